@@ -1,0 +1,59 @@
+#include "support/TestProfile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tessara::test {
+namespace {
+std::unique_ptr<QTemporaryDir>& profileDir()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+void setEnv(const char* name, const QString& value)
+{
+    ::setenv(name, QFile::encodeName(value).constData(), 1);
+}
+}  // namespace
+
+void isolateProfile()
+{
+    auto& dir = profileDir();
+    if (dir)
+        return;
+    dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tessara-test-XXXXXX");
+    if (!dir->isValid())
+        std::abort();
+    const QString root = dir->path();
+    for (const char* sub : {"home", "config", "data", "cache", "runtime", "state"})
+        QDir(root).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setEnv("HOME", root + "/home");
+    setEnv("XDG_CONFIG_HOME", root + "/config");
+    setEnv("XDG_DATA_HOME", root + "/data");
+    setEnv("XDG_CACHE_HOME", root + "/cache");
+    setEnv("XDG_STATE_HOME", root + "/state");
+    setEnv("XDG_RUNTIME_DIR", root + "/runtime");
+    setEnv("TMPDIR", root);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        setEnv("QT_QPA_PLATFORM", QStringLiteral("offscreen"));
+}
+
+QString profileRoot()
+{
+    const auto& dir = profileDir();
+    return dir ? dir->path() : QString();
+}
+
+QString binDir()
+{
+    return qEnvironmentVariable("TESSARA_BIN_DIR");
+}
+
+}  // namespace tessara::test

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace tessara::test {
+
+// Points HOME and the XDG folders of this process at a fresh temporary folder
+// that lives until the process ends, so that no test reads or writes the real
+// user's settings, logs or caches. Must run before the Qt application object
+// exists (TESSARA_TEST_MAIN does that).
+void isolateProfile();
+
+// The temporary HOME chosen by isolateProfile (empty before it ran).
+QString profileRoot();
+
+// The folder that holds the built programs (Tessara, QuorServer, ...).
+QString binDir();
+
+}  // namespace tessara::test
