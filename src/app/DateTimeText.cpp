@@ -1,0 +1,20 @@
+#include "app/DateTimeText.h"
+
+QDateTime parseDateTimeText(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    QDateTime value = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (value.isValid())
+        return value;
+    value = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (value.isValid())
+        return value;
+    value = QDateTime::fromString(text, Qt::ISODate);
+    if (value.isValid())
+        return value;
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid())
+        return QDateTime(date, QTime(0, 0));
+    return {};
+}

@@ -1,0 +1,30 @@
+#include "app/GlobalConfig.h"
+
+GlobalConfig& GlobalConfig::instance()
+{
+    static GlobalConfig config;
+    return config;
+}
+
+GlobalConfig::GlobalConfig()
+{
+    qRegisterMetaType<VersionInfo>("VersionInfo");
+}
+
+void GlobalConfig::setHospitalInfo(const HospitalInfoEntity& info)
+{
+    m_hospitalInfo = info;
+    emit hospitalInfoChanged(m_hospitalInfo);
+}
+
+void GlobalConfig::setVersionInfo(const VersionInfo& info)
+{
+    m_versionInfo = info;
+    emit versionInfoChanged(m_versionInfo);
+}
+
+void GlobalConfig::setCurrentPatientInfo(const PatientEntity& patient)
+{
+    m_currentPatientInfo = patient;
+    emit currentPatientInfoChanged(m_currentPatientInfo);
+}

@@ -1,0 +1,298 @@
+// The silent run and the access grant, on real temporary trees. The grant
+// programs are recording stand-ins in a temporary folder, apart from one
+// test that runs the real setfacl.
+
+#include "support/TestMain.h"
+
+#include "MigratorTestTree.h"
+#include "data_migrator/AccessGrant.h"
+#include "data_migrator/MigrationLog.h"
+#include "data_migrator/MigrationSteps.h"
+#include "data_migrator/MigratorEnvironment.h"
+#include "data_migrator/MigratorOptions.h"
+#include "data_migrator/SilentMigration.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace migrator;
+using namespace migratortest;
+
+namespace {
+
+// A stand-in that writes its arguments, one a line, beside itself and
+// answers with a fixed exit code and output.
+bool writeRecordingTool(const QString& folder, const QString& name, int exitCode)
+{
+    const QString script = QStringLiteral(
+                               "#!/bin/sh\n"
+                               "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/%1.argv\"\n"
+                               "echo \"  %1 out  \"\n"
+                               "echo \"%1 err\" >&2\n"
+                               "exit %2\n")
+                               .arg(name)
+                               .arg(exitCode);
+    const QString path = folder + "/" + name;
+    if (!writeFile(path, script.toUtf8()))
+        return false;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList recordedArguments(const QString& folder, const QString& name)
+{
+    const QString text = QString::fromUtf8(readFile(folder + "/" + name + ".argv"));
+    QStringList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The texts of the log lines, without their time stamps.
+QStringList logTexts(const QString& targetRoot)
+{
+    QStringList texts;
+    const QRegularExpression stamp(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\] )");
+    const QStringList lines = QString::fromUtf8(readFile(migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
+    for (QString line : lines) {
+        const auto match = stamp.match(line);
+        texts << (match.hasMatch() ? line.mid(match.capturedLength()) : "<unstamped> " + line);
+    }
+    return texts;
+}
+
+}  // namespace
+
+class TestMigratorRun : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_profiles;
+    QString m_target;
+    QString m_tools;
+
+    MigratorOptions options(const QString& account, const QString& target = {}) const
+    {
+        MigratorOptions o;
+        o.target = target.isEmpty() ? m_target : target;
+        o.account = account;
+        o.silent = true;
+        return o;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_profiles = m_dir->filePath("profiles");
+        m_target = m_dir->filePath("home/carol/.local/share/Tessara");
+        m_tools = m_dir->filePath("tools");
+        QVERIFY(QDir().mkpath(m_profiles));
+        QVERIFY(QDir().mkpath(m_tools));
+        qputenv(kProfilesRootTestVariable, m_profiles.toLocal8Bit());
+        setAccessToolSearchPaths({m_tools});
+    }
+
+    void cleanup()
+    {
+        setAccessToolSearchPaths({});
+        qunsetenv(kProfilesRootTestVariable);
+        m_dir.reset();
+    }
+
+    void copiesNewestOtherProfileWhole()
+    {
+        QVERIFY(writeRecordingTool(m_tools, "setfacl", 0));
+        makeLegacyProfile(m_profiles, "alice", at(10));
+        const QString bob = makeLegacyProfile(m_profiles, "bob", at(40));
+        makeLegacyProfile(m_profiles, "CAROL", at(90));  // the account's own, newest of all
+        QVERIFY(writeFile(bob + "/QuorClient/images/p1/od.png", QByteArray(70000, '\x89')));
+
+        QVERIFY(!runMigrationSilent(options("carol")));
+
+        QCOMPARE(readTree(m_target, {"migration.log"}), readTree(bob));
+        QCOMPARE(stagingFolders(m_target), QStringList());
+        const QString nativeTarget = QDir::toNativeSeparators(m_target);
+        QCOMPARE(logTexts(m_target),
+                 (QStringList{"Selected source: " + bob, QString("Copied %1 files.").arg(readTree(bob).size()),
+                              "Granting access with setfacl: " + m_tools + "/setfacl -R -P -m u:carol:rwX,d:u:carol:rwX -- " +
+                                  nativeTarget,
+                              "icacls result: exitCode=0 stdout=setfacl out stderr=setfacl err", "Migration completed."}));
+        // The legacy source is left alone.
+        QVERIFY(QFileInfo::exists(bob + "/QuorClient/database/main.db"));
+    }
+
+    void secondRunSkipsAndAppends()
+    {
+        makeLegacyProfile(m_profiles, "alice", at(10));
+        QVERIFY(!runMigrationSilent(options(QString())));
+        const QStringList first = logTexts(m_target);
+        QCOMPARE(first.size(), 4);
+        QCOMPARE(first.at(2), QString("Skip icacls: account name not provided."));
+        QCOMPARE(first.at(3), QString("Migration completed."));
+
+        // A newer legacy database appears later: the populated target still wins.
+        makeLegacyProfile(m_profiles, "bob", at(99));
+        QVERIFY(!runMigrationSilent(options(QString())));
+        QCOMPARE(logTexts(m_target), first + QStringList{"Skip migration: target already contains database files."});
+        QCOMPARE(readFile(m_target + "/QuorClient/database/main.db"), QByteArray("main database of alice"));
+    }
+
+    void skipsWithoutCopying_data()
+    {
+        QTest::addColumn<bool>("populatedTarget");
+        QTest::addColumn<bool>("otherProfile");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("target holds a nested database")
+            << true << true << "Skip migration: target already contains database files.";
+        QTest::newRow("only the own profile has data") << false << false << "Skip migration: no valid legacy source found.";
+    }
+
+    void skipsWithoutCopying()
+    {
+        QFETCH(bool, populatedTarget);
+        QFETCH(bool, otherProfile);
+        QVERIFY(writeRecordingTool(m_tools, "setfacl", 0));
+        makeLegacyProfile(m_profiles, "Carol", at(50));
+        if (otherProfile)
+            makeLegacyProfile(m_profiles, "alice", at(10));
+        if (populatedTarget)
+            QVERIFY(writeFile(targetDatabaseFolder(m_target) + "/old/kept.db", "mine"));
+        const auto before = readTree(m_target);
+
+        QVERIFY(!runMigrationSilent(options("carol")));
+        QFETCH(QString, text);
+        QCOMPARE(logTexts(m_target), QStringList{text});
+        QCOMPARE(readTree(m_target, {"migration.log"}), before);
+        QVERIFY(!QFileInfo::exists(m_tools + "/setfacl.argv"));
+    }
+
+    void failedCopyReportsFailureAndLeavesNoDatabase()
+    {
+        QVERIFY(writeRecordingTool(m_tools, "setfacl", 0));
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(10));
+        QVERIFY(addTooDeepBranch(alice));
+        const QString target = longTargetRoot(m_dir->path());
+
+        QVERIFY(runMigrationSilent(options("carol", target)));
+        QCOMPARE(logTexts(target), (QStringList{"Selected source: " + alice, "Migration failed while copying files."}));
+        QVERIFY(!targetHasDatabases(target));
+        QCOMPARE(stagingFolders(target), QStringList());
+        QVERIFY(!QFileInfo::exists(m_tools + "/setfacl.argv"));
+
+        // The next run is not fooled into "already migrated".
+        QVERIFY(runMigrationSilent(options("carol", target)));
+        QCOMPARE(logTexts(target).last(), QString("Migration failed while copying files."));
+    }
+
+    void grantRunsSetfaclAsArgumentList()
+    {
+        QVERIFY(writeRecordingTool(m_tools, "setfacl", 3));
+        QVERIFY(writeRecordingTool(m_tools, "chown", 0));
+        const QString root = m_dir->filePath("a folder; with $(blanks)");
+        QVERIFY(QDir().mkpath(root));
+
+        QCOMPARE(grantAccountAccess(root, "bob"), QString("exitCode=3 stdout=setfacl out stderr=setfacl err"));
+        QCOMPARE(recordedArguments(m_tools, "setfacl"),
+                 (QStringList{"-R", "-P", "-m", "u:bob:rwX,d:u:bob:rwX", "--", root}));
+        QVERIFY(!QFileInfo::exists(m_tools + "/chown.argv"));
+    }
+
+    void grantFallsBackToChown()
+    {
+        QVERIFY(writeRecordingTool(m_tools, "chown", 0));
+        QVERIFY(QDir().mkpath(m_target));
+        MigrationLog log(migrationLogPath(m_target), true);
+        logAccessGrant(log, m_target, "bob");
+
+        QCOMPARE(recordedArguments(m_tools, "chown"), (QStringList{"-R", "--", "bob", m_target}));
+        QCOMPARE(logTexts(m_target),
+                 (QStringList{"Granting access with chown: " + m_tools + "/chown -R -- bob " + m_target,
+                              "icacls result: exitCode=0 stdout=chown out stderr=chown err"}));
+    }
+
+    void grantFailuresAreNotReportedAsSuccess_data()
+    {
+        QTest::addColumn<QString>("tool");  // what the tools folder holds
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("resultPattern");
+        QTest::newRow("no tool at all") << "" << "bob" << "^exitCode=-1 stdout= stderr=neither setfacl nor chown found$";
+        QTest::newRow("tool that cannot start") << "broken" << "bob" << "^exitCode=-1 stdout= stderr=.+$";
+        QTest::newRow("account with a colon") << "setfacl" << "bob:rwx" << "^exitCode=-1 stdout= stderr=account name not usable: bob:rwx$";
+        QTest::newRow("account adding an entry") << "setfacl" << "bob,u:eve" << "^exitCode=-1 stdout= stderr=account name not usable";
+        QTest::newRow("account like an option") << "setfacl" << "-R" << "^exitCode=-1 stdout= stderr=account name not usable";
+        QTest::newRow("account with a blank") << "setfacl" << "bob smith" << "^exitCode=-1 stdout= stderr=account name not usable";
+        QTest::newRow("account with a slash") << "setfacl" << "../bob" << "^exitCode=-1 stdout= stderr=account name not usable";
+    }
+
+    void grantFailuresAreNotReportedAsSuccess()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, account);
+        QFETCH(QString, resultPattern);
+        if (tool == "setfacl") {
+            QVERIFY(writeRecordingTool(m_tools, "setfacl", 0));
+        } else if (tool == "broken") {
+            // Executable, but its interpreter does not exist.
+            QVERIFY(writeFile(m_tools + "/setfacl", "#!/nonexistent/interpreter\n"));
+            QVERIFY(QFile::setPermissions(m_tools + "/setfacl", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QVERIFY(QDir().mkpath(m_target));
+        const QString result = grantAccountAccess(m_target, account);
+        QVERIFY2(QRegularExpression(resultPattern).match(result).hasMatch(), qPrintable(result));
+        QVERIFY(!QFileInfo::exists(m_tools + "/setfacl.argv"));
+    }
+
+    void usableAccountNames_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << "carol" << true;
+        QTest::newRow("digits, dot, dash, underscore") << "j.doe-2_x" << true;
+        QTest::newRow("machine account") << "host01$" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("leading dash") << "-bob" << false;
+        QTest::newRow("dollar inside") << "a$b" << false;
+        QTest::newRow("non-ASCII") << "jörg" << false;
+    }
+
+    void usableAccountNames()
+    {
+        QFETCH(QString, account);
+        QTEST(isUsableAccountName(account), "usable");
+    }
+
+    void realSetfaclGrantsReadWriteTraverse()
+    {
+        setAccessToolSearchPaths({});
+        const QString setfacl = QStandardPaths::findExecutable("setfacl");
+        const QString getfacl = QStandardPaths::findExecutable("getfacl");
+        if (setfacl.isEmpty() || getfacl.isEmpty())
+            QSKIP("setfacl/getfacl are not installed");
+        QVERIFY(writeFile(m_target + "/QuorClient/database/main.db", "db"));
+
+        const QString result = grantAccountAccess(m_target, "nobody");
+        if (result.contains("Operation not supported"))
+            QSKIP("the temporary folder's file system has no ACLs");
+        QCOMPARE(result, QString("exitCode=0 stdout= stderr="));
+
+        auto acl = [&](const QString& path) {
+            QProcess p;
+            p.start(getfacl, {"--omit-header", path});
+            p.waitForFinished();
+            return QString::fromLocal8Bit(p.readAllStandardOutput());
+        };
+        const QString folderAcl = acl(m_target + "/QuorClient/database");
+        QVERIFY2(folderAcl.contains("\nuser:nobody:rwx\n"), qPrintable(folderAcl));
+        QVERIFY2(folderAcl.contains("default:user:nobody:rwx"), qPrintable(folderAcl));
+        const QString fileAcl = acl(m_target + "/QuorClient/database/main.db");
+        QVERIFY2(fileAcl.contains("user:nobody:rw-"), qPrintable(fileAcl));
+        QVERIFY2(!fileAcl.contains("default:"), qPrintable(fileAcl));
+    }
+};
+
+TESSARA_TEST_MAIN(TestMigratorRun)
+#include "test_migrator_run.moc"

@@ -1,0 +1,42 @@
+#include "data_migrator/MigrationWorker.h"
+
+#include "data_migrator/AccessGrant.h"
+#include "data_migrator/MigrationLog.h"
+#include "data_migrator/MigrationSteps.h"
+
+namespace migrator {
+
+void MigrationWorker::runMigration(const QString& sourcePath, const QString& targetPath,
+                                   const QString& accountName, const QString& logFilePath, bool silent)
+{
+    MigrationLog log(logFilePath, silent);
+    appendMigrationLog(log, QStringLiteral("Selected source: %1").arg(sourcePath));
+
+    ScanTotals totals;
+    if (!scanSourceTree(sourcePath, totals)) {
+        appendMigrationLog(log, QStringLiteral("Migration failed while scanning source directory."));
+        emit finished(false, 0);
+        return;
+    }
+
+    int files = 0;
+    qint64 bytes = 0;
+    const qint64 totalBytes = totals.totalBytes;
+    const bool copied = copyIntoTargetRoot(sourcePath, targetPath, files, bytes,
+                                           [this, totalBytes](qint64 copiedBytes, const QString& fileName) {
+                                               emit progressUpdated(copiedBytes, totalBytes, fileName);
+                                           });
+    if (!copied) {
+        appendMigrationLog(log, QStringLiteral("Migration failed while copying files."));
+        emit finished(false, files);
+        return;
+    }
+    if (totalBytes > 0)
+        emit progressUpdated(totalBytes, totalBytes, QString());
+    appendMigrationLog(log, QStringLiteral("Copied %1 files.").arg(files));
+    logAccessGrant(log, targetPath, accountName);
+    appendMigrationLog(log, QStringLiteral("Migration completed."));
+    emit finished(true, files);
+}
+
+}  // namespace migrator
