@@ -1,0 +1,32 @@
+#pragma once
+
+// One analysis of a picture: both masks, the measures, the record and the
+// painted outlines, in that order.
+
+#include "Kalvoret.h"
+
+namespace kalvoret {
+
+class ModelPair;
+
+// Wall-clock milliseconds of each stage of one run, for the benchmark.
+struct StageTimings {
+    double colour = 0;       // colour and grey from the buffer
+    double regionPrepare = 0; // contrast normalisation and letterbox
+    double regionModel = 0;
+    double regionMap = 0;    // scores back to the picture's size
+    double regionClean = 0;
+    double glandPrepare = 0; // colour chain and detail pass
+    double glandModel = 0;   // box average, resize and the model run
+    double glandMap = 0;
+    double measures = 0;     // shape, coverage, bounds and scores
+    double paint = 0;        // outlines and painting
+};
+
+// `result` is expected zeroed. The scores are written before the outlines
+// are painted, so a failure while painting leaves them in place. Throws on
+// any OpenCV or model failure.
+void analyseImage(unsigned char* pixels, int width, int height, GlandAnalysisResult& result, ModelPair& models,
+                  StageTimings* timings = nullptr);
+
+} // namespace kalvoret

@@ -1,0 +1,344 @@
+#include "ImagePipeline.h"
+
+#include "ModelPair.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace kalvoret {
+
+cv::Mat colourFromPixels(const unsigned char* pixels, int width, int height)
+{
+    // The caller's buffer is only read here; the paint step writes it later.
+    const cv::Mat rgb(height, width, CV_8UC3, const_cast<unsigned char*>(pixels));
+    cv::Mat colour;
+    cv::cvtColor(rgb, colour, cv::COLOR_RGB2BGR);
+    return colour;
+}
+
+cv::Mat greyFromColour(const cv::Mat& colour)
+{
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    return grey;
+}
+
+namespace {
+
+// (v - shift) * scale + offset with the shift and the offset given as one
+// scalar each: on a three-channel picture a plain number is a scalar of
+// (number, 0, 0), so both reach the first channel only while the scale
+// reaches all three. The trained models were fitted to pictures made this
+// way, so the arithmetic is kept and spelled out here.
+cv::Mat scaleWithFirstChannelShift(const cv::Mat& f, double shift, double scale, double offset)
+{
+    cv::Mat out;
+    cv::subtract(f, cv::Scalar(shift, 0, 0), out);
+    out.convertTo(out, -1, scale);
+    cv::add(out, cv::Scalar(offset, 0, 0), out);
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- region path
+
+LetterboxGeometry letterboxGeometry(int width, int height)
+{
+    LetterboxGeometry g;
+    g.scale = std::min(float(kRegionSide) / float(height), float(kRegionSide) / float(width));
+    g.newHeight = static_cast<int>(float(height) * g.scale);
+    g.newWidth = static_cast<int>(float(width) * g.scale);
+    g.top = (kRegionSide - g.newHeight) / 2;
+    g.left = (kRegionSide - g.newWidth) / 2;
+    return g;
+}
+
+cv::Mat normalizeImageContrast(const cv::Mat& grey)
+{
+    cv::Mat f;
+    grey.convertTo(f, CV_32F);
+    cv::Scalar mean, stddev;
+    cv::meanStdDev(f, mean, stddev);
+    double s = stddev[0];
+    if (s < 0.000001)
+        s = 1.0;
+    cv::Mat n;
+    cv::subtract(f, cv::Scalar(mean[0]), n);
+    n.convertTo(n, -1, 40.2 / s, 69.9);
+    cv::Mat out;
+    n.convertTo(out, CV_8U);
+    return out;
+}
+
+cv::Mat letterboxRegionInput(const cv::Mat& normalised, const LetterboxGeometry& geometry)
+{
+    cv::Mat resized;
+    cv::resize(normalised, resized, cv::Size(geometry.newWidth, geometry.newHeight), 0, 0, cv::INTER_LINEAR);
+    cv::Mat canvas = cv::Mat::zeros(kRegionSide, kRegionSide, CV_8UC1);
+    resized.copyTo(canvas(cv::Rect(geometry.left, geometry.top, resized.cols, resized.rows)));
+
+    const int shape[] = {1, 1, kRegionSide, kRegionSide};
+    cv::Mat input(4, shape, CV_32F);
+    cv::Mat plane(kRegionSide, kRegionSide, CV_32F, input.ptr<float>());
+    canvas.convertTo(plane, CV_32F, 1.0 / 255.0);
+    return input;
+}
+
+cv::Mat mapRegionScores(const cv::Mat& scores, int width, int height, const LetterboxGeometry& geometry)
+{
+    CV_Assert(scores.type() == CV_32FC1 && scores.rows == kRegionSide && scores.cols == kRegionSide);
+    const float s = geometry.scale;
+    constexpr int last = kRegionSide - 2;
+
+    // Column positions are the same on every row: work them out once.
+    std::vector<int> x0(width);
+    std::vector<float> fx(width);
+    for (int j = 0; j < width; ++j) {
+        const float x = (float(j) + 0.5f) * s - 0.5f + float(geometry.left);
+        x0[j] = std::clamp(static_cast<int>(x), 0, last);
+        fx[j] = x - float(x0[j]);
+    }
+
+    cv::Mat mask(height, width, CV_8UC1);
+    for (int i = 0; i < height; ++i) {
+        const float y = (float(i) + 0.5f) * s - 0.5f + float(geometry.top);
+        const int y0 = std::clamp(static_cast<int>(y), 0, last);
+        const float fy = y - float(y0);
+        const float* p0 = scores.ptr<float>(y0);
+        const float* p1 = scores.ptr<float>(y0 + 1);
+        unsigned char* out = mask.ptr<unsigned char>(i);
+        for (int j = 0; j < width; ++j) {
+            const int x = x0[j];
+            const float ax = fx[j];
+            const float v = (1 - fy) * (1 - ax) * p0[x] + (1 - fy) * ax * p0[x + 1] + fy * (1 - ax) * p1[x]
+                + fy * ax * p1[x + 1];
+            out[j] = v > 0.5f ? 255 : 0;
+        }
+    }
+    return mask;
+}
+
+cv::Mat runRegionModel(const cv::Mat& normalised, ModelPair& models)
+{
+    const LetterboxGeometry geometry = letterboxGeometry(normalised.cols, normalised.rows);
+    const cv::Mat scores = models.runRegion(letterboxRegionInput(normalised, geometry));
+    return mapRegionScores(scores, normalised.cols, normalised.rows, geometry);
+}
+
+// ----------------------------------------------------------------- gland path
+
+cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness)
+{
+    cv::Mat f;
+    colour.convertTo(f, CV_32F);
+    cv::Scalar mean, stddev;
+    cv::meanStdDev(f, mean, stddev);
+    const double b = (stddev[0] + stddev[1] + stddev[2]) / 3.0;
+    if (b < 0.000001)
+        return colour.clone();
+
+    const double x = meanBrightness;
+    double t;
+    if (x <= 100.0)
+        t = 122.7;
+    else if (x >= 145.0)
+        t = x;
+    else
+        t = x + (122.7 - x) * (145.0 - x) / 45.0;
+    const double k = 50.5 / b;
+
+    cv::Mat out;
+    scaleWithFirstChannelShift(f, x, k, t).convertTo(out, CV_8U);
+    return out;
+}
+
+cv::Mat stretchPercentiles(const cv::Mat& colour)
+{
+    CV_Assert(colour.type() == CV_8UC3);
+    // All values are whole numbers 0..255, so a histogram finds the sorted
+    // values at the two percentile positions exactly, without a sort.
+    std::array<std::size_t, 256> histogram {};
+    for (int r = 0; r < colour.rows; ++r) {
+        const unsigned char* p = colour.ptr<unsigned char>(r);
+        for (int i = 0; i < colour.cols * 3; ++i)
+            ++histogram[p[i]];
+    }
+    const std::size_t n = colour.total() * 3;
+    auto valueAt = [&](std::size_t index) {
+        std::size_t seen = 0;
+        for (int v = 0; v < 256; ++v) {
+            seen += histogram[v];
+            if (seen > index)
+                return double(v);
+        }
+        return 255.0;
+    };
+    const auto position = [n](float fraction) {
+        return std::min(static_cast<std::size_t>(float(n) * fraction), n - 1);
+    };
+    const double lo = valueAt(position(0.01f));
+    const double hi = valueAt(position(0.99f));
+    const double d = hi - lo;
+    if (d < 0.000001)
+        return colour.clone();
+
+    cv::Mat f;
+    colour.convertTo(f, CV_32F);
+    cv::Mat out;
+    scaleWithFirstChannelShift(f, lo, 195.0 / d, 25.2).convertTo(out, CV_8U);
+    return out;
+}
+
+double laplacianVariance(const cv::Mat& colour)
+{
+    cv::Mat f, grey, laplacian;
+    colour.convertTo(f, CV_32F);
+    cv::cvtColor(f, grey, cv::COLOR_BGR2GRAY);
+    cv::Laplacian(grey, laplacian, CV_32F, 3, 1, 0);
+    cv::Scalar mean, stddev;
+    cv::meanStdDev(laplacian, mean, stddev);
+    return stddev[0] * stddev[0];
+}
+
+cv::Mat adjustSharpness(const cv::Mat& colour, double variance)
+{
+    if (variance >= 1500.0 && variance <= 6000.0)
+        return colour.clone();
+    cv::Mat out;
+    if (variance < 1500.0) {
+        cv::Mat blurred;
+        cv::GaussianBlur(colour, blurred, cv::Size(0, 0), 1.0);
+        const double k = std::min(3500.0 / std::max(1.0, variance), 3.0);
+        cv::addWeighted(colour, 1.0 + k, blurred, -k, 0.0, out);
+    } else {
+        const double sigma = 1.0 - std::max(6000.0 / variance, 0.3);
+        cv::GaussianBlur(colour, out, cv::Size(0, 0), sigma);
+    }
+    return out;
+}
+
+cv::Mat adjustSharpness(const cv::Mat& colour)
+{
+    return adjustSharpness(colour, laplacianVariance(colour));
+}
+
+cv::Mat capBrightness(const cv::Mat& colour)
+{
+    const double m = cv::mean(colour)[0];
+    if (m <= 145.0)
+        return colour;
+    cv::Mat f, out;
+    colour.convertTo(f, CV_32F);
+    f *= 145.0 / m;
+    f.convertTo(out, CV_8U);
+    return out;
+}
+
+cv::Mat normalizeGlandImage(const cv::Mat& colour)
+{
+    const cv::Scalar means = cv::mean(colour);
+    const double x = (means[0] + means[1] + means[2]) / 3.0;
+    cv::Mat picture = balanceBrightness(colour, x);
+    picture = stretchPercentiles(picture);
+    picture = adjustSharpness(picture);
+    return capBrightness(picture);
+}
+
+cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
+{
+    cv::Mat lab;
+    cv::cvtColor(glandImage, lab, cv::COLOR_BGR2Lab);
+    std::vector<cv::Mat> planes;
+    cv::split(lab, planes);
+
+    cv::Mat lc;
+    cv::createCLAHE(1.3, cv::Size(4, 4))->apply(planes[0], lc);
+
+    cv::Mat lcf;
+    lc.convertTo(lcf, CV_32F);
+    cv::Mat l = (lcf - 127.5) / 127.5 * 1.3;
+    l = cv::min(cv::max(l, -1.0), 1.0);
+    cv::Mat m;
+    cv::Mat((l + 1.0) * 127.5).convertTo(m, CV_8U);
+    // m does not change between passes, nor does its filtered detail.
+    cv::Mat blurred, detail, mf;
+    cv::GaussianBlur(m, blurred, cv::Size(3, 3), 0);
+    cv::Laplacian(blurred, detail, CV_32F, 3, 1, 0);
+    detail.setTo(0, cv::abs(detail) <= 30);
+    m.convertTo(mf, CV_32F);
+
+    double gain = 0.3;
+    int pass = 0;
+    cv::Mat newL;
+    while (pass < 10) {
+        ++pass;
+        const cv::Mat a = mf + gain * detail;
+        a.convertTo(newL, CV_8U);
+        double lo = 0, hi = 0;
+        cv::minMaxLoc(a, &lo, &hi);
+        if (lo >= 0.0 && hi <= 255.0)
+            break;
+        gain *= 0.5;
+        if (gain < 0.05)
+            break;
+    }
+    if (passes)
+        *passes = pass;
+
+    planes[0] = newL;
+    cv::merge(planes, lab);
+    cv::Mat out;
+    cv::cvtColor(lab, out, cv::COLOR_Lab2BGR);
+    return out;
+}
+
+int glandBoxSize(int width, int height)
+{
+    return static_cast<int>(std::ceil(std::max(float(width) / float(kGlandSide), float(height) / float(kGlandSide))));
+}
+
+cv::Mat glandModelInput(const cv::Mat& glandInput)
+{
+    cv::Mat rgb;
+    cv::cvtColor(glandInput, rgb, cv::COLOR_BGR2RGB);
+    const int k = glandBoxSize(rgb.cols, rgb.rows);
+    if (k > 1)
+        cv::blur(rgb, rgb, cv::Size(k, k));
+    cv::Mat small, f;
+    cv::resize(rgb, small, cv::Size(kGlandSide, kGlandSide), 0, 0, cv::INTER_LINEAR);
+    small.convertTo(f, CV_32F, 1.0 / 255.0);
+
+    const int shape[] = {1, 3, kGlandSide, kGlandSide};
+    cv::Mat input(4, shape, CV_32F);
+    std::vector<cv::Mat> planes;
+    for (int c = 0; c < 3; ++c)
+        planes.emplace_back(kGlandSide, kGlandSide, CV_32F, input.ptr<float>() + c * kGlandSide * kGlandSide);
+    cv::split(f, planes);
+    return input;
+}
+
+cv::Mat glandMaskFromScores(const cv::Mat& scores, int width, int height)
+{
+    CV_Assert(scores.type() == CV_32FC1 && scores.isContinuous() && scores.total() >= 2u * kGlandSide * kGlandSide);
+    const float* background = scores.ptr<float>();
+    const float* gland = background + kGlandSide * kGlandSide;
+    cv::Mat small(kGlandSide, kGlandSide, CV_8UC1);
+    unsigned char* out = small.ptr<unsigned char>();
+    for (int i = 0; i < kGlandSide * kGlandSide; ++i)
+        out[i] = gland[i] > background[i] ? 255 : 0;
+    cv::Mat mask;
+    cv::resize(small, mask, cv::Size(width, height), 0, 0, cv::INTER_NEAREST);
+    return mask;
+}
+
+cv::Mat runGlandModel(const cv::Mat& glandInput, int width, int height, ModelPair& models)
+{
+    return glandMaskFromScores(models.runGland(glandModelInput(glandInput)), width, height);
+}
+
+} // namespace kalvoret

@@ -1,0 +1,374 @@
+#include "MaskAnalysis.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace kalvoret {
+
+namespace {
+
+std::int64_t cross(const cv::Point& a, const cv::Point& b, const cv::Point& p)
+{
+    return std::int64_t(b.x - a.x) * (p.y - a.y) - std::int64_t(b.y - a.y) * (p.x - a.x);
+}
+
+void fillConvexPolygon(cv::Mat& out, const std::vector<cv::Point>& hull)
+{
+    int minY = hull.front().y;
+    int maxY = minY;
+    for (const cv::Point& p : hull) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int lastColumn = out.cols - 1;
+    std::vector<int> xs;
+    for (int y = minY; y <= maxY; ++y) {
+        xs.clear();
+        for (std::size_t i = 0; i < hull.size(); ++i) {
+            const cv::Point& p = hull[i];
+            const cv::Point& q = hull[(i + 1) % hull.size()];
+            if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y)) {
+                const double x = double(y - p.y) / double(q.y - p.y) * double(q.x - p.x) + double(p.x);
+                xs.push_back(static_cast<int>(x));
+            }
+        }
+        std::sort(xs.begin(), xs.end());
+        unsigned char* row = out.ptr<unsigned char>(y);
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const int from = std::max(0, xs[i]);
+            const int to = std::min(xs[i + 1], lastColumn);
+            for (int x = from; x <= to; ++x)
+                row[x] = 255;
+        }
+    }
+}
+
+cv::Mat binarise(const cv::Mat& mask)
+{
+    return mask > 127;
+}
+
+std::vector<std::vector<cv::Point>> externalContours(const cv::Mat& bw, int approximation)
+{
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(bw, contours, cv::RETR_EXTERNAL, approximation);
+    return contours;
+}
+
+const cv::Mat& ellipse(int size)
+{
+    static const cv::Mat three = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3));
+    static const cv::Mat nine = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(9, 9));
+    return size == 3 ? three : nine;
+}
+
+float clamp01(float v)
+{
+    return std::max(std::min(v, 1.0f), 0.0f);
+}
+
+} // namespace
+
+std::vector<cv::Point> convexHull(std::vector<cv::Point> points)
+{
+    if (points.size() <= 2)
+        return points;
+    std::sort(points.begin(), points.end(),
+              [](const cv::Point& a, const cv::Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+
+    std::vector<cv::Point> hull(2 * points.size());
+    std::size_t k = 0;
+    for (const cv::Point& p : points) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0)
+            --k;
+        hull[k++] = p;
+    }
+    const std::size_t lowerSize = k + 1;
+    for (std::size_t i = points.size() - 1; i-- > 0;) {
+        const cv::Point& p = points[i];
+        while (k >= lowerSize && cross(hull[k - 2], hull[k - 1], p) <= 0)
+            --k;
+        hull[k++] = p;
+    }
+    hull.resize(k - 1); // the last point repeats the first
+    return hull;
+}
+
+cv::Mat fillComponentHulls(const cv::Mat& mask)
+{
+    CV_Assert(mask.type() == CV_8UC1);
+    cv::Mat out = cv::Mat::zeros(mask.size(), CV_8UC1);
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(mask != 0, labels, stats, centroids, 8, CV_32S);
+
+    // The hull of a component only depends on the two ends of each of its
+    // horizontal runs, so those are all the points collected (row-major).
+    std::vector<std::vector<cv::Point>> points(count);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        for (int x = 0; x < labels.cols;) {
+            const int label = row[x];
+            int end = x;
+            while (end + 1 < labels.cols && row[end + 1] == label)
+                ++end;
+            if (label > 0 && stats.at<int>(label, cv::CC_STAT_AREA) >= 30) {
+                points[label].emplace_back(x, y);
+                if (end != x)
+                    points[label].emplace_back(end, y);
+            }
+            x = end + 1;
+        }
+    }
+    for (int label = 1; label < count; ++label) {
+        if (points[label].empty())
+            continue;
+        const std::vector<cv::Point> hull = convexHull(std::move(points[label]));
+        if (hull.size() >= 3)
+            fillConvexPolygon(out, hull);
+    }
+    return out;
+}
+
+cv::Mat chamferDistance(const cv::Mat& mask)
+{
+    CV_Assert(mask.type() == CV_8UC1);
+    const int h = mask.rows;
+    const int w = mask.cols;
+    cv::Mat dist(h, w, CV_32F);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* m = mask.ptr<unsigned char>(y);
+        float* d = dist.ptr<float>(y);
+        for (int x = 0; x < w; ++x)
+            d[x] = m[x] >= 128 ? 0.0f : 1e10f;
+    }
+    constexpr float edge = 1.0f;
+    constexpr float diagonal = 1.414f;
+    for (int y = 1; y < h; ++y) {
+        const float* up = dist.ptr<float>(y - 1);
+        float* d = dist.ptr<float>(y);
+        for (int x = 1; x < w - 1; ++x) {
+            d[x] = std::min({d[x], up[x - 1] + diagonal, up[x] + edge, up[x + 1] + diagonal, d[x - 1] + edge});
+        }
+    }
+    for (int y = h - 2; y >= 0; --y) {
+        const float* down = dist.ptr<float>(y + 1);
+        float* d = dist.ptr<float>(y);
+        for (int x = w - 2; x >= 1; --x) {
+            d[x] = std::min({d[x], d[x + 1] + edge, down[x - 1] + diagonal, down[x] + edge, down[x + 1] + diagonal});
+        }
+    }
+    return dist;
+}
+
+cv::Mat cleanRegionMask(const cv::Mat& mask)
+{
+    const cv::Mat hulls = fillComponentHulls(mask);
+    cv::Mat gaps;
+    cv::subtract(hulls, mask, gaps);
+    const cv::Mat near = chamferDistance(mask) < 25;
+    cv::Mat merged = mask | (gaps & near);
+
+    cv::Mat blurred;
+    cv::GaussianBlur(merged, blurred, cv::Size(7, 7), 1.5);
+    cv::Mat bw = blurred > 100;
+
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(bw, labels, stats, centroids, 8, CV_32S);
+    if (count > 1) {
+        int best = 1;
+        for (int label = 2; label < count; ++label) {
+            if (stats.at<int>(label, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA))
+                best = label;
+        }
+        bw = labels == best;
+    }
+
+    cv::Mat out = cv::Mat::zeros(mask.size(), CV_8UC1);
+    const auto contours = externalContours(bw, cv::CHAIN_APPROX_SIMPLE);
+    cv::drawContours(out, contours, -1, cv::Scalar(255), cv::FILLED, cv::LINE_8);
+    return out;
+}
+
+RegionShape measureRegionShape(const cv::Mat& regionMask)
+{
+    RegionShape shape;
+    const cv::Mat bw = binarise(regionMask);
+    const auto contours = externalContours(bw, cv::CHAIN_APPROX_NONE);
+    if (contours.empty())
+        return shape;
+    std::size_t largest = 0;
+    double largestArea = cv::contourArea(contours[0]);
+    for (std::size_t i = 1; i < contours.size(); ++i) {
+        const double area = cv::contourArea(contours[i]);
+        if (area > largestArea) {
+            largest = i;
+            largestArea = area;
+        }
+    }
+    const std::vector<cv::Point>& contour = contours[largest];
+    if (contour.size() < 3)
+        return shape;
+
+    int minX = std::numeric_limits<int>::max();
+    int maxX = std::numeric_limits<int>::min();
+    int maxY = std::numeric_limits<int>::min();
+    for (const cv::Point& p : contour) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    int leftTop = std::numeric_limits<int>::max();
+    int rightTop = std::numeric_limits<int>::max();
+    for (const cv::Point& p : contour) {
+        if (p.x == minX)
+            leftTop = std::min(leftTop, p.y);
+        if (p.x == maxX)
+            rightTop = std::min(rightTop, p.y);
+    }
+    const int f = maxY - leftTop;
+    const int o = maxY - rightTop;
+
+    const int xm = std::clamp((minX + maxX) / 2, 0, bw.cols - 1);
+    int mh = 0;
+    for (int y = 0; y < bw.rows; ++y) {
+        if (bw.at<unsigned char>(y, xm)) {
+            mh = maxY - y;
+            break;
+        }
+    }
+
+    // Mean height of the boundary points strictly above the chord between
+    // the two ends.
+    double sum = 0;
+    std::size_t above = 0;
+    const std::int64_t span = maxX - minX;
+    for (const cv::Point& p : contour) {
+        const std::int64_t height = maxY - p.y;
+        if ((height - f) * span - std::int64_t(p.x - minX) * (o - f) > 0) {
+            sum += double(height);
+            ++above;
+        }
+    }
+    const float t = above > 0 ? float(sum / double(above)) : float(f);
+
+    const auto ratio = [mh](float divisor) { return divisor > 0 ? float(mh) / divisor : 0.0f; };
+    shape.m1 = ratio(t);
+    shape.m2 = ratio(float(f));
+    shape.m3 = ratio(float(o));
+    return shape;
+}
+
+GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& glandMask)
+{
+    int maxW = 0;
+    int maxH = 0;
+    for (const auto& contour : externalContours(binarise(regionMask), cv::CHAIN_APPROX_SIMPLE)) {
+        const cv::Rect box = cv::boundingRect(contour);
+        maxW = std::max(maxW, box.width);
+        maxH = std::max(maxH, box.height);
+    }
+    double sumW = 0;
+    double sumH = 0;
+    const auto glands = externalContours(binarise(glandMask), cv::CHAIN_APPROX_SIMPLE);
+    for (const auto& contour : glands) {
+        const cv::Rect box = cv::boundingRect(contour);
+        sumW += box.width;
+        sumH += box.height;
+    }
+    const float meanH = glands.empty() ? 0.0f : float(sumH / double(glands.size()));
+
+    GlandBounds bounds;
+    bounds.widthRatio = maxW >= 1 ? float(sumW) / float(maxW) : 0.0f;
+    bounds.heightRatio = maxH >= 1 ? meanH / float(maxH) : 0.0f;
+    return bounds;
+}
+
+float glandCoverage(const cv::Mat& regionMask, const cv::Mat& glandMask)
+{
+    const int r = cv::countNonZero(regionMask > 127);
+    const int g = cv::countNonZero(glandMask > 127);
+    if (r < 1)
+        return 0.0f;
+    return std::min(0.95f, float(g) / float(r));
+}
+
+void writeScores(GlandAnalysisResult& result, const RegionShape& shape, float coverage, const GlandBounds& bounds)
+{
+    const float u = coverage;
+    const float s1 = clamp01((shape.m1 - 0.6f) / 0.73f);
+    const float s2 = clamp01((shape.m2 - 0.9f) / 0.63f);
+    const float s3 = clamp01((shape.m3 - 0.9f) / 0.73f);
+    const float d = std::pow((s1 + s2 + s3) / 3.0f, 0.8f);
+
+    const float v = (0.286f * std::min(0.95f, bounds.heightRatio) + std::min(0.95f, bounds.widthRatio) - 0.147f + u)
+        * 0.5f;
+    const float vClamped = std::max(std::min(v, 0.95f), 0.05f);
+
+    result.upperLidPercent = d * 90.0f + 5.0f;
+    result.lowerLidPercent = 100.0f - result.upperLidPercent;
+    std::memset(result.lidLabel, 0, sizeof result.lidLabel);
+    std::snprintf(result.lidLabel, 15, "%s", d > 0.5f ? "UPPER" : "LOWER");
+    result.dropoutPercent = std::clamp(100.0f - (u / 0.3f) * 95.0f, 5.0f, 95.0f);
+    result.glandQualityScore
+        = std::clamp(95.0f - 35.0f * (1.0f - vClamped) - 55.0f * (1.0f - std::min(1.0f, 4.0f * u)), 5.0f, 95.0f);
+}
+
+cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
+{
+    cv::Mat bw = binarise(mask);
+    cv::morphologyEx(bw, bw, cv::MORPH_CLOSE, ellipse(9));
+    cv::morphologyEx(bw, bw, cv::MORPH_OPEN, ellipse(9));
+    if (minimumArea > 0) {
+        const auto contours = externalContours(bw, cv::CHAIN_APPROX_SIMPLE);
+        cv::Mat kept = cv::Mat::zeros(bw.size(), CV_8UC1);
+        for (std::size_t i = 0; i < contours.size(); ++i) {
+            if (cv::contourArea(contours[i]) >= minimumArea)
+                cv::drawContours(kept, contours, int(i), cv::Scalar(255), cv::FILLED, cv::LINE_8);
+        }
+        bw = kept;
+    }
+    cv::Mat edges;
+    cv::Canny(bw, edges, 30, 100, 3, false);
+
+    cv::Mat soft;
+    edges.convertTo(soft, CV_32F);
+    cv::GaussianBlur(soft, soft, strong ? cv::Size(7, 7) : cv::Size(5, 5), 2.0);
+    cv::Mat band = soft > (strong ? 40 : 30);
+    cv::morphologyEx(band, band, cv::MORPH_CLOSE, ellipse(3));
+    if (!strong)
+        cv::dilate(band, band, ellipse(3));
+    return band;
+}
+
+void paintOutlines(unsigned char* pixels, int width, int height, const cv::Mat& regionMask, const cv::Mat& glandMask)
+{
+    const cv::Mat regionOutline = refineMask(regionMask, false, 0);
+    const cv::Mat glandOutline = refineMask(glandMask, true, 1900);
+    const cv::Mat inside = binarise(regionMask);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* red = regionOutline.ptr<unsigned char>(y);
+        const unsigned char* green = glandOutline.ptr<unsigned char>(y);
+        const unsigned char* in = inside.ptr<unsigned char>(y);
+        unsigned char* p = pixels + std::size_t(y) * std::size_t(width) * 3;
+        for (int x = 0; x < width; ++x, p += 3) {
+            if (red[x]) {
+                p[0] = 255;
+                p[1] = 0;
+                p[2] = 0;
+            }
+            if (green[x] && in[x] > 127) {
+                p[0] = 0;
+                p[1] = 255;
+                p[2] = 0;
+            }
+        }
+    }
+}
+
+} // namespace kalvoret

@@ -1,0 +1,53 @@
+#include "ModelPair.h"
+
+#include <opencv2/core.hpp>
+
+namespace kalvoret {
+
+namespace {
+
+cv::dnn::Net buildNet(const std::vector<std::uint8_t>& payload)
+{
+    cv::dnn::Net net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(payload.data()), payload.size());
+    if (net.empty())
+        CV_Error(cv::Error::StsParseError, "model payload holds no network");
+    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    return net;
+}
+
+// The model's first `values` output floats, copied out of the network's
+// own buffer (which the next forward pass reuses).
+cv::Mat takeOutput(cv::dnn::Net& net, const cv::Mat& input, std::size_t values, const char* what)
+{
+    net.setInput(input, "input");
+    cv::Mat out = net.forward("output");
+    if (out.depth() != CV_32F || !out.isContinuous() || out.total() * out.channels() < values)
+        CV_Error(cv::Error::StsUnmatchedSizes, cv::format("%s model gave an output of the wrong size", what));
+    return cv::Mat(1, static_cast<int>(values), CV_32F, out.ptr<float>()).clone();
+}
+
+} // namespace
+
+std::unique_ptr<ModelPair> ModelPair::load(const std::vector<std::uint8_t>& regionModel,
+                                           const std::vector<std::uint8_t>& glandModel)
+{
+    std::unique_ptr<ModelPair> pair(new ModelPair);
+    pair->m_region = buildNet(regionModel);
+    pair->m_gland = buildNet(glandModel);
+    return pair;
+}
+
+cv::Mat ModelPair::runRegion(const cv::Mat& input)
+{
+    constexpr std::size_t values = std::size_t(kRegionSide) * kRegionSide;
+    return takeOutput(m_region, input, values, "region").reshape(1, kRegionSide);
+}
+
+cv::Mat ModelPair::runGland(const cv::Mat& input)
+{
+    constexpr std::size_t values = 2 * std::size_t(kGlandSide) * kGlandSide;
+    return takeOutput(m_gland, input, values, "gland").reshape(1, 2);
+}
+
+} // namespace kalvoret

@@ -1,0 +1,91 @@
+#include "app/LegacyDataMigrator.h"
+
+#include "platform/ElevatedLauncher.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+QString executableName(const QString& base)
+{
+#ifdef Q_OS_WIN
+    return base + QStringLiteral(".exe");
+#else
+    return base;
+#endif
+}
+}  // namespace
+
+QString LegacyDataMigrator::markerPath(const QString& appDataPath)
+{
+    return QDir(appDataPath).absoluteFilePath(QStringLiteral(".migration_checked"));
+}
+
+QString LegacyDataMigrator::migratorPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(executableName("QuorDataMigrator"));
+}
+
+QString LegacyDataMigrator::systemAccountName()
+{
+    const QString windowsName = qEnvironmentVariable("USERNAME");
+    return windowsName.isEmpty() ? qEnvironmentVariable("USER") : windowsName;
+}
+
+QStringList LegacyDataMigrator::migratorArguments(const QString& appDataPath, const QString& account)
+{
+    return {QStringLiteral("--target"), QDir::toNativeSeparators(appDataPath), QStringLiteral("--account"), account};
+}
+
+bool LegacyDataMigrator::clientDatabasesExist(const QString& appDataPath)
+{
+    const QString folder = QDir(appDataPath).absoluteFilePath(QStringLiteral("QuorClient/database"));
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QDirIterator it(folder, {QStringLiteral("*.db")}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext();
+}
+
+void LegacyDataMigrator::writeMarker(const QString& appDataPath)
+{
+    QFile marker(markerPath(appDataPath));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning() << "LegacyDataMigrator: failed to write sentinel" << marker.fileName();
+        return;
+    }
+    marker.close();
+}
+
+void LegacyDataMigrator::runIfNeeded()
+{
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (appData.isEmpty()) {
+        qWarning() << "LegacyDataMigrator: AppDataLocation is empty";
+        return;
+    }
+    if (QFileInfo::exists(markerPath(appData)) || clientDatabasesExist(appData))
+        return;
+
+    const QString migrator = migratorPath();
+    if (!QFileInfo::exists(migrator)) {
+        qWarning() << "LegacyDataMigrator: migrator not found" << QDir::toNativeSeparators(migrator);
+        QDir().mkpath(appData);
+        writeMarker(appData);
+        return;
+    }
+
+    const auto result = platform::ElevatedLauncher::instance().runAndWait(
+        QDir::toNativeSeparators(migrator), migratorArguments(appData, systemAccountName()),
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    if (result.outcome == platform::ElevatedLauncher::Outcome::Cancelled)
+        qInfo() << "LegacyDataMigrator: user cancelled UAC prompt";
+    else if (result.outcome == platform::ElevatedLauncher::Outcome::Failed)
+        qWarning() << "LegacyDataMigrator: ShellExecuteExW failed, error" << result.errorNumber << result.error;
+    QDir().mkpath(appData);
+    writeMarker(appData);
+}

@@ -1,0 +1,676 @@
+#include "database/QuorDBManager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace quordb {
+
+namespace {
+
+QString driverText(const QSqlError& error)
+{
+    return error.text();
+}
+
+}  // namespace
+
+bool isValidSqlIdentifier(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.at(0);
+    if (!first.isLetter() && first != QLatin1Char('_'))
+        return false;
+    for (const QChar ch : text) {
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+QString epochDefaultSql()
+{
+    return QStringLiteral("'1970-01-01 00:00:00'");
+}
+
+// Holds the manager's mutex for one public operation. Signals raised while
+// it was held (`error`, `transactionCommitted`) are emitted after the mutex
+// has been released, so a receiver may call straight back into the manager.
+class QuorDBManager::Lock
+{
+public:
+    explicit Lock(QuorDBManager* manager)
+        : m_manager(manager)
+    {
+        m_manager->m_mutex.lock();
+    }
+    ~Lock()
+    {
+        const QStringList errors = std::exchange(m_manager->m_pendingErrors, {});
+        const bool committed = std::exchange(m_manager->m_commitPending, false);
+        m_manager->m_mutex.unlock();
+        for (const QString& text : errors)
+            emit m_manager->error(text);
+        if (committed)
+            emit m_manager->transactionCommitted();
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    QuorDBManager* m_manager;
+};
+
+QuorDBManager& QuorDBManager::instance()
+{
+    // Created once and kept until the process ends.
+    static std::atomic<QuorDBManager*> s_instance{nullptr};
+    static QMutex s_creationMutex;
+    QuorDBManager* manager = s_instance.load(std::memory_order_acquire);
+    if (!manager) {
+        QMutexLocker locker(&s_creationMutex);
+        manager = s_instance.load(std::memory_order_relaxed);
+        if (!manager) {
+            manager = new QuorDBManager;
+            s_instance.store(manager, std::memory_order_release);
+        }
+    }
+    return *manager;
+}
+
+QuorDBManager::QuorDBManager() = default;
+
+QuorDBManager::~QuorDBManager()
+{
+    try {
+        QMutexLocker locker(&m_mutex);
+        if (m_migrating)
+            return;
+        if (m_ownerThread && QThread::currentThread() != m_ownerThread)
+            return;
+        closeConnection();
+    } catch (...) {
+        qWarning() << "Exception occurred during QuorDBManager destruction";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Life of the connection
+
+bool QuorDBManager::initialize(const QString& fileName, const QString& directory)
+{
+    Lock lock(this);
+    if (m_migrating || m_inTransaction)
+        return false;
+    if (m_ownerThread && QThread::currentThread() != m_ownerThread)
+        return false;
+
+    try {
+        closeConnection();
+        m_migrations.clear();
+        m_ownerThread = QThread::currentThread();
+
+        const QString folder = directory.isEmpty()
+                                   ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                   : directory;
+        QDir dir(folder);
+        if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) {
+            m_lastError = QStringLiteral("无法创建数据目录: ") + folder;
+            qWarning().noquote() << m_lastError;
+            return false;
+        }
+        m_databasePath = dir.filePath(fileName);
+
+        m_connectionName = QStringLiteral("%1_%2").arg(
+            m_connectionBaseName, QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId())));
+        m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        m_database.setDatabaseName(m_databasePath);
+
+        if (!m_database.open()) {
+            const QString text = driverText(m_database.lastError());
+            reportError(QStringLiteral("数据库打开失败: ") + text);
+            m_lastError = QStringLiteral("无法打开数据库: ") + text;
+            qWarning().noquote() << m_lastError;
+            return false;
+        }
+        if (!applyPragmas()) {
+            closeConnection();
+            return false;
+        }
+        if (!initializeVersionTable()) {
+            m_lastError = QStringLiteral("无法初始化版本管理表");
+            qWarning().noquote() << m_lastError;
+            closeConnection();
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        closeConnection();
+        reportError(QStringLiteral("初始化数据库时发生异常: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        closeConnection();
+        reportError(QStringLiteral("初始化数据库时发生未知异常"));
+    }
+    return false;
+}
+
+void QuorDBManager::close()
+{
+    Lock lock(this);
+    if (m_migrating)
+        return;
+    if (m_ownerThread && QThread::currentThread() != m_ownerThread)
+        return;
+    closeConnection();
+}
+
+void QuorDBManager::closeConnection()
+{
+    try {
+        ++m_databaseGeneration;
+        if (m_database.isValid() && m_database.isOpen())
+            m_database.close();
+        m_database = QSqlDatabase();
+        m_inTransaction = false;
+        m_changeClocksEnabled = false;
+        m_ownerThread = nullptr;
+        if (!m_connectionName.isEmpty() && QSqlDatabase::contains(m_connectionName))
+            QSqlDatabase::removeDatabase(m_connectionName);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "关闭数据库时发生异常:" << e.what();
+    } catch (...) {
+        qWarning().noquote() << "关闭数据库时发生未知异常";
+    }
+}
+
+bool QuorDBManager::applyPragmas()
+{
+    static const char* const statements[] = {
+        "PRAGMA foreign_keys = ON",  "PRAGMA synchronous = NORMAL", "PRAGMA journal_mode = WAL",
+        "PRAGMA busy_timeout = 5000", "PRAGMA cache_size = 10000",  "PRAGMA temp_store = MEMORY",
+    };
+    for (const char* statement : statements) {
+        if (!succeeded(prepareAndExec(QString::fromLatin1(statement))))
+            return false;
+    }
+
+    int foreignKeys = 0;
+    {
+        QSqlQuery query = prepareAndExec(QStringLiteral("PRAGMA foreign_keys"));
+        if (!succeeded(query) || !query.next())
+            return false;
+        foreignKeys = query.value(0).toInt();
+    }
+    QString journalMode;
+    {
+        QSqlQuery query = prepareAndExec(QStringLiteral("PRAGMA journal_mode"));
+        if (!succeeded(query) || !query.next())
+            return false;
+        journalMode = query.value(0).toString();
+    }
+    const bool inMemory = m_database.databaseName() == QLatin1String(":memory:");
+    return foreignKeys == 1 && (journalMode == QLatin1String("wal") || inMemory);
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+bool QuorDBManager::isOwner() const
+{
+    return m_ownerThread != nullptr && QThread::currentThread() == m_ownerThread;
+}
+
+bool QuorDBManager::isUsableFromCaller() const
+{
+    // The owner test comes first: a foreign thread must not touch the handle.
+    return isOwner() && m_database.isValid() && m_database.isOpen();
+}
+
+void QuorDBManager::reportError(const QString& text)
+{
+    m_lastError = text;
+    qWarning().noquote() << text;
+    m_pendingErrors.append(text);
+}
+
+QSqlQuery QuorDBManager::prepareAndExec(const QString& sql, const QVariantMap& params)
+{
+    if (!isUsableFromCaller()) {
+        reportError(QStringLiteral("数据库连接无效或未打开"));
+        // A query without a driver: inactive, so every caller sees a failure.
+        return QSqlQuery(QString(), QSqlDatabase());
+    }
+    QSqlQuery query(m_database);
+    if (!query.prepare(sql)) {
+        reportError(QStringLiteral("SQL语句准备失败: ") + driverText(query.lastError()) + QStringLiteral(" SQL: ")
+                    + sql);
+        return query;
+    }
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec()) {
+        reportError(QStringLiteral("查询执行失败: ") + driverText(query.lastError()) + QStringLiteral(" SQL: ")
+                    + sql);
+    }
+    return query;
+}
+
+bool QuorDBManager::succeeded(const QSqlQuery& query) const
+{
+    return query.isActive() && !query.lastError().isValid();
+}
+
+bool QuorDBManager::execute(const QString& sql)
+{
+    Lock lock(this);
+    return succeeded(prepareAndExec(sql));
+}
+
+QSqlQuery QuorDBManager::executeQuery(const QString& sql, const QVariantMap& params)
+{
+    Lock lock(this);
+    return prepareAndExec(sql, params);
+}
+
+bool QuorDBManager::executeInTransaction(const QString& sql, const QVariantMap& params)
+{
+    Lock lock(this);
+    if (m_inTransaction)
+        return succeeded(prepareAndExec(sql, params));
+
+    if (!beginUnlocked())
+        return false;
+    // The statement is finished before the commit.
+    const bool ran = succeeded(prepareAndExec(sql, params));
+    if (!ran || !commitUnlocked()) {
+        rollbackUnlocked();
+        return false;
+    }
+    m_commitPending = true;
+    return true;
+}
+
+bool QuorDBManager::executeStatement(const QString& sql, const QVariantMap& params)
+{
+    Lock lock(this);
+    if (!m_inTransaction || !isOwner())
+        return false;
+    return succeeded(prepareAndExec(sql, params));
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+bool QuorDBManager::beginUnlocked()
+{
+    if (m_inTransaction || !isOwner())
+        return false;
+    m_inTransaction = succeeded(prepareAndExec(QStringLiteral("BEGIN IMMEDIATE")));
+    if (m_inTransaction && m_changeClocksEnabled) {
+        if (!setTransactionTokenUnlocked(generateEntityId())) {
+            rollbackUnlocked();
+            return false;
+        }
+    }
+    return m_inTransaction;
+}
+
+bool QuorDBManager::commitUnlocked()
+{
+    if (!m_inTransaction || !isOwner())
+        return false;
+    // The committed state carries the empty token; on failure the
+    // transaction stays open for the caller to roll back.
+    // (An empty, not null, text: a null one would bind as SQL NULL.)
+    if (m_changeClocksEnabled && !setTransactionTokenUnlocked(QStringLiteral("")))
+        return false;
+    if (!succeeded(prepareAndExec(QStringLiteral("COMMIT"))))
+        return false;
+    m_inTransaction = false;
+    return true;
+}
+
+bool QuorDBManager::rollbackUnlocked()
+{
+    if (!m_inTransaction || !isOwner())
+        return false;
+    if (!succeeded(prepareAndExec(QStringLiteral("ROLLBACK"))))
+        return false;
+    m_inTransaction = false;
+    return true;
+}
+
+bool QuorDBManager::beginTransaction()
+{
+    Lock lock(this);
+    return beginUnlocked();
+}
+
+bool QuorDBManager::commitTransaction()
+{
+    Lock lock(this);
+    const bool committed = commitUnlocked();
+    if (committed)
+        m_commitPending = true;
+    return committed;
+}
+
+bool QuorDBManager::rollbackTransaction()
+{
+    Lock lock(this);
+    return rollbackUnlocked();
+}
+
+bool QuorDBManager::isInTransaction() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_inTransaction && isOwner();
+}
+
+// ---------------------------------------------------------------------------
+// Columns
+
+bool QuorDBManager::tableExists(const QString& table) const
+{
+    const QStringList tables = m_database.tables();
+    return std::any_of(tables.cbegin(), tables.cend(), [&table](const QString& name) {
+        return name.compare(table, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool QuorDBManager::hasColumn(const QString& table, const QString& column)
+{
+    Lock lock(this);
+    if (!isUsableFromCaller() || !tableExists(table))
+        return false;
+    QSqlQuery query = prepareAndExec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    if (!succeeded(query))
+        return false;
+    while (query.next()) {
+        if (query.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool QuorDBManager::ensureColumn(const QString& table, const QString& column, const QString& typeSql,
+                                 const QString& defaultSql, bool notNull, const QString& backfillSql, bool* added)
+{
+    Lock lock(this);
+    if (added)
+        *added = false;
+
+    if (!isValidSqlIdentifier(table) || !isValidSqlIdentifier(column)) {
+        m_lastError = QStringLiteral("ensureColumn: unsafe table/column identifier");
+        qWarning().noquote() << m_lastError << table << column;
+        m_pendingErrors.append(m_lastError);
+        return false;
+    }
+    const QString type = typeSql.trimmed();
+    const QString defaultValue = defaultSql.trimmed();
+    if (type.isEmpty()) {
+        m_lastError = QStringLiteral("ensureColumn: typeSql is empty");
+        m_pendingErrors.append(m_lastError);
+        return false;
+    }
+    if (notNull && defaultValue.isEmpty()) {
+        m_lastError = QStringLiteral(
+            "ensureColumn: NOT NULL column requires a non-empty defaultSql (SQLite cannot ADD NOT NULL with "
+            "NULL default on existing rows)");
+        qWarning().noquote() << m_lastError << table << column;
+        m_pendingErrors.append(m_lastError);
+        return false;
+    }
+    if (!isUsableFromCaller()) {
+        m_lastError = QStringLiteral("ensureColumn: database is not open");
+        return false;
+    }
+    if (!tableExists(table))
+        return true;
+
+    bool present = false;
+    {
+        QSqlQuery info = prepareAndExec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        if (succeeded(info)) {
+            while (info.next()) {
+                if (info.value(1).toString().compare(column, Qt::CaseInsensitive) == 0) {
+                    present = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (present)
+        return true;
+
+    QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type);
+    if (notNull)
+        sql += QStringLiteral(" NOT NULL");
+    if (!defaultValue.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + defaultValue;
+    if (!succeeded(prepareAndExec(sql))) {
+        qWarning().noquote() << "ensureColumn ALTER failed:" << table << column << m_lastError;
+        return false;
+    }
+    if (added)
+        *added = true;
+    qInfo().noquote() << "ensureColumn added column" << table << column << "DEFAULT"
+                      << (defaultValue.isEmpty() ? QStringLiteral("(none)") : defaultValue);
+
+    if (!backfillSql.trimmed().isEmpty() && !succeeded(prepareAndExec(backfillSql))) {
+        qWarning().noquote() << "ensureColumn backfill failed:" << table << column << m_lastError;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Schema versions and migrations
+
+bool QuorDBManager::initializeVersionTable()
+{
+    if (!succeeded(prepareAndExec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY,applied_at TEXT NOT NULL)"))))
+        return false;
+    qint64 count = 0;
+    {
+        QSqlQuery query = prepareAndExec(QStringLiteral("SELECT COUNT(*) FROM schema_version"));
+        if (!succeeded(query) || !query.next())
+            return false;
+        count = query.value(0).toLongLong();
+    }
+    if (count == 0)
+        return recordVersion(0);
+    return true;
+}
+
+bool QuorDBManager::recordVersion(int version)
+{
+    return succeeded(prepareAndExec(
+        QStringLiteral("INSERT INTO schema_version (version, applied_at) VALUES (:version, :applied_at)"),
+        {{QStringLiteral("version"), version}, {QStringLiteral("applied_at"), currentTimestamp()}}));
+}
+
+int QuorDBManager::schemaVersionUnlocked()
+{
+    QSqlQuery query = prepareAndExec(QStringLiteral("SELECT version FROM schema_version ORDER BY version"));
+    if (!succeeded(query))
+        return -1;
+    int expected = 0;
+    while (query.next()) {
+        if (query.value(0).toInt() != expected)
+            return -1;
+        ++expected;
+    }
+    if (query.lastError().isValid() || expected == 0)
+        return -1;
+    return expected - 1;
+}
+
+int QuorDBManager::schemaVersion()
+{
+    Lock lock(this);
+    return schemaVersionUnlocked();
+}
+
+bool QuorDBManager::addMigration(int version, std::function<bool()> apply, const QString& description)
+{
+    Lock lock(this);
+    if (m_migrating || !isOwner() || version <= 0 || !apply)
+        return false;
+    const bool taken = std::any_of(m_migrations.cbegin(), m_migrations.cend(),
+                                   [version](const SchemaMigration& m) { return m.version == version; });
+    if (taken)
+        return false;
+    m_migrations.append(SchemaMigration{version, std::move(apply), description});
+    std::sort(m_migrations.begin(), m_migrations.end(),
+              [](const SchemaMigration& a, const SchemaMigration& b) { return a.version < b.version; });
+    return true;
+}
+
+QList<QPair<int, QString>> QuorDBManager::registeredMigrations() const
+{
+    QMutexLocker locker(&m_mutex);
+    QList<QPair<int, QString>> list;
+    for (const SchemaMigration& migration : m_migrations)
+        list.append({migration.version, migration.description});
+    return list;
+}
+
+bool QuorDBManager::runMigrations(int targetVersion)
+{
+    QList<SchemaMigration> migrations;
+    int current = -1;
+    {
+        Lock lock(this);
+        if (m_migrating || m_inTransaction || !isOwner())
+            return false;
+        migrations = m_migrations;
+        m_migrating = true;
+        current = schemaVersionUnlocked();
+    }
+    const auto finish = [this](bool result) {
+        QMutexLocker locker(&m_mutex);
+        m_migrating = false;
+        return result;
+    };
+
+    const int last = migrations.isEmpty() ? 0 : migrations.last().version;
+    const int target = targetVersion == -1 ? last : targetVersion;
+    if (current < 0 || target < current || target > last)
+        return finish(false);
+    for (int i = 0; i < migrations.size(); ++i) {
+        if (migrations.at(i).version != i + 1)
+            return finish(false);
+    }
+
+    for (const SchemaMigration& migration : std::as_const(migrations)) {
+        if (migration.version <= current || migration.version > target)
+            continue;
+        {
+            Lock lock(this);
+            if (!beginUnlocked()) {
+                m_migrating = false;
+                return false;
+            }
+        }
+        // The apply function runs without the mutex: it calls the manager.
+        bool ok = false;
+        try {
+            ok = migration.apply();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Schema migration failed:" << migration.version << e.what();
+        } catch (...) {
+            qWarning().noquote() << "Schema migration failed:" << migration.version;
+        }
+        if (ok) {
+            Lock lock(this);
+            ok = recordVersion(migration.version) && commitUnlocked();
+            if (ok)
+                m_commitPending = true;
+        }
+        if (!ok) {
+            {
+                Lock lock(this);
+                rollbackUnlocked();
+            }
+            emit migrationCompleted(migration.version, false);
+            return finish(false);
+        }
+        emit migrationCompleted(migration.version, true);
+    }
+
+    finish(true);
+    return schemaVersion() == target;
+}
+
+// ---------------------------------------------------------------------------
+// Change clocks
+
+void QuorDBManager::setChangeClocksEnabled(bool enabled)
+{
+    QMutexLocker locker(&m_mutex);
+    m_changeClocksEnabled = enabled;
+}
+
+bool QuorDBManager::changeClocksEnabled() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_changeClocksEnabled;
+}
+
+bool QuorDBManager::setTransactionTokenUnlocked(const QString& token)
+{
+    QSqlQuery query = prepareAndExec(QStringLiteral("UPDATE local_change_transaction SET token=:token WHERE id=1"),
+                                     {{QStringLiteral("token"), token}});
+    return succeeded(query) && query.numRowsAffected() == 1;
+}
+
+bool QuorDBManager::setTransactionToken(const QString& token)
+{
+    Lock lock(this);
+    return setTransactionTokenUnlocked(token);
+}
+
+bool QuorDBManager::changeClockRevisions(QMap<QString, qint64>& revisions)
+{
+    Lock lock(this);
+    if (!m_changeClocksEnabled || m_inTransaction || !(m_database.isValid() && m_database.isOpen()))
+        return false;
+    QSqlQuery query = prepareAndExec(QStringLiteral("SELECT entity_type,revision FROM local_change_clock"));
+    if (!succeeded(query))
+        return false;
+    QMap<QString, qint64> read;
+    while (query.next())
+        read.insert(query.value(0).toString(), query.value(1).toLongLong());
+    if (query.lastError().isValid() || read.isEmpty())
+        return false;
+    revisions = read;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Accessors
+
+bool QuorDBManager::isOpen() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_database.isValid() && m_database.isOpen();
+}
+
+QString QuorDBManager::lastError() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_lastError;
+}
+
+}  // namespace quordb

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "database/entities/EntityTime.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <atomic>
+#include <functional>
+
+class QThread;
+
+namespace quordb {
+
+// The stored time text and new local record ids live with the entities;
+// they are part of the database layer's vocabulary, so the manager's header
+// brings them along (currentTimestamp, generateEntityId).
+
+// True when the text can be put into SQL as a table or column name: not
+// empty, starting with a letter or "_", and made of letters, digits and "_".
+bool isValidSqlIdentifier(const QString& text);
+
+// The SQL literal "'1970-01-01 00:00:00'" (quotes included), the default of
+// time columns added to old tables.
+QString epochDefaultSql();
+
+// One numbered schema change, applied inside a transaction of its own.
+struct SchemaMigration
+{
+    int version = 0;
+    std::function<bool()> apply;
+    QString description;
+};
+
+// Owns the one SQLite connection of the running client (the per-server
+// cache file). Every statement of the program runs through it with named
+// bound values; it keeps the one transaction that may be open at a time and
+// the database generation, which rises at every close so that replies of
+// server calls made before the close can be recognised as stale.
+//
+// All work happens on the thread that opened the connection. The mutex is
+// not recursive: no locked operation calls another locked operation. Signals
+// are always emitted after the mutex has been released, so receivers may
+// call back into the manager.
+class QuorDBManager : public QObject
+{
+    Q_OBJECT
+public:
+    static QuorDBManager& instance();
+
+    // Life of the connection.
+    bool initialize(const QString& fileName, const QString& directory);
+    void close();
+
+    // Statements. Parameter names are given without the leading colon.
+    bool execute(const QString& sql);
+    QSqlQuery executeQuery(const QString& sql, const QVariantMap& params = {});
+    bool executeInTransaction(const QString& sql, const QVariantMap& params = {});
+    bool executeStatement(const QString& sql, const QVariantMap& params = {});
+
+    // The one transaction (BEGIN IMMEDIATE); there is no nesting.
+    bool beginTransaction();
+    bool commitTransaction();
+    bool rollbackTransaction();
+    // A transaction is open and the caller is the owner thread.
+    bool isInTransaction() const;
+    // Same question, under the name the sync registry uses.
+    bool isOwnerThread() const { return isInTransaction(); }
+
+    // Columns of existing tables (hasColumn is case-insensitive).
+    bool hasColumn(const QString& table, const QString& column);
+    bool ensureColumn(const QString& table, const QString& column, const QString& typeSql,
+                      const QString& defaultSql, bool notNull, const QString& backfillSql,
+                      bool* added = nullptr);
+
+    // Schema versions and migrations.
+    int schemaVersion();
+    bool addMigration(int version, std::function<bool()> apply, const QString& description);
+    QList<QPair<int, QString>> registeredMigrations() const;
+    bool runMigrations(int targetVersion = -1);
+    bool runAllMigrations() { return runMigrations(-1); }
+
+    // Change clocks: while enabled, every managed transaction carries its
+    // own token in local_change_transaction and commits with the empty one.
+    void setChangeClocksEnabled(bool enabled);
+    bool changeClocksEnabled() const;
+    bool setTransactionToken(const QString& token);
+    bool changeClockRevisions(QMap<QString, qint64>& revisions);
+
+    bool isOpen() const;
+    QString lastError() const;
+    QString databasePath() const { return m_databasePath; }
+    QSqlDatabase database() const { return m_database; }
+    // Rises by one at every close of the connection (read without the lock);
+    // a server call keeps the value it saw, and its reply is dropped when the
+    // value has changed.
+    quint64 databaseGeneration() const { return m_databaseGeneration.load(); }
+    quint64 generation() const { return databaseGeneration(); }
+
+signals:
+    void transactionCommitted();
+    void error(const QString& error);
+    void migrationCompleted(int version, bool success);
+
+private:
+    class Lock;
+
+    QuorDBManager();
+    ~QuorDBManager() override;
+
+    // Cores; they take no lock, their callers hold the mutex.
+    void closeConnection();
+    bool applyPragmas();
+    bool initializeVersionTable();
+    bool recordVersion(int version);
+    int schemaVersionUnlocked();
+    QSqlQuery prepareAndExec(const QString& sql, const QVariantMap& params = {});
+    bool succeeded(const QSqlQuery& query) const;
+    bool beginUnlocked();
+    bool commitUnlocked();
+    bool rollbackUnlocked();
+    bool setTransactionTokenUnlocked(const QString& token);
+    bool isUsableFromCaller() const;
+    bool tableExists(const QString& table) const;
+    bool isOwner() const;
+
+    // Sets the last error, logs it and queues the `error` signal; the queue
+    // is emitted when the current lock is released.
+    void reportError(const QString& text);
+
+    QSqlDatabase m_database;
+    const QString m_connectionBaseName = QStringLiteral("QuorDB_Connection");
+    QString m_connectionName;
+    QString m_databasePath;
+    QThread* m_ownerThread = nullptr;
+    bool m_inTransaction = false;
+    bool m_changeClocksEnabled = false;
+    std::atomic<quint64> m_databaseGeneration{0};
+    bool m_migrating = false;
+    QString m_lastError;
+    mutable QMutex m_mutex;
+    QList<SchemaMigration> m_migrations;
+
+    // `error` texts raised while the mutex was held, emitted after unlocking.
+    QStringList m_pendingErrors;
+    // Set when a commit succeeded under the current lock; the signal follows
+    // the unlock.
+    bool m_commitPending = false;
+};
+
+}  // namespace quordb

@@ -1,0 +1,73 @@
+#include "network/RestResponse.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+namespace {
+
+bool parseObject(const QByteArray& body, QJsonObject* object)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    *object = document.object();
+    return true;
+}
+
+QString readText(const QJsonValue& value)
+{
+    return value.toString().trimmed();
+}
+
+}  // namespace
+
+bool isApiSuccess(const QJsonObject& object)
+{
+    if (!object.contains(QLatin1String("code")))
+        return false;
+    const int code = object.value(QLatin1String("code")).toInt(0);
+    return code == 200 || code == 201;
+}
+
+int readResponseCode(const QByteArray& body, int fallback)
+{
+    QJsonObject object;
+    if (!parseObject(body, &object))
+        return fallback;
+    const int code = object.value(QLatin1String("code")).toInt(0);
+    return code > 0 ? code : fallback;
+}
+
+QString readResponseErrorCode(const QJsonObject& object)
+{
+    return readText(object.value(QLatin1String("errorCode")));
+}
+
+QString readResponseErrorCodeFromBody(const QByteArray& body)
+{
+    QJsonObject object;
+    if (!parseObject(body, &object))
+        return QString();
+    return readResponseErrorCode(object);
+}
+
+QString readResponseMessage(const QJsonObject& object, const QString& fallback)
+{
+    static const char* const keys[] = {"detail", "messageEn", "messageCn", "message", "error"};
+    for (const char* key : keys) {
+        const QString text = readText(object.value(QLatin1String(key)));
+        if (!text.isEmpty())
+            return text;
+    }
+    return fallback;
+}
+
+QString readResponseMessageFromBody(const QByteArray& body, const QString& fallback)
+{
+    QJsonObject object;
+    if (!parseObject(body, &object))
+        return fallback;
+    return readResponseMessage(object, fallback);
+}

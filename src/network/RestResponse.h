@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// Readers of the server's reply envelope: a JSON object whose integer "code"
+// says how the call went (200 or 201 on success), with an optional symbolic
+// "errorCode" and a human-readable message under one of several keys. Every
+// handler of a server answer goes through these, so the envelope is read the
+// same way everywhere.
+
+// The object has "code" and its integer value is 200 or 201. A code given as
+// a string ("200") is not a success.
+bool isApiSuccess(const QJsonObject& object);
+
+// The body's "code" when the body is a JSON object and the code is an integer
+// above 0; the fallback in every other case.
+int readResponseCode(const QByteArray& body, int fallback);
+
+// "errorCode" as trimmed text; empty when absent or not a string.
+QString readResponseErrorCode(const QJsonObject& object);
+QString readResponseErrorCodeFromBody(const QByteArray& body);
+
+// The first non-empty (trimmed) text of "detail", "messageEn", "messageCn",
+// "message", "error"; the fallback unchanged when none has one. Values that
+// are not strings count as empty.
+QString readResponseMessage(const QJsonObject& object, const QString& fallback);
+// As readResponseMessage on the parsed body; the fallback when the body is not
+// a JSON object.
+QString readResponseMessageFromBody(const QByteArray& body, const QString& fallback);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace quordb {
+
+// What a push does on the server; taken from the status the request was
+// frozen with.
+enum class QuorDBSyncOperation {
+    Create = 1,
+    Update = 2,
+    Delete = 3,
+};
+
+// What a successful create or update must still do locally.
+struct QuorDBSyncAcknowledgement
+{
+    // Runs inside the acknowledgement transaction before the registry row is
+    // acknowledged; false rolls the whole acknowledgement back. May be empty.
+    std::function<bool()> apply;
+    // Runs after the acknowledgement transaction has committed. May be empty.
+    std::function<void()> afterCommit;
+};
+
+// Reports the outcome of one dispatched push. Only the first call counts.
+using QuorDBSyncCompletion = std::function<void(bool success, const QString& message, bool retryable,
+                                                const QuorDBSyncAcknowledgement& acknowledgement)>;
+
+}  // namespace quordb

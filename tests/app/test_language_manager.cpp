@@ -1,0 +1,134 @@
+#include "app/AppSettings.h"
+#include "app/CommonMessageBox.h"
+#include "app/CommonWidget.h"
+#include "app/LanguageManager.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+namespace {
+QString yes()
+{
+    return QCoreApplication::translate("CommonMessageBox", "Yes");
+}
+
+// A window that sets its texts again whenever the language changes.
+class RetranslatedDialog : public CommonWidget<QDialog>
+{
+public:
+    RetranslatedDialog()
+    {
+        auto* layout = new QVBoxLayout(this);
+        label = new QLabel(this);
+        layout->addWidget(label);
+        onLanguageChanged();
+    }
+    void onLanguageChanged() override
+    {
+        ++changes;
+        label->setText(QCoreApplication::translate("CommonMessageBox", "Discard"));
+    }
+    QLabel* label;
+    int changes = 0;
+};
+}  // namespace
+
+class TestLanguageManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // The built translations, beside this test program as beside Tessara.
+        const QString source = tessara::test::binDir() + "/lan";
+        const QString target = QCoreApplication::applicationDirPath() + "/lan";
+        QDir().mkpath(target);
+        for (const char* name : {"en_US.qm", "zh_CN.qm"}) {
+            QFile::remove(target + "/" + name);
+            QVERIFY2(QFile::copy(source + "/" + name, target + "/" + name), name);
+        }
+        QCOMPARE(LanguageManager::translationFile("zh_CN"), target + "/zh_CN.qm");
+    }
+
+    void init()
+    {
+        // Start each case from the source texts with nothing installed.
+        LanguageManager::instance()->loadTranslation("none");
+        QCOMPARE(yes(), QStringLiteral("Yes"));
+    }
+
+    void translationLoadsOnlyAfterReturningToTheEventLoop()
+    {
+        LanguageManager* manager = LanguageManager::instance();
+        QSignalSpy changed(manager, &LanguageManager::languageChanged);
+        manager->setLanguage("zh_CN");
+        QCOMPARE(manager->currentLanguage(), QStringLiteral("zh_CN"));
+        QCOMPARE(AppSettings::instance().value("user_language").toString(), QStringLiteral("zh_CN"));
+        QCOMPARE(yes(), QStringLiteral("Yes"));
+        QCOMPARE(changed.count(), 0);
+
+        QTRY_COMPARE(yes(), QStringLiteral("是"));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void missingFileRestoresSourceTextsAndStillSignals()
+    {
+        LanguageManager* manager = LanguageManager::instance();
+        manager->setLanguage("zh_CN");
+        QTRY_COMPARE(yes(), QStringLiteral("是"));
+
+        QSignalSpy changed(manager, &LanguageManager::languageChanged);
+        manager->setLanguage("fr_FR");
+        QTRY_COMPARE(changed.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(yes(), QStringLiteral("Yes"));
+        QCOMPARE(manager->currentLanguage(), QStringLiteral("fr_FR"));
+    }
+
+    void twoSwitchesInARowLeaveTheSecond()
+    {
+        LanguageManager* manager = LanguageManager::instance();
+        manager->setLanguage("zh_CN");
+        manager->setLanguage("en_US");
+        QCOMPARE(manager->currentLanguage(), QStringLiteral("en_US"));
+        QCOMPARE(yes(), QStringLiteral("Yes"));
+        QCoreApplication::processEvents();
+        QCOMPARE(yes(), QStringLiteral("Yes"));
+
+        manager->setLanguage("en_US");
+        manager->setLanguage("zh_CN");
+        QCOMPARE(manager->currentLanguage(), QStringLiteral("zh_CN"));
+        QTRY_COMPARE(yes(), QStringLiteral("是"));
+    }
+
+    void openWindowIsTranslatedAgain()
+    {
+        RetranslatedDialog dialog;
+        dialog.show();
+        QCOMPARE(dialog.label->text(), QStringLiteral("Discard"));
+        LanguageManager::instance()->setLanguage("zh_CN");
+        QTRY_COMPARE(dialog.label->text(), QStringLiteral("放弃"));
+        LanguageManager::instance()->setLanguage("en_US");
+        QTRY_COMPARE(dialog.label->text(), QStringLiteral("Discard"));
+    }
+
+    void messageBoxDefaultsAreTranslated()
+    {
+        LanguageManager::instance()->setLanguage("zh_CN");
+        QTRY_COMPARE(yes(), QStringLiteral("是"));
+        tessara::test::MessageBoxScript script;
+        script.answer(8).answer(4);
+        QCOMPARE(CommonMessageBox::question(nullptr, "T", "Text"), 8);
+        QCOMPARE(CommonMessageBox::information(nullptr, "T", "Text"), 4);
+        QCOMPARE(script.boxes()[0].buttons, (QStringList{"否", "是"}));
+        QCOMPARE(script.boxes()[1].buttons, QStringList{"确定"});
+    }
+};
+
+TESSARA_TEST_MAIN(TestLanguageManager)
+#include "test_language_manager.moc"

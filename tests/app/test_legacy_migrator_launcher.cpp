@@ -1,0 +1,169 @@
+#include "app/AppSettings.h"
+#include "app/LegacyDataMigrator.h"
+#include "platform/ElevatedLauncher.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+class RecordingLauncher : public platform::ElevatedLauncher
+{
+public:
+    Result runAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory) override
+    {
+        ++calls;
+        lastProgram = program;
+        lastArguments = arguments;
+        lastWorkingDirectory = workingDirectory;
+        return next;
+    }
+    int calls = 0;
+    QString lastProgram;
+    QStringList lastArguments;
+    QString lastWorkingDirectory;
+    Result next{Outcome::Finished, 0, 0, {}};
+};
+
+QString appData()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+}  // namespace
+
+class TestLegacyMigratorLauncher : public QObject
+{
+    Q_OBJECT
+    RecordingLauncher m_launcher;
+
+private slots:
+    void initTestCase() { platform::ElevatedLauncher::setInstance(&m_launcher); }
+    void cleanupTestCase() { platform::ElevatedLauncher::setInstance(nullptr); }
+    void init()
+    {
+        m_launcher = RecordingLauncher();
+        QFile::remove(LegacyDataMigrator::markerPath(appData()));
+        QDir(appData() + "/QuorClient/database").removeRecursively();
+        QFile::remove(LegacyDataMigrator::migratorPath());
+    }
+
+    void missingMigratorWritesTheMarker()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^LegacyDataMigrator: migrator not found"));
+        LegacyDataMigrator::runIfNeeded();
+        QCOMPARE(m_launcher.calls, 0);
+        QVERIFY(QFile::exists(appData() + "/.migration_checked"));
+        // Done for this profile: the next start asks nothing.
+        touch(LegacyDataMigrator::migratorPath());
+        LegacyDataMigrator::runIfNeeded();
+        QCOMPARE(m_launcher.calls, 0);
+    }
+
+    void databaseInASubfolderSuppressesWithoutMarker()
+    {
+        touch(LegacyDataMigrator::migratorPath());
+        touch(appData() + "/QuorClient/database/server-a/tessara_v113.db");
+        QVERIFY(LegacyDataMigrator::clientDatabasesExist(appData()));
+        LegacyDataMigrator::runIfNeeded();
+        QCOMPARE(m_launcher.calls, 0);
+        QVERIFY(!QFile::exists(LegacyDataMigrator::markerPath(appData())));
+    }
+
+    void otherFilesDoNotCount()
+    {
+        touch(appData() + "/QuorClient/database/server-a/tessara_v113.db-wal");
+        QVERIFY(!LegacyDataMigrator::clientDatabasesExist(appData()));
+        QVERIFY(!LegacyDataMigrator::clientDatabasesExist(appData() + "/nowhere"));
+    }
+
+    void startsElevatedWithOneArgumentPerValue_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("finished") << int(platform::ElevatedLauncher::Outcome::Finished) << QString();
+        QTest::newRow("cancelled") << int(platform::ElevatedLauncher::Outcome::Cancelled)
+                                   << "LegacyDataMigrator: user cancelled UAC prompt";
+        QTest::newRow("failed") << int(platform::ElevatedLauncher::Outcome::Failed)
+                                << "LegacyDataMigrator: ShellExecuteExW failed, error";
+    }
+    void startsElevatedWithOneArgumentPerValue()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, log);
+        touch(LegacyDataMigrator::migratorPath());
+        qputenv("USERNAME", "Dr Ada Lovelace");
+        m_launcher.next.outcome = platform::ElevatedLauncher::Outcome(outcome);
+        if (!log.isEmpty())
+            QTest::ignoreMessage(outcome == int(platform::ElevatedLauncher::Outcome::Cancelled) ? QtInfoMsg : QtWarningMsg,
+                                 QRegularExpression("^" + QRegularExpression::escape(log)));
+        LegacyDataMigrator::runIfNeeded();
+        qunsetenv("USERNAME");
+        QCOMPARE(m_launcher.calls, 1);
+        QCOMPARE(m_launcher.lastProgram, QDir::toNativeSeparators(LegacyDataMigrator::migratorPath()));
+        QCOMPARE(m_launcher.lastArguments,
+                 (QStringList{"--target", QDir::toNativeSeparators(appData()), "--account", "Dr Ada Lovelace"}));
+        QCOMPARE(m_launcher.lastWorkingDirectory, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+        QVERIFY(QFile::exists(LegacyDataMigrator::markerPath(appData())));
+        LegacyDataMigrator::runIfNeeded();
+        QCOMPARE(m_launcher.calls, 1);
+    }
+
+    void accountFallsBackToUser()
+    {
+        qunsetenv("USERNAME");
+        qputenv("USER", "clinic");
+        QCOMPARE(LegacyDataMigrator::systemAccountName(), QStringLiteral("clinic"));
+    }
+
+    void elevationCommand_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QString>("pkexec");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList display{"DISPLAY=:1", "XAUTHORITY=/home/a/.Xauthority"};
+        QTest::newRow("root starts plainly") << true << "/usr/bin/pkexec"
+                                             << QStringList{"/opt/t/QuorDataMigrator", "--target", "/home/a b"};
+        QTest::newRow("user through pkexec")
+            << false << "/usr/bin/pkexec"
+            << QStringList{"/usr/bin/pkexec", "/usr/bin/env", "DISPLAY=:1", "XAUTHORITY=/home/a/.Xauthority",
+                           "/opt/t/QuorDataMigrator", "--target", "/home/a b"};
+        QTest::newRow("no pkexec") << false << "" << QStringList{"/opt/t/QuorDataMigrator", "--target", "/home/a b"};
+    }
+    void elevationCommand()
+    {
+        QFETCH(bool, root);
+        QFETCH(QString, pkexec);
+        QFETCH(QStringList, expected);
+        QCOMPARE(platform::PkexecElevatedLauncher::commandLine("/opt/t/QuorDataMigrator", {"--target", "/home/a b"},
+                                                               root, pkexec,
+                                                               {"DISPLAY=:1", "XAUTHORITY=/home/a/.Xauthority"}),
+                 expected);
+    }
+
+    void realLauncherRunsAProgramAndWaits()
+    {
+        platform::PkexecElevatedLauncher launcher;
+        if (::geteuid() != 0 && !qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("would ask for a password through pkexec");
+        const QString marker = appData() + "/ran.txt";
+        const auto result = launcher.runAndWait("/bin/sh", {"-c", "echo ok > \"$1\"", "sh", marker}, appData());
+        QCOMPARE(int(result.outcome), int(platform::ElevatedLauncher::Outcome::Finished));
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(QFile::exists(marker));
+        const auto missing = launcher.runAndWait(appData() + "/no-such-program", {}, appData());
+        QCOMPARE(int(missing.outcome), int(platform::ElevatedLauncher::Outcome::Failed));
+    }
+};
+
+TESSARA_TEST_MAIN(TestLegacyMigratorLauncher)
+#include "test_legacy_migrator_launcher.moc"

@@ -1,0 +1,165 @@
+#include "ScriptedHttpServer.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace tessara::test {
+
+QString RecordedRequest::path() const
+{
+    return QUrl::fromEncoded("http://h" + target).path();
+}
+
+QUrlQuery RecordedRequest::query() const
+{
+    return QUrlQuery(QUrl::fromEncoded("http://h" + target));
+}
+
+QByteArray RecordedRequest::header(const QByteArray& name) const
+{
+    for (const auto& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    }
+    return QByteArray();
+}
+
+bool RecordedRequest::hasHeader(const QByteArray& name) const
+{
+    for (const auto& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+ScriptedReply ScriptedReply::json(int status, const QByteArray& body)
+{
+    ScriptedReply reply;
+    reply.status = status;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    reply.body = body;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::redirect(int status, const QByteArray& location)
+{
+    ScriptedReply reply;
+    reply.status = status;
+    reply.headers.append(qMakePair(QByteArray("Location"), location));
+    return reply;
+}
+
+ScriptedHttpServer::ScriptedHttpServer(QObject* parent)
+    : QObject(parent)
+{
+    m_handler = [](const RecordedRequest&) { return ScriptedReply::json(200, R"({"code":200})"); };
+    connect(&m_server, &QTcpServer::newConnection, this, &ScriptedHttpServer::onNewConnection);
+}
+
+ScriptedHttpServer::~ScriptedHttpServer()
+{
+    const auto sockets = m_buffers.keys();
+    for (QTcpSocket* socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        delete socket;
+    }
+}
+
+bool ScriptedHttpServer::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QString ScriptedHttpServer::origin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+QString ScriptedHttpServer::baseUrl() const
+{
+    return origin() + QLatin1Char('/');
+}
+
+void ScriptedHttpServer::onNewConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        socket->setParent(nullptr);
+        m_buffers.insert(socket, QByteArray());
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
+            if (m_buffers.remove(socket))
+                socket->deleteLater();
+        });
+    }
+}
+
+void ScriptedHttpServer::onReadyRead(QTcpSocket* socket)
+{
+    QByteArray& buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    const int headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    RecordedRequest request;
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
+    request.target = requestLine.value(1);
+    qint64 length = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const int colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        request.headers.append(qMakePair(name, value));
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            length = value.toLongLong();
+    }
+    if (buffer.size() - (headerEnd + 4) < length)
+        return;
+    request.body = buffer.mid(headerEnd + 4, length);
+    buffer.clear();
+    m_requests.append(request);
+    emit requestReceived();
+    answer(socket, request);
+}
+
+void ScriptedHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request)
+{
+    const ScriptedReply reply = m_handler(request);
+    if (reply.mode == ScriptedReply::StallBeforeHeaders)
+        return;
+    if (reply.mode == ScriptedReply::CloseWithoutAnswer) {
+        socket->disconnectFromHost();
+        return;
+    }
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
+    for (const auto& header : reply.headers)
+        out += header.first + ": " + header.second + "\r\n";
+    const qint64 length = reply.mode == ScriptedReply::StallAfterHeaders && reply.announcedLength >= 0
+                              ? reply.announcedLength
+                              : reply.body.size();
+    out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (reply.mode == ScriptedReply::Complete)
+        out += "Connection: close\r\n";
+    out += "\r\n" + reply.body;
+    socket->write(out);
+    socket->flush();
+    if (reply.mode == ScriptedReply::Complete)
+        socket->disconnectFromHost();
+}
+
+quint16 closedLoopbackPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+}  // namespace tessara::test
