@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// How other modules reach the patient module.
+class PatientHostPort
+{
+public:
+    virtual ~PatientHostPort() = default;
+    virtual void showPatientList(const QString& keyword) = 0;
+    virtual void showAddPatient() = 0;
+    virtual void editPatient(const QString& patientId) = 0;
+    virtual void toggleShare(const QString& patientId) = 0;
+    virtual void showAddPatientForCapture(const QVariantMap& captureContext) = 0;
+    virtual void showPatientListForCapture(const QVariantMap& captureContext) = 0;
+};

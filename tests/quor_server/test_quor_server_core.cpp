@@ -1,0 +1,233 @@
+// Unit checks of the server's building blocks that the process tests reach
+// only indirectly: the multipart reader, the call table, password hashes,
+// the configuration and the page arithmetic.
+#include "quor_server/ApiResponse.h"
+#include "quor_server/ApiRouter.h"
+#include "quor_server/Multipart.h"
+#include "quor_server/Pagination.h"
+#include "quor_server/PasswordHasher.h"
+#include "quor_server/ServerConfig.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace quorserver;
+
+class TestQuorServerCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void multipartReadsClientBodies_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("fileData");
+
+        // The form Qt's multipart writer sends: the file part, then fields.
+        const QByteArray b = "boundary_.oOo._MjQ1NTU=";
+        QTest::newRow("file and field")
+            << QByteArray("multipart/form-data; boundary=\"" + b + "\"")
+            << QByteArray("--" + b + "\r\nContent-Type: image/jpeg\r\nContent-Disposition: form-data; name=\"file\"; "
+                                     "filename=\"a b.jpg\"\r\n\r\n\xff\xd8\r\n--not-a-boundary\r\n\r\n--" + b +
+                          "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--" + b + "--\r\n")
+            << QStringList{"file", "note"} << QString("a b.jpg")
+            << QByteArray("\xff\xd8\r\n--not-a-boundary\r\n");
+        QTest::newRow("preamble and bare boundary")
+            << QByteArray("Multipart/Form-Data; charset=utf-8; boundary=XX")
+            << QByteArray("ignored preamble\r\n--XX\r\nContent-Disposition: form-data; name=file; filename=x.png\r\n\r\n"
+                          "png\r\n--XX--")
+            << QStringList{"file"} << QString("x.png") << QByteArray("png");
+        QTest::newRow("utf-8 file name")
+            << QByteArray("multipart/form-data; boundary=B")
+            << QByteArray("--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"\xe7\x9c\xbc.jpg\"\r\n\r\nx\r\n--B--")
+            << QStringList{"file"} << QString::fromUtf8("\xe7\x9c\xbc.jpg") << QByteArray("x");
+    }
+
+    void multipartReadsClientBodies()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, names);
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, fileData);
+        QList<MultipartPart> parts;
+        QString error;
+        QVERIFY2(parseMultipart(contentType, body, &parts, &error), qPrintable(error));
+        QStringList seen;
+        for (const MultipartPart& part : parts)
+            seen << part.name;
+        QCOMPARE(seen, names);
+        QCOMPARE(parts.at(0).fileName, fileName);
+        QVERIFY(parts.at(0).hasFileName);
+        QCOMPARE(parts.at(0).data, fileData);
+    }
+
+    void multipartRefusesBrokenBodies_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("other media type") << QByteArray("text/plain; boundary=B") << QByteArray("--B\r\n\r\nx\r\n--B--");
+        QTest::newRow("no boundary parameter") << QByteArray("multipart/form-data") << QByteArray("--B--");
+        QTest::newRow("boundary never appears") << QByteArray("multipart/form-data; boundary=B") << QByteArray("nothing");
+        QTest::newRow("no closing delimiter")
+            << QByteArray("multipart/form-data; boundary=B")
+            << QByteArray("--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a\"\r\n\r\ndata without end");
+        QTest::newRow("part without name")
+            << QByteArray("multipart/form-data; boundary=B")
+            << QByteArray("--B\r\nContent-Type: text/plain\r\n\r\nx\r\n--B--");
+        QTest::newRow("garbage after boundary") << QByteArray("multipart/form-data; boundary=B")
+                                                << QByteArray("--Bjunk\r\n\r\nx\r\n--B--");
+        QTest::newRow("unterminated quote")
+            << QByteArray("multipart/form-data; boundary=\"B")
+            << QByteArray("--B\r\nContent-Disposition: form-data; name=\"file\"\r\n\r\nx\r\n--B--");
+    }
+
+    void multipartRefusesBrokenBodies()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QList<MultipartPart> parts;
+        QString error;
+        QVERIFY(!parseMultipart(contentType, body, &parts, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void routerMatchesSegments()
+    {
+        ApiRouter router;
+        auto named = [](const char* name) { return [name](const ApiRequest&) { return ApiResponse::ok(QString(name)); }; };
+        router.add("GET", "api/v1/patients/{id}", {}, named("patient"));
+        router.add("GET", "api/v1/patients/ids", {}, named("ids"));
+        router.add("GET", "api/v1/patients/{id}/exams", {}, named("exams"));
+        router.add("GET", "storage/{*}", {}, named("storage"));
+
+        ApiRouter::Match m = router.match("GET", "api/v1/patients/ids");
+        QVERIFY(m.route);
+        QCOMPARE(m.route->pattern, QString("api/v1/patients/ids"));  // a literal is no id
+        m = router.match("GET", "api/v1/patients/42/exams");
+        QCOMPARE(m.route->pattern, QString("api/v1/patients/{id}/exams"));
+        QCOMPARE(m.params, QStringList{"42"});
+        m = router.match("GET", "storage/2024/05/a.jpg");
+        QCOMPARE(m.params, QStringList{"2024/05/a.jpg"});
+        QVERIFY(!router.match("GET", "storage").route);
+        QVERIFY(!router.match("GET", "api/v1/patients/4x").route);
+        QVERIFY(!router.match("GET", "api/v1/patients/42/").route);
+        QVERIFY(!router.match("GET", "api/v1/patients//exams").route);
+        m = router.match("DELETE", "api/v1/patients/42");
+        QVERIFY(!m.route);
+        QVERIFY(m.pathKnown);
+        QVERIFY(!router.match("GET", "api/v1/unknown").pathKnown);
+    }
+
+    void passwordHashesAreSaltedAndChecked()
+    {
+        const QString first = PasswordHasher::hash("correct horse", 1000);
+        const QString second = PasswordHasher::hash("correct horse", 1000);
+        QVERIFY(first != second);
+        QVERIFY(!first.contains("correct"));
+        QVERIFY(first.startsWith("pbkdf2-sha256$1000$"));
+        QVERIFY(PasswordHasher::verify("correct horse", first));
+        QVERIFY(PasswordHasher::verify("correct horse", second));
+        QVERIFY(!PasswordHasher::verify("correct horse ", first));
+        QVERIFY(!PasswordHasher::verify(QString(), first));
+        QString tampered = first;
+        tampered.replace("$1000$", "$1001$");
+        QVERIFY(!PasswordHasher::verify("correct horse", tampered));
+        QVERIFY(!PasswordHasher::verify("x", "plain-text"));
+        QVERIFY(!PasswordHasher::verify("x", QString()));
+    }
+
+    void configLayersFileEnvironmentAndArguments()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("install/configs"));
+        QFile file(dir.path() + "/install/configs/app.yaml");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("server:\n  path: root\n  port: 4321\n  host: 0.0.0.0\ndatabase:\n  dsn: db/x.db\n"
+                   "storage:\n  path: /abs/files\nauth:\n  admin_account: Chief\n  admin_password: from-file\n");
+        file.close();
+
+        ServerConfig config;
+        QString message;
+        qunsetenv("QUORSERVER_ADMIN_PASSWORD");
+        QCOMPARE(ServerConfig::load(dir.path() + "/install", {}, &config, &message), ServerConfig::LoadResult::Ok);
+        QCOMPARE(config.port, 4321);
+        QCOMPARE(config.host, QHostAddress(QHostAddress::AnyIPv4));
+        QCOMPARE(config.rootPath, QDir::cleanPath(dir.path() + "/install/root"));
+        QCOMPARE(config.databasePath, QDir::cleanPath(dir.path() + "/install/root/db/x.db"));
+        QCOMPARE(config.filesPath, QString("/abs/files"));
+        QCOMPARE(config.adminAccount, QString("Chief"));
+        QCOMPARE(config.adminPassword, QString("from-file"));
+
+        qputenv("QUORSERVER_ADMIN_PASSWORD", "from-env");
+        QCOMPARE(ServerConfig::load(dir.path() + "/install", {"--port", "5555", "--host", "localhost"}, &config, &message),
+                 ServerConfig::LoadResult::Ok);
+        QCOMPARE(config.port, 5555);
+        QCOMPARE(config.host, QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(config.adminPassword, QString("from-env"));
+        QCOMPARE(ServerConfig::load(dir.path() + "/install", {"--admin-password", "from-args"}, &config, &message),
+                 ServerConfig::LoadResult::Ok);
+        QCOMPARE(config.adminPassword, QString("from-args"));
+        qunsetenv("QUORSERVER_ADMIN_PASSWORD");
+
+        // Without a file: the defaults, loopback and port 1234, no password.
+        QCOMPARE(ServerConfig::load(dir.path() + "/elsewhere", {}, &config, &message), ServerConfig::LoadResult::Ok);
+        QCOMPARE(config.port, 1234);
+        QCOMPARE(config.host, QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(config.adminPassword, QString());
+        QCOMPARE(config.databasePath, QDir::cleanPath(dir.path() + "/elsewhere/storage/tessara.db"));
+        QCOMPARE(ServerConfig::load(dir.path(), {"-config", dir.path() + "/none.yaml"}, &config, &message),
+                 ServerConfig::LoadResult::Error);
+        QCOMPARE(ServerConfig::load(dir.path(), {"--port"}, &config, &message), ServerConfig::LoadResult::Error);
+    }
+
+    void pageTotals_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("totalPages");
+        QTest::newRow("empty") << 20 << qint64(0) << 0;
+        QTest::newRow("one short page") << 20 << qint64(1) << 1;
+        QTest::newRow("exactly full") << 100 << qint64(200) << 2;
+        QTest::newRow("remainder") << 100 << qint64(250) << 3;
+    }
+
+    void pageTotals()
+    {
+        QFETCH(int, limit);
+        QFETCH(qint64, total);
+        QFETCH(int, totalPages);
+        PageRequest page;
+        page.limit = limit;
+        const QJsonObject data = pageData(QJsonArray(), page, total);
+        QCOMPARE(data.value("pagination").toObject().value("totalPages").toInt(), totalPages);
+        QCOMPARE(data.value("pagination").toObject().value("total").toInteger(), total);
+    }
+
+    void httpStatusFollowsCode_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("status");
+        QTest::newRow("not found") << 404 << 404;
+        QTest::newRow("account") << 40101 << 401;
+        QTest::newRow("replaced") << 40103 << 401;
+        QTest::newRow("disabled") << 40301 << 403;
+        QTest::newRow("data version") << 40901 << 409;
+        QTest::newRow("nonsense") << 7 << 500;
+    }
+
+    void httpStatusFollowsCode()
+    {
+        QFETCH(int, code);
+        QFETCH(int, status);
+        QCOMPARE(ApiResponse::httpStatusForCode(code), status);
+    }
+};
+
+TESSARA_TEST_MAIN(TestQuorServerCore)
+#include "test_quor_server_core.moc"

@@ -1,0 +1,313 @@
+// The real QuorServer process under pressure: several clients writing at
+// once, malformed and hostile requests, and the start from its
+// configuration file.
+#include "ServerClient.h"
+#include "support/QuorServerProcess.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+using tessara::test::QuorServerProcess;
+
+namespace {
+
+QByteArray patientJson(const QString& externalId)
+{
+    return QJsonDocument(QJsonObject{{"externalId", externalId}, {"firstName", "C"}, {"lastName", "W"},
+                                     {"gender", "F"}, {"birthDate", "2001-01-01"}, {"notes", ""}})
+        .toJson(QJsonDocument::Compact);
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+}  // namespace
+
+class TestQuorServerRobustness : public QObject
+{
+    Q_OBJECT
+
+private:
+    QuorServerProcess m_server;
+
+    std::unique_ptr<ServerClient> signedIn(const QString& deviceType)
+    {
+        auto client = std::make_unique<ServerClient>(m_server.baseUrl());
+        client->signIn(m_server.adminAccount(), m_server.adminPassword(), deviceType);
+        return client;
+    }
+
+    void verifyHealthy()
+    {
+        const HttpResult health = ServerClient(m_server.baseUrl()).get("api/v1/system/health");
+        QCOMPARE(health.code(), 200);
+        QVERIFY(m_server.isRunning());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    }
+
+    void concurrentCreatesLoseNothing()
+    {
+        // Five clients, each with its own connections, twenty creates each,
+        // all in flight at the same time.
+        std::vector<std::unique_ptr<ServerClient>> clients;
+        for (int c = 0; c < 5; ++c)
+            clients.push_back(signedIn(QString("writer%1").arg(c)));
+        QList<QNetworkReply*> replies;
+        for (int i = 0; i < 20; ++i) {
+            for (int c = 0; c < 5; ++c)
+                replies.append(clients[c]->start("POST", "api/v1/patients", patientJson(QString("C-%1-%2").arg(c).arg(i))));
+        }
+        const QList<HttpResult> results = ServerClient::waitAll(replies);
+        QSet<qint64> ids;
+        for (const HttpResult& result : results) {
+            QCOMPARE(result.code(), 201);
+            ids.insert(result.id());
+        }
+        QCOMPARE(ids.size(), 100);
+        QSet<qint64> listed;
+        for (const QJsonValue& item : clients[0]->get("api/v1/patients/ids").items())
+            listed.insert(item.toObject().value("id").toInteger());
+        QVERIFY(ids.subtract(listed).isEmpty());
+    }
+
+    void concurrentUpdatesOfOneRecordAllCount()
+    {
+        auto first = signedIn("hospital-a");
+        auto second = signedIn("hospital-b");
+        const QJsonObject base{{"report_title", "R"},   {"hospital_addr1", ""}, {"hospital_addr2", ""},
+                               {"hospital_email", ""},  {"hospital_phone", ""}, {"hospital_website", ""},
+                               {"hospital_name", "N"}, {"hospital_logo", ""}};
+        const qint64 before = first->put("api/v1/system/hospital-info", base).data().value("version").toString().toLongLong();
+        QList<QNetworkReply*> replies;
+        for (int i = 0; i < 10; ++i) {
+            ServerClient& client = i % 2 ? *first : *second;
+            QJsonObject body = base;
+            body.insert("hospital_name", QString("N%1").arg(i));
+            replies.append(client.start("PUT", "api/v1/system/hospital-info", QJsonDocument(body).toJson()));
+        }
+        for (const HttpResult& result : ServerClient::waitAll(replies))
+            QCOMPARE(result.code(), 200);
+        const qint64 after = first->get("api/v1/system/hospital-info").data().value("version").toString().toLongLong();
+        QCOMPARE(after, before + 10);
+    }
+
+    void concurrentBindsGetDistinctSequenceNumbers()
+    {
+        auto owner = signedIn("bind-owner");
+        const qint64 patient = owner->post("api/v1/patients", QJsonDocument::fromJson(patientJson("BIND-1")).object()).id();
+        const qint64 exam = owner->post(QString("api/v1/patients/%1/exams").arg(patient),
+                                        {{"device", "d"}, {"diagnosis", ""}, {"examDate", ""}})
+                                .id();
+        QVERIFY(exam > 0);
+        std::vector<std::unique_ptr<ServerClient>> clients;
+        for (int c = 0; c < 4; ++c)
+            clients.push_back(signedIn(QString("binder%1").arg(c)));
+        QList<qint64> files;
+        for (int i = 0; i < 16; ++i)
+            files.append(owner->upload("api/v1/files/upload", QString("f%1.jpg").arg(i), QByteArray(64 + i, char('a' + i)),
+                                       "image/jpeg")
+                             .id());
+        QList<QNetworkReply*> replies;
+        for (int i = 0; i < files.size(); ++i) {
+            const QJsonObject body{{"examId", exam}, {"fileId", files[i]}, {"name", "x.jpg"}, {"direction", ""},
+                                   {"oculus", ""}, {"description", ""}, {"createdAt", "2024-01-01T00:00:00.000Z"},
+                                   {"imageMode", ""}, {"sourceType", "imported"}, {"captureOrientation", "unknown"},
+                                   {"isMeiboResult", false}};
+            replies.append(clients[i % 4]->start("POST", "api/v1/media", QJsonDocument(body).toJson()));
+        }
+        QSet<qint64> sequences;
+        for (const HttpResult& result : ServerClient::waitAll(replies)) {
+            QCOMPARE(result.code(), 201);
+            sequences.insert(result.data().value("sequenceNumber").toInteger());
+        }
+        QCOMPARE(sequences.size(), 16);
+        QCOMPARE(owner->get(QString("api/v1/media?examId=%1").arg(exam)).items().size(), 16);
+    }
+
+    void concurrentRepeatsOfOneOperationCreateOnce()
+    {
+        std::vector<std::unique_ptr<ServerClient>> clients;
+        for (int c = 0; c < 3; ++c)
+            clients.push_back(signedIn(QString("repeat%1").arg(c)));
+        QList<QNetworkReply*> replies;
+        for (int i = 0; i < 9; ++i)
+            replies.append(clients[i % 3]->start("POST", "api/v1/patients", patientJson("ONCE-1"), "application/json",
+                                                 {{"X-Tessara-Operation-Id", "same-op-for-all"}}));
+        QSet<qint64> ids;
+        for (const HttpResult& result : ServerClient::waitAll(replies)) {
+            QCOMPARE(result.code(), 201);
+            ids.insert(result.id());
+        }
+        QCOMPARE(ids.size(), 1);
+    }
+
+    void malformedRequests_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown path") << QByteArray("GET") << "api/v1/nothing-here" << QByteArray() << 404;
+        QTest::newRow("outside api") << QByteArray("GET") << "index.html" << QByteArray() << 404;
+        QTest::newRow("wrong verb") << QByteArray("PATCH") << "api/v1/patients" << QByteArray("{}") << 405;
+        QTest::newRow("delete collection") << QByteArray("DELETE") << "api/v1/patients" << QByteArray() << 405;
+        QTest::newRow("id too long") << QByteArray("GET") << "api/v1/patients/99999999999999999999" << QByteArray() << 404;
+        QTest::newRow("negative id") << QByteArray("GET") << "api/v1/patients/-5" << QByteArray() << 404;
+        QTest::newRow("trailing slash") << QByteArray("GET") << "api/v1/patients/" << QByteArray() << 404;
+        QTest::newRow("broken json") << QByteArray("POST") << "api/v1/patients" << QByteArray("{\"externalId\":") << 400;
+        QTest::newRow("json string") << QByteArray("POST") << "api/v1/patients" << QByteArray("\"P\"") << 400;
+        QTest::newRow("binary") << QByteArray("POST") << "api/v1/templates" << QByteArray("\x00\xff\xfe\x01", 4) << 400;
+        QTest::newRow("deep nesting") << QByteArray("POST") << "api/v1/patients"
+                                      << QByteArray(5000, '[') + QByteArray(5000, ']') << 400;
+        QTest::newRow("number for text") << QByteArray("POST") << "api/v1/patients"
+                                         << QByteArray(R"({"externalId":5,"firstName":"a","lastName":"b","gender":"","birthDate":"","notes":""})")
+                                         << 400;
+        QTest::newRow("missing fields") << QByteArray("POST") << "api/v1/patients" << QByteArray(R"({"externalId":"Q"})") << 400;
+        QTest::newRow("blank external id") << QByteArray("POST") << "api/v1/patients"
+                                           << QByteArray(R"({"externalId":"  ","firstName":"a","lastName":"b","gender":"","birthDate":"","notes":""})")
+                                           << 400;
+        QTest::newRow("huge text") << QByteArray("POST") << "api/v1/templates"
+                                   << QByteArray(R"({"diagnosticType":"t","diagCode":")") + QByteArray(5000, 'c') +
+                                          QByteArray(R"(","diagnosistemp":"x"})")
+                                   << 400;
+        QTest::newRow("fractional id") << QByteArray("POST") << "api/v1/favorites"
+                                       << QByteArray(R"({"resourceType":"exam","resourceId":1.5})") << 400;
+        QTest::newRow("too large") << QByteArray("POST") << "api/v1/patients"
+                                   << QByteArray(R"({"notes":")") + QByteArray(5 * 1024 * 1024, 'n') + QByteArray(R"("})")
+                                   << 413;
+    }
+
+    void malformedRequests()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        auto client = signedIn("malformed");
+        const HttpResult result = client->send(verb, path, body);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.code(), status);
+        QVERIFY(!result.messageEn().isEmpty());
+        verifyHealthy();
+    }
+
+    void garbageOnTheWireDoesNotStopTheServer()
+    {
+        const QList<QByteArray> garbage = {
+            "GARBAGE\r\n\r\n",
+            "GET /api/v1/system/health HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n",
+            "POST /api/v1/patients HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{\"half\":",
+            QByteArray(70000, 'A'),
+            "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03",  // a TLS hello
+        };
+        for (const QByteArray& bytes : garbage) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_server.port());
+            QVERIFY(socket.waitForConnected(3000));
+            socket.write(bytes);
+            socket.waitForBytesWritten(1000);
+            socket.waitForReadyRead(300);
+            socket.abort();
+            verifyHealthy();
+        }
+    }
+
+    void startsFromTheConfigurationBesideItself()
+    {
+        // A private copy of the program with "configs/app.yaml" beside it,
+        // started without arguments.
+        QTemporaryDir install(QDir::tempPath() + "/quor-install-XXXXXX");
+        QVERIFY(install.isValid());
+        const QString program = install.path() + "/" + QFileInfo(QuorServerProcess::programPath()).fileName();
+        QVERIFY(QFile::copy(QuorServerProcess::programPath(), program));
+        QVERIFY(QDir(install.path()).mkpath("configs"));
+        const quint16 port = freePort();
+        QFile config(install.path() + "/configs/app.yaml");
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QString("# written by the test\nserver:\n  path: data-root\n  port: %1\n"
+                             "database:\n  dsn: db/server.db\nauth:\n  pbkdf2_iterations: 1000\n")
+                         .arg(port)
+                         .toUtf8());
+        config.close();
+
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUORSERVER_ADMIN_PASSWORD", "from-the-environment");
+        process.setProcessEnvironment(environment);
+        process.start(program, {});
+        QVERIFY(process.waitForStarted());
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += process.readAll()).contains("listening on"), 10000);
+        QVERIFY2(output.contains(QString("127.0.0.1:%1/").arg(port).toUtf8()), output.constData());
+        ServerClient client(QString("http://127.0.0.1:%1/").arg(port));
+        QCOMPARE(client.get("api/v1/system/health").code(), 200);
+        QCOMPARE(client.signIn("Admin", "from-the-environment").code(), 200);
+        // Relative paths start at the installation folder.
+        QVERIFY(QFile::exists(install.path() + "/data-root/db/server.db"));
+        QVERIFY(QDir(install.path() + "/data-root/storage/files").exists());
+        process.terminate();
+        QVERIFY(process.waitForFinished(5000));
+    }
+
+    void refusesBadStarts_data()
+    {
+        QTest::addColumn<QString>("yaml");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown argument") << QString() << QStringList{"--frobnicate"};
+        QTest::newRow("missing config") << QString() << QStringList{"-config", "/nonexistent/app.yaml"};
+        QTest::newRow("broken yaml") << QString("server: [unclosed\n") << QStringList();
+        QTest::newRow("port text") << QString("server:\n  port: many\n") << QStringList();
+        QTest::newRow("port out of range") << QString() << QStringList{"--port", "70000"};
+    }
+
+    void refusesBadStarts()
+    {
+        QFETCH(QString, yaml);
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir(QDir::tempPath() + "/quor-bad-XXXXXX");
+        QVERIFY(QDir(dir.path()).mkpath("configs"));
+        const QString configPath = dir.path() + "/configs/app.yaml";
+        QFile config(configPath);
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(yaml.isEmpty() ? QByteArray("server:\n  path: root\n  port: 0\n") : yaml.toUtf8());
+        config.close();
+        QStringList args = arguments;
+        if (!args.contains("-config"))
+            args << "-config" << configPath;
+        QProcess process;
+        process.start(QuorServerProcess::programPath(), args);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(!process.readAllStandardError().isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        verifyHealthy();
+        m_server.stop();
+    }
+};
+
+TESSARA_TEST_MAIN(TestQuorServerRobustness)
+#include "test_quor_server_robustness.moc"

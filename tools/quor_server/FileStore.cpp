@@ -1,0 +1,168 @@
+#include "quor_server/FileStore.h"
+
+#include "quor_server/ServerDatabase.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUuid>
+
+namespace quorserver {
+
+namespace {
+QString safeSuffix(const QString& fileName)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[a-z0-9]{1,10}$"));
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return allowed.match(suffix).hasMatch() ? suffix : QStringLiteral("bin");
+}
+}  // namespace
+
+QJsonObject FileStore::StoredFile::toJson() const
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("id"), id);
+    object.insert(QStringLiteral("storagePath"), storagePath());
+    object.insert(QStringLiteral("name"), originalName);
+    object.insert(QStringLiteral("contentType"), contentType);
+    object.insert(QStringLiteral("size"), size);
+    object.insert(QStringLiteral("sha256"), sha256);
+    object.insert(QStringLiteral("fileType"), kind);
+    object.insert(QStringLiteral("createdAt"), createdAt);
+    return object;
+}
+
+FileStore::FileStore(ServerDatabase& db, const QString& filesRoot) : m_db(db), m_root(filesRoot) {}
+
+bool FileStore::ensureRoot(QString* error) const
+{
+    if (QDir().mkpath(m_root))
+        return true;
+    *error = QStringLiteral("Cannot create the files folder %1").arg(m_root);
+    return false;
+}
+
+QString FileStore::kindFor(const QString& fileName, const QByteArray& contentType)
+{
+    static const QStringList videos = {QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("mov"),
+                                       QStringLiteral("mkv"), QStringLiteral("wmv"), QStringLiteral("m4v"),
+                                       QStringLiteral("webm"), QStringLiteral("mpg"), QStringLiteral("mpeg")};
+    static const QStringList audios = {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("aac"),
+                                       QStringLiteral("m4a"), QStringLiteral("ogg"), QStringLiteral("flac"),
+                                       QStringLiteral("wma"), QStringLiteral("opus")};
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (videos.contains(suffix))
+        return QStringLiteral("video");
+    if (audios.contains(suffix))
+        return QStringLiteral("audio");
+    const QByteArray type = contentType.toLower();
+    if (type.startsWith("video/"))
+        return QStringLiteral("video");
+    if (type.startsWith("audio/"))
+        return QStringLiteral("audio");
+    return QStringLiteral("image");
+}
+
+std::optional<FileStore::StoredFile> FileStore::save(const QByteArray& content, const QString& originalName,
+                                                      const QByteArray& contentType, qint64 uploadedBy,
+                                                      QString* error)
+{
+    const QDate today = QDate::currentDate();
+    const QString folder = QStringLiteral("%1/%2").arg(today.year(), 4, 10, QLatin1Char('0')).arg(today.month(), 2, 10, QLatin1Char('0'));
+    const QString relative = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+        QLatin1Char('.') + safeSuffix(originalName);
+    const QString absolute = m_root + QLatin1Char('/') + relative;
+    if (!QDir().mkpath(m_root + QLatin1Char('/') + folder)) {
+        *error = QStringLiteral("Cannot create the folder for the upload");
+        return std::nullopt;
+    }
+    QSaveFile file(absolute);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+        *error = QStringLiteral("Cannot write the uploaded file: %1").arg(file.errorString());
+        return std::nullopt;
+    }
+    m_pending.append(absolute);
+
+    StoredFile stored;
+    stored.relativePath = relative;
+    stored.originalName = QFileInfo(originalName).fileName();
+    QByteArray type = contentType.trimmed();
+    if (type.isEmpty() || type == "application/octet-stream") {
+        const QString guessed = QMimeDatabase().mimeTypeForFile(originalName, QMimeDatabase::MatchExtension).name();
+        type = guessed.isEmpty() ? QByteArrayLiteral("application/octet-stream") : guessed.toLatin1();
+    }
+    stored.contentType = QString::fromLatin1(type);
+    stored.size = content.size();
+    stored.sha256 = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+    stored.kind = kindFor(originalName, contentType);
+    stored.uploadedBy = uploadedBy;
+    stored.createdAt = ServerDatabase::now();
+    stored.id = m_db.insert(
+        QStringLiteral("INSERT INTO files (relative_path, original_name, content_type, size, sha256, kind, uploaded_by,"
+                       " created_at) VALUES (:p, :n, :t, :s, :h, :k, :u, :c)"),
+        {{QStringLiteral(":p"), stored.relativePath},
+         {QStringLiteral(":n"), stored.originalName},
+         {QStringLiteral(":t"), stored.contentType},
+         {QStringLiteral(":s"), stored.size},
+         {QStringLiteral(":h"), stored.sha256},
+         {QStringLiteral(":k"), stored.kind},
+         {QStringLiteral(":u"), stored.uploadedBy},
+         {QStringLiteral(":c"), stored.createdAt}});
+    return stored;
+}
+
+void FileStore::commitPending()
+{
+    m_pending.clear();
+}
+
+void FileStore::discardPending()
+{
+    for (const QString& path : std::as_const(m_pending))
+        QFile::remove(path);
+    m_pending.clear();
+}
+
+std::optional<FileStore::StoredFile> FileStore::findWhere(const QString& condition, const QVariant& value)
+{
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT id, relative_path, original_name, content_type, size, sha256,"
+                                              " kind, uploaded_by, created_at FROM files WHERE ") + condition,
+                               {{QStringLiteral(":v"), value}});
+    if (!query.next())
+        return std::nullopt;
+    StoredFile file;
+    file.id = query.value(0).toLongLong();
+    file.relativePath = query.value(1).toString();
+    file.originalName = query.value(2).toString();
+    file.contentType = query.value(3).toString();
+    file.size = query.value(4).toLongLong();
+    file.sha256 = query.value(5).toString();
+    file.kind = query.value(6).toString();
+    file.uploadedBy = query.value(7).toLongLong();
+    file.createdAt = query.value(8).toString();
+    return file;
+}
+
+std::optional<FileStore::StoredFile> FileStore::findById(qint64 id)
+{
+    if (id < 1)
+        return std::nullopt;
+    return findWhere(QStringLiteral("id = :v"), id);
+}
+
+std::optional<FileStore::StoredFile> FileStore::findByRelativePath(const QString& relativePath)
+{
+    return findWhere(QStringLiteral("relative_path = :v"), relativePath);
+}
+
+QString FileStore::absolutePath(const StoredFile& file) const
+{
+    return m_root + QLatin1Char('/') + file.relativePath;
+}
+
+}  // namespace quorserver

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorserver {
+
+class ServerDatabase;
+
+// Uploaded files: the bytes under the files folder at "yyyy/MM/<uuid>.<ext>",
+// one row per file in the table "files". A file's storage path, as the
+// clients store and send it back, is "/storage/files/" + that relative path;
+// clients download it from "storage/" + the relative path. Downloads are
+// looked up by that relative path in the table, never resolved on the disk,
+// so no request can name a file outside the store.
+class FileStore
+{
+public:
+    struct StoredFile
+    {
+        qint64 id = 0;
+        QString relativePath;
+        QString originalName;
+        QString contentType;
+        qint64 size = 0;
+        QString sha256;
+        QString kind;  // "image", "video" or "audio"
+        qint64 uploadedBy = 0;
+        QString createdAt;
+
+        QString storagePath() const { return QStringLiteral("/storage/files/") + relativePath; }
+        QJsonObject toJson() const;
+    };
+
+    FileStore(ServerDatabase& db, const QString& filesRoot);
+
+    bool ensureRoot(QString* error) const;
+
+    // Writes the bytes and their row inside the caller's transaction. The
+    // file stays pending until commitPending (kept) or discardPending
+    // (deleted, for a rolled back transaction).
+    std::optional<StoredFile> save(const QByteArray& content, const QString& originalName,
+                                   const QByteArray& contentType, qint64 uploadedBy, QString* error);
+    void commitPending();
+    void discardPending();
+
+    std::optional<StoredFile> findById(qint64 id);
+    std::optional<StoredFile> findByRelativePath(const QString& relativePath);
+    QString absolutePath(const StoredFile& file) const;
+
+    // "image", "video" or "audio" from the file name's suffix, then from the
+    // part's content type; images when neither tells.
+    static QString kindFor(const QString& fileName, const QByteArray& contentType);
+
+private:
+    std::optional<StoredFile> findWhere(const QString& condition, const QVariant& value);
+
+    ServerDatabase& m_db;
+    QString m_root;
+    QStringList m_pending;
+};
+
+}  // namespace quorserver

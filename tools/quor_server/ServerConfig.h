@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+namespace quorserver {
+
+// The settings of one server run: the configuration file "configs/app.yaml"
+// (beside the program, or the file named after "-config"), then environment
+// variables, then the command line, each overriding the one before.
+//
+// YAML keys: server.path (storage root; relative to the folder above
+// "configs", that folder itself when empty), server.host, server.port,
+// database.dsn (database file, relative to the storage root), storage.path
+// (uploaded files, relative to the storage root), storage.max_upload_mb,
+// auth.admin_account, auth.admin_password, auth.pbkdf2_iterations,
+// auth.access_token_ttl_minutes, auth.refresh_token_ttl_days, org.name.
+struct ServerConfig
+{
+    QString configPath;  // the configuration file that was read (may not exist)
+    QString baseDir;     // the folder above "configs"
+    QString rootPath;    // storage root
+    QString databasePath;
+    QString filesPath;
+    QHostAddress host = QHostAddress(QHostAddress::LocalHost);
+    int port = 1234;  // 0 picks a free port
+    // The first administrator, created only while the server has no account
+    // at all. The password has no built-in value.
+    QString adminAccount = QStringLiteral("Admin");
+    QString adminPassword;
+    int pbkdf2Iterations = 120000;
+    qint64 accessTokenTtlSeconds = 12 * 3600;  // without use
+    qint64 refreshTokenTtlSeconds = 30 * 86400;
+    qint64 maxUploadBytes = 2048LL * 1024 * 1024;
+    qint64 maxJsonBytes = 4LL * 1024 * 1024;
+    QString orgName = QStringLiteral("Clinic");
+
+    enum class LoadResult { Ok, Help, Error };
+    // programDir is the folder of the executable; arguments exclude the
+    // program name.
+    static LoadResult load(const QString& programDir, const QStringList& arguments, ServerConfig* config,
+                           QString* message);
+    static QString usage();
+};
+
+}  // namespace quorserver

@@ -1,0 +1,339 @@
+#include "quor_server/ServerDatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUuid>
+
+#include <atomic>
+
+namespace quorserver {
+
+namespace {
+
+const int kSchemaVersion = 1;
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS users ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+    " email TEXT NOT NULL DEFAULT '',"
+    " first_name TEXT NOT NULL DEFAULT '',"
+    " last_name TEXT NOT NULL DEFAULT '',"
+    " role TEXT NOT NULL CHECK (role IN ('admin', 'doctor')),"
+    " status TEXT NOT NULL CHECK (status IN ('active', 'disabled')),"
+    " password_hash TEXT NOT NULL,"
+    " created_at TEXT NOT NULL,"
+    " updated_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sessions ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+    " device_type TEXT NOT NULL,"
+    " access_hash TEXT NOT NULL UNIQUE,"
+    " refresh_hash TEXT NOT NULL UNIQUE,"
+    " access_expires_at INTEGER NOT NULL,"
+    " refresh_expires_at INTEGER NOT NULL,"
+    " state TEXT NOT NULL CHECK (state IN ('active', 'replaced')),"
+    " created_at TEXT NOT NULL,"
+    " refreshed_at TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS idx_sessions_user_device ON sessions(user_id, device_type, state)",
+    "CREATE TABLE IF NOT EXISTS files ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " relative_path TEXT NOT NULL UNIQUE,"
+    " original_name TEXT NOT NULL,"
+    " content_type TEXT NOT NULL,"
+    " size INTEGER NOT NULL,"
+    " sha256 TEXT NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " uploaded_by INTEGER NOT NULL,"
+    " created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS patients ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " external_id TEXT NOT NULL,"
+    " first_name TEXT NOT NULL,"
+    " last_name TEXT NOT NULL,"
+    " gender TEXT NOT NULL,"
+    " birth_date TEXT NOT NULL,"
+    " notes TEXT NOT NULL DEFAULT '',"
+    " created_by TEXT NOT NULL,"
+    " created_by_id INTEGER NOT NULL,"
+    " is_shared INTEGER NOT NULL DEFAULT 0,"
+    " is_deleted INTEGER NOT NULL DEFAULT 0,"
+    " created_at TEXT NOT NULL,"
+    " updated_at TEXT NOT NULL,"
+    " last_activity_at TEXT NOT NULL)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_patients_external_live ON patients(external_id) WHERE is_deleted = 0",
+    "CREATE TABLE IF NOT EXISTS exams ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " patient_id INTEGER NOT NULL REFERENCES patients(id),"
+    " device TEXT NOT NULL,"
+    " diagnosis TEXT NOT NULL,"
+    " exam_date TEXT NOT NULL,"
+    " created_by_id INTEGER NOT NULL,"
+    " is_deleted INTEGER NOT NULL DEFAULT 0,"
+    " created_at TEXT NOT NULL,"
+    " updated_at TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS idx_exams_patient ON exams(patient_id, is_deleted)",
+    "CREATE TABLE IF NOT EXISTS media ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " exam_id INTEGER NOT NULL REFERENCES exams(id),"
+    " file_id INTEGER NOT NULL REFERENCES files(id),"
+    " media_type TEXT NOT NULL CHECK (media_type IN ('image', 'video', 'audio')),"
+    " sequence_number INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " direction TEXT NOT NULL,"
+    " oculus TEXT NOT NULL,"
+    " description TEXT NOT NULL,"
+    " image_mode TEXT NOT NULL,"
+    " source_type TEXT NOT NULL,"
+    " capture_orientation TEXT NOT NULL,"
+    " degree INTEGER,"
+    " tbut_rectime TEXT NOT NULL DEFAULT '',"
+    " tbut_duration INTEGER NOT NULL DEFAULT 0,"
+    " is_meibo_result INTEGER NOT NULL DEFAULT 0,"
+    " parent_media_id INTEGER NOT NULL DEFAULT 0,"
+    " estimated_dropout_percent INTEGER,"
+    " render_source_file_id INTEGER NOT NULL DEFAULT 0,"
+    " result_render_version INTEGER NOT NULL DEFAULT 0,"
+    " created_by_id INTEGER NOT NULL,"
+    " is_deleted INTEGER NOT NULL DEFAULT 0,"
+    " created_at TEXT NOT NULL,"
+    " updated_at TEXT NOT NULL)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_media_sequence ON media(exam_id, sequence_number) WHERE is_deleted = 0",
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_media_file_live ON media(file_id) WHERE is_deleted = 0",
+    "CREATE TABLE IF NOT EXISTS favorites ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id INTEGER NOT NULL,"
+    " exam_id INTEGER NOT NULL REFERENCES exams(id),"
+    " title TEXT NOT NULL,"
+    " description TEXT NOT NULL,"
+    " is_deleted INTEGER NOT NULL DEFAULT 0,"
+    " created_at TEXT NOT NULL,"
+    " updated_at TEXT NOT NULL)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_favorites_user_exam ON favorites(user_id, exam_id) WHERE is_deleted = 0",
+    "CREATE TABLE IF NOT EXISTS templates ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " created_by INTEGER NOT NULL,"
+    " diagnostic_type TEXT NOT NULL,"
+    " diag_code TEXT NOT NULL,"
+    " description TEXT NOT NULL,"
+    " is_deleted INTEGER NOT NULL DEFAULT 0,"
+    " created_at TEXT NOT NULL,"
+    " updated_at TEXT NOT NULL)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_templates_owner_code ON templates(created_by, diag_code)"
+    " WHERE is_deleted = 0",
+    "CREATE TABLE IF NOT EXISTS hospital_info ("
+    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " report_title TEXT NOT NULL DEFAULT '',"
+    " hospital_name TEXT NOT NULL DEFAULT '',"
+    " hospital_addr1 TEXT NOT NULL DEFAULT '',"
+    " hospital_addr2 TEXT NOT NULL DEFAULT '',"
+    " hospital_phone TEXT NOT NULL DEFAULT '',"
+    " hospital_email TEXT NOT NULL DEFAULT '',"
+    " hospital_website TEXT NOT NULL DEFAULT '',"
+    " hospital_logo TEXT NOT NULL DEFAULT '',"
+    " revision INTEGER NOT NULL DEFAULT 0,"
+    " updated_at TEXT NOT NULL DEFAULT '')",
+    "INSERT OR IGNORE INTO hospital_info (id) VALUES (1)",
+    "CREATE TABLE IF NOT EXISTS operations ("
+    " op_key TEXT PRIMARY KEY,"
+    " http_status INTEGER NOT NULL,"
+    " content_type TEXT NOT NULL,"
+    " body BLOB NOT NULL,"
+    " created_at INTEGER NOT NULL)",
+};
+
+QString connectionNameFor()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("quorserver_%1").arg(++counter);
+}
+
+}  // namespace
+
+ServerDatabase::ServerDatabase() : m_connectionName(connectionNameFor()) {}
+
+ServerDatabase::~ServerDatabase()
+{
+    close();
+}
+
+bool ServerDatabase::open(const QString& path, QString* error)
+{
+    close();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("Cannot create the database folder of %1").arg(path);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        *error = QStringLiteral("Cannot open database %1: %2").arg(path, db.lastError().text());
+        return false;
+    }
+    try {
+        run(QStringLiteral("PRAGMA journal_mode=WAL"));
+        run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        run(QStringLiteral("PRAGMA foreign_keys=ON"));
+        run(QStringLiteral("PRAGMA busy_timeout=5000"));
+    } catch (const DatabaseError& e) {
+        *error = QString::fromStdString(e.what());
+        return false;
+    }
+    return createSchema(error);
+}
+
+void ServerDatabase::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_inTransaction = false;
+}
+
+bool ServerDatabase::createSchema(QString* error)
+{
+    try {
+        if (!begin()) {
+            *error = QStringLiteral("Cannot begin the schema transaction");
+            return false;
+        }
+        for (const char* statement : kSchema)
+            run(QString::fromLatin1(statement));
+        run(QStringLiteral("INSERT OR IGNORE INTO meta (key, value) VALUES ('schema_version', :v)"),
+            {{QStringLiteral(":v"), QString::number(kSchemaVersion)}});
+        // The server id names this database for every client; the data
+        // version changes only when the data set is replaced as a whole.
+        if (meta(QStringLiteral("server_id")).isEmpty())
+            setMeta(QStringLiteral("server_id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        if (meta(QStringLiteral("data_version")).isEmpty())
+            setMeta(QStringLiteral("data_version"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        if (meta(QStringLiteral("org_uid")).isEmpty())
+            setMeta(QStringLiteral("org_uid"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        if (!commit()) {
+            *error = QStringLiteral("Cannot commit the schema");
+            return false;
+        }
+        const int version = meta(QStringLiteral("schema_version")).toInt();
+        if (version > kSchemaVersion) {
+            *error = QStringLiteral("The database was written by a newer server (schema %1)").arg(version);
+            return false;
+        }
+        return true;
+    } catch (const DatabaseError& e) {
+        rollback();
+        *error = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+QSqlQuery ServerDatabase::run(const QString& sql, const QVariantMap& values)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.prepare(sql)) {
+        throw DatabaseError(QStringLiteral("prepare failed: %1 (%2)").arg(query.lastError().text(), sql), false);
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        // A null text is an empty text here; NULL is bound only on purpose,
+        // as a null value of another type.
+        if (it.value().typeId() == QMetaType::QString && it.value().toString().isNull())
+            query.bindValue(it.key(), QString(QLatin1String("")));
+        else
+            query.bindValue(it.key(), it.value());
+    }
+    if (!query.exec()) {
+        const QString text = query.lastError().text();
+        throw DatabaseError(QStringLiteral("statement failed: %1 (%2)").arg(text, sql),
+                            text.contains(QLatin1String("UNIQUE constraint failed")));
+    }
+    return query;
+}
+
+QVariant ServerDatabase::scalar(const QString& sql, const QVariantMap& values)
+{
+    QSqlQuery query = run(sql, values);
+    if (query.next())
+        return query.value(0);
+    return QVariant();
+}
+
+qint64 ServerDatabase::insert(const QString& sql, const QVariantMap& values)
+{
+    QSqlQuery query = run(sql, values);
+    return query.lastInsertId().toLongLong();
+}
+
+bool ServerDatabase::begin()
+{
+    if (m_inTransaction)
+        return false;
+    try {
+        run(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const DatabaseError&) {
+        return false;
+    }
+    m_inTransaction = true;
+    return true;
+}
+
+bool ServerDatabase::commit()
+{
+    if (!m_inTransaction)
+        return false;
+    try {
+        run(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError&) {
+        rollback();
+        return false;
+    }
+    m_inTransaction = false;
+    return true;
+}
+
+void ServerDatabase::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    try {
+        run(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError&) {
+        // Nothing left to undo: SQLite already ended the transaction.
+    }
+}
+
+QString ServerDatabase::meta(const QString& key, const QString& fallback)
+{
+    const QVariant value = scalar(QStringLiteral("SELECT value FROM meta WHERE key = :k"), {{QStringLiteral(":k"), key}});
+    return value.isValid() ? value.toString() : fallback;
+}
+
+void ServerDatabase::setMeta(const QString& key, const QString& value)
+{
+    run(QStringLiteral("INSERT INTO meta (key, value) VALUES (:k, :v) ON CONFLICT(key) DO UPDATE SET value = :v"),
+        {{QStringLiteral(":k"), key}, {QStringLiteral(":v"), value}});
+}
+
+QString ServerDatabase::serverId()
+{
+    return meta(QStringLiteral("server_id"));
+}
+
+QString ServerDatabase::dataVersion()
+{
+    return meta(QStringLiteral("data_version"));
+}
+
+QString ServerDatabase::now()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+}  // namespace quorserver

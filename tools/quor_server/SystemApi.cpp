@@ -1,0 +1,145 @@
+#include "quor_server/SystemApi.h"
+
+#include "quor_server/ApiRouter.h"
+#include "quor_server/ServerContext.h"
+#include "quor_server/ServerDatabase.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace quorserver {
+
+namespace {
+
+// What this server understands beyond the plain catalogue: media records
+// keep their source type, and a media create repeated with the operation id
+// of an earlier success is answered with that earlier result.
+const char* const kCapabilities[] = {"mediaSourceTypeV1", "mediaRepeatedImportsV1"};
+
+struct ConfigKey
+{
+    const char* key;
+    const char* fallback;
+};
+const ConfigKey kConfigKeys[] = {
+    {"auto_backup_enabled", "false"},
+    {"full_backup_interval", "7"},
+    {"incremental_backup_interval", "1"},
+    {"backup_storage_path", ""},
+};
+
+QJsonArray configList(ServerDatabase& db)
+{
+    QJsonArray configs;
+    for (const ConfigKey& entry : kConfigKeys) {
+        QJsonObject item;
+        item.insert(QStringLiteral("key"), QString::fromLatin1(entry.key));
+        item.insert(QStringLiteral("value"), db.meta(QStringLiteral("config.") + QString::fromLatin1(entry.key),
+                                                     QString::fromLatin1(entry.fallback)));
+        configs.append(item);
+    }
+    return configs;
+}
+
+QString validateConfig(const QString& key, const QString& value)
+{
+    if (key == QLatin1String("auto_backup_enabled")) {
+        if (value != QLatin1String("true") && value != QLatin1String("false"))
+            return QStringLiteral("auto_backup_enabled must be \"true\" or \"false\"");
+    } else if (key == QLatin1String("full_backup_interval") || key == QLatin1String("incremental_backup_interval")) {
+        bool ok = false;
+        const int interval = value.toInt(&ok);
+        if (!ok || interval < 0 || interval > 100000)
+            return QStringLiteral("%1 must be a whole number of 0 or more").arg(key);
+    } else if (key == QLatin1String("backup_storage_path")) {
+        if (value.size() > 1000)
+            return QStringLiteral("backup_storage_path is too long");
+    } else {
+        return QStringLiteral("Unknown setting '%1'").arg(key);
+    }
+    return QString();
+}
+
+}  // namespace
+
+void registerSystemRoutes(ApiRouter& router, ServerContext& context)
+{
+    ServerDatabase& db = context.db;
+
+    RouteOptions open;
+    open.requiresAuth = false;
+    open.checksDataVersion = false;
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/system/health"), open, [&db](const ApiRequest&) {
+        QJsonObject data;
+        try {
+            db.scalar(QStringLiteral("SELECT 1"));
+        } catch (const DatabaseError&) {
+            return ApiResponse::error(503, QStringLiteral("UNHEALTHY"), QStringLiteral("Database unavailable"),
+                                      QStringLiteral("数据库不可用"));
+        }
+        data.insert(QStringLiteral("status"), QStringLiteral("healthy"));
+        data.insert(QStringLiteral("timestamp"), ServerDatabase::now());
+        data.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());
+        return ApiResponse::ok(data);
+    });
+
+    RouteOptions signedIn;
+    signedIn.checksDataVersion = false;
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/system/version"), signedIn, [](const ApiRequest&) {
+        QJsonArray capabilities;
+        for (const char* name : kCapabilities)
+            capabilities.append(QString::fromLatin1(name));
+        QJsonObject data;
+        data.insert(QStringLiteral("name"), QStringLiteral("QuorServer"));
+        data.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());
+        data.insert(QStringLiteral("apiVersion"), QStringLiteral("v1"));
+        data.insert(QStringLiteral("capabilities"), capabilities);
+        return ApiResponse::ok(data);
+    });
+
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/system/data-version"), signedIn, [&db](const ApiRequest&) {
+        QJsonObject data;
+        data.insert(QStringLiteral("dataVersion"), db.dataVersion());
+        data.insert(QStringLiteral("serverId"), db.serverId());
+        return ApiResponse::ok(data);
+    });
+
+    RouteOptions admin;
+    admin.adminOnly = true;
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/configs"), admin, [&db](const ApiRequest&) {
+        QJsonObject data;
+        data.insert(QStringLiteral("configs"), configList(db));
+        return ApiResponse::ok(data);
+    });
+
+    RouteOptions adminJson = admin;
+    adminJson.body = BodyKind::Json;
+    router.add(QStringLiteral("PUT"), QStringLiteral("api/v1/admin/system/configs"), adminJson,
+               [&db](const ApiRequest& request) {
+                   const QJsonValue list = request.json.value(QStringLiteral("configs"));
+                   if (!list.isArray())
+                       return errors::badRequest(QStringLiteral("Field 'configs' must be an array"));
+                   QList<QPair<QString, QString>> changes;
+                   for (const QJsonValue& entry : list.toArray()) {
+                       const QJsonObject item = entry.toObject();
+                       if (!entry.isObject() || !item.value(QStringLiteral("key")).isString() ||
+                           !item.value(QStringLiteral("value")).isString())
+                           return errors::badRequest(
+                               QStringLiteral("Every entry of 'configs' needs a string 'key' and 'value'"));
+                       const QString key = item.value(QStringLiteral("key")).toString();
+                       const QString value = item.value(QStringLiteral("value")).toString().trimmed();
+                       const QString problem = validateConfig(key, value);
+                       if (!problem.isEmpty())
+                           return errors::badRequest(problem);
+                       changes.append({key, value});
+                   }
+                   for (const auto& change : std::as_const(changes))
+                       db.setMeta(QStringLiteral("config.") + change.first, change.second);
+                   QJsonObject data;
+                   data.insert(QStringLiteral("configs"), configList(db));
+                   return ApiResponse::ok(data);
+               });
+}
+
+}  // namespace quorserver
