@@ -161,6 +161,8 @@ void TestRestClient::buildUrl_data()
                                                 << "http://h:1/api/x?b=2";
     QTest::newRow("items in name order") << "http://h:1/" << "/api/x" << QStringList{"z", "1", "page", "2", "a", "3"}
                                          << "http://h:1/api/x?a=3&page=2&z=1";
+    QTest::newRow("values encoded in full") << "http://h:1/" << "/api/x" << QStringList{"q", "c+d%41&e=f#g"}
+                                            << "http://h:1/api/x?q=c%2Bd%2541%26e%3Df%23g";
 }
 
 void TestRestClient::buildUrl()
