@@ -12,7 +12,7 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QTimer>
-#include <QUrlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -125,10 +125,14 @@ QUrl RestClient::buildUrl(const QString& path, const Query& query) const
         relative.remove(0, 1);
     QUrl url(m_baseUrl + relative, QUrl::TolerantMode);
     if (!query.isEmpty()) {
-        QUrlQuery urlQuery;
+        // Names and values are encoded in full: a "+", "%", "&" or "#" in a
+        // search text reaches the server as that character, never as a space,
+        // an escape or a delimiter.
+        QStringList items;
         for (auto it = query.cbegin(); it != query.cend(); ++it)
-            urlQuery.addQueryItem(it.key(), it.value());
-        url.setQuery(urlQuery);
+            items.append(QString::fromLatin1(QUrl::toPercentEncoding(it.key())) + QLatin1Char('=')
+                         + QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
+        url.setQuery(items.join(QLatin1Char('&')));
     }
     return url;
 }
