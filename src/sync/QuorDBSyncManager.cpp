@@ -45,6 +45,12 @@ void QuorDBSyncManager::triggerProcess()
     m_taskTimer.start(0);
 }
 
+void QuorDBSyncManager::invalidateRemoteReads()
+{
+    ++m_remoteReadGeneration;
+    emit remoteReadsInvalidated();
+}
+
 void QuorDBSyncManager::processTasks()
 {
 }

@@ -5,9 +5,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace quordb {
 
@@ -46,6 +48,56 @@ public:
     PayloadBuilder payloadBuilder(const QString& tableName) const { return m_payloadBuilders.value(tableName); }
     PurgeHandler purgeHandler(const QString& tableName) const { return m_purgeHandlers.value(tableName); }
 
+    // Remote-read epoch: raised after every committed local write that
+    // changes what the server would answer, so replies of reads started
+    // before it are dropped. Raising it emits remoteReadsInvalidated.
+    quint64 remoteReadGeneration() const { return m_remoteReadGeneration; }
+    quint64 localChangeGeneration() const { return m_remoteReadGeneration; }
+    void invalidateRemoteReads();
+
+    // Schema inspection of the open cache (QuorDBManager's connection); all
+    // stateless, failures answer empty or false.
+    // The tracked tables with a change clock, in their fixed order.
+    static QStringList syncedEntityTypes();
+    // Column names in table order; empty when the table is missing.
+    static QStringList tableColumns(const QString& table);
+    // CREATE TRIGGER text of the change clock of `table` for one operation
+    // ("insert", "update", "delete"), counting on the clock row
+    // `clockType`; empty when the table has no columns.
+    static QString changeClockTriggerSql(const QString& table, const QString& clockType, const QString& operation);
+    static bool hasForeignKey(const QString& table, const QString& column, const QString& parentTable,
+                              const QString& onDelete);
+    // `partialCondition` is given without white space and in lower case
+    // ("remote_id>0"); empty for a full index.
+    static bool hasIndex(const QString& table, const QString& indexName, const QStringList& columns, bool unique,
+                         const QString& partialCondition);
+    static bool tableForeignKeys(const QString& table, const QString& column, const QString& parentTable,
+                                 const QString& onDelete)
+    {
+        return hasForeignKey(table, column, parentTable, onDelete);
+    }
+    static bool tableIndexes(const QString& table, const QString& indexName, const QStringList& columns, bool unique,
+                             const QString& partialCondition)
+    {
+        return hasIndex(table, indexName, columns, unique, partialCondition);
+    }
+    // The cache holds at least one patient, exam, exam item or registry row.
+    static bool clinicalRowCount();
+
+    // Puts the database file and its "-wal"/"-shm" companions back from a
+    // quarantine snapshot folder (closing the database first), then opens
+    // the current server's cache again through the cache initializer.
+    bool restoreQuarantineSnapshot(const QString& databasePath, const QString& quarantineFolder);
+    bool removeDatabaseFiles(const QString& databasePath, const QString& snapshotFolder)
+    {
+        return restoreQuarantineSnapshot(databasePath, snapshotFolder);
+    }
+    // The cache lifecycle installs here the step that opens, migrates and
+    // validates the cache of the current server again (its server URL and
+    // id); without one a restore cannot finish and answers false.
+    using CacheInitializer = std::function<bool()>;
+    void setCacheInitializer(CacheInitializer initializer) { m_cacheInitializer = std::move(initializer); }
+
 public slots:
     // Runs the next pass on the next turn of the event loop while the cache
     // is ready and no pass is already about to start.
@@ -72,6 +124,8 @@ private:
     quint64 m_onlineEpoch = 0;
     int m_healthFailureCount = 0;
     QDateTime m_lastOnlineChangeAt;
+    quint64 m_remoteReadGeneration = 0;
+    CacheInitializer m_cacheInitializer;
 
     QHash<QString, SyncHandler> m_syncHandlers;
     QHash<QString, PayloadBuilder> m_payloadBuilders;

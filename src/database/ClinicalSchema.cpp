@@ -1,0 +1,339 @@
+#include "database/ClinicalSchema.h"
+
+#include "database/CaptureDao.h"
+#include "database/DeviceBindingLocalStore.h"
+#include "database/ExamDao.h"
+#include "database/ExamItemDao.h"
+#include "database/FavoriteDao.h"
+#include "database/HospitalInfoDao.h"
+#include "database/PatientDao.h"
+#include "database/SchemaValidation.h"
+#include "database/SystemOperationDao.h"
+#include "database/TemplateDao.h"
+#include "sync/BackgroundScanStore.h"
+#include "sync/QuorDBSyncManager.h"
+#include "sync/SyncRegistryStore.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <iterator>
+
+namespace quordb {
+
+namespace {
+
+QuorDBManager& db()
+{
+    return QuorDBManager::instance();
+}
+
+// The tables migration 12 rebuilds, parents before children, with the
+// column that points at the parent row.
+struct ClinicalTable
+{
+    const char* table;
+    const char* parentColumn;
+    const char* parentTable;
+};
+const ClinicalTable kClinicalTables[] = {
+    {"patients", nullptr, nullptr},
+    {"exams", "patient_id", "patients"},
+    {"exam_items", "exam_id", "exams"},
+    {"favorites", "exam_id", "exams"},
+    {"patient_visibility", "patient_id", "patients"},
+};
+
+QString quotedColumnList(const QStringList& columns)
+{
+    QStringList quoted;
+    quoted.reserve(columns.size());
+    for (QString column : columns)
+        quoted.append(QLatin1Char('"') + column.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
+    return quoted.join(QLatin1Char(','));
+}
+
+QString copyOf(const QString& table)
+{
+    return QStringLiteral("sync_migrate_") + table;
+}
+
+// Rows of the copy of `child` whose parent row is not in the copy of the
+// parent table (or whose parent id is NULL), which the rebuilt tables'
+// foreign keys would refuse.
+QString orphanCondition(const QString& child, const QString& column, const QString& parent)
+{
+    const QString copy = copyOf(child);
+    return QStringLiteral("%1.%2 IS NULL OR NOT EXISTS (SELECT 1 FROM %3 p WHERE p.id = %1.%2)")
+        .arg(copy, column, copyOf(parent));
+}
+
+// One orphan row (a record whose parent is gone) would otherwise make the
+// copy back fail, and with it every later opening of the cache. Orphans are
+// moved into "orphaned_<table>" (same columns) and logged, parents first, so
+// the children of a moved exam follow it.
+bool moveOrphansAside(const QHash<QString, QStringList>& kept)
+{
+    for (const ClinicalTable& entry : kClinicalTables) {
+        if (!entry.parentColumn)
+            continue;
+        const QString table = QString::fromLatin1(entry.table);
+        const QString column = QString::fromLatin1(entry.parentColumn);
+        const QString parent = QString::fromLatin1(entry.parentTable);
+        const QStringList columns = kept.value(table);
+        if (!columns.contains(column))
+            continue;
+        const QString condition = orphanCondition(table, column, parent);
+        const QString key = columns.contains(QStringLiteral("id")) ? QStringLiteral("id") : QStringLiteral("rowid");
+
+        QStringList orphans;
+        {
+            QSqlQuery query = db().executeQuery(
+                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(key, column, copyOf(table), condition));
+            if (!query.isActive() || query.lastError().isValid())
+                return false;
+            while (query.next()) {
+                orphans.append(query.value(0).toString());
+                qWarning().noquote() << "Clinical rebuild: moving orphan row aside:" << table << key
+                                     << query.value(0).toString() << "has no" << parent << "row"
+                                     << query.value(1).toString();
+            }
+            if (query.lastError().isValid())
+                return false;
+        }
+        if (orphans.isEmpty())
+            continue;
+
+        const QString aside = QStringLiteral("orphaned_") + table;
+        const QString list = quotedColumnList(columns);
+        if (!db().executeStatement(
+                QStringLiteral("CREATE TABLE IF NOT EXISTS %1 AS SELECT * FROM %2 WHERE 0").arg(aside, copyOf(table)))
+            || !db().executeStatement(QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM %3 WHERE %4")
+                                          .arg(aside, list, copyOf(table), condition))
+            || !db().executeStatement(QStringLiteral("DELETE FROM %1 WHERE %2").arg(copyOf(table), condition)))
+            return false;
+        qWarning().noquote() << "Clinical rebuild:" << orphans.size() << "orphan row(s) of" << table << "kept in"
+                             << aside;
+    }
+    return true;
+}
+
+}  // namespace
+
+QList<SchemaMigration> buildMigrationList()
+{
+    return {
+        {1,
+         [] {
+             SyncRegistryStore& registry = SyncRegistryStore::instance();
+             return registry.createRegistryTable() && registry.createMetadataTable();
+         },
+         QStringLiteral("sync registry and metadata")},
+        {2, [] { return PatientDao::instance().createTable(); }, QStringLiteral("patients and visibility")},
+        {3, [] { return ExamDao::instance().createTable(); }, QStringLiteral("exams")},
+        {4, [] { return ExamItemDao::instance().createTable(); }, QStringLiteral("exam media")},
+        {5, [] { return FavoriteDao::instance().createTable(); }, QStringLiteral("favorites")},
+        {6, [] { return TemplateDao::instance().createTable(); }, QStringLiteral("templates")},
+        {7,
+         [] {
+             HospitalInfoDao& dao = HospitalInfoDao::instance();
+             return dao.createTable() && dao.ensureDefaultRow();
+         },
+         QStringLiteral("hospital settings")},
+        {8, [] { return CaptureDao::instance().createTable(); }, QStringLiteral("captures")},
+        {9, [] { return SystemOperationDao::instance().createTable(); }, QStringLiteral("operation logs")},
+        {10, [] { return DeviceBindingLocalStore::instance().ensureTable(); }, QStringLiteral("device bindings")},
+        {11, [] { return repairActivityAndIdentities(); },
+         QStringLiteral("repair historical activity and unverified identities")},
+        {12, [] { return rebuildClinicalForeignKeys(); }, QStringLiteral("clinical foreign keys and owner indexes")},
+        {13, [] { return createChangeClocks(); }, QStringLiteral("transactional business change clocks")},
+        {14, [] { return BackgroundScanStore::instance().createTables(); },
+         QStringLiteral("restart-safe background scan cursor")},
+        {15, [] { return DeviceBindingLocalStore::instance().ensureTable(); },
+         QStringLiteral("device binding ssid cache")},
+    };
+}
+
+bool initializeClinicalSchema()
+{
+    const QList<SchemaMigration> built = buildMigrationList();
+    QuorDBManager& manager = db();
+    const QList<QPair<int, QString>> registered = manager.registeredMigrations();
+    if (registered.isEmpty()) {
+        for (const SchemaMigration& migration : built) {
+            if (!manager.addMigration(migration.version, migration.apply, migration.description))
+                return false;
+        }
+    } else {
+        if (registered.size() != built.size())
+            return false;
+        for (int i = 0; i < built.size(); ++i) {
+            if (registered.at(i).first != built.at(i).version || registered.at(i).second != built.at(i).description)
+                return false;
+        }
+    }
+    if (!manager.runAllMigrations() || !validateSchema())
+        return false;
+    manager.setChangeClocksEnabled(true);
+    return true;
+}
+
+bool hasClinicalForeignKeys()
+{
+    return QuorDBSyncManager::hasForeignKey(QStringLiteral("exams"), QStringLiteral("patient_id"),
+                                            QStringLiteral("patients"), QStringLiteral("RESTRICT"))
+           && QuorDBSyncManager::hasForeignKey(QStringLiteral("exam_items"), QStringLiteral("exam_id"),
+                                               QStringLiteral("exams"), QStringLiteral("CASCADE"))
+           && QuorDBSyncManager::hasForeignKey(QStringLiteral("favorites"), QStringLiteral("exam_id"),
+                                               QStringLiteral("exams"), QStringLiteral("CASCADE"))
+           && QuorDBSyncManager::hasForeignKey(QStringLiteral("patient_visibility"), QStringLiteral("patient_id"),
+                                               QStringLiteral("patients"), QStringLiteral("CASCADE"));
+}
+
+bool installChangeClockTriggers(const QString& table, const QString& clockType)
+{
+    for (const char* operation : {"insert", "update", "delete"}) {
+        const QString sql =
+            QuorDBSyncManager::changeClockTriggerSql(table, clockType, QString::fromLatin1(operation));
+        if (sql.isEmpty() || !db().executeStatement(sql))
+            return false;
+    }
+    return true;
+}
+
+bool repairActivityAndIdentities()
+{
+    // Each patient's last activity becomes the latest readable time among
+    // its own times and those of its live exams and their live items.
+    if (!db().executeStatement(QStringLiteral(
+            "\n            UPDATE patients SET last_activity_at = COALESCE((\n                SELECT stamp FROM (\n"
+            "                    SELECT patients.last_activity_at AS stamp\n"
+            "                    UNION ALL SELECT patients.updated_at UNION ALL SELECT patients.created_at\n"
+            "                    UNION ALL SELECT e.updated_at FROM exams e WHERE e.patient_id=patients.id AND "
+            "e.is_deleted=0\n"
+            "                    UNION ALL SELECT m.updated_at FROM exam_items m JOIN exams e ON e.id=m.exam_id\n"
+            "                              WHERE e.patient_id=patients.id AND e.is_deleted=0 AND m.is_deleted=0\n"
+            "                ) WHERE julianday(stamp) IS NOT NULL ORDER BY julianday(stamp) DESC LIMIT 1\n"
+            "            ), last_activity_at)\n        ")))
+        return false;
+
+    struct Identity
+    {
+        const char* table;
+        const char* parentExpression;
+        const char* parentType;
+    };
+    static const Identity identities[] = {
+        {"patients", "''", ""}, {"exams", "patient_id", "patients"}, {"exam_items", "exam_id", "exams"},
+        {"favorites", "exam_id", "exams"}, {"templates", "''", ""},
+    };
+    for (const Identity& identity : identities) {
+        const QString table = QString::fromLatin1(identity.table);
+        const QString parent = QString::fromLatin1(identity.parentExpression);
+        // An empty, not null, text: a null one would be stored as NULL.
+        QString parentType = QString::fromLatin1(identity.parentType);
+        if (parentType.isNull())
+            parentType = QStringLiteral("");
+        const QVariantMap params{{QStringLiteral("type"), table}, {QStringLiteral("parent"), parentType}};
+        // Local records the registry never heard of get a row parked as an
+        // unverified identity.
+        if (!db().executeStatement(
+                QStringLiteral("INSERT INTO sync_registry(local_id,entity_type,sync_status,previous_status,"
+                               "parent_entity_type,parent_local_id) SELECT id,:type,'error','unverified_identity',"
+                               ":parent,%1 FROM %2 WHERE NOT EXISTS(SELECT 1 FROM sync_registry r WHERE "
+                               "r.entity_type=:type AND r.local_id=%2.id)")
+                    .arg(parent, table),
+                params))
+            return false;
+        if (!db().executeStatement(
+                QStringLiteral("UPDATE sync_registry SET parent_entity_type=:parent, parent_local_id=(SELECT %1 FROM %2 "
+                               "WHERE id=local_id) WHERE entity_type=:type AND EXISTS(SELECT 1 FROM %2 WHERE "
+                               "id=local_id)")
+                    .arg(parent, table),
+                params))
+            return false;
+    }
+    // Unsynced rows without a known owner cannot be pushed under anyone's
+    // name: park them.
+    return db().executeStatement(QStringLiteral(
+        "UPDATE sync_registry SET request_status=CASE WHEN request_status='' THEN sync_status ELSE request_status END, "
+        "sync_status='error', previous_status='unverified_identity' WHERE owner_uid<=0 AND sync_status!='synced'"));
+}
+
+bool rebuildClinicalForeignKeys()
+{
+    // A file whose clinical tables were created by this version already has
+    // them.
+    if (hasClinicalForeignKeys())
+        return true;
+
+    QHash<QString, QStringList> kept;
+    for (const ClinicalTable& entry : kClinicalTables) {
+        const QString table = QString::fromLatin1(entry.table);
+        const QStringList columns = QuorDBSyncManager::tableColumns(table);
+        if (columns.isEmpty()) {
+            qWarning().noquote() << "Clinical rebuild: table" << table << "is missing";
+            return false;
+        }
+        kept.insert(table, columns);
+        if (!db().executeStatement(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2").arg(copyOf(table), table)))
+            return false;
+    }
+    if (!moveOrphansAside(kept))
+        return false;
+
+    for (auto it = std::rbegin(kClinicalTables); it != std::rend(kClinicalTables); ++it) {
+        if (!db().executeStatement(QStringLiteral("DROP TABLE ") + QString::fromLatin1(it->table)))
+            return false;
+    }
+    if (!PatientDao::instance().createTable() || !ExamDao::instance().createTable()
+        || !ExamItemDao::instance().createTable() || !FavoriteDao::instance().createTable())
+        return false;
+
+    for (const ClinicalTable& entry : kClinicalTables) {
+        const QString table = QString::fromLatin1(entry.table);
+        // The columns both layouts have; one the new layout dropped has no
+        // place to go.
+        const QStringList current = QuorDBSyncManager::tableColumns(table);
+        QStringList common;
+        for (const QString& column : kept.value(table)) {
+            if (current.contains(column))
+                common.append(column);
+        }
+        const QString list = quotedColumnList(common);
+        if (!db().executeStatement(
+                QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM %3").arg(table, list, copyOf(table)))) {
+            qWarning().noquote() << "Clinical rebuild: the rows of" << table
+                                 << "could not be copied back:" << db().lastError();
+            return false;
+        }
+        if (!db().executeStatement(QStringLiteral("DROP TABLE ") + copyOf(table)))
+            return false;
+    }
+    return hasClinicalForeignKeys();
+}
+
+bool createChangeClocks()
+{
+    // NOT NULL with '' as default: the trigger compares last_transaction
+    // with the token, and a NULL there would never compare unequal, which
+    // would stop the clock.
+    if (!db().executeStatement(QStringLiteral("CREATE TABLE local_change_clock(entity_type TEXT PRIMARY KEY, revision "
+                                              "INTEGER NOT NULL DEFAULT 0, last_transaction TEXT NOT NULL DEFAULT '')"))
+        || !db().executeStatement(QStringLiteral(
+            "CREATE TABLE local_change_transaction(id INTEGER PRIMARY KEY CHECK(id=1), token TEXT NOT NULL DEFAULT '')"))
+        || !db().executeStatement(QStringLiteral("INSERT INTO local_change_transaction(id) VALUES(1)")))
+        return false;
+    for (const QString& type : QuorDBSyncManager::syncedEntityTypes()) {
+        if (!db().executeStatement(QStringLiteral("INSERT INTO local_change_clock(entity_type) VALUES(:type)"),
+                                   {{QStringLiteral("type"), type}})
+            || !installChangeClockTriggers(type, type))
+            return false;
+    }
+    return installChangeClockTriggers(QStringLiteral("patient_visibility"), QStringLiteral("patients"))
+           && installChangeClockTriggers(QStringLiteral("capture_sessions"), QStringLiteral("captures"));
+}
+
+}  // namespace quordb

@@ -1,0 +1,574 @@
+#include "sync/BackgroundScanStore.h"
+
+#include "app/utils/Clock.h"
+#include "database/QuorDBManager.h"
+#include "database/QuorDBTransactionGuard.h"
+#include "sync/SyncRegistryStore.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantMap>
+
+#include <algorithm>
+
+using quordb::QuorDBManager;
+using quordb::QuorDBTransactionGuard;
+
+namespace {
+
+struct PhaseName
+{
+    BackgroundScanPhase phase;
+    const char* text;
+};
+const PhaseName kPhaseNames[] = {
+    {BackgroundScanPhase::Hospital, "hospital"},
+    {BackgroundScanPhase::Patients, "patients"},
+    {BackgroundScanPhase::PatientIds, "patient_ids"},
+    {BackgroundScanPhase::PatientDetails, "patient_details"},
+    {BackgroundScanPhase::Exams, "exams"},
+    {BackgroundScanPhase::ExamIds, "exam_ids"},
+    {BackgroundScanPhase::ExamDetails, "exam_details"},
+    {BackgroundScanPhase::Favorites, "favorites"},
+    {BackgroundScanPhase::Templates, "templates"},
+    {BackgroundScanPhase::Deletions, "deletions"},
+    {BackgroundScanPhase::Complete, "complete"},
+};
+
+QuorDBManager& db()
+{
+    return QuorDBManager::instance();
+}
+
+bool ran(const QSqlQuery& query)
+{
+    return query.isActive() && !query.lastError().isValid();
+}
+
+// Cursor and payload are never stored as NULL.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QVariant nullInteger()
+{
+    return QVariant(QMetaType::fromType<qint64>());
+}
+
+bool hasCycle(const BackgroundScanState& state)
+{
+    return !state.scope.isEmpty() && !state.cycleId.isEmpty();
+}
+
+bool isKnownPhase(BackgroundScanPhase phase)
+{
+    return std::any_of(std::begin(kPhaseNames), std::end(kPhaseNames),
+                       [phase](const PhaseName& name) { return name.phase == phase; });
+}
+
+// Scope, cycle, phase, page, parent, cursor and payload; not the times.
+bool samePosition(const BackgroundScanState& a, const BackgroundScanState& b)
+{
+    return a.scope == b.scope && a.cycleId == b.cycleId && a.phase == b.phase && a.page == b.page
+           && a.parentRemoteId == b.parentRemoteId && text(a.cursor) == text(b.cursor)
+           && text(a.payload) == text(b.payload);
+}
+
+const char* const kCreateStateSql =
+    "CREATE TABLE IF NOT EXISTS background_scan_state ("
+    "id INTEGER PRIMARY KEY CHECK(id = 1), "
+    "scope TEXT NOT NULL, "
+    "cycle_id TEXT NOT NULL, "
+    "phase TEXT NOT NULL CHECK(phase IN ('hospital','patients','patient_ids','patient_details','exams','exam_ids',"
+    "'exam_details','favorites','templates','deletions','complete')), "
+    "page INTEGER NOT NULL CHECK(page >= 1), "
+    "parent_remote_id INTEGER NOT NULL DEFAULT 0 CHECK(parent_remote_id >= 0), "
+    "cursor TEXT NOT NULL DEFAULT '', "
+    "payload TEXT NOT NULL DEFAULT '', "
+    "started_at INTEGER NOT NULL CHECK(started_at > 0), "
+    "updated_at INTEGER NOT NULL CHECK(updated_at > 0), "
+    "completed_at INTEGER)";
+
+const char* const kCreateItemsSql =
+    "CREATE TABLE IF NOT EXISTS background_scan_items ("
+    "cycle_id TEXT NOT NULL, "
+    "kind TEXT NOT NULL CHECK(kind IN ('patient','exam','favorite','template')), "
+    "remote_id INTEGER NOT NULL CHECK(remote_id > 0), "
+    "parent_remote_id INTEGER, "
+    "applied INTEGER NOT NULL DEFAULT 0 CHECK(applied IN (0, 1)), "
+    "canonical INTEGER NOT NULL DEFAULT 0 CHECK(canonical IN (0, 1)), "
+    "PRIMARY KEY (cycle_id, kind, remote_id))";
+
+const char* const kCreatePendingIndexSql =
+    "CREATE INDEX IF NOT EXISTS idx_background_scan_pending ON background_scan_items(cycle_id, kind, canonical, "
+    "applied, remote_id)";
+
+}  // namespace
+
+QString backgroundScanPhaseText(BackgroundScanPhase phase)
+{
+    for (const PhaseName& name : kPhaseNames) {
+        if (name.phase == phase)
+            return QString::fromLatin1(name.text);
+    }
+    return QString();
+}
+
+bool backgroundScanPhaseFromText(const QString& text, BackgroundScanPhase* phase)
+{
+    for (const PhaseName& name : kPhaseNames) {
+        if (text == QLatin1String(name.text)) {
+            if (phase)
+                *phase = name.phase;
+            return true;
+        }
+    }
+    return false;
+}
+
+BackgroundScanStore& BackgroundScanStore::instance()
+{
+    static BackgroundScanStore store;
+    return store;
+}
+
+bool BackgroundScanStore::isValidKind(const QString& kind)
+{
+    return kind == QLatin1String("patient") || kind == QLatin1String("exam") || kind == QLatin1String("favorite")
+           || kind == QLatin1String("template");
+}
+
+bool BackgroundScanStore::isValidIdList(const QList<qint64>& ids)
+{
+    QSet<qint64> seen;
+    for (const qint64 id : ids) {
+        if (id <= 0 || seen.contains(id))
+            return false;
+        seen.insert(id);
+    }
+    return true;
+}
+
+bool BackgroundScanStore::createTables()
+{
+    return db().executeStatement(QString::fromLatin1(kCreateStateSql))
+           && db().executeStatement(QString::fromLatin1(kCreateItemsSql))
+           && db().executeStatement(QString::fromLatin1(kCreatePendingIndexSql));
+}
+
+bool BackgroundScanStore::loadState(BackgroundScanState& state, bool& found)
+{
+    state = BackgroundScanState();
+    found = false;
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT scope, cycle_id, phase, page, parent_remote_id, cursor, payload, started_at, "
+                       "updated_at, completed_at FROM background_scan_state WHERE id = 1"));
+    if (!ran(query))
+        return false;
+    if (!query.next())
+        return !query.lastError().isValid();
+
+    BackgroundScanState read;
+    if (!backgroundScanPhaseFromText(query.value(2).toString(), &read.phase))
+        return false;
+    read.scope = query.value(0).toString();
+    read.cycleId = query.value(1).toString();
+    read.page = query.value(3).toInt();
+    read.parentRemoteId = query.value(4).toLongLong();
+    read.cursor = text(query.value(5).toString());
+    read.payload = text(query.value(6).toString());
+    read.startedAt = query.value(7).toLongLong();
+    read.updatedAt = query.value(8).toLongLong();
+    read.completedAt = query.value(9).isNull() ? 0 : query.value(9).toLongLong();
+    if (read.scope.isEmpty() || read.cycleId.isEmpty() || read.page <= 0 || read.parentRemoteId < 0
+        || read.startedAt <= 0 || read.updatedAt <= 0)
+        return false;
+    if (query.next() || query.lastError().isValid())
+        return false;
+    state = read;
+    found = true;
+    return true;
+}
+
+bool BackgroundScanStore::startCycle(const QString& scope, qint64 nowMs, BackgroundScanState& state)
+{
+    const QString cycleId = quordb::generateEntityId();
+    if (!db().executeStatement(QStringLiteral("DELETE FROM background_scan_items"))
+        || !db().executeStatement(QStringLiteral("DELETE FROM background_scan_state")))
+        return false;
+    const bool inserted = db().executeStatement(
+        QStringLiteral("INSERT INTO background_scan_state (id, scope, cycle_id, phase, page, parent_remote_id, cursor, "
+                       "payload, started_at, updated_at, completed_at) VALUES (1, :scope, :cycle_id, 'hospital', 1, 0, "
+                       "'', '', :now, :now, NULL)"),
+        {{QStringLiteral("scope"), scope}, {QStringLiteral("cycle_id"), cycleId}, {QStringLiteral("now"), nowMs}});
+    if (!inserted)
+        return false;
+    state = BackgroundScanState();
+    state.scope = scope;
+    state.cycleId = cycleId;
+    state.cursor = QStringLiteral("");
+    state.payload = QStringLiteral("");
+    state.startedAt = nowMs;
+    state.updatedAt = nowMs;
+    return true;
+}
+
+bool BackgroundScanStore::beginOrResume(const QString& scope, qint64 nowMs, qint64 rescanIntervalMs,
+                                        BackgroundScanState& state)
+{
+    if (scope.trimmed().isEmpty() || nowMs <= 0 || rescanIntervalMs <= 0)
+        return false;
+    QuorDBTransactionGuard guard;
+    if (!guard.isActive())
+        return false;
+    BackgroundScanState stored;
+    bool found = false;
+    if (!loadState(stored, found))
+        return false;
+    const bool restart = !found || stored.scope != scope
+                         || (stored.phase == BackgroundScanPhase::Complete
+                             && (stored.completedAt <= 0 || nowMs >= stored.completedAt + rescanIntervalMs));
+    if (restart && !startCycle(scope, nowMs, stored))
+        return false;
+    if (!guard.commit())
+        return false;
+    state = stored;
+    return true;
+}
+
+qint64 BackgroundScanStore::cooldownRemaining(const BackgroundScanState& state, qint64 nowMs,
+                                              qint64 rescanIntervalMs)
+{
+    if (state.phase != BackgroundScanPhase::Complete || state.completedAt <= 0 || nowMs <= 0
+        || rescanIntervalMs <= 0)
+        return -1;
+    return std::max<qint64>(0, state.completedAt + rescanIntervalMs - nowMs);
+}
+
+bool BackgroundScanStore::stateStillCurrent(const BackgroundScanState& state)
+{
+    if (!hasCycle(state))
+        return false;
+    BackgroundScanState stored;
+    bool found = false;
+    return loadState(stored, found) && found && samePosition(stored, state);
+}
+
+bool BackgroundScanStore::compareAndSet(const BackgroundScanState& expected, BackgroundScanPhase phase, int page,
+                                        qint64 parentRemoteId, const QString& cursor, const QString& payload,
+                                        qint64 completedAtMs)
+{
+    if (!hasCycle(expected) || page < 1 || parentRemoteId < 0 || !isKnownPhase(phase))
+        return false;
+    // Strictly growing, also when the clock goes back or two writes fall in
+    // one millisecond.
+    const qint64 updatedAt = std::max(utils::Clock::nowMs(), expected.updatedAt + 1);
+    const bool updated = db().executeStatement(
+        QStringLiteral("UPDATE background_scan_state SET phase = :phase, page = :page, parent_remote_id = :parent, "
+                       "cursor = :cursor, payload = :payload, updated_at = :updated_at, completed_at = :completed_at "
+                       "WHERE id = 1 AND scope = :scope AND cycle_id = :cycle_id AND updated_at = :expected_updated_at"),
+        {{QStringLiteral("phase"), backgroundScanPhaseText(phase)},
+         {QStringLiteral("page"), page},
+         {QStringLiteral("parent"), parentRemoteId},
+         {QStringLiteral("cursor"), text(cursor)},
+         {QStringLiteral("payload"), text(payload)},
+         {QStringLiteral("updated_at"), updatedAt},
+         {QStringLiteral("completed_at"), completedAtMs < 1 ? nullInteger() : QVariant(completedAtMs)},
+         {QStringLiteral("scope"), expected.scope},
+         {QStringLiteral("cycle_id"), expected.cycleId},
+         {QStringLiteral("expected_updated_at"), expected.updatedAt}});
+    return updated && changedExactlyOneRow();
+}
+
+bool BackgroundScanStore::advanceState(const BackgroundScanState& expected, BackgroundScanPhase phase, int page,
+                                       qint64 parentRemoteId, const QString& cursor, const QString& payload,
+                                       qint64 completedAtMs)
+{
+    QuorDBTransactionGuard guard;
+    if (!guard.isActive())
+        return false;
+    if (!compareAndSet(expected, phase, page, parentRemoteId, cursor, payload, completedAtMs))
+        return false;
+    return guard.commit();
+}
+
+bool BackgroundScanStore::recordAppliedPage(const BackgroundScanState& state, const QString& kind,
+                                            const QList<qint64>& ids, qint64 parentRemoteId, bool canonical,
+                                            bool replaceKind, BackgroundScanPhase nextPhase, int nextPage,
+                                            qint64 nextParentRemoteId, const QString& nextCursor,
+                                            const QString& nextPayload, qint64 expectedCount)
+{
+    if (!hasCycle(state) || !isValidKind(kind) || !isValidIdList(ids) || parentRemoteId < 0)
+        return false;
+    QuorDBTransactionGuard guard;
+    if (!guard.isActive() || !stateStillCurrent(state))
+        return false;
+    const QVariantMap cycleKind{{QStringLiteral("cycle_id"), state.cycleId}, {QStringLiteral("kind"), kind}};
+    if (replaceKind
+        && !db().executeStatement(
+            QStringLiteral("DELETE FROM background_scan_items WHERE cycle_id = :cycle_id AND kind = :kind"), cycleKind))
+        return false;
+    for (const qint64 id : ids) {
+        QVariantMap params = cycleKind;
+        params.insert(QStringLiteral("remote_id"), id);
+        params.insert(QStringLiteral("parent"), parentRemoteId < 1 ? nullInteger() : QVariant(parentRemoteId));
+        params.insert(QStringLiteral("canonical"), canonical ? 1 : 0);
+        // An id once canonical in the cycle stays canonical.
+        if (!db().executeStatement(
+                QStringLiteral("INSERT INTO background_scan_items (cycle_id, kind, remote_id, parent_remote_id, "
+                               "applied, canonical) VALUES (:cycle_id, :kind, :remote_id, :parent, 1, :canonical) "
+                               "ON CONFLICT(cycle_id, kind, remote_id) DO UPDATE SET parent_remote_id = "
+                               "excluded.parent_remote_id, applied = 1, canonical = MAX(background_scan_items.canonical, "
+                               "excluded.canonical)"),
+                params))
+            return false;
+    }
+    if (expectedCount >= 0) {
+        bool ok = false;
+        if (countItems(state, kind, ok) != expectedCount || !ok)
+            return false;
+    }
+    if (!compareAndSet(state, nextPhase, nextPage, nextParentRemoteId, nextCursor, nextPayload, 0))
+        return false;
+    return guard.commit();
+}
+
+bool BackgroundScanStore::replaceCanonicalSet(const BackgroundScanState& state, const QString& kind,
+                                              const QList<qint64>& ids, BackgroundScanPhase nextPhase,
+                                              bool resetApplied)
+{
+    if (!hasCycle(state) || !isValidKind(kind) || !isValidIdList(ids))
+        return false;
+    QuorDBTransactionGuard guard;
+    if (!guard.isActive() || !stateStillCurrent(state))
+        return false;
+    const QVariantMap cycleKind{{QStringLiteral("cycle_id"), state.cycleId}, {QStringLiteral("kind"), kind}};
+    const QString clear = resetApplied ? QStringLiteral("canonical = 0, applied = 0") : QStringLiteral("canonical = 0");
+    if (!db().executeStatement(
+            QStringLiteral("UPDATE background_scan_items SET %1 WHERE cycle_id = :cycle_id AND kind = :kind").arg(clear),
+            cycleKind))
+        return false;
+    const QString onConflict =
+        resetApplied ? QStringLiteral("canonical = 1, applied = 0") : QStringLiteral("canonical = 1");
+    for (const qint64 id : ids) {
+        QVariantMap params = cycleKind;
+        params.insert(QStringLiteral("remote_id"), id);
+        if (!db().executeStatement(
+                QStringLiteral("INSERT INTO background_scan_items (cycle_id, kind, remote_id, applied, canonical) "
+                               "VALUES (:cycle_id, :kind, :remote_id, 0, 1) ON CONFLICT(cycle_id, kind, remote_id) DO "
+                               "UPDATE SET %1")
+                    .arg(onConflict),
+                params))
+            return false;
+    }
+    if (!compareAndSet(state, nextPhase, 1, 0, QStringLiteral(""), QStringLiteral(""), 0))
+        return false;
+    return guard.commit();
+}
+
+bool BackgroundScanStore::changedExactlyOneRow()
+{
+    QSqlQuery query = db().executeQuery(QStringLiteral("SELECT changes()"));
+    if (!ran(query) || !query.next())
+        return false;
+    const qint64 changes = query.value(0).toLongLong();
+    return changes == 1 && !query.next() && !query.lastError().isValid();
+}
+
+bool BackgroundScanStore::markItemApplied(const BackgroundScanState& state, const QString& kind, qint64 remoteId,
+                                          qint64 parentRemoteId)
+{
+    if (!hasCycle(state) || !isValidKind(kind) || remoteId <= 0 || parentRemoteId < 0)
+        return false;
+    QuorDBTransactionGuard guard;
+    if (!guard.isActive())
+        return false;
+    const bool updated = db().executeStatement(
+        QStringLiteral("UPDATE background_scan_items SET applied = 1, parent_remote_id = CASE WHEN :parent > 0 THEN "
+                       ":parent ELSE parent_remote_id END WHERE cycle_id = :cycle_id AND kind = :kind AND remote_id = "
+                       ":remote_id AND canonical = 1"),
+        {{QStringLiteral("parent"), parentRemoteId},
+         {QStringLiteral("cycle_id"), state.cycleId},
+         {QStringLiteral("kind"), kind},
+         {QStringLiteral("remote_id"), remoteId}});
+    if (!updated || !changedExactlyOneRow())
+        return false;
+    return guard.commit();
+}
+
+bool BackgroundScanStore::markItemGone(const BackgroundScanState& state, const QString& kind, qint64 remoteId)
+{
+    if (!hasCycle(state) || !isValidKind(kind) || remoteId <= 0)
+        return false;
+    QuorDBTransactionGuard guard;
+    if (!guard.isActive() || !stateStillCurrent(state))
+        return false;
+    const bool updated = db().executeStatement(
+        QStringLiteral("UPDATE background_scan_items SET canonical = 0, applied = 1 WHERE cycle_id = :cycle_id AND "
+                       "kind = :kind AND remote_id = :remote_id AND canonical = 1"),
+        {{QStringLiteral("cycle_id"), state.cycleId},
+         {QStringLiteral("kind"), kind},
+         {QStringLiteral("remote_id"), remoteId}});
+    if (!updated || !changedExactlyOneRow())
+        return false;
+    return guard.commit();
+}
+
+qint64 BackgroundScanStore::countItems(const BackgroundScanState& state, const QString& kind, bool& ok)
+{
+    ok = false;
+    if (!hasCycle(state) || !isValidKind(kind))
+        return -1;
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT COUNT(*) FROM background_scan_items WHERE cycle_id = :cycle_id AND kind = :kind"),
+        {{QStringLiteral("cycle_id"), state.cycleId}, {QStringLiteral("kind"), kind}});
+    if (!ran(query) || !query.next())
+        return -1;
+    const qint64 count = query.value(0).toLongLong();
+    if (query.next() || query.lastError().isValid())
+        return -1;
+    ok = true;
+    return count;
+}
+
+bool BackgroundScanStore::nextDetail(const BackgroundScanState& state, const QString& kind,
+                                     BackgroundScanCandidate& candidate)
+{
+    candidate = BackgroundScanCandidate();
+    if (!hasCycle(state) || !isValidKind(kind))
+        return false;
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT remote_id, parent_remote_id FROM background_scan_items WHERE cycle_id = :cycle_id AND "
+                       "kind = :kind AND canonical = 1 AND applied = 0 ORDER BY remote_id ASC LIMIT 1"),
+        {{QStringLiteral("cycle_id"), state.cycleId}, {QStringLiteral("kind"), kind}});
+    if (!ran(query))
+        return false;
+    if (!query.next())
+        return !query.lastError().isValid();
+    const qint64 remoteId = query.value(0).toLongLong();
+    const qint64 parent = query.value(1).isNull() ? 0 : query.value(1).toLongLong();
+    if (remoteId < 1 || query.lastError().isValid())
+        return false;
+    candidate.remoteId = remoteId;
+    candidate.parentRemoteId = parent;
+    return true;
+}
+
+bool BackgroundScanStore::nextListedPatient(const BackgroundScanState& state, qint64 afterRemoteId, qint64& remoteId)
+{
+    remoteId = 0;
+    if (!hasCycle(state) || afterRemoteId < 0)
+        return false;
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT remote_id FROM background_scan_items WHERE cycle_id = :cycle_id AND kind = 'patient' "
+                       "AND canonical = 1 AND applied = 1 AND remote_id > :after ORDER BY remote_id ASC LIMIT 1"),
+        {{QStringLiteral("cycle_id"), state.cycleId}, {QStringLiteral("after"), afterRemoteId}});
+    if (!ran(query))
+        return false;
+    if (!query.next())
+        return !query.lastError().isValid();
+    const qint64 found = query.value(0).toLongLong();
+    if (found < 1)
+        return false;
+    remoteId = found;
+    return true;
+}
+
+bool BackgroundScanStore::nextDeletionCandidate(const BackgroundScanState& state, const QString& kind,
+                                                BackgroundScanCandidate& candidate)
+{
+    candidate = BackgroundScanCandidate();
+    if (!hasCycle(state))
+        return false;
+    // Fixed names only: the kind selects one of two known tables.
+    QString table;
+    if (kind == QLatin1String("patient"))
+        table = QStringLiteral("patients");
+    else if (kind == QLatin1String("exam"))
+        table = QStringLiteral("exams");
+    else
+        return false;
+    const SyncRegistryStore& registry = SyncRegistryStore::instance();
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT r.local_id, r.remote_id FROM sync_registry r JOIN %1 t ON t.id = r.local_id WHERE "
+                       "r.entity_type = :type AND r.owner_uid = :owner AND r.data_version = :version AND r.remote_id > "
+                       "0 AND r.local_id > :cursor AND t.is_deleted = 0 AND NOT EXISTS (SELECT 1 FROM "
+                       "background_scan_items i WHERE i.cycle_id = :cycle_id AND i.kind = :kind AND i.remote_id = "
+                       "r.remote_id AND i.canonical = 1) ORDER BY r.local_id ASC LIMIT 1")
+            .arg(table),
+        {{QStringLiteral("type"), table},
+         {QStringLiteral("owner"), registry.ownerUid()},
+         {QStringLiteral("version"), text(registry.dataVersion())},
+         {QStringLiteral("cursor"), text(state.cursor)},
+         {QStringLiteral("cycle_id"), state.cycleId},
+         {QStringLiteral("kind"), kind}});
+    if (!ran(query))
+        return false;
+    if (!query.next())
+        return !query.lastError().isValid();
+    const QString localId = query.value(0).toString();
+    const qint64 remoteId = query.value(1).toLongLong();
+    if (localId.isEmpty() || remoteId <= 0)
+        return false;
+    candidate.localId = localId;
+    candidate.remoteId = remoteId;
+    return true;
+}
+
+bool BackgroundScanStore::nextExamMediaCheck(const BackgroundScanState& state, BackgroundScanCandidate& candidate)
+{
+    candidate = BackgroundScanCandidate();
+    if (!hasCycle(state))
+        return false;
+    const SyncRegistryStore& registry = SyncRegistryStore::instance();
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT r.local_id, r.remote_id FROM sync_registry r JOIN exams e ON e.id = r.local_id WHERE "
+                       "r.entity_type = 'exams' AND r.owner_uid = :owner AND r.data_version = :version AND r.remote_id "
+                       "> 0 AND r.local_id > :cursor AND e.is_deleted = 0 ORDER BY r.local_id ASC LIMIT 1"),
+        {{QStringLiteral("owner"), registry.ownerUid()},
+         {QStringLiteral("version"), text(registry.dataVersion())},
+         {QStringLiteral("cursor"), text(state.cursor)}});
+    if (!ran(query))
+        return false;
+    if (!query.next())
+        return !query.lastError().isValid();
+    const QString localId = query.value(0).toString();
+    const qint64 remoteId = query.value(1).toLongLong();
+    if (localId.isEmpty() || remoteId <= 0)
+        return false;
+    candidate.localId = localId;
+    candidate.remoteId = remoteId;
+    return true;
+}
+
+bool BackgroundScanStore::nextFavoriteCheck(const BackgroundScanState& state, BackgroundScanCandidate& candidate)
+{
+    candidate = BackgroundScanCandidate();
+    if (!hasCycle(state))
+        return false;
+    const SyncRegistryStore& registry = SyncRegistryStore::instance();
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT r.local_id, r.remote_id, er.remote_id FROM sync_registry r JOIN favorites f ON f.id = "
+                       "r.local_id JOIN sync_registry er ON er.entity_type = 'exams' AND er.local_id = f.exam_id AND "
+                       "er.remote_id > 0 WHERE r.entity_type = 'favorites' AND r.owner_uid = :owner AND r.data_version "
+                       "= :version AND r.remote_id > 0 AND r.local_id > :cursor AND f.is_deleted = 0 AND "
+                       "f.create_by_id = :owner ORDER BY r.local_id ASC LIMIT 1"),
+        {{QStringLiteral("owner"), registry.ownerUid()},
+         {QStringLiteral("version"), text(registry.dataVersion())},
+         {QStringLiteral("cursor"), text(state.cursor)}});
+    if (!ran(query))
+        return false;
+    if (!query.next())
+        return !query.lastError().isValid();
+    const QString localId = query.value(0).toString();
+    const qint64 remoteId = query.value(1).toLongLong();
+    const qint64 examRemoteId = query.value(2).toLongLong();
+    if (localId.isEmpty() || remoteId <= 0 || examRemoteId <= 0)
+        return false;
+    candidate.localId = localId;
+    candidate.remoteId = remoteId;
+    candidate.parentRemoteId = examRemoteId;
+    return true;
+}
