@@ -4,6 +4,46 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+int g_stopPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[1], &byte, 1);
+}
+
+// SIGTERM (the client's stop request) and SIGINT end the event loop instead
+// of the process, so that the server finishes the request at hand and closes
+// its database and files before it exits.
+void installStopSignals(QCoreApplication& app)
+{
+    if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_stopPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char buffer[16];
+        while (::read(g_stopPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+}  // namespace
+#endif
+
 // QuorServer: the local server of the clinic. Exit codes: 0 after a normal
 // stop, 1 when the server cannot start, 2 for a bad command line or
 // configuration.
@@ -12,6 +52,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QuorServer"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+#ifdef Q_OS_UNIX
+    installStopSignals(app);
+#endif
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -30,14 +73,20 @@ int main(int argc, char** argv)
         break;
     }
 
-    quorserver::ServerApplication server(config);
-    QString error;
-    if (!server.start(&error)) {
-        err << "QuorServer cannot start: " << error << Qt::endl;
-        return 1;
+    int code = 0;
+    {
+        quorserver::ServerApplication server(config);
+        QString error;
+        if (!server.start(&error)) {
+            err << "QuorServer cannot start: " << error << Qt::endl;
+            return 1;
+        }
+        // The line that tells a starter which port was taken (with port 0).
+        out << "QuorServer listening on http://" << config.host.toString() << ':' << server.port() << '/' << Qt::endl;
+        out << "QuorServer database " << config.databasePath << Qt::endl;
+        code = app.exec();
     }
-    // The line that tells a starter which port was taken (with port 0).
-    out << "QuorServer listening on http://" << config.host.toString() << ':' << server.port() << '/' << Qt::endl;
-    out << "QuorServer database " << config.databasePath << Qt::endl;
-    return app.exec();
+    // The database and files are closed by now.
+    out << "QuorServer stopped" << Qt::endl;
+    return code;
 }

@@ -1,0 +1,407 @@
+#include "network/LocalServerManager.h"
+
+#include "app/AppSettings.h"
+#include "app/InstallRole.h"
+#include "app/utils/YamlConfigFile.h"
+#include "network/RestBuilder.h"
+#include "platform/AutostartEntry.h"
+#include "platform/InstallRegistry.h"
+#include "platform/ProcessTable.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+LocalServerOptions& options()
+{
+    static LocalServerOptions value;
+    return value;
+}
+
+const QString kServerPathKey = QStringLiteral("server.path");
+
+#ifdef Q_OS_WIN
+const QString kExecutableName = QStringLiteral("QuorServer.exe");
+// Windows paths ignore letter case; elsewhere two spellings are two files.
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+#else
+const QString kExecutableName = QStringLiteral("QuorServer");
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+#endif
+
+QString runValueName()
+{
+    return QString::fromLatin1(kLocalServerRunValue);
+}
+
+QStringList serverArguments()
+{
+    return {QStringLiteral("-config"), QDir::toNativeSeparators(localServerConfigPath())};
+}
+
+// "server.path" of the configuration as it is on disk; empty when the file
+// cannot be loaded.
+QString configuredServerPath()
+{
+    YamlConfigFile config;
+    if (!config.load(localServerConfigPath()))
+        return QString();
+    return config.get(kServerPathKey);
+}
+
+// The processes running this program's own server executable.
+QList<platform::ProcessEntry> serverProcesses()
+{
+    QList<platform::ProcessEntry> all;
+    if (!platform::ProcessTable::instance().snapshot(&all))
+        return {};
+    const QString target = normalizeLocalPath(localServerExecutablePath());
+    QList<platform::ProcessEntry> matching;
+    for (const platform::ProcessEntry& entry : std::as_const(all)) {
+        if (entry.imageName.compare(kExecutableName, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString image = normalizeLocalPath(entry.imagePath);
+        if (!image.isEmpty() && image.compare(target, kPathCase) == 0)
+            matching.append(entry);
+    }
+    return matching;
+}
+
+bool startDetachedServer()
+{
+    QProcess process;
+    process.setProgram(localServerExecutablePath());
+    process.setArguments(serverArguments());
+    process.setWorkingDirectory(QFileInfo(localServerExecutablePath()).absolutePath());
+    // No console and no inherited output: the server outlives the client.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        qWarning().noquote() << "Start QuorServer failed:" << localServerExecutablePath();
+        return false;
+    }
+    qInfo().noquote() << "QuorServer started, pid" << pid;
+    return true;
+}
+
+}  // namespace
+
+const LocalServerOptions& localServerOptions()
+{
+    return options();
+}
+
+void setLocalServerOptions(const LocalServerOptions& value)
+{
+    options() = value;
+}
+
+QString normalizeLocalPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    QString resolved;
+    if (info.exists())
+        resolved = info.canonicalFilePath();
+    if (resolved.isEmpty())
+        resolved = info.absoluteFilePath();
+    return QDir::cleanPath(QDir::fromNativeSeparators(resolved));
+}
+
+QString localServerDirectory()
+{
+    return QDir::cleanPath(AppSettings::instance().applicationDirPath() + QStringLiteral("/server"));
+}
+
+QString localServerExecutablePath()
+{
+    return localServerDirectory() + '/' + kExecutableName;
+}
+
+QString localServerConfigPath()
+{
+    return localServerDirectory() + QStringLiteral("/configs/app.yaml");
+}
+
+QString localServerCommandLine()
+{
+    return QStringLiteral("\"%1\" -config \"%2\"")
+        .arg(QDir::toNativeSeparators(localServerExecutablePath()), QDir::toNativeSeparators(localServerConfigPath()));
+}
+
+QString localServerHealthUrl()
+{
+    return QStringLiteral("http://127.0.0.1:%1/api/v1/system/health").arg(options().port);
+}
+
+QString localServerAdminConfigsUrl()
+{
+    return QStringLiteral("http://127.0.0.1:%1/api/v1/admin/system/configs").arg(options().port);
+}
+
+bool setLocalServerAutoStart(bool enable, QSettings* runKey)
+{
+    std::unique_ptr<QSettings> ownRunKey;
+    if (!runKey) {
+        ownRunKey = platform::InstallRegistry::instance().openKey(QString::fromLatin1(kRunRegistryKey));
+        runKey = ownRunKey.get();
+    }
+    const QString desired = enable ? localServerCommandLine() : QString();
+    const QStringList desiredCommand =
+        enable ? QStringList{localServerExecutablePath()} + serverArguments() : QStringList();
+    const platform::AutostartEntry entry(runValueName(), options().autostartFolder);
+    auto entryMatches = [&] { return enable ? entry.command() == desiredCommand : !entry.exists(); };
+
+    if (runKey->value(runValueName()).toString() == desired && entryMatches())
+        return true;
+
+    // The Run value is what tells the rest of the program that automatic start
+    // is registered, so it is written only once the entry that really starts
+    // the server exists, and removed only once that entry is gone.
+    bool ok = false;
+    if (enable) {
+        ok = entry.write(localServerExecutablePath(), serverArguments(), localServerDirectory());
+        if (ok)
+            runKey->setValue(runValueName(), desired);
+    } else {
+        ok = entry.remove();
+        if (ok)
+            runKey->remove(runValueName());
+    }
+    runKey->sync();
+    ok = ok && runKey->status() == QSettings::NoError && runKey->value(runValueName()).toString() == desired &&
+         entryMatches();
+    if (!ok && enable && runKey->value(runValueName()).toString().isEmpty())
+        entry.remove();  // keep the entry and the Run value in step
+    if (!ok)
+        qWarning().noquote() << "Cannot update QuorServer automatic startup";
+    return ok;
+}
+
+bool stopLocalServerForClientRole(bool serverRole, QSettings* runKey)
+{
+    if (!serverRole && !findLocalServerProcesses().isEmpty()) {
+        qInfo().noquote() << "Stopping local QuorServer after switching to client role";
+        if (!stopLocalServerProcesses()) {
+            qWarning().noquote() << "Cannot stop local QuorServer; removing auto-start so it cannot return after reboot";
+            setLocalServerAutoStart(false, runKey);
+            return false;
+        }
+    }
+    return setLocalServerAutoStart(serverRole, runKey);
+}
+
+QList<qint64> findLocalServerProcesses()
+{
+    QList<qint64> pids;
+    for (const platform::ProcessEntry& entry : serverProcesses())
+        pids.append(entry.pid);
+    return pids;
+}
+
+bool isLocalServerRunning()
+{
+    return !findLocalServerProcesses().isEmpty();
+}
+
+bool stopLocalServerProcesses()
+{
+    const QList<platform::ProcessEntry> processes = serverProcesses();
+    if (processes.isEmpty())
+        return true;
+    bool allStopped = true;
+    for (const platform::ProcessEntry& process : processes) {
+        const auto outcome = platform::ProcessTable::instance().stop(process.pid, process.imagePath,
+                                                                     options().stopGraceMs, options().killWaitMs);
+        switch (outcome) {
+        case platform::ProcessTable::StopOutcome::Ended:
+        case platform::ProcessTable::StopOutcome::NotFound:
+            break;
+        case platform::ProcessTable::StopOutcome::Killed:
+            qWarning().noquote() << "QuorServer did not stop within" << options().stopGraceMs << "ms and was killed, pid"
+                                 << process.pid;
+            break;
+        case platform::ProcessTable::StopOutcome::Failed:
+            qWarning().noquote() << "Cannot stop QuorServer, pid" << process.pid;
+            allStopped = false;
+            break;
+        }
+    }
+    return allStopped && serverProcesses().isEmpty();
+}
+
+bool prepareLocalServerConfig(const QString& databaseFolder)
+{
+    const QString folder = databaseFolder.isEmpty() ? AppSettings::instance().databasePath() : databaseFolder;
+    if (folder.isEmpty()) {
+        qInfo().noquote() << "QuorServer database path is empty";
+        return false;
+    }
+    const QString root = normalizeLocalPath(folder);
+    const QString configPath = localServerConfigPath();
+    if (!QFileInfo::exists(configPath)) {
+        qInfo().noquote() << "QuorServer config not found:" << configPath;
+        return false;
+    }
+
+    const QString storage = root + QStringLiteral("/storage");
+    if (!QDir().mkpath(storage)) {
+        qInfo().noquote() << "Create QuorServer storage directory failed:" << storage;
+        return false;
+    }
+    const QString database = storage + QStringLiteral("/tessara.db");
+    const QString templateDatabase = localServerDirectory() + QStringLiteral("/configs/tessara.db");
+    if (!QFileInfo::exists(database) && QFileInfo::exists(templateDatabase)) {
+        if (!QFile::copy(templateDatabase, database)) {
+            qInfo().noquote() << "Initialize QuorServer database failed:" << database;
+            return false;
+        }
+    }
+
+    YamlConfigFile config;
+    if (!config.load(configPath)) {
+        qInfo().noquote() << "Load QuorServer config failed:" << config.lastError();
+        return false;
+    }
+    if (config.get(kServerPathKey) == root)
+        return true;
+    if (!config.set(kServerPathKey, root)) {
+        qInfo().noquote() << "Update QuorServer config failed:" << config.lastError();
+        return false;
+    }
+    if (!config.save(configPath)) {
+        qInfo().noquote() << "Save QuorServer config failed:" << config.lastError();
+        return false;
+    }
+
+    YamlConfigFile check;
+    if (!check.load(configPath) ||
+        normalizeLocalPath(check.get(kServerPathKey)).compare(normalizeLocalPath(root), Qt::CaseInsensitive) != 0) {
+        qInfo().noquote() << "Verify QuorServer config failed:" << configPath;
+        return false;
+    }
+    return true;
+}
+
+bool startLocalServer(const QString& databaseFolder, bool enableAutoStart)
+{
+    const QString executable = localServerExecutablePath();
+    if (!QFileInfo::exists(executable)) {
+        qInfo().noquote() << "QuorServer not found:" << executable;
+        return false;
+    }
+    const QString before = configuredServerPath();
+    if (!prepareLocalServerConfig(databaseFolder))
+        return false;
+    const bool configChanged = before != configuredServerPath();
+
+    if (isLocalServerRunning() && configChanged && !stopLocalServerProcesses())
+        return false;
+
+    bool ready = false;
+    if (isLocalServerRunning()) {
+        ready = waitForLocalServerReady(options().readyTimeoutMs);
+    } else {
+        if (!startDetachedServer())
+            return false;
+        ready = waitForLocalServerReady(options().readyTimeoutMs);
+    }
+    if (ready && enableAutoStart)
+        setLocalServerAutoStart(true);
+    return ready;
+}
+
+LocalServerRestartResult restartLocalServer(const QString& databaseFolder)
+{
+    if (!stopLocalServerProcesses())
+        return LocalServerRestartFailed;
+    if (AppSettings::instance().computerRole() == QLatin1String("server"))
+        return startLocalServer(databaseFolder, true) ? LocalServerRestarted : LocalServerRestartFailed;
+    qInfo().noquote() << "QuorServer restart skipped: this workstation is not configured as server";
+    return LocalServerRestartSkipped;
+}
+
+bool probeLocalServerHealth(const QString& url, const QString& accessToken, int timeoutMs, bool requireHealthy)
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request{QUrl(url)};
+    if (!accessToken.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
+
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(qMax(0, timeoutMs));
+    if (!reply->isFinished())
+        loop.exec();
+
+    QJsonObject body;
+    bool counted = false;
+    if (!reply->isFinished()) {
+        reply->abort();
+    } else {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
+            const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+            counted = document.isObject();
+            body = document.object();
+        }
+    }
+    delete reply;
+    if (!counted || body.value(QStringLiteral("code")).toInt(-1) != 200)
+        return false;
+    if (!requireHealthy)
+        return true;
+    return body.value(QStringLiteral("data")).toObject().value(QStringLiteral("status")).toString() ==
+           QLatin1String("healthy");
+}
+
+bool waitForLocalServerReady(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (isLocalServerRunning()) {
+            const qint64 remaining = timeoutMs - clock.elapsed();
+            const int probeTimeout = int(qBound(qint64(200), remaining, qint64(1000)));
+            if (probeLocalServerHealth(localServerHealthUrl(), QString(), probeTimeout, true))
+                return true;
+        }
+        QThread::msleep(ulong(qMax(0, options().pollIntervalMs)));
+    }
+    qInfo().noquote() << "QuorServer did not become HTTP ready within" << timeoutMs << "ms";
+    return false;
+}
+
+bool verifyLocalServerBackupApi(int timeoutMs)
+{
+    const QString token = RestBuilder::instance().token();
+    if (token.isEmpty()) {
+        qInfo().noquote() << "Cannot verify QuorServer backup API without an access token";
+        return false;
+    }
+    return probeLocalServerHealth(localServerAdminConfigsUrl(), token, timeoutMs, false);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QSettings;
+
+// Management of the local server program QuorServer on a "server" PC: its
+// storage path in the server's configuration "configs/app.yaml", its storage
+// database, a detached start with a wait for its health check, the per-user
+// automatic start, and finding, stopping and restarting its processes.
+// Everything runs synchronously on the calling (GUI) thread; the waits block
+// it for up to the given time and process events only inside each probe.
+
+// Where the server answers and how long the waits last. The defaults are
+// the server's fixed loopback port and the waits of a real start; tests
+// shorten the waits and point the health URL at a free port.
+struct LocalServerOptions
+{
+    // The server's port on 127.0.0.1.
+    quint16 port = 1234;
+    // The wait for the health check after a start.
+    int readyTimeoutMs = 15000;
+    // The pause between two health probes.
+    int pollIntervalMs = 150;
+    // Time a server has to close its database after the stop request
+    // before it is killed, and the wait after the kill.
+    int stopGraceMs = 5000;
+    int killWaitMs = 2000;
+    // Folder of the automatic-start entry; empty for the user's XDG
+    // autostart folder.
+    QString autostartFolder;
+};
+
+const LocalServerOptions& localServerOptions();
+void setLocalServerOptions(const LocalServerOptions& options);
+
+// Result of restartLocalServer.
+enum LocalServerRestartResult : int {
+    LocalServerRestarted = 0,
+    LocalServerRestartSkipped = 1,  // this PC is not the server PC
+    LocalServerRestartFailed = 2,
+};
+
+// The canonical form of a local path (links resolved) when it exists, else
+// the absolute path; cleaned, with forward slashes. Paths are compared and
+// stored in this form.
+QString normalizeLocalPath(const QString& path);
+
+// Writes or removes the automatic start (the "QuorServer" value of the Run
+// key, and the autostart entry that starts the server at log-in). runKey
+// stands in for the Run key of the installation store when given.
+bool setLocalServerAutoStart(bool enable, QSettings* runKey = nullptr);
+// After the user saved the computer role: on "client" a running local
+// server is stopped; the automatic start follows the role.
+bool stopLocalServerForClientRole(bool serverRole, QSettings* runKey = nullptr);
+
+// The "server" folder inside the program's folder, the executable in it,
+// its configuration "configs/app.yaml", and the automatic-start command.
+QString localServerDirectory();
+QString localServerExecutablePath();
+QString localServerConfigPath();
+QString localServerCommandLine();
+// The health and administration-configuration URLs of the local server.
+QString localServerHealthUrl();
+QString localServerAdminConfigsUrl();
+
+// Processes whose image is this program's own server executable; a
+// QuorServer that runs from any other folder is never counted.
+QList<qint64> findLocalServerProcesses();
+bool isLocalServerRunning();
+// Asks every such process to stop, kills the ones that do not end in time;
+// true when none runs afterwards.
+bool stopLocalServerProcesses();
+
+// Makes the storage folder (and database from the server's template) in
+// databaseFolder, or in AppSettings::databasePath when empty, and names it
+// as "server.path" in the server's configuration. An unchanged path is not
+// rewritten; a rewritten one is read back and compared.
+bool prepareLocalServerConfig(const QString& databaseFolder);
+// Prepares the configuration and makes sure the server runs and answers
+// "healthy": a running server with an unchanged configuration is only
+// waited for, one whose configuration changed is restarted.
+bool startLocalServer(const QString& databaseFolder, bool enableAutoStart);
+LocalServerRestartResult restartLocalServer(const QString& databaseFolder);
+
+// One GET of url (with a bearer token when given), true when it answers
+// 2xx with "code" 200 and, when requireHealthy, "data"."status" "healthy".
+bool probeLocalServerHealth(const QString& url, const QString& accessToken, int timeoutMs, bool requireHealthy);
+// Polls the health check while a server process runs, until it answers or
+// timeoutMs has passed.
+bool waitForLocalServerReady(int timeoutMs);
+// Whether the server's administration API accepts the signed-in user's token.
+bool verifyLocalServerBackupApi(int timeoutMs);

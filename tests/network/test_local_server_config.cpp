@@ -1,0 +1,347 @@
+// The local server's configuration and storage, its paths and its
+// automatic start. No server process runs here.
+#include "LocalServerSandbox.h"
+
+#include "app/AppSettings.h"
+#include "app/InstallRole.h"
+#include "app/utils/YamlConfigFile.h"
+#include "network/LocalServerManager.h"
+#include "platform/AutostartEntry.h"
+#include "support/TestMain.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using tessara::test::LocalServerSandbox;
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString serverPathOf(const QString& configPath)
+{
+    YamlConfigFile config;
+    return config.load(configPath) ? config.get("server.path") : QStringLiteral("<unreadable>");
+}
+
+QDateTime pastTime()
+{
+    return QDateTime::currentDateTimeUtc().addDays(-3);
+}
+}  // namespace
+
+class TestLocalServerConfig : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pathsLieInTheProgramFolder()
+    {
+        const QString program = QCoreApplication::applicationDirPath();
+        QCOMPARE(localServerDirectory(), program + "/server");
+        QCOMPARE(localServerExecutablePath(), program + "/server/QuorServer");
+        QCOMPARE(localServerConfigPath(), program + "/server/configs/app.yaml");
+        QCOMPARE(localServerCommandLine(),
+                 QString("\"%1/server/QuorServer\" -config \"%1/server/configs/app.yaml\"").arg(program));
+    }
+
+    void normalizeLocalPath_data()
+    {
+        QTest::addColumn<QString>("relative");  // below a temporary folder, "@" stands for it
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("existing folder") << "@/real" << "@/real";
+        QTest::newRow("through a link") << "@/link/inner" << "@/real/inner";
+        QTest::newRow("dot parts of a missing path") << "@/real/./missing/../gone/" << "@/real/gone";
+        QTest::newRow("doubled separators") << "@//real///inner" << "@/real/inner";
+        QTest::newRow("missing below a link keeps the link") << "@/link/none" << "@/link/none";
+    }
+    void normalizeLocalPath()
+    {
+        QFETCH(QString, relative);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        // The temporary folder itself may sit behind a link.
+        const QString base = QFileInfo(dir.path()).canonicalFilePath();
+        QVERIFY(QDir(base).mkpath("real/inner"));
+        QVERIFY(QFile::link(base + "/real", base + "/link"));
+        QCOMPARE(::normalizeLocalPath(QString(relative).replace('@', base)), QString(expected).replace('@', base));
+    }
+
+    void normalizeRelativeAndEmpty()
+    {
+        QCOMPARE(::normalizeLocalPath(QString()), QString());
+        QCOMPARE(::normalizeLocalPath("no/such/dir/.."), QDir::cleanPath(QDir::currentPath() + "/no/such"));
+    }
+
+    void freshInstallationGetsStorageAndPath()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.writeConfig());
+        const QByteArray before = readAll(localServerConfigPath());
+
+        QVERIFY(prepareLocalServerConfig(sandbox.storageRoot()));
+
+        const QString root = ::normalizeLocalPath(sandbox.storageRoot());
+        QVERIFY(QFileInfo(root + "/storage").isDir());
+        // Without a template nothing makes a database: the server does that itself.
+        QVERIFY(!QFileInfo::exists(root + "/storage/tessara.db"));
+        QCOMPARE(serverPathOf(localServerConfigPath()), root);
+
+        // Only the line of the key changed; comments and the other keys stay.
+        const QList<QByteArray> oldLines = before.split('\n');
+        const QList<QByteArray> newLines = readAll(localServerConfigPath()).split('\n');
+        QCOMPARE(newLines.size(), oldLines.size());
+        int changed = 0;
+        for (int i = 0; i < oldLines.size(); ++i) {
+            if (oldLines.at(i) != newLines.at(i)) {
+                ++changed;
+                QVERIFY(newLines.at(i).startsWith("  path: "));
+            }
+        }
+        QCOMPARE(changed, 1);
+        QVERIFY(newLines.contains("# Local server of the test PC"));
+        QVERIFY(newLines.contains("  # relative to the storage root"));
+    }
+
+    void templateDatabaseIsCopiedOnce()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.writeConfig());
+        QFile templ(localServerDirectory() + "/configs/tessara.db");
+        QVERIFY(templ.open(QIODevice::WriteOnly));
+        templ.write("template");
+        templ.close();
+
+        QVERIFY(prepareLocalServerConfig(sandbox.storageRoot()));
+        const QString database = sandbox.storageRoot() + "/storage/tessara.db";
+        QCOMPARE(readAll(database), QByteArray("template"));
+
+        // A database that exists is the clinic's data: never replaced.
+        QFile data(database);
+        QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        data.write("clinic data");
+        data.close();
+        QVERIFY(prepareLocalServerConfig(sandbox.storageRoot()));
+        QCOMPARE(readAll(database), QByteArray("clinic data"));
+    }
+
+    void identicalPathIsNotRewritten()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(QDir().mkpath(sandbox.storageRoot()));
+        const QString root = ::normalizeLocalPath(sandbox.storageRoot());
+        QVERIFY(sandbox.writeConfig("  path: " + root + "   # set by hand"));
+        const QByteArray before = readAll(localServerConfigPath());
+        {
+            QFile file(localServerConfigPath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(pastTime(), QFileDevice::FileModificationTime));
+        }
+        const QDateTime stamp = QFileInfo(localServerConfigPath()).lastModified();
+
+        QVERIFY(prepareLocalServerConfig(sandbox.storageRoot()));
+
+        QCOMPARE(readAll(localServerConfigPath()), before);
+        QCOMPARE(QFileInfo(localServerConfigPath()).lastModified(), stamp);
+    }
+
+    void pathInOtherLetterCaseIsRewrittenAndVerified()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(QDir().mkpath(sandbox.storageRoot()));
+        const QString root = ::normalizeLocalPath(sandbox.storageRoot());
+        QVERIFY(sandbox.writeConfig("  path: " + root.toUpper()));
+
+        QVERIFY(prepareLocalServerConfig(sandbox.storageRoot()));
+        QCOMPARE(serverPathOf(localServerConfigPath()), root);
+    }
+
+    void awkwardFolderNamesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces") << "Clinic Data";
+        QTest::newRow("hash") << "data #2";
+        QTest::newRow("colon") << "a: b";
+        QTest::newRow("quote and backslash") << "say \"hi\" \\ there";
+        QTest::newRow("leading ampersand") << "&anchor";
+        QTest::newRow("keyword") << "yes";
+    }
+    void awkwardFolderNamesRoundTrip()
+    {
+        QFETCH(QString, name);
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.writeConfig());
+        const QString folder = sandbox.tempFolder() + '/' + name;
+        QVERIFY(prepareLocalServerConfig(folder));
+        QCOMPARE(serverPathOf(localServerConfigPath()), ::normalizeLocalPath(folder));
+        QVERIFY(QFileInfo(folder + "/storage").isDir());
+    }
+
+    void emptyFolderUsesTheDatabaseSetting()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.writeConfig());
+        const QString chosen = sandbox.tempFolder() + "/chosen";
+        QVERIFY(AppSettings::instance().setDatabasePath(chosen));
+
+        QVERIFY(prepareLocalServerConfig(QString()));
+
+        QCOMPARE(serverPathOf(localServerConfigPath()), ::normalizeLocalPath(chosen));
+        QVERIFY(QFileInfo(chosen + "/storage").isDir());
+        AppSettings::instance().removeValue("user_database_path");
+    }
+
+    void missingConfigurationFailsBeforeAnythingIsMade()
+    {
+        LocalServerSandbox sandbox;
+        QTest::ignoreMessage(QtInfoMsg, qPrintable("QuorServer config not found: " + localServerConfigPath()));
+        QVERIFY(!prepareLocalServerConfig(sandbox.storageRoot()));
+        QVERIFY(!QFileInfo::exists(sandbox.storageRoot()));
+    }
+
+    void configurationWithoutTheKeyIsLeftAlone()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.writeConfig("  name: clinic"));
+        const QByteArray before = readAll(localServerConfigPath());
+
+        QTest::ignoreMessage(QtInfoMsg, "Save QuorServer config failed: Cannot locate YAML key: server.path");
+        QVERIFY(!prepareLocalServerConfig(sandbox.storageRoot()));
+        QCOMPARE(readAll(localServerConfigPath()), before);
+    }
+
+    void brokenConfigurationFailsToLoad()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.writeConfig("  path: [unclosed"));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Load QuorServer config failed: YAML parse error: "));
+        QVERIFY(!prepareLocalServerConfig(sandbox.storageRoot()));
+    }
+
+    void autoStartFollowsTheRunValue()
+    {
+        LocalServerSandbox sandbox;
+        const platform::AutostartEntry entry("QuorServer");
+        QCOMPARE(entry.filePath(), qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/QuorServer.desktop");
+        QVERIFY(!isServerInstallRole());
+
+        QVERIFY(setLocalServerAutoStart(true));
+        {
+            QSettings store(sandbox.runKeyFile(), QSettings::IniFormat);
+            QCOMPARE(store.value("Software.Microsoft.Windows.CurrentVersion.Run/QuorServer").toString(),
+                     localServerCommandLine());
+        }
+        QCOMPARE(entry.command(),
+                 QStringList({localServerExecutablePath(), "-config", localServerConfigPath()}));
+        QVERIFY(readAll(entry.filePath()).contains("\nPath=" + localServerDirectory().toUtf8() + "\n"));
+        QVERIFY(isServerInstallRole());
+        QCOMPARE(AppSettings::instance().computerRole(), QStringLiteral("server"));
+
+        // Already registered: nothing is written again.
+        {
+            QFile file(entry.filePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(pastTime(), QFileDevice::FileModificationTime));
+        }
+        const QDateTime stamp = QFileInfo(entry.filePath()).lastModified();
+        QVERIFY(setLocalServerAutoStart(true));
+        QCOMPARE(QFileInfo(entry.filePath()).lastModified(), stamp);
+
+        QVERIFY(setLocalServerAutoStart(false));
+        QVERIFY(!entry.exists());
+        QVERIFY(!isServerInstallRole());
+        QCOMPARE(AppSettings::instance().computerRole(), QStringLiteral("client"));
+    }
+
+    void lostEntryIsWrittenAgain()
+    {
+        LocalServerSandbox sandbox;
+        const platform::AutostartEntry entry("QuorServer");
+        QVERIFY(setLocalServerAutoStart(true));
+        QVERIFY(QFile::remove(entry.filePath()));
+        // The Run value alone would claim an automatic start that never happens.
+        QVERIFY(setLocalServerAutoStart(true));
+        QVERIFY(entry.exists());
+        QVERIFY(isServerInstallRole());
+    }
+
+    void disablingWithoutAValueWritesNothing()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(setLocalServerAutoStart(false));
+        QVERIFY(!QFileInfo::exists(sandbox.runKeyFile()));
+        QVERIFY(!platform::AutostartEntry("QuorServer").exists());
+    }
+
+    void unwritableEntryRegistersNothing()
+    {
+        LocalServerSandbox sandbox;
+        LocalServerOptions options = localServerOptions();
+        options.autostartFolder = sandbox.tempFolder() + "/blocked/autostart";
+        setLocalServerOptions(options);
+        QFile blocker(sandbox.tempFolder() + "/blocked");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));  // a file where the folder would go
+        blocker.close();
+
+        QTest::ignoreMessage(QtWarningMsg, "Cannot update QuorServer automatic startup");
+        QVERIFY(!setLocalServerAutoStart(true));
+        QVERIFY(!isServerInstallRole());
+    }
+
+    void givenRunKeyIsUsedInsteadOfTheStore()
+    {
+        LocalServerSandbox sandbox;
+        QSettings run(sandbox.tempFolder() + "/other-run.ini", QSettings::IniFormat);
+        QVERIFY(setLocalServerAutoStart(true, &run));
+        QCOMPARE(run.value("QuorServer").toString(), localServerCommandLine());
+        QVERIFY(isServerInstallRole(&run));
+        QVERIFY(!QFileInfo::exists(sandbox.runKeyFile()));
+
+        QVERIFY(setLocalServerAutoStart(false, &run));
+        QVERIFY(!run.contains("QuorServer"));
+        QVERIFY(!platform::AutostartEntry("QuorServer").exists());
+    }
+
+    void roleSwitchWithoutARunningServer()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(stopLocalServerForClientRole(true));
+        QVERIFY(isServerInstallRole());
+        QVERIFY(stopLocalServerForClientRole(false));
+        QVERIFY(!isServerInstallRole());
+        QVERIFY(!platform::AutostartEntry("QuorServer").exists());
+    }
+
+    void execValueQuoting_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << QStringList{"/opt/tessara/server/QuorServer", "-config", "/opt/a.yaml"}
+                               << "/opt/tessara/server/QuorServer -config /opt/a.yaml";
+        QTest::newRow("space") << QStringList{"/opt/my app/QuorServer"} << "\"/opt/my app/QuorServer\"";
+        // The quoting backslash is itself escaped as a string: "\\$" in the file is a "$".
+        QTest::newRow("quote dollar backtick") << QStringList{"/a\"b$c`d"} << "\"/a\\\\\"b\\\\$c\\\\`d\"";
+        QTest::newRow("backslash") << QStringList{"/a\\b"} << "\"/a\\\\\\\\b\"";
+        QTest::newRow("percent") << QStringList{"/100%/x"} << "/100%%/x";
+        QTest::newRow("empty argument") << QStringList{"/p", ""} << "/p \"\"";
+        QTest::newRow("newline") << QStringList{"/a\nb"} << "\"/a\\nb\"";
+        QTest::newRow("shell words") << QStringList{"/x;rm -rf ~|y&z"} << "\"/x;rm -rf ~|y&z\"";
+    }
+    void execValueQuoting()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, exec);
+        QCOMPARE(platform::AutostartEntry::execValue(command), exec);
+        QCOMPARE(platform::AutostartEntry::parseExecValue(exec), command);
+    }
+};
+
+TESSARA_TEST_MAIN(TestLocalServerConfig)
+#include "test_local_server_config.moc"

@@ -1,0 +1,379 @@
+// Starting, finding, stopping and restarting the local server with the real
+// stand-in program copied into this test's own "server" folder, on a free
+// loopback port.
+#include "LocalServerSandbox.h"
+
+#include "app/AppSettings.h"
+#include "app/InstallRole.h"
+#include "app/utils/YamlConfigFile.h"
+#include "network/LocalServerManager.h"
+#include "network/RestBuilder.h"
+#include "platform/AutostartEntry.h"
+#include "platform/ProcessTable.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+using tessara::test::LocalServerSandbox;
+
+namespace {
+// The real process list, with stops that always fail.
+class UnstoppableTable : public platform::ProcessTable
+{
+public:
+    bool snapshot(QList<platform::ProcessEntry>* processes) const override { return m_real.snapshot(processes); }
+    StopOutcome stop(qint64, const QString&, int, int) override
+    {
+        ++stops;
+        return StopOutcome::Failed;
+    }
+    int stops = 0;
+
+private:
+    platform::ProcFsProcessTable m_real;
+};
+
+QString configuredPath()
+{
+    YamlConfigFile config;
+    return config.load(localServerConfigPath()) ? config.get("server.path") : QString();
+}
+
+bool processExists(qint64 pid)
+{
+    return !platform::ProcFsProcessTable::imagePathOf(pid).isEmpty();
+}
+}  // namespace
+
+class TestLocalServerProcess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo::exists(LocalServerSandbox::standInProgram()),
+                 qPrintable("QuorServer not built: " + LocalServerSandbox::standInProgram()));
+    }
+
+    void cleanup()
+    {
+        // Every test leaves the computer role as it found it.
+        AppSettings::instance().removeValue("user_computer_role");
+        RestBuilder::instance().setToken(QString());
+    }
+
+    void startsTheStandInAndSeesItHealthy()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(!isLocalServerRunning());
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QVERIFY(clock.elapsed() < 15000);
+
+        QCOMPARE(findLocalServerProcesses().size(), 1);
+        QVERIFY(probeLocalServerHealth(localServerHealthUrl(), QString(), 1000, true));
+        // The server took its storage from the path the client wrote.
+        QCOMPARE(configuredPath(), normalizeLocalPath(sandbox.storageRoot()));
+        QVERIFY(QFileInfo::exists(sandbox.storageRoot() + "/storage/tessara.db"));
+        // Automatic start stays as it was.
+        QVERIFY(!platform::AutostartEntry("QuorServer").exists());
+        QVERIFY(!isServerInstallRole());
+
+        QVERIFY(stopLocalServerProcesses());
+        QVERIFY(!isLocalServerRunning());
+    }
+
+    void successfulStartRegistersTheAutomaticStart()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), true));
+        QVERIFY(isServerInstallRole());
+        QCOMPARE(platform::AutostartEntry("QuorServer").command(),
+                 QStringList({localServerExecutablePath(), "-config", localServerConfigPath()}));
+    }
+
+    void runningServerWithTheSameConfigurationIsOnlyAwaited()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QList<qint64> first = findLocalServerProcesses();
+        QCOMPARE(first.size(), 1);
+
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QCOMPARE(findLocalServerProcesses(), first);
+    }
+
+    void changedConfigurationRestartsTheServer()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QList<qint64> first = findLocalServerProcesses();
+        QCOMPARE(first.size(), 1);
+
+        const QString moved = sandbox.tempFolder() + "/moved";
+        QVERIFY(startLocalServer(moved, false));
+        const QList<qint64> second = findLocalServerProcesses();
+        QCOMPARE(second.size(), 1);
+        QVERIFY(second != first);
+        QVERIFY(!processExists(first.first()));
+        QVERIFY(QFileInfo::exists(moved + "/storage/tessara.db"));
+    }
+
+    void stopClosesTheDatabaseBeforeTheServerEnds()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QString wal = sandbox.storageRoot() + "/storage/tessara.db-wal";
+        // A running server keeps its write-ahead log; only a closed database
+        // folds it back and removes it.
+        QVERIFY(QFileInfo::exists(wal));
+
+        QVERIFY(stopLocalServerProcesses());
+        QVERIFY(!isLocalServerRunning());
+        QVERIFY(!QFileInfo::exists(wal));
+    }
+
+    void restartOnTheServerPc()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        AppSettings::instance().setComputerRole("server");
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QList<qint64> first = findLocalServerProcesses();
+
+        QCOMPARE(restartLocalServer(sandbox.storageRoot()), LocalServerRestarted);
+        const QList<qint64> second = findLocalServerProcesses();
+        QCOMPARE(second.size(), 1);
+        QVERIFY(second != first);
+        QVERIFY(probeLocalServerHealth(localServerHealthUrl(), QString(), 1000, true));
+        // The restart keeps the automatic start on.
+        QVERIFY(platform::AutostartEntry("QuorServer").exists());
+    }
+
+    void restartOnAClientPcStopsAndSkips()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        AppSettings::instance().setComputerRole("client");
+
+        QTest::ignoreMessage(QtInfoMsg, "QuorServer restart skipped: this workstation is not configured as server");
+        QCOMPARE(restartLocalServer(sandbox.storageRoot()), LocalServerRestartSkipped);
+        QVERIFY(!isLocalServerRunning());
+    }
+
+    void serverFromAnotherFolderIsNeverTouched()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+
+        // The same program under the same name, in another folder, with its
+        // own configuration and port.
+        const QString otherFolder = sandbox.tempFolder() + "/elsewhere/server";
+        QVERIFY(LocalServerSandbox::copyProgram(LocalServerSandbox::standInProgram(), otherFolder + "/QuorServer"));
+        QVERIFY(QDir().mkpath(otherFolder + "/configs"));
+        QFile config(otherFolder + "/configs/app.yaml");
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QString("server:\n  path: %1/data\n  host: 127.0.0.1\n  port: %2\nauth:\n  pbkdf2_iterations: 1000\n")
+                         .arg(otherFolder)
+                         .arg(LocalServerSandbox::freePort())
+                         .toUtf8());
+        config.close();
+        QProcess other;
+        other.start(otherFolder + "/QuorServer", {"-config", otherFolder + "/configs/app.yaml"});
+        QVERIFY(other.waitForStarted(5000));
+        QVERIFY(other.waitForReadyRead(10000));
+
+        QVERIFY(!isLocalServerRunning());
+        QVERIFY(findLocalServerProcesses().isEmpty());
+        QVERIFY(stopLocalServerProcesses());
+        QCOMPARE(other.state(), QProcess::Running);
+
+        // Ours is started although another QuorServer runs, and stopping ours
+        // leaves the other one alone.
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QList<qint64> ours = findLocalServerProcesses();
+        QCOMPARE(ours.size(), 1);
+        QVERIFY(ours.first() != other.processId());
+        QVERIFY(stopLocalServerProcesses());
+        QVERIFY(!other.waitForFinished(300));
+        QCOMPARE(other.state(), QProcess::Running);
+
+        other.terminate();
+        QVERIFY(other.waitForFinished(5000));
+    }
+
+    void switchingToClientStopsTheServerAndItsAutomaticStart()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), true));
+        QVERIFY(isServerInstallRole());
+
+        QTest::ignoreMessage(QtInfoMsg, "Stopping local QuorServer after switching to client role");
+        QVERIFY(stopLocalServerForClientRole(false));
+        QVERIFY(!isLocalServerRunning());
+        QVERIFY(!isServerInstallRole());
+        QVERIFY(!platform::AutostartEntry("QuorServer").exists());
+    }
+
+    void unstoppableServerStillLosesItsAutomaticStart()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), true));
+        UnstoppableTable table;
+        platform::ProcessTable::setInstance(&table);
+
+        QTest::ignoreMessage(QtInfoMsg, "Stopping local QuorServer after switching to client role");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot stop QuorServer, pid \\d+$"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Cannot stop local QuorServer; removing auto-start so it cannot return after reboot");
+        const bool stopped = stopLocalServerForClientRole(false);
+        platform::ProcessTable::setInstance(nullptr);
+
+        QVERIFY(!stopped);
+        QCOMPARE(table.stops, 1);
+        QVERIFY(!isServerInstallRole());
+        QVERIFY(!platform::AutostartEntry("QuorServer").exists());
+    }
+
+    void configurationChangeWithAnUnstoppableServerStartsNoSecondOne()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QList<qint64> first = findLocalServerProcesses();
+        UnstoppableTable table;
+        platform::ProcessTable::setInstance(&table);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot stop QuorServer, pid \\d+$"));
+        const bool started = startLocalServer(sandbox.tempFolder() + "/moved", false);
+        platform::ProcessTable::setInstance(nullptr);
+
+        QVERIFY(!started);
+        QCOMPARE(findLocalServerProcesses(), first);
+    }
+
+    void serverThatIgnoresTheStopRequestIsKilled()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installFixture());
+        qputenv("TESSARA_FIXTURE_MODE", "stubborn");
+        LocalServerOptions options = localServerOptions();
+        options.readyTimeoutMs = 300;
+        options.stopGraceMs = 400;
+        setLocalServerOptions(options);
+        QTest::ignoreMessage(QtInfoMsg, "QuorServer did not become HTTP ready within 300 ms");
+        QVERIFY(!startLocalServer(sandbox.storageRoot(), false));
+        const QList<qint64> pids = findLocalServerProcesses();
+        QCOMPARE(pids.size(), 1);
+
+        QElapsedTimer clock;
+        clock.start();
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QString("QuorServer did not stop within 400 ms and was killed, pid %1")
+                                            .arg(pids.first())));
+        QVERIFY(stopLocalServerProcesses());
+        QVERIFY(clock.elapsed() >= 400);
+        QVERIFY(!processExists(pids.first()));
+    }
+
+    void slowServerIsGivenTimeToFinish()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installFixture());
+        const QString marker = sandbox.tempFolder() + "/closed";
+        qputenv("TESSARA_FIXTURE_MODE", "slow-stop");
+        qputenv("TESSARA_FIXTURE_MARKER", QFile::encodeName(marker));
+        LocalServerOptions options = localServerOptions();
+        options.readyTimeoutMs = 300;
+        setLocalServerOptions(options);
+        QTest::ignoreMessage(QtInfoMsg, "QuorServer did not become HTTP ready within 300 ms");
+        QVERIFY(!startLocalServer(sandbox.storageRoot(), false));
+        QVERIFY(isLocalServerRunning());
+
+        // It needs 300 ms after the request: the stop waits for it instead
+        // of killing it.
+        QVERIFY(stopLocalServerProcesses());
+        QVERIFY(QFileInfo::exists(marker));
+    }
+
+    void brokenServerEndsTheWaitAtTheTimeout()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installFixture());
+        LocalServerOptions options = localServerOptions();
+        options.readyTimeoutMs = 1200;
+        setLocalServerOptions(options);
+
+        QElapsedTimer clock;
+        clock.start();
+        QTest::ignoreMessage(QtInfoMsg, "QuorServer did not become HTTP ready within 1200 ms");
+        QVERIFY(!startLocalServer(sandbox.storageRoot(), true));
+        // One probe of at most 1000 ms and one pause may end after the deadline.
+        QVERIFY2(clock.elapsed() >= 1200 && clock.elapsed() < 1200 + 1000 + 150 + 500,
+                 qPrintable(QString::number(clock.elapsed())));
+        // A server that never answered is not registered for automatic start.
+        QVERIFY(!isServerInstallRole());
+        // It was started from its folder with the configuration.
+        QCOMPARE(findLocalServerProcesses().size(), 1);
+    }
+
+    void startedWithItsFolderAndConfiguration()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installFixture());
+        const QString record = sandbox.tempFolder() + "/record";
+        qputenv("TESSARA_FIXTURE_RECORD", QFile::encodeName(record));
+        LocalServerOptions options = localServerOptions();
+        options.readyTimeoutMs = 200;
+        setLocalServerOptions(options);
+        QTest::ignoreMessage(QtInfoMsg, "QuorServer did not become HTTP ready within 200 ms");
+        QVERIFY(!startLocalServer(sandbox.storageRoot(), false));
+        QTRY_VERIFY(QFileInfo::exists(record));
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines, QStringList({localServerDirectory(), "-config", localServerConfigPath()}));
+    }
+
+    void missingProgramIsReported()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.writeConfig());
+        QTest::ignoreMessage(QtInfoMsg, qPrintable("QuorServer not found: " + localServerExecutablePath()));
+        QVERIFY(!startLocalServer(sandbox.storageRoot(), true));
+        // Nothing was prepared for a server that is not there.
+        QVERIFY(!QFileInfo::exists(sandbox.storageRoot()));
+    }
+
+    void backupApiAcceptsTheAdministratorsToken()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QString token = sandbox.signIn();
+        QVERIFY(!token.isEmpty());
+
+        RestBuilder::instance().setToken(token);
+        QVERIFY(verifyLocalServerBackupApi(2000));
+        RestBuilder::instance().setToken(token + "x");
+        QVERIFY(!verifyLocalServerBackupApi(2000));
+    }
+};
+
+TESSARA_TEST_MAIN(TestLocalServerProcess)
+#include "test_local_server_process.moc"
