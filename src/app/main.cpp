@@ -1,12 +1,61 @@
-#include "app/AppSettings.h"
-#include "app/utils/UserLogManager.h"
+#include "app/EventManager.h"
+#include "app/LegacyDataMigrator.h"
+#include "app/shell/Application.h"
+#include "app/shell/ProcessEnvironment.h"
+#include "app/shell/TestSeams.h"
+#include "network/LocalServerManager.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QString>
 
+namespace {
+const char kPrepareServerConfig[] = "--prepare-server-config";
+
+bool hasPrepareServerConfig(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String(kPrepareServerConfig))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+// Exit codes: the event loop's result after a normal run; 0 after handing
+// over to the first instance, after a failed start-up and after a successful
+// preparation of the server configuration; 1 when that preparation failed.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    AppSettings& settings = AppSettings::instance();
-    utils::UserLogManager::instance().initialize(settings.logsPath(), 512000, 7);
-    return 0;
+    // The settings and data folders are named after the program, whatever
+    // its file is called. (Standard output and error are the parent's
+    // already here; only Windows has a console to attach to.)
+    QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
+
+    if (hasPrepareServerConfig(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        shell::test_seams::applyLocalServerSeams();
+        return prepareLocalServerConfig(QString()) ? 0 : 1;
+    }
+
+    shell::applyChromiumSandboxPolicy(shell::processRunsAsRoot());
+
+    // High-DPI scaling and pixmaps are always on in Qt 6. Qt Quick views
+    // render through OpenGL.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+    qputenv("QSG_RHI_BACKEND", QByteArrayLiteral("opengl"));
+
+    Application app(argc, argv);
+    // Only "EVENT_QUIT_APP" ends the program, never the last window closing.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    shell::test_seams::applyLocalServerSeams();
+    shell::test_seams::applyApplicationSeams(app);
+
+    subscribeEvent(QStringLiteral("EVENT_QUIT_APP"), &app, &Application::onQuitRequested);
+
+    LegacyDataMigrator::runIfNeeded();
+
+    if (!app.initialize())
+        return 0;
+    shell::test_seams::scheduleQuitSeam(app);
+    return app.exec();
 }

@@ -1,0 +1,8 @@
+#include "modules/patient_screen/PatientScreenModuleHost.h"
+
+PatientScreenModuleHost::PatientScreenModuleHost(QObject* parent)
+    : QObject(parent)
+{
+}
+
+PatientScreenModuleHost::~PatientScreenModuleHost() = default;

@@ -1,0 +1,8 @@
+#include "modules/tools/ToolsModuleHost.h"
+
+ToolsModuleHost::ToolsModuleHost(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ToolsModuleHost::~ToolsModuleHost() = default;

@@ -1,0 +1,195 @@
+#include "app/AppSettings.h"
+#include "app/shell/ProcessEnvironment.h"
+#include "devices/PellixDeviceService.h"
+#include "devices/PellixLightDevice.h"
+#include "support/TestMain.h"
+#include "usbproxy/UsbProxyService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryFile>
+
+namespace {
+struct DeviceLog
+{
+    int stops = 0;
+    int deletions = 0;
+};
+
+class FakeLightDevice : public PellixLightDevice
+{
+public:
+    FakeLightDevice(DeviceLog* log, bool running)
+        : m_log(log)
+        , m_running(running)
+    {
+    }
+    ~FakeLightDevice() override { ++m_log->deletions; }
+    bool isRunning() const override { return m_running; }
+    void stop() override
+    {
+        ++m_log->stops;
+        m_running = false;
+    }
+
+private:
+    DeviceLog* m_log;
+    bool m_running;
+};
+
+// The program settings file beside the test program ("Tessara.exe.ini").
+void writeProgramSettings(const QMap<QString, QVariant>& values)
+{
+    const QString path = AppSettings::instance().programSettingsFilePath();
+    QFile::remove(path);
+    QSettings settings(path, QSettings::IniFormat);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+}
+}  // namespace
+
+class TestLeastServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        UsbProxyService::instance().cleanup();
+        QFile::remove(AppSettings::instance().programSettingsFilePath());
+    }
+
+    void shutdownStopsARunningDeviceAndDeletesIt_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("stops");
+        QTest::newRow("running") << true << 1;
+        QTest::newRow("idle") << false << 0;
+    }
+    void shutdownStopsARunningDeviceAndDeletesIt()
+    {
+        QFETCH(bool, running);
+        QFETCH(int, stops);
+        DeviceLog log;
+        PellixDeviceService& service = PellixDeviceService::instance();
+        service.adoptDevice(std::make_unique<FakeLightDevice>(&log, running));
+        QVERIFY(service.hasDevice());
+        service.shutdown();
+        QCOMPARE(log.stops, stops);
+        QCOMPARE(log.deletions, 1);
+        QVERIFY(!service.hasDevice());
+        service.shutdown();  // nothing held: nothing happens
+        QCOMPARE(log.deletions, 1);
+    }
+
+    void adoptingADeviceShutsThePreviousOneDown()
+    {
+        DeviceLog first;
+        DeviceLog second;
+        PellixDeviceService& service = PellixDeviceService::instance();
+        service.adoptDevice(std::make_unique<FakeLightDevice>(&first, true));
+        service.adoptDevice(std::make_unique<FakeLightDevice>(&second, true));
+        QCOMPARE(first.stops, 1);
+        QCOMPARE(first.deletions, 1);
+        QCOMPARE(second.deletions, 0);
+        service.shutdown();
+        QCOMPARE(second.deletions, 1);
+    }
+
+    void serverUrlFollowsRoleAndFirstAddress_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("server keeps only the port") << "server" << QStringList{"192.168.1.20:8088"}
+                                                    << "http://localhost:8088";
+        QTest::newRow("server without port") << "server" << QStringList{"10.0.0.5"} << "http://localhost:1234";
+        QTest::newRow("client with scheme and blanks") << "client" << QStringList{" https://10.0.0.5:1234 ", "x:1"}
+                                                       << "http://10.0.0.5:1234";
+        QTest::newRow("client without port") << "client" << QStringList{"10.0.0.5"} << "http://10.0.0.5";
+        QTest::newRow("no address") << "client" << QStringList{} << "http://localhost:1234";
+        QTest::newRow("unknown role is client") << "" << QStringList{"http://10.1.1.1:99"} << "http://10.1.1.1:99";
+        QTest::newRow("role case matters") << "Server" << QStringList{"10.1.1.1:99"} << "http://10.1.1.1:99";
+    }
+    void serverUrlFollowsRoleAndFirstAddress()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, addresses);
+        QFETCH(QString, url);
+        QCOMPARE(UsbProxyService::resolveServerUrl(role, addresses), url);
+    }
+
+    void initializeReadsTheProgramSettings()
+    {
+        writeProgramSettings({{"usbproxy/listenPort", 20001}, {"usbproxy/phonePort", 20002}});
+        AppSettings::instance().setComputerRole(QStringLiteral("client"));
+        AppSettings::instance().setServerAddressList({QStringLiteral("10.0.0.7:1234")});
+        UsbProxyService& proxy = UsbProxyService::instance();
+        QVERIFY(!proxy.isInitialized());
+        // Enabled, but there is no proxy server to start yet.
+        QVERIFY(!proxy.initialize());
+        QVERIFY(proxy.isInitialized());
+        QCOMPARE(proxy.listenPort(), 20001);
+        QCOMPARE(proxy.phonePort(), 20002);
+        QCOMPARE(proxy.serverUrl(), QStringLiteral("http://10.0.0.7:1234"));
+
+        QTest::ignoreMessage(QtWarningMsg, "UsbProxyService already initialized");
+        QVERIFY(proxy.initialize());
+
+        QTest::ignoreMessage(QtInfoMsg, "Cleaning up USB Proxy Service");
+        proxy.cleanup();
+        QVERIFY(!proxy.isInitialized());
+        proxy.cleanup();  // a second clean-up logs nothing (ignoreMessage would fail on a repeat)
+    }
+
+    void disabledProxyCountsAsInitialised()
+    {
+        writeProgramSettings({{"usbproxy/enabled", false}});
+        AppSettings::instance().setServerAddressList({});
+        UsbProxyService& proxy = UsbProxyService::instance();
+        QTest::ignoreMessage(QtWarningMsg, "No server address configured, using default: http://localhost:1234");
+        QTest::ignoreMessage(QtInfoMsg, "USB Proxy service is disabled in config");
+        QVERIFY(!proxy.initialize());
+        QVERIFY(proxy.isInitialized());
+        QCOMPARE(proxy.listenPort(), 19888);
+        QCOMPARE(proxy.phonePort(), 19888);
+    }
+
+    void chromiumSandboxIsDroppedOnlyForRoot_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("root replaces") << true << QByteArray("--enable-logging") << QByteArray("--no-sandbox");
+        QTest::newRow("root sets") << true << QByteArray() << QByteArray("--no-sandbox");
+        QTest::newRow("user keeps the value") << false << QByteArray("--enable-logging")
+                                              << QByteArray("--enable-logging");
+        QTest::newRow("user keeps it unset") << false << QByteArray() << QByteArray();
+    }
+    void chromiumSandboxIsDroppedOnlyForRoot()
+    {
+        QFETCH(bool, root);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        if (before.isEmpty())
+            qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        else
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", before);
+        shell::applyChromiumSandboxPolicy(root);
+        QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), after);
+        QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"), !after.isEmpty());
+    }
+
+    void rootIsTheOwnerOfWhatTheProcessCreates()
+    {
+        // A file this process creates belongs to its effective user.
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        QCOMPARE(shell::processRunsAsRoot(), QFileInfo(file.fileName()).ownerId() == 0);
+    }
+};
+
+TESSARA_TEST_MAIN(TestLeastServices)
+#include "test_least_services.moc"
