@@ -153,7 +153,12 @@ SyncRegistryStore& SyncRegistryStore::instance()
 void SyncRegistryStore::setContext(qint64 ownerUid, const QString& dataVersion)
 {
     m_ownerUid = ownerUid;
+    // Never a null text: bound as NULL it would match no row and could not
+    // be stored in the NOT NULL column, so nothing of a cache without a
+    // known version could be registered or pushed.
     m_dataVersion = dataVersion.trimmed();
+    if (m_dataVersion.isNull())
+        m_dataVersion = QStringLiteral("");
 }
 
 QString SyncRegistryStore::storedRetryTime(const QDateTime& time)
