@@ -1,12 +1,27 @@
 #pragma once
 
 #include "app/ports/UserHostPort.h"
+#include "modules/user/AccountSettingWidget.h"
+#include "modules/user/UserManagementWidget.h"
+#include "modules/user/UserTypes.h"
 
 #include <QObject>
+#include <QPointer>
 
-// The user administration module as the rest of the program reaches it. This
-// is the least host the composition root needs until the user module proper
-// replaces it: it offers the port and has no windows yet.
+#include <memory>
+
+class SelfAccountBinder;
+class ServiceUserUseCases;
+class UserCoordinator;
+class UserListBinder;
+class UserProfileBinder;
+class UserServiceDataSource;
+class UserStore;
+class UserValidator;
+
+// The user administration module as the rest of the program reaches it:
+// builds the module's parts once and opens its dialogs on demand. The
+// dialogs are window-modal and report through their finished signals.
 class UserModuleHost : public QObject, public UserHostPort
 {
     Q_OBJECT
@@ -16,4 +31,43 @@ public:
 
     void openUserManagement() override;
     void openAccountSettings() override;
+
+    UserStore* store() const { return m_store; }
+    UserCoordinator* coordinator() const { return m_coordinator; }
+    UserManagementWidget* userManagementDialog() const { return m_listDialog; }
+    AccountSettingWidget* profileDialog() const { return m_profileDialog; }
+    AccountSettingWidget* accountDialog() const { return m_accountDialog; }
+    int profileMode() const { return m_profileMode; }
+    int activeDialog() const { return m_activeDialog; }
+
+public slots:
+    void showUserManagement();
+    void openAddUser();
+    void openEditUser(int id);
+    void confirmDeleteUser(int id);
+    void onUserMutationCompleted();
+    void onUserOperationFailed(const QString& message);
+    void onUserManagementFinished();
+    void onProfileDialogFinished();
+    void onAccountDialogFinished();
+
+private:
+    void ensureUserManagementDialog();
+    UserListItem findUser(int id) const;
+    void openProfileDialog(int mode, const UserListItem& item);
+    static void runModal(QWidget* dialog);
+
+    UserStore* m_store = nullptr;
+    std::unique_ptr<UserServiceDataSource> m_dataSource;
+    ServiceUserUseCases* m_useCases = nullptr;
+    std::unique_ptr<UserValidator> m_validator;
+    UserCoordinator* m_coordinator = nullptr;
+    UserListBinder* m_listBinder = nullptr;
+    UserProfileBinder* m_profileBinder = nullptr;
+    SelfAccountBinder* m_accountBinder = nullptr;
+    QPointer<UserManagementWidget> m_listDialog;
+    QPointer<AccountSettingWidget> m_profileDialog;
+    QPointer<AccountSettingWidget> m_accountDialog;
+    int m_profileMode = 0;
+    int m_activeDialog = 0;
 };
