@@ -153,6 +153,7 @@ QList<SchemaMigration> buildMigrationList()
          QStringLiteral("restart-safe background scan cursor")},
         {15, [] { return DeviceBindingLocalStore::instance().ensureTable(); },
          QStringLiteral("device binding ssid cache")},
+        {16, [] { return addPatientActivityOrder(); }, QStringLiteral("patient activity order")},
     };
 }
 
@@ -334,6 +335,29 @@ bool createChangeClocks()
     }
     return installChangeClockTriggers(QStringLiteral("patient_visibility"), QStringLiteral("patients"))
            && installChangeClockTriggers(QStringLiteral("capture_sessions"), QStringLiteral("captures"));
+}
+
+bool addPatientActivityOrder()
+{
+    // The change clock of patients is rebuilt over the new column list (its
+    // update trigger names every column), and is off while the key is
+    // filled in: filling it is no change of any patient.
+    for (const char* operation : {"insert", "update", "delete"}) {
+        if (!db().executeStatement(
+                QStringLiteral("DROP TRIGGER IF EXISTS trg_change_patients_") + QString::fromLatin1(operation)))
+            return false;
+    }
+    return db().ensureColumn(QStringLiteral("patients"), QStringLiteral("activity_sort_key"), QStringLiteral("REAL"),
+                             QString(), false, QString())
+           && db().executeStatement(
+               QStringLiteral("UPDATE patients SET activity_sort_key = julianday(last_activity_at, 'utc')"))
+           && db().executeStatement(QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS idx_patients_activity_order ON patients(is_deleted, activity_sort_key "
+               "DESC, external_id)"))
+           && db().executeStatement(QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS idx_sync_registry_online_reserved ON sync_registry(entity_type, local_id) "
+               "WHERE sync_status = 'online_reserved'"))
+           && installChangeClockTriggers(QStringLiteral("patients"), QStringLiteral("patients"));
 }
 
 }  // namespace quordb

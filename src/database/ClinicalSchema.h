@@ -8,11 +8,12 @@
 namespace quordb {
 
 // The schema version this program writes and expects.
-constexpr int kClinicalSchemaVersion = 15;
+constexpr int kClinicalSchemaVersion = 16;
 
-// The fifteen numbered migrations of a per-server cache, in order. The
-// first ten create the tables through the stores that own them; 11 to 13
-// repair and restructure existing data; 14 and 15 call stores again.
+// The numbered migrations of a per-server cache, in order. The first ten
+// create the tables through the stores that own them; 11 to 13 repair and
+// restructure existing data; 14 and 15 call stores again; 16 gives the
+// patient list its ordering index.
 QList<SchemaMigration> buildMigrationList();
 
 // Registers the migrations with the manager (or checks that exactly these
@@ -34,5 +35,9 @@ bool installChangeClockTriggers(const QString& table, const QString& clockType);
 bool repairActivityAndIdentities();
 bool rebuildClinicalForeignKeys();
 bool createChangeClocks();
+// Migration 16: the patients' activity sort key (julianday of
+// last_activity_at in UTC) with its index over (is_deleted, key, external_id),
+// and an index of the reserved online creates in the sync registry.
+bool addPatientActivityOrder();
 
 }  // namespace quordb

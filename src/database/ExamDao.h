@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/LocalFileCleanup.h"
 #include "database/QuorDBSyncDao.h"
 #include "database/entities/ExamEntity.h"
 
@@ -19,6 +20,14 @@ public:
                       const QString& operationId, quordb::QuorDBSyncCompletion completion) override;
     QString parentEntityType() const override { return QStringLiteral("patients"); }
     QString parentLocalId(const ExamEntity& entity) const override { return entity.patientId(); }
+
+    // The clean-up of what hangs below a deleted patient or exam, for every
+    // synced store (see database/LocalFileCleanup.h).
+    static bool cascadeDeleteChildren(const QString& table, const QString& id, bool hardDelete, bool includeSelf)
+    {
+        return quordb::cascadeDeleteChildren(table, id, hardDelete, includeSelf);
+    }
+    static void sweepLocalFileCleanup(const QString& root) { quordb::sweepLocalFileCleanup(root); }
 
 private:
     ExamDao();

@@ -1,10 +1,89 @@
 #include "database/PatientDao.h"
 
+#include "app/GlobalConfig.h"
 #include "database/QuorDBManager.h"
+#include "database/QuorDBTransactionGuard.h"
+#include "network/RestApi.h"
+#include "network/RestRequest.h"
+#include "network/RestResponse.h"
+#include "sync/SyncRegistryStore.h"
 
+#include <QDebug>
+#include <QJsonDocument>
 #include <QMetaType>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <limits>
+#include <memory>
 
 using quordb::QuorDBManager;
+using quordb::QuorDBSyncAcknowledgement;
+using quordb::QuorDBSyncCompletion;
+using quordb::QuorDBSyncOperation;
+
+namespace {
+
+const QString kTable = QStringLiteral("patients");
+constexpr int kExternalIdMaxLength = 100;
+
+SyncRegistryStore& registry()
+{
+    return SyncRegistryStore::instance();
+}
+
+bool ran(const QSqlQuery& query)
+{
+    return query.isActive() && !query.lastError().isValid();
+}
+
+// The stored sort key of an activity text, computed by SQLite itself so that
+// ordering by it is ordering by julianday(last_activity_at, 'utc').
+const QString kSortKeyExpression = QStringLiteral("julianday(:last_activity_at, 'utc')");
+
+// The reserved online creates, which the list does not show yet. They are
+// few: the list of their ids is built once per statement instead of probing
+// the registry for every row (local_id is never NULL, so NOT IN excludes
+// exactly the rows NOT EXISTS would).
+const QString kNotReserved = QStringLiteral(
+    " AND patients.id NOT IN (SELECT sr.local_id FROM sync_registry sr WHERE sr.entity_type = 'patients' AND "
+    "sr.sync_status = 'online_reserved' AND sr.request_status = 'pending_create')");
+
+// Keyword and visibility conditions on the patients row; values bound, never
+// spliced into the text.
+QString filterConditions(const QString& keyword, qint64 userId, QVariantMap& params)
+{
+    QString sql;
+    if (!keyword.isEmpty()) {
+        sql += QStringLiteral(" AND (first_name LIKE :search_keyword OR last_name LIKE :search_keyword"
+                              " OR gender LIKE :search_keyword OR external_id LIKE :search_keyword)");
+        params.insert(QStringLiteral("search_keyword"), QStringLiteral("%") + keyword + QStringLiteral("%"));
+    }
+    if (userId != 0) {
+        sql += QStringLiteral(" AND (created_by_id = :created_by_id OR EXISTS (SELECT 1 FROM patient_visibility pv "
+                              "WHERE pv.owner_uid = :created_by_id AND pv.patient_id = patients.id AND pv.visible = "
+                              "1))");
+        params.insert(QStringLiteral("created_by_id"), userId);
+    }
+    return sql;
+}
+
+QString compact(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+bool isRetryableCode(int code)
+{
+    return (code >= 0 && code <= 7) || code >= 500;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Free functions
 
 QDateTime parseActivityTime(const QString& text)
 {
@@ -16,6 +95,45 @@ QDateTime parseActivityTime(const QString& text)
     return time;
 }
 
+QString bumpNumericSuffix(const QString& text, int maxLength)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || maxLength <= 0)
+        return trimmed;
+    static const QRegularExpression suffixed(QStringLiteral("^(.*)_(\\d+)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    QString base = trimmed;
+    qint64 number = 1;
+    const QRegularExpressionMatch match = suffixed.match(trimmed);
+    if (match.hasMatch()) {
+        base = match.captured(1);
+        bool fits = false;
+        number = match.captured(2).toLongLong(&fits);
+        if (!fits || number == 0 || number > std::numeric_limits<qint64>::max() - 1)
+            number = 1;
+    }
+    const QString next = QString::number(number + 1);
+    const QString suffix = QLatin1Char('_') + next;
+    if (suffix.size() < maxLength)
+        return base.left(maxLength - suffix.size()) + suffix;
+    return next.right(maxLength);
+}
+
+int classifyPatientConflict(int code, const QString& message)
+{
+    if (code != 409)
+        return 0;
+    if (message.contains(QLatin1String("External ID already exists"), Qt::CaseInsensitive)
+        || message.contains(QStringLiteral("外部ID已存在")))
+        return 1;
+    if (message.contains(QLatin1String("Patient name already exists"), Qt::CaseInsensitive))
+        return 2;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
 PatientDao& PatientDao::instance()
 {
     static PatientDao dao;
@@ -23,7 +141,7 @@ PatientDao& PatientDao::instance()
 }
 
 PatientDao::PatientDao()
-    : QuorDBSyncDao<PatientEntity>(QStringLiteral("patients"))
+    : QuorDBSyncDao<PatientEntity>(kTable)
 {
     qRegisterMetaType<PatientEntity>("PatientEntity");
     qRegisterMetaType<QList<PatientEntity>>("QList<PatientEntity>");
@@ -39,8 +157,7 @@ PatientDao::PatientDao()
 
 bool PatientDao::createTable()
 {
-    QuorDBManager& db = QuorDBManager::instance();
-    if (!db.execute(QStringLiteral(
+    if (!db().execute(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS patients ("
             "id TEXT PRIMARY KEY, "
             "external_id TEXT NOT NULL UNIQUE, "
@@ -58,13 +175,13 @@ bool PatientDao::createTable()
             "is_shared INTEGER NOT NULL DEFAULT 0 CHECK (is_shared IN (0,1)), "
             "sync_batch_id INTEGER NOT NULL DEFAULT 0)")))
         return false;
-    if (!db.ensureColumn(QStringLiteral("patients"), QStringLiteral("last_activity_at"), QStringLiteral("TEXT"),
-                         quordb::epochDefaultSql(), true, QString()))
+    if (!db().ensureColumn(kTable, QStringLiteral("last_activity_at"), QStringLiteral("TEXT"),
+                           quordb::epochDefaultSql(), true, QString()))
         return false;
 
     // Every later statement runs even when one fails.
     bool ok = true;
-    const auto run = [&db, &ok](const QString& sql) { ok = db.executeInTransaction(sql) && ok; };
+    const auto run = [&ok](const QString& sql) { ok = db().executeInTransaction(sql) && ok; };
     run(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_patients_name ON patients(last_name, first_name)"));
     run(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_patients_birth ON patients(birth_date)"));
     run(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_patients_creator ON patients(created_by_id)"));
@@ -72,7 +189,7 @@ bool PatientDao::createTable()
                        "is_deleted = 0"));
     run(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_patients_sync_batch ON patients(sync_batch_id)"));
     run(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_patients_last_activity ON patients(last_activity_at)"));
-    ok = db.execute(QStringLiteral(
+    ok = db().execute(QStringLiteral(
              "CREATE TABLE IF NOT EXISTS patient_visibility ("
              "owner_uid INTEGER NOT NULL, "
              "patient_id TEXT NOT NULL, "
@@ -89,6 +206,153 @@ bool PatientDao::createTable()
     return ok;
 }
 
+QString PatientDao::buildInsertSql(const QVariantMap& map) const
+{
+    if (map.isEmpty() || !map.contains(QStringLiteral("last_activity_at")))
+        return QuorDBSyncDao<PatientEntity>::buildInsertSql(map);
+    QStringList columns = map.keys();
+    QStringList values;
+    values.reserve(columns.size() + 1);
+    for (const QString& column : std::as_const(columns))
+        values.append(QLatin1Char(':') + column);
+    columns.append(QStringLiteral("activity_sort_key"));
+    values.append(kSortKeyExpression);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(tableName(), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+}
+
+QString PatientDao::buildUpdateSql(const QVariantMap& map) const
+{
+    const QString sql = QuorDBSyncDao<PatientEntity>::buildUpdateSql(map);
+    if (sql.isEmpty() || !map.contains(QStringLiteral("last_activity_at")))
+        return sql;
+    const QString where = QStringLiteral(" WHERE ");
+    const qsizetype at = sql.lastIndexOf(where);
+    if (at < 0)
+        return QString();
+    return sql.left(at) + QStringLiteral(", activity_sort_key = ") + kSortKeyExpression + sql.mid(at);
+}
+
+// ---------------------------------------------------------------------------
+// Deletes
+
+bool PatientDao::softDelete(const QString& id, bool hardDelete)
+{
+    if (hardDelete)
+        return db().executeStatement(QStringLiteral("DELETE FROM patients WHERE id = :id"),
+                                     {{QStringLiteral("id"), id}});
+    const PatientEntity stored = findById(id);
+    const QString updatedAt = quordb::currentTimestamp();
+    // The stored id is freed for a new patient; the stamp keeps renamed ids
+    // of several deletes apart.
+    const QString externalId = stored.externalId() + QStringLiteral("_deleted_") + quordb::currentTimestamp();
+    return db().executeStatement(
+        QStringLiteral("UPDATE patients SET is_deleted = 1, updated_at = :updated_at, external_id = :external_id "
+                       "WHERE id = :id"),
+        {{QStringLiteral("id"), id},
+         {QStringLiteral("updated_at"), updatedAt},
+         {QStringLiteral("external_id"), externalId}});
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+PatientEntity PatientDao::findByExternalId(const QString& externalId)
+{
+    QSqlQuery query = db().executeQuery(QStringLiteral("SELECT * FROM patients WHERE external_id = :external_id"),
+                                        {{QStringLiteral("external_id"), externalId}});
+    if (ran(query) && query.next())
+        return createEntityFromQuery(query);
+    return PatientEntity();
+}
+
+QList<PatientEntity> PatientDao::findDuplicate(const QString& firstName, const QString& lastName,
+                                               const QString& birthDate)
+{
+    QList<PatientEntity> result;
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT * FROM patients WHERE first_name = :first_name AND last_name = :last_name AND "
+                       "birth_date = :birth_date AND is_deleted = 0 ORDER BY datetime(last_activity_at) DESC, "
+                       "datetime(created_at) DESC"),
+        {{QStringLiteral("first_name"), firstName},
+         {QStringLiteral("last_name"), lastName},
+         {QStringLiteral("birth_date"), birthDate}});
+    while (query.next())
+        result.append(createEntityFromQuery(query));
+    return result;
+}
+
+QList<PatientEntity> PatientDao::searchPage(int page, int pageSize, const QString& keyword, qint64 userId, bool* ok)
+{
+    QVariantMap params;
+    // Newest activity instant first (the sort key is julianday of the text
+    // in UTC; rows without a readable time come last), then external id;
+    // answered in index order (is_deleted, activity_sort_key DESC,
+    // external_id).
+    const QString sql = QStringLiteral("SELECT * FROM patients WHERE is_deleted = 0") + kNotReserved
+                        + filterConditions(keyword, userId, params)
+                        + QStringLiteral(" ORDER BY activity_sort_key DESC, external_id ASC LIMIT :page_size OFFSET "
+                                         ":offset");
+    params.insert(QStringLiteral("page_size"), pageSize);
+    params.insert(QStringLiteral("offset"), qint64(page) * qint64(pageSize));
+    QList<PatientEntity> result;
+    QSqlQuery query = db().executeQuery(sql, params);
+    const bool good = ran(query);
+    if (good) {
+        while (query.next())
+            result.append(createEntityFromQuery(query));
+    }
+    if (ok)
+        *ok = good && !query.lastError().isValid();
+    return result;
+}
+
+int PatientDao::countVisible(const QString& keyword, qint64 userId, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    // The matching live rows less the few of them whose online create is
+    // still reserved (a patient has at most one registry row), so the
+    // registry is read only for its reserved rows. Without a filter the live
+    // rows are all rows less the deleted ones: SQLite counts a whole table
+    // from its pages, without visiting each row.
+    QVariantMap params;
+    const QString filters = filterConditions(keyword, userId, params);
+    const QString live = filters.isEmpty()
+                             ? QStringLiteral("(SELECT COUNT(*) FROM patients) - (SELECT COUNT(*) FROM patients WHERE "
+                                              "is_deleted = 1)")
+                             : QStringLiteral("(SELECT COUNT(*) FROM patients WHERE is_deleted = 0") + filters
+                                   + QLatin1Char(')');
+    const QString sql = QStringLiteral("SELECT ") + live
+                        + QStringLiteral(" - (SELECT COUNT(*) FROM sync_registry sr JOIN patients ON patients.id = "
+                                         "sr.local_id WHERE sr.entity_type = 'patients' AND sr.sync_status = "
+                                         "'online_reserved' AND sr.request_status = 'pending_create' AND "
+                                         "patients.is_deleted = 0")
+                        + filters + QLatin1Char(')');
+    QSqlQuery query = db().executeQuery(sql, params);
+    if (!query.isActive() || !query.next())
+        return 0;
+    if (ok)
+        *ok = !query.lastError().isValid();
+    return query.value(0).toInt();
+}
+
+// ---------------------------------------------------------------------------
+// Writes
+
+bool PatientDao::createWithActivity(PatientEntity& entity)
+{
+    if (entity.lastActivityAt().isEmpty())
+        entity.setLastActivityAt(entity.updatedAt().isEmpty() ? quordb::currentTimestamp() : entity.updatedAt());
+    return QuorDBSyncDao<PatientEntity>::createWithSync(entity, SyncCallback(), BeforeCommit());
+}
+
+bool PatientDao::updateWithActivity(PatientEntity& entity)
+{
+    entity.setLastActivityAt(quordb::currentTimestamp());
+    return QuorDBSyncDao<PatientEntity>::updateWithSync(entity, SyncCallback(), BeforeCommit());
+}
+
 bool PatientDao::touchLastActivity(const QString& patientId, const QString& time)
 {
     if (patientId.isEmpty())
@@ -103,22 +367,320 @@ bool PatientDao::touchLastActivity(const QString& patientId, const QString& time
     const QDateTime storedTime = parseActivityTime(stored.lastActivityAt());
     if (storedTime.isValid() && !(storedTime < newTime))
         return true;
-    return QuorDBManager::instance().executeInTransaction(
-        QStringLiteral("UPDATE patients SET last_activity_at = :last_activity_at WHERE id = :id AND is_deleted = 0"),
+    return db().executeInTransaction(
+        QStringLiteral("UPDATE patients SET last_activity_at = :last_activity_at, activity_sort_key = ")
+            + kSortKeyExpression + QStringLiteral(" WHERE id = :id AND is_deleted = 0"),
         {{QStringLiteral("last_activity_at"), when}, {QStringLiteral("id"), patientId}});
 }
 
-void PatientDao::syncToRemote(PatientEntity& entity, quordb::QuorDBSyncOperation operation, qint64 pendingMediaId,
-                              const QString& operationId, quordb::QuorDBSyncCompletion completion)
+void PatientDao::applyRemoteActivity(PatientEntity& entity, const QJsonObject& remote,
+                                     const QString& localLastActivity)
 {
-    // The patient push (create, update, delete and the repair of refused
-    // external ids) is built with the rest of the patient store. Until then
-    // a pending patient stays pending: the attempt is reported as a
-    // retryable failure, never as a success.
-    Q_UNUSED(entity);
-    Q_UNUSED(operation);
+    QString remoteTime = remote.value(QStringLiteral("lastActivityAt")).toString();
+    if (remoteTime.isEmpty())
+        remoteTime = remote.value(QStringLiteral("updatedAt")).toString();
+    const QDateTime local = parseActivityTime(localLastActivity);
+    const QDateTime server = parseActivityTime(remoteTime);
+    QString chosen = localLastActivity;
+    if (!local.isValid())
+        chosen = remoteTime;
+    else if (server.isValid() && local < server)
+        chosen = remoteTime;
+    if (chosen.isEmpty())
+        chosen = entity.updatedAt();
+    if (chosen.isEmpty())
+        chosen = entity.createdAt();
+    entity.setLastActivityAt(chosen);
+}
+
+bool PatientDao::upsertVisibility(const QString& patientId, qint64 ownerUid, qint64 syncBatchId)
+{
+    if (ownerUid == 0)
+        return true;
+    if (patientId.isEmpty() || ownerUid < 0 || syncBatchId < 0)
+        return false;
+    return db().executeInTransaction(
+        QStringLiteral("INSERT INTO patient_visibility(owner_uid, patient_id, visible, sync_batch_id, updated_at) "
+                       "VALUES (:owner_uid, :patient_id, 1, :sync_batch_id, :updated_at) ON CONFLICT(owner_uid, "
+                       "patient_id) DO UPDATE SET visible = 1, sync_batch_id = CASE WHEN :sync_batch_id > 0 THEN "
+                       ":sync_batch_id ELSE patient_visibility.sync_batch_id END, updated_at = :updated_at"),
+        {{QStringLiteral("owner_uid"), ownerUid},
+         {QStringLiteral("patient_id"), patientId},
+         {QStringLiteral("sync_batch_id"), syncBatchId},
+         {QStringLiteral("updated_at"), quordb::currentTimestamp()}});
+}
+
+bool PatientDao::applyVisibilityBatch(qint64 ownerUid, qint64 syncBatchId)
+{
+    if (ownerUid == 0)
+        return true;
+    if (ownerUid < 0 || syncBatchId < 1)
+        return false;
+    return db().executeInTransaction(
+        QStringLiteral("UPDATE patient_visibility SET visible = CASE WHEN sync_batch_id = :sync_batch_id THEN 1 ELSE 0 "
+                       "END, updated_at = :updated_at WHERE owner_uid = :owner_uid"),
+        {{QStringLiteral("owner_uid"), ownerUid},
+         {QStringLiteral("sync_batch_id"), syncBatchId},
+         {QStringLiteral("updated_at"), quordb::currentTimestamp()}});
+}
+
+// ---------------------------------------------------------------------------
+// Push
+
+struct PatientDao::PushContext
+{
+    PatientEntity sent;
+    QuorDBSyncOperation operation = QuorDBSyncOperation::Create;
+    QString operationId;
+    QuorDBSyncCompletion completion;
+    // Shared by the two reply connections: whichever fires first answers.
+    std::shared_ptr<bool> answered = std::make_shared<bool>(false);
+
+    void complete(bool success, const QString& message, bool retryable,
+                  const QuorDBSyncAcknowledgement& acknowledgement = {}) const
+    {
+        if (*answered)
+            return;
+        *answered = true;
+        if (completion)
+            completion(success, message, retryable, acknowledgement);
+    }
+};
+
+void PatientDao::syncToRemote(PatientEntity& entity, QuorDBSyncOperation operation, qint64 pendingMediaId,
+                              const QString& operationId, QuorDBSyncCompletion completion)
+{
+    // The registry's server id is looked up here; the pending media id is a
+    // matter of exam items.
     Q_UNUSED(pendingMediaId);
-    Q_UNUSED(operationId);
-    if (completion)
-        completion(false, QStringLiteral("Patient push not available yet"), true, {});
+    const qint64 remoteId = registry().remoteIdForLocal(kTable, entity.id());
+    if (operation != QuorDBSyncOperation::Create && remoteId <= 0) {
+        qInfo().noquote() << "syncToRemote failed" << "Patient ID is not valid";
+        if (completion)
+            completion(false, QStringLiteral("Patient ID is not valid"), false, {});
+        return;
+    }
+    qInfo().noquote() << "syncToRemote" << int(operation) << kTable << entity.id();
+
+    RestRequest* request = nullptr;
+    switch (operation) {
+    case QuorDBSyncOperation::Create:
+        request = RestApi::createPatient(entity.externalId(), entity.firstName(), entity.lastName(), entity.gender(),
+                                         entity.birthDate(), entity.notes(), operationId);
+        break;
+    case QuorDBSyncOperation::Update:
+        request = RestApi::updatePatient(qint32(remoteId), entity.externalId(), entity.firstName(), entity.lastName(),
+                                         entity.gender(), entity.birthDate(), entity.notes(), entity.isShared());
+        break;
+    case QuorDBSyncOperation::Delete:
+        request = RestApi::deletePatient(qint32(remoteId));
+        break;
+    }
+    if (!request) {
+        if (completion)
+            completion(false, QStringLiteral("Patient request unavailable"), true, {});
+        return;
+    }
+
+    PushContext context;
+    context.sent = entity;
+    context.operation = operation;
+    context.operationId = operationId;
+    context.completion = std::move(completion);
+    QPointer<PatientDao> self(this);
+    QPointer<RestRequest> sending(request);
+    connect(request, &RestRequest::success, this, [self, context, sending](const QJsonDocument& reply) {
+        if (sending)
+            sending->deleteLater();
+        if (self)
+            self->onPushSuccess(context, reply);
+    });
+    connect(request, &RestRequest::failed, this, [self, context, sending](int code, const QString& message) {
+        if (sending)
+            sending->deleteLater();
+        if (self)
+            self->onPushFailure(context, code, message);
+    });
+}
+
+void PatientDao::onPushSuccess(const PushContext& context, const QJsonDocument& reply)
+{
+    const QString id = context.sent.id();
+    if (!registry().isOperationCurrent(kTable, id, context.operationId)) {
+        context.complete(false, QStringLiteral("Request superseded"), false);
+        return;
+    }
+    const QJsonObject object = reply.object();
+    const QJsonObject data = object.value(QStringLiteral("data")).toObject();
+    const int code = object.value(QStringLiteral("code")).toInt();
+    // The reply carries the patient's name and birth date: the information
+    // line names only the outcome and the ids; the body is for debugging.
+    qInfo().noquote() << "syncToRemote success" << "code" << code << kTable << id << "server id"
+                      << data.value(QStringLiteral("id")).toInteger()
+                      << readResponseMessage(object, QString());
+    qDebug().noquote() << "syncToRemote reply" << compact(object);
+
+    if (!isApiSuccess(object)) {
+        const QString message =
+            readResponseMessage(object, object.value(QStringLiteral("messageEn")).toString());
+        if (!settleRefusal(context, code, message))
+            context.complete(false, message, false);
+        return;
+    }
+
+    QuorDBSyncAcknowledgement acknowledgement;
+    switch (context.operation) {
+    case QuorDBSyncOperation::Create: {
+        const qint64 remoteId = data.value(QStringLiteral("id")).toInteger();
+        const QString operationId = context.operationId;
+        acknowledgement.apply = [id, operationId, remoteId] {
+            return registry().setRemoteId(kTable, id, operationId, remoteId);
+        };
+        acknowledgement.afterCommit = [id] {
+            // Views of the open patient refresh to show it synced.
+            GlobalConfig& session = GlobalConfig::instance();
+            const PatientEntity current = session.currentPatientInfo();
+            if (!current.id().isEmpty() && current.id() == id)
+                session.setCurrentPatientInfo(current);
+        };
+        break;
+    }
+    case QuorDBSyncOperation::Update: {
+        auto changed = std::make_shared<bool>(false);
+        const PatientEntity sent = context.sent;
+        QPointer<PatientDao> self(this);
+        acknowledgement.apply = [self, sent, data, changed, id] {
+            if (!self)
+                return false;
+            // Edited again while the request was out: the newer values stay
+            // and are pushed next.
+            const SyncRegistryRecord row = registry().entry(kTable, id);
+            if (row.localRevision != row.requestRevision)
+                return true;
+            PatientEntity copy = sent;
+            const QString updatedAt = data.value(QStringLiteral("updatedAt")).toString();
+            if (!updatedAt.isEmpty() && updatedAt != copy.updatedAt())
+                copy.setUpdatedAt(updatedAt);
+            applyRemoteActivity(copy, data, copy.lastActivityAt());
+            if (copy.toVariantMap() == self->findById(id).toVariantMap())
+                return true;
+            *changed = true;
+            return self->saveOrUpdate(copy);
+        };
+        acknowledgement.afterCommit = [self, changed, id] {
+            if (self && *changed)
+                emit self->entityUpdated(id);
+        };
+        break;
+    }
+    case QuorDBSyncOperation::Delete:
+        // The engine confirms the delete and purges the row.
+        break;
+    }
+    context.complete(true, QString(), true, acknowledgement);
+}
+
+void PatientDao::onPushFailure(const PushContext& context, int code, const QString& message)
+{
+    if (!registry().isOperationCurrent(kTable, context.sent.id(), context.operationId)) {
+        context.complete(false, QStringLiteral("Request superseded"), false);
+        return;
+    }
+    qInfo().noquote() << "syncToRemote failed" << code << message;
+    if (settleRefusal(context, code, message))
+        return;
+    context.complete(false, message, isRetryableCode(code));
+}
+
+bool PatientDao::settleRefusal(const PushContext& context, int code, const QString& message)
+{
+    if (context.operation == QuorDBSyncOperation::Delete && quordb::isRemoteNotFound(kTable, code, message)) {
+        qInfo().noquote() << "syncToRemote delete already converged" << context.sent.id();
+        context.complete(true, QString(), false);
+        return true;
+    }
+    return handlePushConflict(context.sent, context.operation, code, message,
+                              [context](bool success, const QString& text, bool retryable,
+                                        const QuorDBSyncAcknowledgement& acknowledgement) {
+                                  context.complete(success, text, retryable, acknowledgement);
+                              });
+}
+
+bool PatientDao::handlePushConflict(const PatientEntity& entity, QuorDBSyncOperation operation, int code,
+                                    const QString& message, const QuorDBSyncCompletion& completion)
+{
+    const auto answer = [&completion](bool success, const QString& text, bool retryable) {
+        if (completion)
+            completion(success, text, retryable, {});
+    };
+    const int kind = classifyPatientConflict(code, message);
+    if (kind == 0)
+        return false;
+    if (kind == 2) {
+        qInfo().noquote() << "syncToRemote patient name conflict" << message;
+        answer(false, message, false);
+        return true;
+    }
+    if (operation == QuorDBSyncOperation::Delete)
+        return false;
+
+    const SyncRegistryRecord row = registry().entry(kTable, entity.id());
+    const QJsonObject payload = QJsonDocument::fromJson(row.requestPayload.toUtf8()).object();
+    const PatientEntity stored = entity.id().isEmpty() ? PatientEntity() : findById(entity.id());
+    if (operation == QuorDBSyncOperation::Create && row.remoteId <= 0 && !stored.id().isEmpty()
+        && stored.isDeleted()) {
+        // Deleted here before the server ever had it: nothing to repair.
+        const bool purged = purgeLocal(entity.id());
+        answer(purged, purged ? QString() : message, !purged);
+        return true;
+    }
+    if (payload.value(QStringLiteral("__online_create")).toBool()) {
+        // The patient service created it online and tells the user itself.
+        answer(false, message, false);
+        return true;
+    }
+    const bool repaired = resolveExternalIdConflict(entity);
+    answer(false, message, repaired);
+    return true;
+}
+
+bool PatientDao::resolveExternalIdConflict(const PatientEntity& sent)
+{
+    const QString conflicting = sent.externalId();
+    if (sent.id().isEmpty())
+        return false;
+    quordb::QuorDBTransactionGuard guard;
+    if (!guard.isActive())
+        return false;
+    PatientEntity stored = findById(sent.id());
+    if (stored.id().isEmpty() || stored.isDeleted())
+        return false;
+
+    QString candidate = stored.externalId();
+    if (candidate == conflicting) {
+        // The first number no local row uses, deleted rows included.
+        for (;;) {
+            const QString next = bumpNumericSuffix(candidate, kExternalIdMaxLength);
+            if (next.isEmpty() || next == candidate)
+                return false;
+            candidate = next;
+            QSqlQuery query = db().executeQuery(
+                QStringLiteral("SELECT COUNT(*) FROM patients WHERE external_id = :external_id"),
+                {{QStringLiteral("external_id"), candidate}});
+            if (!ran(query) || !query.next())
+                return false;
+            if (query.value(0).toLongLong() == 0)
+                break;
+        }
+    } else if (candidate.isEmpty()) {
+        return false;
+    }
+
+    stored.setExternalId(candidate);
+    stored.setUpdatedAt(quordb::currentTimestamp());
+    const SyncRegistryRecord row = registry().entry(kTable, stored.id());
+    if (!saveOrUpdate(stored) || !registry().resetRequestState(row) || !guard.commit())
+        return false;
+    emit entityUpdated(stored.id());
+    return true;
 }

@@ -40,7 +40,7 @@ QStringList entityColumns()
 QList<QPair<QString, QStringList>> expectedColumns()
 {
     return {
-        {QStringLiteral("patients"), entityColumns<PatientEntity>()},
+        {QStringLiteral("patients"), entityColumns<PatientEntity>() << QStringLiteral("activity_sort_key")},
         {QStringLiteral("exams"), entityColumns<ExamEntity>()},
         {QStringLiteral("exam_items"), entityColumns<ExamItemEntity>()},
         {QStringLiteral("favorites"), entityColumns<FavoriteEntity>()},
@@ -108,6 +108,12 @@ QList<ExpectedIndex> expectedIndexes()
          {QStringLiteral("create_by_id"), QStringLiteral("exam_id")}, true, QStringLiteral("is_deleted=0")},
         {QStringLiteral("patient_visibility"), QStringLiteral("idx_patient_visibility_owner"),
          {QStringLiteral("owner_uid"), QStringLiteral("visible")}, false, QString()},
+        {QStringLiteral("patients"), QStringLiteral("idx_patients_activity_order"),
+         {QStringLiteral("is_deleted"), QStringLiteral("activity_sort_key"), QStringLiteral("external_id")}, false,
+         QString()},
+        {QStringLiteral("sync_registry"), QStringLiteral("idx_sync_registry_online_reserved"),
+         {QStringLiteral("entity_type"), QStringLiteral("local_id")}, false,
+         QStringLiteral("sync_status='online_reserved'")},
     };
 }
 

@@ -95,16 +95,16 @@ void TestClinicalSchema::newFileReachesCurrentVersionStepByStep()
     for (int version = 0; version <= quordb::kClinicalSchemaVersion; ++version)
         expected.append(version);
     QCOMPARE(storedVersions(), expected);
-    QCOMPARE(db().schemaVersion(), 15);
+    QCOMPARE(db().schemaVersion(), quordb::kClinicalSchemaVersion);
 
     // One migrationCompleted per migration, in order, each a success; and
     // exactly one committed transaction per migration.
-    QCOMPARE(completed.size(), 15);
+    QCOMPARE(completed.size(), quordb::kClinicalSchemaVersion);
     for (int i = 0; i < completed.size(); ++i) {
         QCOMPARE(completed.at(i).at(0).toInt(), i + 1);
         QCOMPARE(completed.at(i).at(1).toBool(), true);
     }
-    QCOMPARE(committed.size(), 15);
+    QCOMPARE(committed.size(), quordb::kClinicalSchemaVersion);
 
     QVERIFY(db().changeClocksEnabled());
     QVERIFY(quordb::hasClinicalForeignKeys());
@@ -129,7 +129,7 @@ void TestClinicalSchema::currentFileRunsNothing()
     QSignalSpy completed(&db(), &quordb::QuorDBManager::migrationCompleted);
     QVERIFY(quordb::initializeClinicalSchema());
     QCOMPARE(completed.size(), 0);
-    QCOMPARE(storedVersions().size(), 16);
+    QCOMPARE(storedVersions().size(), quordb::kClinicalSchemaVersion + 1);
     QCOMPARE(rowCount(QStringLiteral("hospital_info")), 1);
     QVERIFY(db().changeClocksEnabled());
 }
@@ -184,7 +184,7 @@ void TestClinicalSchema::olderFileWithoutForeignKeysIsRebuiltKeepingRows()
         rowsByKey(QStringLiteral("patient_visibility"), QStringLiteral("patient_id"));
     db().close();
 
-    // The next opening runs migrations 12 to 15.
+    // The next opening runs migrations 12 to the current one.
     QVERIFY(db().initialize(fileName(), m_dir->path()));
     QSignalSpy completed(&db(), &quordb::QuorDBManager::migrationCompleted);
     QTest::ignoreMessage(QtWarningMsg,
@@ -196,12 +196,20 @@ void TestClinicalSchema::olderFileWithoutForeignKeysIsRebuiltKeepingRows()
                          QRegularExpression(QStringLiteral("orphan row\\(s\\) of exam_items kept in")));
     QVERIFY(quordb::initializeClinicalSchema());
 
-    QCOMPARE(completed.size(), 4);
+    QCOMPARE(completed.size(), quordb::kClinicalSchemaVersion - 11);
     QCOMPARE(completed.first().at(0).toInt(), 12);
     QVERIFY(quordb::hasClinicalForeignKeys());
     QVERIFY(QuorDBSyncManager::hasIndex(QStringLiteral("exams"), QStringLiteral("idx_exams_patient_id"),
                                         {QStringLiteral("patient_id")}, false, QString()));
-    QCOMPARE(rowsByKey(QStringLiteral("patients"), QStringLiteral("id")), patients);
+    // The rows come back as they were, with the activity sort key that the
+    // last migration adds filled in from their activity time.
+    QMap<QString, QVariantMap> rebuiltPatients = rowsByKey(QStringLiteral("patients"), QStringLiteral("id"));
+    for (auto it = rebuiltPatients.begin(); it != rebuiltPatients.end(); ++it) {
+        const QVariant key = it->take(QStringLiteral("activity_sort_key"));
+        QCOMPARE(key, scalar(QStringLiteral("SELECT julianday(last_activity_at, 'utc') FROM patients WHERE id = :id"),
+                             {{QStringLiteral("id"), it.key()}}));
+    }
+    QCOMPARE(rebuiltPatients, patients);
     QCOMPARE(rowsByKey(QStringLiteral("exams"), QStringLiteral("id")), exams);
     QCOMPARE(rowsByKey(QStringLiteral("exam_items"), QStringLiteral("id")), items);
     QCOMPARE(rowsByKey(QStringLiteral("favorites"), QStringLiteral("id")), favorites);

@@ -1,0 +1,570 @@
+// The patient store on a real cache: soft delete that frees the external
+// id, the visible-patients page and its count (order, paging, keyword,
+// reserved rows, visibility), the activity order over mixed UTC offsets
+// against the order julianday(last_activity_at, 'utc') gives, the last
+// activity that only moves forward, and the numeric suffix of refused keys.
+//
+// Runs in a zone west of UTC (set in initTestCase), so texts without an
+// offset are read as local time and move against the others.
+
+#include "ClinicalFixture.h"
+
+#include "database/ClinicalSchema.h"
+
+#include "support/TestMain.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <ctime>
+#include <memory>
+
+using namespace clinicalfixture;
+
+namespace {
+
+PatientDao& dao()
+{
+    return PatientDao::instance();
+}
+
+// The list exactly as the order of the patient list is defined: newest
+// activity instant first, then external id; without reserved online creates.
+QString definedOrderSql(const QString& extraConditions = QString())
+{
+    return QStringLiteral(
+               "SELECT id FROM patients WHERE is_deleted = 0 AND NOT EXISTS (SELECT 1 FROM sync_registry sr WHERE "
+               "sr.entity_type = 'patients' AND sr.local_id = patients.id AND sr.sync_status = 'online_reserved' AND "
+               "sr.request_status = 'pending_create')")
+           + extraConditions + QStringLiteral(" ORDER BY julianday(last_activity_at, 'utc') DESC, external_id ASC");
+}
+
+QStringList idsBy(const QString& sql, const QVariantMap& params = {})
+{
+    QStringList ids;
+    QSqlQuery query = db().executeQuery(sql, params);
+    while (query.next())
+        ids << query.value(0).toString();
+    return ids;
+}
+
+QStringList externalIdsOf(const QStringList& ids)
+{
+    QStringList external;
+    for (const QString& id : ids)
+        external << dao().findById(id).externalId();
+    return external;
+}
+
+QString createWithActivity(const QString& externalId, const QString& activity, qint64 creator = kOwner)
+{
+    PatientEntity p = patient(externalId);
+    p.setLastActivityAt(activity);
+    p.setCreatedById(creator);
+    return dao().createWithSync(p) ? p.id() : QString();
+}
+
+// Every page of `size` in turn, joined.
+QStringList pagedIds(int size, const QString& keyword, qint64 user)
+{
+    QStringList ids;
+    for (int page = 0;; ++page) {
+        bool ok = false;
+        const QList<PatientEntity> rows = dao().searchPage(page, size, keyword, user, &ok);
+        if (!ok || rows.isEmpty())
+            break;
+        ids << idsOf(rows);
+    }
+    return ids;
+}
+
+}  // namespace
+
+class TestPatientStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void softDeleteFreesExternalId();
+    void removeByIdCascadesToChildren();
+    void pageOrderEqualsDefinedOrderOverMixedOffsets();
+    void migrationFillsSortKeyOfExistingRows();
+    void pageSkipsWholePagesAndBreaksTiesByExternalId();
+    void reservedOnlineCreatesAreNeitherListedNorCounted();
+    void keyword_data();
+    void keyword();
+    void visibilityOfNonAdministrator();
+    void visibilityWrites();
+    void queryErrorsReportThroughOkFlag();
+    void touchLastActivityOnlyMovesForward();
+    void applyRemoteActivityTakesTheLaterTime_data();
+    void applyRemoteActivityTakesTheLaterTime();
+    void duplicatesAndExternalIdLookup();
+    void olderTableGainsLastActivity();
+    void bumpNumericSuffix_data();
+    void bumpNumericSuffix();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestPatientStore::initTestCase()
+{
+#ifdef Q_OS_UNIX
+    // A zone west of UTC with summer time: texts without an offset are read
+    // as local time, by SQLite and by Qt alike.
+    qputenv("TZ", "EST5EDT,M3.2.0,M11.1.0");
+    tzset();
+#endif
+}
+
+void TestPatientStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
+    setContext();
+}
+
+void TestPatientStore::cleanup()
+{
+    if (db().isInTransaction())
+        db().rollbackTransaction();
+    db().close();
+    SyncRegistryStore::instance().setContext(0, QString());
+    m_dir.reset();
+}
+
+void TestPatientStore::softDeleteFreesExternalId()
+{
+    const QString id = createPatient(QStringLiteral("P-0042"));
+    QVERIFY(markSynced(QStringLiteral("patients"), id, 42));
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    QVERIFY(dao().deleteWithSync(id));
+    const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
+
+    const PatientEntity stored = dao().findById(id);
+    QVERIFY(stored.isDeleted());
+    static const QRegularExpression renamed(QStringLiteral(
+        "^P-0042_deleted_(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(?:[+-]\\d\\d:\\d\\d|Z))$"));
+    const QRegularExpressionMatch match = renamed.match(stored.externalId());
+    QVERIFY2(match.hasMatch(), qPrintable(stored.externalId()));
+    const QDateTime stamp = QDateTime::fromString(match.captured(1), Qt::ISODateWithMs);
+    QVERIFY(stamp >= before && stamp <= after);
+
+    // The old external id is free for a new patient; the lookup still finds
+    // the deleted one under its new id.
+    QVERIFY(!createPatient(QStringLiteral("P-0042")).isEmpty());
+    QCOMPARE(dao().findByExternalId(stored.externalId()).id(), id);
+}
+
+void TestPatientStore::removeByIdCascadesToChildren()
+{
+    const QString soft = createPatient(QStringLiteral("P-1"));
+    const QString softExam = createExam(soft);
+    const QString softItem = createItem(softExam, QStringLiteral("a.jpg"));
+    const QString hard = createPatient(QStringLiteral("P-2"));
+    const QString hardExam = createExam(hard);
+    QVERIFY(!createItem(hardExam, QStringLiteral("b.jpg")).isEmpty());
+    QVERIFY(!createFavorite(hardExam).isEmpty());
+    QVERIFY(dao().upsertVisibility(hard, 9, 1));
+
+    QVERIFY(db().beginTransaction());
+    QVERIFY(dao().removeById(soft, false));
+    QVERIFY(dao().removeById(hard, true));
+    QVERIFY(db().commitTransaction());
+
+    QVERIFY(dao().findById(soft).isDeleted());
+    QVERIFY(ExamDao::instance().findById(softExam).isDeleted());
+    QVERIFY(ExamItemDao::instance().findById(softItem).isDeleted());
+    QVERIFY(!rowExists(QStringLiteral("patients"), hard));
+    QVERIFY(!rowExists(QStringLiteral("exams"), hardExam));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exam_items WHERE exam_id = :e"), {{QStringLiteral("e"), hardExam}}),
+             0);
+    QCOMPARE(cachefixture::rowCount(QStringLiteral("favorites")), 0);
+    // The foreign key takes the visibility rows of a removed patient along.
+    QCOMPARE(cachefixture::rowCount(QStringLiteral("patient_visibility")), 0);
+}
+
+void TestPatientStore::pageOrderEqualsDefinedOrderOverMixedOffsets()
+{
+    // Three texts of one instant (02:00 UTC) in different offsets, one a
+    // millisecond earlier, a text without offset (local time), the column's
+    // default, a text that is no time at all, and writes that move times.
+    struct Row
+    {
+        const char* externalId;
+        const char* activity;
+    };
+    const Row rows[] = {
+        {"E02", "2024-03-01T02:00:00.000Z"},
+        {"E01", "2024-03-01T10:00:00.000+08:00"},
+        {"E03", "2024-02-29T21:00:00.000-05:00"},
+        {"E09", "2024-03-01T02:00:00+00:00"},
+        {"E04", "2024-03-01T09:59:59.999+08:00"},
+        {"E05", "2024-02-29 22:30:00"},
+        {"E07", "1970-01-01 00:00:00"},
+        {"E06", "1970-01-01 00:00:00"},
+        {"E08", "not a time"},
+        {"E10", "2024-07-01T00:00:00.000Z"},
+        {"E11", "2024-07-02T00:00:00.000Z"},
+        {"E12", "2024-06-01T00:00:00.000Z"},
+        {"E13", "2023-12-31T23:59:59.000+14:00"},
+    };
+    QMap<QString, QString> ids;
+    for (const Row& row : rows) {
+        const QString id = createWithActivity(QString::fromLatin1(row.externalId), QString::fromLatin1(row.activity));
+        QVERIFY(!id.isEmpty());
+        ids.insert(QString::fromLatin1(row.externalId), id);
+    }
+    // A deleted row, a reserved online create, and a reserved online update
+    // (which stays listed).
+    QVERIFY(markSynced(QStringLiteral("patients"), ids.value(QStringLiteral("E10")), 10));
+    QVERIFY(dao().deleteWithSync(ids.value(QStringLiteral("E10"))));
+    QVERIFY(setRegistry(QStringLiteral("patients"), ids.value(QStringLiteral("E11")),
+                        QStringLiteral("sync_status = 'online_reserved', request_status = 'pending_create'")));
+    QVERIFY(setRegistry(QStringLiteral("patients"), ids.value(QStringLiteral("E12")),
+                        QStringLiteral("sync_status = 'online_reserved', request_status = 'pending_update'")));
+
+    const auto compareWithDefinedOrder = [] {
+        const QStringList expected = idsBy(definedOrderSql());
+        bool ok = false;
+        const QList<PatientEntity> page = dao().searchPage(0, 100, QString(), 0, &ok);
+        QVERIFY(ok);
+        QCOMPARE(externalIdsOf(idsOf(page)), externalIdsOf(expected));
+        QCOMPARE(pagedIds(3, QString(), 0), expected);
+        QCOMPARE(dao().countVisible(QString(), 0, &ok), int(expected.size()));
+        QVERIFY(ok);
+    };
+    compareWithDefinedOrder();
+    // The instants, not the texts, decide: the local-time text sorts by its
+    // UTC instant, ties go by external id, unreadable texts come last.
+    const QStringList order = externalIdsOf(idsOf(dao().searchPage(0, 100, QString(), 0)));
+    QCOMPARE(order.first(), QStringLiteral("E12"));
+    QVERIFY(order.indexOf(QStringLiteral("E05")) < order.indexOf(QStringLiteral("E01")));
+    QCOMPARE(order.mid(order.indexOf(QStringLiteral("E01")), 4),
+             (QStringList{QStringLiteral("E01"), QStringLiteral("E02"), QStringLiteral("E03"), QStringLiteral("E09")}));
+    QCOMPARE(order.last(), QStringLiteral("E08"));
+    QVERIFY(!order.contains(QStringLiteral("E10")));
+    QVERIFY(!order.contains(QStringLiteral("E11")));
+
+    // Every write of the activity time keeps the order defined.
+    QVERIFY(dao().touchLastActivity(ids.value(QStringLiteral("E06")), QStringLiteral("2024-03-01T02:00:00.000Z")));
+    PatientEntity moved = dao().findById(ids.value(QStringLiteral("E08")));
+    QVERIFY(dao().updateWithSync(moved));
+    PatientEntity pulled = dao().findById(ids.value(QStringLiteral("E13")));
+    pulled.setLastActivityAt(QStringLiteral("2024-03-01T07:00:00.000+05:00"));
+    QVERIFY(db().beginTransaction());
+    QVERIFY(dao().saveOrUpdate(pulled));
+    QVERIFY(db().commitTransaction());
+    compareWithDefinedOrder();
+    const QStringList later = externalIdsOf(idsOf(dao().searchPage(0, 100, QString(), 0)));
+    QCOMPARE(later.first(), QStringLiteral("E08"));
+    QCOMPARE(later.mid(later.indexOf(QStringLiteral("E01")), 6),
+             (QStringList{QStringLiteral("E01"), QStringLiteral("E02"), QStringLiteral("E03"), QStringLiteral("E06"),
+                          QStringLiteral("E09"), QStringLiteral("E13")}));
+
+    // The same holds for a user's filtered list and a keyword.
+    QVERIFY(dao().upsertVisibility(ids.value(QStringLiteral("E04")), 9, 1));
+    QVERIFY(db().executeInTransaction(QStringLiteral("UPDATE patients SET created_by_id = 9 WHERE external_id IN "
+                                                     "('E01', 'E05')")));
+    const QString visible = QStringLiteral(
+        " AND (created_by_id = :u OR EXISTS (SELECT 1 FROM patient_visibility pv WHERE pv.owner_uid = :u AND "
+        "pv.patient_id = patients.id AND pv.visible = 1))");
+    const QStringList userExpected = idsBy(definedOrderSql(visible), {{QStringLiteral("u"), 9}});
+    QCOMPARE(userExpected.size(), 3);
+    QCOMPARE(pagedIds(2, QString(), 9), userExpected);
+    QCOMPARE(dao().countVisible(QString(), 9), 3);
+    QCOMPARE(pagedIds(2, QStringLiteral("E0"), 0),
+             idsBy(definedOrderSql(QStringLiteral(" AND external_id LIKE '%E0%'"))));
+}
+
+void TestPatientStore::migrationFillsSortKeyOfExistingRows()
+{
+    // A cache of the previous schema whose rows were written without the
+    // sort key (one keeps the column's default time).
+    db().close();
+    QTemporaryDir older;
+    QVERIFY(db().initialize(cachefixture::fileName(), older.path()));
+    for (const quordb::SchemaMigration& migration : quordb::buildMigrationList())
+        QVERIFY(db().addMigration(migration.version, migration.apply, migration.description));
+    QVERIFY(db().runMigrations(quordb::kClinicalSchemaVersion - 1));
+    QVERIFY(!db().hasColumn(QStringLiteral("patients"), QStringLiteral("activity_sort_key")));
+    const QStringList activities{QStringLiteral("'2024-03-01T10:00:00.000+08:00'"),
+                                 QStringLiteral("'2024-03-01T02:00:00.000Z'"), QStringLiteral("'2024-02-29 22:30:00'"),
+                                 QStringLiteral("'2024-03-01T01:00:00.000-05:00'"), QString()};
+    for (int i = 0; i < activities.size(); ++i) {
+        const QString columns = activities.at(i).isEmpty() ? QString() : QStringLiteral(", last_activity_at");
+        const QString value = activities.at(i).isEmpty() ? QString() : QStringLiteral(", ") + activities.at(i);
+        QVERIFY(db().executeInTransaction(
+            QStringLiteral("INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, "
+                           "created_by, created_by_id, created_at, updated_at%1) VALUES ('p%2', 'X%2', 'a', 'b', 'F', "
+                           "'d', 'doc', 7, 't', 't'%3)")
+                .arg(columns)
+                .arg(i)
+                .arg(value)));
+    }
+    db().close();
+
+    QVERIFY(cachefixture::openMigratedCache(older.path()));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients WHERE activity_sort_key IS NULL")), 0);
+    const QStringList expected = idsBy(definedOrderSql());
+    QCOMPARE(expected.size(), 5);
+    QCOMPARE(expected.last(), QStringLiteral("p4"));
+    QCOMPARE(idsOf(dao().searchPage(0, 10, QString(), 0)), expected);
+    QCOMPARE(dao().countVisible(QString(), 0), 5);
+    db().close();
+}
+
+void TestPatientStore::pageSkipsWholePagesAndBreaksTiesByExternalId()
+{
+    // 45 patients; every five share one activity time.
+    for (int i = 0; i < 45; ++i) {
+        const QString time = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).addSecs(60 * (i / 5)).toString(Qt::ISODateWithMs);
+        QVERIFY(!createWithActivity(QStringLiteral("X%1").arg(44 - i, 2, 10, QLatin1Char('0')), time).isEmpty());
+    }
+    bool ok = false;
+    const QList<PatientEntity> third = dao().searchPage(2, 20, QString(), 0, &ok);
+    QVERIFY(ok);
+    QCOMPARE(third.size(), 5);
+    // The oldest group, written as X44 ... X40, comes back by external id.
+    QCOMPARE(third.first().externalId(), QStringLiteral("X40"));
+    QCOMPARE(third.last().externalId(), QStringLiteral("X44"));
+    const QList<PatientEntity> first = dao().searchPage(0, 20, QString(), 0);
+    QCOMPARE(first.first().externalId(), QStringLiteral("X00"));
+    QCOMPARE(first.at(4).externalId(), QStringLiteral("X04"));
+    QCOMPARE(first.at(5).externalId(), QStringLiteral("X05"));
+    QCOMPARE(dao().countVisible(QString(), 0, &ok), 45);
+    QVERIFY(ok);
+}
+
+void TestPatientStore::reservedOnlineCreatesAreNeitherListedNorCounted()
+{
+    const QString listed = createPatient(QStringLiteral("P-1"));
+    const QString reserved = createPatient(QStringLiteral("P-2"));
+    QVERIFY(setRegistry(QStringLiteral("patients"), reserved,
+                        QStringLiteral("sync_status = 'online_reserved', request_status = 'pending_create'")));
+    QCOMPARE(idsOf(dao().searchPage(0, 10, QString(), 0)), QStringList{listed});
+    QCOMPARE(dao().countVisible(QString(), 0), 1);
+    QCOMPARE(dao().countVisible(QStringLiteral("P-"), 0), 1);
+    QCOMPARE(dao().countVisible(QString(), kOwner), 1);
+    // Handed back to the push pass, it shows.
+    QVERIFY(setRegistry(QStringLiteral("patients"), reserved, QStringLiteral("sync_status = 'pending_create'")));
+    QCOMPARE(dao().countVisible(QString(), 0), 2);
+}
+
+void TestPatientStore::keyword_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QStringList>("matches");
+    QTest::newRow("letters in any ASCII case") << "ab" << QStringList{"AB", "xaby"};
+    QTest::newRow("percent sign acts as wildcard") << "5%" << QStringList{"Anna5", "5th", "x5y"};
+    QTest::newRow("underscore acts as wildcard") << "a_b" << QStringList{"xa-b"};
+    QTest::newRow("external id and gender match too") << "Q-7" << QStringList{"AB"};
+    QTest::newRow("quote is bound, not spliced") << "o'" << QStringList{"o'Hara"};
+}
+
+void TestPatientStore::keyword()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QStringList, matches);
+    const QStringList names{"AB", "xaby", "Anna5", "5th", "x5y", "xa-b", "o'Hara", "plain"};
+    for (int i = 0; i < names.size(); ++i) {
+        PatientEntity p = patient(i == 0 ? QStringLiteral("Q-7") : QStringLiteral("K") + QChar(u'k' + i), names.at(i),
+                                  QStringLiteral("Smith"));
+        QVERIFY(dao().createWithSync(p));
+    }
+    QStringList found;
+    for (const PatientEntity& p : dao().searchPage(0, 50, keyword, 0))
+        found << p.firstName();
+    found.sort();
+    matches.sort();
+    QCOMPARE(found, matches);
+    QCOMPARE(dao().countVisible(keyword, 0), int(matches.size()));
+}
+
+void TestPatientStore::visibilityOfNonAdministrator()
+{
+    const QString own = createWithActivity(QStringLiteral("A1"), QStringLiteral("2024-01-03T00:00:00.000Z"), 9);
+    const QString shown = createWithActivity(QStringLiteral("A2"), QStringLiteral("2024-01-02T00:00:00.000Z"));
+    const QString hidden = createWithActivity(QStringLiteral("A3"), QStringLiteral("2024-01-01T00:00:00.000Z"));
+    const QString stale = createWithActivity(QStringLiteral("A4"), QStringLiteral("2024-01-04T00:00:00.000Z"));
+    QVERIFY(dao().upsertVisibility(shown, 9, 5));
+    QVERIFY(dao().upsertVisibility(stale, 9, 4));
+    QVERIFY(dao().upsertVisibility(hidden, 12, 5));
+    QVERIFY(dao().upsertVisibility(own, 9, 4));
+    QCOMPARE(idsOf(dao().searchPage(0, 10, QString(), 9)), (QStringList{stale, own, shown}));
+
+    // After a complete pull of batch 5 only its rows stay visible; the
+    // user's own patient still shows through its creator.
+    QVERIFY(dao().applyVisibilityBatch(9, 5));
+    QCOMPARE(idsOf(dao().searchPage(0, 10, QString(), 9)), (QStringList{own, shown}));
+    QCOMPARE(dao().countVisible(QString(), 9), 2);
+    QCOMPARE(dao().countVisible(QString(), 0), 4);
+    QCOMPARE(count(QStringLiteral("SELECT visible FROM patient_visibility WHERE owner_uid = 9 AND patient_id = :p"),
+                   {{QStringLiteral("p"), stale}}),
+             0);
+}
+
+void TestPatientStore::visibilityWrites()
+{
+    const QString id = createPatient(QStringLiteral("P-1"));
+    // Owner 0 (an administrator) stores nothing.
+    QVERIFY(dao().upsertVisibility(id, 0, 3));
+    QVERIFY(dao().applyVisibilityBatch(0, 3));
+    QCOMPARE(cachefixture::rowCount(QStringLiteral("patient_visibility")), 0);
+    // Invalid arguments write nothing.
+    QVERIFY(!dao().upsertVisibility(QString(), 9, 3));
+    QVERIFY(!dao().upsertVisibility(id, -1, 3));
+    QVERIFY(!dao().upsertVisibility(id, 9, -1));
+    QVERIFY(dao().upsertVisibility(id, 9, 7));
+    QVERIFY(!dao().applyVisibilityBatch(9, 0));
+    QVERIFY(!dao().applyVisibilityBatch(-9, 7));
+    QCOMPARE(count(QStringLiteral("SELECT visible FROM patient_visibility")), 1);
+    // Batch 0 marks visible without moving the row to another batch.
+    QVERIFY(dao().applyVisibilityBatch(9, 8));
+    QCOMPARE(count(QStringLiteral("SELECT visible FROM patient_visibility")), 0);
+    QVERIFY(dao().upsertVisibility(id, 9, 0));
+    QCOMPARE(count(QStringLiteral("SELECT visible FROM patient_visibility")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT sync_batch_id FROM patient_visibility")), 7);
+}
+
+void TestPatientStore::queryErrorsReportThroughOkFlag()
+{
+    QVERIFY(!createPatient(QStringLiteral("P-1")).isEmpty());
+    QVERIFY(db().execute(QStringLiteral("DROP TABLE patient_visibility")));
+    bool pageOk = true;
+    bool countOk = true;
+    QVERIFY(dao().searchPage(0, 10, QString(), 9, &pageOk).isEmpty());
+    QCOMPARE(dao().countVisible(QString(), 9, &countOk), 0);
+    QVERIFY(!pageOk);
+    QVERIFY(!countOk);
+    // The administrator's list does not read the visibility table.
+    QCOMPARE(dao().countVisible(QString(), 0, &countOk), 1);
+    QVERIFY(countOk);
+}
+
+void TestPatientStore::touchLastActivityOnlyMovesForward()
+{
+    const QString id = createWithActivity(QStringLiteral("P-1"), QStringLiteral("2024-05-01T10:00:00.000+02:00"));
+    const QString updatedAt = dao().findById(id).updatedAt();
+    const SyncRegistryRecord row = registryRow(QStringLiteral("patients"), id);
+
+    // An older time (even written in another offset) is kept out.
+    QVERIFY(dao().touchLastActivity(id, QStringLiteral("2024-05-01T08:30:00.000+01:00")));
+    QCOMPARE(dao().findById(id).lastActivityAt(), QStringLiteral("2024-05-01T10:00:00.000+02:00"));
+    QVERIFY(!dao().touchLastActivity(id, QStringLiteral("soon")));
+    QVERIFY(!dao().touchLastActivity(QString()));
+    QVERIFY(!dao().touchLastActivity(QStringLiteral("no-such-patient")));
+
+    QVERIFY(dao().touchLastActivity(id, QStringLiteral("2024-05-01 12:00:00")));
+    const PatientEntity stored = dao().findById(id);
+    QCOMPARE(stored.lastActivityAt(), QStringLiteral("2024-05-01 12:00:00"));
+    // A local ordering aid: neither updatedAt nor the registry moves.
+    QCOMPARE(stored.updatedAt(), updatedAt);
+    QCOMPARE(registryRow(QStringLiteral("patients"), id).localRevision, row.localRevision);
+    QCOMPARE(scalar(QStringLiteral("SELECT activity_sort_key = julianday(last_activity_at, 'utc') FROM patients")).toInt(),
+             1);
+
+    // Deleted patients are not touched.
+    QVERIFY(markSynced(QStringLiteral("patients"), id, 4));
+    QVERIFY(dao().deleteWithSync(id));
+    QVERIFY(!dao().touchLastActivity(id));
+}
+
+void TestPatientStore::applyRemoteActivityTakesTheLaterTime_data()
+{
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QJsonObject>("remote");
+    QTest::addColumn<QString>("expected");
+    const QString early = QStringLiteral("2024-05-01T10:00:00.000+02:00");
+    const QString late = QStringLiteral("2024-05-01T09:00:00.000Z");
+    QTest::newRow("server later") << early << QJsonObject{{"lastActivityAt", late}} << late;
+    QTest::newRow("local later") << late << QJsonObject{{"lastActivityAt", early}} << late;
+    QTest::newRow("server's updatedAt when no activity") << early << QJsonObject{{"updatedAt", late}} << late;
+    QTest::newRow("server time unreadable") << early << QJsonObject{{"lastActivityAt", "later"}} << early;
+    QTest::newRow("local time unreadable") << QString("garbage") << QJsonObject{{"lastActivityAt", late}} << late;
+    QTest::newRow("neither: the entity's updatedAt") << QString() << QJsonObject() << QString("U");
+}
+
+void TestPatientStore::applyRemoteActivityTakesTheLaterTime()
+{
+    QFETCH(QString, local);
+    QFETCH(QJsonObject, remote);
+    QFETCH(QString, expected);
+    PatientEntity p;
+    p.setUpdatedAt(QStringLiteral("2020-01-01T00:00:00.000Z"));
+    PatientDao::applyRemoteActivity(p, remote, local);
+    QCOMPARE(p.lastActivityAt(), expected == QLatin1String("U") ? p.updatedAt() : expected);
+    QCOMPARE(p.updatedAt(), QStringLiteral("2020-01-01T00:00:00.000Z"));
+}
+
+void TestPatientStore::duplicatesAndExternalIdLookup()
+{
+    const QString older = createWithActivity(QStringLiteral("D1"), QStringLiteral("2024-01-01T00:00:00.000Z"));
+    const QString newer = createWithActivity(QStringLiteral("D2"), QStringLiteral("2024-02-01T00:00:00.000Z"));
+    PatientEntity other = patient(QStringLiteral("D3"), QStringLiteral("ann"));
+    QVERIFY(dao().createWithSync(other));
+    QCOMPARE(idsOf(dao().findDuplicate(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("1980-04-05"))),
+             (QStringList{newer, older}));
+    QCOMPARE(dao().findByExternalId(QStringLiteral("D2")).id(), newer);
+    QVERIFY(dao().findByExternalId(QStringLiteral("d2")).id().isEmpty());
+}
+
+void TestPatientStore::olderTableGainsLastActivity()
+{
+    QVERIFY(db().execute(QStringLiteral("DROP TABLE patient_visibility")));
+    QVERIFY(db().execute(QStringLiteral("DROP TABLE exam_items")));
+    QVERIFY(db().execute(QStringLiteral("DROP TABLE favorites")));
+    QVERIFY(db().execute(QStringLiteral("DROP TABLE exams")));
+    QVERIFY(db().execute(QStringLiteral("DROP TABLE patients")));
+    QVERIFY(db().execute(QStringLiteral(
+        "CREATE TABLE patients (id TEXT PRIMARY KEY, external_id TEXT NOT NULL UNIQUE, first_name TEXT NOT NULL, "
+        "last_name TEXT NOT NULL, gender TEXT NOT NULL, birth_date TEXT NOT NULL, created_by TEXT NOT NULL, "
+        "created_by_id INTEGER NOT NULL, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, notes TEXT, "
+        "is_deleted INTEGER NOT NULL DEFAULT 0, is_shared INTEGER NOT NULL DEFAULT 0, sync_batch_id INTEGER NOT NULL "
+        "DEFAULT 0)")));
+    QVERIFY(db().execute(QStringLiteral(
+        "INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, created_by, created_by_id, "
+        "created_at, updated_at) VALUES ('old', 'O-1', 'a', 'b', 'F', 'd', 'doc', 7, 't', 't')")));
+    QVERIFY(db().beginTransaction());
+    QVERIFY(dao().createTable());
+    QVERIFY(db().commitTransaction());
+    QCOMPARE(dao().findById(QStringLiteral("old")).lastActivityAt(), QStringLiteral("1970-01-01 00:00:00"));
+    QVERIFY(cachefixture::tableExists(QStringLiteral("patient_visibility")));
+}
+
+void TestPatientStore::bumpNumericSuffix_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no suffix") << "P001" << 100 << "P001_2";
+    QTest::newRow("suffix counts up") << "P001_2" << 100 << "P001_3";
+    QTest::newRow("last group only") << "A_1_9" << 100 << "A_1_10";
+    QTest::newRow("zero counts as one") << "X_0" << 100 << "X_2";
+    QTest::newRow("blank") << "   " << 100 << "";
+    QTest::newRow("trimmed first") << "  P7 " << 100 << "P7_2";
+    QTest::newRow("no length") << "P001" << 0 << "P001";
+    QTest::newRow("full length gives way to the suffix") << QString(100, QLatin1Char('a')) << 100
+                                                          << QString(98, QLatin1Char('a')) + "_2";
+    QTest::newRow("number too large starts again") << "P_9223372036854775807" << 100 << "P_2";
+    QTest::newRow("largest number that still counts") << "P_9223372036854775806" << 100 << "P_9223372036854775807";
+    QTest::newRow("suffix longer than allowed") << "P_123" << 3 << "124";
+}
+
+void TestPatientStore::bumpNumericSuffix()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+    QFETCH(QString, expected);
+    QCOMPARE(::bumpNumericSuffix(text, maxLength), expected);
+}
+
+TESSARA_TEST_MAIN(TestPatientStore)
+#include "test_patient_store.moc"
