@@ -11,15 +11,15 @@ LoginLegacyEventBridge::LoginLegacyEventBridge(LoginHostPort* port, QObject* par
     : QObject(parent)
     , m_port(port)
 {
-    subscribeEvent(kShowLogin, this, &LoginLegacyEventBridge::onShowLogin);
+    subscribeEvent(kShowLogin, this, &LoginLegacyEventBridge::onShowLoginEvent);
 }
 
 LoginLegacyEventBridge::~LoginLegacyEventBridge()
 {
-    unsubscribeEvent(kShowLogin, this, &LoginLegacyEventBridge::onShowLogin);
+    unsubscribeEvent(kShowLogin, this, &LoginLegacyEventBridge::onShowLoginEvent);
 }
 
-void LoginLegacyEventBridge::onShowLogin(const QString&, const QVariant& data)
+void LoginLegacyEventBridge::onShowLoginEvent(const QString&, const QVariant& data)
 {
     if (!m_port)
         return;

@@ -16,7 +16,7 @@ public:
     ~LoginLegacyEventBridge() override;
 
 private:
-    void onShowLogin(const QString& eventName, const QVariant& data);
+    void onShowLoginEvent(const QString& eventName, const QVariant& data);
 
     LoginHostPort* m_port = nullptr;
 };

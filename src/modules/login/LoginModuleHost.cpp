@@ -1,23 +1,94 @@
 #include "modules/login/LoginModuleHost.h"
 
+#include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
+#include "app/UiBinderBase.h"
+#include "modules/login/DefaultLoginSyncGateway.h"
+#include "modules/login/LoginCoordinator.h"
+#include "modules/login/LoginServiceDataSource.h"
+#include "modules/login/LoginStore.h"
 #include "modules/login/LoginWidget.h"
+#include "modules/login/ServiceLoginUseCases.h"
+#include "network/RestApi.h"
+#include "network/RestBuilder.h"
+#include "network/RestRequest.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
+
+constexpr int kNoSessionCheckCode = 404;
+
 void centreOnScreen(QWidget* window)
 {
     window->resize(window->minimumSize());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
+
 }  // namespace
 
 LoginModuleHost::LoginModuleHost(QObject* parent)
+    : LoginModuleHost(std::make_unique<DefaultLoginSyncGateway>(), parent)
+{
+}
+
+LoginModuleHost::LoginModuleHost(std::unique_ptr<LoginSyncGateway> gateway, QObject* parent)
     : QObject(parent)
 {
+    m_store = new LoginStore(this);
+    m_dataSource = new LoginServiceDataSource(this);
+    m_gateway = std::move(gateway);
+    m_useCases = new ServiceLoginUseCases(m_dataSource, this);
+    m_coordinator = new LoginCoordinator(m_store, m_useCases, m_gateway.get(), this);
+
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(kSessionPollIntervalMs);
+    connect(m_pollTimer, &QTimer::timeout, this, &LoginModuleHost::pollSession);
+
+    m_useCases->loadLoginCache();
+    m_coordinator->reloadSettings();
+    wire();
+}
+
+LoginModuleHost::~LoginModuleHost()
+{
+    stopSessionWatch();
+    if (m_binder) {
+        m_binder->unbind();
+        m_binder.reset();
+    }
+    // The window is a top-level widget without a parent: it goes with its host.
+    delete m_window.data();
+    m_autoLoginCallback = nullptr;
+    // The coordinator and the data source refer to the gateway; they go
+    // first, so that no late answer reaches a gateway that is gone.
+    delete m_coordinator;
+    m_coordinator = nullptr;
+    delete m_useCases;
+    m_useCases = nullptr;
+    delete m_dataSource;
+    m_dataSource = nullptr;
+    m_gateway.reset();
+}
+
+void LoginModuleHost::wire()
+{
+    connect(m_coordinator, &LoginCoordinator::sessionEstablished, this, &LoginModuleHost::onSessionEstablished);
+    connect(m_coordinator, &LoginCoordinator::signInFailed, this, &LoginModuleHost::onSignInFailed);
+    connect(&RestBuilder::instance(), &RestBuilder::sessionReplaced, this, &LoginModuleHost::onSessionReplaced);
+}
+
+void LoginModuleHost::setSessionPollInterval(int milliseconds)
+{
+    m_pollTimer->setInterval(milliseconds);
+}
+
+int LoginModuleHost::sessionPollInterval() const
+{
+    return m_pollTimer->interval();
 }
 
 LoginWidget* LoginModuleHost::loginWindow() const
@@ -25,23 +96,21 @@ LoginWidget* LoginModuleHost::loginWindow() const
     return m_window;
 }
 
-LoginModuleHost::~LoginModuleHost()
-{
-    // The window is a top-level widget without a parent: it goes with its host.
-    delete m_window.data();
-}
+// ---- Automatic sign-in -------------------------------------------------------------------
 
 void LoginModuleHost::tryAutoLogin(std::function<void(bool signedIn)> callback)
 {
     m_autoLoginCallback = std::move(callback);
     m_autoLoginPending = true;
-    if (!canUseRememberedSignIn()) {
-        m_autoLoginPending = false;
-        auto done = std::move(m_autoLoginCallback);
-        m_autoLoginCallback = nullptr;
-        if (done)
-            done(false);
+    if (m_useCases->refreshToken().isEmpty()) {
+        finishAutoLogin(false);
+        return;
     }
+    const QPointer<LoginModuleHost> self(this);
+    m_coordinator->restoreSession([self](bool ok) {
+        if (self)
+            self->finishAutoLogin(ok);
+    });
 }
 
 void LoginModuleHost::cancelAutoLogin()
@@ -50,20 +119,157 @@ void LoginModuleHost::cancelAutoLogin()
     m_autoLoginCallback = nullptr;
 }
 
+void LoginModuleHost::finishAutoLogin(bool ok)
+{
+    m_autoLoginPending = false;
+    if (!m_autoLoginCallback)
+        return;
+    auto done = std::move(m_autoLoginCallback);
+    m_autoLoginCallback = nullptr;
+    done(ok);
+}
+
+// ---- Session ----------------------------------------------------------------------------------
+
+void LoginModuleHost::onSessionEstablished()
+{
+    m_sessionReplacedHandled = false;
+    m_pollEnabled = true;
+    m_signedIn = true;
+    m_pollTimer->start();
+    pollSession();
+    if (m_autoLoginPending) {
+        // Application shows the windows after an automatic sign-in.
+        finishAutoLogin(true);
+        return;
+    }
+    hideLoginWindow();
+    EventManager::instance().postEvent(QStringLiteral("EVENT_SHOW_MAIN"));
+}
+
+void LoginModuleHost::pollSession()
+{
+    if (!m_signedIn || !m_pollEnabled || m_sessionCheck)
+        return;
+    RestRequest* request = RestApi::getSession();
+    request->setParent(this);
+    // The check takes no part in the health bookkeeping of the sync engine;
+    // a take-over shows up through RestBuilder::sessionReplaced.
+    request->setContextCheck(false);
+    m_sessionCheck = request;
+    connect(request, &RestRequest::success, this, [this, request](const QJsonDocument&) {
+        if (m_sessionCheck == request)
+            m_sessionCheck = nullptr;
+        request->deleteLater();
+    });
+    connect(request, &RestRequest::failed, this, [this, request](int code, const QString&) {
+        if (m_sessionCheck == request)
+            m_sessionCheck = nullptr;
+        if (code == kNoSessionCheckCode) {
+            // This server has no session check; ask again only after the
+            // next sign-in.
+            m_pollEnabled = false;
+            m_pollTimer->stop();
+        }
+        request->deleteLater();
+    });
+}
+
+void LoginModuleHost::stopSessionWatch()
+{
+    m_pollTimer->stop();
+    if (RestRequest* request = m_sessionCheck.data()) {
+        m_sessionCheck = nullptr;
+        request->cancel();
+        request->deleteLater();
+    }
+}
+
+void LoginModuleHost::onSessionReplaced(const QString&)
+{
+    if (!m_signedIn || m_sessionReplacedHandled)
+        return;
+    m_signedIn = false;
+    m_sessionReplacedHandled = true;
+    stopSessionWatch();
+    m_coordinator->signOut(false);
+    EventManager::instance().postEvent(QStringLiteral("EVENT_HIDE_MAIN"));
+    showLoginWindow();
+    CommonMessageBox::warning(nullptr, tr("Signed out"),
+                              tr("This account has signed in on another device of the same type."), QString(),
+                              CommonMessageBox::AcceptButton);
+}
+
+void LoginModuleHost::onSignInFailed(const QString& message)
+{
+    if (m_autoLoginPending) {
+        m_pendingFailureMessage = message;
+        return;
+    }
+    CommonMessageBox::critical(nullptr, tr("Error"), message, QString(), CommonMessageBox::AcceptButton);
+}
+
+void LoginModuleHost::signOut()
+{
+    m_signedIn = false;
+    stopSessionWatch();
+    m_coordinator->signOut(true);
+    showLoginWindow();
+}
+
+void LoginModuleHost::changeServerConfiguration(ComputerRole role, const QString& address, const QString& port)
+{
+    m_coordinator->changeServerConfiguration(role, address, port);
+}
+
+// ---- The login window ---------------------------------------------------------------------------
+
+LoginWidget* LoginModuleHost::ensureLoginWidget()
+{
+    if (m_window)
+        return m_window;
+    auto* window = new LoginWidget;
+    m_window = window;
+    centreOnScreen(window);
+    UiBinderBase* binder =
+        m_binderFactory ? m_binderFactory(window, m_store, m_coordinator, this) : nullptr;
+    if (m_binder)
+        m_binder->unbind();
+    m_binder.reset(binder);
+    if (m_binder)
+        m_binder->bind();
+    connect(window, &LoginWidget::signClosed, this, &LoginModuleHost::onLoginWindowClosed);
+    return window;
+}
+
 void LoginModuleHost::showLoginWindow()
 {
-    if (!m_window) {
-        m_window = new LoginWidget;
-        connect(m_window, &LoginWidget::signClosed, this, &LoginModuleHost::onLoginWindowClosed);
-        centreOnScreen(m_window);
+    LoginWidget* window = ensureLoginWidget();
+    if (!window)
+        return;
+    if (m_binder) {
+        // Binding fills the form from the store.
+        m_binder->unbind();
+        m_binder->bind();
     }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!m_pendingFailureMessage.isEmpty()) {
+        const QString message = m_pendingFailureMessage;
+        m_pendingFailureMessage.clear();
+        QTimer::singleShot(0, window, [window, message]() {
+            CommonMessageBox::critical(window, tr("Error"), message, QString(), CommonMessageBox::AcceptButton);
+        });
+    }
 }
 
 void LoginModuleHost::hideLoginWindow()
 {
+    if (m_binder) {
+        m_binder->unbind();
+        m_binder.reset();
+    }
     if (!m_window)
         return;
     LoginWidget* window = m_window;
@@ -72,19 +278,11 @@ void LoginModuleHost::hideLoginWindow()
     window->deleteLater();
 }
 
-void LoginModuleHost::signOut()
-{
-    // Nobody can be signed in through this host, so there is no session to end.
-}
-
-void LoginModuleHost::changeServerConfiguration(ComputerRole, const QString&, const QString&)
-{
-    // The sign-in settings that would apply a server change come with the
-    // login module.
-}
-
 void LoginModuleHost::onLoginWindowClosed()
 {
+    m_signedIn = false;
+    stopSessionWatch();
+    m_gateway->stopSync();
     // Closing the login window ends the program, even while an automatic
     // sign-in is pending.
     EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"));

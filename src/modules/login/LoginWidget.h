@@ -4,8 +4,8 @@
 
 class QCloseEvent;
 
-// Placeholder of the sign-in window until the login module brings the real
-// one: it carries the login window's role, so that a second start of the
+// Placeholder of the sign-in window until the login window proper replaces
+// it: it carries the login window's role, so that a second start of the
 // program raises it, and closing it ends the program as the real window does.
 class LoginWidget : public QWidget
 {
