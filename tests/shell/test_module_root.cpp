@@ -20,6 +20,7 @@
 #include "modules/patient_screen/PatientScreenModuleHost.h"
 #include "modules/tools/ToolsModuleHost.h"
 #include "modules/user/UserModuleHost.h"
+#include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
 #include <QMetaType>
@@ -71,6 +72,12 @@ public:
         calls << QStringLiteral("open %1 %2 %3 %4").arg(localExamId).arg(remoteExamId).arg(localPatientId).arg(remotePatientId);
     }
     void allowMainViewClose() override { calls << "allowClose"; }
+    void showClinicWorkspace() override { calls << "workspace"; }
+    void openPatientInClinic(const PatientEntity&, const QString&) override { calls << "patient"; }
+    void startQuickCapture() override { calls << "quick"; }
+    void showMinimized() override { calls << "minimize"; }
+    void prepareForQuit() override { calls << "prepareQuit"; }
+    ClinicView* clinicView() const override { return nullptr; }
 };
 
 QList<LoginWidget*> loginWindows()
@@ -347,28 +354,34 @@ private slots:
         QCOMPARE(quit.count, 1);
     }
 
-    void leastMainHostClosesItsViewOnlyWhenAllowed()
+    void mainHostClosesItsViewWithoutAskingOnlyWhenAllowed()
     {
         MainModuleHost host;
         host.allowMainViewClose();  // no view yet: nothing happens
         QCOMPARE(host.mainView(), nullptr);
 
         EventRecorder quit(QStringLiteral("EVENT_QUIT_APP"));
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(8);
         host.showMainWindow();
         MainView* view = host.mainView();
         QVERIFY(view && view->isVisible());
         QCOMPARE(windowRoleOf(view), 2);
-        // Without the flag a close leaves through the quit event and the view stays.
+        // Without the flag a close asks first; Cancel keeps the view and the program.
         QVERIFY(!view->close());
         QVERIFY(view->isVisible());
         deliverEvents();
-        QCOMPARE(quit.count, 1);
+        QCOMPARE(quit.count, 0);
+        QCOMPARE(boxes.boxes().last().title, QStringLiteral("Exit"));
 
+        const qsizetype asked = boxes.boxes().size();
         host.allowMainViewClose();
         QVERIFY(view->close());
         QVERIFY(!view->isVisible());
         deliverEvents();
-        QCOMPARE(quit.count, 1);
+        QCOMPARE(quit.count, 0);
+        QCOMPARE(boxes.boxes().size(), asked);
+        host.hideMainWindow();
     }
 
     void coordinatorIsActiveBetweenStartAndStop()

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class ClinicView;
+class PatientEntity;
+
 // How other modules reach the main window module.
 class MainHostPort
 {
@@ -15,4 +18,12 @@ public:
                                   qint64 remotePatientId) = 0;
     // The next close of the main view is accepted without its confirmation.
     virtual void allowMainViewClose() = 0;
+    virtual void showClinicWorkspace() = 0;
+    virtual void openPatientInClinic(const PatientEntity& patient, const QString& localExamId) = 0;
+    virtual void startQuickCapture() = 0;
+    virtual void showMinimized() = 0;
+    // The main window closes at program exit without asking.
+    virtual void prepareForQuit() = 0;
+    // The workspace view of the main window, or null.
+    virtual ClinicView* clinicView() const = 0;
 };

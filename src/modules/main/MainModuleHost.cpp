@@ -1,22 +1,41 @@
 #include "modules/main/MainModuleHost.h"
 
+#include "modules/main/ClinicView.h"
+#include "modules/main/MainCoordinator.h"
+#include "modules/main/MainGateways.h"
+#include "modules/main/MainStore.h"
+#include "modules/main/MainUiBinder.h"
 #include "modules/main/MainView.h"
-
-#include <QGuiApplication>
-#include <QScreen>
-
-namespace {
-void centreOnScreen(QWidget* window)
-{
-    window->resize(window->minimumSize());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
-}
-}  // namespace
 
 MainModuleHost::MainModuleHost(QObject* parent)
     : QObject(parent)
+    , m_store(new MainStore(this))
+    , m_clinicGateway(new MainClinicViewGateway)
+    , m_patientContextGateway(new DefaultMainPatientContextGateway)
 {
+    m_coordinator = new MainCoordinator(m_store, m_clinicGateway, m_patientContextGateway, this);
+    m_coordinator->setLeaveGuard([this](MainCoordinator::Continuation continuation) {
+        if (ClinicView* view = clinicView()) {
+            view->requestLeave(std::move(continuation));
+            return;
+        }
+        if (continuation)
+            continuation();
+    });
+}
+
+MainModuleHost::~MainModuleHost()
+{
+    if (m_binder) {
+        m_binder->unbind();
+        delete m_binder;
+        m_binder = nullptr;
+    }
+    // The coordinator (a child) may still reach the gateways until it goes.
+    delete m_coordinator;
+    m_coordinator = nullptr;
+    delete m_clinicGateway;
+    delete m_patientContextGateway;
 }
 
 MainView* MainModuleHost::mainView() const
@@ -24,45 +43,109 @@ MainView* MainModuleHost::mainView() const
     return m_view;
 }
 
-MainModuleHost::~MainModuleHost()
+MainView* MainModuleHost::ensureMainWindow()
 {
-    delete m_view.data();
+    if (m_view)
+        return m_view;
+    auto* view = new MainView;
+    m_view = view;
+    QPointer<MainView> guarded(view);
+    m_clinicGateway->setClinicViewProvider([guarded]() -> ClinicView* {
+        return guarded ? guarded->ensureClinicView() : nullptr;
+    });
+    delete m_binder;
+    m_binder = new MainUiBinder(view, m_store, m_coordinator, this);
+    m_binder->bind();
+    return view;
 }
 
 void MainModuleHost::showMainWindow()
 {
-    if (!m_view) {
-        m_view = new MainView;
-        centreOnScreen(m_view);
-    }
-    m_view->show();
-    m_view->raise();
-    m_view->activateWindow();
+    MainView* view = ensureMainWindow();
+    if (!view)
+        return;
+    m_store->setMainWindowVisible(true);
+    view->showMaximized();
+    if (m_store->shellPage() == MainShellPage::None && m_coordinator)
+        m_coordinator->goHome();
 }
 
 void MainModuleHost::hideMainWindow()
 {
-    if (!m_view)
-        return;
-    MainView* view = m_view;
-    m_view = nullptr;
-    view->setCloseAllowed(true);
-    view->close();
-    view->deleteLater();
+    if (m_binder) {
+        m_binder->unbind();
+        delete m_binder;
+        m_binder = nullptr;
+    }
+    m_clinicGateway->setClinicView(nullptr);
+    m_clinicGateway->setClinicViewProvider({});
+    if (m_view) {
+        MainView* view = m_view;
+        m_view = nullptr;
+        view->setCloseAllowed(true);
+        view->hide();
+        view->deleteLater();
+    }
+    m_store->setMainWindowVisible(false);
+    m_store->setShellPage(MainShellPage::None);
 }
 
 void MainModuleHost::goHome()
 {
-    // The placeholder view has no pages to leave.
+    if (m_coordinator)
+        m_coordinator->goHome();
 }
 
-void MainModuleHost::openExamInClinic(const QString&, qint64, const QString&, qint64)
+void MainModuleHost::showClinicWorkspace()
 {
-    // Exams open in the clinic workspace, which comes with the main module.
+    if (m_coordinator)
+        m_coordinator->showClinicWorkspace();
+}
+
+void MainModuleHost::openPatientInClinic(const PatientEntity& patient, const QString& localExamId)
+{
+    if (m_coordinator)
+        m_coordinator->openPatientInClinic(patient, localExamId);
+}
+
+void MainModuleHost::openExamInClinic(const QString& localExamId, qint64 remoteExamId, const QString& localPatientId,
+                                      qint64 remotePatientId)
+{
+    if (m_coordinator)
+        m_coordinator->openExamInClinic({localExamId, remoteExamId, localPatientId, remotePatientId});
+}
+
+void MainModuleHost::startQuickCapture()
+{
+    if (m_coordinator)
+        m_coordinator->startQuickCapture();
+}
+
+void MainModuleHost::showMinimized()
+{
+    if (m_view)
+        m_view->showMinimized();
+}
+
+void MainModuleHost::prepareForQuit()
+{
+    if (m_view)
+        m_view->setCloseAllowed(true);
 }
 
 void MainModuleHost::allowMainViewClose()
 {
-    if (m_view)
-        m_view->setCloseAllowed(true);
+    prepareForQuit();
+}
+
+ClinicView* MainModuleHost::clinicView() const
+{
+    return m_view ? m_view->clinicView() : nullptr;
+}
+
+void MainModuleHost::onVoiceKeyword(int commandId)
+{
+    if (!m_coordinator || !m_view)
+        return;
+    m_coordinator->handleVoiceKeyword(commandId, m_view->clinicView() != nullptr);
 }

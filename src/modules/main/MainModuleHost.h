@@ -5,11 +5,16 @@
 #include <QObject>
 #include <QPointer>
 
+class MainClinicViewGateway;
+class MainCoordinator;
+class MainStore;
+class MainUiBinder;
 class MainView;
+class DefaultMainPatientContextGateway;
 
-// The main window module as the rest of the program reaches it. This is the
-// least host the start-up and the quit handler need until the main module
-// proper replaces it: the main view is a placeholder built on first show.
+// The main window module as the rest of the program reaches it: builds the
+// main window at sign-in, drops it at sign-out and routes every request to
+// open something in the clinic workspace through its coordinator.
 class MainModuleHost : public QObject, public MainHostPort
 {
     Q_OBJECT
@@ -23,10 +28,29 @@ public:
     void openExamInClinic(const QString& localExamId, qint64 remoteExamId, const QString& localPatientId,
                           qint64 remotePatientId) override;
     void allowMainViewClose() override;
+    void showClinicWorkspace() override;
+    void openPatientInClinic(const PatientEntity& patient, const QString& localExamId) override;
+    void startQuickCapture() override;
+    void showMinimized() override;
+    void prepareForQuit() override;
+    ClinicView* clinicView() const override;
 
-    // The main view while it exists.
+    // A spoken command. Without a main window nobody is signed in, so the
+    // command is dropped: it must not decide the page of the next sign-in.
+    void onVoiceKeyword(int commandId);
+
+    // The main window while it exists.
     MainView* mainView() const;
+    MainStore* store() const { return m_store; }
+    MainCoordinator* coordinator() const { return m_coordinator; }
 
 private:
+    MainView* ensureMainWindow();
+
+    MainStore* m_store = nullptr;
+    MainClinicViewGateway* m_clinicGateway = nullptr;
+    DefaultMainPatientContextGateway* m_patientContextGateway = nullptr;
+    MainCoordinator* m_coordinator = nullptr;
     QPointer<MainView> m_view;
+    MainUiBinder* m_binder = nullptr;
 };

@@ -1,0 +1,69 @@
+#include "modules/main/ClinicView.h"
+
+#include "app/CommonMessageBox.h"
+#include "database/entities/PatientEntity.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ClinicView::ClinicView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ClinicView"));
+    auto* layout = new QVBoxLayout(this);
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("labelWorkspace"));
+    m_label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_label);
+}
+
+void ClinicView::note(const QString& request)
+{
+    m_requests << request;
+    m_label->setText(request);
+}
+
+void ClinicView::openPatient(const PatientEntity& patient, const QString& localExamId, qint64 remoteExamId)
+{
+    note(QStringLiteral("patient %1 %2 %3").arg(patient.id(), localExamId).arg(remoteExamId));
+}
+
+void ClinicView::openExam(const QString& localExamId, qint64 remoteExamId, const QString& localPatientId,
+                          qint64 remotePatientId)
+{
+    note(QStringLiteral("exam %1 %2 %3 %4").arg(localExamId).arg(remoteExamId).arg(localPatientId).arg(remotePatientId));
+}
+
+void ClinicView::startQuickCapture()
+{
+    note(QStringLiteral("quickCapture"));
+}
+
+void ClinicView::activateWorkspace()
+{
+    m_active = true;
+}
+
+void ClinicView::deactivateWorkspace()
+{
+    m_active = false;
+}
+
+void ClinicView::requestLeave(std::function<void()> continuation)
+{
+    if (m_unsavedWork) {
+        confirmLeave(std::move(continuation));
+        return;
+    }
+    if (continuation)
+        continuation();
+}
+
+void ClinicView::confirmLeave(std::function<void()> continuation)
+{
+    const int answer = CommonMessageBox::question(nullptr, tr("Unsaved changes"),
+                                                  tr("There is unsaved work. Leave anyway?"), tr("Leave"),
+                                                  tr("Cancel"), 12);
+    if (answer == CommonMessageBox::AcceptButton && continuation)
+        continuation();
+}

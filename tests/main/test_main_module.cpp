@@ -1,0 +1,370 @@
+// The main module with the real composition root: the event-bus events of
+// sign-in, sign-out, idle return and favourites, the leave guard of the
+// clinic workspace, the exit question and the spoken command.
+#include "app/CommonMessageBox.h"
+#include "app/EventManager.h"
+#include "app/GlobalConfig.h"
+#include "app/ModuleRoot.h"
+#include "app/WindowActivation.h"
+#include "database/entities/PatientEntity.h"
+#include "modules/main/ClinicView.h"
+#include "modules/main/MainCoordinator.h"
+#include "modules/main/MainGateways.h"
+#include "modules/main/MainModuleHost.h"
+#include "modules/main/MainStore.h"
+#include "modules/main/MainView.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+#include "sync/QuorDBSyncManager.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+using tessara::test::MessageBoxScript;
+
+namespace {
+class EventRecorder : public QObject
+{
+public:
+    explicit EventRecorder(const QString& name)
+        : m_name(name)
+    {
+        subscribeEvent(m_name, this, &EventRecorder::onEvent);
+    }
+    ~EventRecorder() override { unsubscribeEvent(m_name, this, &EventRecorder::onEvent); }
+    QVariantList data;
+
+private:
+    void onEvent(const QString&, const QVariant& value) { data << value; }
+    QString m_name;
+};
+
+void deliverEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void flushDeletes()
+{
+    deliverEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+PatientEntity patientWithId(const QString& id)
+{
+    PatientEntity patient;
+    patient.setId(id);
+    return patient;
+}
+
+// Records, for each clinic call, the shell page at the time of the call.
+class RecordingClinicGateway : public MainClinicGateway
+{
+public:
+    explicit RecordingClinicGateway(MainStore* store)
+        : m_store(store)
+    {
+    }
+    QStringList calls;
+    void openPatient(const PatientEntity& patient, const QString& examId) override
+    {
+        calls << QStringLiteral("patient %1 %2 page %3").arg(patient.id(), examId).arg(m_store->shellPage());
+    }
+    void openExam(const MainExamOpenRequest& request) override
+    {
+        calls << QStringLiteral("exam %1 page %2").arg(request.localExamId).arg(m_store->shellPage());
+    }
+    void startQuickCapture() override { calls << QStringLiteral("quick page %1").arg(m_store->shellPage()); }
+
+private:
+    MainStore* m_store;
+};
+
+class RecordingPatientContext : public MainPatientContextGateway
+{
+public:
+    QStringList calls;
+    void setCurrentPatient(const PatientEntity& patient) override { calls << "set " + patient.id(); }
+    void clearCurrentPatient() override { calls << "clear"; }
+};
+}  // namespace
+
+class TestMainModule : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ModuleRoot> m_root;
+    std::unique_ptr<MessageBoxScript> m_boxes;
+
+    MainModuleHost* host() const { return dynamic_cast<MainModuleHost*>(m_root->mainHostPort()); }
+
+    // Signs in by the event (with the server reachable, so that no offline
+    // notice comes up) and leaves the window on its home page.
+    MainView* signIn()
+    {
+        quordb::QuorDBSyncManager::instance().setOnline(true);
+        EventManager::instance().postEvent(QStringLiteral("EVENT_SHOW_MAIN"));
+        deliverEvents();
+        return host()->mainView();
+    }
+
+private slots:
+    void init()
+    {
+        m_boxes = std::make_unique<MessageBoxScript>();
+        m_root = std::make_unique<ModuleRoot>();
+        m_root->initialize();
+    }
+
+    void cleanup()
+    {
+        if (host())
+            host()->hideMainWindow();
+        m_root.reset();
+        flushDeletes();
+        m_boxes.reset();
+        GlobalConfig::instance().setCurrentPatientInfo(PatientEntity());
+    }
+
+    void showMainEventOpensTheHomePageOfAMainWindow()
+    {
+        MainView* view = signIn();
+        QVERIFY(view);
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->property(kApplicationWindowRoleProperty).toInt(), 2);
+        QVERIFY(view->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(view->currentPage(), 1);
+        QCOMPARE(host()->store()->shellPage(), 1);
+        QVERIFY(host()->store()->mainWindowVisible());
+        QVERIFY(view->findChild<QWidget*>(QStringLiteral("MainTitleWidget")));
+
+        // A second show keeps the window and its page.
+        host()->showClinicWorkspace();
+        EventManager::instance().postEvent(QStringLiteral("EVENT_SHOW_MAIN"));
+        deliverEvents();
+        QCOMPARE(host()->mainView(), view);
+        QCOMPARE(view->currentPage(), 2);
+    }
+
+    void hideMainEventDropsTheWindow()
+    {
+        QPointer<MainView> view = signIn();
+        QVERIFY(view);
+        EventManager::instance().postEvent(QStringLiteral("EVENT_HIDE_MAIN"));
+        deliverEvents();
+        QVERIFY(!view || !view->isVisible());
+        flushDeletes();
+        QVERIFY(!view);
+        QCOMPARE(host()->store()->shellPage(), 0);
+        QVERIFY(!host()->store()->mainWindowVisible());
+
+        // The next sign-in builds a fresh window, again on the home page.
+        MainView* again = signIn();
+        QVERIFY(again);
+        QCOMPARE(again->currentPage(), 1);
+    }
+
+    void backToMainGoesHomeThroughTheLeaveGuard()
+    {
+        MainView* view = signIn();
+        host()->openPatientInClinic(patientWithId(QStringLiteral("p-1")), QStringLiteral("e-1"));
+        QPointer<ClinicView> clinic = view->clinicView();
+        QVERIFY(clinic);
+        QCOMPARE(view->currentPage(), 2);
+        QCOMPARE(clinic->requests(), QStringList{QStringLiteral("patient p-1 e-1 0")});
+        QCOMPARE(GlobalConfig::instance().currentPatientInfo().id(), QStringLiteral("p-1"));
+
+        clinic->setUnsavedWork(true);
+        m_boxes->answer(8);  // stay in the workspace
+        EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
+        deliverEvents();
+        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Unsaved changes"));
+        QCOMPARE(view->currentPage(), 2);
+        QCOMPARE(host()->store()->shellPage(), 2);
+        QVERIFY(clinic);
+        QCOMPARE(GlobalConfig::instance().currentPatientInfo().id(), QStringLiteral("p-1"));
+
+        m_boxes->answer(4);
+        EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
+        QCoreApplication::processEvents();
+        QCOMPARE(view->currentPage(), 1);
+        // The dropped view was deactivated before it went.
+        QVERIFY(!clinic || !clinic->isWorkspaceActive());
+        QCOMPARE(host()->store()->shellPage(), 1);
+        QVERIFY(GlobalConfig::instance().currentPatientInfo().id().isEmpty());
+        QCOMPARE(view->clinicView(), nullptr);
+        flushDeletes();
+        QVERIFY(!clinic);
+
+        // Each visit to the workspace gets a new view.
+        host()->startQuickCapture();
+        QVERIFY(view->clinicView());
+        QCOMPARE(view->clinicView()->requests(), QStringList{QStringLiteral("quickCapture")});
+    }
+
+    void openFavoritePassesItsFourKeysInOrder_data()
+    {
+        QTest::addColumn<QVariant>("data");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("all keys") << QVariant(QVariantMap{{"remotePatientId", 11},
+                                                          {"localPatientId", "lp"},
+                                                          {"remoteExamId", qint64(22)},
+                                                          {"localExamId", "le"}})
+                                  << QStringLiteral("exam le 22 lp 11");
+        QTest::newRow("missing keys") << QVariant(QVariantMap{{"remoteExamId", 5}}) << QStringLiteral("exam  5  0");
+        QTest::newRow("not a map") << QVariant(QStringLiteral("x")) << QStringLiteral("exam  0  0");
+    }
+
+    void openFavoritePassesItsFourKeysInOrder()
+    {
+        QFETCH(QVariant, data);
+        QFETCH(QString, request);
+        MainView* view = signIn();
+        EventManager::instance().postEvent(QStringLiteral("EXAM_OPEN_FAVORITE"), data);
+        deliverEvents();
+        QCOMPARE(view->currentPage(), 2);
+        QVERIFY(view->clinicView());
+        QCOMPARE(view->clinicView()->requests(), QStringList{request});
+    }
+
+    void eventsWithoutAMainWindowStillReachTheModule()
+    {
+        GlobalConfig::instance().setCurrentPatientInfo(patientWithId(QStringLiteral("p-9")));
+        EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
+        deliverEvents();
+        QCOMPARE(host()->store()->shellPage(), 1);
+        QVERIFY(GlobalConfig::instance().currentPatientInfo().id().isEmpty());
+        QCOMPARE(host()->mainView(), nullptr);
+    }
+
+    void closingAsksBeforeQuitting_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("Yes") << 4 << true;
+        QTest::newRow("Cancel") << 8 << false;
+        QTest::newRow("Escape") << 0 << false;
+        QTest::newRow("dismissed on the way home") << 77 << false;
+    }
+
+    void closingAsksBeforeQuitting()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, quits);
+        MainView* view = signIn();
+        EventRecorder quit(QStringLiteral("EVENT_QUIT_APP"));
+        m_boxes->leaveOpen([answer](CommonMessageBox* box) { box->done(answer); });
+        QVERIFY(!view->close());
+        deliverEvents();
+        const MessageBoxScript::Box& box = m_boxes->boxes().last();
+        QCOMPARE(box.title, QStringLiteral("Exit"));
+        QVERIFY(box.lines.contains(QStringLiteral("Are you sure to exit Tessara?")));
+        QCOMPARE(box.buttons.size(), 2);
+        QVERIFY(box.buttons.contains(QStringLiteral("Yes")) && box.buttons.contains(QStringLiteral("Cancel")));
+        QVERIFY(view->isVisible());
+        QCOMPARE(quit.data.size(), quits ? 1 : 0);
+        if (quits) {
+            QCOMPARE(quit.data.first(), QVariant(false));
+            // The quit handler's close then passes without a second question.
+            const qsizetype asked = m_boxes->boxes().size();
+            QVERIFY(view->close());
+            QCOMPARE(m_boxes->boxes().size(), asked);
+        }
+    }
+
+    void unsavedWorkIsAskedAboutBeforeTheExitQuestion()
+    {
+        MainView* view = signIn();
+        host()->showClinicWorkspace();
+        view->clinicView()->setUnsavedWork(true);
+        EventRecorder quit(QStringLiteral("EVENT_QUIT_APP"));
+        m_boxes->answer(8);
+        QVERIFY(!view->close());
+        deliverEvents();
+        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Unsaved changes"));
+        QVERIFY(quit.data.isEmpty());
+
+        m_boxes->answer(4).answer(4);
+        QVERIFY(!view->close());
+        deliverEvents();
+        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Exit"));
+        QCOMPARE(quit.data.size(), 1);
+    }
+
+    void prepareForQuitClosesWithoutAQuestion()
+    {
+        MainView* view = signIn();
+        const qsizetype asked = m_boxes->boxes().size();
+        m_root->mainHostPort()->prepareForQuit();
+        QVERIFY(view->close());
+        QCOMPARE(m_boxes->boxes().size(), asked);
+        QCOMPARE(m_boxes->unexpected(), 0);
+    }
+
+    void voiceCommandWithoutAMainWindowIsIgnored()
+    {
+        host()->onVoiceKeyword(MainCoordinator::kStreamingCameraCommand);
+        QCOMPARE(host()->store()->shellPage(), 0);
+        MainView* view = signIn();
+        QCOMPARE(view->currentPage(), 1);
+        QCOMPARE(view->clinicView(), nullptr);
+    }
+
+    void voiceCommandOpensTheCameraOnlyFromTheDashboard()
+    {
+        MainView* view = signIn();
+        host()->onVoiceKeyword(7);  // another command: not this module's
+        QCOMPARE(host()->store()->shellPage(), 1);
+        host()->onVoiceKeyword(MainCoordinator::kStreamingCameraCommand);
+        QCOMPARE(host()->store()->shellPage(), 2);
+        QVERIFY(view->clinicView());
+        QCOMPARE(view->clinicView()->requests(), QStringList{QStringLiteral("quickCapture")});
+        // With the workspace open its own voice handling takes over.
+        host()->onVoiceKeyword(MainCoordinator::kStreamingCameraCommand);
+        QCOMPARE(view->clinicView()->requests().size(), 1);
+    }
+
+    void coordinatorSwitchesThePageBeforeTheWorkspaceActs()
+    {
+        MainStore store;
+        RecordingClinicGateway clinic(&store);
+        RecordingPatientContext context;
+        MainCoordinator coordinator(&store, &clinic, &context);
+        QSignalSpy toWorkspace(&coordinator, &MainCoordinator::navigateToClinicWorkspace);
+        QSignalSpy toHome(&coordinator, &MainCoordinator::navigateToMainDashboard);
+
+        coordinator.openPatientInClinic(patientWithId(QStringLiteral("p")), QStringLiteral("e"));
+        coordinator.openExamInClinic({QStringLiteral("x"), 0, QString(), 3});
+        coordinator.startQuickCapture();
+        QCOMPARE(clinic.calls, (QStringList{"patient p e page 2", "exam x page 2", "quick page 2"}));
+        QCOMPARE(context.calls, QStringList{"set p"});  // opening an exam leaves the patient alone
+        QCOMPARE(toWorkspace.count(), 3);
+
+        coordinator.goHome();  // no guard: home at once
+        coordinator.goHome();  // already home: no second signal
+        QCOMPARE(store.shellPage(), 1);
+        QCOMPARE(toHome.count(), 1);
+        QCOMPARE(context.calls, (QStringList{"set p", "clear", "clear"}));
+    }
+
+    void aLateContinuationAfterTheCoordinatorIsGoneDoesNothing()
+    {
+        MainStore store;
+        RecordingPatientContext context;
+        MainCoordinator::Continuation kept;
+        auto* coordinator = new MainCoordinator(&store, nullptr, &context);
+        coordinator->setLeaveGuard([&kept](MainCoordinator::Continuation next) { kept = std::move(next); });
+        coordinator->showClinicWorkspace();
+        coordinator->goHome();
+        QVERIFY(kept);
+        QCOMPARE(store.shellPage(), 2);
+        delete coordinator;
+        kept();
+        QCOMPARE(store.shellPage(), 2);
+        QVERIFY(context.calls.isEmpty());
+    }
+};
+
+TESSARA_TEST_MAIN(TestMainModule)
+#include "test_main_module.moc"

@@ -1,0 +1,430 @@
+// The title bar of the main window: menu rows by administrator flag and
+// online state, the menu popups, the storage gauge, the offline notice, and
+// the exit and sign-out questions, with the real composition root.
+#include "app/EventManager.h"
+#include "app/GlobalConfig.h"
+#include "app/ModuleRoot.h"
+#include "modules/login/LoginWidget.h"
+#include "modules/main/MainModuleHost.h"
+#include "modules/main/MainStore.h"
+#include "modules/main/MainTitleWidget.h"
+#include "modules/main/MainView.h"
+#include "modules/main/ServerConnectionPopup.h"
+#include "modules/main/TitleMenu.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+#include "sync/QuorDBSyncManager.h"
+
+#include <QButtonGroup>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+using tessara::test::MessageBoxScript;
+
+namespace {
+void deliverEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QStringList rowsOf(const QList<TitleMenuItem>& items)
+{
+    QStringList rows;
+    for (const TitleMenuItem& item : items)
+        rows << QStringLiteral("%1%2%3").arg(item.text, item.showLine ? "|line" : "", item.enabled ? "" : "|off");
+    return rows;
+}
+
+bool loginWindowShown()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<LoginWidget*>(widget) && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+class EventCounter : public QObject
+{
+public:
+    explicit EventCounter(const QString& name)
+        : m_name(name)
+    {
+        subscribeEvent(m_name, this, &EventCounter::onEvent);
+    }
+    ~EventCounter() override { unsubscribeEvent(m_name, this, &EventCounter::onEvent); }
+    int count = 0;
+
+private:
+    void onEvent(const QString&, const QVariant&) { ++count; }
+    QString m_name;
+};
+}  // namespace
+
+class TestMainTitleBar : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ModuleRoot> m_root;
+    std::unique_ptr<MessageBoxScript> m_boxes;
+
+    MainModuleHost* host() const { return dynamic_cast<MainModuleHost*>(m_root->mainHostPort()); }
+
+    template <typename T>
+    T* part(const char* name) const
+    {
+        return host()->mainView()->titleBar()->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    int serverDisconnectedBoxes() const
+    {
+        int shown = 0;
+        for (const MessageBoxScript::Box& box : m_boxes->boxes())
+            shown += box.title == QStringLiteral("Server disconnected");
+        return shown;
+    }
+
+    void signIn(bool administrator, bool online)
+    {
+        UserAccount account;
+        account.account = QStringLiteral("doctor1");
+        account.isAdmin = administrator;
+        GlobalConfig::instance().setCurrentUserAccount(account);
+        quordb::QuorDBSyncManager::instance().setOnline(online);
+        if (!online)
+            m_boxes->answer(4);
+        host()->showMainWindow();
+        deliverEvents();
+    }
+
+private slots:
+    void init()
+    {
+        m_boxes = std::make_unique<MessageBoxScript>();
+        m_root = std::make_unique<ModuleRoot>();
+        m_root->initialize();
+    }
+
+    void cleanup()
+    {
+        if (m_root && host())
+            host()->hideMainWindow();
+        m_root.reset();
+        deliverEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_boxes.reset();
+        MainTitleWidget::setVolumeProbe({});
+        quordb::QuorDBSyncManager::instance().setOnline(false);
+    }
+
+    void menuRowsFollowAdministratorAndOnlineState_data()
+    {
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QStringList>("help");
+        const QStringList devicesOnline{"Device Binding", "Data Sync Settings|line", "Firmware Upgrade|line",
+                                        "Nimbrel Drivers|line"};
+        const QStringList devicesOffline{"Device Binding", "Data Sync Settings|line", "Firmware Upgrade|line|off",
+                                         "Nimbrel Drivers|line"};
+        const QStringList helpOnline{"Data Sync Guide|line", "Instruction For Use|line", "Check For Update|line",
+                                     "About Tessara"};
+        const QStringList helpOffline{"Data Sync Guide|line", "Instruction For Use|line",
+                                      "Check For Update|line|off", "About Tessara"};
+        const QStringList userSettings{"Preferences", "Diagnostic Templates"};
+        QTest::newRow("admin online") << true << true
+                                      << QStringList{"Preferences", "Diagnostic Templates", "Report Settings|line",
+                                                     "User Management|line", "Database Management|line"}
+                                      << devicesOnline << helpOnline;
+        QTest::newRow("admin offline") << true << false
+                                       << QStringList{"Preferences", "Diagnostic Templates",
+                                                      "Report Settings|line|off", "User Management|line|off",
+                                                      "Database Management|line|off"}
+                                       << devicesOffline << helpOffline;
+        QTest::newRow("user online") << false << true << userSettings << devicesOnline << helpOnline;
+        QTest::newRow("user offline") << false << false << userSettings << devicesOffline << helpOffline;
+    }
+
+    void menuRowsFollowAdministratorAndOnlineState()
+    {
+        QFETCH(bool, administrator);
+        QFETCH(bool, online);
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, devices);
+        QFETCH(QStringList, help);
+        signIn(administrator, online);
+        QCOMPARE(rowsOf(part<CustomButton>("btnSettings")->menuItems()), settings);
+        QCOMPARE(rowsOf(part<CustomButton>("btnDevices")->menuItems()), devices);
+        QCOMPARE(rowsOf(part<CustomButton>("btnHelp")->menuItems()), help);
+        QCOMPARE(rowsOf(part<CustomButton>("btnPatient")->menuItems()),
+                 (QStringList{"New Patient|line", "Patient List|line", "Favorites"}));
+        QCOMPARE(part<QLabel>("labelAccount")->text(), QStringLiteral("doctor1"));
+        QCOMPARE(part<QPushButton>("btnUserProfile")->isEnabled(), online);
+    }
+
+    void goingOfflineTellsTheUserAndRebuildsTheMenus()
+    {
+        signIn(true, true);
+        QCOMPARE(serverDisconnectedBoxes(), 0);
+        m_boxes->answer(4);
+        quordb::QuorDBSyncManager::instance().setOnline(false);
+        deliverEvents();
+        QCOMPARE(serverDisconnectedBoxes(), 1);
+        const MessageBoxScript::Box& box = m_boxes->boxes().last();
+        QVERIFY(box.lines.join(' ').contains(QStringLiteral("Connection to server unavailable.")));
+        QVERIFY(!part<QPushButton>("btnUserProfile")->isEnabled());
+        QVERIFY(!part<CustomButton>("btnSettings")->menuItems().at(2).enabled);
+
+        quordb::QuorDBSyncManager::instance().setOnline(true);
+        deliverEvents();
+        QCOMPARE(serverDisconnectedBoxes(), 1);
+        QVERIFY(part<QPushButton>("btnUserProfile")->isEnabled());
+        QVERIFY(part<CustomButton>("btnSettings")->menuItems().at(2).enabled);
+    }
+
+    void offlineAtSignInIsToldOnce()
+    {
+        signIn(false, false);
+        QCOMPARE(serverDisconnectedBoxes(), 1);
+        QCOMPARE(m_boxes->unexpected(), 0);
+    }
+
+    void gaugeShowsFreeSpaceAndLowStorage_data()
+    {
+        QTest::addColumn<qint64>("available");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("low");
+        const qint64 gib = 1073741824;
+        QTest::newRow("19.9 % free") << qint64(199) << qint64(1000) << "0.0GB free" << 800 << true;  // 800.99.. truncated
+        QTest::newRow("20 % free") << qint64(200) << qint64(1000) << "0.0GB free" << 800 << false;
+        QTest::newRow("1.5 GiB of 10") << gib * 3 / 2 << gib * 10 << "1.5GB free" << 850 << true;
+        QTest::newRow("30 % free") << gib * 3 << gib * 10 << "3.0GB free" << 700 << false;
+        QTest::newRow("unreadable") << qint64(0) << qint64(0) << "— GB free" << 0 << false;
+        QTest::newRow("more free than total") << qint64(20) << qint64(10) << "0.0GB free" << 0 << false;
+    }
+
+    void gaugeShowsFreeSpaceAndLowStorage()
+    {
+        QFETCH(qint64, available);
+        QFETCH(qint64, total);
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QFETCH(bool, low);
+        MainTitleWidget::setVolumeProbe([available, total](const QString&) {
+            return MainTitleWidget::VolumeSpace{available, total};
+        });
+        signIn(false, true);
+        QCOMPARE(part<QLabel>("labelStorage")->text(), text);
+        QCOMPARE(part<QProgressBar>("storageProgress")->value(), value);
+        QCOMPARE(part<QProgressBar>("storageProgress")->maximum(), 1000);
+        QCOMPARE(part<QProgressBar>("storageProgress")->property("lowStorage").toBool(), low);
+    }
+
+    void gaugeFollowsTheDiskOnEveryTick()
+    {
+        qint64 available = 800;
+        MainTitleWidget::setVolumeProbe([&available](const QString&) {
+            return MainTitleWidget::VolumeSpace{available, 1000};
+        });
+        signIn(false, true);
+        QTimer* timer = host()->mainView()->titleBar()->storageTimer();
+        QCOMPARE(timer->interval(), MainTitleWidget::kStorageRefreshMs);
+        QVERIFY(timer->isActive());
+        QVERIFY(!part<QProgressBar>("storageProgress")->property("lowStorage").toBool());
+        available = 100;
+        // The tick itself, without waiting a minute.
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+        QVERIFY(part<QProgressBar>("storageProgress")->property("lowStorage").toBool());
+        QCOMPARE(part<QProgressBar>("storageProgress")->value(), 900);
+    }
+
+    void disabledRowRunsNoAction()
+    {
+        ToolTipsItem row;
+        QSignalSpy clicked(&row, &ToolTipsItem::itemClicked);
+        row.setItem({QStringLiteral("Firmware Upgrade"), true, false, ToolTipsActionType::FirmwareUpgrade});
+        QTest::mouseClick(&row, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 0);
+        row.setItem({QStringLiteral("Favorites"), false, true, ToolTipsActionType::Favorites});
+        QTest::mouseClick(&row, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().first().value<ToolTipsActionType>(), ToolTipsActionType::Favorites);
+    }
+
+    void choosingARowRunsItsActionAfterThePopupClosed()
+    {
+        signIn(false, true);
+        auto* button = part<CustomButton>("btnPatient");
+        button->setMenuItems({{QStringLiteral("Quick"), false, true, ToolTipsActionType::QuickCapture}});
+        button->click();
+        QVERIFY(button->isChecked());
+        QVERIFY(button->popup() && button->popup()->isVisible());
+        QTest::mouseClick(button->popup()->rows().first(), Qt::LeftButton);
+        QVERIFY(!button->isChecked());
+        QCOMPARE(host()->store()->shellPage(), 1);  // not yet: on the next turn
+        deliverEvents();
+        QCOMPARE(host()->store()->shellPage(), 2);
+    }
+
+    void menuPopupsCloseEachOtherAndOnEscape()
+    {
+        signIn(true, true);
+        auto* devices = part<CustomButton>("btnDevices");
+        auto* settings = part<CustomButton>("btnSettings");
+        devices->click();
+        QVERIFY(devices->popup()->isVisible());
+        settings->click();
+        QVERIFY(settings->isChecked());
+        QVERIFY(!devices->isChecked());
+        QVERIFY(!devices->popup()->isVisible());
+
+        QTest::keyClick(settings->popup(), Qt::Key_Escape);
+        QVERIFY(!settings->popup()->isVisible());
+        QVERIFY(!settings->isChecked());
+
+        devices->setMenuItems({});
+        devices->click();
+        QVERIFY(!devices->isChecked());
+    }
+
+    void newRowsReachAnOpenPopupOnlyAtItsNextOpening()
+    {
+        signIn(true, true);
+        auto* settings = part<CustomButton>("btnSettings");
+        settings->click();
+        QCOMPARE(settings->popup()->rows().size(), 5);
+        settings->setMenuItems(settingsMenuItems(false, true));
+        QCOMPARE(settings->popup()->rows().size(), 5);
+        settings->click();  // closes
+        QVERIFY(!settings->popup()->isVisible());
+        settings->click();  // opens with the new rows
+        QVERIFY(settings->popup()->isVisible());
+        QCOMPARE(settings->popup()->rows().size(), 2);
+    }
+
+    void serverPopupStaysOnTheScreen()
+    {
+        QWidget host;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        host.setGeometry(area);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* nearBottomRight = new QWidget(&host);
+        nearBottomRight->setGeometry(area.width() - 30, area.height() - 30, 20, 20);
+        auto* nearTop = new QWidget(&host);
+        nearTop->setGeometry(100, 10, 20, 20);
+        ServerConnectionPopup popup(&host);
+        popup.setConnectionStatus(QStringLiteral("10.0.0.2"), false);
+
+        popup.showForAnchor(nearTop);
+        QCOMPARE(popup.arrowSide(), 0);
+        QCOMPARE(popup.y(), nearTop->mapToGlobal(QPoint(0, 0)).y() + 20 + 2);
+        QCOMPARE(popup.x(), nearTop->mapToGlobal(nearTop->rect().center()).x() - 34);
+
+        popup.showForAnchor(nearBottomRight);
+        QCOMPARE(popup.arrowSide(), 1);
+        QVERIFY(popup.geometry().bottom() < nearBottomRight->mapToGlobal(QPoint(0, 0)).y());
+        QVERIFY(popup.geometry().right() <= area.right());
+    }
+
+    void exitButtonQuitsOnlyOnYes_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("quits");
+        QTest::newRow("Yes") << 4 << 1;
+        QTest::newRow("Cancel") << 8 << 0;
+        QTest::newRow("Escape") << 0 << 0;
+    }
+
+    void exitButtonQuitsOnlyOnYes()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, quits);
+        signIn(false, true);
+        EventCounter quit(QStringLiteral("EVENT_QUIT_APP"));
+        m_boxes->answer(answer);
+        part<QPushButton>("btnClose")->click();
+        deliverEvents();
+        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Exit"));
+        QCOMPARE(quit.count, quits);
+        QCOMPARE(host()->mainView()->isCloseAllowed(), quits == 1);
+    }
+
+    void signOutReturnsToTheLoginWindowOnlyOnYes_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("signsOut");
+        QTest::newRow("Yes") << 4 << true;
+        QTest::newRow("Cancel") << 8 << false;
+        QTest::newRow("Escape") << 0 << false;
+    }
+
+    void signOutReturnsToTheLoginWindowOnlyOnYes()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, signsOut);
+        signIn(false, true);
+        QPointer<MainView> view = host()->mainView();
+        m_boxes->answer(answer);
+        part<QPushButton>("btnQuitLogin")->click();
+        deliverEvents();
+        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Logout"));
+        QCOMPARE(host()->mainView() == nullptr, signsOut);
+        QCOMPARE(loginWindowShown(), signsOut);
+        QCOMPARE(host()->store()->shellPage(), signsOut ? 0 : 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(view.isNull(), signsOut);
+    }
+
+    void searchBoxStaysCentred()
+    {
+        signIn(false, true);
+        MainTitleWidget* bar = host()->mainView()->titleBar();
+        QWidget* search = part<QWidget>("searchWidget");
+        QWidget* rootView = part<QWidget>("rootView");
+        for (int width : {1200, 900}) {
+            bar->resize(width, 50);
+            QCOMPARE(search->x(), (rootView->width() - 280) / 2);
+            QCOMPARE(search->y(), (rootView->height() - 30) / 2);
+        }
+    }
+
+    void serverPopupTexts_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("connected") << " 10.0.0.2:1234 " << true << "Server IP: 10.0.0.2:1234" << "Connected";
+        QTest::newRow("lost") << "10.0.0.2" << false << "Last known Server IP: 10.0.0.2" << "Disconnected";
+        QTest::newRow("blank connected") << "   " << true << "Server IP: —" << "Connected";
+        QTest::newRow("blank lost") << "" << false << "Last known Server IP: —" << "Disconnected";
+    }
+
+    void serverPopupTexts()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, connected);
+        QFETCH(QString, ip);
+        QFETCH(QString, status);
+        QWidget anchorParent;
+        ServerConnectionPopup popup(&anchorParent);
+        popup.setConnectionStatus(address, connected);
+        QCOMPARE(popup.findChild<QLabel*>("labelServerIp")->text(), ip);
+        QCOMPARE(popup.findChild<QLabel*>("labelStatus")->text(), status);
+        QCOMPARE(popup.findChild<QWidget*>("statusIndicator")->property("connected").toBool(), connected);
+    }
+};
+
+TESSARA_TEST_MAIN(TestMainTitleBar)
+#include "test_main_title_bar.moc"
