@@ -93,7 +93,7 @@ bool Application::start()
         qInfo().noquote().nospace() << "setup signalInitialized: " << int(m_startup->setupInitialized);
         closeSetupWhenReady();
     });
-    QTimer::singleShot(m_autoLoginWatchdogMs, &dialog, [this]() { onAutoLoginTimeout(); });
+    QTimer::singleShot(m_autoLoginWatchdogMs, Qt::PreciseTimer, &dialog, [this]() { onAutoLoginTimeout(); });
 
     dialog.exec();
 

@@ -7,8 +7,10 @@
 #include "modules/login/LoginCoordinator.h"
 #include "modules/login/LoginServiceDataSource.h"
 #include "modules/login/LoginStore.h"
+#include "modules/login/LoginUiBinder.h"
 #include "modules/login/LoginWidget.h"
 #include "modules/login/ServiceLoginUseCases.h"
+#include "network/LocalServerManager.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
@@ -23,7 +25,13 @@ constexpr int kNoSessionCheckCode = 404;
 
 void centreOnScreen(QWidget* window)
 {
-    window->resize(window->minimumSize());
+    // Size the window as it will be shown before centring it: a window
+    // without a minimum size would otherwise be centred as an empty rect and
+    // open with its top-left corner in the middle of the screen.
+    if (window->minimumSize().isEmpty())
+        window->adjustSize();
+    else
+        window->resize(window->minimumSize());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
@@ -47,6 +55,11 @@ LoginModuleHost::LoginModuleHost(std::unique_ptr<LoginSyncGateway> gateway, QObj
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(kSessionPollIntervalMs);
     connect(m_pollTimer, &QTimer::timeout, this, &LoginModuleHost::pollSession);
+
+    // The window's own binder unless a caller puts another one in place.
+    m_binderFactory = [](LoginWidget* window, LoginStore* store, LoginCoordinator* coordinator, LoginHostPort*) {
+        return static_cast<UiBinderBase*>(new LoginUiBinder(window, store, coordinator));
+    };
 
     m_useCases->loadLoginCache();
     m_coordinator->reloadSettings();
@@ -230,6 +243,9 @@ LoginWidget* LoginModuleHost::ensureLoginWidget()
         return m_window;
     auto* window = new LoginWidget;
     m_window = window;
+    // Choosing the server role in the server settings starts the local
+    // server program (storage in the configured database folder).
+    window->localServerStarter = []() { return startLocalServer(QString(), true); };
     centreOnScreen(window);
     UiBinderBase* binder =
         m_binderFactory ? m_binderFactory(window, m_store, m_coordinator, this) : nullptr;

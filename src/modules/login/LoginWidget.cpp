@@ -1,55 +1,455 @@
 #include "modules/login/LoginWidget.h"
 
+#include "app/AppSettings.h"
+#include "app/CommonMessageBox.h"
 #include "app/WindowActivation.h"
+#include "modules/login/LoginDropList.h"
+#include "modules/login/ServerSettingWidget.h"
+#include "network/NetworkChecker.h"
 
-#include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kLoginWindowRole = 1;
+constexpr int kMaxFieldLength = 30;
+constexpr int kMinPasswordLength = 6;
+// The client's own version: major, minor, patch, build and build date.
+constexpr int kVersionMajor = 2;
+constexpr int kVersionMinor = 1;
+constexpr int kVersionPatch = 0;
+constexpr int kVersionBuild = 22;
+const char kBuildDate[] = "20261005";
+// Program setting ("Tessara.exe.ini") with the installation's default
+// password of new accounts; without it the hint button is hidden.
+const char kDefaultPasswordKey[] = "login/defaultPassword";
+
+const QString kReachableStyle = QStringLiteral(
+    "QPushButton{ background: rgba(115, 191, 107, 1); color: white; border-radius: 20px; font-size: 14px; }"
+    "QPushButton:hover{ background: rgba(115, 191, 107, 0.85); }");
+const QString kUnreachableStyle = QStringLiteral(
+    "QPushButton{ background: white; color: rgb(1, 13, 23); border-radius: 20px; font-size: 14px; }");
+const QString kInitialButtonStyle = QStringLiteral(
+    "QPushButton{ background: white; color: rgba(49, 133, 199, 1); border-radius: 20px; font-size: 14px; }"
+    "QPushButton:hover{ color: rgba(49, 133, 199, 0.8); }");
+const QString kFieldStyle = QStringLiteral(
+    "QLineEdit{ color: white; font-size: 14px; background: transparent; border: none; }");
+
+QWidget* rule(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background: white;"));
+    return line;
 }
 
+// The probe takes a TCP port; a text that is no number or lies outside 1 to
+// 65535 gives 0, which never answers (a plain cast would wrap it round to
+// some other port).
+int portNumber(const QString& text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? port : 0;
+}
+
+void whitePlaceholder(QLineEdit* edit)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::PlaceholderText, Qt::white);
+    edit->setPalette(palette);
+}
+}  // namespace
+
 LoginWidget::LoginWidget(QWidget* parent)
-    : QWidget(parent)
+    : CommonWidget<QWidget>(parent)
+    , ui(new Ui)
 {
     setObjectName(QStringLiteral("LoginWidget"));
     setProperty(kApplicationWindowRoleProperty, kLoginWindowRole);
+    addWindowFlag(Qt::FramelessWindowHint);
+    setMovable(true);
+    if (m_agent) {
+        m_agent->setCornerStyle(0);
+        m_agent->setCornerRadius(0);
+        m_agent->setRoundedCorners(15);
+    }
+    enableShadow(QColor(0, 0, 0, 100));
+    reachabilityChecker = new NetworkChecker(this);
+    setupUi();
+
+    connect(ui->signInButton, &QPushButton::clicked, this, &LoginWidget::onSignInClicked);
+    connect(ui->passwordEdit, &QLineEdit::returnPressed, this, &LoginWidget::onSignInClicked);
+    connect(ui->serverButton, &QPushButton::clicked, this, &LoginWidget::onServerClicked);
+    connect(ui->btnAccountHis, &QPushButton::clicked, this, &LoginWidget::onShowAccountList);
+    connect(ui->btnClose, &QPushButton::clicked, this, &LoginWidget::signClosed);
+    connect(ui->btnShowPassword, &QPushButton::toggled, this, [this](bool checked) {
+        ui->passwordEdit->setEchoMode(checked ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    connect(reachabilityChecker, &NetworkChecker::onHostReachable, this, &LoginWidget::onHostReachable);
+    connect(ui->btnShowDefaultPassword, &QPushButton::clicked, this, &LoginWidget::showDefaultPasswordHint);
+    connect(ui->forgotPasswordLabel, &QLabel::linkActivated, this, [this]() { onForgotPasswordClicked(); });
+}
+
+LoginWidget::~LoginWidget()
+{
+    delete ui;
+}
+
+void LoginWidget::setupUi()
+{
+    resize(795, 463);
     setWindowTitle(tr("Tessara"));
-    setMinimumSize(480, 320);
-    setStyleSheet(QStringLiteral("#LoginWidget{ background: white; }"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    ui->rootView = new QWidget(this);
+    ui->rootView->setObjectName(QStringLiteral("rootView"));
+    ui->rootView->setAttribute(Qt::WA_StyledBackground);
+    ui->rootView->setStyleSheet(QStringLiteral("#rootView{ background: #3498db; font-family: \"Source Han Sans CN\"; }"));
+    outer->addWidget(ui->rootView);
+    auto* stack = new QVBoxLayout(ui->rootView);
+    stack->setContentsMargins(0, 10, 0, 0);
+    stack->setSpacing(20);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->setSpacing(16);
+    auto* titleView = new QWidget(ui->rootView);
+    titleView->setObjectName(QStringLiteral("titleView"));
+    titleView->setMinimumHeight(16);
+    auto* titleLayout = new QHBoxLayout(titleView);
+    titleLayout->setContentsMargins(0, 0, 10, 0);
+    ui->btnClose = new QPushButton(titleView);
+    ui->btnClose->setObjectName(QStringLiteral("btnClose"));
+    ui->btnClose->setFixedSize(16, 16);
+    ui->btnClose->setIcon(QIcon(QStringLiteral(":/images/icon_btn_close.png")));
+    ui->btnClose->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    ui->btnClose->setCursor(Qt::PointingHandCursor);
+    ui->btnClose->setFocusPolicy(Qt::NoFocus);
+    titleLayout->addStretch(1);
+    titleLayout->addWidget(ui->btnClose);
+    stack->addWidget(titleView);
 
-    auto* title = new QLabel(tr("Sign in"), this);
+    auto* logoRow = new QHBoxLayout;
+    auto* icon = new QLabel(ui->rootView);
+    icon->setObjectName(QStringLiteral("iconWidget"));
+    icon->setFixedSize(80, 80);
+    icon->setPixmap(QPixmap(QStringLiteral(":/images/icon_app_theme.png")));
+    icon->setScaledContents(true);
+    logoRow->addStretch(1);
+    logoRow->addWidget(icon);
+    logoRow->addStretch(1);
+    stack->addLayout(logoRow);
+
+    auto* title = new QLabel(QStringLiteral("Tessara"), ui->rootView);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setStyleSheet(QStringLiteral("font-size: 24px; color: #333333;"));
+    title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
     title->setAlignment(Qt::AlignCenter);
+    stack->addWidget(title);
 
-    auto* note = new QLabel(tr("Signing in is not available in this version yet."), this);
-    note->setObjectName(QStringLiteral("noteLabel"));
-    note->setStyleSheet(QStringLiteral("font-size: 14px; color: #666666;"));
-    note->setAlignment(Qt::AlignCenter);
-    note->setWordWrap(true);
+    auto* input = new QWidget(ui->rootView);
+    input->setObjectName(QStringLiteral("inputWidget"));
+    input->setFixedHeight(96);
+    auto* inputLayout = new QVBoxLayout(input);
+    inputLayout->setContentsMargins(250, 0, 250, 0);
+    inputLayout->setSpacing(0);
 
-    auto* quit = new QPushButton(tr("Quit"), this);
-    quit->setObjectName(QStringLiteral("quitButton"));
-    quit->setFixedWidth(160);
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    ui->accountWidget = new QWidget(input);
+    ui->accountWidget->setObjectName(QStringLiteral("accountWidget"));
+    ui->accountWidget->setFixedHeight(48);
+    auto* accountLayout = new QVBoxLayout(ui->accountWidget);
+    accountLayout->setContentsMargins(0, 0, 0, 0);
+    accountLayout->setSpacing(0);
+    auto* accountRow = new QHBoxLayout;
+    accountRow->setSpacing(10);
+    ui->accountEdit = new QLineEdit(ui->accountWidget);
+    ui->accountEdit->setObjectName(QStringLiteral("accountEdit"));
+    ui->accountEdit->setPlaceholderText(tr("Account"));
+    ui->accountEdit->setMaxLength(kMaxFieldLength);
+    ui->accountEdit->setStyleSheet(kFieldStyle);
+    ui->accountEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui->accountEdit->setFocusPolicy(Qt::StrongFocus);
+    whitePlaceholder(ui->accountEdit);
+    ui->btnAccountHis = new QPushButton(ui->accountWidget);
+    ui->btnAccountHis->setObjectName(QStringLiteral("btnAccountHis"));
+    ui->btnAccountHis->setMinimumWidth(30);
+    ui->btnAccountHis->setIcon(QIcon(QStringLiteral(":/images/icon_login_down_arrow.png")));
+    ui->btnAccountHis->setCheckable(true);
+    ui->btnAccountHis->setFocusPolicy(Qt::NoFocus);
+    ui->btnAccountHis->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    accountRow->addWidget(ui->accountEdit, 1);
+    accountRow->addWidget(ui->btnAccountHis);
+    accountLayout->addLayout(accountRow, 1);
+    accountLayout->addWidget(rule(ui->accountWidget));
+    inputLayout->addWidget(ui->accountWidget);
 
-    layout->addStretch(1);
-    layout->addWidget(title);
-    layout->addWidget(note);
-    layout->addSpacing(24);
-    layout->addWidget(quit, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    auto* passwordWidget = new QWidget(input);
+    passwordWidget->setObjectName(QStringLiteral("passwordWidget"));
+    passwordWidget->setFixedHeight(48);
+    auto* passwordLayout = new QVBoxLayout(passwordWidget);
+    passwordLayout->setContentsMargins(0, 0, 0, 0);
+    passwordLayout->setSpacing(0);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->setSpacing(5);
+    ui->passwordEdit = new QLineEdit(passwordWidget);
+    ui->passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
+    ui->passwordEdit->setPlaceholderText(tr("Password"));
+    ui->passwordEdit->setMaxLength(kMaxFieldLength);
+    ui->passwordEdit->setEchoMode(QLineEdit::Password);
+    ui->passwordEdit->setStyleSheet(kFieldStyle);
+    ui->passwordEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui->passwordEdit->setFocusPolicy(Qt::StrongFocus);
+    whitePlaceholder(ui->passwordEdit);
+    ui->btnShowPassword = new QPushButton(passwordWidget);
+    ui->btnShowPassword->setObjectName(QStringLiteral("btnShowPassword"));
+    ui->btnShowPassword->setFixedWidth(25);
+    ui->btnShowPassword->setCheckable(true);
+    ui->btnShowPassword->setChecked(false);
+    ui->btnShowPassword->setStyleSheet(QStringLiteral(
+        "QPushButton{ border: none; background-image: url(:/images/icon_login_eye_off.png);"
+        " background-repeat: no-repeat; background-position: center; min-height: 20px; }"
+        "QPushButton:checked{ background-image: url(:/images/icon_login_eye.png); }"));
+    ui->btnShowDefaultPassword = new QPushButton(passwordWidget);
+    ui->btnShowDefaultPassword->setObjectName(QStringLiteral("btnShowDefaultPassword"));
+    ui->btnShowDefaultPassword->setFixedSize(20, 45);
+    ui->btnShowDefaultPassword->setIcon(QIcon(QStringLiteral(":/images/icon_login_tips.png")));
+    ui->btnShowDefaultPassword->setIconSize(QSize(12, 12));
+    ui->btnShowDefaultPassword->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    ui->btnShowDefaultPassword->setVisible(!defaultPasswordHint().isEmpty());
+    passwordRow->addWidget(ui->passwordEdit, 1);
+    passwordRow->addWidget(ui->btnShowPassword);
+    passwordRow->addWidget(ui->btnShowDefaultPassword);
+    passwordLayout->addLayout(passwordRow, 1);
+    passwordLayout->addWidget(rule(passwordWidget));
+    inputLayout->addWidget(passwordWidget);
+    stack->addWidget(input);
+
+    auto* buttons = new QWidget(ui->rootView);
+    buttons->setObjectName(QStringLiteral("buttonWidget"));
+    auto* buttonLayout = new QHBoxLayout(buttons);
+    buttonLayout->setContentsMargins(250, 0, 250, 0);
+    buttonLayout->setSpacing(35);
+    ui->signInButton = new QPushButton(tr("Sign In"), buttons);
+    ui->signInButton->setObjectName(QStringLiteral("signInButton"));
+    ui->serverButton = new QPushButton(tr("Server"), buttons);
+    ui->serverButton->setObjectName(QStringLiteral("serverButton"));
+    for (QPushButton* button : {ui->signInButton, ui->serverButton}) {
+        button->setFixedSize(130, 40);
+        button->setStyleSheet(kInitialButtonStyle);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+        buttonLayout->addWidget(button);
+    }
+    stack->addWidget(buttons);
+
+    ui->forgotPasswordLabel = new QLabel(ui->rootView);
+    ui->forgotPasswordLabel->setObjectName(QStringLiteral("forgotPasswordLabel"));
+    ui->forgotPasswordLabel->setText(
+        tr("<a href=\"forgot-password\" style=\"color:white; text-decoration:none;\">%1</a>").arg(tr("Forgot password?")));
+    ui->forgotPasswordLabel->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+    ui->forgotPasswordLabel->setAlignment(Qt::AlignCenter);
+    ui->forgotPasswordLabel->setOpenExternalLinks(false);
+    ui->forgotPasswordLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    ui->forgotPasswordLabel->setCursor(Qt::PointingHandCursor);
+    stack->addWidget(ui->forgotPasswordLabel);
+    stack->addStretch(1);
+
+    auto* footer = new QWidget(ui->rootView);
+    footer->setObjectName(QStringLiteral("footerWidget"));
+    footer->setMinimumHeight(30);
+    auto* footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(10, 0, 10, 10);
+    ui->noticeLabel = new QLabel(tr("For use by authorised clinic staff only."), footer);
+    ui->noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
+    ui->labelVersion = new QLabel(footer);
+    ui->labelVersion->setObjectName(QStringLiteral("labelVersion"));
+    const QString version = QStringLiteral("%1.%2.%3.%4")
+                                .arg(kVersionMajor)
+                                .arg(kVersionMinor)
+                                .arg(kVersionPatch)
+                                .arg(kVersionBuild);
+    ui->labelVersion->setText(tr("Version: %1 %2").arg(version, QLatin1String(kBuildDate)));
+    for (QLabel* label : {ui->noticeLabel, ui->labelVersion})
+        label->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
+    footerLayout->addWidget(ui->noticeLabel);
+    footerLayout->addStretch(1);
+    footerLayout->addWidget(ui->labelVersion);
+    stack->addWidget(footer);
+
+    ui->accountEdit->setFocus();
 }
 
 void LoginWidget::closeEvent(QCloseEvent* event)
 {
-    event->accept();
-    emit signClosed();
+    CommonWidget<QWidget>::closeEvent(event);
+    if (event->isAccepted())
+        emit signClosed();
+}
+
+QString LoginWidget::defaultPasswordHint() const
+{
+    const QString password =
+        AppSettings::instance().programValue(QLatin1String(kDefaultPasswordKey), QString()).toString();
+    if (password.isEmpty())
+        return QString();
+    return tr("Default password: ") + password;
+}
+
+void LoginWidget::showDefaultPasswordHint()
+{
+    const QString hint = defaultPasswordHint();
+    if (hint.isEmpty())
+        return;
+    QPushButton* button = ui->btnShowDefaultPassword;
+    QToolTip::showText(button->mapToGlobal(button->rect().center()), hint, button);
+}
+
+void LoginWidget::setServerAddress(const QString& host, const QString& port)
+{
+    const bool changed = host != serverHost || port != serverPort;
+    serverHost = host;
+    serverPort = port;
+    if (!historyAccounts.isEmpty())
+        ui->accountEdit->setText(historyAccounts.first());
+    if (changed && !connectionTestPending)
+        reachabilityChecker->checkHostReachable(host, portNumber(port));
+}
+
+void LoginWidget::setServerReachable(bool reachable)
+{
+    ui->serverButton->setStyleSheet(reachable ? kReachableStyle : kUnreachableStyle);
+}
+
+void LoginWidget::setComputerRole(int role)
+{
+    computerRole = role;
+}
+
+void LoginWidget::setServerAddressList(const QStringList& addresses)
+{
+    serverAddressList = addresses;
+}
+
+void LoginWidget::setHistoryAccounts(const QStringList& accounts)
+{
+    historyAccounts = accounts;
+    if (!historyAccounts.isEmpty())
+        ui->accountEdit->setText(historyAccounts.first());
+}
+
+void LoginWidget::onSignInClicked()
+{
+    const QString account = ui->accountEdit->text().trimmed();
+    const QString password = ui->passwordEdit->text();
+    QString message;
+    if (account.isEmpty())
+        message = tr("Please input account.");
+    else if (account.size() > kMaxFieldLength)
+        message = tr("Account cannot exceed 30 characters.");
+    else if (password.isEmpty())
+        message = tr("Please input password.");
+    else if (password.size() < kMinPasswordLength)
+        message = tr("Password must be at least 6 characters.");
+    else if (password.size() > kMaxFieldLength)
+        message = tr("Password cannot exceed 30 characters.");
+    if (!message.isEmpty()) {
+        CommonMessageBox::information(nullptr, tr("Error"), message, QString(), CommonMessageBox::AcceptButton);
+        return;
+    }
+    emit signIn(account, password);
+}
+
+void LoginWidget::onForgotPasswordClicked()
+{
+    if (ui->accountEdit->text().trimmed().isEmpty()) {
+        CommonMessageBox::information(nullptr, tr("Error"), tr("Please input account."), QString(),
+                                      CommonMessageBox::AcceptButton);
+        return;
+    }
+    CommonMessageBox::information(this, tr("Forgot Password"),
+                                  tr("This account does not support self-service password reset. "
+                                     "Please contact your system administrator for assistance."));
+}
+
+void LoginWidget::onServerClicked()
+{
+    auto* dialog = new ServerSettingWidget(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    serverSettingDialog = dialog;
+    dialog->setServerSettings(computerRole, serverAddressList);
+    connect(dialog, &ServerSettingWidget::signalConnectionTest, this, &LoginWidget::onConnectionTest);
+    dialog->exec();
+    serverSettingDialog = nullptr;
+}
+
+void LoginWidget::onShowAccountList()
+{
+    if (accountDropList) {
+        accountDropList->deleteLater();
+        accountDropList = nullptr;
+        return;
+    }
+    auto* list = new LoginDropList(this);
+    accountDropList = list;
+    list->setAccounts(historyAccounts);
+    list->resize(ui->accountWidget->width(), 100);
+    list->move(ui->accountWidget->mapTo(this, QPoint(0, ui->accountWidget->height())));
+    list->show();
+    list->raise();
+    connect(list, &LoginDropList::accountSelected, this, [this, list](const QString& account) {
+        ui->accountEdit->setText(account);
+        ui->passwordEdit->clear();
+        list->deleteLater();
+        if (accountDropList == list)
+            accountDropList = nullptr;
+    });
+}
+
+void LoginWidget::onConnectionTest(ComputerRole role, const QString& address, const QString& port)
+{
+    if (connectionTestPending)
+        return;
+    testedRole = static_cast<int>(role);
+    testedAddress = address;
+    testedPort = port;
+    connectionTestPending = true;
+    if (serverSettingDialog)
+        serverSettingDialog->setTesting(true);
+    const bool serverRole = role == ComputerRole::ServerComputer;
+    if (serverRole && localServerStarter && !localServerStarter()) {
+        onHostReachable(false);
+        return;
+    }
+    reachabilityChecker->checkHostReachable(serverRole ? QStringLiteral("localhost") : address.trimmed(),
+                                            portNumber(port));
+}
+
+void LoginWidget::onHostReachable(bool reachable)
+{
+    setServerReachable(reachable);
+    emit serverReachabilityChanged(reachable);
+    const bool belongsToTest = connectionTestPending && serverSettingDialog;
+    connectionTestPending = false;
+    if (!serverSettingDialog)
+        return;
+    serverSettingDialog->setTesting(false);
+    if (!belongsToTest)
+        return;
+    if (reachable) {
+        const auto role = testedRole == 0 ? ComputerRole::ServerComputer : ComputerRole::ClientComputer;
+        computerRole = static_cast<int>(role);
+        serverHost = role == ComputerRole::ServerComputer ? QStringLiteral("localhost") : testedAddress.trimmed();
+        serverPort = testedPort;
+        emit saveServerInfoRequested(role, testedAddress, testedPort);
+        CommonMessageBox::information(nullptr, tr("Server Connection"), tr("Server connection succeeded."));
+        if (serverSettingDialog)
+            serverSettingDialog->close();
+        return;
+    }
+    CommonMessageBox::information(serverSettingDialog, tr("Server Connection"),
+                                  tr("Server connection failed.\nPlease check:\n\u2022 Server computer is powered on\n"
+                                     "\u2022 Network connection is available\n\u2022 Server address is correct\n"
+                                     "Please try again."));
 }
