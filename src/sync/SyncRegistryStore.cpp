@@ -144,6 +144,14 @@ const char* const kPendingIndexSql =
 
 }  // namespace
 
+QVariantMap SyncRegistryStore::contextKey(const QString& entityType, const QString& localId) const
+{
+    QVariantMap params = rowKey(entityType, localId);
+    params.insert(QStringLiteral("owner_uid"), m_ownerUid);
+    params.insert(QStringLiteral("data_version"), m_dataVersion);
+    return params;
+}
+
 SyncRegistryStore& SyncRegistryStore::instance()
 {
     static SyncRegistryStore store;
@@ -299,9 +307,7 @@ bool SyncRegistryStore::markLocalChange(const QString& entityType, const QString
     if (entityType.isEmpty() || localId.isEmpty() || m_ownerUid <= 0
         || !isInCurrentContext(entityType, localId, insideTransaction))
         return false;
-    QVariantMap params = rowKey(entityType, localId);
-    params.insert(QStringLiteral("owner_uid"), m_ownerUid);
-    params.insert(QStringLiteral("data_version"), m_dataVersion);
+    QVariantMap params = contextKey(entityType, localId);
     params.insert(QStringLiteral("operation_id"), newOperationId());
     return write(
         QStringLiteral(
@@ -319,9 +325,7 @@ bool SyncRegistryStore::markPendingDelete(const QString& entityType, const QStri
     if (entityType.isEmpty() || localId.isEmpty() || m_ownerUid <= 0
         || !isInCurrentContext(entityType, localId, insideTransaction))
         return false;
-    QVariantMap params = rowKey(entityType, localId);
-    params.insert(QStringLiteral("owner_uid"), m_ownerUid);
-    params.insert(QStringLiteral("data_version"), m_dataVersion);
+    QVariantMap params = contextKey(entityType, localId);
     params.insert(QStringLiteral("operation_id"), newOperationId());
     return write(
         QStringLiteral(
@@ -478,9 +482,7 @@ QString SyncRegistryStore::operationId(const QString& entityType, const QString&
 {
     if (entityType.isEmpty() || localId.isEmpty() || m_ownerUid <= 0)
         return QString();
-    QVariantMap params = rowKey(entityType, localId);
-    params.insert(QStringLiteral("owner_uid"), m_ownerUid);
-    params.insert(QStringLiteral("data_version"), m_dataVersion);
+    QVariantMap params = contextKey(entityType, localId);
     const QString select = QStringLiteral(
         "SELECT operation_id FROM sync_registry WHERE entity_type = :entity_type AND local_id = :local_id AND "
         "owner_uid = :owner_uid AND data_version = :data_version");
@@ -513,9 +515,7 @@ bool SyncRegistryStore::freezeRequestPayload(const QString& entityType, const QS
 {
     if (payload.isEmpty() || operationId(entityType, localId).isEmpty())
         return false;
-    QVariantMap params = rowKey(entityType, localId);
-    params.insert(QStringLiteral("owner_uid"), m_ownerUid);
-    params.insert(QStringLiteral("data_version"), m_dataVersion);
+    QVariantMap params = contextKey(entityType, localId);
     params.insert(QStringLiteral("payload"), payload);
     return db().executeInTransaction(
         QStringLiteral("UPDATE sync_registry SET request_payload = :payload, request_revision = local_revision, "

@@ -104,6 +104,8 @@ private:
     bool removeChildrenOf(const QString& entityType, const QString& localId, bool insideTransaction,
                           QSet<QString>& visited);
     bool setMetadataTime(const QString& column, const QString& entityType, const QString& time);
+    // The row's key with the owner and data version every write is stamped with.
+    QVariantMap contextKey(const QString& entityType, const QString& localId) const;
 
     qint64 m_ownerUid = 0;
     QString m_dataVersion;
