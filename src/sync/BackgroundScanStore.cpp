@@ -46,6 +46,24 @@ bool ran(const QSqlQuery& query)
     return query.isActive() && !query.lastError().isValid();
 }
 
+// The first row of a candidate query (local id, remote id) into the
+// candidate. No row is a successful step without a candidate; a row without
+// a usable pair is a failure.
+bool readCandidate(QSqlQuery& query, BackgroundScanCandidate& candidate)
+{
+    if (!ran(query))
+        return false;
+    if (!query.next())
+        return !query.lastError().isValid();
+    const QString localId = query.value(0).toString();
+    const qint64 remoteId = query.value(1).toLongLong();
+    if (localId.isEmpty() || remoteId <= 0)
+        return false;
+    candidate.localId = localId;
+    candidate.remoteId = remoteId;
+    return true;
+}
+
 // Cursor and payload are never stored as NULL.
 QString text(const QString& value)
 {
@@ -504,17 +522,7 @@ bool BackgroundScanStore::nextDeletionCandidate(const BackgroundScanState& state
          {QStringLiteral("cursor"), text(state.cursor)},
          {QStringLiteral("cycle_id"), state.cycleId},
          {QStringLiteral("kind"), kind}});
-    if (!ran(query))
-        return false;
-    if (!query.next())
-        return !query.lastError().isValid();
-    const QString localId = query.value(0).toString();
-    const qint64 remoteId = query.value(1).toLongLong();
-    if (localId.isEmpty() || remoteId <= 0)
-        return false;
-    candidate.localId = localId;
-    candidate.remoteId = remoteId;
-    return true;
+    return readCandidate(query, candidate);
 }
 
 bool BackgroundScanStore::nextExamMediaCheck(const BackgroundScanState& state, BackgroundScanCandidate& candidate)
@@ -530,17 +538,7 @@ bool BackgroundScanStore::nextExamMediaCheck(const BackgroundScanState& state, B
         {{QStringLiteral("owner"), registry.ownerUid()},
          {QStringLiteral("version"), text(registry.dataVersion())},
          {QStringLiteral("cursor"), text(state.cursor)}});
-    if (!ran(query))
-        return false;
-    if (!query.next())
-        return !query.lastError().isValid();
-    const QString localId = query.value(0).toString();
-    const qint64 remoteId = query.value(1).toLongLong();
-    if (localId.isEmpty() || remoteId <= 0)
-        return false;
-    candidate.localId = localId;
-    candidate.remoteId = remoteId;
-    return true;
+    return readCandidate(query, candidate);
 }
 
 bool BackgroundScanStore::nextFavoriteCheck(const BackgroundScanState& state, BackgroundScanCandidate& candidate)

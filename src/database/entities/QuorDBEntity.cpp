@@ -177,50 +177,44 @@ QStringList QuorDBEntity::validationErrors() const
     return errors;
 }
 
-QJsonObject QuorDBEntity::toJson() const
+// Walks the readable properties (objectName left out) in index order and
+// hands each key and value on. An exception ends the walk; what was handed
+// on until then stays.
+template <typename Sink>
+void QuorDBEntity::walkReadable(Sink&& sink, const char* exceptionText, const char* unknownText) const
 {
-    QJsonObject json;
     const QMetaObject* meta = metaObject();
     if (!meta) {
         qWarning().noquote() << "无法获取实体的元对象信息";
-        return json;
+        return;
     }
     try {
         for (int i = 0; i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);
             if (isObjectNameProperty(property) || !property.isReadable())
                 continue;
-            json.insert(propertyNameToColumn(QString::fromLatin1(property.name())),
-                        QJsonValue::fromVariant(property.read(this)));
+            sink(propertyNameToColumn(QString::fromLatin1(property.name())), property.read(this));
         }
     } catch (const std::exception& e) {
-        qWarning().noquote() << "转换为JSON时发生异常:" << e.what();
+        qWarning().noquote() << exceptionText << e.what();
     } catch (...) {
-        qWarning().noquote() << "转换为JSON时发生未知异常";
+        qWarning().noquote() << unknownText;
     }
+}
+
+QJsonObject QuorDBEntity::toJson() const
+{
+    QJsonObject json;
+    walkReadable([&json](const QString& key, const QVariant& value) { json.insert(key, QJsonValue::fromVariant(value)); },
+                 "转换为JSON时发生异常:", "转换为JSON时发生未知异常");
     return json;
 }
 
 QVariantMap QuorDBEntity::toVariantMap() const
 {
     QVariantMap map;
-    const QMetaObject* meta = metaObject();
-    if (!meta) {
-        qWarning().noquote() << "无法获取实体的元对象信息";
-        return map;
-    }
-    try {
-        for (int i = 0; i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (isObjectNameProperty(property) || !property.isReadable())
-                continue;
-            map.insert(propertyNameToColumn(QString::fromLatin1(property.name())), property.read(this));
-        }
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "转换为Map时发生异常:" << e.what();
-    } catch (...) {
-        qWarning().noquote() << "转换为Map时发生未知异常";
-    }
+    walkReadable([&map](const QString& key, const QVariant& value) { map.insert(key, value); },
+                 "转换为Map时发生异常:", "转换为Map时发生未知异常");
     return map;
 }
 

@@ -73,6 +73,9 @@ protected:
     void enableAutoTouch() { m_autoTouchEnabled = true; }
 
 private:
+    template <typename Sink>
+    void walkReadable(Sink&& sink, const char* exceptionText, const char* unknownText) const;
+
     // Empty, not null, until a DAO first saves the entity: a null text would
     // be stored as SQL NULL.
     QString m_id = QStringLiteral("");
