@@ -154,6 +154,10 @@ QList<SchemaMigration> buildMigrationList()
         {15, [] { return DeviceBindingLocalStore::instance().ensureTable(); },
          QStringLiteral("device binding ssid cache")},
         {16, [] { return addPatientActivityOrder(); }, QStringLiteral("patient activity order")},
+        {17, [] { return addVisibilityPatientMirror(); }, QStringLiteral("patient state on visibility rows")},
+        // Versions are consecutive (a gap makes runMigrations refuse the
+        // list): a new migration takes the next number after the last one
+        // here, and kClinicalSchemaVersion follows it.
     };
 }
 
@@ -358,6 +362,47 @@ bool addPatientActivityOrder()
                "CREATE INDEX IF NOT EXISTS idx_sync_registry_online_reserved ON sync_registry(entity_type, local_id) "
                "WHERE sync_status = 'online_reserved'"))
            && installChangeClockTriggers(QStringLiteral("patients"), QStringLiteral("patients"));
+}
+
+bool addVisibilityPatientMirror()
+{
+    // An ordinary user's patient count is the user's own live patients plus
+    // the live patients of others that are visible to the user. Counting the
+    // second part through the visibility index alone needs the patient's
+    // state on the visibility row; triggers keep that copy exact, so no
+    // writer has to know about it. The copy is no change of its own: the
+    // visibility change clock leaves it out (see changeClockTriggerSql).
+    for (const char* operation : {"insert", "update", "delete"}) {
+        if (!db().executeStatement(QStringLiteral("DROP TRIGGER IF EXISTS trg_change_patient_visibility_")
+                                   + QString::fromLatin1(operation)))
+            return false;
+    }
+    return db().ensureColumn(QStringLiteral("patient_visibility"), QStringLiteral("patient_is_deleted"),
+                             QStringLiteral("INTEGER"), QStringLiteral("0"), true, QString())
+           && db().ensureColumn(QStringLiteral("patient_visibility"), QStringLiteral("patient_created_by_id"),
+                                QStringLiteral("INTEGER"), QString(), false, QString())
+           && db().executeStatement(QStringLiteral(
+               "UPDATE patient_visibility SET patient_is_deleted = COALESCE((SELECT p.is_deleted FROM patients p WHERE "
+               "p.id = patient_visibility.patient_id), 0), patient_created_by_id = (SELECT p.created_by_id FROM "
+               "patients p WHERE p.id = patient_visibility.patient_id)"))
+           && db().executeStatement(QStringLiteral(
+               "CREATE TRIGGER IF NOT EXISTS trg_patient_visibility_mirror_insert AFTER INSERT ON patient_visibility "
+               "FOR EACH ROW BEGIN UPDATE patient_visibility SET patient_is_deleted = COALESCE((SELECT p.is_deleted "
+               "FROM patients p WHERE p.id = NEW.patient_id), 0), patient_created_by_id = (SELECT p.created_by_id "
+               "FROM patients p WHERE p.id = NEW.patient_id) WHERE owner_uid = NEW.owner_uid AND patient_id = "
+               "NEW.patient_id; END"))
+           && db().executeStatement(QStringLiteral(
+               "CREATE TRIGGER IF NOT EXISTS trg_patients_visibility_mirror AFTER UPDATE OF is_deleted, "
+               "created_by_id ON patients FOR EACH ROW WHEN OLD.is_deleted IS NOT NEW.is_deleted OR "
+               "OLD.created_by_id IS NOT NEW.created_by_id BEGIN UPDATE patient_visibility "
+               "SET patient_is_deleted = NEW.is_deleted, patient_created_by_id = NEW.created_by_id WHERE patient_id "
+               "= NEW.id; END"))
+           && db().executeStatement(QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS idx_patient_visibility_count ON patient_visibility(owner_uid, visible, "
+               "patient_is_deleted, patient_created_by_id)"))
+           && db().executeStatement(QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS idx_patients_creator_live ON patients(created_by_id, is_deleted)"))
+           && installChangeClockTriggers(QStringLiteral("patient_visibility"), QStringLiteral("patients"));
 }
 
 }  // namespace quordb

@@ -8,7 +8,7 @@
 namespace quordb {
 
 // The schema version this program writes and expects.
-constexpr int kClinicalSchemaVersion = 16;
+constexpr int kClinicalSchemaVersion = 17;
 
 // The numbered migrations of a per-server cache, in order. The first ten
 // create the tables through the stores that own them; 11 to 13 repair and
@@ -39,5 +39,7 @@ bool createChangeClocks();
 // last_activity_at in UTC) with its index over (is_deleted, key, external_id),
 // and an index of the reserved online creates in the sync registry.
 bool addPatientActivityOrder();
+// Migration 17: the patient's live state and creator on its visibility rows.
+bool addVisibilityPatientMirror();
 
 }  // namespace quordb

@@ -318,11 +318,22 @@ int PatientDao::countVisible(const QString& keyword, qint64 userId, bool* ok)
     // from its pages, without visiting each row.
     QVariantMap params;
     const QString filters = filterConditions(keyword, userId, params);
-    const QString live = filters.isEmpty()
-                             ? QStringLiteral("(SELECT COUNT(*) FROM patients) - (SELECT COUNT(*) FROM patients WHERE "
-                                              "is_deleted = 1)")
-                             : QStringLiteral("(SELECT COUNT(*) FROM patients WHERE is_deleted = 0") + filters
-                                   + QLatin1Char(')');
+    QString live;
+    if (filters.isEmpty()) {
+        live = QStringLiteral("(SELECT COUNT(*) FROM patients) - (SELECT COUNT(*) FROM patients WHERE is_deleted = 1)");
+    } else if (keyword.isEmpty() && db().hasColumn(QStringLiteral("patient_visibility"),
+                                                   QStringLiteral("patient_created_by_id"))) {
+        // An ordinary user's live patients without a keyword: the own ones
+        // and, disjoint from them, those of others visible to the user, both
+        // counted from an index (the visibility rows carry their patient's
+        // state) instead of probing the visibility table once per patient.
+        live = QStringLiteral(
+            "((SELECT COUNT(*) FROM patients WHERE created_by_id = :created_by_id AND is_deleted = 0) + (SELECT "
+            "COUNT(*) FROM patient_visibility WHERE owner_uid = :created_by_id AND visible = 1 AND "
+            "patient_is_deleted = 0 AND patient_created_by_id IS NOT :created_by_id))");
+    } else {
+        live = QStringLiteral("(SELECT COUNT(*) FROM patients WHERE is_deleted = 0") + filters + QLatin1Char(')');
+    }
     const QString sql = QStringLiteral("SELECT ") + live
                         + QStringLiteral(" - (SELECT COUNT(*) FROM sync_registry sr JOIN patients ON patients.id = "
                                          "sr.local_id WHERE sr.entity_type = 'patients' AND sr.sync_status = "

@@ -55,8 +55,13 @@ QString QuorDBSyncManager::changeClockTriggerSql(const QString& table, const QSt
     // A pull stamps its batch id on rows it merely confirms, and the
     // visibility rows are re-stamped on every pull: neither is a change.
     columns.removeAll(QStringLiteral("sync_batch_id"));
-    if (table == QLatin1String("patient_visibility"))
+    // The visibility rows also carry a trigger-kept copy of their patient's
+    // state, which changes only with the patient itself.
+    if (table == QLatin1String("patient_visibility")) {
         columns.removeAll(QStringLiteral("updated_at"));
+        columns.removeAll(QStringLiteral("patient_is_deleted"));
+        columns.removeAll(QStringLiteral("patient_created_by_id"));
+    }
     if (columns.isEmpty())
         return QString();
 

@@ -201,8 +201,8 @@ void TestClinicalSchema::olderFileWithoutForeignKeysIsRebuiltKeepingRows()
     QVERIFY(quordb::hasClinicalForeignKeys());
     QVERIFY(QuorDBSyncManager::hasIndex(QStringLiteral("exams"), QStringLiteral("idx_exams_patient_id"),
                                         {QStringLiteral("patient_id")}, false, QString()));
-    // The rows come back as they were, with the activity sort key that the
-    // last migration adds filled in from their activity time.
+    // The rows come back as they were, with the activity sort key that a
+    // later migration adds filled in from their activity time.
     QMap<QString, QVariantMap> rebuiltPatients = rowsByKey(QStringLiteral("patients"), QStringLiteral("id"));
     for (auto it = rebuiltPatients.begin(); it != rebuiltPatients.end(); ++it) {
         const QVariant key = it->take(QStringLiteral("activity_sort_key"));
@@ -213,7 +213,16 @@ void TestClinicalSchema::olderFileWithoutForeignKeysIsRebuiltKeepingRows()
     QCOMPARE(rowsByKey(QStringLiteral("exams"), QStringLiteral("id")), exams);
     QCOMPARE(rowsByKey(QStringLiteral("exam_items"), QStringLiteral("id")), items);
     QCOMPARE(rowsByKey(QStringLiteral("favorites"), QStringLiteral("id")), favorites);
-    QCOMPARE(rowsByKey(QStringLiteral("patient_visibility"), QStringLiteral("patient_id")), visibility);
+    // Visibility rows gain their patient's state.
+    QMap<QString, QVariantMap> rebuiltVisibility =
+        rowsByKey(QStringLiteral("patient_visibility"), QStringLiteral("patient_id"));
+    for (auto it = rebuiltVisibility.begin(); it != rebuiltVisibility.end(); ++it) {
+        QCOMPARE(it->take(QStringLiteral("patient_is_deleted")),
+                 patients.value(it.key()).value(QStringLiteral("is_deleted")));
+        QCOMPARE(it->take(QStringLiteral("patient_created_by_id")),
+                 patients.value(it.key()).value(QStringLiteral("created_by_id")));
+    }
+    QCOMPARE(rebuiltVisibility, visibility);
 
     // The orphans are kept aside with all their values, not lost.
     QCOMPARE(rowsByKey(QStringLiteral("orphaned_exams"), QStringLiteral("id")).value(QStringLiteral("e9")),

@@ -100,6 +100,7 @@ private slots:
     void keyword();
     void visibilityOfNonAdministrator();
     void visibilityWrites();
+    void userCountFollowsEveryPatientChange();
     void queryErrorsReportThroughOkFlag();
     void touchLastActivityOnlyMovesForward();
     void applyRemoteActivityTakesTheLaterTime_data();
@@ -286,14 +287,15 @@ void TestPatientStore::pageOrderEqualsDefinedOrderOverMixedOffsets()
 
 void TestPatientStore::migrationFillsSortKeyOfExistingRows()
 {
-    // A cache of the previous schema whose rows were written without the
-    // sort key (one keeps the column's default time).
+    // A cache of a schema before the sort key whose rows were written
+    // without it (one keeps the column's default time), with visibility rows
+    // that predate their copy of the patient's state.
     db().close();
     QTemporaryDir older;
     QVERIFY(db().initialize(cachefixture::fileName(), older.path()));
     for (const quordb::SchemaMigration& migration : quordb::buildMigrationList())
         QVERIFY(db().addMigration(migration.version, migration.apply, migration.description));
-    QVERIFY(db().runMigrations(quordb::kClinicalSchemaVersion - 1));
+    QVERIFY(db().runMigrations(15));
     QVERIFY(!db().hasColumn(QStringLiteral("patients"), QStringLiteral("activity_sort_key")));
     const QStringList activities{QStringLiteral("'2024-03-01T10:00:00.000+08:00'"),
                                  QStringLiteral("'2024-03-01T02:00:00.000Z'"), QStringLiteral("'2024-02-29 22:30:00'"),
@@ -309,15 +311,20 @@ void TestPatientStore::migrationFillsSortKeyOfExistingRows()
                 .arg(i)
                 .arg(value)));
     }
+    QVERIFY(db().executeInTransaction(QStringLiteral(
+        "INSERT INTO patient_visibility (owner_uid, patient_id, visible, sync_batch_id) VALUES (9, 'p0', 1, 1), (9, "
+        "'p1', 1, 1), (9, 'p2', 0, 1)")));
+    QVERIFY(db().executeInTransaction(QStringLiteral("UPDATE patients SET is_deleted = 1 WHERE id = 'p1'")));
     db().close();
 
     QVERIFY(cachefixture::openMigratedCache(older.path()));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients WHERE activity_sort_key IS NULL")), 0);
     const QStringList expected = idsBy(definedOrderSql());
-    QCOMPARE(expected.size(), 5);
+    QCOMPARE(expected.size(), 4);
     QCOMPARE(expected.last(), QStringLiteral("p4"));
     QCOMPARE(idsOf(dao().searchPage(0, 10, QString(), 0)), expected);
-    QCOMPARE(dao().countVisible(QString(), 0), 5);
+    QCOMPARE(dao().countVisible(QString(), 0), 4);
+    QCOMPARE(dao().countVisible(QString(), 9), 1);
     db().close();
 }
 
@@ -432,6 +439,60 @@ void TestPatientStore::visibilityWrites()
     QVERIFY(dao().upsertVisibility(id, 9, 0));
     QCOMPARE(count(QStringLiteral("SELECT visible FROM patient_visibility")), 1);
     QCOMPARE(count(QStringLiteral("SELECT sync_batch_id FROM patient_visibility")), 7);
+}
+
+void TestPatientStore::userCountFollowsEveryPatientChange()
+{
+    // The count of an ordinary user equals the count of the visible list as
+    // it is defined (own patients or a visible row of the user), after every
+    // kind of change to patients and visibility rows, whoever writes it.
+    const auto definedCount = [](qint64 user) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM (") + definedOrderSql(QStringLiteral(
+                         " AND (created_by_id = :u OR EXISTS (SELECT 1 FROM patient_visibility pv WHERE pv.owner_uid "
+                         "= :u AND pv.patient_id = patients.id AND pv.visible = 1))"))
+                         + QLatin1Char(')'),
+                     {{QStringLiteral("u"), user}});
+    };
+    const auto check = [&](const char* step) {
+        for (const qint64 user : {qint64(9), qint64(12), kOwner}) {
+            bool ok = false;
+            const int counted = dao().countVisible(QString(), user, &ok);
+            QVERIFY2(ok, step);
+            QVERIFY2(counted == definedCount(user),
+                     qPrintable(QStringLiteral("%1: user %2 counts %3, the list holds %4")
+                                    .arg(QLatin1String(step))
+                                    .arg(user)
+                                    .arg(counted)
+                                    .arg(definedCount(user))));
+        }
+    };
+
+    QStringList ids;
+    for (int i = 0; i < 8; ++i)
+        ids << createWithActivity(QStringLiteral("C%1").arg(i), QStringLiteral("2024-02-0%1T08:00:00.000+02:00").arg(i + 1),
+                                  i % 3 == 0 ? 9 : kOwner);
+    QVERIFY(!ids.contains(QString()));
+    // Visible to 9: one of its own (counted once) and three of others; to 12:
+    // two, one of them later hidden by a complete pull.
+    for (const int i : {0, 1, 2, 4})
+        QVERIFY(dao().upsertVisibility(ids.at(i), 9, 5));
+    QVERIFY(dao().upsertVisibility(ids.at(5), 12, 5));
+    QVERIFY(dao().upsertVisibility(ids.at(6), 12, 4));
+    check("visibility written");
+    QVERIFY(dao().applyVisibilityBatch(12, 5));
+    check("complete pull of batch 5");
+    QVERIFY(dao().deleteWithSync(ids.at(1)));
+    check("soft delete of a visible patient");
+    QVERIFY(db().execute(QStringLiteral("UPDATE patients SET is_deleted = 0 WHERE id = '%1'").arg(ids.at(1))));
+    check("patient restored");
+    QVERIFY(db().execute(QStringLiteral("UPDATE patients SET created_by_id = 9 WHERE id = '%1'").arg(ids.at(2))));
+    check("visible patient now the user's own");
+    QVERIFY(db().execute(QStringLiteral("UPDATE patients SET created_by_id = 12 WHERE id = '%1'").arg(ids.at(0))));
+    check("own patient given to another creator");
+    QVERIFY(db().execute(QStringLiteral("DELETE FROM patients WHERE id = '%1'").arg(ids.at(4))));
+    check("visible patient removed");
+    QVERIFY(dao().upsertVisibility(ids.at(7), 9, 0));
+    check("another patient becomes visible");
 }
 
 void TestPatientStore::queryErrorsReportThroughOkFlag()
