@@ -82,6 +82,128 @@ def shape(kind, u, v):
     raise ValueError(kind)
 
 
+def ring(u, v, cx, cy, r, w=LW):
+    return abs(math.hypot(u - cx, v - cy) - r) < w
+
+
+def box(u, v, x0, y0, x1, y1, w=LW):
+    inside = x0 - w < u < x1 + w and y0 - w < v < y1 + w
+    near = abs(u - x0) < w or abs(u - x1) < w or abs(v - y0) < w or abs(v - y1) < w
+    return inside and near and (x0 - w < u < x1 + w) and (y0 - w < v < y1 + w)
+
+
+def triangle(u, v, a, b, c):
+    def side(p, q):
+        return (u - q[0]) * (p[1] - q[1]) - (p[0] - q[0]) * (v - q[1])
+    d1, d2, d3 = side(a, b), side(b, c), side(c, a)
+    return not ((d1 < 0 or d2 < 0 or d3 < 0) and (d1 > 0 or d2 > 0 or d3 > 0))
+
+
+def feature_shape(kind, u, v):
+    """The dashboard and preferences artwork, in unit coordinates."""
+    if kind == 'person_add':
+        head = ring(u, v, .40, .30, .14)
+        body = ring(u, v, .40, .86, .32) and v < .78
+        plus = seg(u, v, .80, .55, .80, .85) < LW * .7 or seg(u, v, .65, .70, .95, .70) < LW * .7
+        return head or body or plus
+    if kind == 'patient_list':
+        board = box(u, v, .18, .16, .82, .90)
+        clip = box(u, v, .36, .08, .64, .20)
+        lines = any(seg(u, v, .32, y, .68, y) < LW * .7 for y in (.40, .56, .72))
+        return board or clip or lines
+    if kind == 'camera':
+        body = box(u, v, .10, .30, .90, .84)
+        lens = ring(u, v, .50, .57, .17)
+        bump = box(u, v, .34, .18, .62, .30)
+        return body or lens or bump
+    if kind == 'tutorial':
+        return box(u, v, .08, .14, .92, .86) or triangle(u, v, (.40, .32), (.40, .68), (.68, .50))
+    if kind == 'server':
+        return (box(u, v, .14, .12, .86, .44) or box(u, v, .14, .56, .86, .88)
+                or math.hypot(u - .30, v - .28) < .06 or math.hypot(u - .30, v - .72) < .06)
+    if kind == 'update':
+        r = math.hypot(u - .5, v - .5)
+        angle = math.degrees(math.atan2(v - .5, u - .5))
+        arc = abs(r - .30) < LW and not (-80 < angle < -20)
+        head = triangle(u, v, (.62, .08), (.86, .26), (.58, .34))
+        return arc or head
+    if kind == 'gear':
+        r = math.hypot(u - .5, v - .5)
+        angle = math.atan2(v - .5, u - .5)
+        teeth = .30 < r < .42 and math.cos(angle * 8) > .3
+        return ring(u, v, .5, .5, .26) or teeth or ring(u, v, .5, .5, .10)
+    if kind == 'speaker':
+        cone = triangle(u, v, (.14, .50), (.48, .16), (.48, .84)) and u > .14
+        box_part = .14 < u < .30 and .36 < v < .64
+        waves = (ring(u, v, .48, .5, .18) or ring(u, v, .48, .5, .32)) and u > .58
+        return cone or box_part or waves
+    if kind == 'image':
+        frame = box(u, v, .10, .18, .90, .82)
+        hill = triangle(u, v, (.16, .76), (.42, .44), (.66, .76))
+        hill2 = triangle(u, v, (.50, .76), (.66, .56), (.84, .76))
+        sun = math.hypot(u - .70, v - .36) < .08
+        return frame or hill or hill2 or sun
+    if kind == 'export':
+        arrow = seg(u, v, .5, .12, .5, .60) < LW or seg(u, v, .32, .44, .5, .62) < LW or seg(u, v, .68, .44, .5, .62) < LW
+        tray = seg(u, v, .16, .62, .16, .86) < LW or seg(u, v, .16, .86, .84, .86) < LW or seg(u, v, .84, .86, .84, .62) < LW
+        return arrow or tray
+    if kind == 'globe':
+        outer = ring(u, v, .5, .5, .38)
+        meridian = abs(math.hypot((u - .5) * 2.4, v - .5) - .38) < LW * 1.3
+        lines = (seg(u, v, .14, .5, .86, .5) < LW * .8 or seg(u, v, .5, .12, .5, .88) < LW * .8)
+        return outer or meridian or lines
+    if kind == 'home':
+        roof = seg(u, v, .12, .50, .50, .14) < LW or seg(u, v, .50, .14, .88, .50) < LW
+        walls = seg(u, v, .24, .44, .24, .86) < LW or seg(u, v, .76, .44, .76, .86) < LW or seg(u, v, .24, .86, .76, .86) < LW
+        door = box(u, v, .42, .62, .58, .86, LW * .7)
+        return roof or walls or door
+    if kind == 'monitors':
+        return (box(u, v, .06, .20, .56, .60) or box(u, v, .44, .36, .94, .76)
+                or seg(u, v, .60, .88, .78, .88) < LW or seg(u, v, .69, .76, .69, .88) < LW)
+    if kind == 'mic':
+        capsule = abs(math.hypot(u - .5, max(0.0, abs(v - .36) - .12)) - .14) < LW
+        stand = ring(u, v, .5, .46, .28) and v > .50
+        foot = seg(u, v, .5, .74, .5, .88) < LW or seg(u, v, .34, .88, .66, .88) < LW
+        return capsule or stand or foot
+    if kind == 'clock':
+        return ring(u, v, .5, .5, .38) or seg(u, v, .5, .5, .5, .26) < LW or seg(u, v, .5, .5, .68, .60) < LW
+    if kind == 'folder':
+        return (seg(u, v, .10, .26, .40, .26) < LW or seg(u, v, .40, .26, .48, .36) < LW
+                or box(u, v, .10, .36, .90, .82) or seg(u, v, .10, .26, .10, .36) < LW)
+    if kind == 'eyes':
+        return shape('eye', u, v)
+    raise ValueError(kind)
+
+
+def feature_icon(kind, colour):
+    def draw(w, h):
+        def pixel(x, y):
+            on = feature_shape(kind, (x + .5) / w, (y + .5) / h)
+            return (*colour, 255 if on else 0)
+        return pixel
+    return draw
+
+
+def tutorial_cover(hue):
+    """A cover picture of a tutorial card: a soft two-tone gradient with a
+    round play button in the middle."""
+    top, bottom = hue
+
+    def draw(w, h):
+        def pixel(x, y):
+            t = y / max(1, h - 1)
+            r, g, b = (int(top[i] * (1 - t) + bottom[i] * t) for i in range(3))
+            u, v = (x + .5) / w, (y + .5) / h
+            d = math.hypot((u - .5) * w / h, v - .5)
+            if d < .20:
+                if triangle(u, v, (.5 - .05 * h / w * 1.4, .40), (.5 - .05 * h / w * 1.4, .60), (.5 + .09 * h / w * 1.4, .50)):
+                    return (r, g, b, 255)
+                return (255, 255, 255, 235)
+            return (r, g, b, 255)
+        return pixel
+    return draw
+
+
 def line_icon(kind, colour):
     def draw(size):
         def pixel(x, y):
@@ -110,7 +232,7 @@ WHITE = (255, 255, 255)
 GREY = (110, 120, 130)
 ICONS = {
     'icon_btn_close': (24, line_icon('close', GREY)),
-    'icon_checkbox_down': (16, line_icon('check', WHITE)),
+    'icon_checkbox_down': (16, line_icon('down', GREY)),
     'icon_login_down_arrow': (16, line_icon('down', GREY)),
     'icon_login_eye': (20, line_icon('eye', GREY)),
     'icon_login_eye_off': (20, line_icon('eye_off', GREY)),
@@ -131,6 +253,38 @@ ICONS = {
     'icon_app_theme': (80, app_logo),
 }
 
+DARK = (51, 51, 51)
+BLUE = (25, 118, 185)
+PREF = (80, 90, 100)
+LIGHT_GREY = (170, 170, 170)
+GREEN = (34, 160, 90)
+# Artwork of other sizes than a square: (width, height, draw(w, h)).
+SIZED_ICONS = {
+    'icon_home_new_patient_black': (96, 96, feature_icon('person_add', DARK)),
+    'icon_leading_patient': (64, 67, feature_icon('patient_list', DARK)),
+    'icon_leading_capture': (72, 62, feature_icon('camera', DARK)),
+    'icon_leading_tutorial': (24, 21, feature_icon('tutorial', BLUE)),
+    'icon_leading_server': (26, 23, feature_icon('server', BLUE)),
+    'icon_leading_server_gray': (26, 23, feature_icon('server', LIGHT_GREY)),
+    'icon_leading_update': (20, 20, feature_icon('update', LIGHT_GREY)),
+    'icon_leading_update_checked': (20, 20, feature_icon('update', GREEN)),
+    'icon_pref_settings': (24, 24, feature_icon('gear', PREF)),
+    'icon_pref_speaker': (24, 24, feature_icon('speaker', PREF)),
+    'icon_pref_image': (24, 24, feature_icon('image', PREF)),
+    'icon_pref_export': (24, 24, feature_icon('export', PREF)),
+    'icon_pref_language': (24, 24, feature_icon('globe', PREF)),
+    'icon_pref_home': (24, 24, feature_icon('home', PREF)),
+    'icon_pref_monitors': (24, 24, feature_icon('monitors', PREF)),
+    'icon_pref_mic': (24, 24, feature_icon('mic', PREF)),
+    'icon_pref_time': (24, 24, feature_icon('clock', PREF)),
+    'icon_pref_eyes': (24, 24, feature_icon('eyes', PREF)),
+    'icon_pref_folder': (24, 24, feature_icon('folder', PREF)),
+    'tutorial_cover_1': (240, 140, tutorial_cover(((49, 133, 199), (25, 80, 140)))),
+    'tutorial_cover_2': (240, 140, tutorial_cover(((0, 150, 160), (0, 95, 110)))),
+    'tutorial_cover_3': (240, 140, tutorial_cover(((120, 110, 200), (70, 60, 150)))),
+    'tutorial_cover_4': (240, 140, tutorial_cover(((230, 140, 60), (190, 90, 30)))),
+}
+
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources', 'images')
@@ -138,6 +292,9 @@ def main():
         for scale, suffix in ((1, ''), (2, '@2x')):
             s = size * scale
             write_png(os.path.join(out, f'{name}{suffix}.png'), s, s, draw(s))
+    for name, (w, h, draw) in SIZED_ICONS.items():
+        for scale, suffix in ((1, ''), (2, '@2x')):
+            write_png(os.path.join(out, f'{name}{suffix}.png'), w * scale, h * scale, draw(w * scale, h * scale))
 
 
 if __name__ == '__main__':

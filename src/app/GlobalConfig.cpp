@@ -28,3 +28,12 @@ void GlobalConfig::setCurrentPatientInfo(const PatientEntity& patient)
     m_currentPatientInfo = patient;
     emit currentPatientInfoChanged(m_currentPatientInfo);
 }
+
+QString GlobalConfig::clientVersion()
+{
+    constexpr int kMajor = 2;
+    constexpr int kMinor = 1;
+    constexpr int kPatch = 0;
+    constexpr int kBuild = 22;
+    return QStringLiteral("%1.%2.%3.%4").arg(kMajor).arg(kMinor).arg(kPatch).arg(kBuild);
+}

@@ -22,6 +22,9 @@ public:
     const HospitalInfoEntity& hospitalInfo() const { return m_hospitalInfo; }
     void setHospitalInfo(const HospitalInfoEntity& info);
 
+    // This client's own version, "major.minor.patch.build".
+    static QString clientVersion();
+
     const VersionInfo& versionInfo() const { return m_versionInfo; }
     void setVersionInfo(const VersionInfo& info);
 

@@ -182,6 +182,15 @@ bool initializeClinicalSchema()
     if (!manager.runAllMigrations() || !validateSchema())
         return false;
     manager.setChangeClocksEnabled(true);
+    // Each pushing DAO registers its push handler with the sync engine when
+    // it is first made: make them all now, so that changes left pending by an
+    // earlier run are sent without waiting for a module to touch its DAO.
+    PatientDao::instance();
+    ExamDao::instance();
+    ExamItemDao::instance();
+    FavoriteDao::instance();
+    TemplateDao::instance();
+    HospitalInfoDao::instance();
     return true;
 }
 

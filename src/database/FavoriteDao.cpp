@@ -1,10 +1,29 @@
 #include "database/FavoriteDao.h"
 
+#include "app/GlobalConfig.h"
 #include "database/QuorDBManager.h"
+#include "database/RemotePushReply.h"
+#include "network/RestApi.h"
+#include "network/RestRequest.h"
+#include "network/RestResponse.h"
 
+#include <QDebug>
+#include <QJsonDocument>
 #include <QMetaType>
+#include <QPointer>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using quordb::QuorDBManager;
+using quordb::QuorDBSyncAcknowledgement;
+using quordb::QuorDBSyncCompletion;
+using quordb::QuorDBSyncOperation;
+
+namespace {
+
+const QString kTable = QStringLiteral("favorites");
+
+}  // namespace
 
 FavoriteDao& FavoriteDao::instance()
 {
@@ -13,7 +32,7 @@ FavoriteDao& FavoriteDao::instance()
 }
 
 FavoriteDao::FavoriteDao()
-    : QuorDBSyncDao<FavoriteEntity>(QStringLiteral("favorites"))
+    : QuorDBSyncDao<FavoriteEntity>(kTable)
 {
     qRegisterMetaType<FavoriteEntity>("FavoriteEntity");
     qRegisterMetaType<QList<FavoriteEntity>>("QList<FavoriteEntity>");
@@ -43,16 +62,108 @@ bool FavoriteDao::createTable()
     return ok;
 }
 
-void FavoriteDao::syncToRemote(FavoriteEntity& entity, quordb::QuorDBSyncOperation operation, qint64 pendingMediaId,
-                               const QString& operationId, quordb::QuorDBSyncCompletion completion)
+FavoriteEntity FavoriteDao::findByExamAndOwner(const QString& examId, bool* ok)
 {
-    // The favourite push is built with the rest of the favourite store;
-    // until then a pending favourite is reported as a retryable failure and
-    // stays pending.
-    Q_UNUSED(entity);
-    Q_UNUSED(operation);
+    if (ok)
+        *ok = false;
+    const quint32 uid = quint32(GlobalConfig::instance().currentUserAccount().uid);
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral(
+            "SELECT * FROM favorites WHERE exam_id = :exam_id AND create_by_id=:uid AND is_deleted = 0"),
+        {{QStringLiteral("exam_id"), examId}, {QStringLiteral("uid"), qint64(uid)}});
+    if (!query.isActive() || query.lastError().isValid())
+        return FavoriteEntity();
+    const bool found = query.next();
+    if (query.lastError().isValid())
+        return FavoriteEntity();
+    if (ok)
+        *ok = true;
+    return found ? createEntityFromQuery(query) : FavoriteEntity();
+}
+
+bool FavoriteDao::findByOwner(qint64 ownerUid, const QString& searchText, QList<FavoriteEntity>& favourites)
+{
+    favourites.clear();
+    QString sql = QStringLiteral("SELECT * FROM favorites WHERE create_by_id = :create_by_id AND is_deleted = 0");
+    QVariantMap params{{QStringLiteral("create_by_id"), ownerUid}};
+    if (!searchText.isEmpty()) {
+        sql += QStringLiteral(" AND (title LIKE :search_text OR description LIKE :search_text)");
+        params.insert(QStringLiteral("search_text"), QStringLiteral("%%1%").arg(searchText));
+    }
+    QSqlQuery query = db().executeQuery(sql, params);
+    if (!query.isActive() || query.lastError().isValid())
+        return false;
+    while (query.next())
+        favourites.append(createEntityFromQuery(query));
+    if (query.lastError().isValid()) {
+        favourites.clear();
+        return false;
+    }
+    return true;
+}
+
+void FavoriteDao::syncToRemote(FavoriteEntity& entity, QuorDBSyncOperation operation, qint64 pendingMediaId,
+                               const QString& operationId, QuorDBSyncCompletion completion)
+{
+    // The server ids are looked up here; the pending media id is a matter of
+    // exam items.
     Q_UNUSED(pendingMediaId);
-    Q_UNUSED(operationId);
-    if (completion)
-        completion(false, QStringLiteral("Favorite push not available yet"), true, {});
+    const QString id = entity.id();
+    qInfo().noquote() << "syncToRemote" << int(operation) << kTable << id;
+    if (operation != QuorDBSyncOperation::Delete && entity.isDeleted()) {
+        if (completion)
+            completion(true, QString(), true, {});
+        return;
+    }
+    SyncRegistryStore& registry = SyncRegistryStore::instance();
+    const qint64 examServerId = registry.remoteIdForLocal(QStringLiteral("exams"), entity.examId());
+    const qint64 favouriteServerId = registry.remoteIdForLocal(kTable, id);
+
+    RestRequest* request = nullptr;
+    switch (operation) {
+    case QuorDBSyncOperation::Create:
+        request = RestApi::addFavorite(examServerId, entity.title(), entity.description(), operationId);
+        break;
+    case QuorDBSyncOperation::Update:
+        request = RestApi::updateFavoriteDescription(favouriteServerId, entity.description());
+        break;
+    case QuorDBSyncOperation::Delete:
+        request = RestApi::removeFavoriteByExam(examServerId);
+        break;
+    }
+
+    quordb::PushReplyContext context;
+    context.table = kTable;
+    context.localId = id;
+    context.operation = operation;
+    context.operationId = operationId;
+    context.completion = std::move(completion);
+    QPointer<RestRequest> sending(request);
+    connect(request, &RestRequest::success, this, [context, sending](const QJsonDocument& reply) {
+        if (sending)
+            sending->deleteLater();
+        const QJsonObject object = reply.object();
+        if (!context.isCurrent()) {
+            context.complete(false, QStringLiteral("Request superseded"), false);
+            return;
+        }
+        qInfo().noquote() << "syncToRemote success" << quordb::compactJson(object);
+        if (!isApiSuccess(object)) {
+            const int code = object.value(QStringLiteral("code")).toInt();
+            const QString message = object.value(QStringLiteral("messageEn")).toString();
+            if (context.settlesMissingDelete(code, message))
+                return;
+            context.complete(false, message, false);
+            return;
+        }
+        context.complete(true, QString(), true, context.createAcknowledgement(object));
+    });
+    connect(request, &RestRequest::failed, this, [context, sending](int code, const QString& message) {
+        if (sending)
+            sending->deleteLater();
+        qInfo().noquote() << "syncToRemote failed" << code << message;
+        if (context.settlesMissingDelete(code, message))
+            return;
+        context.complete(false, message, quordb::isRetryablePushCode(code));
+    });
 }

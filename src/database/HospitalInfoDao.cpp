@@ -1,12 +1,72 @@
 #include "database/HospitalInfoDao.h"
 
+#include "app/AppSettings.h"
+#include "app/ReportLogoStore.h"
 #include "database/QuorDBManager.h"
+#include "database/QuorDBTransactionGuard.h"
+#include "database/RemotePushReply.h"
+#include "network/RestApi.h"
+#include "network/RestRequest.h"
+#include "network/RestResponse.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QMetaObject>
 #include <QMetaType>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <memory>
+
 using quordb::QuorDBManager;
+using quordb::QuorDBSyncAcknowledgement;
+using quordb::QuorDBSyncCompletion;
+using quordb::QuorDBSyncManager;
+using quordb::QuorDBSyncOperation;
+using quordb::QuorDBTransactionGuard;
+
+namespace {
+
+const QString kTable = QStringLiteral("hospital_info");
+
+// The completion of one push, answered once whichever handler comes first.
+QuorDBSyncCompletion once(QuorDBSyncCompletion completion)
+{
+    auto answered = std::make_shared<bool>(false);
+    return [answered, completion](bool success, const QString& message, bool retryable,
+                                  const QuorDBSyncAcknowledgement& acknowledgement) {
+        if (*answered)
+            return;
+        *answered = true;
+        if (completion)
+            completion(success, message, retryable, acknowledgement);
+    };
+}
+
+void copySettings(const HospitalInfoEntity& from, HospitalInfoEntity& to)
+{
+    to.setLogo(from.logo());
+    to.setLogoPath(from.logoPath());
+    to.setAddress1(from.address1());
+    to.setAddress2(from.address2());
+    to.setTel(from.tel());
+    to.setWebsite(from.website());
+    to.setEmail(from.email());
+    to.setHospitalName(from.hospitalName());
+    to.setHeadline(from.headline());
+}
+
+}  // namespace
+
+bool isUnsyncedStatus(const QString& status)
+{
+    static const QStringList unsynced{QStringLiteral("pending_create"), QStringLiteral("pending_update"),
+                                      QStringLiteral("pending_delete"), QStringLiteral("syncing"),
+                                      QStringLiteral("online_reserved"), QStringLiteral("error")};
+    return unsynced.contains(status);
+}
 
 HospitalInfoDao& HospitalInfoDao::instance()
 {
@@ -15,7 +75,7 @@ HospitalInfoDao& HospitalInfoDao::instance()
 }
 
 HospitalInfoDao::HospitalInfoDao()
-    : QuorDBSyncDao<HospitalInfoEntity>(QStringLiteral("hospital_info"))
+    : QuorDBSyncDao<HospitalInfoEntity>(kTable)
 {
     qRegisterMetaType<HospitalInfoEntity>("HospitalInfoEntity");
     qRegisterMetaType<QList<HospitalInfoEntity>>("QList<HospitalInfoEntity>");
@@ -66,17 +126,217 @@ bool HospitalInfoDao::ensureDefaultRow()
     return false;
 }
 
-void HospitalInfoDao::syncToRemote(HospitalInfoEntity& entity, quordb::QuorDBSyncOperation operation,
-                                   qint64 pendingMediaId, const QString& operationId,
-                                   quordb::QuorDBSyncCompletion completion)
+bool HospitalInfoDao::saveLocal(const HospitalInfoEntity& entity, bool localChange)
 {
-    // The hospital settings push (with the logo upload) is built with the
-    // rest of the hospital information store; until then a pending row is
-    // reported as a retryable failure and stays pending.
-    Q_UNUSED(entity);
-    Q_UNUSED(operation);
+    QuorDBTransactionGuard guard;
+    if (!guard.isActive())
+        return false;
+    HospitalInfoEntity current;
+    if (!findCurrent(current))
+        return false;
+    const bool existed = !current.id().isEmpty();
+    const QVariantMap before = current.toVariantMap();
+    SyncRegistryStore& registry = SyncRegistryStore::instance();
+    const SyncRegistryRecord row = existed ? registry.entry(kTable, current.id()) : SyncRegistryRecord();
+    const bool registered = !row.localId.isEmpty();
+
+    if (!localChange && isUnsyncedStatus(row.syncStatus))
+        return guard.commit();
+
+    copySettings(entity, current);
+    if (localChange)
+        current.touch();
+    else
+        current.setRemoteVersion(entity.remoteVersion());
+    if (!saveOrUpdate(current))
+        return false;
+
+    const QString id = current.id();
+    bool recorded = true;
+    if (localChange) {
+        recorded = (registered || registry.registerPendingCreate(kTable, id, QString(), QString(), true))
+                   && registry.markLocalChange(kTable, id, true);
+    } else if (!registered) {
+        recorded = registry.registerPendingCreate(kTable, id, QString(), QString(), true)
+                   && db().executeStatement(
+                       QStringLiteral("UPDATE sync_registry SET sync_status = 'synced', synced_at = :at WHERE "
+                                      "entity_type = 'hospital_info' AND local_id = :id"),
+                       {{QStringLiteral("at"), quordb::currentTimestamp()}, {QStringLiteral("id"), id}});
+    }
+    if (!recorded || !guard.commit())
+        return false;
+
+    if (!existed)
+        emit entitySaved(id);
+    else if (current.toVariantMap() != before)
+        emit entityUpdated(id);
+    if (localChange) {
+        QuorDBSyncManager& engine = QuorDBSyncManager::instance();
+        engine.invalidateRemoteReads();
+        QMetaObject::invokeMethod(&engine, "triggerProcess", Qt::QueuedConnection);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Push
+
+void HospitalInfoDao::syncToRemote(HospitalInfoEntity& entity, QuorDBSyncOperation operation, qint64 pendingMediaId,
+                                   const QString& operationId, QuorDBSyncCompletion completion)
+{
     Q_UNUSED(pendingMediaId);
-    Q_UNUSED(operationId);
-    if (completion)
-        completion(false, QStringLiteral("Hospital settings push not available yet"), true, {});
+    qInfo().noquote() << "syncToRemote" << int(operation) << kTable << entity.id();
+    if (operation == QuorDBSyncOperation::Delete) {
+        // The server keeps one settings resource; a local row going away
+        // changes nothing there.
+        if (completion)
+            completion(true, QString(), true, {});
+        return;
+    }
+    updateHospitalInfoToRemote(entity, operationId, once(std::move(completion)));
+}
+
+void HospitalInfoDao::updateHospitalInfoToRemote(const HospitalInfoEntity& entity, const QString& operationId,
+                                                 QuorDBSyncCompletion completion)
+{
+    if (entity.logo().isEmpty() && !entity.logoPath().isEmpty()) {
+        uploadLogo(entity, operationId, std::move(completion));
+        return;
+    }
+    RestRequest* request =
+        RestApi::updateHospitalInfo(entity.headline(), entity.address1(), entity.address2(), entity.email(),
+                                    entity.tel(), entity.website(), entity.hospitalName(), entity.logo());
+    QPointer<RestRequest> sending(request);
+    QPointer<HospitalInfoDao> self(this);
+    const QString id = entity.id();
+    connect(request, &RestRequest::success, this,
+            [self, sending, id, operationId, completion](const QJsonDocument& reply) {
+                if (sending)
+                    sending->deleteLater();
+                if (!SyncRegistryStore::instance().isOperationCurrent(kTable, id, operationId)) {
+                    completion(false, QStringLiteral("Request superseded"), false, {});
+                    return;
+                }
+                const QJsonObject object = reply.object();
+                qInfo().noquote() << "updateHospitalInfoToRemote success" << quordb::compactJson(object);
+                if (!isApiSuccess(object)) {
+                    completion(false, object.value(QStringLiteral("message")).toString(), false, {});
+                    return;
+                }
+                const QString version = object.value(QStringLiteral("data"))
+                                            .toObject()
+                                            .value(QStringLiteral("version"))
+                                            .toVariant()
+                                            .toString();
+                QuorDBSyncAcknowledgement acknowledgement;
+                if (!version.isEmpty()) {
+                    acknowledgement.apply = [self, id, version] {
+                        if (!self)
+                            return false;
+                        HospitalInfoEntity row = self->findById(id);
+                        if (row.id().isEmpty())
+                            return false;
+                        row.setRemoteVersion(version);
+                        return self->saveOrUpdate(row);
+                    };
+                }
+                completion(true, QString(), true, acknowledgement);
+            });
+    connect(request, &RestRequest::failed, this, [sending, completion](int code, const QString& message) {
+        if (sending)
+            sending->deleteLater();
+        qInfo().noquote() << "updateHospitalInfoToRemote failed" << message;
+        completion(false, message, quordb::isRetryablePushCode(code), {});
+    });
+}
+
+void HospitalInfoDao::uploadLogo(const HospitalInfoEntity& entity, const QString& operationId,
+                                 QuorDBSyncCompletion completion)
+{
+    const AppSettings& settings = AppSettings::instance();
+    const QString path =
+        ReportLogoStore::resolveLogoPath(entity.logoPath(), settings.reportLogoFolder(), settings.tempPath());
+    if (path.isEmpty()) {
+        qWarning().noquote() << "Cannot upload missing or invalid hospital logo:" << entity.logoPath();
+        completion(false, QCoreApplication::translate("HospitalInfoDao", "Local hospital logo is unavailable"), false,
+                   {});
+        return;
+    }
+    // The upload carries no operation id: a repeated upload only stores one
+    // more copy of the file.
+    RestRequest* request = RestApi::uploadFile(path, QString());
+    QPointer<RestRequest> sending(request);
+    QPointer<HospitalInfoDao> self(this);
+    connect(request, &RestRequest::success, this,
+            [self, sending, entity, operationId, completion](const QJsonDocument& reply) {
+                if (sending)
+                    sending->deleteLater();
+                if (!SyncRegistryStore::instance().isOperationCurrent(kTable, entity.id(), operationId)) {
+                    completion(false, QStringLiteral("Request superseded"), false, {});
+                    return;
+                }
+                const QJsonObject object = reply.object();
+                qDebug().noquote() << "uploadLogo success " << quordb::compactJson(object);
+                if (!isApiSuccess(object)) {
+                    completion(false, object.value(QStringLiteral("message")).toString(), false, {});
+                    return;
+                }
+                if (!self) {
+                    completion(false,
+                               QCoreApplication::translate("HospitalInfoDao",
+                                                           "Failed to persist uploaded hospital logo"),
+                               true, {});
+                    return;
+                }
+                HospitalInfoEntity updated = entity;
+                updated.setLogo(object.value(QStringLiteral("data"))
+                                    .toObject()
+                                    .value(QStringLiteral("storagePath"))
+                                    .toString());
+                bool rowWritten = false;
+                if (!self->persistUploadedLogo(updated, operationId, &rowWritten)) {
+                    completion(false,
+                               QCoreApplication::translate("HospitalInfoDao",
+                                                           "Failed to persist uploaded hospital logo"),
+                               true, {});
+                    return;
+                }
+                if (rowWritten)
+                    emit self->entityUpdated(updated.id());
+                self->updateHospitalInfoToRemote(updated, operationId, completion);
+            });
+    connect(request, &RestRequest::failed, this, [sending, completion](int code, const QString& message) {
+        if (sending)
+            sending->deleteLater();
+        qDebug().noquote() << "uploadLogo failed " << message;
+        completion(false, message, quordb::isRetryablePushCode(code), {});
+    });
+}
+
+bool HospitalInfoDao::persistUploadedLogo(const HospitalInfoEntity& updated, const QString& operationId,
+                                          bool* rowWritten)
+{
+    *rowWritten = false;
+    QuorDBTransactionGuard guard;
+    SyncRegistryStore& registry = SyncRegistryStore::instance();
+    const SyncRegistryRecord row = registry.entry(kTable, updated.id());
+    if (!guard.isActive() || updated.logo().isEmpty())
+        return false;
+    const QString payload =
+        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(updated.toVariantMap()))
+                              .toJson(QJsonDocument::Compact));
+    if (!registry.updateRequestPayload(kTable, updated.id(), operationId, payload))
+        return false;
+    // Edited after the request was frozen: the row keeps its own values and
+    // only the request carries the storage path.
+    const bool changedMeanwhile = row.requestRevision != row.localRevision;
+    if (!changedMeanwhile) {
+        HospitalInfoEntity stored = updated;
+        if (!saveOrUpdate(stored))
+            return false;
+    }
+    if (!guard.commit())
+        return false;
+    *rowWritten = !changedMeanwhile;
+    return true;
 }

@@ -428,8 +428,12 @@ bool PatientDao::applyVisibilityBatch(qint64 ownerUid, qint64 syncBatchId)
     if (ownerUid < 0 || syncBatchId < 1)
         return false;
     return db().executeInTransaction(
-        QStringLiteral("UPDATE patient_visibility SET visible = CASE WHEN sync_batch_id = :sync_batch_id THEN 1 ELSE 0 "
-                       "END, updated_at = :updated_at WHERE owner_uid = :owner_uid"),
+        // Rows of this pull become visible and rows of older pulls hidden;
+        // rows a newer pull has stamped meanwhile are that pull's to settle,
+        // so a pull that finishes late does not hide them.
+        QStringLiteral("UPDATE patient_visibility SET visible = CASE WHEN sync_batch_id = :sync_batch_id THEN 1 WHEN "
+                       "sync_batch_id > :sync_batch_id THEN visible ELSE 0 END, updated_at = :updated_at WHERE "
+                       "owner_uid = :owner_uid"),
         {{QStringLiteral("owner_uid"), ownerUid},
          {QStringLiteral("sync_batch_id"), syncBatchId},
          {QStringLiteral("updated_at"), quordb::currentTimestamp()}});

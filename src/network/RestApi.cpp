@@ -385,8 +385,10 @@ QJsonObject templateBody(const QString& diagnosticType, const QString& diagCode,
 
 }  // namespace
 
-RestRequest* createTemplate(const QString& diagnosticType, const QString& diagCode, const QString& diagnosistemp)
+RestRequest* createTemplate(const QString& diagnosticType, const QString& diagCode, const QString& diagnosistemp,
+                            qint64 creatorId)
 {
+    Q_UNUSED(creatorId);
     RestRequest* request = newRequest();
     request->post(QStringLiteral("api/v1/templates"), document(templateBody(diagnosticType, diagCode, diagnosistemp)));
     return request;

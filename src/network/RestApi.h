@@ -111,7 +111,10 @@ RestRequest* removeFavoriteByExam(qint64 examId);
 
 // ---- Diagnosis templates ----------------------------------------------------
 
-RestRequest* createTemplate(const QString& diagnosticType, const QString& diagCode, const QString& diagnosistemp);
+// The creator id is the owner of the local row; the server takes the owner
+// from the session, so it is not sent.
+RestRequest* createTemplate(const QString& diagnosticType, const QString& diagCode, const QString& diagnosistemp,
+                            qint64 creatorId = 0);
 RestRequest* updateTemplate(qint32 templateId, const QString& diagnosticType, const QString& diagCode,
                             const QString& diagnosistemp);
 RestRequest* deleteTemplate(qint32 templateId);

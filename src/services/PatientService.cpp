@@ -103,6 +103,8 @@ PatientService::PatientService()
     : QObject(nullptr)
     , m_dao(PatientDao::instance())
 {
+    // A rebuilt cache is filled again from the server.
+    connect(&QuorDBSyncManager::instance(), &QuorDBSyncManager::databaseReset, this, [this] { startFullRead(); });
 }
 
 PatientService::FailureClass PatientService::classifyFailure(int code, const QString& message, bool update)

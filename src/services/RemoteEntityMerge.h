@@ -5,6 +5,7 @@
 #include "database/QuorDBTransactionGuard.h"
 #include "sync/SyncRegistryStore.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,8 +24,10 @@ namespace quordb {
 // only while the row carries no local work the server has not confirmed
 // (registry row "synced" without a frozen request); otherwise the local row
 // wins and is only stamped with the pull's batch id. A row waiting for its
-// deletion, a server id mapped to a row that is gone, and a record whose
-// parent changed are refused.
+// deletion and a server id mapped to a row that is gone are refused. A
+// synced row whose parent changed on the server follows it (row and registry
+// link are re-parented); one with local work keeps its parent, so a moved
+// record never fails the page it arrives on.
 //
 // `entity` comes in with the server's values (its id empty unless the
 // caller knows the local id) and leaves with what the local store holds.
@@ -83,10 +86,15 @@ bool applyRemoteEntity(QuorDBSyncDao<T>& dao, QuorDBTransactionGuard& guard, T& 
         const SyncRegistryRecord row = registry.entry(type, localId);
         const QString pendingDelete = QStringLiteral("pending_delete");
         if (local.isDeleted() || row.syncStatus == pendingDelete || row.previousStatus == pendingDelete
-            || row.remoteId != remoteId || dao.parentLocalId(local) != dao.parentLocalId(entity))
+            || row.remoteId != remoteId)
             return false;
+        const bool reparented = dao.parentLocalId(local) != dao.parentLocalId(entity);
         if (row.syncStatus != QLatin1String("synced") || !row.requestPayload.isEmpty()) {
-            // Local work the server has not confirmed wins.
+            // Local work the server has not confirmed wins, also over a new
+            // parent on the server; the push settles it.
+            if (reparented)
+                qInfo().noquote() << "Pulled" << type << localId
+                                  << "moved to another parent on the server; keeping the local change";
             entity = local;
             if (!stampBatch(localId))
                 return false;

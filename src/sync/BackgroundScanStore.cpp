@@ -316,8 +316,11 @@ bool BackgroundScanStore::recordAppliedPage(const BackgroundScanState& state, co
                                             const QList<qint64>& ids, qint64 parentRemoteId, bool canonical,
                                             bool replaceKind, BackgroundScanPhase nextPhase, int nextPage,
                                             qint64 nextParentRemoteId, const QString& nextCursor,
-                                            const QString& nextPayload, qint64 expectedCount)
+                                            const QString& nextPayload, qint64 expectedCount,
+                                            bool* countMismatch)
 {
+    if (countMismatch)
+        *countMismatch = false;
     if (!hasCycle(state) || !isValidKind(kind) || !isValidIdList(ids) || parentRemoteId < 0)
         return false;
     QuorDBTransactionGuard guard;
@@ -345,8 +348,16 @@ bool BackgroundScanStore::recordAppliedPage(const BackgroundScanState& state, co
     }
     if (expectedCount >= 0) {
         bool ok = false;
-        if (countItems(state, kind, ok) != expectedCount || !ok)
+        const qint64 counted = countItems(state, kind, ok);
+        if (!ok)
             return false;
+        if (counted != expectedCount) {
+            // The server's list changed between the pages (or the count
+            // disagrees with its own pages): repeating this page cannot help.
+            if (countMismatch)
+                *countMismatch = true;
+            return false;
+        }
     }
     if (!compareAndSet(state, nextPhase, nextPage, nextParentRemoteId, nextCursor, nextPayload, 0))
         return false;

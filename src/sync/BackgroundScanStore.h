@@ -77,7 +77,7 @@ public:
     bool recordAppliedPage(const BackgroundScanState& state, const QString& kind, const QList<qint64>& ids,
                            qint64 parentRemoteId, bool canonical, bool replaceKind, BackgroundScanPhase nextPhase,
                            int nextPage, qint64 nextParentRemoteId, const QString& nextCursor,
-                           const QString& nextPayload, qint64 expectedCount);
+                           const QString& nextPayload, qint64 expectedCount, bool* countMismatch = nullptr);
     bool replaceCanonicalSet(const BackgroundScanState& state, const QString& kind, const QList<qint64>& ids,
                              BackgroundScanPhase nextPhase, bool resetApplied);
     bool markItemApplied(const BackgroundScanState& state, const QString& kind, qint64 remoteId,

@@ -12,6 +12,7 @@
 #include "network/RestResponse.h"
 #include "sync/BackgroundScanCoordinator.h"
 #include "sync/SyncRegistryStore.h"
+#include "sync/UnsyncedWork.h"
 #include "sync/SyncServerReplies.h"
 
 #include <QDebug>
@@ -97,34 +98,9 @@ QString patientOfExam(const QString& examId)
 // only be purged when this is false; a failed query counts as work.
 bool hasUnsyncedWork(const QString& entityType, const QString& localId)
 {
-    const SyncRegistryRecord self = registry().entry(entityType, localId);
-    if (self.syncStatus != kSynced || !self.requestPayload.isEmpty())
-        return true;
-    struct Below
-    {
-        const char* table;
-        const char* condition;
-    };
-    QList<Below> below;
-    if (entityType == QLatin1String("patients")) {
-        below = {{"exams", "b.patient_id=:id"},
-                 {"exam_items", "b.exam_id IN (SELECT id FROM exams WHERE patient_id=:id)"},
-                 {"favorites", "b.exam_id IN (SELECT id FROM exams WHERE patient_id=:id)"}};
-    } else if (entityType == QLatin1String("exams")) {
-        below = {{"exam_items", "b.exam_id=:id"}, {"favorites", "b.exam_id=:id"}};
-    }
-    for (const Below& part : std::as_const(below)) {
-        const QString table = QString::fromLatin1(part.table);
-        QSqlQuery query = QuorDBManager::instance().executeQuery(
-            QStringLiteral("SELECT 1 FROM %1 b LEFT JOIN sync_registry sr ON sr.entity_type=:type AND "
-                           "sr.local_id=b.id WHERE (%2) AND (sr.sync_status!='synced' OR sr.remote_id IS NULL OR "
-                           "sr.remote_id<=0 OR sr.request_payload!='') LIMIT 1")
-                .arg(table, QString::fromLatin1(part.condition)),
-            {{QStringLiteral("type"), table}, {QStringLiteral("id"), localId}});
-        if (!query.isActive() || query.lastError().isValid() || query.next())
-            return true;
-    }
-    return false;
+    bool failed = false;
+    return hasLocalWork(registry().entry(entityType, localId)) || hasUnsyncedWorkBelow(entityType, localId, failed)
+           || failed;
 }
 
 }  // namespace

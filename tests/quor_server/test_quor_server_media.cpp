@@ -178,6 +178,50 @@ private slots:
         QVERIFY(linked.messageEn().contains("media file already linked to exam"));
     }
 
+    // A server configured as one without source types and with a
+    // sequence-number race: the capability is not advertised, the first bind
+    // of each exam is answered with the conflict (in a successful HTTP
+    // reply, not remembered under its operation id), and source types are
+    // not kept.
+    void configuredMediaQuirks()
+    {
+        QuorServerProcess quirky;
+        quirky.setConfigValue("media", "source_type_capability", "false");
+        quirky.setConfigValue("media", "sequence_conflicts", "1");
+        QVERIFY2(quirky.start(), qPrintable(quirky.errorString()));
+        ServerClient other(quirky.baseUrl());
+        QCOMPARE(other.signIn(quirky.adminAccount(), quirky.adminPassword()).code(), 200);
+        const QJsonArray capabilities = other.get("api/v1/system/version").data().value("capabilities").toArray();
+        QVERIFY(!capabilities.contains(QJsonValue("mediaSourceTypeV1")));
+        QVERIFY(capabilities.contains(QJsonValue("mediaRepeatedImportsV1")));
+
+        const qint64 patient = other
+                                   .post("api/v1/patients", {{"externalId", "Q-1"}, {"firstName", "A"}, {"lastName", "B"},
+                                                             {"gender", "M"}, {"birthDate", "1990-01-01"}, {"notes", ""}})
+                                   .id();
+        const qint64 exam =
+            other.post(QString("api/v1/patients/%1/exams").arg(patient), {{"device", "Meibo"}, {"diagnosis", ""}, {"examDate", ""}})
+                .id();
+        const qint64 file = other.upload("api/v1/files/upload", "q.jpg", jpegLikeBytes(500, 'q'), "image/jpeg").id();
+        const ServerClient::Headers operation{{"X-Tessara-Operation-Id", "op-quirk-1"}};
+        const HttpResult conflict = other.post("api/v1/media", mediaBody(exam, file), operation);
+        QCOMPARE(conflict.status, 200);
+        QCOMPARE(conflict.code(), 409);
+        QVERIFY(conflict.messageCn().contains("sequence_number"));
+        const HttpResult bound = other.post("api/v1/media", mediaBody(exam, file), operation);
+        QCOMPARE(bound.code(), 201);
+        QCOMPARE(bound.data().value("sourceType").toString(), QString("unknown"));
+        QCOMPARE(bound.data().value("sequenceNumber").toInteger(), 1);
+        // Another exam has a conflict of its own to answer first.
+        const qint64 exam2 =
+            other.post(QString("api/v1/patients/%1/exams").arg(patient), {{"device", "Meibo"}, {"diagnosis", ""}, {"examDate", ""}})
+                .id();
+        const qint64 file2 = other.upload("api/v1/files/upload", "q2.jpg", jpegLikeBytes(500, 'r'), "image/jpeg").id();
+        QCOMPARE(other.post("api/v1/media", mediaBody(exam2, file2)).code(), 409);
+        QCOMPARE(other.post("api/v1/media", mediaBody(exam2, file2)).code(), 201);
+        quirky.stop();
+    }
+
     void videosAndAudiosGoToTheirLists()
     {
         const qint64 exam = newExam();

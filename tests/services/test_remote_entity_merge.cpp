@@ -1,7 +1,7 @@
 // The merge of a record read from the server into the cache, on a real
 // cache: new records, unchanged records, local work that wins, rows waiting
-// for deletion, ids mapped to rows that are gone, parents that changed, the
-// hook, and the notification that waits for the caller's commit.
+// for deletion, ids mapped to rows that are gone, parents that changed on the
+// server, the hook, and the notification that waits for the caller's commit.
 
 #include "database/ClinicalFixture.h"
 
@@ -64,7 +64,7 @@ private slots:
     void localWorkWins();
     void refusals_data();
     void refusals();
-    void childKeepsItsParent();
+    void childFollowsItsNewParent();
     void hookRunsLastAndCanRefuse();
     void rolledBackMergeLeavesNothing();
     void hospitalInfoIsNeverStamped();
@@ -249,9 +249,11 @@ void TestRemoteEntityMerge::refusals()
     QCOMPARE(cachefixture::rowsByKey(QStringLiteral("sync_registry"), QStringLiteral("local_id")), registryBefore);
 }
 
-void TestRemoteEntityMerge::childKeepsItsParent()
+void TestRemoteEntityMerge::childFollowsItsNewParent()
 {
-    // An exam the server moved to another patient is not moved here.
+    // An exam the server moved to another patient follows it here, unless
+    // it carries local work; either way the row is merged, so a moved exam
+    // never fails the page it arrives on.
     const QString patientA = createPatient(QStringLiteral("A"));
     const QString patientB = createPatient(QStringLiteral("B"));
     QVERIFY(markSynced(kPatients, patientA, 1));
@@ -271,10 +273,30 @@ void TestRemoteEntityMerge::childKeepsItsParent()
     moved.setPatientId(patientB);
     moved.setDevice(QStringLiteral("TS-1"));
     moved.setExamDate(QStringLiteral("2024-05-01 10:00:00"));
-    QuorDBTransactionGuard guard;
-    QVERIFY(!quordb::applyRemoteEntity(ExamDao::instance(), guard, moved, 70, 2));
-    guard.rollback();
-    QCOMPARE(ExamDao::instance().findById(exam.id()).patientId(), patientA);
+    {
+        QuorDBTransactionGuard guard;
+        QVERIFY(quordb::applyRemoteEntity(ExamDao::instance(), guard, moved, 70, 2));
+        QVERIFY(guard.commit());
+    }
+    QCOMPARE(moved.id(), exam.id());
+    QCOMPARE(ExamDao::instance().findById(exam.id()).patientId(), patientB);
+    QCOMPARE(registryRow(QStringLiteral("exams"), exam.id()).parentLocalId, patientB);
+
+    // With a local edit the local row, and its parent, stay.
+    QVERIFY(db().executeInTransaction(
+        QStringLiteral("UPDATE sync_registry SET sync_status = 'pending_update' WHERE local_id = :id"),
+        {{QStringLiteral("id"), exam.id()}}));
+    ExamEntity movedBack;
+    movedBack.setPatientId(patientA);
+    movedBack.setDevice(QStringLiteral("TS-2"));
+    movedBack.setExamDate(QStringLiteral("2024-05-01 10:00:00"));
+    {
+        QuorDBTransactionGuard guard;
+        QVERIFY(quordb::applyRemoteEntity(ExamDao::instance(), guard, movedBack, 70, 3));
+        QVERIFY(guard.commit());
+    }
+    QCOMPARE(ExamDao::instance().findById(exam.id()).patientId(), patientB);
+    QCOMPARE(ExamDao::instance().findById(exam.id()).device(), QStringLiteral("TS-1"));
 
     // A parent that is not live refuses the child at once.
     QVERIFY(db().executeInTransaction(QStringLiteral("UPDATE patients SET is_deleted = 1 WHERE id = :id"),

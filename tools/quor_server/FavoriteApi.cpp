@@ -160,11 +160,14 @@ void registerFavoriteRoutes(ApiRouter& router, ServerContext& context)
 
     // Removing by exam is idempotent: an exam that the user has not (or no
     // longer) bookmarked answers success with "removed" false, so that a
-    // retried removal converges.
+    // retried removal converges. An exam the user cannot open (gone, or
+    // never there) is not found; its favourites went with it.
     RouteOptions remove;
     router.add(QStringLiteral("DELETE"), QStringLiteral("api/v1/favorites/resource/exam/{id}"), remove,
                [&db](const ApiRequest& request) {
                    const qint64 examId = request.idParam();
+                   if (records::visibleExamPatient(db, request.user(), examId) == 0)
+                       return errors::examNotFound();
                    const qint64 favorite = liveFavoriteOf(db, request.user().id, examId);
                    if (favorite != 0) {
                        db.run(QStringLiteral("UPDATE favorites SET is_deleted = 1, updated_at = :t WHERE id = :id"),

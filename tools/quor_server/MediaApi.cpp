@@ -6,14 +6,19 @@
 #include "quor_server/Multipart.h"
 #include "quor_server/Pagination.h"
 #include "quor_server/RecordAccess.h"
+#include "quor_server/ServerConfig.h"
 #include "quor_server/ServerContext.h"
 #include "quor_server/ServerDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 
+#include <yaml-cpp/yaml.h>
+
 #include <limits>
+#include <memory>
 
 namespace quorserver {
 
@@ -82,12 +87,76 @@ bool validOculus(const QString& text)
     return text.isEmpty() || text == QLatin1String("od") || text == QLatin1String("os");
 }
 
+bool readBool(const YAML::Node& node, bool* value)
+{
+    if (!node.IsScalar())
+        return false;
+    const QString text = QString::fromStdString(node.Scalar()).trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("yes") || text == QLatin1String("1")) {
+        *value = true;
+        return true;
+    }
+    if (text == QLatin1String("false") || text == QLatin1String("no") || text == QLatin1String("0")) {
+        *value = false;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+MediaSettings MediaSettings::load(const ServerConfig& config, QString* problem)
+{
+    MediaSettings settings;
+    if (config.configPath.isEmpty() || !QFileInfo::exists(config.configPath))
+        return settings;
+    const auto report = [problem](const QString& text) {
+        if (problem)
+            *problem = text;
+    };
+    try {
+        const YAML::Node root = YAML::LoadFile(QFile::encodeName(config.configPath).toStdString());
+        const YAML::Node media = root["media"];
+        if (!media || !media.IsMap())
+            return settings;
+        bool capability = settings.sourceTypeCapability;
+        if (const YAML::Node node = media["source_type_capability"]; node && !node.IsNull()) {
+            if (!readBool(node, &capability))
+                report(QStringLiteral("media.source_type_capability is not true or false"));
+        }
+        settings.sourceTypeCapability = capability;
+        settings.keepSourceType = capability;
+        if (const YAML::Node node = media["keep_source_type"]; node && !node.IsNull()) {
+            bool keep = settings.keepSourceType;
+            if (readBool(node, &keep))
+                settings.keepSourceType = keep;
+            else
+                report(QStringLiteral("media.keep_source_type is not true or false"));
+        }
+        if (const YAML::Node node = media["sequence_conflicts"]; node && !node.IsNull()) {
+            bool ok = false;
+            const int count = node.IsScalar() ? QString::fromStdString(node.Scalar()).trimmed().toInt(&ok) : 0;
+            if (ok && count >= 0 && count <= 100)
+                settings.sequenceConflicts = count;
+            else
+                report(QStringLiteral("media.sequence_conflicts is not a number from 0 to 100"));
+        }
+    } catch (const YAML::Exception& e) {
+        report(QStringLiteral("media settings unreadable: %1").arg(QString::fromStdString(e.what())));
+    }
+    return settings;
+}
 
 void registerMediaRoutes(ApiRouter& router, ServerContext& context)
 {
     ServerDatabase& db = context.db;
     FileStore& files = context.files;
+    QString problem;
+    const MediaSettings settings = MediaSettings::load(context.config, &problem);
+    if (!problem.isEmpty())
+        qCWarning(lcMedia).noquote() << problem;
+    // Conflicts answered so far, per exam (see MediaSettings).
+    auto conflictsAnswered = std::make_shared<QHash<qint64, int>>();
 
     RouteOptions upload;
     upload.body = BodyKind::Multipart;
@@ -146,7 +215,8 @@ void registerMediaRoutes(ApiRouter& router, ServerContext& context)
     RouteOptions create;
     create.body = BodyKind::Json;
     create.acceptsOperationId = true;
-    router.add(QStringLiteral("POST"), QStringLiteral("api/v1/media"), create, [&db, &files](const ApiRequest& request) {
+    router.add(QStringLiteral("POST"), QStringLiteral("api/v1/media"), create,
+               [&db, &files, settings, conflictsAnswered](const ApiRequest& request) {
         BodyReader body(request.json);
         const qint64 examId = body.requiredInteger(QStringLiteral("examId"), 1, std::numeric_limits<qint64>::max());
         const qint64 fileId = body.requiredInteger(QStringLiteral("fileId"), 1, std::numeric_limits<qint64>::max());
@@ -156,7 +226,9 @@ void registerMediaRoutes(ApiRouter& router, ServerContext& context)
         const QString description = body.optionalString(QStringLiteral("description"), QString(), 20000);
         QString createdAt = body.optionalString(QStringLiteral("createdAt"), QString(), 64, true);
         const QString imageMode = body.optionalString(QStringLiteral("imageMode"), QString(), 32, true).toLower();
-        const QString sourceType = normalizedSourceType(body.optionalString(QStringLiteral("sourceType"), QString(), 32));
+        const QString givenSourceType =
+            normalizedSourceType(body.optionalString(QStringLiteral("sourceType"), QString(), 32));
+        const QString sourceType = settings.keepSourceType ? givenSourceType : QStringLiteral("unknown");
         QString orientation = body.optionalString(QStringLiteral("captureOrientation"), QString(), 32, true);
         const auto degree = body.optionalInteger(QStringLiteral("degree"), 0, 4);
         const QString tbutRectime = body.optionalString(QStringLiteral("tbutRectime"), QString(), 64, true);
@@ -184,6 +256,13 @@ void registerMediaRoutes(ApiRouter& router, ServerContext& context)
             return errors::fileNotFound();
         if (fileLinkedElsewhere(db, fileId, 0))
             return fileAlreadyLinked();
+        if (settings.sequenceConflicts > 0) {
+            int& answered = (*conflictsAnswered)[examId];
+            if (answered < settings.sequenceConflicts) {
+                ++answered;
+                return sequenceConflict();
+            }
+        }
         if (parentMediaId > 0 && !liveMediaOfExam(db, parentMediaId, examId))
             return errors::badRequest(QStringLiteral("Field 'parentMediaId' names no media of this exam"));
         if (renderSourceFileId > 0 && !files.findById(renderSourceFileId))

@@ -1,6 +1,7 @@
 #include "quor_server/SystemApi.h"
 
 #include "quor_server/ApiRouter.h"
+#include "quor_server/MediaApi.h"
 #include "quor_server/ServerContext.h"
 #include "quor_server/ServerDatabase.h"
 
@@ -13,9 +14,17 @@ namespace quorserver {
 namespace {
 
 // What this server understands beyond the plain catalogue: media records
-// keep their source type, and a media create repeated with the operation id
-// of an earlier success is answered with that earlier result.
-const char* const kCapabilities[] = {"mediaSourceTypeV1", "mediaRepeatedImportsV1"};
+// keep their source type (unless the configuration turns that off), and a
+// media create repeated with the operation id of an earlier success is
+// answered with that earlier result.
+QJsonArray capabilityList(const MediaSettings& media)
+{
+    QJsonArray capabilities;
+    if (media.sourceTypeCapability)
+        capabilities.append(QStringLiteral("mediaSourceTypeV1"));
+    capabilities.append(QStringLiteral("mediaRepeatedImportsV1"));
+    return capabilities;
+}
 
 struct ConfigKey
 {
@@ -86,10 +95,8 @@ void registerSystemRoutes(ApiRouter& router, ServerContext& context)
 
     RouteOptions signedIn;
     signedIn.checksDataVersion = false;
-    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/system/version"), signedIn, [](const ApiRequest&) {
-        QJsonArray capabilities;
-        for (const char* name : kCapabilities)
-            capabilities.append(QString::fromLatin1(name));
+    const QJsonArray capabilities = capabilityList(MediaSettings::load(context.config));
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/system/version"), signedIn, [capabilities](const ApiRequest&) {
         QJsonObject data;
         data.insert(QStringLiteral("name"), QStringLiteral("QuorServer"));
         data.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());

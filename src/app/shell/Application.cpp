@@ -14,6 +14,7 @@
 #include "app/utils/UserLogManager.h"
 #include "devices/PellixDeviceService.h"
 #include "network/LocalServerManager.h"
+#include "services/ServicePulls.h"
 #include "usbproxy/UsbProxyService.h"
 
 #include <QDebug>
@@ -70,6 +71,10 @@ bool Application::initialize()
     utils::CrashManager::instance().initialize(logs, QString());
     utils::UserLogManager::instance().initialize(logs, kUserLogMaxFileSize, kUserLogRetentionDays);
     LanguageManager::instance()->setLanguage(settings.language());
+
+    // The sync engine's background scan and manual refresh read through the
+    // record services; they are handed over before the first cache opens.
+    installServicePulls();
 
     m_moduleRoot.reset();
     m_moduleRoot = std::make_unique<ModuleRoot>();

@@ -132,6 +132,9 @@ void LoginCoordinator::onSessionReady(const LoginSessionPayload& payload, std::f
     m_useCases->saveLoginCache(payload);
     reloadSettings();
     m_store->setSignInState({false, QString()});
+    // The server has just answered for this session: an offline state left
+    // over from an earlier failed renewal must not skip its data version.
+    m_gateway->setOnline(true);
     const QPointer<LoginCoordinator> self(this);
     m_gateway->fetchServerContext([self, account, interactive, completion](bool ok) {
         if (!self)

@@ -3,6 +3,7 @@
 #include "app/ModuleRoot.h"
 #include "app/ports/MainHostPort.h"
 #include "app/ports/PatientHostPort.h"
+#include "app/ports/ToolsHostPort.h"
 #include "app/ports/UserHostPort.h"
 
 #include <QApplication>
@@ -87,8 +88,9 @@ void dispatchTitleMenuAction(ToolTipsActionType actionType)
             main->startQuickCapture();
         break;
     default:
-        // The feature windows open through the tools module, whose port does
-        // not offer them yet.
+        // Every feature window opens through the tools module.
+        if (ToolsHostPort* tools = root->toolsHostPort())
+            tools->openTool(actionType);
         break;
     }
 }
@@ -257,7 +259,10 @@ void CustomButton::showMenu()
         m_popup = new TitleToolTips(window());
         m_popup->setAttribute(Qt::WA_DeleteOnClose, false);
         connect(m_popup, &TitleToolTips::itemClicked, this, [this](ToolTipsActionType actionType) {
-            setChecked(false);
+            // The popup closes before the action runs: a modal window the
+            // action opens must not leave it standing, or the next press of
+            // this button would only close it.
+            hidePopup();
             QTimer::singleShot(0, this, [actionType] { dispatchTitleMenuAction(actionType); });
         });
         connect(m_popup, &TitleToolTips::hidden, this, [this] {

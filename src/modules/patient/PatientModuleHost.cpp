@@ -1,15 +1,416 @@
 #include "modules/patient/PatientModuleHost.h"
 
+#include "app/AppDialog.h"
+#include "app/CommonMessageBox.h"
+#include "app/GlobalConfig.h"
+#include "app/ModuleRoot.h"
+#include "app/ports/MainHostPort.h"
+#include "app/utils/UserLogManager.h"
+#include "modules/patient/BackToMainWatch.h"
+#include "modules/patient/CaptureServiceDataSource.h"
+#include "modules/patient/CaptureSessionFolder.h"
+#include "modules/patient/LayeredPatientListDialog.h"
+#include "modules/patient/LayeredPatientProfileDialog.h"
+#include "modules/patient/PatientCoordinator.h"
+#include "modules/patient/PatientListBinder.h"
+#include "modules/patient/PatientServiceDataSource.h"
+#include "modules/patient/PatientStore.h"
+#include "modules/patient/PatientValidator.h"
+#include "modules/patient/ServiceCaptureUseCases.h"
+#include "modules/patient/ServicePatientUseCases.h"
+
 PatientModuleHost::PatientModuleHost(QObject* parent)
     : QObject(parent)
+    , m_store(new PatientStore(this))
+    , m_dataSource(std::make_unique<PatientServiceDataSource>())
+    , m_useCases(new ServicePatientUseCases(m_dataSource.get(), this))
+    , m_validator(std::make_unique<PatientValidator>())
+    , m_coordinator(new PatientCoordinator(m_store, m_useCases, m_validator.get(), this))
 {
+    connect(m_store, &PatientStore::selectedPatientChanged, this, &PatientModuleHost::openPendingEdit);
+    connect(m_coordinator, &PatientCoordinator::patientCreated, this, &PatientModuleHost::onPatientCreated);
+    connect(m_coordinator, &PatientCoordinator::patientUpdated, this, &PatientModuleHost::onPatientUpdated);
+    connect(m_coordinator, &PatientCoordinator::patientShareToggled, this, &PatientModuleHost::syncSessionPatient);
+    connect(m_coordinator, &PatientCoordinator::patientOperationFailed, this,
+            &PatientModuleHost::onPatientOperationFailed);
+    connect(m_coordinator, &PatientCoordinator::duplicatePatientsDetected, this,
+            &PatientModuleHost::onDuplicatePatientsDetected);
 }
 
-PatientModuleHost::~PatientModuleHost() = default;
+PatientModuleHost::~PatientModuleHost()
+{
+    m_captureContext.clear();
+    m_pendingEditId.clear();
+    // Open dialogs are forgotten, not closed: nothing of the host reaches
+    // them any more.
+    if (m_listDialog)
+        m_listDialog->disconnect(this);
+    if (m_profileDialog)
+        m_profileDialog->disconnect(this);
+    m_listDialog.clear();
+    m_profileDialog.clear();
+    if (m_binder) {
+        m_binder->unbind();
+        delete m_binder;
+        m_binder = nullptr;
+    }
+    // The coordinator and the use cases go with the host's children; they
+    // must not outlive the data source they call.
+    delete m_coordinator;
+    m_coordinator = nullptr;
+    delete m_useCases;
+    m_useCases = nullptr;
+}
 
-void PatientModuleHost::showPatientList(const QString&) {}
-void PatientModuleHost::showAddPatient() {}
-void PatientModuleHost::editPatient(const QString&) {}
-void PatientModuleHost::toggleShare(const QString&) {}
-void PatientModuleHost::showAddPatientForCapture(const QVariantMap&) {}
-void PatientModuleHost::showPatientListForCapture(const QVariantMap&) {}
+LayeredPatientListDialog* PatientModuleHost::listDialog() const
+{
+    return m_listDialog;
+}
+
+LayeredPatientProfileDialog* PatientModuleHost::profileDialog() const
+{
+    return m_profileDialog;
+}
+
+void PatientModuleHost::setModalRunner(ModalRunner runner)
+{
+    m_modalRunner = std::move(runner);
+}
+
+int PatientModuleHost::runModal(AppDialog* dialog)
+{
+    if (!dialog)
+        return 0;
+    if (m_modalRunner)
+        return m_modalRunner(dialog);
+    return dialog->showModal();
+}
+
+// ---- Port -----------------------------------------------------------------
+
+void PatientModuleHost::showPatientList(const QString& keyword)
+{
+    showList(keyword, PatientListMode::Browse, true);
+}
+
+void PatientModuleHost::showAddPatient()
+{
+    m_captureContext.clear();
+    openProfileDialog(PatientEntity(), PatientProfileMode::Add);
+}
+
+void PatientModuleHost::editPatient(const QString& patientId)
+{
+    if (patientId.isEmpty())
+        return;
+    m_pendingEditId = patientId;
+    m_coordinator->selectPatient(patientId);
+    openPendingEdit();
+}
+
+void PatientModuleHost::toggleShare(const QString& patientId)
+{
+    if (!patientId.isEmpty())
+        m_coordinator->toggleShare(patientId);
+}
+
+void PatientModuleHost::showAddPatientForCapture(const QVariantMap& captureContext)
+{
+    m_captureContext = captureContext;
+    openProfileDialog(PatientEntity(), PatientProfileMode::AddForCapture);
+}
+
+void PatientModuleHost::showPatientListForCapture(const QVariantMap& captureContext)
+{
+    m_captureContext = captureContext;
+    showList(QString(), PatientListMode::PickForCapture, true);
+}
+
+// ---- List -----------------------------------------------------------------
+
+LayeredPatientListDialog* PatientModuleHost::ensureListDialog()
+{
+    if (m_listDialog)
+        return m_listDialog;
+    auto* dialog = new LayeredPatientListDialog();
+    m_listDialog = dialog;
+    if (m_binder) {
+        m_binder->unbind();
+        delete m_binder;
+    }
+    m_binder = new PatientListBinder(dialog, m_store, m_coordinator, this);
+    m_binder->bind();
+    connect(dialog, &LayeredPatientListDialog::addRequested, this, &PatientModuleHost::showAddPatient);
+    connect(dialog, &LayeredPatientListDialog::editRequested, this, &PatientModuleHost::editPatient);
+    connect(dialog, &LayeredPatientListDialog::deleteRequested, m_coordinator, &PatientCoordinator::deletePatient);
+    connect(dialog, &LayeredPatientListDialog::examRequested, this, &PatientModuleHost::onPatientPicked);
+    connect(dialog, &QDialog::finished, this, &PatientModuleHost::onListFinished);
+    return dialog;
+}
+
+void PatientModuleHost::showList(const QString& keyword, PatientListMode mode, bool refresh)
+{
+    LayeredPatientListDialog* dialog = ensureListDialog();
+    m_listMode = mode;
+    dialog->setSearchText(keyword);
+    m_coordinator->loadPatients(0, dialog->pageSize(), keyword, refresh);
+    presentList();
+}
+
+void PatientModuleHost::presentList()
+{
+    if (!m_listDialog)
+        return;
+    if (m_listDialog->isVisible()) {
+        m_listDialog->raise();
+        m_listDialog->activateWindow();
+        return;
+    }
+    runModal(m_listDialog);
+}
+
+void PatientModuleHost::onListFinished()
+{
+    if (m_binder) {
+        m_binder->unbind();
+        m_binder->deleteLater();
+        m_binder = nullptr;
+    }
+    m_listMode = PatientListMode::Browse;
+    m_listDialog.clear();
+}
+
+void PatientModuleHost::closeList()
+{
+    if (m_listDialog) {
+        // Forget it first: its finished signal must not run the same steps
+        // a second time.
+        LayeredPatientListDialog* dialog = m_listDialog;
+        dialog->disconnect(this);
+        m_listDialog.clear();
+        dialog->closeDialog();
+    }
+    if (m_binder) {
+        m_binder->unbind();
+        m_binder->deleteLater();
+        m_binder = nullptr;
+    }
+    m_listMode = PatientListMode::Browse;
+}
+
+// ---- Form -----------------------------------------------------------------
+
+void PatientModuleHost::openProfileDialog(const PatientEntity& patient, PatientProfileMode mode)
+{
+    closeProfile();
+    auto* dialog = new LayeredPatientProfileDialog();
+    m_profileDialog = dialog;
+    m_profileMode = mode;
+    connect(dialog, &LayeredPatientProfileDialog::submitRequested, this, &PatientModuleHost::onProfileSubmitted);
+    connect(dialog, &QDialog::finished, this, &PatientModuleHost::onProfileFinished);
+    dialog->setPatient(patient);
+    dialog->setDialogTitle(mode == PatientProfileMode::Edit ? tr("Edit patient") : tr("Add patient"));
+    runModal(dialog);
+}
+
+void PatientModuleHost::closeProfile()
+{
+    if (m_profileDialog) {
+        LayeredPatientProfileDialog* dialog = m_profileDialog;
+        dialog->disconnect(this);
+        m_profileDialog.clear();
+        dialog->closeDialog();
+    }
+    m_profileMode = PatientProfileMode::None;
+}
+
+void PatientModuleHost::onProfileFinished()
+{
+    // Only the form that is still current ends the profile mode.
+    if (sender() && sender() != m_profileDialog.data())
+        return;
+    m_profileDialog.clear();
+    m_profileMode = PatientProfileMode::None;
+}
+
+void PatientModuleHost::onProfileSubmitted(const PatientEntity& patient)
+{
+    switch (m_profileMode) {
+    case PatientProfileMode::Add:
+    case PatientProfileMode::AddForCapture:
+        m_coordinator->createPatient(patient, false);
+        break;
+    case PatientProfileMode::Edit:
+        m_coordinator->updatePatient(patient);
+        break;
+    case PatientProfileMode::None:
+        endSubmit();
+        break;
+    }
+}
+
+void PatientModuleHost::endSubmit()
+{
+    if (m_profileDialog)
+        m_profileDialog->setSubmitPending(false);
+}
+
+void PatientModuleHost::openPendingEdit()
+{
+    if (m_pendingEditId.isEmpty())
+        return;
+    const PatientEntity selected = m_store->selectedPatient();
+    if (selected.id() != m_pendingEditId)
+        return;
+    m_pendingEditId.clear();
+    openProfileDialog(selected, PatientProfileMode::Edit);
+}
+
+// ---- Outcomes -------------------------------------------------------------
+
+void PatientModuleHost::onDuplicatePatientsDetected(const QList<PatientEntity>& duplicates,
+                                                    const PatientEntity& patient)
+{
+    // A return to the home screen ends the box with the result of "View
+    // record"; it counts as declined like every other ending.
+    const BackToMainWatch backToMain;
+    const int answer = CommonMessageBox::question(
+        m_profileDialog, tr("Duplicate"),
+        tr("One or more patients with the same first and last name already exist. Do you want to create a new "
+           "patient, or view the existing record(s)?"),
+        tr("Create new patient"), tr("View record"), CommonMessageBox::AcceptButton | CommonMessageBox::RejectButton);
+    if (backToMain.fired()) {
+        endSubmit();
+        return;
+    }
+    if (answer == CommonMessageBox::AcceptButton) {
+        m_coordinator->createPatient(patient, true);
+        return;
+    }
+    if (answer != CommonMessageBox::RejectButton) {
+        endSubmit();
+        return;
+    }
+    const QString keyword =
+        (patient.firstName().trimmed() + QLatin1Char(' ') + patient.lastName().trimmed()).trimmed();
+    closeProfile();
+    LayeredPatientListDialog* dialog = ensureListDialog();
+    m_listMode = PatientListMode::Browse;
+    m_store->setQuery(0, dialog->pageSize(), keyword);
+    m_store->setListState(PatientListState());
+    m_store->setPatients(duplicates, int(duplicates.size()));
+    presentList();
+}
+
+void PatientModuleHost::onPatientCreated(const PatientEntity& patient)
+{
+    const PatientProfileMode mode = m_profileMode;
+    closeProfile();
+    if (mode == PatientProfileMode::AddForCapture) {
+        savePendingCapture(patient, m_captureContext);
+        return;
+    }
+    closeList();
+    viewPatientInClinic(patient, QString());
+}
+
+void PatientModuleHost::onPatientUpdated(const PatientEntity& patient)
+{
+    syncSessionPatient(patient);
+    closeProfile();
+}
+
+void PatientModuleHost::onPatientPicked(const PatientEntity& patient)
+{
+    if (patient.id().isEmpty())
+        return;
+    const PatientListMode mode = m_listMode;
+    closeList();
+    if (mode == PatientListMode::PickForCapture)
+        savePendingCapture(patient, m_captureContext);
+    else
+        viewPatientInClinic(patient, QString());
+}
+
+void PatientModuleHost::onPatientOperationFailed(const QString& message)
+{
+    CommonMessageBox::information(nullptr, tr("Error"), message.isEmpty() ? tr("Failed to update patient.") : message,
+                                  QString(), CommonMessageBox::AcceptButton);
+    // The form stays open for a correction and can be saved again.
+    endSubmit();
+}
+
+void PatientModuleHost::syncSessionPatient(const PatientEntity& patient)
+{
+    GlobalConfig& session = GlobalConfig::instance();
+    const QString currentId = session.currentPatientInfo().id();
+    if (currentId.isEmpty() || currentId != patient.id())
+        return;
+    // Storing announces the new copy (currentPatientInfoChanged).
+    session.setCurrentPatientInfo(patient);
+}
+
+void PatientModuleHost::viewPatientInClinic(const PatientEntity& patient, const QString& examId)
+{
+    ModuleRoot* root = ModuleRoot::instance();
+    MainHostPort* main = root ? root->mainHostPort() : nullptr;
+    if (!main)
+        return;
+    main->openPatientInClinic(patient, examId);
+    utils::UserLogManager& log = utils::UserLogManager::instance();
+    if (log.isInitialized())
+        log.writeLog(tr("Viewed patient"), false, QString());
+}
+
+void PatientModuleHost::savePendingCapture(const PatientEntity& patient, const QVariantMap& context)
+{
+    const QString captureId = context.value(QStringLiteral("captureId")).toString();
+    const bool hasContent = context.value(QStringLiteral("hasContent")).toBool();
+    const QString failedText = tr("Failed to save capture to patient.");
+    auto tell = [](const QString& text) {
+        CommonMessageBox::information(nullptr, tr("Patient"), text, QString(), CommonMessageBox::AcceptButton);
+    };
+    if (patient.id().isEmpty() || captureId.isEmpty() || !hasContent) {
+        tell(hasContent ? failedText : tr("No capture content to save."));
+        return;
+    }
+
+    // Objects of this one save; they go once it has answered.
+    auto* dataSource = new CaptureServiceDataSource(this);
+    auto* useCases = new ServiceCaptureUseCases(dataSource, this);
+    auto release = [dataSource, useCases]() {
+        useCases->deleteLater();
+        dataSource->deleteLater();
+    };
+
+    if (context.contains(QStringLiteral("description"))
+        && !useCases->updateCaptureDescription(captureId, context.value(QStringLiteral("description")).toString())) {
+        tell(failedText);
+        release();
+        return;
+    }
+
+    QPointer<PatientModuleHost> self(this);
+    useCases->ensureCaptureExam(
+        patient, captureId, [self, useCases, release, tell, failedText, patient, captureId](
+                                const UseCaseResult<ExamEntity>& examResult) {
+            if (!examResult.success || examResult.value.id().isEmpty()) {
+                tell(examResult.errorMessage.isEmpty() ? failedText : examResult.errorMessage);
+                release();
+                return;
+            }
+            const QString examId = examResult.value.id();
+            useCases->assignCaptureToExam(
+                captureId, examId, [self, release, tell, failedText, patient, captureId, examId](
+                                       const UseCaseVoidResult& saved) {
+                    release();
+                    if (!saved.success) {
+                        tell(saved.errorMessage.isEmpty() ? failedText : saved.errorMessage);
+                        return;
+                    }
+                    removeCaptureSessionFolder(captureId);
+                    if (self)
+                        self->viewPatientInClinic(patient, examId);
+                });
+        });
+}

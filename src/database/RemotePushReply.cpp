@@ -1,0 +1,75 @@
+#include "database/RemotePushReply.h"
+
+#include "sync/SyncRegistryStore.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+
+namespace quordb {
+
+bool isRetryablePushCode(int code)
+{
+    return (code >= 0 && code <= 7) || code >= 500;
+}
+
+QString compactJson(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+bool isRemoteRecordGone(const QString& table, int code, const QString& message)
+{
+    if (code != 404)
+        return false;
+    const auto says = [&message](const char* english, const QString& chinese) {
+        return message.contains(QLatin1String(english), Qt::CaseInsensitive) || message.contains(chinese);
+    };
+    if (table == QLatin1String("favorites"))
+        return says("Favorite not found", QStringLiteral("收藏不存在"))
+               || says("Exam not found", QStringLiteral("检查记录不存在"));
+    if (table == QLatin1String("templates"))
+        return says("Template not found", QStringLiteral("模板不存在"));
+    return false;
+}
+
+bool PushReplyContext::isCurrent() const
+{
+    return SyncRegistryStore::instance().isOperationCurrent(table, localId, operationId);
+}
+
+void PushReplyContext::complete(bool success, const QString& message, bool retryable,
+                                const QuorDBSyncAcknowledgement& acknowledgement) const
+{
+    if (*answered)
+        return;
+    *answered = true;
+    if (completion)
+        completion(success, message, retryable, acknowledgement);
+}
+
+QuorDBSyncAcknowledgement PushReplyContext::createAcknowledgement(const QJsonObject& reply) const
+{
+    QuorDBSyncAcknowledgement acknowledgement;
+    if (operation != QuorDBSyncOperation::Create)
+        return acknowledgement;
+    const qint64 serverId =
+        reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toVariant().toLongLong();
+    const QString type = table;
+    const QString id = localId;
+    const QString op = operationId;
+    acknowledgement.apply = [type, id, op, serverId] {
+        return SyncRegistryStore::instance().setRemoteId(type, id, op, serverId);
+    };
+    return acknowledgement;
+}
+
+bool PushReplyContext::settlesMissingDelete(int code, const QString& message) const
+{
+    if (operation != QuorDBSyncOperation::Delete || !isRemoteRecordGone(table, code, message))
+        return false;
+    qInfo().noquote() << "syncToRemote delete already converged" << table << localId;
+    complete(true, QString(), false);
+    return true;
+}
+
+}  // namespace quordb

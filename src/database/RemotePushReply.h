@@ -1,0 +1,50 @@
+#pragma once
+
+#include "sync/QuorDBSyncTypes.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <memory>
+
+namespace quordb {
+
+// Whether a failed push is worth another attempt: the server was not reached
+// or its answer was lost (codes 0 to 7), or it failed itself (500 and
+// above). Negative codes (refused locally) and 8 to 499 are final.
+bool isRetryablePushCode(int code);
+
+// The reply as compact JSON text, for the push logs.
+QString compactJson(const QJsonObject& object);
+
+// The server's answer that the favourite or template a delete names no
+// longer exists there (404 with the not-found text of the record, or, for a
+// favourite, of its exam): the delete has already happened. A bare 404 of an
+// unknown route is not such an answer.
+bool isRemoteRecordGone(const QString& table, int code, const QString& message);
+
+// What the two reply handlers of one push of a favourite or template share:
+// the row, its operation and the engine's completion, answered once.
+struct PushReplyContext
+{
+    QString table;
+    QString localId;
+    QuorDBSyncOperation operation = QuorDBSyncOperation::Create;
+    QString operationId;
+    QuorDBSyncCompletion completion;
+    std::shared_ptr<bool> answered = std::make_shared<bool>(false);
+
+    // The registry row still carries this operation with its frozen request.
+    bool isCurrent() const;
+    void complete(bool success, const QString& message, bool retryable,
+                  const QuorDBSyncAcknowledgement& acknowledgement = {}) const;
+    // For an accepted create: the step that records the reply's "data"."id"
+    // as the row's server id under this operation (and fails for an id below
+    // 1). Empty for updates and deletes.
+    QuorDBSyncAcknowledgement createAcknowledgement(const QJsonObject& reply) const;
+    // A delete the server answers with "already gone" is done: completes it
+    // as a success and answers true.
+    bool settlesMissingDelete(int code, const QString& message) const;
+};
+
+}  // namespace quordb

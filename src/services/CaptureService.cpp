@@ -1,0 +1,359 @@
+#include "services/CaptureService.h"
+
+#include "app/AppSettings.h"
+#include "database/CaptureDao.h"
+#include "database/ExamItemDao.h"
+#include "database/QuorDBManager.h"
+#include "services/MediaCopyBatch.h"
+#include "services/MediaPaths.h"
+#include "sync/SyncRegistryStore.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+
+using quordb::QuorDBManager;
+
+namespace {
+
+constexpr qint64 kChunkBytes = 1048576;
+
+bool startsWithFolder(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder + QLatin1Char('/'), Qt::CaseInsensitive);
+}
+
+bool ran(const QSqlQuery& query)
+{
+    return query.isActive() && !query.lastError().isValid();
+}
+
+QString suffixOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+}
+
+// Streams `source` into the open temporary file while hashing it; false on
+// a read or short write.
+bool streamInto(QFile& source, QFile& target, QCryptographicHash& hash)
+{
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kChunkBytes);
+        if (chunk.isEmpty()) {
+            if (source.error() != QFileDevice::NoError)
+                return false;
+            // A file that shrank under us reports no error but no data
+            // either; the size check after the loop catches it.
+            break;
+        }
+        if (target.write(chunk) != chunk.size())
+            return false;
+        hash.addData(chunk);
+    }
+    return source.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
+CaptureService& CaptureService::instance()
+{
+    static CaptureService service;
+    return service;
+}
+
+CaptureService::CaptureService()
+    : QObject(nullptr)
+    , m_dao(CaptureDao::instance())
+{
+}
+
+QString CaptureService::captureFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString normalized = QDir::fromNativeSeparators(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (isCaptureStorePath(normalized))
+        return AppSettings::instance().tempPath() + QLatin1Char('/') + normalized;
+    return normalized;
+}
+
+bool CaptureService::importMediaFile(MediaCopyBatch& batch, const QString& source, const QString& relativeTarget)
+{
+    if (relativeTarget.isEmpty() || !QDir::isRelativePath(relativeTarget))
+        return false;
+    const QString root = batch.root();
+    const QString destination = QDir::cleanPath(QDir(root).absoluteFilePath(relativeTarget));
+    if (!startsWithFolder(destination, root))
+        return false;
+
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.isFile() || sourceInfo.size() <= 0)
+        return false;
+    const qint64 size = sourceInfo.size();
+
+    const QString folder = QFileInfo(destination).absolutePath();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    if (canonicalRoot.isEmpty() || !startsWithFolder(QFileInfo(folder).canonicalFilePath(), canonicalRoot))
+        return false;
+    const QFileInfo destinationInfo(destination);
+    if (destinationInfo.isSymLink())
+        return false;
+
+    if (destinationInfo.exists()) {
+        // Already in place: fine when it is the same content, never
+        // overwritten when it is not.
+        QByteArray sourceDigest;
+        QByteArray destinationDigest;
+        return sha256OfFile(source, sourceDigest) && sha256OfFile(destination, destinationDigest)
+               && sourceDigest == destinationDigest;
+    }
+
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    QTemporaryFile temporary(folder + QStringLiteral("/.tessara-media-XXXXXX"));
+    temporary.setAutoRemove(true);
+    if (!temporary.open())
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!streamInto(input, temporary, hash))
+        return false;
+    if (input.size() != size || temporary.size() != size || !temporary.flush())
+        return false;
+    const QString temporaryPath = temporary.fileName();
+    temporary.close();
+    QByteArray written;
+    if (!sha256OfFile(temporaryPath, written) || written != hash.result())
+        return false;
+    // The rename refuses a destination that appeared meanwhile.
+    if (!temporary.rename(destination))
+        return false;
+    temporary.setAutoRemove(false);
+    batch.recordCreated(destination);
+    return true;
+}
+
+ExamItemEntity CaptureService::buildExamItemFiles(const QString& captureId, const QString& examId,
+                                                  QSet<QString>& inProgress)
+{
+    if (captureId.isEmpty() || examId.isEmpty() || inProgress.contains(captureId))
+        return ExamItemEntity();
+    ExamItemDao& items = ExamItemDao::instance();
+    SyncRegistryStore& registry = SyncRegistryStore::instance();
+    const QString itemTable = QStringLiteral("exam_items");
+
+    {
+        const ExamItemEntity existing = items.findById(captureId);
+        if (!existing.id().isEmpty()) {
+            if (existing.isDeleted() || existing.examId() != examId
+                || !registry.isInCurrentContext(itemTable, captureId))
+                return ExamItemEntity();
+            return existing;
+        }
+    }
+
+    const CaptureEntity capture = m_dao.findById(captureId);
+    if (capture.id().isEmpty() || capture.isDeleted() || (!capture.examId().isEmpty() && capture.examId() != examId))
+        return ExamItemEntity();
+
+    QString parentItemId;
+    if (capture.isMeiboResult() && !capture.parentCaptureId().isEmpty()) {
+        inProgress.insert(captureId);
+        ExamItemEntity parent = items.findById(capture.parentCaptureId());
+        if (parent.id().isEmpty())
+            parent = buildExamItemFiles(capture.parentCaptureId(), examId, inProgress);
+        inProgress.remove(captureId);
+        if (parent.id().isEmpty() || parent.isDeleted() || parent.isMeiboResult() || parent.examId() != examId)
+            return ExamItemEntity();
+        parentItemId = parent.id();
+    }
+
+    const QString source = captureFolder(capture.filePath());
+    const int kind = mediaKindFromPath(source);
+    const QString target =
+        examId + QLatin1Char('/') + mediaKindName(kind) + QStringLiteral("/capture-") + captureId + suffixOf(source);
+    MediaCopyBatch batch(QDir(AppSettings::instance().cacheRootPath()).absolutePath());
+    if (!importMediaFile(batch, source, target))
+        return ExamItemEntity();
+
+    ExamItemEntity item;
+    item.setId(captureId);
+    item.setExamId(examId);
+    item.setItemType(kind);
+    item.setItemLocalPath(target);
+    item.setName(QFileInfo(source).fileName());
+    item.setEyelid(capture.eyelid());
+    item.setOculus(capture.oculus());
+    item.setTbutCreatedAt(capture.tbutCreatedAt());
+    item.setTbut(capture.tbut());
+    item.setImageMode(capture.imageMode());
+    item.setDropoutGrade(capture.dropoutGrade());
+    item.setIsMeiboResult(capture.isMeiboResult());
+    item.setCreatedAt(capture.createdAt());
+    item.setSourceType(QStringLiteral("captured"));
+    item.setParentItemId(parentItemId);
+
+    if (capture.isMeiboResult()) {
+        item.setEstimatedDropoutPercent(capture.estimatedDropoutPercent());
+        item.setResultRenderVersion(capture.resultRenderVersion());
+        if (capture.resultRenderVersion() == 1) {
+            const QString renderTarget = examId + QStringLiteral("/image/render-source-") + captureId + QStringLiteral(".jpg");
+            if (!importMediaFile(batch, captureFolder(capture.renderSourcePath()), renderTarget))
+                return ExamItemEntity();
+            item.setRenderSourceLocalPath(renderTarget);
+        }
+    }
+
+    const QVariantMap before = capture.toVariantMap();
+    CaptureDao& captures = m_dao;
+    const auto moveCapture = [&captures, before, captureId, examId]() {
+        const CaptureEntity again = captures.findById(captureId);
+        if (again.toVariantMap() != before)
+            return false;
+        return QuorDBManager::instance().executeStatement(
+            QStringLiteral("UPDATE captures SET exam_id=:exam,is_deleted=1 WHERE id=:id AND is_deleted=0"),
+            {{QStringLiteral("exam"), examId}, {QStringLiteral("id"), captureId}});
+    };
+    if (!items.createWithSync(item, {}, moveCapture))
+        return ExamItemEntity();
+    batch.commit();
+    return item;
+}
+
+void CaptureService::moveCaptureToExam(const QString& captureId, const QString& examId, MoveCallback callback)
+{
+    QSet<QString> inProgress;
+    const ExamItemEntity item = buildExamItemFiles(captureId, examId, inProgress);
+    const bool ok = !item.id().isEmpty();
+    if (ok)
+        cleanupOrphanFiles();
+    if (callback)
+        callback(ok, item);
+}
+
+bool CaptureService::commitSessionToExam(const QString& sessionId, const QString& examId)
+{
+    if (!m_dao.attachSessionToExam(sessionId, examId))
+        return false;
+    bool ok = false;
+    const QList<CaptureEntity> attached = m_dao.findAttachedCaptures(&ok);
+    if (!ok)
+        return false;
+    bool allMoved = true;
+    for (const CaptureEntity& capture : attached) {
+        if (capture.captureId() != sessionId)
+            continue;
+        QSet<QString> inProgress;
+        if (buildExamItemFiles(capture.id(), examId, inProgress).id().isEmpty())
+            allMoved = false;
+    }
+    if (!allMoved)
+        return false;
+    const bool closed = m_dao.closeSessionAfterSave(sessionId, examId);
+    if (closed)
+        cleanupOrphanFiles();
+    return closed;
+}
+
+void CaptureService::cleanupOrphanFiles()
+{
+    const QString root = QFileInfo(AppSettings::instance().tempPath()).canonicalFilePath();
+    if (root.isEmpty())
+        return;
+    QuorDBManager& db = QuorDBManager::instance();
+    QSet<QString> keptSessions;
+    QSet<QString> referenced;
+    const auto reference = [&referenced](const QString& stored) {
+        if (stored.isEmpty())
+            return;
+        const QString canonical = QFileInfo(captureFolder(stored)).canonicalFilePath();
+        if (!canonical.isEmpty())
+            referenced.insert(canonical.toCaseFolded());
+    };
+
+    {
+        QSqlQuery query =
+            db.executeQuery(QStringLiteral("SELECT file_path,render_source_path,capture_id FROM captures WHERE is_deleted=0"));
+        if (!ran(query))
+            return;
+        while (query.next()) {
+            keptSessions.insert(query.value(2).toString());
+            reference(query.value(0).toString());
+            reference(query.value(1).toString());
+        }
+        if (query.lastError().isValid())
+            return;
+    }
+    {
+        QSqlQuery query = db.executeQuery(
+            QStringLiteral("SELECT s.capture_id FROM capture_sessions s WHERE s.is_deleted=0 AND EXISTS (SELECT 1 FROM "
+                           "captures c WHERE c.capture_id=s.capture_id AND c.exam_id IS NOT NULL AND c.exam_id<>'')"));
+        if (!ran(query))
+            return;
+        while (query.next())
+            keptSessions.insert(query.value(0).toString());
+        if (query.lastError().isValid())
+            return;
+    }
+    QStringList candidates;
+    {
+        QSqlQuery query = db.executeQuery(
+            QStringLiteral("SELECT c.file_path,c.render_source_path,c.capture_id FROM captures c JOIN exam_items m ON "
+                           "m.id=c.id AND m.exam_id=c.exam_id WHERE c.is_deleted=1"));
+        if (!ran(query))
+            return;
+        while (query.next()) {
+            if (keptSessions.contains(query.value(2).toString()))
+                continue;
+            candidates << query.value(0).toString() << query.value(1).toString();
+        }
+        if (query.lastError().isValid())
+            return;
+    }
+
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (candidate.isEmpty())
+            continue;
+        const QString path = QDir::cleanPath(QFileInfo(captureFolder(candidate)).absoluteFilePath());
+        if (!startsWithFolder(path, root))
+            continue;
+        const QFileInfo info(path);
+        if (referenced.contains(info.canonicalFilePath().toCaseFolded()) || !info.isFile() || info.isSymLink())
+            continue;
+        if (!startsWithFolder(QFileInfo(info.absolutePath()).canonicalFilePath(), root))
+            continue;
+        QFile::remove(path);
+    }
+}
+
+bool CaptureService::saveCapture(CaptureEntity& capture)
+{
+    return m_dao.insertCapture(capture);
+}
+
+bool CaptureService::updateCapture(CaptureEntity& capture)
+{
+    return m_dao.updateCapture(capture);
+}
+
+bool CaptureService::deleteCapture(const QString& captureId)
+{
+    return m_dao.remove(captureId, false);
+}
+
+bool CaptureService::discardSession(const QString& sessionId)
+{
+    return m_dao.discardSession(sessionId);
+}
+
+bool CaptureService::setSessionDiagnosis(const QString& sessionId, const QString& diagnosis)
+{
+    return m_dao.setSessionDiagnosis(sessionId, diagnosis);
+}

@@ -1,0 +1,297 @@
+// How the server's exam and media objects become rows of exams and
+// exam_items.
+
+#include "services/ExamService.h"
+
+#include "app/AppSettings.h"
+#include "database/ExamDao.h"
+#include "database/ExamItemDao.h"
+#include "database/ExamItemSourceType.h"
+#include "database/PatientDao.h"
+#include "database/QuorDBManager.h"
+#include "services/MediaPaths.h"
+#include "services/RemotePage.h"
+#include "sync/SyncRegistryStore.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSet>
+#include <QVariant>
+
+using quordb::QuorDBManager;
+using quordb::QuorDBTransactionGuard;
+
+namespace {
+
+const QString kPatients = QStringLiteral("patients");
+const QString kExams = QStringLiteral("exams");
+const QString kItems = QStringLiteral("exam_items");
+
+qint64 idOf(const QJsonObject& object, const QString& key)
+{
+    return object.value(key).toVariant().toLongLong();
+}
+
+// An integer when the key is present and not null, else `fallback`.
+int optionalInt(const QJsonObject& object, const QString& key, int fallback)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return fallback;
+    return value.toVariant().toInt();
+}
+
+bool isUsableFile(const QString& storedPath)
+{
+    if (storedPath.isEmpty())
+        return false;
+    const QFileInfo info(resolveCaptureMediaPath(storedPath));
+    return info.isFile() && info.isReadable() && info.size() > 0;
+}
+
+bool queueForCleanup(const QString& path)
+{
+    return QuorDBManager::instance().executeStatement(
+        QStringLiteral("INSERT OR IGNORE INTO local_file_cleanup(path) VALUES (:path)"),
+        {{QStringLiteral("path"), path}});
+}
+
+}  // namespace
+
+QString mergeSourceType(const QString& previous, const QString& incoming)
+{
+    const QString normalized = normalizeExamItemSourceType(incoming);
+    if (normalized != QLatin1String("unknown"))
+        return normalized;
+    return normalizeExamItemSourceType(previous);
+}
+
+ExamItemEntity ExamService::mapServerMedia(const QJsonObject& media, int kind, const QString& examId)
+{
+    ExamItemEntity item;
+    const qint64 remoteId = idOf(media, QStringLiteral("id"));
+    item.setExamId(examId);
+    item.setItemType(kind);
+
+    const QString direction = media.value(QStringLiteral("direction")).toString();
+    item.setEyelid(direction == QLatin1String("up")     ? QStringLiteral("U")
+                   : direction == QLatin1String("down") ? QStringLiteral("L")
+                                                        : QStringLiteral(""));
+    const QString oculus = media.value(QStringLiteral("oculus")).toString();
+    item.setOculus(oculus == QLatin1String("os")   ? QStringLiteral("OS")
+                   : oculus == QLatin1String("od") ? QStringLiteral("OD")
+                                                   : QStringLiteral(""));
+    const QString name = media.value(QStringLiteral("name")).toString();
+    item.setName(name);
+    item.setTbutCreatedAt(media.value(QStringLiteral("tbutRectime")).toString());
+    item.setTbut(media.value(QStringLiteral("tbutDuration")).toVariant().toLongLong());
+    item.setItemUrl(media.value(QStringLiteral("storagePath")).toString());
+    const qint64 fileId = idOf(media, QStringLiteral("fileId"));
+    item.setRemoteFileId(fileId);
+    const QString createdAt = media.value(QStringLiteral("createdAt")).toString();
+    const QString updatedAt = media.value(QStringLiteral("updatedAt")).toString();
+    item.setCreatedAt(createdAt);
+    item.setUpdatedAt(updatedAt.isEmpty() ? createdAt : updatedAt);
+    item.setDropoutGrade(optionalInt(media, QStringLiteral("degree"), -1));
+
+    QString imageMode = media.value(QStringLiteral("imageMode")).toString();
+    if (imageMode.isEmpty())
+        imageMode = media.value(QStringLiteral("image_mode")).toString();
+    if (imageMode.compare(QLatin1String("ir"), Qt::CaseInsensitive) == 0)
+        imageMode = QStringLiteral("meibo");
+    item.setImageMode(kind == MediaKindImage ? imageMode : QStringLiteral(""));
+
+    item.setSourceType(media.value(QStringLiteral("sourceType")).toString());
+    item.setCaptureOrientation(media.value(QStringLiteral("captureOrientation")).toString());
+    item.setIsMeiboResult(media.value(QStringLiteral("isMeiboResult")).toBool(false));
+    item.setEstimatedDropoutPercent(optionalInt(media, QStringLiteral("estimatedDropoutPercent"), -1));
+    const qint64 renderFileId = idOf(media, QStringLiteral("renderSourceFileId"));
+    item.setRenderSourceFileId(renderFileId);
+    item.setRenderSourceUrl(media.value(QStringLiteral("renderSourceStoragePath")).toString());
+    item.setResultRenderVersion(optionalInt(media, QStringLiteral("resultRenderVersion"), 0));
+    const qint64 parentMediaId = idOf(media, QStringLiteral("parentMediaId"));
+    item.setParentItemId(parentMediaId > 0 ? SyncRegistryStore::instance().localIdForRemote(kItems, parentMediaId)
+                                           : QStringLiteral(""));
+    item.setIsDeleted(media.value(QStringLiteral("isDeleted")).toBool(false));
+
+    item.setItemLocalPath(examId + QLatin1Char('/') + mediaKindName(kind) + QStringLiteral("/remote-%1-%2/").arg(remoteId).arg(fileId)
+                          + safeMediaFileName(name, fileId));
+    if (renderFileId > 0)
+        item.setRenderSourceLocalPath(examId + QStringLiteral("/image/render-source-%1.jpg").arg(renderFileId));
+    return item;
+}
+
+bool ExamService::applyServerExam(const QJsonObject& object, const PatientEntity& patient, qint64 batchId,
+                                  QuorDBTransactionGuard& guard, ExamEntity& stored)
+{
+    const PatientEntity current = PatientDao::instance().findById(patient.id());
+    const qint64 remoteId = idOf(object, QStringLiteral("id"));
+    const qint64 remotePatientId = idOf(object, QStringLiteral("patientId"));
+    if (!guard.isActive() || current.id().isEmpty() || current.isDeleted() || remoteId < 1)
+        return false;
+    if (remotePatientId >= 1 && remotePatientId != SyncRegistryStore::instance().remoteIdForLocal(kPatients, current.id()))
+        return false;
+
+    ExamEntity exam;
+    const QString createdAt = object.value(QStringLiteral("createdAt")).toString();
+    const QString updatedAt = object.value(QStringLiteral("updatedAt")).toString();
+    const QString examDate = object.value(QStringLiteral("examDate")).toString();
+    exam.setDevice(object.value(QStringLiteral("device")).toString());
+    exam.setDiagnosis(object.value(QStringLiteral("diagnosis")).toString());
+    exam.setPatientId(current.id());
+    exam.setCreatedAt(createdAt);
+    exam.setUpdatedAt(updatedAt.isEmpty() ? createdAt : updatedAt);
+    exam.setExamDate(examDate.isEmpty() ? createdAt : examDate);
+    exam.setIsDeleted(object.value(QStringLiteral("isDeleted")).toBool(false));
+    if (exam.isDeleted() || createdAt.isEmpty())
+        return false;
+
+    const std::function<bool(ExamEntity&)> touchPatient = [](ExamEntity& row) {
+        return PatientDao::instance().touchLastActivity(row.patientId(),
+                                                        row.updatedAt().isEmpty() ? row.createdAt() : row.updatedAt());
+    };
+    if (!quordb::applyPulledRow(m_exams, guard, exam, remoteId, batchId, touchPatient))
+        return false;
+    stored = exam;
+    return true;
+}
+
+bool ExamService::applyServerExamItem(const QJsonObject& media, int kind, const ExamEntity& exam, qint64 batchId,
+                                      QuorDBTransactionGuard& guard, ExamItemEntity& stored)
+{
+    const ExamEntity current = m_exams.findById(exam.id());
+    const qint64 remoteId = idOf(media, QStringLiteral("id"));
+    if (!guard.isActive() || current.id().isEmpty() || current.isDeleted() || remoteId < 1)
+        return false;
+
+    ExamItemEntity item = mapServerMedia(media, kind, current.id());
+    const QString previousId = SyncRegistryStore::instance().localIdForRemote(kItems, remoteId);
+    const ExamItemEntity previous = previousId.isEmpty() ? ExamItemEntity() : m_items.findActiveById(previousId);
+    const bool hasPrevious = !previous.id().isEmpty();
+    if (hasPrevious && previous.examId() == current.id() && previous.itemType() == kind) {
+        // Files already downloaded for the same server file stay in place.
+        if (item.remoteFileId() > 0 && item.remoteFileId() == previous.remoteFileId()
+            && isUsableFile(previous.itemLocalPath()))
+            item.setItemLocalPath(previous.itemLocalPath());
+        if (item.renderSourceFileId() > 0 && item.renderSourceFileId() == previous.renderSourceFileId()
+            && isUsableFile(previous.renderSourceLocalPath()))
+            item.setRenderSourceLocalPath(previous.renderSourceLocalPath());
+    }
+    item.setSourceType(mergeSourceType(hasPrevious ? previous.sourceType() : QStringLiteral("unknown"),
+                                       media.value(QStringLiteral("sourceType")).toString()));
+    if (item.isDeleted() || item.createdAt().isEmpty())
+        return false;
+
+    const QString previousPath = hasPrevious ? previous.itemLocalPath() : QString();
+    const QString previousRender = hasPrevious ? previous.renderSourceLocalPath() : QString();
+    const QString patientId = current.patientId();
+    const std::function<bool(ExamItemEntity&)> hook = [previousPath, previousRender,
+                                                       patientId](ExamItemEntity& row) {
+        if (!previousPath.isEmpty() && previousPath != row.itemLocalPath() && !queueForCleanup(previousPath))
+            return false;
+        if (!previousRender.isEmpty() && previousRender != row.renderSourceLocalPath()
+            && !queueForCleanup(previousRender))
+            return false;
+        return PatientDao::instance().touchLastActivity(patientId,
+                                                        row.updatedAt().isEmpty() ? row.createdAt() : row.updatedAt());
+    };
+    if (!quordb::applyPulledRow(m_items, guard, item, remoteId, batchId, hook))
+        return false;
+    stored = item;
+    return true;
+}
+
+bool ExamService::applyServerExamDetail(const QJsonObject& detail, const QString& expectedLocalExamId,
+                                        const QString& localPatientId, qint64 remoteExamId, qint64 remotePatientId,
+                                        qint64 batchId)
+{
+    SyncRegistryStore& registry = SyncRegistryStore::instance();
+    const PatientEntity patient = PatientDao::instance().findById(localPatientId);
+    const QString mapped = registry.localIdForRemote(kExams, remoteExamId);
+    const QString localExamId = expectedLocalExamId.isEmpty() ? mapped : expectedLocalExamId;
+    const ExamEntity local = localExamId.isEmpty() ? ExamEntity() : m_exams.findById(localExamId);
+
+    if (remoteExamId <= 0 || remotePatientId <= 0 || batchId < 0)
+        return false;
+    if (patient.id().isEmpty() || patient.isDeleted())
+        return false;
+    if (!expectedLocalExamId.isEmpty() && !mapped.isEmpty() && expectedLocalExamId != mapped)
+        return false;
+    if (!local.id().isEmpty() && (local.isDeleted() || local.patientId() != patient.id()))
+        return false;
+    if (registry.remoteIdForLocal(kPatients, patient.id()) != remotePatientId)
+        return false;
+    const qint64 detailPatient = idOf(detail, QStringLiteral("patientId"));
+    if (idOf(detail, QStringLiteral("id")) != remoteExamId || (detailPatient >= 1 && detailPatient != remotePatientId))
+        return false;
+
+    struct Media
+    {
+        QJsonObject object;
+        int kind = 0;
+        qint64 id = 0;
+    };
+    QList<Media> waiting;
+    QSet<qint64> ids;
+    const QList<QPair<QString, int>> arrays{
+        {QStringLiteral("videos"), 1}, {QStringLiteral("audios"), 2}, {QStringLiteral("images"), 0}};
+    for (const auto& [key, kind] : arrays) {
+        const QJsonValue value = detail.value(key);
+        if (value.isNull())
+            continue;
+        if (!value.isArray())
+            return false;
+        for (const QJsonValue& element : value.toArray()) {
+            const QJsonObject object = element.toObject();
+            const qint64 id = idOf(object, QStringLiteral("id"));
+            if (!element.isObject() || id < 1 || ids.contains(id))
+                return false;
+            ids.insert(id);
+            waiting.append({object, kind, id});
+        }
+    }
+
+    QuorDBTransactionGuard guard;
+    if (!guard.isActive())
+        return false;
+    ExamEntity exam;
+    if (!applyServerExam(detail, patient, batchId, guard, exam))
+        return false;
+
+    // Results are stored after the media they were computed from, so their
+    // parent link resolves to the parent's local id.
+    while (!waiting.isEmpty()) {
+        QList<Media> next;
+        bool storedAny = false;
+        for (const Media& media : std::as_const(waiting)) {
+            const qint64 parent = idOf(media.object, QStringLiteral("parentMediaId"));
+            if (parent > 0 && parent != media.id && ids.contains(parent)
+                && registry.localIdForRemote(kItems, parent).isEmpty()) {
+                next.append(media);
+                continue;
+            }
+            ExamItemEntity item;
+            if (!applyServerExamItem(media.object, media.kind, exam, batchId, guard, item))
+                return false;
+            storedAny = true;
+        }
+        if (!storedAny)
+            return false;
+        waiting = next;
+    }
+    if (!guard.commit())
+        return false;
+    ExamDao::sweepLocalFileCleanup(AppSettings::instance().cacheRootPath());
+    return true;
+}
+
+ExamEntity ExamService::applyServerExamNow(const QJsonObject& object, const PatientEntity& patient, qint64 batchId)
+{
+    QuorDBTransactionGuard guard;
+    if (!guard.isActive())
+        return ExamEntity();
+    ExamEntity exam;
+    if (!applyServerExam(object, patient, batchId, guard, exam) || !guard.commit())
+        return ExamEntity();
+    return exam;
+}

@@ -1,0 +1,64 @@
+#include "services/MediaPaths.h"
+
+#include "app/AppSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+int mediaKindFromPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    static const QStringList videos{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("avi"),
+                                    QStringLiteral("mkv")};
+    static const QStringList audios{QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("m4a")};
+    if (videos.contains(suffix))
+        return MediaKindVideo;
+    if (audios.contains(suffix))
+        return MediaKindAudio;
+    return MediaKindImage;
+}
+
+QString mediaKindName(int kind)
+{
+    switch (kind) {
+    case MediaKindVideo:
+        return QStringLiteral("Video");
+    case MediaKindAudio:
+        return QStringLiteral("Audio");
+    default:
+        return QStringLiteral("Image");
+    }
+}
+
+bool isCaptureStorePath(const QString& path)
+{
+    const QString normalized = QDir::fromNativeSeparators(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::isRelativePath(normalized)
+           && normalized.startsWith(QLatin1String("clinic/capture/"), Qt::CaseInsensitive);
+}
+
+QString resolveCaptureMediaPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString normalized = QDir::fromNativeSeparators(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QDir::isRelativePath(normalized))
+        return normalized;
+    if (isCaptureStorePath(normalized))
+        return AppSettings::instance().tempPath() + QLatin1Char('/') + normalized;
+    return AppSettings::instance().cacheRootPath() + QLatin1Char('/') + normalized;
+}
+
+QString safeMediaFileName(const QString& serverName, qint64 fileId)
+{
+    const qsizetype slash = qMax(serverName.lastIndexOf(QLatin1Char('/')), serverName.lastIndexOf(QLatin1Char('\\')));
+    const QString component = serverName.mid(slash + 1);
+    bool safe = !component.isEmpty() && component != QLatin1String(".") && component != QLatin1String("..");
+    for (const QChar c : component) {
+        if (!safe)
+            break;
+        if (c.category() == QChar::Other_Control)
+            safe = false;
+    }
+    return safe ? component : QStringLiteral("file-%1").arg(fileId);
+}

@@ -1,0 +1,240 @@
+// The patient form on its own: how a stored patient fills it, what Save
+// hands over (properties the form does not show pass through, typed text is
+// not trimmed), the field limits, and that one click submits once until the
+// owner ends the submit. "Today" is fixed at 15 June 2024.
+#include "modules/patient/LayeredPatientProfileDialog.h"
+
+#include "modules/patient/BirthDateEdit.h"
+#include "support/ManualClock.h"
+#include "support/TestMain.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+using tessara::test::ManualClock;
+
+namespace {
+
+template <typename T>
+T* part(QWidget* dialog, const char* name)
+{
+    T* widget = dialog->findChild<T*>(QLatin1String(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+PatientEntity storedPatient()
+{
+    PatientEntity patient;
+    patient.setId(QStringLiteral("local-1"));
+    patient.setExternalId(QStringLiteral("P-100"));
+    patient.setFirstName(QStringLiteral("Ada"));
+    patient.setLastName(QStringLiteral("Lovelace"));
+    patient.setGender(QStringLiteral("female"));
+    patient.setBirthDate(QStringLiteral("1985-07-14"));
+    patient.setNotes(QStringLiteral("dry eye"));
+    patient.setCreatedBy(QStringLiteral("doctor"));
+    patient.setCreatedById(42);
+    patient.setIsShared(true);
+    patient.setLastActivityAt(QStringLiteral("2024-06-01 09:00:00"));
+    return patient;
+}
+
+}  // namespace
+
+class TestPatientProfileDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ManualClock> m_clock;
+    QPointer<LayeredPatientProfileDialog> m_dialog;
+
+    LayeredPatientProfileDialog* dialog()
+    {
+        m_dialog = new LayeredPatientProfileDialog;
+        return m_dialog;
+    }
+
+private slots:
+    void init() { m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 6, 15), QTime(10, 0))); }
+
+    void cleanup()
+    {
+        delete m_dialog;
+        m_clock.reset();
+    }
+
+    void newPatientSavedUntouched()
+    {
+        LayeredPatientProfileDialog* form = dialog();
+        QCOMPARE(form->windowTitle(), QString("Patient Profile"));
+        QCOMPARE(part<QComboBox>(form, "genderComboBox")->count(), 3);
+        QCOMPARE(part<QComboBox>(form, "genderComboBox")->itemText(0), QString("Not Specified"));
+        QSignalSpy submitted(form, &LayeredPatientProfileDialog::submitRequested);
+        part<QPushButton>(form, "saveButton")->click();
+        QCOMPARE(submitted.count(), 1);
+        const PatientEntity patient = submitted.last().at(0).value<PatientEntity>();
+        QVERIFY(patient.id().isEmpty());
+        QVERIFY(patient.externalId().isEmpty());
+        QVERIFY(patient.firstName().isEmpty());
+        QVERIFY(patient.lastName().isEmpty());
+        QVERIFY(patient.birthDate().isEmpty());
+        QCOMPARE(patient.gender(), QString("other"));
+        QVERIFY(patient.notes().isEmpty());
+    }
+
+    void storedPatientFillsTheForm()
+    {
+        LayeredPatientProfileDialog* form = dialog();
+        form->setPatient(storedPatient());
+        QCOMPARE(part<QLineEdit>(form, "idLineEdit")->text(), QString("P-100"));
+        QCOMPARE(part<QLineEdit>(form, "firstNameLineEdit")->text(), QString("Ada"));
+        QCOMPARE(part<QLineEdit>(form, "lastNameLineEdit")->text(), QString("Lovelace"));
+        QCOMPARE(part<BirthDateEdit>(form, "birthDateLineEdit")->text(), QString("1985-07-14"));
+        QCOMPARE(part<QComboBox>(form, "genderComboBox")->currentIndex(), 1);
+        QCOMPARE(part<QTextEdit>(form, "commentTextEdit")->toPlainText(), QString("dry eye"));
+    }
+
+    void genderRoundTrip_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("Male") << "Male" << 2 << "male";
+        QTest::newRow("MALE") << "MALE" << 2 << "male";
+        QTest::newRow("female") << "female" << 1 << "female";
+        QTest::newRow("other") << "other" << 0 << "other";
+        QTest::newRow("empty") << "" << 0 << "other";
+        QTest::newRow("old letter code") << "F" << 0 << "other";
+    }
+
+    void genderRoundTrip()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, index);
+        QFETCH(QString, saved);
+        PatientEntity patient = storedPatient();
+        patient.setGender(stored);
+        LayeredPatientProfileDialog* form = dialog();
+        form->setPatient(patient);
+        QCOMPARE(part<QComboBox>(form, "genderComboBox")->currentIndex(), index);
+        QCOMPARE(form->collectPatient().gender(), saved);
+    }
+
+    void birthDateOutsideTheRangeIsEmpty_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("inside") << "1985-07-14" << "1985-07-14";
+        QTest::newRow("today") << "2024-06-15" << "2024-06-15";
+        QTest::newRow("before 1900") << "1899-12-31" << "";
+        QTest::newRow("tomorrow") << "2024-06-16" << "";
+        QTest::newRow("unreadable") << "14.07.1985" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void birthDateOutsideTheRangeIsEmpty()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, saved);
+        PatientEntity patient = storedPatient();
+        patient.setBirthDate(stored);
+        LayeredPatientProfileDialog* form = dialog();
+        form->setPatient(patient);
+        QCOMPARE(part<BirthDateEdit>(form, "birthDateLineEdit")->text(), saved);
+        QCOMPARE(form->collectPatient().birthDate(), saved);
+    }
+
+    void editKeepsWhatTheFormDoesNotShow()
+    {
+        LayeredPatientProfileDialog* form = dialog();
+        const PatientEntity original = storedPatient();
+        form->setPatient(original);
+        part<QLineEdit>(form, "firstNameLineEdit")->setText("  Ada Maria ");
+        part<QLineEdit>(form, "idLineEdit")->setText(" P-101 ");
+        part<QTextEdit>(form, "commentTextEdit")->setPlainText("line one\nline two");
+        const PatientEntity saved = form->collectPatient();
+        QCOMPARE(saved.id(), original.id());
+        QCOMPARE(saved.createdById(), qint64(42));
+        QCOMPARE(saved.createdBy(), QString("doctor"));
+        QVERIFY(saved.isShared());
+        QCOMPARE(saved.lastActivityAt(), original.lastActivityAt());
+        QCOMPARE(saved.firstName(), QString("  Ada Maria "));
+        QCOMPARE(saved.externalId(), QString(" P-101 "));
+        QCOMPARE(saved.notes(), QString("line one\nline two"));
+    }
+
+    void fieldLimits()
+    {
+        LayeredPatientProfileDialog* form = dialog();
+        auto* id = part<QLineEdit>(form, "idLineEdit");
+        QTest::keyClicks(id, QString(31, QLatin1Char('7')));
+        QCOMPARE(id->text(), QString(30, QLatin1Char('7')));
+        QCOMPARE(part<QLineEdit>(form, "firstNameLineEdit")->maxLength(), 100);
+
+        auto* first = part<QLineEdit>(form, "firstNameLineEdit");
+        QGuiApplication::clipboard()->setText("Ada\r\nMaria\nJane");
+        QTest::keySequence(first, QKeySequence::Paste);
+        QCOMPARE(first->text(), QString("Ada Maria Jane"));
+        QVERIFY(!part<QTextEdit>(form, "commentTextEdit")->acceptRichText());
+    }
+
+    void oneClickSubmitsOnce()
+    {
+        LayeredPatientProfileDialog* form = dialog();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QSignalSpy submitted(form, &LayeredPatientProfileDialog::submitRequested);
+        auto* save = part<QPushButton>(form, "saveButton");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
+        form->onSaveButtonClicked();
+        QCOMPARE(submitted.count(), 1);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(form->isVisible());
+
+        // The owner refused the patient: the examiner corrects and saves again.
+        form->setSubmitPending(false);
+        QVERIFY(save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(submitted.count(), 2);
+    }
+
+    void returnDoesNotSave()
+    {
+        LayeredPatientProfileDialog* form = dialog();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QSignalSpy submitted(form, &LayeredPatientProfileDialog::submitRequested);
+        QTest::keyClick(part<QLineEdit>(form, "idLineEdit"), Qt::Key_Return);
+        QTest::keyClick(form, Qt::Key_Enter);
+        QCOMPARE(submitted.count(), 0);
+        QVERIFY(form->isVisible());
+        QCOMPARE(part<QPushButton>(form, "saveButton")->focusPolicy(), Qt::NoFocus);
+    }
+
+    void titleAndClose()
+    {
+        LayeredPatientProfileDialog* form = dialog();
+        form->setDialogTitle("Edit patient");
+        QCOMPARE(part<QLabel>(form, "titleLabel")->text(), QString("Edit patient"));
+        QCOMPARE(form->windowTitle(), QString("Edit patient"));
+        form->show();
+        part<QPushButton>(form, "btnClose")->click();
+        QTRY_VERIFY(m_dialog.isNull());
+    }
+};
+
+TESSARA_TEST_MAIN(TestPatientProfileDialog)
+#include "test_patient_profile_dialog.moc"

@@ -1,0 +1,91 @@
+// The monitor choice of the preferences window on a PC with two displays
+// (the offscreen platform configured with two screens): the second display
+// is offered under its display key, the choice is stored only when the user
+// picks it, and the hint invites the choice.
+#include "app/AppSettings.h"
+#include "modules/preferences/DisplayIdentity.h"
+#include "modules/preferences/PreferencesWindow.h"
+#include "support/TestProfile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPreferencesTwoScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { AppSettings::instance().removeValue("user_patient_screen_monitor"); }
+
+    void secondDisplayIsOffered_data()
+    {
+        QTest::addColumn<bool>("storeSecond");
+        QTest::newRow("nothing stored") << false;
+        QTest::newRow("second display stored") << true;
+    }
+    void secondDisplayIsOffered()
+    {
+        QFETCH(bool, storeSecond);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), qsizetype(2));
+        QScreen* second = screens.at(0) == QGuiApplication::primaryScreen() ? screens.at(1) : screens.at(0);
+        const QString key = displayKey(second->manufacturer(), second->model(), second->serialNumber(), QString(),
+                                       second->name());
+        if (storeSecond)
+            AppSettings::instance().setValue("user_patient_screen_monitor", key);
+
+        PreferencesWindow window;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* monitors = window.findChild<QComboBox*>("monitorComboBox");
+        QCOMPARE(monitors->count(), 2);
+        QCOMPARE(monitors->itemData(1).toString(), key);
+        QCOMPARE(monitors->itemText(1), displayLabel(second, QString()));
+        QCOMPARE(monitors->currentIndex(), storeSecond ? 1 : 0);
+        QVERIFY(monitors->isEnabled());
+        QVERIFY(window.findChild<QPushButton*>("btnMonitorTest")->isEnabled());
+        QCOMPARE(window.findChild<QLabel*>("labelMonitorHint")->text(),
+                 QStringLiteral("Use this monitor as the default patient screen for displaying examination images, "
+                                "videos and educational content."));
+        QCOMPARE(AppSettings::instance().value("user_patient_screen_monitor").isValid(), storeSecond);
+
+        // Rebuilding keeps the choice and writes nothing.
+        AppSettings::instance().removeValue("user_patient_screen_monitor");
+        window.refreshMonitorList();
+        QVERIFY(!AppSettings::instance().value("user_patient_screen_monitor").isValid());
+
+        monitors->setCurrentIndex(1);
+        QCOMPARE(AppSettings::instance().value("user_patient_screen_monitor").toString(), key);
+        monitors->setCurrentIndex(0);
+        QCOMPARE(AppSettings::instance().value("user_patient_screen_monitor").toString(), QStringLiteral("auto"));
+    }
+};
+
+// The offscreen platform with two screens, side by side.
+int main(int argc, char** argv)
+{
+    tessara::test::isolateProfile();
+    QTemporaryDir folder;
+    const QString config = folder.filePath("screens.json");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [
+        {"name": "screen-main", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "screen-patient", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+    ]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    TestPreferencesTwoScreens tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "test_preferences_two_screens.moc"

@@ -1,0 +1,397 @@
+// The template service on a real cache and the real sync engine: local
+// writes and pages, the full read of the user's templates (scripted server
+// and the real local server) with the clean-up it ends with, and the
+// background scan's single pages.
+
+#include "database/ClinicalFixture.h"
+
+#include "app/AppSettings.h"
+#include "app/GlobalConfig.h"
+#include "database/TemplateDao.h"
+#include "network/RestApi.h"
+#include "network/RestBuilder.h"
+#include "network/RestRequest.h"
+#include "services/TemplateService.h"
+#include "sync/QuorDBSyncManager.h"
+
+#include "network/ScriptedHttpServer.h"
+#include "support/QuorServerProcess.h"
+#include "support/TestMain.h"
+
+#include <QJsonArray>
+#include <QUuid>
+
+#include <memory>
+
+using namespace clinicalfixture;
+using quordb::QuorDBSyncManager;
+using quordb::RemoteScanPage;
+using tessara::test::QuorServerProcess;
+using tessara::test::RecordedRequest;
+using tessara::test::ScriptedHttpServer;
+using tessara::test::ScriptedReply;
+
+namespace {
+
+const QString kTemplates = QStringLiteral("templates");
+
+QJsonObject call(RestRequest* raw)
+{
+    std::unique_ptr<RestRequest> request(raw);
+    QJsonObject reply;
+    bool done = false;
+    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
+        reply = document.object();
+        done = true;
+    });
+    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
+    if (!QTest::qWaitFor([&] { return done; }, 15000))
+        qWarning() << "no reply within 15 s";
+    return reply;
+}
+
+QJsonObject dataOf(const QJsonObject& reply)
+{
+    return reply.value(QStringLiteral("data")).toObject();
+}
+
+ScriptedReply healthy()
+{
+    return ScriptedReply::json(200, R"({"code":200,"data":{"status":"healthy"}})");
+}
+
+QJsonObject serverTemplate(qint64 id, qint64 owner, const QString& code, bool deleted = false)
+{
+    return {{"id", id},
+            {"createdBy", owner},
+            {"diagnosticType", "MGD"},
+            {"diagCode", code},
+            {"diagnosistemp", "text " + code},
+            {"isDeleted", deleted},
+            {"createdAt", "2024-05-01T10:00:00.000+00:00"},
+            {"updatedAt", "2024-05-01T10:00:00.000+00:00"}};
+}
+
+ScriptedReply templatePage(const RecordedRequest& request, const QJsonArray& all)
+{
+    const int number = request.query().queryItemValue("page").toInt();
+    const int limit = request.query().queryItemValue("limit").toInt();
+    QJsonArray items;
+    for (int i = (number - 1) * limit; i < qMin<int>(all.size(), number * limit); ++i)
+        items.append(all.at(i));
+    const QJsonObject body{
+        {"code", 200},
+        {"data", QJsonObject{{"items", items},
+                             {"pagination", QJsonObject{{"page", number},
+                                                        {"limit", limit},
+                                                        {"total", all.size()},
+                                                        {"totalPages", (all.size() + limit - 1) / limit}}}}}};
+    return ScriptedReply::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+bool isTemplateList(const RecordedRequest& request)
+{
+    return request.method == "GET" && request.path() == QLatin1String("/api/v1/templates");
+}
+
+QString localTemplate(const QString& code, qint64 owner = kOwner)
+{
+    TemplateEntity t;
+    t.setType(QStringLiteral("MGD"));
+    t.setCode(code);
+    t.setCreatedBy(owner);
+    return TemplateDao::instance().createWithSync(t) ? t.id() : QString();
+}
+
+struct Done
+{
+    int calls = 0;
+    bool ok = false;
+    TemplateService::DoneCallback callback()
+    {
+        return [this](bool result) {
+            ++calls;
+            ok = result;
+        };
+    }
+    bool wait() { return QTest::qWaitFor([this] { return calls > 0; }, 15000); }
+};
+
+}  // namespace
+
+class TestTemplateService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void writesAndLocalReads();
+    void badReadsAnswerAtOnce_data();
+    void badReadsAnswerAtOnce();
+    void loadWhileOfflineAnswersWithTheLocalPage();
+    void emptyServerRemovesStaleSyncedTemplates();
+    void deletedTemplateFailsTheRead();
+    void secondRefreshJoinsTheRunningRead();
+    void fullReadAgainstTheLocalServer();
+    void refusedCodeReachesTheServerRenamedThroughTheEngine();
+    void scanPageSkipsOtherUsers();
+
+private:
+    void startCache(const QString& baseUrl, qint64 uid);
+
+    QuorServerProcess m_server;
+    ScriptedHttpServer m_scripted;
+    QString m_token;
+    QString m_dataVersion;
+};
+
+void TestTemplateService::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
+    QVERIFY(m_scripted.listen());
+    QVERIFY(RestBuilder::instance().initialize(m_server.baseUrl()));
+    m_token = dataOf(call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())))
+                  .value(QStringLiteral("accessToken"))
+                  .toString();
+    QVERIFY(!m_token.isEmpty());
+    RestBuilder::instance().setToken(m_token);
+    m_dataVersion = dataOf(call(RestApi::getDataVersion())).value(QStringLiteral("dataVersion")).toString();
+    QVERIFY(!m_dataVersion.isEmpty());
+}
+
+void TestTemplateService::cleanupTestCase()
+{
+    QuorDBSyncManager::instance().stop();
+    RestBuilder::instance().setToken(QString());
+    m_server.stop();
+}
+
+void TestTemplateService::startCache(const QString& baseUrl, qint64 uid)
+{
+    QuorDBSyncManager::instance().stop();
+    UserAccount account;
+    account.account = m_server.adminAccount();
+    account.uid = qint32(uid);
+    GlobalConfig::instance().setCurrentUserAccount(account);
+    QVERIFY(RestBuilder::instance().initialize(baseUrl));
+    RestBuilder::instance().setToken(m_token);
+    const QString serverId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    AppSettings::instance().setDataVersion(m_dataVersion, serverId);
+    QuorDBSyncManager& engine = QuorDBSyncManager::instance();
+    engine.setOnline(true);
+    QVERIFY(engine.initializeServerCache(baseUrl, serverId));
+    engine.checkDataVersion(m_dataVersion);
+    QVERIFY(engine.remoteReadsAllowed());
+}
+
+void TestTemplateService::init()
+{
+    m_scripted.clearRequests();
+    m_scripted.setHandler([](const RecordedRequest&) { return healthy(); });
+    startCache(m_scripted.baseUrl(), kOwner);
+}
+
+void TestTemplateService::cleanup()
+{
+    QTest::qWait(30);
+    QuorDBSyncManager::instance().stop();
+    RestBuilder::instance().setToken(m_token);
+}
+
+void TestTemplateService::writesAndLocalReads()
+{
+    TemplateService& service = TemplateService::instance();
+    TemplateEntity t;
+    t.setType(QStringLiteral("MGD"));
+    t.setCode(QStringLiteral("A1"));
+    QVERIFY(service.createTemplate(t));
+    QCOMPARE(t.createdBy(), kOwner);
+    QVERIFY(service.codeExists(QString(), QString(), QStringLiteral(" A1 ")));
+    QVERIFY(!service.codeExists(t.id(), QString(), QStringLiteral("A1")));
+    QCOMPARE(service.findById(t.id()).code(), QStringLiteral("A1"));
+    QVERIFY(service.findById(QStringLiteral("  ")).id().isEmpty());
+    t.setDescription(QStringLiteral("changed"));
+    QVERIFY(service.updateTemplate(t));
+    QList<TemplateEntity> rows;
+    int total = 0;
+    service.searchPage(0, 100, QStringLiteral("id"), QStringLiteral("ASC"), QString(),
+                       [&](const QList<TemplateEntity>& list, int count) {
+                           rows = list;
+                           total = count;
+                       });
+    QCOMPARE(total, 1);
+    QCOMPARE(rows.at(0).description(), QStringLiteral("changed"));
+    QVERIFY(service.deleteTemplate(t.id()));
+    QVERIFY(!rowExists(kTemplates, t.id()));
+}
+
+void TestTemplateService::badReadsAnswerAtOnce_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("size");
+    QTest::newRow("first page 2") << 2 << 50;
+    QTest::newRow("page size 0") << 1 << 0;
+    QTest::newRow("page size 101") << 1 << 101;
+}
+
+void TestTemplateService::badReadsAnswerAtOnce()
+{
+    QFETCH(int, first);
+    QFETCH(int, size);
+    Done done;
+    TemplateService::instance().startTemplatesRead(first, size, done.callback());
+    QCOMPARE(done.calls, 1);
+    QVERIFY(!done.ok);
+}
+
+void TestTemplateService::loadWhileOfflineAnswersWithTheLocalPage()
+{
+    QVERIFY(!localTemplate(QStringLiteral("OFF")).isEmpty());
+    QuorDBSyncManager::instance().setOnline(false);
+    int calls = 0;
+    int total = 0;
+    TemplateService::instance().loadTemplates(0, 10, QStringLiteral("code"), QStringLiteral("asc"), QString(),
+                                              [&](const QList<TemplateEntity>&, int count) {
+                                                  ++calls;
+                                                  total = count;
+                                              });
+    QCOMPARE(calls, 1);
+    QCOMPARE(total, 1);
+    QuorDBSyncManager::instance().setOnline(true);
+}
+
+void TestTemplateService::emptyServerRemovesStaleSyncedTemplates()
+{
+    const QString stale = localTemplate(QStringLiteral("STALE"));
+    QVERIFY(markSynced(kTemplates, stale, 70));
+    const QString offline = localTemplate(QStringLiteral("OFFLINE"));
+    const QString flying = localTemplate(QStringLiteral("FLYING"));
+    QVERIFY(markSynced(kTemplates, flying, 71));
+    QVERIFY(setRegistry(kTemplates, flying, QStringLiteral("request_payload = '{}'")));
+    m_scripted.setHandler([](const RecordedRequest& request) {
+        return isTemplateList(request) ? templatePage(request, {}) : healthy();
+    });
+    Done done;
+    TemplateService::instance().refreshTemplates(done.callback());
+    QVERIFY(done.wait());
+    QVERIFY(done.ok);
+    QVERIFY(!rowExists(kTemplates, stale));
+    QVERIFY(rowExists(kTemplates, offline));
+    QVERIFY(rowExists(kTemplates, flying));
+}
+
+void TestTemplateService::deletedTemplateFailsTheRead()
+{
+    m_scripted.setHandler([](const RecordedRequest& request) {
+        if (!isTemplateList(request))
+            return healthy();
+        return templatePage(request, {serverTemplate(1, kOwner, "OK"), serverTemplate(2, kOwner, "DEL", true)});
+    });
+    Done done;
+    TemplateService::instance().refreshTemplates(done.callback());
+    QVERIFY(done.wait());
+    QVERIFY(!done.ok);
+    QCOMPARE(cachefixture::rowCount(kTemplates), 0);
+}
+
+void TestTemplateService::secondRefreshJoinsTheRunningRead()
+{
+    int asked = 0;
+    m_scripted.setHandler([&asked](const RecordedRequest& request) {
+        if (!isTemplateList(request))
+            return healthy();
+        ++asked;
+        return templatePage(request, {serverTemplate(5, kOwner, "J")});
+    });
+    Done first;
+    Done second;
+    TemplateService::instance().refreshTemplates(first.callback());
+    TemplateService::instance().refreshTemplates(second.callback());
+    QVERIFY(first.wait() && second.wait());
+    QVERIFY(first.ok && second.ok);
+    QCOMPARE(asked, 1);
+    QCOMPARE(cachefixture::rowCount(kTemplates), 1);
+}
+
+void TestTemplateService::fullReadAgainstTheLocalServer()
+{
+    RestBuilder::instance().initialize(m_server.baseUrl());
+    RestBuilder::instance().setToken(m_token);
+    const qint64 uid = dataOf(call(RestApi::getUserProfile())).value(QStringLiteral("id")).toInteger();
+    QVERIFY(uid > 0);
+    for (const char* code : {"SRV-1", "SRV-2", "SRV-3"})
+        QVERIFY(!dataOf(call(RestApi::createTemplate(QStringLiteral("MGD"), QString::fromLatin1(code),
+                                                     QStringLiteral("text"))))
+                     .isEmpty());
+    startCache(m_server.baseUrl(), uid);
+    const QString stale = localTemplate(QStringLiteral("GONE"), uid);
+    QVERIFY(markSynced(kTemplates, stale, 999));
+
+    Done done;
+    TemplateService::instance().startTemplatesRead(1, 2, done.callback());
+    QVERIFY(done.wait());
+    QVERIFY(done.ok);
+    QList<TemplateEntity> rows;
+    int total = 0;
+    QVERIFY(TemplateService::instance().searchPage(0, 10, QStringLiteral("code"), QStringLiteral("asc"), QString(),
+                                                   rows, total));
+    QCOMPARE(total, 3);
+    QCOMPARE(rows.at(0).code(), QStringLiteral("SRV-1"));
+    QVERIFY(!rowExists(kTemplates, stale));
+}
+
+void TestTemplateService::refusedCodeReachesTheServerRenamedThroughTheEngine()
+{
+    RestBuilder::instance().initialize(m_server.baseUrl());
+    RestBuilder::instance().setToken(m_token);
+    const qint64 uid = dataOf(call(RestApi::getUserProfile())).value(QStringLiteral("id")).toInteger();
+    QVERIFY(!dataOf(call(RestApi::createTemplate(QStringLiteral("MGD"), QStringLiteral("DUP"), QStringLiteral("s"))))
+                 .isEmpty());
+    startCache(m_server.baseUrl(), uid);
+    TemplateEntity t;
+    t.setType(QStringLiteral("MGD"));
+    t.setCode(QStringLiteral("DUP"));
+    t.setDescription(QStringLiteral("mine"));
+    QVERIFY(TemplateService::instance().createTemplate(t));
+    QuorDBSyncManager::instance().triggerProcess();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return SyncRegistryStore::instance().syncStatus(kTemplates, t.id()) == QLatin1String("synced"); },
+        30000));
+    QCOMPARE(TemplateService::instance().findById(t.id()).code(), QStringLiteral("DUP_2"));
+    const QJsonArray onServer =
+        dataOf(call(RestApi::listTemplates(1, 10, QString(), QString(), QStringLiteral("DUP"))))
+            .value("items")
+            .toArray();
+    QStringList codes;
+    for (const QJsonValue& item : onServer)
+        codes << item.toObject().value("diagCode").toString();
+    codes.sort();
+    QCOMPARE(codes, (QStringList{"DUP", "DUP_2"}));
+}
+
+void TestTemplateService::scanPageSkipsOtherUsers()
+{
+    m_scripted.setHandler([](const RecordedRequest& request) {
+        if (!isTemplateList(request))
+            return healthy();
+        return templatePage(request, {serverTemplate(8, kOwner + 1, "THEIRS"), serverTemplate(9, kOwner, "MINE")});
+    });
+    RemoteScanPage answer;
+    int calls = 0;
+    TemplateService::instance().pullTemplates(1, 100, 77, [&](const RemoteScanPage& page) {
+        ++calls;
+        answer = page;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 15000));
+    QVERIFY(answer.ok);
+    QCOMPARE(answer.ids, (QList<qint64>{8, 9}));
+    QCOMPARE(cachefixture::rowCount(kTemplates), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM templates WHERE code = 'MINE' AND sync_batch_id = 77")), 1);
+}
+
+TESSARA_TEST_MAIN(TestTemplateService)
+#include "test_template_service.moc"

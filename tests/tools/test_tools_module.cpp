@@ -1,0 +1,291 @@
+// The tools module host: the fixed creation order of its hosts, services and
+// bridges and their reverse destruction, the routing of every menu action,
+// and the driver setup launcher with the real user operation log.
+#include "ModalCloser.h"
+
+#include "app/ModuleRoot.h"
+#include "app/utils/UserLogManager.h"
+#include "modules/main/TitleMenu.h"
+#include "modules/preferences/PreferencesIdleService.h"
+#include "modules/preferences/PreferencesModuleHost.h"
+#include "modules/tools/FavoriteLegacyEventBridge.h"
+#include "modules/tools/DiagnosticTemplateModuleHost.h"
+#include "modules/tools/FavoriteModuleHost.h"
+#include "modules/tools/ReportModuleHost.h"
+#include "modules/tools/RndisDeviceService.h"
+#include "modules/tools/VersionModuleHost.h"
+#include "modules/tools/ReportLegacyEventBridge.h"
+#include "modules/tools/RndisLegacyEventBridge.h"
+#include "modules/tools/TemplateLegacyEventBridge.h"
+#include "modules/tools/ToolsModuleHost.h"
+#include "modules/tools/VersionCheckService.h"
+#include "modules/tools/VersionLegacyEventBridge.h"
+#include "platform/ElevatedProgramStarter.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace tessara::test;
+
+namespace {
+
+class RecordingStarter : public platform::ElevatedProgramStarter
+{
+public:
+    bool startDetached(const QString& program, const QString& workingDirectory) override
+    {
+        programs.append(program);
+        folders.append(workingDirectory);
+        return accept;
+    }
+    bool accept = true;
+    QStringList programs;
+    QStringList folders;
+};
+
+QString setupFolder()
+{
+    return QCoreApplication::applicationDirPath() + "/prerequisites";
+}
+
+QStringList logLines()
+{
+    QFile file(utils::UserLogManager::instance().currentFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+class TestToolsModule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(utils::UserLogManager::instance().initialize(QDir::homePath() + "/logs", 1 << 20, 30));
+    }
+
+    void cleanup()
+    {
+        QDir(setupFolder()).removeRecursively();
+        platform::ElevatedProgramStarter::setInstance(nullptr);
+        QFile::remove(utils::UserLogManager::instance().currentFile());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void createsInOrderAndDestroysInReverse()
+    {
+        auto* host = new ToolsModuleHost;
+        const QList<QObject*> owned = host->ownedObjects();
+        QStringList created;
+        for (QObject* object : owned) {
+            created << QString::fromLatin1(object->metaObject()->className());
+            QCOMPARE(object->parent(), host);
+        }
+        const QStringList expected{
+            "FavoriteModuleHost",       "DiagnosticTemplateModuleHost", "PreferencesIdleService",
+            "PreferencesModuleHost",    "VersionCheckService",          "VersionModuleHost",
+            "ReportModuleHost",         "RndisDeviceService",           "BindingModuleHost",
+            "DatabaseBackupModuleHost", "WifiModuleHost",               "NetworkModuleHost",
+            "FavoriteLegacyEventBridge", "TemplateLegacyEventBridge",   "VersionLegacyEventBridge",
+            "ReportLegacyEventBridge",  "RndisLegacyEventBridge"};
+        QCOMPARE(created, expected);
+        // The children list is in creation order as well: nothing else was
+        // made between them.
+        QCOMPARE(host->children().mid(0, owned.size()), owned);
+
+        // Each bridge and the preferences host got its partner, the version
+        // service its host, and the idle watch runs.
+        QCOMPARE(host->preferencesHost()->idleService(), host->idleService());
+        QCOMPARE(host->favoriteBridge()->target(), host->favoriteHost());
+        QCOMPARE(host->templateBridge()->target(), host->templateHost());
+        QCOMPARE(host->reportBridge()->target(), host->reportHost());
+        QCOMPARE(host->rndisBridge()->target(), host->rndisService());
+        QCOMPARE(host->versionBridge()->service(), host->versionService());
+        QCOMPARE(host->versionBridge()->host(), host->versionHost());
+        QCOMPARE(host->versionService()->moduleHost(), host->versionHost());
+        QVERIFY(host->idleService()->isStarted());
+
+        QStringList destroyed;
+        for (int i = 0; i < owned.size(); ++i) {
+            const QString name = created.at(i);
+            connect(owned.at(i), &QObject::destroyed, this, [&destroyed, name]() { destroyed << name; });
+        }
+        delete host;
+        QStringList reversed(expected.crbegin(), expected.crend());
+        QCOMPARE(destroyed, reversed);
+    }
+
+    void actionsOutsideTheToolsOpenNothing_data()
+    {
+        QTest::addColumn<int>("action");
+        // Handled before the tools module.
+        QTest::newRow("new patient") << 1;
+        QTest::newRow("patient list") << 2;
+        QTest::newRow("user management") << 8;
+        QTest::newRow("my account") << 17;
+        QTest::newRow("quick capture") << 18;
+        // Without meaning.
+        QTest::newRow("3") << 3;
+        QTest::newRow("7") << 7;
+        QTest::newRow("10") << 10;
+        QTest::newRow("0") << 0;
+        QTest::newRow("22") << 22;
+        QTest::newRow("negative") << -1;
+    }
+    void actionsOutsideTheToolsOpenNothing()
+    {
+        QFETCH(int, action);
+        ToolsModuleHost host;
+        MessageBoxScript boxes;
+        ModalCloser modals;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        host.openTool(static_cast<ToolTipsActionType>(action));
+        QTest::qWait(50);
+        QVERIFY(boxes.boxes().isEmpty());
+        QVERIFY(modals.closed().isEmpty());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            QVERIFY2(before.contains(widget) || !widget->isVisible(), widget->metaObject()->className());
+        QVERIFY(logLines().isEmpty());
+    }
+
+    void everyToolOpensItsWindow_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("box");     // title of the box shown, or empty
+        QTest::addColumn<QString>("window");  // class of the modal window run, or empty
+        QTest::newRow("preferences") << 4 << "" << "PreferencesWindow";
+        QTest::newRow("templates") << 5 << "Diagnostic Templates" << "";
+        QTest::newRow("report settings") << 6 << "Report Settings" << "";
+        QTest::newRow("database") << 9 << "Database Management" << "";
+        QTest::newRow("firmware") << 11 << "" << "NimbrelUpgradeWidget";
+        QTest::newRow("data sync settings") << 12 << "Data Sync Settings" << "";
+        QTest::newRow("favorites") << 13 << "Favorites" << "";
+        QTest::newRow("instructions") << 14 << "" << "InstructionForUseWidget";
+        QTest::newRow("check for update") << 15 << "Check For Update" << "";
+        QTest::newRow("about") << 16 << "" << "AboutWidget";
+        QTest::newRow("data sync guide") << 19 << "" << "QuickGuideWidget";
+        QTest::newRow("drivers") << 20 << "Install Drivers" << "";
+        QTest::newRow("device binding") << 21 << "Device Binding" << "";
+    }
+    void everyToolOpensItsWindow()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, box);
+        QFETCH(QString, window);
+        ToolsModuleHost host;
+        MessageBoxScript boxes;
+        if (!box.isEmpty())
+            boxes.answer(CommonMessageBox::AcceptButton);
+        ModalCloser modals;
+        // Twice: a modal tool is a new window each time and gone afterwards.
+        for (int round = 0; round < 2; ++round) {
+            host.openTool(static_cast<ToolTipsActionType>(action));
+            if (!box.isEmpty() && round == 0)
+                boxes.answer(CommonMessageBox::AcceptButton);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (box.isEmpty()) {
+            QVERIFY(boxes.boxes().isEmpty());
+            QCOMPARE(modals.closed(), (QStringList{window, window}));
+            for (const QPointer<QDialog>& dialog : modals.dialogs())
+                QVERIFY(dialog.isNull());
+        } else {
+            QVERIFY(modals.closed().isEmpty());
+            QCOMPARE(boxes.boxes().size(), qsizetype(2));
+            QCOMPARE(boxes.boxes().first().title, box);
+        }
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    void menuChoicesReachTheToolsThroughTheRoot()
+    {
+        MessageBoxScript boxes;
+        // Without a composition root a choice does nothing.
+        dispatchTitleMenuAction(ToolTipsActionType::Favorites);
+        QVERIFY(boxes.boxes().isEmpty());
+
+        ModuleRoot root;
+        root.initialize();
+        QVERIFY(dynamic_cast<ToolsModuleHost*>(root.toolsHostPort()));
+        boxes.answer(CommonMessageBox::AcceptButton);
+        dispatchTitleMenuAction(ToolTipsActionType::Favorites);
+        QCOMPARE(boxes.boxes().size(), qsizetype(1));
+        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Favorites"));
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    void networkSettingsOpenThroughTheNetworkModule()
+    {
+        ToolsModuleHost host;
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        host.openNetworkSettings();
+        QCOMPARE(boxes.boxes().size(), qsizetype(1));
+        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Network Settings"));
+    }
+
+    void driverSetup_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("startAccepted");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("not installed")
+            << false << true << "Tessara Prerequisites Setup was not found. Please reinstall Tessara or contact IT."
+            << "Failed to install device driver — Failed";
+        QTest::newRow("elevation declined")
+            << true << false << "Failed to start Tessara Prerequisites Setup with administrator privileges."
+            << "Failed to install device driver — Failed";
+        QTest::newRow("started") << true << true << "" << "Installed device driver — Success";
+    }
+    void driverSetup()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, startAccepted);
+        QFETCH(QString, message);
+        QFETCH(QString, logLine);
+        const QString setup = setupFolder() + "/Tessara_Driver_Setup.exe";
+        if (installed) {
+            QVERIFY(QDir().mkpath(setupFolder()));
+            QFile file(setup);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        RecordingStarter starter;
+        starter.accept = startAccepted;
+        platform::ElevatedProgramStarter::setInstance(&starter);
+
+        ToolsModuleHost host;
+        MessageBoxScript boxes;
+        if (!message.isEmpty())
+            boxes.answer(CommonMessageBox::AcceptButton);
+        host.openTool(ToolTipsActionType::InstallDrivers);
+
+        QCOMPARE(boxes.unexpected(), 0);
+        if (message.isEmpty()) {
+            QVERIFY(boxes.boxes().isEmpty());
+        } else {
+            QCOMPARE(boxes.boxes().size(), qsizetype(1));
+            const MessageBoxScript::Box& shown = boxes.boxes().first();
+            QCOMPARE(shown.title, QStringLiteral("Install Drivers"));
+            QCOMPARE(shown.lines.join(' '), message);
+            QCOMPARE(shown.buttons, QStringList{"OK"});
+        }
+        // Started elevated from its own folder, and only when it exists.
+        QCOMPARE(starter.programs, installed ? QStringList{QDir::toNativeSeparators(setup)} : QStringList());
+        if (installed)
+            QCOMPARE(starter.folders, QStringList{QDir::toNativeSeparators(setupFolder())});
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), qsizetype(1));
+        QVERIFY2(lines.first().endsWith(logLine), qPrintable(lines.first()));
+    }
+};
+
+TESSARA_TEST_MAIN(TestToolsModule)
+#include "test_tools_module.moc"
