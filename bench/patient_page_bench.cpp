@@ -211,6 +211,12 @@ int main(int argc, char** argv)
     report(QStringLiteral("countVisible, keyword \"Last12\", administrator"), measure(rounds, [&] {
                return dao.countVisible(QStringLiteral("Last12"), 0);
            }));
+    report(QStringLiteral("searchPage, keyword \"Last12\", user 9"), measure(rounds, [&] {
+               return dao.searchPage(0, 10, QStringLiteral("Last12"), 9).size();
+           }));
+    report(QStringLiteral("countVisible, keyword \"Last12\", user 9"), measure(rounds, [&] {
+               return dao.countVisible(QStringLiteral("Last12"), 9);
+           }));
 
     // The statements that order by julianday(last_activity_at, 'utc') and
     // probe the registry once per row.

@@ -19,8 +19,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -105,16 +107,22 @@ int main(int argc, char** argv)
     engine.checkDataVersion(version.data.value(QStringLiteral("dataVersion")).toString());
     // The engine drives the scan on its own pass timer; the time of each
     // phase is noted as the stored state moves on.
+    // The state is looked at every 20 ms from a timer, so that watching
+    // costs the engine (which runs on the same thread) next to nothing.
     QList<QPair<QString, qint64>> phases;
-    for (;;) {
+    QEventLoop waiting;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, &waiting, [&] {
         const BackgroundScanPhase phase = storedState().phase;
         const QString text = backgroundScanPhaseText(phase);
         if (phases.isEmpty() || phases.last().first != text)
             phases.append({text, scan.elapsed()});
         if (phase == BackgroundScanPhase::Complete || scan.elapsed() > 1800000)
-            break;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
+            waiting.quit();
+    });
+    watch.start();
+    waiting.exec();
     const qint64 elapsed = scan.elapsed();
     for (int i = 0; i + 1 < phases.size(); ++i)
         std::printf("  %-16s %7lld ms\n", qPrintable(phases.at(i).first),

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
+#include <QWindow>
 
 namespace RoundedWindow {
 
@@ -72,7 +73,7 @@ private:
 FallbackHandler::~FallbackHandler()
 {
     if (m_attached && m_widget)
-        m_widget->clearMask();
+        setWindowMask(QRegion());
     delete m_shade;
 }
 
@@ -90,7 +91,7 @@ void FallbackHandler::cleanup()
     if (!m_attached)
         return;
     if (m_widget)
-        m_widget->clearMask();
+        setWindowMask(QRegion());
     delete m_shade;
     m_attached = false;
 }
@@ -123,11 +124,30 @@ void FallbackHandler::updateMask()
         QPainterPath path;
         path.addRoundedRect(QRectF(m_widget->rect()), radius, radius, Qt::AbsoluteSize);
         const QPolygon polygon = path.toFillPolygon(QTransform()).toPolygon();
-        m_widget->setMask(QRegion(polygon, Qt::OddEvenFill));
+        setWindowMask(QRegion(polygon, Qt::OddEvenFill));
     } else {
-        m_widget->clearMask();
+        setWindowMask(QRegion());
     }
     updateShade(rounded);
+}
+
+void FallbackHandler::setWindowMask(const QRegion& region)
+{
+    if (region.isEmpty())
+        m_widget->clearMask();
+    else
+        m_widget->setMask(region);
+    // QWidget hands a mask to the native window only while it counts the
+    // window as created, and only when the mask differs from the one it
+    // recorded. setWindowFlags on a window that was shown once takes back
+    // the "created" state but keeps the native window, shape and all, so
+    // the widget's record and the shape the window system cuts with part
+    // ways (a maximised window stays cut to the size it had when it was
+    // first shown). The native window gets the mask here too.
+    if (QWindow* window = m_widget->windowHandle()) {
+        if (window->mask() != region)
+            window->setMask(region);
+    }
 }
 
 void FallbackHandler::updateShade(bool rounded)

@@ -31,6 +31,8 @@ public:
 
 private:
     void updateMask();
+    // Sets (an empty region: clears) the mask on the widget and on its native window.
+    void setWindowMask(const QRegion& region);
     void updateShade(bool rounded);
 
     bool m_attached = false;

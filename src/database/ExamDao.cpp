@@ -3,6 +3,7 @@
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
 #include "network/RestApi.h"
+#include "database/RemotePushReply.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
 #include "sync/SyncRegistryStore.h"
@@ -10,7 +11,6 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QMetaType>
-#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -35,36 +35,10 @@ bool ran(const QSqlQuery& query)
     return query.isActive() && !query.lastError().isValid();
 }
 
-bool isRetryableCode(int code)
-{
-    return (code >= 0 && code <= 7) || code >= 500;
-}
-
-QString compact(const QJsonObject& object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
 }  // namespace
 
-struct ExamDao::PushContext
+struct ExamDao::PushContext : quordb::SentPushContext<ExamEntity>
 {
-    ExamEntity sent;
-    QuorDBSyncOperation operation = QuorDBSyncOperation::Create;
-    QString operationId;
-    QuorDBSyncCompletion completion;
-    // Shared by the two reply connections: whichever fires first answers.
-    std::shared_ptr<bool> answered = std::make_shared<bool>(false);
-
-    void complete(bool success, const QString& message, bool retryable,
-                  const QuorDBSyncAcknowledgement& acknowledgement = {}) const
-    {
-        if (*answered)
-            return;
-        *answered = true;
-        if (completion)
-            completion(success, message, retryable, acknowledgement);
-    }
 };
 
 ExamDao& ExamDao::instance()
@@ -212,31 +186,18 @@ void ExamDao::syncToRemote(ExamEntity& entity, QuorDBSyncOperation operation, qi
         request = RestApi::deleteExam(examRemote);
         break;
     }
-    if (!request) {
-        if (completion)
-            completion(false, QStringLiteral("Exam request unavailable"), true, {});
-        return;
-    }
-
     PushContext context;
     context.sent = entity;
     context.operation = operation;
     context.operationId = operationId;
     context.completion = std::move(completion);
-    QPointer<ExamDao> self(this);
-    QPointer<RestRequest> sending(request);
-    connect(request, &RestRequest::success, this, [self, context, sending](const QJsonDocument& reply) {
-        if (sending)
-            sending->deleteLater();
-        if (self)
-            self->onPushSuccess(context, reply);
-    });
-    connect(request, &RestRequest::failed, this, [self, context, sending](int code, const QString& message) {
-        if (sending)
-            sending->deleteLater();
-        if (self)
-            self->onPushFailure(context, code, message);
-    });
+    if (!request) {
+        context.complete(false, QStringLiteral("Exam request unavailable"), true);
+        return;
+    }
+    quordb::connectRequestAnswers(
+        request, this, [this, context](const QJsonDocument& reply) { onPushSuccess(context, reply); },
+        [this, context](int code, const QString& message) { onPushFailure(context, code, message); });
 }
 
 void ExamDao::onPushSuccess(const PushContext& context, const QJsonDocument& reply)
@@ -247,7 +208,7 @@ void ExamDao::onPushSuccess(const PushContext& context, const QJsonDocument& rep
         return;
     }
     const QJsonObject object = reply.object();
-    qInfo().noquote() << "syncToRemote success" << compact(object);
+    qInfo().noquote() << "syncToRemote success" << quordb::compactJson(object);
 
     if (isApiSuccess(object)) {
         QuorDBSyncAcknowledgement acknowledgement;
@@ -287,5 +248,5 @@ void ExamDao::onPushFailure(const PushContext& context, int code, const QString&
         return;
     }
     qInfo().noquote() << "syncToRemote failed" << message;
-    context.complete(false, message, isRetryableCode(code));
+    context.complete(false, message, quordb::isRetryablePushCode(code));
 }

@@ -5,6 +5,7 @@
 #include "database/LocalFileCleanup.h"
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
+#include "database/RemotePushReply.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
@@ -63,16 +64,6 @@ bool ran(const QSqlQuery& query)
     return query.isActive() && !query.lastError().isValid();
 }
 
-bool isRetryableCode(int code)
-{
-    return (code >= 0 && code <= 7) || code >= 500;
-}
-
-QString compact(const QJsonObject& object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
 bool isCurrent(const ExamItemEntity& entity, const QString& operationId)
 {
     return registry().isOperationCurrent(kTable, entity.id(), operationId);
@@ -88,7 +79,7 @@ void complete(const QuorDBSyncCompletion& completion, bool success, const QStrin
 // A failed request: retried only for transport failures and server errors.
 void reportRequestFailure(const QuorDBSyncCompletion& completion, int code, const QString& message)
 {
-    complete(completion, false, message, isRetryableCode(code));
+    complete(completion, false, message, quordb::isRetryablePushCode(code));
 }
 
 // Connects both outcomes of a request; whichever arrives first is handled
@@ -97,26 +88,21 @@ void reportRequestFailure(const QuorDBSyncCompletion& completion, int code, cons
 template <typename OnSuccess, typename OnFailure>
 void whenAnswered(RestRequest* request, QObject* context, OnSuccess onSuccess, OnFailure onFailure)
 {
-    QPointer<RestRequest> sending(request);
     auto answered = std::make_shared<bool>(false);
-    QObject::connect(request, &RestRequest::success, context,
-                     [sending, answered, onSuccess](const QJsonDocument& reply) {
-                         if (*answered)
-                             return;
-                         *answered = true;
-                         if (sending)
-                             sending->deleteLater();
-                         onSuccess(reply.object());
-                     });
-    QObject::connect(request, &RestRequest::failed, context,
-                     [sending, answered, onFailure](int code, const QString& message) {
-                         if (*answered)
-                             return;
-                         *answered = true;
-                         if (sending)
-                             sending->deleteLater();
-                         onFailure(code, message);
-                     });
+    quordb::connectRequestAnswers(
+        request, context,
+        [answered, onSuccess](const QJsonDocument& reply) {
+            if (*answered)
+                return;
+            *answered = true;
+            onSuccess(reply.object());
+        },
+        [answered, onFailure](int code, const QString& message) {
+            if (*answered)
+                return;
+            *answered = true;
+            onFailure(code, message);
+        });
 }
 
 // Eye and lid as the server spells them.
@@ -392,7 +378,7 @@ void ExamItemDao::checkMediaSourceTypeCapability(CapabilityCallback callback)
             if (code == 404)
                 callback(false, kCapabilityUnavailable, true);
             else
-                callback(false, message, isRetryableCode(code));
+                callback(false, message, quordb::isRetryablePushCode(code));
         });
 }
 
@@ -481,7 +467,7 @@ void ExamItemDao::uploadExamMediaToRemote(const ExamItemEntity& entity, const QS
                 complete(completion, false, kSuperseded, false);
                 return;
             }
-            qInfo().noquote() << "uploadExamMediaToRemote success" << compact(reply);
+            qInfo().noquote() << "uploadExamMediaToRemote success" << quordb::compactJson(reply);
             if (!isApiSuccess(reply)) {
                 const QString messageEn = reply.value(QStringLiteral("messageEn")).toString();
                 qInfo().noquote() << "uploadExamMediaToRemote failed" << messageEn;
@@ -528,7 +514,7 @@ void ExamItemDao::bindExamItemToExam(const ExamItemEntity& entity, qint64 fileId
                 complete(completion, false, kSuperseded, false);
                 return;
             }
-            qInfo().noquote() << "bindMediaToExam success" << compact(reply);
+            qInfo().noquote() << "bindMediaToExam success" << quordb::compactJson(reply);
             if (isApiSuccess(reply)) {
                 const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
                 const qint64 mediaId = data.value(QStringLiteral("id")).toInteger();
@@ -672,7 +658,7 @@ void ExamItemDao::sendUpdateOrDelete(const ExamItemEntity& entity, QuorDBSyncOpe
                 complete(completion, false, kSuperseded, false);
                 return;
             }
-            qInfo().noquote() << "syncToRemote success" << compact(reply);
+            qInfo().noquote() << "syncToRemote success" << quordb::compactJson(reply);
             if (isApiSuccess(reply)) {
                 complete(completion, true, QString(), true);
                 return;

@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QMetaType>
-#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -138,10 +137,7 @@ void FavoriteDao::syncToRemote(FavoriteEntity& entity, QuorDBSyncOperation opera
     context.operation = operation;
     context.operationId = operationId;
     context.completion = std::move(completion);
-    QPointer<RestRequest> sending(request);
-    connect(request, &RestRequest::success, this, [context, sending](const QJsonDocument& reply) {
-        if (sending)
-            sending->deleteLater();
+    quordb::connectRequestAnswers(request, this, [context](const QJsonDocument& reply) {
         const QJsonObject object = reply.object();
         if (!context.isCurrent()) {
             context.complete(false, QStringLiteral("Request superseded"), false);
@@ -157,10 +153,7 @@ void FavoriteDao::syncToRemote(FavoriteEntity& entity, QuorDBSyncOperation opera
             return;
         }
         context.complete(true, QString(), true, context.createAcknowledgement(object));
-    });
-    connect(request, &RestRequest::failed, this, [context, sending](int code, const QString& message) {
-        if (sending)
-            sending->deleteLater();
+    }, [context](int code, const QString& message) {
         qInfo().noquote() << "syncToRemote failed" << code << message;
         if (context.settlesMissingDelete(code, message))
             return;

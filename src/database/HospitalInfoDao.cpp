@@ -206,13 +206,10 @@ void HospitalInfoDao::updateHospitalInfoToRemote(const HospitalInfoEntity& entit
     RestRequest* request =
         RestApi::updateHospitalInfo(entity.headline(), entity.address1(), entity.address2(), entity.email(),
                                     entity.tel(), entity.website(), entity.hospitalName(), entity.logo());
-    QPointer<RestRequest> sending(request);
     QPointer<HospitalInfoDao> self(this);
     const QString id = entity.id();
-    connect(request, &RestRequest::success, this,
-            [self, sending, id, operationId, completion](const QJsonDocument& reply) {
-                if (sending)
-                    sending->deleteLater();
+    quordb::connectRequestAnswers(request, this,
+            [self, id, operationId, completion](const QJsonDocument& reply) {
                 if (!SyncRegistryStore::instance().isOperationCurrent(kTable, id, operationId)) {
                     completion(false, QStringLiteral("Request superseded"), false, {});
                     return;
@@ -241,13 +238,11 @@ void HospitalInfoDao::updateHospitalInfoToRemote(const HospitalInfoEntity& entit
                     };
                 }
                 completion(true, QString(), true, acknowledgement);
+            },
+            [completion](int code, const QString& message) {
+                qInfo().noquote() << "updateHospitalInfoToRemote failed" << message;
+                completion(false, message, quordb::isRetryablePushCode(code), {});
             });
-    connect(request, &RestRequest::failed, this, [sending, completion](int code, const QString& message) {
-        if (sending)
-            sending->deleteLater();
-        qInfo().noquote() << "updateHospitalInfoToRemote failed" << message;
-        completion(false, message, quordb::isRetryablePushCode(code), {});
-    });
 }
 
 void HospitalInfoDao::uploadLogo(const HospitalInfoEntity& entity, const QString& operationId,
@@ -265,12 +260,9 @@ void HospitalInfoDao::uploadLogo(const HospitalInfoEntity& entity, const QString
     // The upload carries no operation id: a repeated upload only stores one
     // more copy of the file.
     RestRequest* request = RestApi::uploadFile(path, QString());
-    QPointer<RestRequest> sending(request);
     QPointer<HospitalInfoDao> self(this);
-    connect(request, &RestRequest::success, this,
-            [self, sending, entity, operationId, completion](const QJsonDocument& reply) {
-                if (sending)
-                    sending->deleteLater();
+    quordb::connectRequestAnswers(request, this,
+            [self, entity, operationId, completion](const QJsonDocument& reply) {
                 if (!SyncRegistryStore::instance().isOperationCurrent(kTable, entity.id(), operationId)) {
                     completion(false, QStringLiteral("Request superseded"), false, {});
                     return;
@@ -304,13 +296,11 @@ void HospitalInfoDao::uploadLogo(const HospitalInfoEntity& entity, const QString
                 if (rowWritten)
                     emit self->entityUpdated(updated.id());
                 self->updateHospitalInfoToRemote(updated, operationId, completion);
+            },
+            [completion](int code, const QString& message) {
+                qDebug().noquote() << "uploadLogo failed " << message;
+                completion(false, message, quordb::isRetryablePushCode(code), {});
             });
-    connect(request, &RestRequest::failed, this, [sending, completion](int code, const QString& message) {
-        if (sending)
-            sending->deleteLater();
-        qDebug().noquote() << "uploadLogo failed " << message;
-        completion(false, message, quordb::isRetryablePushCode(code), {});
-    });
 }
 
 bool HospitalInfoDao::persistUploadedLogo(const HospitalInfoEntity& updated, const QString& operationId,

@@ -4,6 +4,7 @@
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
 #include "network/RestApi.h"
+#include "database/RemotePushReply.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
 #include "sync/SyncRegistryStore.h"
@@ -68,16 +69,6 @@ QString filterConditions(const QString& keyword, qint64 userId, QVariantMap& par
         params.insert(QStringLiteral("created_by_id"), userId);
     }
     return sql;
-}
-
-QString compact(const QJsonObject& object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-bool isRetryableCode(int code)
-{
-    return (code >= 0 && code <= 7) || code >= 500;
 }
 
 }  // namespace
@@ -442,24 +433,8 @@ bool PatientDao::applyVisibilityBatch(qint64 ownerUid, qint64 syncBatchId)
 // ---------------------------------------------------------------------------
 // Push
 
-struct PatientDao::PushContext
+struct PatientDao::PushContext : quordb::SentPushContext<PatientEntity>
 {
-    PatientEntity sent;
-    QuorDBSyncOperation operation = QuorDBSyncOperation::Create;
-    QString operationId;
-    QuorDBSyncCompletion completion;
-    // Shared by the two reply connections: whichever fires first answers.
-    std::shared_ptr<bool> answered = std::make_shared<bool>(false);
-
-    void complete(bool success, const QString& message, bool retryable,
-                  const QuorDBSyncAcknowledgement& acknowledgement = {}) const
-    {
-        if (*answered)
-            return;
-        *answered = true;
-        if (completion)
-            completion(success, message, retryable, acknowledgement);
-    }
 };
 
 void PatientDao::syncToRemote(PatientEntity& entity, QuorDBSyncOperation operation, qint64 pendingMediaId,
@@ -491,31 +466,18 @@ void PatientDao::syncToRemote(PatientEntity& entity, QuorDBSyncOperation operati
         request = RestApi::deletePatient(qint32(remoteId));
         break;
     }
-    if (!request) {
-        if (completion)
-            completion(false, QStringLiteral("Patient request unavailable"), true, {});
-        return;
-    }
-
     PushContext context;
     context.sent = entity;
     context.operation = operation;
     context.operationId = operationId;
     context.completion = std::move(completion);
-    QPointer<PatientDao> self(this);
-    QPointer<RestRequest> sending(request);
-    connect(request, &RestRequest::success, this, [self, context, sending](const QJsonDocument& reply) {
-        if (sending)
-            sending->deleteLater();
-        if (self)
-            self->onPushSuccess(context, reply);
-    });
-    connect(request, &RestRequest::failed, this, [self, context, sending](int code, const QString& message) {
-        if (sending)
-            sending->deleteLater();
-        if (self)
-            self->onPushFailure(context, code, message);
-    });
+    if (!request) {
+        context.complete(false, QStringLiteral("Patient request unavailable"), true);
+        return;
+    }
+    quordb::connectRequestAnswers(
+        request, this, [this, context](const QJsonDocument& reply) { onPushSuccess(context, reply); },
+        [this, context](int code, const QString& message) { onPushFailure(context, code, message); });
 }
 
 void PatientDao::onPushSuccess(const PushContext& context, const QJsonDocument& reply)
@@ -533,7 +495,7 @@ void PatientDao::onPushSuccess(const PushContext& context, const QJsonDocument& 
     qInfo().noquote() << "syncToRemote success" << "code" << code << kTable << id << "server id"
                       << data.value(QStringLiteral("id")).toInteger()
                       << readResponseMessage(object, QString());
-    qDebug().noquote() << "syncToRemote reply" << compact(object);
+    qDebug().noquote() << "syncToRemote reply" << quordb::compactJson(object);
 
     if (!isApiSuccess(object)) {
         const QString message =
@@ -604,7 +566,7 @@ void PatientDao::onPushFailure(const PushContext& context, int code, const QStri
     qInfo().noquote() << "syncToRemote failed" << code << message;
     if (settleRefusal(context, code, message))
         return;
-    context.complete(false, message, isRetryableCode(code));
+    context.complete(false, message, quordb::isRetryablePushCode(code));
 }
 
 bool PatientDao::settleRefusal(const PushContext& context, int code, const QString& message)

@@ -1,11 +1,34 @@
 #include "database/RemotePushReply.h"
 
+#include "network/RestRequest.h"
 #include "sync/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QPointer>
 
 namespace quordb {
+
+void connectRequestAnswers(RestRequest* request, QObject* owner,
+                        std::function<void(const QJsonDocument& reply)> onSuccess,
+                        std::function<void(int code, const QString& message)> onFailure)
+{
+    QPointer<RestRequest> sending(request);
+    QPointer<QObject> alive(owner);
+    QObject::connect(request, &RestRequest::success, owner, [alive, sending, onSuccess](const QJsonDocument& reply) {
+        if (sending)
+            sending->deleteLater();
+        if (alive)
+            onSuccess(reply);
+    });
+    QObject::connect(request, &RestRequest::failed, owner,
+                     [alive, sending, onFailure](int code, const QString& message) {
+                         if (sending)
+                             sending->deleteLater();
+                         if (alive)
+                             onFailure(code, message);
+                     });
+}
 
 bool isRetryablePushCode(int code)
 {
@@ -37,7 +60,7 @@ bool PushReplyContext::isCurrent() const
     return SyncRegistryStore::instance().isOperationCurrent(table, localId, operationId);
 }
 
-void PushReplyContext::complete(bool success, const QString& message, bool retryable,
+void PushCompletion::complete(bool success, const QString& message, bool retryable,
                                 const QuorDBSyncAcknowledgement& acknowledgement) const
 {
     if (*answered)

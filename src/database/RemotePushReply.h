@@ -2,12 +2,26 @@
 
 #include "sync/QuorDBSyncTypes.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class QObject;
+class RestRequest;
+
 namespace quordb {
+
+// Connects the two answers of one request (a push, or a read of the
+// services). The request is released (deleteLater, so it stays usable inside
+// the handler) before the handler runs, since the handler may start the next
+// request; a handler runs only while `owner` exists, so an owner that is gone
+// never completes work it no longer tracks.
+void connectRequestAnswers(RestRequest* request, QObject* owner,
+                        std::function<void(const QJsonDocument& reply)> onSuccess,
+                        std::function<void(int code, const QString& message)> onFailure);
 
 // Whether a failed push is worth another attempt: the server was not reached
 // or its answer was lost (codes 0 to 7), or it failed itself (500 and
@@ -23,21 +37,34 @@ QString compactJson(const QJsonObject& object);
 // unknown route is not such an answer.
 bool isRemoteRecordGone(const QString& table, int code, const QString& message);
 
-// What the two reply handlers of one push of a favourite or template share:
-// the row, its operation and the engine's completion, answered once.
-struct PushReplyContext
+// What the two reply handlers of one push share: its operation and the
+// engine's completion, answered once (whichever handler comes first).
+struct PushCompletion
 {
-    QString table;
-    QString localId;
     QuorDBSyncOperation operation = QuorDBSyncOperation::Create;
     QString operationId;
     QuorDBSyncCompletion completion;
     std::shared_ptr<bool> answered = std::make_shared<bool>(false);
 
-    // The registry row still carries this operation with its frozen request.
-    bool isCurrent() const;
     void complete(bool success, const QString& message, bool retryable,
                   const QuorDBSyncAcknowledgement& acknowledgement = {}) const;
+};
+
+// A push of a row that keeps the entity as it was sent.
+template <typename Entity>
+struct SentPushContext : PushCompletion
+{
+    Entity sent;
+};
+
+// The push of a favourite or template: the row by table and local id.
+struct PushReplyContext : PushCompletion
+{
+    QString table;
+    QString localId;
+
+    // The registry row still carries this operation with its frozen request.
+    bool isCurrent() const;
     // For an accepted create: the step that records the reply's "data"."id"
     // as the row's server id under this operation (and fails for an id below
     // 1). Empty for updates and deletes.

@@ -176,15 +176,12 @@ void TemplateDao::syncToRemote(TemplateEntity& entity, QuorDBSyncOperation opera
     context.operationId = operationId;
     context.completion = std::move(completion);
     const TemplateEntity sent = entity;
-    QPointer<RestRequest> sending(request);
     QPointer<TemplateDao> self(this);
     const auto answer = [context](bool success, const QString& message, bool retryable,
                                   const quordb::QuorDBSyncAcknowledgement& acknowledgement) {
         context.complete(success, message, retryable, acknowledgement);
     };
-    connect(request, &RestRequest::success, this, [self, context, sent, sending, answer](const QJsonDocument& reply) {
-        if (sending)
-            sending->deleteLater();
+    quordb::connectRequestAnswers(request, this, [self, context, sent, answer](const QJsonDocument& reply) {
         if (!context.isCurrent()) {
             context.complete(false, QStringLiteral("Request superseded"), false);
             return;
@@ -203,18 +200,14 @@ void TemplateDao::syncToRemote(TemplateEntity& entity, QuorDBSyncOperation opera
         if (self && self->handlePushConflict(sent, context.operation, status, message, answer))
             return;
         context.complete(false, message, false);
+    }, [self, context, sent, answer](int code, const QString& message) {
+        qInfo().noquote() << "syncToRemote failed" << code << message;
+        if (context.settlesMissingDelete(code, message))
+            return;
+        if (self && self->handlePushConflict(sent, context.operation, code, message, answer))
+            return;
+        context.complete(false, message, quordb::isRetryablePushCode(code));
     });
-    connect(request, &RestRequest::failed, this,
-            [self, context, sent, sending, answer](int code, const QString& message) {
-                if (sending)
-                    sending->deleteLater();
-                qInfo().noquote() << "syncToRemote failed" << code << message;
-                if (context.settlesMissingDelete(code, message))
-                    return;
-                if (self && self->handlePushConflict(sent, context.operation, code, message, answer))
-                    return;
-                context.complete(false, message, quordb::isRetryablePushCode(code));
-            });
 }
 
 bool TemplateDao::handlePushConflict(const TemplateEntity& entity, QuorDBSyncOperation operation, int status,

@@ -25,6 +25,20 @@ namespace {
 
 const QString kDevice = QStringLiteral("Nimbrel");
 
+// Changes the stored exam item and saves it for sync; false (and logged)
+// when there is no such item.
+template <typename Change>
+bool updateStoredItem(ExamItemDao& items, const QString& itemId, Change change)
+{
+    ExamItemEntity stored = items.findById(itemId);
+    if (stored.id().isEmpty()) {
+        qInfo().noquote() << "exam item not found" << itemId;
+        return false;
+    }
+    change(stored);
+    return items.updateWithSync(stored);
+}
+
 }  // namespace
 
 ExamService& ExamService::instance()
@@ -174,28 +188,20 @@ bool ExamService::updateExam(const QString& examId, const QString& diagnosis)
 
 bool ExamService::updateExamItemMetadata(const ExamItemEntity& item)
 {
-    ExamItemEntity stored = m_items.findById(item.id());
-    if (stored.id().isEmpty()) {
-        qInfo().noquote() << "exam item not found" << item.id();
-        return false;
-    }
-    if (!item.oculus().isEmpty())
-        stored.setOculus(item.oculus());
-    if (!item.eyelid().isEmpty())
-        stored.setEyelid(item.eyelid());
-    return m_items.updateWithSync(stored);
+    return updateStoredItem(m_items, item.id(), [&item](ExamItemEntity& stored) {
+        if (!item.oculus().isEmpty())
+            stored.setOculus(item.oculus());
+        if (!item.eyelid().isEmpty())
+            stored.setEyelid(item.eyelid());
+    });
 }
 
 bool ExamService::updateExamItemTbut(const ExamItemEntity& item)
 {
-    ExamItemEntity stored = m_items.findById(item.id());
-    if (stored.id().isEmpty()) {
-        qInfo().noquote() << "exam item not found" << item.id();
-        return false;
-    }
-    stored.setTbutCreatedAt(item.tbutCreatedAt());
-    stored.setTbut(item.tbut());
-    return m_items.updateWithSync(stored);
+    return updateStoredItem(m_items, item.id(), [&item](ExamItemEntity& stored) {
+        stored.setTbutCreatedAt(item.tbutCreatedAt());
+        stored.setTbut(item.tbut());
+    });
 }
 
 bool ExamService::deleteExam(const QString& examId)

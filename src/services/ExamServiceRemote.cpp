@@ -87,6 +87,25 @@ qint64 startTime(qint64 given)
     return given > 0 ? given : QDateTime::currentMSecsSinceEpoch();
 }
 
+// Ends one of the exam service's reads (never null): forgets it when it is
+// the running one, cancels its request still in flight (replaced before its
+// answer, the answer is no longer wanted) and answers every joined caller.
+template <typename Read>
+void endRead(std::shared_ptr<Read>& running, const std::shared_ptr<Read>& read, bool outcome)
+{
+    if (read == running)
+        running.reset();
+    if (read->context.request) {
+        read->context.request->cancel();
+        read->context.request.reset();
+    }
+    const QList<ExamService::DoneCallback> callbacks = std::exchange(read->callbacks, {});
+    for (const ExamService::DoneCallback& callback : callbacks) {
+        if (callback)
+            callback(outcome);
+    }
+}
+
 }  // namespace
 
 ExamService::PatientLookup defaultPatientLookup()
@@ -116,18 +135,7 @@ void ExamService::finishExamItemsRead(std::shared_ptr<ExamItemsRead> read, bool 
 {
     if (!read)
         return;
-    if (read == m_itemsRead)
-        m_itemsRead.reset();
-    if (read->context.request) {
-        // Replaced before its answer: the answer is no longer wanted.
-        read->context.request->cancel();
-        read->context.request.reset();
-    }
-    const QList<DoneCallback> callbacks = std::exchange(read->callbacks, {});
-    for (const DoneCallback& callback : callbacks) {
-        if (callback)
-            callback(outcome);
-    }
+    endRead(m_itemsRead, read, outcome);
 }
 
 void ExamService::fetchExamItems(const QString& examId, DoneCallback callback)
@@ -201,17 +209,7 @@ void ExamService::finishExamListRead(std::shared_ptr<ExamListRead> read, bool ou
 {
     if (!read)
         return;
-    if (read == m_listRead)
-        m_listRead.reset();
-    if (read->context.request) {
-        read->context.request->cancel();
-        read->context.request.reset();
-    }
-    const QList<DoneCallback> callbacks = std::exchange(read->callbacks, {});
-    for (const DoneCallback& callback : callbacks) {
-        if (callback)
-            callback(outcome);
-    }
+    endRead(m_listRead, read, outcome);
 }
 
 void ExamService::fetchExamList(const PatientEntity& patient, DoneCallback callback)

@@ -5,6 +5,7 @@
 #include "database/FavoriteDao.h"
 #include "database/PatientDao.h"
 #include "database/QuorDBTransactionGuard.h"
+#include "database/RemotePushReply.h"
 #include "services/ExamService.h"
 #include "network/RestApi.h"
 #include "network/RestRequest.h"
@@ -14,7 +15,6 @@
 #include "services/RemoteReadContext.h"
 #include "sync/SyncRegistryStore.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
@@ -35,12 +35,6 @@ constexpr int kMaxPageSize = 100;
 qint64 idOf(const QJsonObject& object, const char* key)
 {
     return object.value(QLatin1String(key)).toVariant().toLongLong();
-}
-
-qint64 paginationValue(const QJsonObject& pagination, const char* key)
-{
-    const QJsonValue value = pagination.value(QLatin1String(key));
-    return value.isUndefined() || value.isNull() ? -1 : value.toVariant().toLongLong();
 }
 
 // The checks every server favourite of a page must pass, against the ids
@@ -84,23 +78,15 @@ bool examMatches(const QString& localExamId, qint64 examServerId, qint64 patient
            && registry.remoteIdForLocal(QStringLiteral("patients"), patient.id()) == patientServerId;
 }
 
-void releaseLater(const QPointer<RestRequest>& request)
-{
-    if (request)
-        request->deleteLater();
-}
-
 }  // namespace
 
-struct FavoriteService::FavoriteRead
+struct FavoriteService::FavoriteRead : quordb::JoinedReadState
 {
-    RemoteReadContext context;
     qint64 batchId = 0;
     int pageSize = 0;
     qint64 expectedTotal = -1;
     QSet<qint64> seenIds;
     QSet<qint64> seenExamIds;
-    QList<DoneCallback> waiters;
 };
 
 FavoriteService& FavoriteService::instance()
@@ -213,99 +199,42 @@ void FavoriteService::startFavoritesRead(int firstPage, int pageSize, DoneCallba
         answer(false);
         return;
     }
-    if (GlobalConfig::instance().currentUserAccount().uid == 0
-        || !QuorDBSyncManager::instance().remoteReadsAllowed()) {
+    if (!m_read.mayStart()) {
         answer(false);
         return;
     }
-    if (m_read) {
-        if (isReadCurrent(m_read)) {
-            m_read->waiters.append(std::move(callback));
-            return;
-        }
-        finishRead(m_read, false);
-    }
-    auto read = std::make_shared<FavoriteRead>();
-    read->context = RemoteReadContext::capture();
-    read->batchId = batchTimeMs > 0 ? batchTimeMs : QDateTime::currentMSecsSinceEpoch();
-    read->pageSize = pageSize;
-    read->waiters.append(std::move(callback));
-    m_read = read;
-    requestFavoritesPage(read, 1);
-}
-
-bool FavoriteService::isReadCurrent(const ReadPtr& read) const
-{
-    return read && read == m_read && read->context.isCurrent();
-}
-
-void FavoriteService::finishRead(const ReadPtr& read, bool result)
-{
-    if (!read)
+    if (m_read.join(callback))
         return;
-    if (read == m_read)
-        m_read.reset();
-    const QList<DoneCallback> waiters = std::exchange(read->waiters, {});
-    for (const DoneCallback& waiter : waiters) {
-        if (waiter)
-            waiter(result);
-    }
+    const ReadPtr read = m_read.start(std::move(callback));
+    read->batchId = m_read.batchIdFor(batchTimeMs);
+    read->pageSize = pageSize;
+    requestFavoritesPage(read, 1);
 }
 
 void FavoriteService::requestFavoritesPage(const ReadPtr& read, int page)
 {
-    if (!isReadCurrent(read) || page < 1 || read->pageSize < 1 || read->pageSize > kMaxPageSize) {
-        finishRead(read, false);
+    if (!m_read.isCurrent(read) || page < 1 || read->pageSize < 1 || read->pageSize > kMaxPageSize) {
+        m_read.finish(read, false);
         return;
     }
-    RestRequest* request = RestApi::listFavorites(page, read->pageSize);
-    QPointer<RestRequest> sending(request);
-    QPointer<FavoriteService> self(this);
-    connect(request, &RestRequest::success, this, [self, read, page, sending](const QJsonDocument& reply) {
-        const bool contextValid = sending && sending->isContextValid();
-        releaseLater(sending);
-        if (!self)
-            return;
-        if (!contextValid) {
-            self->finishRead(read, false);
-            return;
-        }
-        self->checkReadPage(read, page, reply);
-    });
-    connect(request, &RestRequest::failed, this, [self, read, sending](int, const QString&) {
-        releaseLater(sending);
-        if (self)
-            self->finishRead(read, false);
-    });
+    m_read.connectAnswer(RestApi::listFavorites(page, read->pageSize), this, read,
+                         [this, read, page](const QJsonDocument& reply) { checkReadPage(read, page, reply); });
 }
 
 void FavoriteService::checkReadPage(const ReadPtr& read, int page, const QJsonDocument& document)
 {
-    if (!isReadCurrent(read)) {
-        finishRead(read, false);
+    if (!m_read.isCurrent(read)) {
+        m_read.finish(read, false);
         return;
     }
-    const QJsonObject reply = document.object();
-    const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
-    const QJsonValue itemsValue = data.value(QStringLiteral("items"));
-    const QJsonValue paginationValueJson = data.value(QStringLiteral("pagination"));
-    const QJsonObject pagination = paginationValueJson.toObject();
-    const qint64 total = paginationValue(pagination, "total");
-    const qint64 totalPages = paginationValue(pagination, "totalPages");
-    const qint64 limit = read->pageSize;
-    const qint64 expectedPages = total < 0 ? -1 : (total + limit - 1) / limit;
-    const qint64 expectedCount = total < 0 ? -1 : qMin(limit, qMax<qint64>(0, total - limit * (page - 1)));
-    const QJsonArray items = itemsValue.toArray();
-
-    const bool accepted = isApiSuccess(reply) && itemsValue.isArray() && paginationValueJson.isObject()
-                          && paginationValue(pagination, "page") == page
-                          && paginationValue(pagination, "limit") == limit && total >= 0
-                          && totalPages == expectedPages && items.size() == expectedCount
-                          && (total < 1 || (totalPages >= page && totalPages > 0))
-                          && (read->expectedTotal == -1 || read->expectedTotal == total);
-    if (!accepted) {
+    const quordb::FullReadPage checked =
+        quordb::checkFullReadPage(document.object(), page, read->pageSize, read->expectedTotal);
+    const QJsonArray items = checked.items;
+    const qint64 total = checked.total;
+    const qint64 totalPages = checked.totalPages;
+    if (!checked.ok) {
         qInfo().noquote() << "FavoriteService: favourite page" << page << "refused";
-        finishRead(read, false);
+        m_read.finish(read, false);
         return;
     }
     QSet<qint64> seenIds = read->seenIds;
@@ -313,7 +242,7 @@ void FavoriteService::checkReadPage(const ReadPtr& read, int page, const QJsonDo
     for (const QJsonValue& item : items) {
         if (!acceptItem(item, read->context.uid, seenIds, seenExamIds)) {
             qInfo().noquote() << "FavoriteService: favourite item refused on page" << page;
-            finishRead(read, false);
+            m_read.finish(read, false);
             return;
         }
     }
@@ -324,7 +253,7 @@ void FavoriteService::checkReadPage(const ReadPtr& read, int page, const QJsonDo
                          if (!self)
                              return;
                          if (!ok) {
-                             self->finishRead(read, false);
+                             self->m_read.finish(read, false);
                              return;
                          }
                          self->completePage(read, page, items, ids, total, totalPages, seenIds, seenExamIds);
@@ -334,7 +263,7 @@ void FavoriteService::checkReadPage(const ReadPtr& read, int page, const QJsonDo
 void FavoriteService::resolvePageExams(const ReadPtr& read, const QJsonArray& items, int index, QStringList localIds,
                                        std::function<void(bool, const QStringList&)> next)
 {
-    if (!isReadCurrent(read)) {
+    if (!m_read.isCurrent(read)) {
         next(false, {});
         return;
     }
@@ -348,7 +277,7 @@ void FavoriteService::resolvePageExams(const ReadPtr& read, const QJsonArray& it
     QPointer<FavoriteService> self(this);
     auto withLocalId = [self, read, items, index, localIds, next, examServerId,
                         patientServerId](const QString& localExamId) mutable {
-        if (!self || !self->isReadCurrent(read) || !examMatches(localExamId, examServerId, patientServerId)) {
+        if (!self || !self->m_read.isCurrent(read) || !examMatches(localExamId, examServerId, patientServerId)) {
             next(false, {});
             return;
         }
@@ -367,19 +296,19 @@ void FavoriteService::completePage(const ReadPtr& read, int page, const QJsonArr
                                    const QStringList& localIds, qint64 total, qint64 totalPages,
                                    const QSet<qint64>& seenIds, const QSet<qint64>& seenExamIds)
 {
-    if (!isReadCurrent(read) || !applyFavoritesPage(read, items, localIds) || !isReadCurrent(read)) {
-        finishRead(read, false);
+    if (!m_read.isCurrent(read) || !applyFavoritesPage(read, items, localIds) || !m_read.isCurrent(read)) {
+        m_read.finish(read, false);
         return;
     }
     read->seenIds = seenIds;
     read->seenExamIds = seenExamIds;
     read->expectedTotal = total;
     if (page >= totalPages) {
-        finishRead(read, read->seenIds.size() == total);
+        m_read.finish(read, read->seenIds.size() == total);
         return;
     }
     if (page == std::numeric_limits<int>::max()) {
-        finishRead(read, false);
+        m_read.finish(read, false);
         return;
     }
     requestFavoritesPage(read, page + 1);
@@ -388,13 +317,13 @@ void FavoriteService::completePage(const ReadPtr& read, int page, const QJsonArr
 bool FavoriteService::applyFavoritesPage(const ReadPtr& read, const QJsonArray& items,
                                          const QStringList& localExamIds)
 {
-    if (!isReadCurrent(read) || items.size() != localExamIds.size())
+    if (!m_read.isCurrent(read) || items.size() != localExamIds.size())
         return false;
     QuorDBTransactionGuard guard;
     if (!guard.isActive())
         return false;
     for (int i = 0; i < items.size(); ++i) {
-        if (!isReadCurrent(read) || localExamIds.at(i).isEmpty()
+        if (!m_read.isCurrent(read) || localExamIds.at(i).isEmpty()
             || !applyRemoteFavorite(items.at(i).toObject(), localExamIds.at(i), read->context.uid, read->batchId,
                                     guard))
             return false;
@@ -437,10 +366,9 @@ void FavoriteService::pullFavorites(int page, int limit, qint64 batchId, ScanPag
     RestRequest* request = RestApi::listFavorites(page, limit);
     QPointer<RestRequest> sending(request);
     QPointer<FavoriteService> self(this);
-    connect(request, &RestRequest::success, this,
+    quordb::connectRequestAnswers(request, this,
             [self, sending, context, page, limit, batchId, answer](const QJsonDocument& document) {
                 const bool contextValid = sending && sending->isContextValid();
-                releaseLater(sending);
                 if (!self || !contextValid || !context.isCurrent()) {
                     answer(RemoteScanPage());
                     return;
@@ -488,9 +416,6 @@ void FavoriteService::pullFavorites(int page, int limit, qint64 batchId, ScanPag
                 const bool stillCurrent =
                     QuorDBSyncManager::instance().remoteReadsEpoch() == context.epoch;
                 answer(committed && stillCurrent ? parsed : RemoteScanPage());
-            });
-    connect(request, &RestRequest::failed, this, [sending, answer](int, const QString&) {
-        releaseLater(sending);
-        answer(RemoteScanPage());
-    });
+            },
+            [answer](int, const QString&) { answer(RemoteScanPage()); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/entities/FavoriteEntity.h"
+#include "services/JoinedRemoteRead.h"
 #include "sync/RemoteScanTypes.h"
 
 #include <QJsonArray>
@@ -68,7 +69,7 @@ public:
     void pullFavorites(int page, int limit, qint64 batchId, ScanPageCallback callback);
 
     void setExamResolver(ExamResolver resolver) { m_examResolver = std::move(resolver); }
-    bool isReadRunning() const { return bool(m_read); }
+    bool isReadRunning() const { return m_read.isRunning(); }
 
 signals:
     void favoriteChanged(const QString& examId);
@@ -80,8 +81,6 @@ private:
     FavoriteService();
     ~FavoriteService() override = default;
 
-    bool isReadCurrent(const ReadPtr& read) const;
-    void finishRead(const ReadPtr& read, bool result);
     void requestFavoritesPage(const ReadPtr& read, int page);
     void checkReadPage(const ReadPtr& read, int page, const QJsonDocument& reply);
     void resolvePageExams(const ReadPtr& read, const QJsonArray& items, int index, QStringList localIds,
@@ -94,6 +93,6 @@ private:
                              quordb::QuorDBTransactionGuard& guard);
 
     FavoriteDao& m_dao;
-    ReadPtr m_read;
+    quordb::JoinedRemoteRead<FavoriteRead> m_read;
     ExamResolver m_examResolver;
 };

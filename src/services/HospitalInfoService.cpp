@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/ReportLogoStore.h"
 #include "database/HospitalInfoDao.h"
+#include "database/RemotePushReply.h"
 #include "network/RestApi.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
@@ -39,10 +40,8 @@ QString text(const QJsonObject& data, const char* key)
 
 }  // namespace
 
-struct HospitalInfoService::HospitalRead
+struct HospitalInfoService::HospitalRead : quordb::JoinedReadState
 {
-    RemoteReadContext context;
-    QList<DoneCallback> waiters;
 };
 
 HospitalInfoService& HospitalInfoService::instance()
@@ -174,70 +173,25 @@ void HospitalInfoService::loadHospitalInfo(EntityCallback callback)
 // ---------------------------------------------------------------------------
 // Reads of the server record
 
-bool HospitalInfoService::isReadCurrent(const ReadPtr& read) const
-{
-    return read && read == m_read && read->context.isCurrent();
-}
-
-void HospitalInfoService::finishRead(const ReadPtr& read, bool ok)
-{
-    if (!read)
-        return;
-    if (read == m_read)
-        m_read.reset();
-    const QList<DoneCallback> waiters = std::exchange(read->waiters, {});
-    for (const DoneCallback& waiter : waiters) {
-        if (waiter)
-            waiter(ok);
-    }
-}
-
-HospitalInfoService::ReadPtr HospitalInfoService::newRead(DoneCallback callback)
-{
-    auto read = std::make_shared<HospitalRead>();
-    read->context = RemoteReadContext::capture();
-    read->waiters.append(std::move(callback));
-    m_read = read;
-    return read;
-}
-
 void HospitalInfoService::refreshHospitalInfo(DoneCallback callback)
 {
-    if (GlobalConfig::instance().currentUserAccount().uid == 0
-        || !QuorDBSyncManager::instance().remoteReadsAllowed()) {
+    if (!m_read.mayStart()) {
         if (callback)
             callback(false);
         return;
     }
-    if (m_read) {
-        if (isReadCurrent(m_read)) {
-            m_read->waiters.append(std::move(callback));
-            return;
-        }
-        finishRead(m_read, false);
-    }
-    const ReadPtr read = newRead(std::move(callback));
-    RestRequest* request = RestApi::getHospitalInfo();
-    QPointer<RestRequest> sending(request);
-    QPointer<HospitalInfoService> self(this);
-    connect(request, &RestRequest::success, this, [self, sending, read](const QJsonDocument& document) {
-        const bool contextValid = sending && sending->isContextValid();
-        releaseLater(sending);
-        if (!self)
-            return;
+    if (m_read.join(callback))
+        return;
+    const ReadPtr read = m_read.start(std::move(callback));
+    m_read.connectAnswer(RestApi::getHospitalInfo(), this, read, [this, read](const QJsonDocument& document) {
         const QJsonObject reply = document.object();
         const QJsonValue data = reply.value(QStringLiteral("data"));
-        if (!contextValid || !self->isReadCurrent(read) || !isApiSuccess(reply) || !data.isObject()
+        if (!m_read.isCurrent(read) || !isApiSuccess(reply) || !data.isObject()
             || !isValidHospitalInfo(data.toObject())) {
-            self->finishRead(read, false);
+            m_read.finish(read, false);
             return;
         }
-        self->mergeServerHospitalInfo(read, data.toObject());
-    });
-    connect(request, &RestRequest::failed, this, [self, sending, read](int, const QString&) {
-        releaseLater(sending);
-        if (self)
-            self->finishRead(read, false);
+        mergeServerHospitalInfo(read, data.toObject());
     });
 }
 
@@ -245,10 +199,9 @@ void HospitalInfoService::pullHospitalInfo(TextCallback callback)
 {
     if (!callback)
         return;
-    if (m_read && !isReadCurrent(m_read))
-        finishRead(m_read, false);
-    if (GlobalConfig::instance().currentUserAccount().uid == 0
-        || !QuorDBSyncManager::instance().remoteReadsAllowed() || m_read) {
+    if (m_read.isRunning() && !m_read.isCurrent(m_read.running()))
+        m_read.finish(m_read.running(), false);
+    if (!m_read.mayStart() || m_read.isRunning()) {
         callback(false, QString());
         return;
     }
@@ -262,9 +215,8 @@ void HospitalInfoService::pullHospitalInfo(TextCallback callback)
     };
     RestRequest* request = RestApi::getHospitalInfo();
     QPointer<RestRequest> sending(request);
-    connect(request, &RestRequest::success, this, [sending, context, answer](const QJsonDocument& document) {
+    quordb::connectRequestAnswers(request, this, [sending, context, answer](const QJsonDocument& document) {
         const bool contextValid = sending && sending->isContextValid();
-        releaseLater(sending);
         const QJsonObject reply = document.object();
         const QJsonValue data = reply.value(QStringLiteral("data"));
         if (!contextValid || !context.isCurrent() || !isApiSuccess(reply) || !data.isObject()
@@ -273,11 +225,7 @@ void HospitalInfoService::pullHospitalInfo(TextCallback callback)
             return;
         }
         answer(true, QString::fromUtf8(QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact)));
-    });
-    connect(request, &RestRequest::failed, this, [sending, answer](int, const QString&) {
-        releaseLater(sending);
-        answer(false, QString());
-    });
+    }, [answer](int, const QString&) { answer(false, QString()); });
 }
 
 void HospitalInfoService::applyServerHospitalInfo(const QString& json, DoneCallback callback)
@@ -290,35 +238,31 @@ void HospitalInfoService::applyServerHospitalInfo(const QString& json, DoneCallb
         callback(false);
         return;
     }
-    if (m_read) {
-        if (isReadCurrent(m_read)) {
-            m_read->waiters.append(std::move(callback));
-            return;
-        }
-        finishRead(m_read, false);
-    }
-    if (GlobalConfig::instance().currentUserAccount().uid == 0
-        || !QuorDBSyncManager::instance().remoteReadsAllowed()) {
+    // Joining comes first here: a running read already merges the server's
+    // record, so this one only waits for it.
+    if (m_read.join(callback))
+        return;
+    if (!m_read.mayStart()) {
         callback(false);
         return;
     }
-    const ReadPtr read = newRead(std::move(callback));
+    const ReadPtr read = m_read.start(std::move(callback));
     mergeServerHospitalInfo(read, document.object());
 }
 
 void HospitalInfoService::mergeServerHospitalInfo(const ReadPtr& read, const QJsonObject& data)
 {
-    if (!isReadCurrent(read) || !isValidHospitalInfo(data)) {
-        finishRead(read, false);
+    if (!m_read.isCurrent(read) || !isValidHospitalInfo(data)) {
+        m_read.finish(read, false);
         return;
     }
     HospitalInfoEntity local;
     if (!m_dao.findCurrent(local)) {
-        finishRead(read, false);
+        m_read.finish(read, false);
         return;
     }
     if (local.id().isEmpty() && (!m_dao.ensureCurrentRow() || !m_dao.findCurrent(local) || local.id().isEmpty())) {
-        finishRead(read, false);
+        m_read.finish(read, false);
         return;
     }
 
@@ -346,12 +290,12 @@ void HospitalInfoService::mergeServerHospitalInfo(const ReadPtr& read, const QJs
     const QString status = SyncRegistryStore::instance().syncStatus(QStringLiteral("hospital_info"), local.id());
     switch (mergeDecision(local, incoming, status)) {
     case 0:
-        finishRead(read, true);
+        m_read.finish(read, true);
         return;
     case 1:
         // The server has nothing and this client has settings: they go to
         // the server again.
-        finishRead(read, isReadCurrent(read) && m_dao.saveLocal(local, true));
+        m_read.finish(read, m_read.isCurrent(read) && m_dao.saveLocal(local, true));
         return;
     default:
         break;
@@ -365,8 +309,8 @@ void HospitalInfoService::mergeServerHospitalInfo(const ReadPtr& read, const QJs
         downloadLogo(read, incoming, [self, read, incoming, target, targetExisted](bool fetched) {
             if (!self)
                 return;
-            if (!fetched || !self->isReadCurrent(read)) {
-                self->finishRead(read, false);
+            if (!fetched || !self->m_read.isCurrent(read)) {
+                self->m_read.finish(read, false);
                 return;
             }
             self->saveIncoming(read, incoming, target, targetExisted);
@@ -379,14 +323,14 @@ void HospitalInfoService::mergeServerHospitalInfo(const ReadPtr& read, const QJs
 void HospitalInfoService::saveIncoming(const ReadPtr& read, const HospitalInfoEntity& incoming, const QString& target,
                                        bool targetExisted)
 {
-    if (!isReadCurrent(read)) {
-        finishRead(read, false);
+    if (!m_read.isCurrent(read)) {
+        m_read.finish(read, false);
         return;
     }
     const bool saved = m_dao.saveLocal(incoming, false);
     if (!saved && !targetExisted)
         QFile::remove(target);
-    finishRead(read, saved);
+    m_read.finish(read, saved);
 }
 
 void HospitalInfoService::downloadLogo(const ReadPtr& read, const HospitalInfoEntity& incoming,
@@ -422,7 +366,7 @@ void HospitalInfoService::downloadLogo(const ReadPtr& read, const HospitalInfoEn
                 if (*answered)
                     return;
                 *answered = true;
-                const bool valid = sending && sending->isContextValid() && self && self->isReadCurrent(read);
+                const bool valid = sending && sending->isContextValid() && self && self->m_read.isCurrent(read);
                 releaseLater(sending);
                 if (!valid) {
                     QFile::remove(part);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/entities/HospitalInfoEntity.h"
+#include "services/JoinedRemoteRead.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -70,14 +71,11 @@ private:
 
     HospitalInfoService();
 
-    bool isReadCurrent(const ReadPtr& read) const;
-    void finishRead(const ReadPtr& read, bool ok);
     void mergeServerHospitalInfo(const ReadPtr& read, const QJsonObject& data);
     void saveIncoming(const ReadPtr& read, const HospitalInfoEntity& incoming, const QString& target,
                       bool targetExisted);
     void downloadLogo(const ReadPtr& read, const HospitalInfoEntity& incoming, std::function<void(bool)> next);
-    ReadPtr newRead(DoneCallback callback);
 
     HospitalInfoDao& m_dao;
-    ReadPtr m_read;
+    quordb::JoinedRemoteRead<HospitalRead> m_read;
 };

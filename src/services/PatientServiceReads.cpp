@@ -9,6 +9,7 @@
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
+#include "database/RemotePushReply.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
@@ -97,24 +98,6 @@ struct ReadSnapshot
     }
 };
 
-// Connects the request's one answer; the request is deleted after it. The
-// handlers run while the request still exists, so a snapshot's request
-// pointer is usable inside them.
-void onAnswer(RestRequest* request, QObject* context, std::function<void(const QJsonDocument&)> onSuccess,
-              std::function<void(int, const QString&)> onFailure)
-{
-    QPointer<RestRequest> sending(request);
-    QObject::connect(request, &RestRequest::success, context, [sending, onSuccess](const QJsonDocument& reply) {
-        onSuccess(reply);
-        if (sending)
-            sending->deleteLater();
-    });
-    QObject::connect(request, &RestRequest::failed, context, [sending, onFailure](int code, const QString& message) {
-        onFailure(code, message);
-        if (sending)
-            sending->deleteLater();
-    });
-}
 
 }  // namespace
 
@@ -283,7 +266,7 @@ void PatientService::searchRemote(int page, int pageSize, const QString& keyword
     ReadSnapshot snapshot = ReadSnapshot::take(false);
     RestRequest* request = RestApi::searchPatients(page + 1, pageSize, keyword);
     snapshot.request = request;
-    onAnswer(
+    quordb::connectRequestAnswers(
         request, this,
         [this, snapshot, pageSize, finish, accept](const QJsonDocument& reply) {
             if ((accept && !accept(reply)) || !snapshot.isValid()) {
@@ -329,7 +312,7 @@ void PatientService::findByRemoteId(qint64 remoteId, PatientCallback callback)
     const quint64 epoch = syncManager().remoteReadsEpoch();
     RestRequest* request = RestApi::getPatient(qint32(remoteId));
     QPointer<RestRequest> sent(request);
-    onAnswer(
+    quordb::connectRequestAnswers(
         request, this,
         [this, epoch, sent, remoteId, answer](const QJsonDocument& reply) {
             const QJsonObject object = reply.object();
@@ -370,7 +353,7 @@ void PatientService::pullPatient(qint64 remoteId, qint64 batchId, DetailCallback
     RestRequest* request = RestApi::getPatient(qint32(remoteId));
     snapshot.request = request;
     const auto valid = [snapshot, stillWanted] { return (!stillWanted || stillWanted()) && snapshot.isValid(); };
-    onAnswer(
+    quordb::connectRequestAnswers(
         request, this,
         [this, snapshot, valid, remoteId, batchId, finish](const QJsonDocument& reply) {
             if (!valid()) {
@@ -419,7 +402,7 @@ void PatientService::pullPatientsPage(int page, int limit, qint64 batchId, ScanP
     ReadSnapshot snapshot = ReadSnapshot::take(true);
     RestRequest* request = RestApi::listPatients(page, limit);
     snapshot.request = request;
-    onAnswer(
+    quordb::connectRequestAnswers(
         request, this,
         [this, snapshot, page, limit, batchId, finish](const QJsonDocument& reply) {
             if (!snapshot.isValid()) {
@@ -490,7 +473,7 @@ void PatientService::requestFullReadPage(const FullReadPtr& read, int page)
         return;
     }
     RestRequest* request = RestApi::listPatients(page, kFullReadPageSize);
-    onAnswer(
+    quordb::connectRequestAnswers(
         request, this, [this, read, page](const QJsonDocument& reply) { applyFullReadPage(read, page, reply); },
         [this, read](int, const QString&) { finishFullRead(read); });
 }
@@ -558,8 +541,10 @@ void PatientService::applyFullReadPage(const FullReadPtr& read, int page, const 
     finishFullRead(read);
 }
 
-void PatientService::finishFullRead(const FullReadPtr& read)
+void PatientService::finishFullRead(const FullReadPtr& which)
 {
+    // A copy: the caller may pass m_fullRead itself, which this resets.
+    const FullReadPtr read = which;
     if (!read)
         return;
     if (read == m_fullRead)

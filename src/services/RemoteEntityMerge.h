@@ -56,7 +56,10 @@ bool applyRemoteEntity(QuorDBSyncDao<T>& dao, QuorDBTransactionGuard& guard, T& 
     QString localId;
     {
         QSqlQuery query = db.executeQuery(
-            QStringLiteral("SELECT local_id FROM sync_registry WHERE entity_type = :type AND remote_id = :remote"),
+            // "remote_id > 0" lets SQLite use the partial index of server ids;
+            // without it every lookup walks all rows of the type.
+            QStringLiteral("SELECT local_id FROM sync_registry WHERE entity_type = :type AND remote_id = :remote AND "
+                           "remote_id > 0"),
             {{QStringLiteral("type"), type}, {QStringLiteral("remote"), remoteId}});
         if (!ran(query))
             return false;

@@ -4,6 +4,7 @@
 #include "database/QuorDBManager.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
+#include "network/RestResponse.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include <QJsonArray>
@@ -31,7 +32,38 @@ qint64 integerOf(const QJsonObject& object, const QString& key, qint64 fallback)
     return double(integer) == number ? integer : fallback;
 }
 
+// A pagination number; -1 when it is missing or null.
+qint64 paginationValue(const QJsonObject& pagination, const char* key)
+{
+    const QJsonValue value = pagination.value(QLatin1String(key));
+    return value.isUndefined() || value.isNull() ? -1 : value.toVariant().toLongLong();
+}
+
 }  // namespace
+
+FullReadPage checkFullReadPage(const QJsonObject& reply, int page, qint64 limit, qint64 expectedTotal)
+{
+    const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+    const QJsonValue itemsValue = data.value(QStringLiteral("items"));
+    const QJsonValue paginationJson = data.value(QStringLiteral("pagination"));
+    const QJsonObject pagination = paginationJson.toObject();
+    FullReadPage result;
+    if (limit < 1)
+        return result;
+    result.items = itemsValue.toArray();
+    result.total = paginationValue(pagination, "total");
+    result.totalPages = paginationValue(pagination, "totalPages");
+    const qint64 total = result.total;
+    const qint64 totalPages = result.totalPages;
+    const qint64 expectedPages = total < 0 ? -1 : (total + limit - 1) / limit;
+    const qint64 expectedCount = total < 0 ? -1 : qMin(limit, qMax<qint64>(0, total - limit * (page - 1)));
+    result.ok = isApiSuccess(reply) && itemsValue.isArray() && paginationJson.isObject()
+                && paginationValue(pagination, "page") == page && paginationValue(pagination, "limit") == limit
+                && total >= 0 && totalPages == expectedPages && result.items.size() == expectedCount
+                && (total < 1 || (totalPages >= page && totalPages > 0))
+                && (expectedTotal == -1 || expectedTotal == total);
+    return result;
+}
 
 RemoteScanPage parseRemotePage(const QJsonObject& reply, int page, int limit)
 {

@@ -23,6 +23,22 @@ namespace quordb {
 // isApiSuccess first.
 RemoteScanPage parseRemotePage(const QJsonObject& reply, int page, int limit);
 
+// One page of a record service's full read, as checked by checkFullReadPage.
+struct FullReadPage
+{
+    bool ok = false;
+    QJsonArray items;
+    qint64 total = -1;
+    qint64 totalPages = -1;
+};
+
+// Checks one page of a full read strictly: a successful reply whose
+// pagination echoes the requested page and limit, whose "total" (0 or more,
+// and the one of the earlier pages unless `expectedTotal` is -1) and
+// "totalPages" agree, and whose items are as many as that page must hold.
+// The items themselves are the caller's to check.
+FullReadPage checkFullReadPage(const QJsonObject& reply, int page, qint64 limit, qint64 expectedTotal);
+
 // A snapshot of the session taken when a remote read starts; its reply may
 // be applied only while nothing of it changed.
 struct PullContext

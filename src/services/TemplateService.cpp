@@ -1,6 +1,7 @@
 #include "services/TemplateService.h"
 
 #include "database/QuorDBTransactionGuard.h"
+#include "database/RemotePushReply.h"
 #include "database/TemplateDao.h"
 #include "network/RestApi.h"
 #include "network/RestRequest.h"
@@ -9,7 +10,6 @@
 #include "services/RemotePage.h"
 #include "services/RemoteReadContext.h"
 
-#include <QDateTime>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -31,28 +31,14 @@ qint64 idOf(const QJsonObject& object, const char* key)
     return object.value(QLatin1String(key)).toVariant().toLongLong();
 }
 
-qint64 paginationValue(const QJsonObject& pagination, const char* key)
-{
-    const QJsonValue value = pagination.value(QLatin1String(key));
-    return value.isUndefined() || value.isNull() ? -1 : value.toVariant().toLongLong();
-}
-
-void releaseLater(const QPointer<RestRequest>& request)
-{
-    if (request)
-        request->deleteLater();
-}
-
 }  // namespace
 
-struct TemplateService::TemplateRead
+struct TemplateService::TemplateRead : quordb::JoinedReadState
 {
-    RemoteReadContext context;
     qint64 batchId = 0;
     int pageSize = 0;
     qint64 total = -1;
     QSet<qint64> seenIds;
-    QList<DoneCallback> waiters;
 };
 
 TemplateService& TemplateService::instance()
@@ -156,128 +142,72 @@ void TemplateService::startTemplatesRead(int firstPage, int pageSize, DoneCallba
         refuse();
         return;
     }
-    if (GlobalConfig::instance().currentUserAccount().uid == 0
-        || !QuorDBSyncManager::instance().remoteReadsAllowed()) {
+    if (!m_read.mayStart()) {
         refuse();
         return;
     }
-    if (m_read) {
-        if (isReadCurrent(m_read)) {
-            m_read->waiters.append(std::move(waiter));
-            return;
-        }
-        finishRead(m_read, false);
-    }
-    auto read = std::make_shared<TemplateRead>();
-    read->context = RemoteReadContext::capture();
-    read->batchId = batchTimeMs > 0 ? batchTimeMs : QDateTime::currentMSecsSinceEpoch();
-    read->pageSize = pageSize;
-    read->waiters.append(std::move(waiter));
-    m_read = read;
-    requestTemplatesPage(read, 1);
-}
-
-bool TemplateService::isReadCurrent(const ReadPtr& read) const
-{
-    return read && read == m_read && read->context.isCurrent();
-}
-
-void TemplateService::finishRead(const ReadPtr& read, bool ok)
-{
-    if (!read)
+    if (m_read.join(waiter))
         return;
-    if (read == m_read)
-        m_read.reset();
-    const QList<DoneCallback> waiters = std::exchange(read->waiters, {});
-    for (const DoneCallback& waiter : waiters) {
-        if (waiter)
-            waiter(ok);
-    }
+    const ReadPtr read = m_read.start(std::move(waiter));
+    read->batchId = m_read.batchIdFor(batchTimeMs);
+    read->pageSize = pageSize;
+    requestTemplatesPage(read, 1);
 }
 
 void TemplateService::requestTemplatesPage(const ReadPtr& read, int page)
 {
-    if (!isReadCurrent(read) || page < 1 || read->pageSize < 1 || read->pageSize > kMaxPageSize) {
-        finishRead(read, false);
+    if (!m_read.isCurrent(read) || page < 1 || read->pageSize < 1 || read->pageSize > kMaxPageSize) {
+        m_read.finish(read, false);
         return;
     }
-    RestRequest* request = RestApi::listTemplates(page, read->pageSize, QString(), QString(), QString());
-    QPointer<RestRequest> sending(request);
-    QPointer<TemplateService> self(this);
-    connect(request, &RestRequest::success, this, [self, sending, read, page](const QJsonDocument& reply) {
-        const bool contextValid = sending && sending->isContextValid();
-        releaseLater(sending);
-        if (!self)
-            return;
-        if (!contextValid) {
-            self->finishRead(read, false);
-            return;
-        }
-        self->applyTemplatesReadPage(read, page, reply);
-    });
-    connect(request, &RestRequest::failed, this, [self, sending, read](int, const QString&) {
-        releaseLater(sending);
-        if (self)
-            self->finishRead(read, false);
-    });
+    m_read.connectAnswer(RestApi::listTemplates(page, read->pageSize, QString(), QString(), QString()), this, read,
+                         [this, read, page](const QJsonDocument& reply) { applyTemplatesReadPage(read, page, reply); });
 }
 
 void TemplateService::applyTemplatesReadPage(const ReadPtr& read, int page, const QJsonDocument& document)
 {
-    if (!isReadCurrent(read)) {
-        finishRead(read, false);
+    if (!m_read.isCurrent(read)) {
+        m_read.finish(read, false);
         return;
     }
-    const QJsonObject reply = document.object();
-    const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
-    const QJsonValue itemsValue = data.value(QStringLiteral("items"));
-    const QJsonValue paginationJson = data.value(QStringLiteral("pagination"));
-    const QJsonObject pagination = paginationJson.toObject();
-    const QJsonArray items = itemsValue.toArray();
-    const qint64 total = paginationValue(pagination, "total");
-    const qint64 totalPages = paginationValue(pagination, "totalPages");
-    const qint64 size = read->pageSize;
-    const qint64 expectedPages = total < 0 ? -1 : (total + size - 1) / size;
-    const qint64 expectedCount = total < 0 ? -1 : qBound<qint64>(0, total - size * (page - 1), size);
-    const bool accepted = isApiSuccess(reply) && itemsValue.isArray() && paginationJson.isObject()
-                          && paginationValue(pagination, "page") == page
-                          && paginationValue(pagination, "limit") == size && total >= 0
-                          && totalPages == expectedPages && items.size() == expectedCount
-                          && (total == 0 || (totalPages >= page && totalPages > 0))
-                          && (read->total == -1 || read->total == total);
-    if (!accepted) {
-        finishRead(read, false);
+    const quordb::FullReadPage checked =
+        quordb::checkFullReadPage(document.object(), page, read->pageSize, read->total);
+    const QJsonArray items = checked.items;
+    const qint64 total = checked.total;
+    const qint64 totalPages = checked.totalPages;
+    if (!checked.ok) {
+        m_read.finish(read, false);
         return;
     }
     QSet<qint64> seen = read->seenIds;
     for (const QJsonValue& value : items) {
         if (!value.isObject()) {
-            finishRead(read, false);
+            m_read.finish(read, false);
             return;
         }
         const QJsonObject item = value.toObject();
         const qint64 id = idOf(item, "id");
         if (id < 1 || idOf(item, "createdBy") < 1 || item.value(QStringLiteral("isDeleted")).toBool(false)
             || seen.contains(id)) {
-            finishRead(read, false);
+            m_read.finish(read, false);
             return;
         }
         seen.insert(id);
     }
-    if (!applyTemplatesPage(read, items) || !isReadCurrent(read)) {
-        finishRead(read, false);
+    if (!applyTemplatesPage(read, items) || !m_read.isCurrent(read)) {
+        m_read.finish(read, false);
         return;
     }
     read->seenIds = seen;
     read->total = total;
     if (page >= totalPages) {
-        const bool complete = read->seenIds.size() == total && isReadCurrent(read)
+        const bool complete = read->seenIds.size() == total && m_read.isCurrent(read)
                               && m_dao->purgeMissingFromPull(read->batchId, read->context.uid);
-        finishRead(read, complete);
+        m_read.finish(read, complete);
         return;
     }
     if (page == std::numeric_limits<int>::max()) {
-        finishRead(read, false);
+        m_read.finish(read, false);
         return;
     }
     requestTemplatesPage(read, page + 1);
@@ -285,7 +215,7 @@ void TemplateService::applyTemplatesReadPage(const ReadPtr& read, int page, cons
 
 bool TemplateService::applyTemplatesPage(const ReadPtr& read, const QJsonArray& items)
 {
-    if (!isReadCurrent(read))
+    if (!m_read.isCurrent(read))
         return false;
     QuorDBTransactionGuard guard;
     if (!guard.isActive())
@@ -294,7 +224,7 @@ bool TemplateService::applyTemplatesPage(const ReadPtr& read, const QJsonArray& 
         const QJsonObject item = value.toObject();
         if (idOf(item, "createdBy") != read->context.uid)
             continue;
-        if (!guard.isActive() || !isReadCurrent(read)
+        if (!guard.isActive() || !m_read.isCurrent(read)
             || !applyRemoteTemplate(item, read->context.uid, read->batchId, guard))
             return false;
     }
@@ -338,10 +268,9 @@ void TemplateService::pullTemplates(int page, int limit, qint64 batchId, ScanPag
     RestRequest* request = RestApi::listTemplates(page, limit, QString(), QString(), QString());
     QPointer<RestRequest> sending(request);
     QPointer<TemplateService> self(this);
-    connect(request, &RestRequest::success, this,
+    quordb::connectRequestAnswers(request, this,
             [self, sending, context, page, limit, batchId, answer](const QJsonDocument& document) {
                 const bool contextValid = sending && sending->isContextValid();
-                releaseLater(sending);
                 if (!self || !contextValid || !context.isCurrent()) {
                     answer(RemoteScanPage());
                     return;
@@ -374,9 +303,6 @@ void TemplateService::pullTemplates(int page, int limit, qint64 batchId, ScanPag
                 }
                 const bool stillCurrent = QuorDBSyncManager::instance().remoteReadsEpoch() == context.epoch;
                 answer(committed && stillCurrent ? parsed : RemoteScanPage());
-            });
-    connect(request, &RestRequest::failed, this, [sending, answer](int, const QString&) {
-        releaseLater(sending);
-        answer(RemoteScanPage());
-    });
+            },
+            [answer](int, const QString&) { answer(RemoteScanPage()); });
 }

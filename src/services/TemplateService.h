@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/entities/TemplateEntity.h"
+#include "services/JoinedRemoteRead.h"
 #include "sync/RemoteScanTypes.h"
 
 #include <QJsonArray>
@@ -59,7 +60,7 @@ public:
     // One page (from 1, limit 1 to 100) for the background scan.
     void pullTemplates(int page, int limit, qint64 batchId, ScanPageCallback callback);
 
-    bool isReadRunning() const { return bool(m_read); }
+    bool isReadRunning() const { return m_read.isRunning(); }
 
 private:
     struct TemplateRead;
@@ -67,8 +68,6 @@ private:
 
     TemplateService();
 
-    bool isReadCurrent(const ReadPtr& read) const;
-    void finishRead(const ReadPtr& read, bool ok);
     void requestTemplatesPage(const ReadPtr& read, int page);
     void applyTemplatesReadPage(const ReadPtr& read, int page, const QJsonDocument& reply);
     bool applyTemplatesPage(const ReadPtr& read, const QJsonArray& items);
@@ -76,5 +75,5 @@ private:
                              quordb::QuorDBTransactionGuard& guard);
 
     TemplateDao* m_dao = nullptr;
-    ReadPtr m_read;
+    quordb::JoinedRemoteRead<TemplateRead> m_read;
 };

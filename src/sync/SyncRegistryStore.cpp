@@ -673,7 +673,11 @@ QString SyncRegistryStore::localIdForRemote(const QString& entityType, qint64 re
     if (entityType.isEmpty() || remoteId <= 0)
         return QString();
     QSqlQuery query = db().executeQuery(
-        QStringLiteral("SELECT local_id FROM sync_registry WHERE entity_type = :entity_type AND remote_id = :remote_id"),
+        // "remote_id > 0" lets SQLite use the partial index of server ids
+        // (it cannot prove it of a bound value); without it every lookup
+        // walks all rows of the type.
+        QStringLiteral("SELECT local_id FROM sync_registry WHERE entity_type = :entity_type AND remote_id = :remote_id "
+                       "AND remote_id > 0"),
         {{QStringLiteral("entity_type"), entityType}, {QStringLiteral("remote_id"), remoteId}});
     return ran(query) && query.next() ? query.value(0).toString() : QString();
 }

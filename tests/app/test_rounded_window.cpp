@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 
 #include <QSignalSpy>
+#include <QWindow>
 
 using platform::WindowFrameEffects;
 using Preference = WindowFrameEffects::CornerPreference;
@@ -236,6 +237,55 @@ private slots:
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
         QTRY_VERIFY(!window.mask().isEmpty());
+    }
+
+    // A window shown once before its frame flags are final: setWindowFlags
+    // hides it and takes back its "created" state while its native window
+    // (and the shape cut into it) lives on. The shape the window system
+    // keeps must still follow the window's style and current size.
+    void nativeMaskFollowsTheWindowAfterItsFlagsChange_data()
+    {
+        QTest::addColumn<int>("finalCornerStyle");
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("square, maximized") << 0 << true;
+        QTest::newRow("rounded, maximized") << 1 << true;
+        QTest::newRow("square, normal") << 0 << false;
+        QTest::newRow("rounded, normal") << 1 << false;
+    }
+    void nativeMaskFollowsTheWindowAfterItsFlagsChange()
+    {
+        QFETCH(int, finalCornerStyle);
+        QFETCH(bool, maximized);
+        QWidget window;
+        window.resize(300, 200);
+        auto* agent = RoundedWindow::RoundedWindowAgent::attach(&window, styleWith(1, 10));
+        QVERIFY(agent);
+        window.resize(400, 300);
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow* native = window.windowHandle();
+        QVERIFY(native);
+
+        window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint);
+        agent->setCornerStyle(finalCornerStyle);
+        if (maximized) {
+            window.showMaximized();
+        } else {
+            window.showNormal();
+            window.resize(350, 250);
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.isMaximized(), maximized);
+        QCOMPARE(window.windowHandle(), native);
+        QTest::qWait(100);  // the agent's deferred work
+
+        const bool rounded = finalCornerStyle != 0 && !maximized;
+        QCOMPARE(window.mask().isEmpty(), !rounded);
+        QCOMPARE(native->mask(), window.mask());
+        if (rounded) {
+            QCOMPARE(native->mask().boundingRect(), window.rect());
+            QCOMPARE(window.rect().size(), QSize(350, 250));
+        }
     }
 
     void showsWithinFiftyMsAreHandledOnce()

@@ -2,20 +2,20 @@
 
 // Helpers of the favourite, template and hospital settings tests that talk
 // to the real local server: one signed-in session, records made on the
-// server, and the engine's part of a push played by the test (freeze the
-// payload, mark the row in flight, call the registered handler, run the
-// acknowledgement as the engine does).
+// server, and the engine's part of a push played by the test
+// (EnginePushFixture.h).
 
 #include "ClinicalFixture.h"
+#include "EnginePushFixture.h"
 
 #include "app/GlobalConfig.h"
-#include "database/QuorDBTransactionGuard.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +26,7 @@
 
 namespace recordsfixture {
 
+using enginepush::PushOutcome;
 using quordb::QuorDBSyncAcknowledgement;
 using quordb::QuorDBSyncManager;
 using quordb::QuorDBSyncOperation;
@@ -60,19 +61,9 @@ inline Reply call(RestRequest* raw)
     return *reply;
 }
 
-// Signs in as the server's administrator; answers the server's user id (0
-// on failure).
-inline qint64 signIn(const tessara::test::QuorServerProcess& server)
+// The server's id for the signed-in user (0 when it gives none).
+inline qint64 signedInUid()
 {
-    RestBuilder& builder = RestBuilder::instance();
-    if (!builder.initialize(server.baseUrl()))
-        return 0;
-    builder.setToken(QString());
-    const Reply login = call(RestApi::login(server.adminAccount(), server.adminPassword()));
-    const QString token = login.data().value(QStringLiteral("accessToken")).toString();
-    if (token.isEmpty())
-        return 0;
-    builder.setToken(token);
     return call(RestApi::getUserProfile()).data().value(QStringLiteral("id")).toInteger();
 }
 
@@ -131,63 +122,13 @@ inline SyncedExam syncedExam(const QString& externalId)
     return result;
 }
 
-struct PushOutcome
-{
-    bool done = false;
-    int calls = 0;
-    bool success = false;
-    QString message;
-    bool retryable = false;
-    QuorDBSyncAcknowledgement acknowledgement;
-};
-
-// The engine's part of one push of the row: the payload is frozen once per
-// operation, the row marked in flight, then the registered handler runs.
+// The engine's part of one push of the row. A row whose builder gives no
+// payload (a delete) is sent with an empty object.
 inline PushOutcome push(const QString& table, const QString& id, QuorDBSyncOperation operation)
 {
-    SyncRegistryStore& registry = SyncRegistryStore::instance();
-    PushOutcome outcome;
-    if (registry.entry(table, id).requestPayload.isEmpty()) {
-        QString payload = QuorDBSyncManager::instance().payloadBuilder(table)(id);
-        if (payload.isEmpty())
-            payload = QStringLiteral("{}");
-        if (!registry.freezeRequestPayload(table, id, payload))
-            return outcome;
-    }
-    registry.markSyncing(table, id);
-    const SyncRegistryRecord row = registry.entry(table, id);
-    auto shared = std::make_shared<PushOutcome>();
-    QuorDBSyncManager::instance().syncHandler(table)(
-        id, operation, row.pendingMediaId, row.operationId,
-        [shared](bool success, const QString& message, bool retryable, const QuorDBSyncAcknowledgement& ack) {
-            ++shared->calls;
-            shared->done = true;
-            shared->success = success;
-            shared->message = message;
-            shared->retryable = retryable;
-            shared->acknowledgement = ack;
-        });
-    if (!QTest::qWaitFor([shared] { return shared->done; }, 15000))
-        qWarning() << "no push outcome within 15 s";
-    // A second answer would show within a few turns of the event loop.
-    QTest::qWait(30);
-    return *shared;
+    return enginepush::push(table, id, operation, 15000, QStringLiteral("{}"));
 }
 
-// The engine's acknowledgement of a successful create or update.
-inline bool acknowledge(const QString& table, const QString& id, const PushOutcome& outcome)
-{
-    SyncRegistryStore& registry = SyncRegistryStore::instance();
-    const SyncRegistryRecord row = registry.entry(table, id);
-    bool committed = false;
-    {
-        quordb::QuorDBTransactionGuard guard;
-        committed = guard.isActive() && (!outcome.acknowledgement.apply || outcome.acknowledgement.apply())
-                    && registry.acknowledge(row) && guard.commit();
-    }
-    if (committed && outcome.acknowledgement.afterCommit)
-        outcome.acknowledgement.afterCommit();
-    return committed;
-}
+using enginepush::acknowledge;
 
 }  // namespace recordsfixture

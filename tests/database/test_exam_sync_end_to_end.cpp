@@ -13,13 +13,12 @@
 
 using namespace exampush;
 using tessara::test::QuorServerProcess;
+using tessara::test::ServerVersion;
+using tessara::test::openServerCache;
+using tessara::test::serverVersion;
+using tessara::test::signedInAccount;
 
 namespace {
-
-QJsonObject dataOf(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("data")).toObject();
-}
 
 QString statusOf(const QString& table, const QString& id)
 {
@@ -45,12 +44,7 @@ void TestExamSyncEndToEnd::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
     QVERIFY(!signIn(m_server).isEmpty());
-    const QJsonObject profile = dataOf(call(RestApi::getUserProfile()));
-    UserAccount account;
-    account.account = m_server.adminAccount();
-    account.uid = qint32(profile.value(QStringLiteral("id")).toInteger(1));
-    account.setRole(QStringLiteral("admin"));
-    GlobalConfig::instance().setCurrentUserAccount(account);
+    GlobalConfig::instance().setCurrentUserAccount(signedInAccount(m_server.adminAccount(), QStringLiteral("admin"), 1));
 }
 
 void TestExamSyncEndToEnd::cleanupTestCase()
@@ -62,13 +56,10 @@ void TestExamSyncEndToEnd::cleanupTestCase()
 
 void TestExamSyncEndToEnd::examAndImageWrittenOfflineReachServer()
 {
-    const QJsonObject version = dataOf(call(RestApi::getDataVersion()));
-    const QString dataVersion = version.value(QStringLiteral("dataVersion")).toString();
-    const QString serverId = version.value(QStringLiteral("serverId")).toString();
-    QVERIFY(!dataVersion.isEmpty() && !serverId.isEmpty());
-    AppSettings::instance().setDataVersion(dataVersion, serverId);
+    const ServerVersion version = serverVersion();
+    QVERIFY(version.isValid());
+    QVERIFY(openServerCache(m_server.baseUrl(), version));
     QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    QVERIFY(engine.initializeServerCache(m_server.baseUrl(), serverId));
     QVERIFY(engine.isCacheReady());
 
     engine.setOnline(false);

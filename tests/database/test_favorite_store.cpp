@@ -3,6 +3,7 @@
 // (and a scripted loopback server where the exact request or a fault is
 // looked at).
 
+#include "CacheServerTestBed.h"
 #include "RecordsServerFixture.h"
 
 #include "network/ScriptedHttpServer.h"
@@ -44,7 +45,7 @@ QStringList titlesOf(const QList<FavoriteEntity>& list)
 
 }  // namespace
 
-class TestFavoriteStore : public QObject
+class TestFavoriteStore : public QObject, private CacheServerTestBed
 {
     Q_OBJECT
 
@@ -67,53 +68,29 @@ private slots:
     void failures();
     void deletedRowIsNotCreated();
     void replyToAnOldOperationIsSuperseded();
-
-private:
-    void useServer(const QString& baseUrl);
-
-    QuorServerProcess m_server;
-    QString m_token;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedHttpServer m_scripted;
 };
 
 void TestFavoriteStore::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    QVERIFY(m_scripted.listen());
-    QVERIFY(signIn(m_server) > 0);
-    m_token = RestBuilder::instance().token();
+    startServers();
+    QVERIFY(signedInUid() > 0);
 }
 
 void TestFavoriteStore::cleanupTestCase()
 {
-    RestBuilder::instance().setToken(QString());
-    m_server.stop();
+    stopServers();
 }
 
 void TestFavoriteStore::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
-    setContext();
+    openCache();
     setSignedInUser(kOwner);
-    useServer(m_server.baseUrl());
-    m_scripted.clearRequests();
 }
 
 void TestFavoriteStore::cleanup()
 {
-    db().close();
-    SyncRegistryStore::instance().setContext(0, QString());
+    closeCache();
     GlobalConfig::instance().setCurrentUserAccount(UserAccount());
-    m_dir.reset();
-}
-
-void TestFavoriteStore::useServer(const QString& baseUrl)
-{
-    QVERIFY(RestBuilder::instance().initialize(baseUrl));
-    RestBuilder::instance().setToken(m_token);
 }
 
 void TestFavoriteStore::oneLiveFavouritePerUserAndExam()

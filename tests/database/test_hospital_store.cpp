@@ -3,6 +3,7 @@
 // real local server and a scripted one: the logo upload before the settings,
 // the storage path kept for retries, and what each failure leaves.
 
+#include "CacheServerTestBed.h"
 #include "RecordsServerFixture.h"
 
 #include "app/AppSettings.h"
@@ -61,7 +62,7 @@ QJsonObject bodyOf(const RecordedRequest& request)
 
 }  // namespace
 
-class TestHospitalStore : public QObject
+class TestHospitalStore : public QObject, private CacheServerTestBed
 {
     Q_OBJECT
 
@@ -94,53 +95,31 @@ private slots:
     void retryableCodes();
 
 private:
-    void useServer(const QString& baseUrl);
     // The row as a pending local edit.
     QString edited(const HospitalInfoEntity& values);
-
-    QuorServerProcess m_server;
-    QString m_token;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedHttpServer m_scripted;
 };
 
 void TestHospitalStore::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    QVERIFY(m_scripted.listen());
-    QVERIFY(signIn(m_server) > 0);
-    m_token = RestBuilder::instance().token();
+    startServers();
+    QVERIFY(signedInUid() > 0);
 }
 
 void TestHospitalStore::cleanupTestCase()
 {
-    RestBuilder::instance().setToken(QString());
-    m_server.stop();
+    stopServers();
 }
 
 void TestHospitalStore::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
-    setContext();
+    openCache();
     setSignedInUser(kOwner);
-    useServer(m_server.baseUrl());
-    m_scripted.clearRequests();
     QDir(AppSettings::instance().reportLogoFolder()).removeRecursively();
 }
 
 void TestHospitalStore::cleanup()
 {
-    db().close();
-    SyncRegistryStore::instance().setContext(0, QString());
-    m_dir.reset();
-}
-
-void TestHospitalStore::useServer(const QString& baseUrl)
-{
-    QVERIFY(RestBuilder::instance().initialize(baseUrl));
-    RestBuilder::instance().setToken(m_token);
+    closeCache();
 }
 
 QString TestHospitalStore::edited(const HospitalInfoEntity& values)

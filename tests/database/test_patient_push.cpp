@@ -9,6 +9,8 @@
 // acknowledgement in a transaction as the engine does.
 
 #include "ClinicalFixture.h"
+#include "EnginePushFixture.h"
+#include "CacheServerTestBed.h"
 
 #include "app/GlobalConfig.h"
 #include "network/RestApi.h"
@@ -19,6 +21,7 @@
 
 #include "network/ScriptedHttpServer.h"
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
@@ -29,46 +32,18 @@
 #include <memory>
 
 using namespace clinicalfixture;
+using enginepush::PushOutcome;
 using quordb::QuorDBSyncAcknowledgement;
 using quordb::QuorDBSyncManager;
 using quordb::QuorDBSyncOperation;
 using tessara::test::QuorServerProcess;
+using tessara::test::call;
 using tessara::test::ScriptedHttpServer;
 using tessara::test::ScriptedReply;
 
 namespace {
 
 const QString kPatients = QStringLiteral("patients");
-
-struct PushOutcome
-{
-    bool done = false;
-    int calls = 0;
-    bool success = false;
-    QString message;
-    bool retryable = false;
-    QuorDBSyncAcknowledgement acknowledgement;
-};
-
-// The reply of one server call, for setting up and reading the server.
-QJsonObject call(RestRequest* raw, int* failureCode = nullptr)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int code, const QString&) {
-        if (failureCode)
-            *failureCode = code;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
 
 qint64 serverCreate(const QString& externalId)
 {
@@ -83,57 +58,20 @@ QJsonObject serverPatient(qint64 remoteId)
     return call(RestApi::getPatient(qint32(remoteId))).value(QStringLiteral("data")).toObject();
 }
 
-// What the engine does before it hands a row to the handler: the payload
-// is frozen once per operation, then the row is marked in flight.
+// The engine's part of one push of a patient row (EnginePushFixture.h).
 bool freeze(const QString& id)
 {
-    SyncRegistryStore& registry = SyncRegistryStore::instance();
-    if (!registry.entry(kPatients, id).requestPayload.isEmpty())
-        return true;
-    const QString payload = QuorDBSyncManager::instance().payloadBuilder(kPatients)(id);
-    return !payload.isEmpty() && registry.freezeRequestPayload(kPatients, id, payload);
+    return enginepush::freeze(kPatients, id);
 }
 
 PushOutcome push(const QString& id, QuorDBSyncOperation operation)
 {
-    SyncRegistryStore& registry = SyncRegistryStore::instance();
-    PushOutcome outcome;
-    if (!freeze(id))
-        return outcome;
-    registry.markSyncing(kPatients, id);
-    const SyncRegistryRecord row = registry.entry(kPatients, id);
-    auto shared = std::make_shared<PushOutcome>();
-    QuorDBSyncManager::instance().syncHandler(kPatients)(
-        id, operation, row.pendingMediaId, row.operationId,
-        [shared](bool success, const QString& message, bool retryable, const QuorDBSyncAcknowledgement& ack) {
-            ++shared->calls;
-            shared->done = true;
-            shared->success = success;
-            shared->message = message;
-            shared->retryable = retryable;
-            shared->acknowledgement = ack;
-        });
-    if (!QTest::qWaitFor([shared] { return shared->done; }, 15000))
-        qWarning() << "no push outcome within 15 s";
-    // A second answer would show within a turn of the event loop.
-    QTest::qWait(20);
-    return *shared;
+    return enginepush::push(kPatients, id, operation, 15000);
 }
 
-// The engine's acknowledgement of a successful create or update.
 bool acknowledge(const QString& id, const PushOutcome& outcome)
 {
-    SyncRegistryStore& registry = SyncRegistryStore::instance();
-    const SyncRegistryRecord row = registry.entry(kPatients, id);
-    bool committed = false;
-    {
-        quordb::QuorDBTransactionGuard guard;
-        committed = guard.isActive() && (!outcome.acknowledgement.apply || outcome.acknowledgement.apply())
-                    && registry.acknowledge(row) && guard.commit();
-    }
-    if (committed && outcome.acknowledgement.afterCommit)
-        outcome.acknowledgement.afterCommit();
-    return committed;
+    return enginepush::acknowledge(kPatients, id, outcome);
 }
 
 // A local patient that the server already has under `remoteId`.
@@ -173,7 +111,7 @@ private:
 
 }  // namespace
 
-class TestPatientPush : public QObject
+class TestPatientPush : public QObject, private CacheServerTestBed
 {
     Q_OBJECT
 
@@ -200,57 +138,27 @@ private slots:
     void informationLogCarriesNoPatientData();
     void classifyPatientConflict_data();
     void classifyPatientConflict();
-
-private:
-    void useServer(const QString& baseUrl);
-
-    QuorServerProcess m_server;
-    QString m_token;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedHttpServer m_scripted;
 };
 
 void TestPatientPush::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    QVERIFY(m_scripted.listen());
-    RestBuilder& builder = RestBuilder::instance();
-    QVERIFY(builder.initialize(m_server.baseUrl()));
-    builder.setToken(QString());
-    const QJsonObject signedIn = call(RestApi::login(m_server.adminAccount(), m_server.adminPassword()));
-    m_token = signedIn.value(QStringLiteral("data")).toObject().value(QStringLiteral("accessToken")).toString();
-    QVERIFY(!m_token.isEmpty());
-    builder.setToken(m_token);
+    startServers();
 }
 
 void TestPatientPush::cleanupTestCase()
 {
-    RestBuilder::instance().setToken(QString());
-    m_server.stop();
+    stopServers();
 }
 
 void TestPatientPush::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
-    setContext();
-    useServer(m_server.baseUrl());
-    m_scripted.clearRequests();
+    openCache();
 }
 
 void TestPatientPush::cleanup()
 {
-    db().close();
-    SyncRegistryStore::instance().setContext(0, QString());
+    closeCache();
     GlobalConfig::instance().setCurrentPatientInfo(PatientEntity());
-    m_dir.reset();
-}
-
-void TestPatientPush::useServer(const QString& baseUrl)
-{
-    QVERIFY(RestBuilder::instance().initialize(baseUrl));
-    RestBuilder::instance().setToken(m_token);
 }
 
 void TestPatientPush::createSendsFrozenValuesAndRecordsServerId()

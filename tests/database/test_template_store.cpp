@@ -2,6 +2,7 @@
 // page, the push against the real local server with the repair of a
 // refused code, and the clean-up after a complete pull.
 
+#include "CacheServerTestBed.h"
 #include "RecordsServerFixture.h"
 
 #include "database/PullReconciliation.h"
@@ -47,7 +48,7 @@ QString codeOf(const QString& id)
 
 }  // namespace
 
-class TestTemplateStore : public QObject
+class TestTemplateStore : public QObject, private CacheServerTestBed
 {
     Q_OBJECT
 
@@ -74,53 +75,29 @@ private slots:
     void failures();
     void purgeRemovesOnlySyncedRowsOfOlderPulls();
     void purgeRefusals();
-
-private:
-    void useServer(const QString& baseUrl);
-
-    QuorServerProcess m_server;
-    QString m_token;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedHttpServer m_scripted;
 };
 
 void TestTemplateStore::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    QVERIFY(m_scripted.listen());
-    QVERIFY(signIn(m_server) > 0);
-    m_token = RestBuilder::instance().token();
+    startServers();
+    QVERIFY(signedInUid() > 0);
 }
 
 void TestTemplateStore::cleanupTestCase()
 {
-    RestBuilder::instance().setToken(QString());
-    m_server.stop();
+    stopServers();
 }
 
 void TestTemplateStore::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
-    setContext();
+    openCache();
     setSignedInUser(kOwner);
-    useServer(m_server.baseUrl());
-    m_scripted.clearRequests();
 }
 
 void TestTemplateStore::cleanup()
 {
-    db().close();
-    SyncRegistryStore::instance().setContext(0, QString());
+    closeCache();
     GlobalConfig::instance().setCurrentUserAccount(UserAccount());
-    m_dir.reset();
-}
-
-void TestTemplateStore::useServer(const QString& baseUrl)
-{
-    QVERIFY(RestBuilder::instance().initialize(baseUrl));
-    RestBuilder::instance().setToken(m_token);
 }
 
 void TestTemplateStore::codeExists_data()

@@ -12,6 +12,8 @@
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
+#include "DialogParts.h"
+
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -59,15 +61,6 @@ void signInAs(bool admin, qint32 uid)
     account.uid = uid;
     account.setRole(admin ? QStringLiteral("admin") : QStringLiteral("doctor"));
     GlobalConfig::instance().setCurrentUserAccount(account);
-}
-
-template <typename T>
-T* part(QWidget* dialog, const char* name)
-{
-    T* widget = dialog->findChild<T*>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
 }
 
 }  // namespace

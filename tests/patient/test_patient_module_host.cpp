@@ -33,7 +33,10 @@
 
 #include "support/MessageBoxScript.h"
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
+
+#include "DialogParts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,37 +58,15 @@
 using quordb::QuorDBSyncManager;
 using tessara::test::MessageBoxScript;
 using tessara::test::QuorServerProcess;
+using tessara::test::call;
+using tessara::test::dataOf;
+using tessara::test::openServerCache;
+using tessara::test::ServerVersion;
+using tessara::test::serverVersion;
+using tessara::test::signInAsAdmin;
+using tessara::test::signedInAccount;
 
 namespace {
-
-QJsonObject call(RestRequest* raw)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
-
-QJsonObject dataOf(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("data")).toObject();
-}
-
-template <typename T>
-T* part(QWidget* dialog, const char* name)
-{
-    T* widget = dialog ? dialog->findChild<T*>(QLatin1String(name)) : nullptr;
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
 
 // A unique patient ID for each test, so tests do not see each other's rows.
 QString uniqueId(const char* prefix)
@@ -127,20 +108,7 @@ class TestPatientModuleHost : public QObject
 
     PatientModuleHost* host() { return dynamic_cast<PatientModuleHost*>(m_root->patientHostPort()); }
 
-    bool signIn()
-    {
-        RestBuilder& builder = RestBuilder::instance();
-        if (!builder.initialize(m_server.baseUrl()))
-            return false;
-        builder.setToken(QString());
-        const QString token = dataOf(call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())))
-                                  .value(QStringLiteral("accessToken"))
-                                  .toString();
-        if (token.isEmpty())
-            return false;
-        builder.setToken(token);
-        return true;
-    }
+    bool signIn() { return !signInAsAdmin(m_server).isEmpty(); }
 
     // A patient written straight into the cache by the patient service.
     PatientEntity storedPatient(const QString& externalId, const QString& first, const QString& last)
@@ -170,6 +138,18 @@ class TestPatientModuleHost : public QObject
         return list;
     }
 
+    // The patient found in the list, opened in the profile form, renamed and
+    // saved; the form closes once the save is through.
+    void renameThroughProfile(const PatientEntity& patient, const QString& firstName)
+    {
+        openList(patient.externalId());
+        host()->editPatient(patient.id());
+        QTRY_VERIFY(host()->profileDialog());
+        part<QLineEdit>(host()->profileDialog(), "firstNameLineEdit")->setText(firstName);
+        part<QPushButton>(host()->profileDialog(), "saveButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!host()->profileDialog(), 15000);
+    }
+
     void openRow(LayeredPatientListDialog* list, int row)
     {
         auto* table = part<QTableView>(list, "tableView");
@@ -183,18 +163,12 @@ private slots:
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         QVERIFY(signIn());
-        const QJsonObject profile = dataOf(call(RestApi::getUserProfile()));
-        UserAccount account;
-        account.account = m_server.adminAccount();
-        account.uid = qint32(profile.value(QStringLiteral("id")).toInteger(1));
-        account.setRole(QStringLiteral("admin"));
-        GlobalConfig::instance().setCurrentUserAccount(account);
+        GlobalConfig::instance().setCurrentUserAccount(
+            signedInAccount(m_server.adminAccount(), QStringLiteral("admin"), 1));
 
-        const QJsonObject version = dataOf(call(RestApi::getDataVersion()));
-        const QString serverId = version.value(QStringLiteral("serverId")).toString();
-        QVERIFY(!serverId.isEmpty());
-        AppSettings::instance().setDataVersion(version.value(QStringLiteral("dataVersion")).toString(), serverId);
-        QVERIFY(QuorDBSyncManager::instance().initializeServerCache(m_server.baseUrl(), serverId));
+        const ServerVersion version = serverVersion();
+        QVERIFY(!version.serverId.isEmpty());
+        QVERIFY(openServerCache(m_server.baseUrl(), version));
         QuorDBSyncManager::instance().setOnline(true);
 
         m_root = std::make_unique<ModuleRoot>();
@@ -458,21 +432,11 @@ private slots:
         GlobalConfig::instance().setCurrentPatientInfo(open);
         QSignalSpy announced(&GlobalConfig::instance(), &GlobalConfig::currentPatientInfoChanged);
 
-        openList(other.externalId());
-        host()->editPatient(other.id());
-        QTRY_VERIFY(host()->profileDialog());
-        part<QLineEdit>(host()->profileDialog(), "firstNameLineEdit")->setText("Olafur");
-        part<QPushButton>(host()->profileDialog(), "saveButton")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!host()->profileDialog(), 15000);
+        renameThroughProfile(other, QStringLiteral("Olafur"));
         QCOMPARE(announced.count(), 0);
         QCOMPARE(GlobalConfig::instance().currentPatientInfo().firstName(), QString("Olga"));
 
-        openList(open.externalId());
-        host()->editPatient(open.id());
-        QTRY_VERIFY(host()->profileDialog());
-        part<QLineEdit>(host()->profileDialog(), "firstNameLineEdit")->setText("Olga Maria");
-        part<QPushButton>(host()->profileDialog(), "saveButton")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!host()->profileDialog(), 15000);
+        renameThroughProfile(open, QStringLiteral("Olga Maria"));
         QCOMPARE(announced.count(), 1);
         QCOMPARE(GlobalConfig::instance().currentPatientInfo().firstName(), QString("Olga Maria"));
         QCOMPARE(GlobalConfig::instance().currentPatientInfo().id(), open.id());

@@ -8,6 +8,8 @@
 #include "support/ManualClock.h"
 #include "support/TestMain.h"
 
+#include "DialogParts.h"
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -24,15 +26,6 @@
 using tessara::test::ManualClock;
 
 namespace {
-
-template <typename T>
-T* part(QWidget* dialog, const char* name)
-{
-    T* widget = dialog->findChild<T*>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
 
 PatientEntity storedPatient()
 {

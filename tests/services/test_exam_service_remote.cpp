@@ -3,6 +3,7 @@
 // test must control the pages or change the session between request and
 // answer. Real per-server cache opened by the sync engine.
 
+#include "ServiceTestBed.h"
 #include "database/ClinicalFixture.h"
 
 #include "app/AppSettings.h"
@@ -15,6 +16,7 @@
 
 #include "network/ScriptedHttpServer.h"
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
@@ -24,6 +26,7 @@
 #include <memory>
 
 using namespace clinicalfixture;
+using namespace servicefixture;
 using quordb::QuorDBSyncManager;
 using quordb::RemoteScanDetailResult;
 using quordb::RemoteScanPage;
@@ -31,31 +34,16 @@ using tessara::test::QuorServerProcess;
 using tessara::test::RecordedRequest;
 using tessara::test::ScriptedHttpServer;
 using tessara::test::ScriptedReply;
+using tessara::test::call;
+using tessara::test::dataOf;
+using tessara::test::openFreshCache;
+using tessara::test::serverVersion;
+using tessara::test::signedInAccount;
 
 namespace {
 
 constexpr qint64 kScriptedPatient = 900;
 const QString kTime = QStringLiteral("2024-06-01T08:00:00.000Z");
-
-QJsonObject call(RestRequest* raw)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
-
-QJsonObject dataOf(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("data")).toObject();
-}
 
 QJsonObject examObject(qint64 id, qint64 patientId)
 {
@@ -73,19 +61,7 @@ QByteArray json(const QJsonObject& object)
 // server pages them.
 ScriptedReply examPage(const RecordedRequest& request, qint64 patientId, int total, qint64 firstId = 1)
 {
-    const int page = request.query().queryItemValue(QStringLiteral("page")).toInt();
-    const int limit = request.query().queryItemValue(QStringLiteral("limit")).toInt();
-    QJsonArray items;
-    for (int i = (page - 1) * limit; i < qMin(total, page * limit); ++i)
-        items.append(examObject(firstId + i, patientId));
-    const QJsonObject pagination{
-        {"page", page}, {"limit", limit}, {"total", total}, {"totalPages", (total + limit - 1) / limit}};
-    return ScriptedReply::json(200, json({{"code", 200}, {"data", QJsonObject{{"items", items}, {"pagination", pagination}}}}));
-}
-
-ScriptedReply healthy()
-{
-    return ScriptedReply::json(200, R"({"code":200,"data":{"status":"healthy"}})");
+    return requestedPage(request, total, [=](int i) { return examObject(firstId + i, patientId); });
 }
 
 bool isExamList(const RecordedRequest& request, qint64 patientId)
@@ -93,23 +69,11 @@ bool isExamList(const RecordedRequest& request, qint64 patientId)
     return request.method == "GET" && request.path() == QStringLiteral("/api/v1/patients/%1/exams").arg(patientId);
 }
 
-struct Outcome
-{
-    int calls = 0;
-    bool ok = false;
-    ExamService::DoneCallback callback()
-    {
-        return [this](bool success) {
-            ++calls;
-            ok = success;
-        };
-    }
-    bool wait() { return QTest::qWaitFor([this] { return calls > 0; }, 15000); }
-};
+using Outcome = Done;
 
 }  // namespace
 
-class TestExamServiceRemote : public QObject
+class TestExamServiceRemote : public QObject, private ServiceTestBed
 {
     Q_OBJECT
 
@@ -135,48 +99,31 @@ private slots:
     void resolveLocalExamIdKeepsOwnerAndDeletedFlag();
 
 private:
-    void useScripted() { RestBuilder::instance().initialize(m_scripted.baseUrl(), m_token); }
-    void useStandIn() { RestBuilder::instance().initialize(m_server.baseUrl(), m_token); }
+    // The scripted server answers the scripted patient's exam list with
+    // `list` and every other request as healthy; the service talks to it.
+    void serveExamList(ScriptedHttpServer::Handler list);
+    // The service's read of the patient's exam list, answered.
+    bool readExamList(const QString& patientId, Outcome& outcome);
     // A local patient known to the server under `remoteId`.
     QString syncedPatient(qint64 remoteId, const QString& externalId);
     QStringList requestedPages(qint64 patientId) const;
 
-    QuorServerProcess m_server;
-    ScriptedHttpServer m_scripted;
-    QString m_token;
-    QString m_dataVersion;
     QString m_serverId;
     qint32 m_uid = 0;
 };
 
 void TestExamServiceRemote::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    QVERIFY(m_scripted.listen());
-    RestBuilder& builder = RestBuilder::instance();
-    QVERIFY(builder.initialize(m_server.baseUrl()));
-    m_token = dataOf(call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())))
-                  .value(QStringLiteral("accessToken"))
-                  .toString();
-    QVERIFY(!m_token.isEmpty());
-    builder.setToken(m_token);
-    m_uid = qint32(dataOf(call(RestApi::getUserProfile())).value(QStringLiteral("id")).toInteger(1));
-    UserAccount account;
-    account.account = m_server.adminAccount();
-    account.uid = m_uid;
-    account.setRole(QStringLiteral("admin"));
+    startServers();
+    const UserAccount account = signedInAccount(m_server.adminAccount(), QStringLiteral("admin"), 1);
+    m_uid = account.uid;
     GlobalConfig::instance().setCurrentUserAccount(account);
-    const QJsonObject version = dataOf(call(RestApi::getDataVersion()));
-    m_dataVersion = version.value(QStringLiteral("dataVersion")).toString();
-    m_serverId = version.value(QStringLiteral("serverId")).toString();
-    QVERIFY(!m_dataVersion.isEmpty());
+    m_serverId = serverVersion().serverId;
 }
 
 void TestExamServiceRemote::cleanupTestCase()
 {
-    QuorDBSyncManager::instance().stop();
-    RestBuilder::instance().setToken(QString());
-    m_server.stop();
+    stopServers();
 }
 
 void TestExamServiceRemote::init()
@@ -185,20 +132,25 @@ void TestExamServiceRemote::init()
     m_scripted.clearRequests();
     m_scripted.setHandler([](const RecordedRequest&) { return healthy(); });
     // Every test gets a cache of its own.
-    const QString serverId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    AppSettings::instance().setDataVersion(m_dataVersion, serverId);
-    QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    engine.setOnline(true);
-    QVERIFY(engine.initializeServerCache(m_server.baseUrl(), serverId));
-    engine.checkDataVersion(m_dataVersion);
-    QVERIFY(engine.remoteReadsAllowed());
+    QVERIFY(openFreshCache(m_server.baseUrl(), m_dataVersion));
 }
 
 void TestExamServiceRemote::cleanup()
 {
-    QTest::qWait(50);
-    QuorDBSyncManager::instance().stop();
-    RestBuilder::instance().setToken(m_token);
+    endTest(50);
+}
+
+void TestExamServiceRemote::serveExamList(ScriptedHttpServer::Handler list)
+{
+    m_scripted.setHandler(
+        answerOnly([](const RecordedRequest& request) { return isExamList(request, kScriptedPatient); }, list));
+    useScripted();
+}
+
+bool TestExamServiceRemote::readExamList(const QString& patientId, Outcome& outcome)
+{
+    ExamService::instance().fetchExamList(PatientDao::instance().findById(patientId), outcome.callback());
+    return outcome.wait();
 }
 
 QString TestExamServiceRemote::syncedPatient(qint64 remoteId, const QString& externalId)
@@ -222,17 +174,13 @@ void TestExamServiceRemote::examListOf250IsReadInPagesOf100()
 {
     const QString patientId = syncedPatient(kScriptedPatient, QStringLiteral("L-250"));
     QList<int> replied;
-    m_scripted.setHandler([&replied](const RecordedRequest& request) {
-        if (!isExamList(request, kScriptedPatient))
-            return healthy();
+    serveExamList([&replied](const RecordedRequest& request) {
         const ScriptedReply reply = examPage(request, kScriptedPatient, 250);
         replied << int(QJsonDocument::fromJson(reply.body).object().value("data").toObject().value("items").toArray().size());
         return reply;
     });
-    useScripted();
     Outcome outcome;
-    ExamService::instance().fetchExamList(PatientDao::instance().findById(patientId), outcome.callback());
-    QVERIFY(outcome.wait());
+    QVERIFY(readExamList(patientId, outcome));
     QVERIFY(outcome.ok);
     QCOMPARE(requestedPages(kScriptedPatient), (QStringList{"1/100", "2/100", "3/100"}));
     QCOMPARE(replied, (QList<int>{100, 100, 50}));
@@ -264,8 +212,7 @@ void TestExamServiceRemote::examListFromTheLocalServer()
     }
     const QString patientId = syncedPatient(remotePatient, QStringLiteral("L-srv"));
     Outcome outcome;
-    ExamService::instance().fetchExamList(PatientDao::instance().findById(patientId), outcome.callback());
-    QVERIFY(outcome.wait());
+    QVERIFY(readExamList(patientId, outcome));
     QVERIFY(outcome.ok);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams WHERE patient_id = :p"), {{"p", patientId}}), 250);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams WHERE diagnosis = 'exam 249'")), 1);
@@ -276,18 +223,14 @@ void TestExamServiceRemote::listReplyAfterLocalWriteIsDropped()
     const QString patientId = syncedPatient(kScriptedPatient, QStringLiteral("L-write"));
     const QString otherExam = createExam(patientId);
     QVERIFY(markSynced(QStringLiteral("exams"), otherExam, 5000));
-    m_scripted.setHandler([otherExam](const RecordedRequest& request) {
-        if (!isExamList(request, kScriptedPatient))
-            return healthy();
+    serveExamList([otherExam](const RecordedRequest& request) {
         // The user edits an exam while page 2 is on its way.
         if (request.query().queryItemValue(QStringLiteral("page")) == QLatin1String("2"))
             ExamService::instance().updateExam(otherExam, QStringLiteral("edited meanwhile"));
         return examPage(request, kScriptedPatient, 250, 10);
     });
-    useScripted();
     Outcome outcome;
-    ExamService::instance().fetchExamList(PatientDao::instance().findById(patientId), outcome.callback());
-    QVERIFY(outcome.wait());
+    QVERIFY(readExamList(patientId, outcome));
     QVERIFY(!outcome.ok);
     QCOMPARE(requestedPages(kScriptedPatient), (QStringList{"1/100", "2/100"}));
     // Page 1 had been stored before the write; page 2 was dropped.
@@ -298,17 +241,13 @@ void TestExamServiceRemote::listReplyAfterLocalWriteIsDropped()
 void TestExamServiceRemote::listReplyAfterTokenChangeIsDropped()
 {
     const QString patientId = syncedPatient(kScriptedPatient, QStringLiteral("L-token"));
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isExamList(request, kScriptedPatient))
-            return healthy();
+    serveExamList([](const RecordedRequest& request) {
         // Another session takes over before the answer lands.
         RestBuilder::instance().setToken(QStringLiteral("another-session"));
         return examPage(request, kScriptedPatient, 30);
     });
-    useScripted();
     Outcome outcome;
-    ExamService::instance().fetchExamList(PatientDao::instance().findById(patientId), outcome.callback());
-    QVERIFY(outcome.wait());
+    QVERIFY(readExamList(patientId, outcome));
     QVERIFY(!outcome.ok);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams")), 0);
 }
@@ -316,17 +255,13 @@ void TestExamServiceRemote::listReplyAfterTokenChangeIsDropped()
 void TestExamServiceRemote::examRepeatedAcrossPagesFailsTheRead()
 {
     const QString patientId = syncedPatient(kScriptedPatient, QStringLiteral("L-repeat"));
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isExamList(request, kScriptedPatient))
-            return healthy();
+    serveExamList([](const RecordedRequest& request) {
         const bool second = request.query().queryItemValue(QStringLiteral("page")) == QLatin1String("2");
         // Page 2 starts with the last exam of page 1.
         return examPage(request, kScriptedPatient, 150, second ? 0 : 1);
     });
-    useScripted();
     Outcome outcome;
-    ExamService::instance().fetchExamList(PatientDao::instance().findById(patientId), outcome.callback());
-    QVERIFY(outcome.wait());
+    QVERIFY(readExamList(patientId, outcome));
     QVERIFY(!outcome.ok);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams")), 100);
 }
@@ -334,9 +269,7 @@ void TestExamServiceRemote::examRepeatedAcrossPagesFailsTheRead()
 void TestExamServiceRemote::listWithoutPageCountFailsButPullDerivesIt()
 {
     const QString patientId = syncedPatient(kScriptedPatient, QStringLiteral("L-pages"));
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isExamList(request, kScriptedPatient))
-            return healthy();
+    serveExamList([](const RecordedRequest&) {
         QJsonArray items;
         for (int i = 1; i <= 3; ++i)
             items.append(examObject(i, kScriptedPatient));
@@ -344,10 +277,8 @@ void TestExamServiceRemote::listWithoutPageCountFailsButPullDerivesIt()
         return ScriptedReply::json(
             200, json({{"code", 200}, {"data", QJsonObject{{"items", items}, {"pagination", pagination}}}}));
     });
-    useScripted();
     Outcome outcome;
-    ExamService::instance().fetchExamList(PatientDao::instance().findById(patientId), outcome.callback());
-    QVERIFY(outcome.wait());
+    QVERIFY(readExamList(patientId, outcome));
     QVERIFY(!outcome.ok);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams")), 0);
 
@@ -516,13 +447,10 @@ void TestExamServiceRemote::stalePullIsDropped()
     const QString patientId = syncedPatient(kScriptedPatient, QStringLiteral("P-stale"));
     const QString otherExam = createExam(patientId);
     QVERIFY(markSynced(QStringLiteral("exams"), otherExam, 6000));
-    m_scripted.setHandler([otherExam](const RecordedRequest& request) {
-        if (!isExamList(request, kScriptedPatient))
-            return healthy();
+    serveExamList([otherExam](const RecordedRequest& request) {
         ExamService::instance().updateExam(otherExam, QStringLiteral("edited meanwhile"));
         return examPage(request, kScriptedPatient, 5);
     });
-    useScripted();
     RemoteScanPage page;
     page.ok = true;
     bool answered = false;

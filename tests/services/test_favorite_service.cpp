@@ -3,6 +3,7 @@
 // (against a scripted server where pages must be shaped, and against the
 // real local server), and the background scan's single pages.
 
+#include "ServiceTestBed.h"
 #include "database/ClinicalFixture.h"
 
 #include "app/AppSettings.h"
@@ -15,6 +16,7 @@
 
 #include "network/ScriptedHttpServer.h"
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
@@ -25,41 +27,21 @@
 #include <memory>
 
 using namespace clinicalfixture;
+using namespace servicefixture;
 using quordb::QuorDBSyncManager;
 using quordb::RemoteScanPage;
 using tessara::test::QuorServerProcess;
 using tessara::test::RecordedRequest;
 using tessara::test::ScriptedHttpServer;
 using tessara::test::ScriptedReply;
+using tessara::test::call;
+using tessara::test::dataOf;
+using tessara::test::setCurrentUser;
+using tessara::test::openFreshCache;
 
 namespace {
 
 const QString kFavorites = QStringLiteral("favorites");
-
-QJsonObject call(RestRequest* raw)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
-
-QJsonObject dataOf(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("data")).toObject();
-}
-
-ScriptedReply healthy()
-{
-    return ScriptedReply::json(200, R"({"code":200,"data":{"status":"healthy"}})");
-}
 
 bool isFavouriteList(const RecordedRequest& request)
 {
@@ -75,35 +57,9 @@ QJsonObject serverFavourite(qint64 id, qint64 examId, qint64 patientId, qint64 u
             {"updatedAt", "2024-05-01T10:00:00.000+00:00"}};
 }
 
-ScriptedReply page(int number, int limit, qint64 total, qint64 totalPages, const QJsonArray& items)
-{
-    const QJsonObject body{{"code", 200},
-                           {"data",
-                            QJsonObject{{"items", items},
-                                        {"pagination", QJsonObject{{"page", number},
-                                                                   {"limit", limit},
-                                                                   {"total", total},
-                                                                   {"totalPages", totalPages}}}}}};
-    return ScriptedReply::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
-}
-
-struct Done
-{
-    int calls = 0;
-    bool ok = false;
-    FavoriteService::DoneCallback callback()
-    {
-        return [this](bool result) {
-            ++calls;
-            ok = result;
-        };
-    }
-    bool wait() { return QTest::qWaitFor([this] { return calls > 0; }, 15000); }
-};
-
 }  // namespace
 
-class TestFavoriteService : public QObject
+class TestFavoriteService : public QObject, private ServiceTestBed
 {
     Q_OBJECT
 
@@ -129,74 +85,34 @@ private slots:
     void scanPageWithUnknownExamIsEmpty();
 
 private:
-    void useScripted();
-    void useStandIn();
     // A local exam (with its patient) that the server knows under these ids.
     QString syncedExam(qint64 examServerId, qint64 patientServerId);
 
-    QuorServerProcess m_server;
-    ScriptedHttpServer m_scripted;
-    QString m_token;
-    QString m_dataVersion;
     int m_patients = 0;
 };
 
 void TestFavoriteService::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    QVERIFY(m_scripted.listen());
-    QVERIFY(RestBuilder::instance().initialize(m_server.baseUrl()));
-    m_token = dataOf(call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())))
-                  .value(QStringLiteral("accessToken"))
-                  .toString();
-    QVERIFY(!m_token.isEmpty());
-    RestBuilder::instance().setToken(m_token);
-    m_dataVersion = dataOf(call(RestApi::getDataVersion())).value(QStringLiteral("dataVersion")).toString();
-    QVERIFY(!m_dataVersion.isEmpty());
+    startServers();
 }
 
 void TestFavoriteService::cleanupTestCase()
 {
-    QuorDBSyncManager::instance().stop();
-    RestBuilder::instance().setToken(QString());
-    m_server.stop();
+    stopServers();
 }
 
 void TestFavoriteService::init()
 {
-    UserAccount account;
-    account.account = m_server.adminAccount();
-    account.uid = qint32(kOwner);
-    GlobalConfig::instance().setCurrentUserAccount(account);
+    setCurrentUser(m_server.adminAccount(), kOwner);
     useScripted();
     m_scripted.clearRequests();
     m_scripted.setHandler([](const RecordedRequest&) { return healthy(); });
-    const QString serverId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    AppSettings::instance().setDataVersion(m_dataVersion, serverId);
-    QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    engine.setOnline(true);
-    QVERIFY(engine.initializeServerCache(m_scripted.baseUrl(), serverId));
-    engine.checkDataVersion(m_dataVersion);
-    QVERIFY(engine.remoteReadsAllowed());
+    QVERIFY(openFreshCache(m_scripted.baseUrl(), m_dataVersion));
 }
 
 void TestFavoriteService::cleanup()
 {
-    QTest::qWait(30);
-    QuorDBSyncManager::instance().stop();
-    RestBuilder::instance().setToken(m_token);
-}
-
-void TestFavoriteService::useScripted()
-{
-    QVERIFY(RestBuilder::instance().initialize(m_scripted.baseUrl()));
-    RestBuilder::instance().setToken(m_token);
-}
-
-void TestFavoriteService::useStandIn()
-{
-    QVERIFY(RestBuilder::instance().initialize(m_server.baseUrl()));
-    RestBuilder::instance().setToken(m_token);
+    endTest();
 }
 
 QString TestFavoriteService::syncedExam(qint64 examServerId, qint64 patientServerId)
@@ -287,16 +203,9 @@ void TestFavoriteService::fullReadAppliesEveryPage()
         QVERIFY(!syncedExam(100 + i, 200 + i).isEmpty());
         all.append(serverFavourite(10 + i, 100 + i, 200 + i, kOwner, QStringLiteral("F%1").arg(i)));
     }
-    m_scripted.setHandler([all](const RecordedRequest& request) {
-        if (!isFavouriteList(request))
-            return healthy();
-        const int number = request.query().queryItemValue("page").toInt();
-        const int limit = request.query().queryItemValue("limit").toInt();
-        QJsonArray items;
-        for (int i = (number - 1) * limit; i < qMin<int>(all.size(), number * limit); ++i)
-            items.append(all.at(i));
-        return page(number, limit, all.size(), (all.size() + limit - 1) / limit, items);
-    });
+    m_scripted.setHandler(answerOnly(isFavouriteList, [all](const RecordedRequest& request) {
+        return requestedPage(request, all);
+    }));
     Done done;
     FavoriteService::instance().startFavoritesRead(1, 2, done.callback(), 5000);
     QVERIFY(done.wait());
@@ -333,9 +242,7 @@ void TestFavoriteService::pageChecks()
         first.append(serverFavourite(i, 1000 + i, 2000 + i, kOwner));
     }
     int pagesAsked = 0;
-    m_scripted.setHandler([&, first](const RecordedRequest& request) {
-        if (!isFavouriteList(request))
-            return healthy();
+    m_scripted.setHandler(answerOnly(isFavouriteList, [&, first](const RecordedRequest& request) {
         ++pagesAsked;
         if (request.query().queryItemValue("page") != QLatin1String("1"))
             return ScriptedReply::json(503, R"({"code":503})");
@@ -344,7 +251,7 @@ void TestFavoriteService::pageChecks()
             pagination.insert("total", total);
         const QJsonObject body{{"code", 200}, {"data", QJsonObject{{"items", first}, {"pagination", pagination}}}};
         return ScriptedReply::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    });
+    }));
     Done done;
     FavoriteService::instance().startFavoritesRead(1, 100, done.callback());
     QVERIFY(done.wait());
@@ -362,15 +269,13 @@ void TestFavoriteService::totalChangingBetweenPagesFailsAndKeepsTheFirstPage()
 {
     for (int i = 1; i <= 4; ++i)
         QVERIFY(!syncedExam(300 + i, 400 + i).isEmpty());
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isFavouriteList(request))
-            return healthy();
+    m_scripted.setHandler(answerOnly(isFavouriteList, [](const RecordedRequest& request) {
         if (request.query().queryItemValue("page") == QLatin1String("1"))
-            return page(1, 2, 3, 2,
+            return pageReply(1, 2, 3, 2,
                         {serverFavourite(31, 301, 401, kOwner), serverFavourite(32, 302, 402, kOwner)});
         // Somebody added a favourite meanwhile.
-        return page(2, 2, 4, 2, {serverFavourite(33, 303, 403, kOwner), serverFavourite(34, 304, 404, kOwner)});
-    });
+        return pageReply(2, 2, 4, 2, {serverFavourite(33, 303, 403, kOwner), serverFavourite(34, 304, 404, kOwner)});
+    }));
     Done done;
     FavoriteService::instance().startFavoritesRead(1, 2, done.callback());
     QVERIFY(done.wait());
@@ -388,14 +293,12 @@ void TestFavoriteService::repeatedFavouriteAcrossPagesFails()
 {
     for (int i = 1; i <= 3; ++i)
         QVERIFY(!syncedExam(500 + i, 600 + i).isEmpty());
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isFavouriteList(request))
-            return healthy();
+    m_scripted.setHandler(answerOnly(isFavouriteList, [](const RecordedRequest& request) {
         if (request.query().queryItemValue("page") == QLatin1String("1"))
-            return page(1, 1, 2, 2, {serverFavourite(51, 501, 601, kOwner)});
+            return pageReply(1, 1, 2, 2, {serverFavourite(51, 501, 601, kOwner)});
         // The same exam again under another favourite id.
-        return page(2, 1, 2, 2, {serverFavourite(52, 501, 601, kOwner)});
-    });
+        return pageReply(2, 1, 2, 2, {serverFavourite(52, 501, 601, kOwner)});
+    }));
     Done done;
     FavoriteService::instance().startFavoritesRead(1, 1, done.callback());
     QVERIFY(done.wait());
@@ -403,11 +306,9 @@ void TestFavoriteService::repeatedFavouriteAcrossPagesFails()
     QCOMPARE(cachefixture::rowCount(kFavorites), 1);
 
     // Another user's favourite in a page fails the read too.
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isFavouriteList(request))
-            return healthy();
-        return page(1, 10, 1, 1, {serverFavourite(53, 502, 602, kOwner + 1)});
-    });
+    m_scripted.setHandler(answerOnly(isFavouriteList, [](const RecordedRequest&) {
+        return pageReply(1, 10, 1, 1, {serverFavourite(53, 502, 602, kOwner + 1)});
+    }));
     Done other;
     FavoriteService::instance().startFavoritesRead(1, 10, other.callback());
     QVERIFY(other.wait());
@@ -419,13 +320,11 @@ void TestFavoriteService::secondLoadJoinsTheRunningRead()
 {
     QVERIFY(!syncedExam(701, 801).isEmpty());
     int asked = 0;
-    m_scripted.setHandler([&asked](const RecordedRequest& request) {
-        if (!isFavouriteList(request))
-            return healthy();
+    m_scripted.setHandler(answerOnly(isFavouriteList, [&asked](const RecordedRequest& request) {
         ++asked;
-        return page(1, request.query().queryItemValue("limit").toInt(), 1, 1,
+        return pageReply(1, request.query().queryItemValue("limit").toInt(), 1, 1,
                     {serverFavourite(71, 701, 801, kOwner, QStringLiteral("joined"))});
-    });
+    }));
     QList<FavoriteEntity> loaded;
     int loads = 0;
     Done refreshed;
@@ -453,12 +352,7 @@ void TestFavoriteService::fullReadAgainstTheLocalServer()
     UserAccount account = GlobalConfig::instance().currentUserAccount();
     account.uid = qint32(uid);
     GlobalConfig::instance().setCurrentUserAccount(account);
-    const QString serverId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    AppSettings::instance().setDataVersion(m_dataVersion, serverId);
-    QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    QVERIFY(engine.initializeServerCache(m_server.baseUrl(), serverId));
-    engine.checkDataVersion(m_dataVersion);
-    QVERIFY(engine.remoteReadsAllowed());
+    QVERIFY(openFreshCache(m_server.baseUrl(), m_dataVersion));
 
     const QJsonObject patient = dataOf(call(RestApi::createPatient(
         QStringLiteral("FR-1"), QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("F"),
@@ -496,11 +390,8 @@ void TestFavoriteService::favouriteReachesTheServerThroughTheEngine()
     UserAccount account = GlobalConfig::instance().currentUserAccount();
     account.uid = qint32(uid);
     GlobalConfig::instance().setCurrentUserAccount(account);
-    const QString serverId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    AppSettings::instance().setDataVersion(m_dataVersion, serverId);
+    QVERIFY(openFreshCache(m_server.baseUrl(), m_dataVersion));
     QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    QVERIFY(engine.initializeServerCache(m_server.baseUrl(), serverId));
-    engine.checkDataVersion(m_dataVersion);
 
     const qint64 patientServerId =
         dataOf(call(RestApi::createPatient(QStringLiteral("FE-1"), QStringLiteral("Ann"), QStringLiteral("Lee"),
@@ -544,11 +435,9 @@ void TestFavoriteService::scanPageAppliesWithItsBatch()
 {
     QVERIFY(!syncedExam(901, 951).isEmpty());
     QVERIFY(!syncedExam(902, 952).isEmpty());
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isFavouriteList(request))
-            return healthy();
-        return page(1, 100, 2, 1, {serverFavourite(91, 901, 951, kOwner), serverFavourite(92, 902, 952, kOwner)});
-    });
+    m_scripted.setHandler(answerOnly(isFavouriteList, [](const RecordedRequest&) {
+        return pageReply(1, 100, 2, 1, {serverFavourite(91, 901, 951, kOwner), serverFavourite(92, 902, 952, kOwner)});
+    }));
     RemoteScanPage answer;
     int calls = 0;
     FavoriteService::instance().pullFavorites(1, 100, 42, [&](const RemoteScanPage& result) {
@@ -564,12 +453,10 @@ void TestFavoriteService::scanPageAppliesWithItsBatch()
 void TestFavoriteService::scanPageWithUnknownExamIsEmpty()
 {
     QVERIFY(!syncedExam(911, 961).isEmpty());
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isFavouriteList(request))
-            return healthy();
+    m_scripted.setHandler(answerOnly(isFavouriteList, [](const RecordedRequest&) {
         // The second exam is not in the cache yet.
-        return page(1, 100, 2, 1, {serverFavourite(93, 911, 961, kOwner), serverFavourite(94, 912, 962, kOwner)});
-    });
+        return pageReply(1, 100, 2, 1, {serverFavourite(93, 911, 961, kOwner), serverFavourite(94, 912, 962, kOwner)});
+    }));
     RemoteScanPage answer;
     answer.ok = true;
     int calls = 0;

@@ -3,6 +3,7 @@
 // each kind of server answer (scripted server), the logo download from the
 // real local server, and the two steps of the background scan.
 
+#include "ServiceTestBed.h"
 #include "database/ClinicalFixture.h"
 
 #include "app/AppSettings.h"
@@ -17,6 +18,7 @@
 
 #include "network/ScriptedHttpServer.h"
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QCryptographicHash>
@@ -29,40 +31,20 @@
 #include <memory>
 
 using namespace clinicalfixture;
+using namespace servicefixture;
 using quordb::QuorDBSyncManager;
 using tessara::test::QuorServerProcess;
 using tessara::test::RecordedRequest;
 using tessara::test::ScriptedHttpServer;
 using tessara::test::ScriptedReply;
+using tessara::test::call;
+using tessara::test::dataOf;
+using tessara::test::setCurrentUser;
+using tessara::test::openFreshCache;
 
 namespace {
 
 const QString kHospital = QStringLiteral("hospital_info");
-
-QJsonObject call(RestRequest* raw)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
-
-QJsonObject dataOf(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("data")).toObject();
-}
-
-ScriptedReply healthy()
-{
-    return ScriptedReply::json(200, R"({"code":200,"data":{"status":"healthy"}})");
-}
 
 QJsonObject record(const QString& name, const QString& version = QString())
 {
@@ -92,7 +74,7 @@ bool wait(bool* flag)
 
 }  // namespace
 
-class TestHospitalInfoService : public QObject
+class TestHospitalInfoService : public QObject, private ServiceTestBed
 {
     Q_OBJECT
 
@@ -121,59 +103,31 @@ private slots:
 private:
     void serve(const QJsonObject& data);
     bool refresh();
-
-    QuorServerProcess m_server;
-    ScriptedHttpServer m_scripted;
-    QString m_token;
-    QString m_dataVersion;
 };
 
 void TestHospitalInfoService::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    QVERIFY(m_scripted.listen());
-    QVERIFY(RestBuilder::instance().initialize(m_server.baseUrl()));
-    m_token = dataOf(call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())))
-                  .value(QStringLiteral("accessToken"))
-                  .toString();
-    QVERIFY(!m_token.isEmpty());
-    RestBuilder::instance().setToken(m_token);
-    m_dataVersion = dataOf(call(RestApi::getDataVersion())).value(QStringLiteral("dataVersion")).toString();
-    QVERIFY(!m_dataVersion.isEmpty());
+    startServers();
 }
 
 void TestHospitalInfoService::cleanupTestCase()
 {
-    QuorDBSyncManager::instance().stop();
-    RestBuilder::instance().setToken(QString());
-    m_server.stop();
+    stopServers();
 }
 
 void TestHospitalInfoService::init()
 {
-    UserAccount account;
-    account.account = m_server.adminAccount();
-    account.uid = qint32(kOwner);
-    GlobalConfig::instance().setCurrentUserAccount(account);
-    QVERIFY(RestBuilder::instance().initialize(m_scripted.baseUrl()));
-    RestBuilder::instance().setToken(m_token);
+    setCurrentUser(m_server.adminAccount(), kOwner);
+    useScripted();
     m_scripted.clearRequests();
     m_scripted.setHandler([](const RecordedRequest&) { return healthy(); });
-    const QString serverId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    AppSettings::instance().setDataVersion(m_dataVersion, serverId);
-    QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    engine.setOnline(true);
-    QVERIFY(engine.initializeServerCache(m_scripted.baseUrl(), serverId));
-    engine.checkDataVersion(m_dataVersion);
-    QVERIFY(engine.remoteReadsAllowed());
+    QVERIFY(openFreshCache(m_scripted.baseUrl(), m_dataVersion));
     QDir(AppSettings::instance().reportLogoFolder()).removeRecursively();
 }
 
 void TestHospitalInfoService::cleanup()
 {
-    QTest::qWait(30);
-    QuorDBSyncManager::instance().stop();
-    RestBuilder::instance().setToken(m_token);
+    endTest();
 }
 
 void TestHospitalInfoService::serve(const QJsonObject& data)
@@ -378,8 +332,7 @@ void TestHospitalInfoService::emptyLogoClearsTheLogo()
 void TestHospitalInfoService::logoIsDownloadedFromTheServer()
 {
     // Set up on the real server: an uploaded logo named in the settings.
-    QVERIFY(RestBuilder::instance().initialize(m_server.baseUrl()));
-    RestBuilder::instance().setToken(m_token);
+    useStandIn();
     QTemporaryDir pictures;
     QImage image(5, 5, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
@@ -392,10 +345,7 @@ void TestHospitalInfoService::logoIsDownloadedFromTheServer()
                  .isEmpty());
 
     QuorDBSyncManager::instance().stop();
-    const QString serverId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    AppSettings::instance().setDataVersion(m_dataVersion, serverId);
-    QVERIFY(QuorDBSyncManager::instance().initializeServerCache(m_server.baseUrl(), serverId));
-    QuorDBSyncManager::instance().checkDataVersion(m_dataVersion);
+    QVERIFY(openFreshCache(m_server.baseUrl(), m_dataVersion));
 
     QVERIFY(refresh());
     const HospitalInfoEntity row = current();
@@ -472,13 +422,8 @@ void TestHospitalInfoService::scanStepsShareTheRunningRead()
 void TestHospitalInfoService::editedSettingsReachTheServerThroughTheEngine()
 {
     QuorDBSyncManager::instance().stop();
-    QVERIFY(RestBuilder::instance().initialize(m_server.baseUrl()));
-    RestBuilder::instance().setToken(m_token);
-    const QString serverId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    AppSettings::instance().setDataVersion(m_dataVersion, serverId);
-    QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    QVERIFY(engine.initializeServerCache(m_server.baseUrl(), serverId));
-    engine.checkDataVersion(m_dataVersion);
+    useStandIn();
+    QVERIFY(openFreshCache(m_server.baseUrl(), m_dataVersion));
 
     QTemporaryDir pictures;
     QImage image(4, 4, QImage::Format_RGB32);

@@ -4,6 +4,7 @@
 // visibility end to end and against a scripted loopback server where its
 // paging faults must be scripted.
 
+#include "ServiceTestBed.h"
 #include "database/ClinicalFixture.h"
 
 #include "app/GlobalConfig.h"
@@ -15,6 +16,7 @@
 
 #include "network/ScriptedHttpServer.h"
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
@@ -24,35 +26,21 @@
 #include <memory>
 
 using namespace clinicalfixture;
+using servicefixture::pageBody;
 using quordb::QuorDBSyncManager;
 using tessara::test::QuorServerProcess;
 using tessara::test::RecordedRequest;
 using tessara::test::ScriptedHttpServer;
 using tessara::test::ScriptedReply;
+using tessara::test::call;
+using tessara::test::createUserAndSignIn;
+using tessara::test::dataOf;
+using tessara::test::signInAsAdmin;
+using tessara::test::signedInAccount;
 
 namespace {
 
 const QString kPatients = QStringLiteral("patients");
-
-QJsonObject call(RestRequest* raw)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
-
-QJsonObject dataOf(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("data")).toObject();
-}
 
 QString unique(const QString& prefix)
 {
@@ -82,18 +70,6 @@ QJsonObject serverPatient(qint64 id, const QString& firstName = QStringLiteral("
                        {QStringLiteral("createdAt"), QStringLiteral("2024-01-01T10:00:00.000Z")},
                        {QStringLiteral("updatedAt"), QStringLiteral("2024-01-01T10:00:00.000Z")},
                        {QStringLiteral("lastActivityAt"), QStringLiteral("2024-01-01T10:00:00.000Z")}};
-}
-
-QByteArray pageBody(const QJsonArray& items, int page, int limit, qint64 total)
-{
-    const QJsonObject pagination{{QStringLiteral("page"), page},
-                                 {QStringLiteral("limit"), limit},
-                                 {QStringLiteral("total"), total},
-                                 {QStringLiteral("totalPages"), (total + limit - 1) / limit}};
-    const QJsonObject body{{QStringLiteral("code"), 200},
-                           {QStringLiteral("data"),
-                            QJsonObject{{QStringLiteral("items"), items}, {QStringLiteral("pagination"), pagination}}}};
-    return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
 QJsonArray serverRange(qint64 first, int count)
@@ -183,31 +159,14 @@ void TestPatientReads::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
     QVERIFY(m_scripted.listen());
-    RestBuilder& builder = RestBuilder::instance();
-    QVERIFY(builder.initialize(m_server.baseUrl()));
-    builder.setToken(QString());
-    m_admin.token = dataOf(call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())))
-                        .value(QStringLiteral("accessToken"))
-                        .toString();
+    m_admin.token = signInAsAdmin(m_server);
     QVERIFY(!m_admin.token.isEmpty());
-    builder.setToken(m_admin.token);
-    m_admin.account.account = m_server.adminAccount();
-    m_admin.account.uid = qint32(dataOf(call(RestApi::getUserProfile())).value(QStringLiteral("id")).toInteger());
-    m_admin.account.setRole(QStringLiteral("admin"));
+    m_admin.account = signedInAccount(m_server.adminAccount(), QStringLiteral("admin"));
     QVERIFY(m_admin.account.uid > 0);
 
-    const QString password = QStringLiteral("Doctor-Pass-2024");
-    const QJsonObject created = call(RestApi::createUser(QStringLiteral("doc"), QStringLiteral("Dana"),
-                                                         QStringLiteral("Doc"), password, false));
-    QVERIFY2(!dataOf(created).isEmpty(), QJsonDocument(created).toJson().constData());
-    builder.setToken(QString());
-    m_doctor.token =
-        dataOf(call(RestApi::login(QStringLiteral("doc"), password))).value(QStringLiteral("accessToken")).toString();
+    m_doctor.token = createUserAndSignIn(m_server, QStringLiteral("doc"), QStringLiteral("Doctor-Pass-2024"));
     QVERIFY(!m_doctor.token.isEmpty());
-    builder.setToken(m_doctor.token);
-    m_doctor.account.account = QStringLiteral("doc");
-    m_doctor.account.uid = qint32(dataOf(call(RestApi::getUserProfile())).value(QStringLiteral("id")).toInteger());
-    m_doctor.account.setRole(QStringLiteral("doctor"));
+    m_doctor.account = signedInAccount(QStringLiteral("doc"), QStringLiteral("doctor"));
     QVERIFY(m_doctor.account.uid > 0 && m_doctor.account.uid != m_admin.account.uid);
 }
 

@@ -15,6 +15,7 @@
 #include "sync/SyncRegistryStore.h"
 
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
@@ -27,30 +28,18 @@ using quordb::QuorDBSyncManager;
 using quordb::RemoteScanDetailResult;
 using quordb::RemoteScanPage;
 using tessara::test::QuorServerProcess;
+using tessara::test::call;
+using tessara::test::createUserAndSignIn;
+using tessara::test::dataOf;
+using tessara::test::openServerCache;
+using tessara::test::ServerVersion;
+using tessara::test::serverVersion;
+using tessara::test::signInAsAdmin;
+using tessara::test::signedInAccount;
 
 Q_DECLARE_METATYPE(RemoteScanDetailResult)
 
 namespace {
-
-QJsonObject call(RestRequest* raw)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
-
-QJsonObject dataOf(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("data")).toObject();
-}
 
 QVariant scalar(const QString& sql, const QVariantMap& params = {})
 {
@@ -95,39 +84,21 @@ private:
 void TestPatientReadsPulls::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    RestBuilder& builder = RestBuilder::instance();
-    QVERIFY(builder.initialize(m_server.baseUrl()));
-    builder.setToken(QString());
-    m_adminToken = dataOf(call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())))
-                       .value(QStringLiteral("accessToken"))
-                       .toString();
+    m_adminToken = signInAsAdmin(m_server);
     QVERIFY(!m_adminToken.isEmpty());
-    builder.setToken(m_adminToken);
-    const QString password = QStringLiteral("Doctor-Pass-2024");
-    QVERIFY(!dataOf(call(RestApi::createUser(QStringLiteral("doc"), QStringLiteral("Dana"), QStringLiteral("Doc"),
-                                             password, false)))
-                 .isEmpty());
-    builder.setToken(QString());
-    m_doctorToken =
-        dataOf(call(RestApi::login(QStringLiteral("doc"), password))).value(QStringLiteral("accessToken")).toString();
+    m_doctorToken = createUserAndSignIn(m_server, QStringLiteral("doc"), QStringLiteral("Doctor-Pass-2024"));
     QVERIFY(!m_doctorToken.isEmpty());
-    builder.setToken(m_doctorToken);
-    m_doctor.account = QStringLiteral("doc");
-    m_doctor.uid = qint32(dataOf(call(RestApi::getUserProfile())).value(QStringLiteral("id")).toInteger());
-    m_doctor.setRole(QStringLiteral("doctor"));
+    m_doctor = signedInAccount(QStringLiteral("doc"), QStringLiteral("doctor"));
     QVERIFY(m_doctor.uid > 0);
     GlobalConfig::instance().setCurrentUserAccount(m_doctor);
 
     // Signed in as the login does it: data version and server id, then the
     // per-server cache.
-    const QJsonObject version = dataOf(call(RestApi::getDataVersion()));
-    const QString dataVersion = version.value(QStringLiteral("dataVersion")).toString();
-    const QString serverId = version.value(QStringLiteral("serverId")).toString();
-    QVERIFY(!dataVersion.isEmpty() && !serverId.isEmpty());
-    AppSettings::instance().setDataVersion(dataVersion, serverId);
+    const ServerVersion version = serverVersion();
+    QVERIFY(version.isValid());
+    QVERIFY2(openServerCache(m_server.baseUrl(), version), qPrintable(quordb::QuorDBManager::instance().lastError()));
     QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    QVERIFY2(engine.initializeServerCache(m_server.baseUrl(), serverId), qPrintable(quordb::QuorDBManager::instance().lastError()));
-    engine.checkDataVersion(dataVersion);
+    engine.checkDataVersion(version.dataVersion);
     QVERIFY(engine.remoteReadsAllowed());
 }
 

@@ -4,6 +4,7 @@
 // row and wait for the server's answer, and what each kind of answer leaves
 // behind.
 
+#include "database/CacheServerTestBed.h"
 #include "database/ClinicalFixture.h"
 
 #include "app/GlobalConfig.h"
@@ -16,6 +17,7 @@
 #include "network/ScriptedHttpServer.h"
 #include "support/ManualClock.h"
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
@@ -31,6 +33,8 @@ using tessara::test::QuorServerProcess;
 using tessara::test::RecordedRequest;
 using tessara::test::ScriptedHttpServer;
 using tessara::test::ScriptedReply;
+using tessara::test::call;
+using tessara::test::setCurrentUser;
 
 namespace {
 
@@ -54,21 +58,6 @@ struct Answer
     }
     bool wait() { return QTest::qWaitFor([this] { return calls > 0; }, 15000); }
 };
-
-QJsonObject call(RestRequest* raw)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
 
 qint64 serverCreate(const QString& externalId)
 {
@@ -115,7 +104,7 @@ bool payloadIsOnlineCreate(const SyncRegistryRecord& row)
 
 }  // namespace
 
-class TestPatientService : public QObject
+class TestPatientService : public QObject, private CacheServerTestBed
 {
     Q_OBJECT
 
@@ -149,49 +138,25 @@ private slots:
     void failureClasses();
 
 private:
-    void useServer(const QString& baseUrl, const QString& token);
-    void useStandIn() { useServer(m_server.baseUrl(), m_token); }
+    void useStandIn() { useServer(m_server.baseUrl()); }
     void script(int status, const QByteArray& body);
     QString syncedOnServer(const QString& externalId, qint64* remoteId);
-
-    QuorServerProcess m_server;
-    ScriptedHttpServer m_scripted;
-    QString m_token;
-    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestPatientService::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    QVERIFY(m_scripted.listen());
-    RestBuilder& builder = RestBuilder::instance();
-    QVERIFY(builder.initialize(m_server.baseUrl()));
-    builder.setToken(QString());
-    const QJsonObject data =
-        call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())).value(QStringLiteral("data")).toObject();
-    m_token = data.value(QStringLiteral("accessToken")).toString();
-    QVERIFY(!m_token.isEmpty());
-    UserAccount account;
-    account.account = m_server.adminAccount();
-    account.uid = qint32(kOwner);
-    account.setRole(QStringLiteral("admin"));
-    GlobalConfig::instance().setCurrentUserAccount(account);
+    startServers();
+    setCurrentUser(m_server.adminAccount(), kOwner, QStringLiteral("admin"));
 }
 
 void TestPatientService::cleanupTestCase()
 {
-    RestBuilder::instance().setToken(QString());
-    m_server.stop();
+    stopServers();
 }
 
 void TestPatientService::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
-    setContext();
-    useStandIn();
-    m_scripted.clearRequests();
+    openCache();
     m_scripted.setHandler([](const RecordedRequest&) { return ScriptedReply::json(500, "{}"); });
     QuorDBSyncManager::instance().setOnline(true);
 }
@@ -200,15 +165,7 @@ void TestPatientService::cleanup()
 {
     // Answers still in flight land before the cache goes.
     QTest::qWait(50);
-    db().close();
-    SyncRegistryStore::instance().setContext(0, QString());
-    m_dir.reset();
-}
-
-void TestPatientService::useServer(const QString& baseUrl, const QString& token)
-{
-    QVERIFY(RestBuilder::instance().initialize(baseUrl));
-    RestBuilder::instance().setToken(token);
+    closeCache();
 }
 
 void TestPatientService::script(int status, const QByteArray& body)

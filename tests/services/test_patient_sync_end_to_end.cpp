@@ -14,6 +14,7 @@
 #include "sync/SyncRegistryStore.h"
 
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
@@ -23,28 +24,15 @@
 
 using quordb::QuorDBSyncManager;
 using tessara::test::QuorServerProcess;
+using tessara::test::call;
+using tessara::test::dataOf;
+using tessara::test::openServerCache;
+using tessara::test::ServerVersion;
+using tessara::test::serverVersion;
+using tessara::test::signInAsAdmin;
+using tessara::test::signedInAccount;
 
 namespace {
-
-QJsonObject call(RestRequest* raw)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
-
-QJsonObject dataOf(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("data")).toObject();
-}
 
 }  // namespace
 
@@ -64,19 +52,8 @@ private:
 void TestPatientSyncEndToEnd::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    RestBuilder& builder = RestBuilder::instance();
-    QVERIFY(builder.initialize(m_server.baseUrl()));
-    builder.setToken(QString());
-    const QJsonObject session = dataOf(call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())));
-    const QString token = session.value(QStringLiteral("accessToken")).toString();
-    QVERIFY(!token.isEmpty());
-    builder.setToken(token);
-    const QJsonObject profile = dataOf(call(RestApi::getUserProfile()));
-    UserAccount account;
-    account.account = m_server.adminAccount();
-    account.uid = qint32(profile.value(QStringLiteral("id")).toInteger(1));
-    account.setRole(QStringLiteral("admin"));
-    GlobalConfig::instance().setCurrentUserAccount(account);
+    QVERIFY(!signInAsAdmin(m_server).isEmpty());
+    GlobalConfig::instance().setCurrentUserAccount(signedInAccount(m_server.adminAccount(), QStringLiteral("admin"), 1));
 }
 
 void TestPatientSyncEndToEnd::cleanupTestCase()
@@ -90,14 +67,11 @@ void TestPatientSyncEndToEnd::patientWrittenOfflineReachesServerOnceWithLastValu
 {
     // Signed in as the login does it: the server's data version and id, then
     // the per-server cache.
-    const QJsonObject version = dataOf(call(RestApi::getDataVersion()));
-    const QString dataVersion = version.value(QStringLiteral("dataVersion")).toString();
-    const QString serverId = version.value(QStringLiteral("serverId")).toString();
-    QVERIFY(!dataVersion.isEmpty());
-    QVERIFY(!serverId.isEmpty());
-    AppSettings::instance().setDataVersion(dataVersion, serverId);
+    const ServerVersion version = serverVersion();
+    QVERIFY(!version.dataVersion.isEmpty());
+    QVERIFY(!version.serverId.isEmpty());
+    QVERIFY(openServerCache(m_server.baseUrl(), version));
     QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    QVERIFY(engine.initializeServerCache(m_server.baseUrl(), serverId));
     QVERIFY(engine.isCacheReady());
 
     // Written while the server is away: a create and two edits, all local.

@@ -3,6 +3,7 @@
 // and the real local server) with the clean-up it ends with, and the
 // background scan's single pages.
 
+#include "ServiceTestBed.h"
 #include "database/ClinicalFixture.h"
 
 #include "app/AppSettings.h"
@@ -16,6 +17,7 @@
 
 #include "network/ScriptedHttpServer.h"
 #include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
@@ -24,41 +26,21 @@
 #include <memory>
 
 using namespace clinicalfixture;
+using namespace servicefixture;
 using quordb::QuorDBSyncManager;
 using quordb::RemoteScanPage;
 using tessara::test::QuorServerProcess;
 using tessara::test::RecordedRequest;
 using tessara::test::ScriptedHttpServer;
 using tessara::test::ScriptedReply;
+using tessara::test::call;
+using tessara::test::dataOf;
+using tessara::test::setCurrentUser;
+using tessara::test::openFreshCache;
 
 namespace {
 
 const QString kTemplates = QStringLiteral("templates");
-
-QJsonObject call(RestRequest* raw)
-{
-    std::unique_ptr<RestRequest> request(raw);
-    QJsonObject reply;
-    bool done = false;
-    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
-        reply = document.object();
-        done = true;
-    });
-    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, 15000))
-        qWarning() << "no reply within 15 s";
-    return reply;
-}
-
-QJsonObject dataOf(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("data")).toObject();
-}
-
-ScriptedReply healthy()
-{
-    return ScriptedReply::json(200, R"({"code":200,"data":{"status":"healthy"}})");
-}
 
 QJsonObject serverTemplate(qint64 id, qint64 owner, const QString& code, bool deleted = false)
 {
@@ -70,23 +52,6 @@ QJsonObject serverTemplate(qint64 id, qint64 owner, const QString& code, bool de
             {"isDeleted", deleted},
             {"createdAt", "2024-05-01T10:00:00.000+00:00"},
             {"updatedAt", "2024-05-01T10:00:00.000+00:00"}};
-}
-
-ScriptedReply templatePage(const RecordedRequest& request, const QJsonArray& all)
-{
-    const int number = request.query().queryItemValue("page").toInt();
-    const int limit = request.query().queryItemValue("limit").toInt();
-    QJsonArray items;
-    for (int i = (number - 1) * limit; i < qMin<int>(all.size(), number * limit); ++i)
-        items.append(all.at(i));
-    const QJsonObject body{
-        {"code", 200},
-        {"data", QJsonObject{{"items", items},
-                             {"pagination", QJsonObject{{"page", number},
-                                                        {"limit", limit},
-                                                        {"total", all.size()},
-                                                        {"totalPages", (all.size() + limit - 1) / limit}}}}}};
-    return ScriptedReply::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
 bool isTemplateList(const RecordedRequest& request)
@@ -103,23 +68,9 @@ QString localTemplate(const QString& code, qint64 owner = kOwner)
     return TemplateDao::instance().createWithSync(t) ? t.id() : QString();
 }
 
-struct Done
-{
-    int calls = 0;
-    bool ok = false;
-    TemplateService::DoneCallback callback()
-    {
-        return [this](bool result) {
-            ++calls;
-            ok = result;
-        };
-    }
-    bool wait() { return QTest::qWaitFor([this] { return calls > 0; }, 15000); }
-};
-
 }  // namespace
 
-class TestTemplateService : public QObject
+class TestTemplateService : public QObject, private ServiceTestBed
 {
     Q_OBJECT
 
@@ -142,50 +93,24 @@ private slots:
 
 private:
     void startCache(const QString& baseUrl, qint64 uid);
-
-    QuorServerProcess m_server;
-    ScriptedHttpServer m_scripted;
-    QString m_token;
-    QString m_dataVersion;
 };
 
 void TestTemplateService::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.errorString() + QLatin1Char('\n') + m_server.output()));
-    QVERIFY(m_scripted.listen());
-    QVERIFY(RestBuilder::instance().initialize(m_server.baseUrl()));
-    m_token = dataOf(call(RestApi::login(m_server.adminAccount(), m_server.adminPassword())))
-                  .value(QStringLiteral("accessToken"))
-                  .toString();
-    QVERIFY(!m_token.isEmpty());
-    RestBuilder::instance().setToken(m_token);
-    m_dataVersion = dataOf(call(RestApi::getDataVersion())).value(QStringLiteral("dataVersion")).toString();
-    QVERIFY(!m_dataVersion.isEmpty());
+    startServers();
 }
 
 void TestTemplateService::cleanupTestCase()
 {
-    QuorDBSyncManager::instance().stop();
-    RestBuilder::instance().setToken(QString());
-    m_server.stop();
+    stopServers();
 }
 
 void TestTemplateService::startCache(const QString& baseUrl, qint64 uid)
 {
     QuorDBSyncManager::instance().stop();
-    UserAccount account;
-    account.account = m_server.adminAccount();
-    account.uid = qint32(uid);
-    GlobalConfig::instance().setCurrentUserAccount(account);
-    QVERIFY(RestBuilder::instance().initialize(baseUrl));
-    RestBuilder::instance().setToken(m_token);
-    const QString serverId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    AppSettings::instance().setDataVersion(m_dataVersion, serverId);
-    QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    engine.setOnline(true);
-    QVERIFY(engine.initializeServerCache(baseUrl, serverId));
-    engine.checkDataVersion(m_dataVersion);
-    QVERIFY(engine.remoteReadsAllowed());
+    setCurrentUser(m_server.adminAccount(), uid);
+    useServer(baseUrl);
+    QVERIFY(openFreshCache(baseUrl, m_dataVersion));
 }
 
 void TestTemplateService::init()
@@ -197,9 +122,7 @@ void TestTemplateService::init()
 
 void TestTemplateService::cleanup()
 {
-    QTest::qWait(30);
-    QuorDBSyncManager::instance().stop();
-    RestBuilder::instance().setToken(m_token);
+    endTest();
 }
 
 void TestTemplateService::writesAndLocalReads()
@@ -273,7 +196,7 @@ void TestTemplateService::emptyServerRemovesStaleSyncedTemplates()
     QVERIFY(markSynced(kTemplates, flying, 71));
     QVERIFY(setRegistry(kTemplates, flying, QStringLiteral("request_payload = '{}'")));
     m_scripted.setHandler([](const RecordedRequest& request) {
-        return isTemplateList(request) ? templatePage(request, {}) : healthy();
+        return isTemplateList(request) ? requestedPage(request, QJsonArray{}) : healthy();
     });
     Done done;
     TemplateService::instance().refreshTemplates(done.callback());
@@ -286,11 +209,9 @@ void TestTemplateService::emptyServerRemovesStaleSyncedTemplates()
 
 void TestTemplateService::deletedTemplateFailsTheRead()
 {
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isTemplateList(request))
-            return healthy();
-        return templatePage(request, {serverTemplate(1, kOwner, "OK"), serverTemplate(2, kOwner, "DEL", true)});
-    });
+    m_scripted.setHandler(answerOnly(isTemplateList, [](const RecordedRequest& request) {
+        return requestedPage(request, QJsonArray{serverTemplate(1, kOwner, "OK"), serverTemplate(2, kOwner, "DEL", true)});
+    }));
     Done done;
     TemplateService::instance().refreshTemplates(done.callback());
     QVERIFY(done.wait());
@@ -301,12 +222,10 @@ void TestTemplateService::deletedTemplateFailsTheRead()
 void TestTemplateService::secondRefreshJoinsTheRunningRead()
 {
     int asked = 0;
-    m_scripted.setHandler([&asked](const RecordedRequest& request) {
-        if (!isTemplateList(request))
-            return healthy();
+    m_scripted.setHandler(answerOnly(isTemplateList, [&asked](const RecordedRequest& request) {
         ++asked;
-        return templatePage(request, {serverTemplate(5, kOwner, "J")});
-    });
+        return requestedPage(request, QJsonArray{serverTemplate(5, kOwner, "J")});
+    }));
     Done first;
     Done second;
     TemplateService::instance().refreshTemplates(first.callback());
@@ -319,8 +238,7 @@ void TestTemplateService::secondRefreshJoinsTheRunningRead()
 
 void TestTemplateService::fullReadAgainstTheLocalServer()
 {
-    RestBuilder::instance().initialize(m_server.baseUrl());
-    RestBuilder::instance().setToken(m_token);
+    useStandIn();
     const qint64 uid = dataOf(call(RestApi::getUserProfile())).value(QStringLiteral("id")).toInteger();
     QVERIFY(uid > 0);
     for (const char* code : {"SRV-1", "SRV-2", "SRV-3"})
@@ -346,8 +264,7 @@ void TestTemplateService::fullReadAgainstTheLocalServer()
 
 void TestTemplateService::refusedCodeReachesTheServerRenamedThroughTheEngine()
 {
-    RestBuilder::instance().initialize(m_server.baseUrl());
-    RestBuilder::instance().setToken(m_token);
+    useStandIn();
     const qint64 uid = dataOf(call(RestApi::getUserProfile())).value(QStringLiteral("id")).toInteger();
     QVERIFY(!dataOf(call(RestApi::createTemplate(QStringLiteral("MGD"), QStringLiteral("DUP"), QStringLiteral("s"))))
                  .isEmpty());
@@ -375,11 +292,10 @@ void TestTemplateService::refusedCodeReachesTheServerRenamedThroughTheEngine()
 
 void TestTemplateService::scanPageSkipsOtherUsers()
 {
-    m_scripted.setHandler([](const RecordedRequest& request) {
-        if (!isTemplateList(request))
-            return healthy();
-        return templatePage(request, {serverTemplate(8, kOwner + 1, "THEIRS"), serverTemplate(9, kOwner, "MINE")});
-    });
+    m_scripted.setHandler(answerOnly(isTemplateList, [](const RecordedRequest& request) {
+        return requestedPage(request,
+                             QJsonArray{serverTemplate(8, kOwner + 1, "THEIRS"), serverTemplate(9, kOwner, "MINE")});
+    }));
     RemoteScanPage answer;
     int calls = 0;
     TemplateService::instance().pullTemplates(1, 100, 77, [&](const RemoteScanPage& page) {

@@ -2,6 +2,7 @@
 // scripted record-service pulls, resume after invalidation and restart,
 // the mended page-count fault, and the remote checks of the id phases and
 // the Deletions phase against a scripted loopback server.
+#include "BackgroundScanFixture.h"
 #include "SyncFixture.h"
 
 #include "sync/BackgroundScanCoordinator.h"
@@ -23,19 +24,6 @@ using quordb::RemoteScanPage;
 using tessara::test::ManualClock;
 
 namespace {
-
-BackgroundScanCoordinator& coordinator()
-{
-    return *engine().scanCoordinator();
-}
-
-BackgroundScanState storedState()
-{
-    BackgroundScanState state;
-    bool found = false;
-    BackgroundScanStore::instance().loadState(state, found);
-    return state;
-}
 
 QByteArray envelope(const QJsonObject& data)
 {

@@ -5,6 +5,7 @@
 // records deleted on the server are removed locally unless they carry local
 // work the server never saw.
 #include "ClinicSeeder.h"
+#include "BackgroundScanFixture.h"
 #include "SyncFixture.h"
 
 #include "services/ServicePulls.h"
@@ -38,19 +39,6 @@ const char* const kChildStopped = "SCAN-CHILD-STOPPED";
 bool isChild()
 {
     return !qEnvironmentVariableIsEmpty(kChildVariable);
-}
-
-BackgroundScanCoordinator& coordinator()
-{
-    return *engine().scanCoordinator();
-}
-
-BackgroundScanState storedState()
-{
-    BackgroundScanState state;
-    bool found = false;
-    BackgroundScanStore::instance().loadState(state, found);
-    return state;
 }
 
 clinicseed::Reply await(RestRequest* request)

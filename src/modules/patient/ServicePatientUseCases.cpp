@@ -17,6 +17,33 @@ PatientDataSource::PatientCallback forward(const PatientUseCases::PatientCallbac
     };
 }
 
+// A page of the data source as a use-case result: a page whose read failed
+// is a failure, not an empty list.
+auto forwardPage(const PatientUseCases::ListCallback& callback)
+{
+    return [callback](bool ok, const QList<PatientEntity>& patients, int total) {
+        if (!callback)
+            return;
+        if (!ok) {
+            callback(UseCaseResult<PatientListResult>::fail(ServicePatientUseCases::unavailableText()));
+            return;
+        }
+        callback(UseCaseResult<PatientListResult>::ok({patients, total}));
+    };
+}
+
+// Without a data source a call fails at once: answers the callback with the
+// unavailable text (as a `Result`) and returns true.
+template <typename Result, typename Callback>
+bool failWithoutSource(const PatientDataSource* dataSource, const Callback& callback)
+{
+    if (dataSource)
+        return false;
+    if (callback)
+        callback(Result::fail(ServicePatientUseCases::unavailableText()));
+    return true;
+}
+
 }  // namespace
 
 ServicePatientUseCases::ServicePatientUseCases(PatientDataSource* dataSource, QObject* parent)
@@ -39,80 +66,43 @@ void ServicePatientUseCases::subscribeChanges(QObject* owner, ChangeHandler hand
 void ServicePatientUseCases::refreshPatientPage(int page, int pageSize, const QString& keyword,
                                                 ListCallback callback)
 {
-    if (!m_dataSource) {
-        if (callback)
-            callback(UseCaseResult<PatientListResult>::fail(unavailableText()));
+    if (failWithoutSource<UseCaseResult<PatientListResult>>(m_dataSource, callback))
         return;
-    }
-    // A refresh whose local read failed is a failure, not an empty list.
-    m_dataSource->refreshPatientPage(page, pageSize, keyword,
-                                     [callback](bool ok, const QList<PatientEntity>& patients, int total) {
-                                         if (!callback)
-                                             return;
-                                         if (!ok) {
-                                             callback(UseCaseResult<PatientListResult>::fail(unavailableText()));
-                                             return;
-                                         }
-                                         callback(UseCaseResult<PatientListResult>::ok({patients, total}));
-                                     });
+    m_dataSource->refreshPatientPage(page, pageSize, keyword, forwardPage(callback));
 }
 
 void ServicePatientUseCases::loadPatientPage(int page, int pageSize, const QString& keyword, ListCallback callback)
 {
-    if (!m_dataSource) {
-        if (callback)
-            callback(UseCaseResult<PatientListResult>::fail(unavailableText()));
+    if (failWithoutSource<UseCaseResult<PatientListResult>>(m_dataSource, callback))
         return;
-    }
-    m_dataSource->loadPatientPage(page, pageSize, keyword,
-                                  [callback](bool ok, const QList<PatientEntity>& patients, int total) {
-                                      if (!callback)
-                                          return;
-                                      if (!ok) {
-                                          callback(UseCaseResult<PatientListResult>::fail(unavailableText()));
-                                          return;
-                                      }
-                                      callback(UseCaseResult<PatientListResult>::ok({patients, total}));
-                                  });
+    m_dataSource->loadPatientPage(page, pageSize, keyword, forwardPage(callback));
 }
 
 void ServicePatientUseCases::getPatient(const QString& id, PatientCallback callback)
 {
-    if (!m_dataSource) {
-        if (callback)
-            callback(UseCaseResult<PatientEntity>::fail(unavailableText()));
+    if (failWithoutSource<UseCaseResult<PatientEntity>>(m_dataSource, callback))
         return;
-    }
     m_dataSource->getPatient(id, forward(callback));
 }
 
 void ServicePatientUseCases::createPatient(const PatientEntity& patient, PatientCallback callback)
 {
-    if (!m_dataSource) {
-        if (callback)
-            callback(UseCaseResult<PatientEntity>::fail(unavailableText()));
+    if (failWithoutSource<UseCaseResult<PatientEntity>>(m_dataSource, callback))
         return;
-    }
     m_dataSource->createPatient(patient, forward(callback));
 }
 
 void ServicePatientUseCases::updatePatient(const PatientEntity& patient, PatientCallback callback)
 {
-    if (!m_dataSource) {
-        if (callback)
-            callback(UseCaseResult<PatientEntity>::fail(unavailableText()));
+    if (failWithoutSource<UseCaseResult<PatientEntity>>(m_dataSource, callback))
         return;
-    }
     m_dataSource->updatePatient(patient, forward(callback));
 }
 
 void ServicePatientUseCases::deletePatient(const QString& id, VoidCallback callback)
 {
-    if (!m_dataSource) {
-        if (callback)
-            callback(UseCaseVoidResult::fail(unavailableText()));
+    if (failWithoutSource<UseCaseVoidResult>(m_dataSource, callback))
         return;
-    }
     m_dataSource->deletePatient(id, [callback](bool ok, const QString& error) {
         if (callback)
             callback(ok ? UseCaseVoidResult::ok({}) : UseCaseVoidResult::fail(error));
@@ -121,11 +111,8 @@ void ServicePatientUseCases::deletePatient(const QString& id, VoidCallback callb
 
 void ServicePatientUseCases::toggleShare(const QString& id, PatientCallback callback)
 {
-    if (!m_dataSource) {
-        if (callback)
-            callback(UseCaseResult<PatientEntity>::fail(unavailableText()));
+    if (failWithoutSource<UseCaseResult<PatientEntity>>(m_dataSource, callback))
         return;
-    }
     m_dataSource->toggleShare(id, forward(callback));
 }
 

@@ -305,53 +305,60 @@ void PreferencesWindow::buildForm()
         return layout;
     };
 
+    // The widgets of a settings row, each added to the row as it is made.
+    const auto rowLabel = [](QHBoxLayout* r, QWidget* parent) {
+        auto* label = new QLabel(parent);
+        r->addWidget(label);
+        return label;
+    };
+    const auto comboBox = [](QHBoxLayout* r, QWidget* parent, const char* name) {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(QString::fromLatin1(name));
+        r->addWidget(combo);
+        return combo;
+    };
+    const auto testButton = [](QHBoxLayout* r, QWidget* parent, const char* name) {
+        auto* button = new QPushButton(parent);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setProperty("testButton", true);
+        r->addWidget(button);
+        return button;
+    };
+
     // General
     QVBoxLayout* general = page("pageGeneral", f.titleGeneral);
     f.pageGeneral = f.stackedWidget->widget(0);
     {
         QHBoxLayout* r = row(general);
         r->addWidget(iconLabel(f.pageGeneral, QStringLiteral(":/images/icon_pref_language.png")));
-        f.labelLanguage = new QLabel(f.pageGeneral);
-        r->addWidget(f.labelLanguage);
-        f.lanComboBox = new QComboBox(f.pageGeneral);
-        f.lanComboBox->setObjectName(QStringLiteral("lanComboBox"));
+        f.labelLanguage = rowLabel(r, f.pageGeneral);
+        f.lanComboBox = comboBox(r, f.pageGeneral, "lanComboBox");
         f.lanComboBox->setFixedSize(220, 32);
         f.lanComboBox->addItems({QStringLiteral("English"), QStringLiteral("Español"), QStringLiteral("Français"),
                                  QStringLiteral("Português"), QStringLiteral("Русский"), QStringLiteral("Deutsch"),
                                  QStringLiteral("简体中文")});
-        r->addWidget(f.lanComboBox);
         r->addStretch(1);
         general->addWidget(rowLine(f.pageGeneral));
     }
     {
         QHBoxLayout* r = row(general);
         r->addWidget(iconLabel(f.pageGeneral, QStringLiteral(":/images/icon_pref_home.png")));
-        f.labelResume = new QLabel(f.pageGeneral);
-        r->addWidget(f.labelResume);
-        f.resumeComboBox = new QComboBox(f.pageGeneral);
-        f.resumeComboBox->setObjectName(QStringLiteral("resumeComboBox"));
+        f.labelResume = rowLabel(r, f.pageGeneral);
+        f.resumeComboBox = comboBox(r, f.pageGeneral, "resumeComboBox");
         f.resumeComboBox->setFixedSize(100, 32);
         f.resumeComboBox->addItems({QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30")});
-        r->addWidget(f.resumeComboBox);
-        f.labelResumeUnit = new QLabel(f.pageGeneral);
-        r->addWidget(f.labelResumeUnit);
+        f.labelResumeUnit = rowLabel(r, f.pageGeneral);
         r->addStretch(1);
         general->addWidget(rowLine(f.pageGeneral));
     }
     {
         QHBoxLayout* r = row(general);
         r->addWidget(iconLabel(f.pageGeneral, QStringLiteral(":/images/icon_pref_monitors.png")));
-        f.labelMonitor = new QLabel(f.pageGeneral);
-        r->addWidget(f.labelMonitor);
-        f.monitorComboBox = new QComboBox(f.pageGeneral);
-        f.monitorComboBox->setObjectName(QStringLiteral("monitorComboBox"));
+        f.labelMonitor = rowLabel(r, f.pageGeneral);
+        f.monitorComboBox = comboBox(r, f.pageGeneral, "monitorComboBox");
         f.monitorComboBox->setFixedSize(200, 32);
-        r->addWidget(f.monitorComboBox);
-        f.btnMonitorTest = new QPushButton(f.pageGeneral);
-        f.btnMonitorTest->setObjectName(QStringLiteral("btnMonitorTest"));
-        f.btnMonitorTest->setProperty("testButton", true);
+        f.btnMonitorTest = testButton(r, f.pageGeneral, "btnMonitorTest");
         f.btnMonitorTest->setMinimumSize(90, 30);
-        r->addWidget(f.btnMonitorTest);
         r->addStretch(1);
         f.labelMonitorHint = new QLabel(f.pageGeneral);
         f.labelMonitorHint->setObjectName(QStringLiteral("labelMonitorHint"));
@@ -367,34 +374,22 @@ void PreferencesWindow::buildForm()
     {
         QHBoxLayout* r = row(audio);
         r->addWidget(iconLabel(f.pageAudio, QStringLiteral(":/images/icon_pref_speaker.png")));
-        f.labelSpeaker = new QLabel(f.pageAudio);
+        f.labelSpeaker = rowLabel(r, f.pageAudio);
         f.labelSpeaker->setMinimumWidth(100);
-        r->addWidget(f.labelSpeaker);
-        f.speakerCombox = new QComboBox(f.pageAudio);
-        f.speakerCombox->setObjectName(QStringLiteral("speakerCombox"));
+        f.speakerCombox = comboBox(r, f.pageAudio, "speakerCombox");
         f.speakerCombox->setFixedSize(320, 32);
-        r->addWidget(f.speakerCombox);
-        f.btnSpeakerTest = new QPushButton(f.pageAudio);
-        f.btnSpeakerTest->setObjectName(QStringLiteral("btnSpeakerTest"));
-        f.btnSpeakerTest->setProperty("testButton", true);
-        r->addWidget(f.btnSpeakerTest);
+        f.btnSpeakerTest = testButton(r, f.pageAudio, "btnSpeakerTest");
         r->addStretch(1);
         audio->addWidget(rowLine(f.pageAudio));
     }
     {
         QHBoxLayout* r = row(audio);
         r->addWidget(iconLabel(f.pageAudio, QStringLiteral(":/images/icon_pref_mic.png")));
-        f.labelMicphone = new QLabel(f.pageAudio);
+        f.labelMicphone = rowLabel(r, f.pageAudio);
         f.labelMicphone->setMinimumWidth(100);
-        r->addWidget(f.labelMicphone);
-        f.micphoneCombox = new QComboBox(f.pageAudio);
-        f.micphoneCombox->setObjectName(QStringLiteral("micphoneCombox"));
+        f.micphoneCombox = comboBox(r, f.pageAudio, "micphoneCombox");
         f.micphoneCombox->setFixedSize(320, 32);
-        r->addWidget(f.micphoneCombox);
-        f.btnMicphoneTest = new QPushButton(f.pageAudio);
-        f.btnMicphoneTest->setObjectName(QStringLiteral("btnMicphoneTest"));
-        f.btnMicphoneTest->setProperty("testButton", true);
-        r->addWidget(f.btnMicphoneTest);
+        f.btnMicphoneTest = testButton(r, f.pageAudio, "btnMicphoneTest");
         r->addStretch(1);
         f.waveWidget = new QWidget(f.pageAudio);
         f.waveWidget->setObjectName(QStringLiteral("waveWidget"));
@@ -412,28 +407,21 @@ void PreferencesWindow::buildForm()
     {
         QHBoxLayout* r = row(imaging);
         r->addWidget(iconLabel(f.pageImaging, QStringLiteral(":/images/icon_pref_time.png")));
-        f.labelRecordDuration = new QLabel(f.pageImaging);
-        r->addWidget(f.labelRecordDuration);
-        f.recordDurationCombo = new QComboBox(f.pageImaging);
-        f.recordDurationCombo->setObjectName(QStringLiteral("recordDurationCombo"));
+        f.labelRecordDuration = rowLabel(r, f.pageImaging);
+        f.recordDurationCombo = comboBox(r, f.pageImaging, "recordDurationCombo");
         f.recordDurationCombo->setMinimumSize(100, 32);
         f.recordDurationCombo->addItems({QString(), QString(), QString()});
-        r->addWidget(f.recordDurationCombo);
-        f.labelRecordUnit = new QLabel(f.pageImaging);
-        r->addWidget(f.labelRecordUnit);
+        f.labelRecordUnit = rowLabel(r, f.pageImaging);
         r->addStretch(1);
         imaging->addWidget(rowLine(f.pageImaging));
     }
     {
         QHBoxLayout* r = row(imaging);
         r->addWidget(iconLabel(f.pageImaging, QStringLiteral(":/images/icon_pref_eyes.png")));
-        f.labelIdentify = new QLabel(f.pageImaging);
-        r->addWidget(f.labelIdentify);
-        f.identifyCombox = new QComboBox(f.pageImaging);
-        f.identifyCombox->setObjectName(QStringLiteral("identifyCombox"));
+        f.labelIdentify = rowLabel(r, f.pageImaging);
+        f.identifyCombox = comboBox(r, f.pageImaging, "identifyCombox");
         f.identifyCombox->setMinimumSize(135, 32);
         f.identifyCombox->addItems({QString(), QString()});
-        r->addWidget(f.identifyCombox);
         r->addStretch(1);
     }
     imaging->addStretch(1);
@@ -444,8 +432,7 @@ void PreferencesWindow::buildForm()
     {
         QHBoxLayout* r = row(download);
         r->addWidget(iconLabel(f.pageExport, QStringLiteral(":/images/icon_pref_folder.png")));
-        f.labelExportFolder = new QLabel(f.pageExport);
-        r->addWidget(f.labelExportFolder);
+        f.labelExportFolder = rowLabel(r, f.pageExport);
         r->addStretch(1);
         auto* edit = new QHBoxLayout;
         edit->setContentsMargins(36, 0, 0, 10);

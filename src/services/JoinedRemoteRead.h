@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/GlobalConfig.h"
+#include "database/RemotePushReply.h"
+#include "network/RestRequest.h"
+#include "services/RemoteReadContext.h"
+#include "sync/QuorDBSyncManager.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace quordb {
+
+// What every joined read holds: the context it started under and the
+// callers waiting for its outcome.
+struct JoinedReadState
+{
+    RemoteReadContext context;
+    QList<std::function<void(bool ok)>> waiters;
+};
+
+// The one remote read of a record service that runs at a time. A caller that
+// asks for a read while a current one runs joins it and gets its outcome; a
+// read whose context went stale (see RemoteReadContext) is ended with false
+// first, so no answer of it is applied after a sign-out, a switch of user or
+// server, or a local write. `Read` derives from JoinedReadState and adds what
+// its pages need. GUI thread only.
+template <typename Read>
+class JoinedRemoteRead
+{
+public:
+    using Ptr = std::shared_ptr<Read>;
+    using Waiter = std::function<void(bool ok)>;
+
+    // A read may start only for a signed-in user while remote reads are
+    // allowed.
+    static bool mayStart()
+    {
+        return GlobalConfig::instance().currentUserAccount().uid != 0
+               && QuorDBSyncManager::instance().remoteReadsAllowed();
+    }
+
+    // The batch id the rows of a read are stamped with: the given time, or
+    // now for 0 or less.
+    static qint64 batchIdFor(qint64 batchTimeMs)
+    {
+        return batchTimeMs > 0 ? batchTimeMs : QDateTime::currentMSecsSinceEpoch();
+    }
+
+    bool isRunning() const { return bool(m_running); }
+    const Ptr& running() const { return m_running; }
+
+    // The read is the running one and its context still holds.
+    bool isCurrent(const Ptr& read) const { return read && read == m_running && read->context.isCurrent(); }
+
+    // Ends the read (once) and answers all its waiters. Taken by value: the
+    // caller may pass the running read itself, which this resets.
+    void finish(Ptr read, bool ok)
+    {
+        if (!read)
+            return;
+        if (read == m_running)
+            m_running.reset();
+        const QList<Waiter> waiters = std::exchange(read->waiters, {});
+        for (const Waiter& waiter : waiters) {
+            if (waiter)
+                waiter(ok);
+        }
+    }
+
+    // Adds the waiter to the running read when it is current (true). A stale
+    // running read is ended with false; the caller then starts its own.
+    bool join(Waiter& waiter)
+    {
+        if (!m_running)
+            return false;
+        if (isCurrent(m_running)) {
+            m_running->waiters.append(std::move(waiter));
+            return true;
+        }
+        finish(m_running, false);
+        return false;
+    }
+
+    // A new running read under the present context, with its first waiter.
+    Ptr start(Waiter waiter)
+    {
+        auto read = std::make_shared<Read>();
+        read->context = RemoteReadContext::capture();
+        read->waiters.append(std::move(waiter));
+        m_running = read;
+        return read;
+    }
+
+    // Wires the one answer of a request of the read. A failure or a stale
+    // answer (RestRequest::isContextValid) ends the read with false; a fresh
+    // answer goes to onReply. The request is deleted after its answer, and
+    // nothing runs once the owner (which holds this object) is gone.
+    void connectAnswer(RestRequest* request, QObject* owner, const Ptr& read,
+                       std::function<void(const QJsonDocument& reply)> onReply)
+    {
+        QPointer<RestRequest> sending(request);
+        connectRequestAnswers(
+            request, owner,
+            [this, sending, read, onReply](const QJsonDocument& reply) {
+                if (!sending || !sending->isContextValid()) {
+                    finish(read, false);
+                    return;
+                }
+                onReply(reply);
+            },
+            [this, read](int, const QString&) { finish(read, false); });
+    }
+
+private:
+    Ptr m_running;
+};
+
+}  // namespace quordb
