@@ -155,6 +155,7 @@ QList<SchemaMigration> buildMigrationList()
          QStringLiteral("device binding ssid cache")},
         {16, [] { return addPatientActivityOrder(); }, QStringLiteral("patient activity order")},
         {17, [] { return addVisibilityPatientMirror(); }, QStringLiteral("patient state on visibility rows")},
+        {18, [] { return addPatientSearchIndex(); }, QStringLiteral("patient keyword search index")},
         // Versions are consecutive (a gap makes runMigrations refuse the
         // list): a new migration takes the next number after the last one
         // here, and kClinicalSchemaVersion follows it.
@@ -412,6 +413,17 @@ bool addVisibilityPatientMirror()
            && db().executeStatement(QStringLiteral(
                "CREATE INDEX IF NOT EXISTS idx_patients_creator_live ON patients(created_by_id, is_deleted)"))
            && installChangeClockTriggers(QStringLiteral("patient_visibility"), QStringLiteral("patients"));
+}
+
+bool addPatientSearchIndex()
+{
+    // A keyword matches anywhere inside the four searched columns, which no
+    // index can seek; an index holding those columns and the creator (for an
+    // ordinary user's filter) lets the count read the index instead of
+    // every whole patient row.
+    return db().executeStatement(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_patients_search ON patients(is_deleted, first_name, last_name, gender, "
+        "external_id, created_by_id)"));
 }
 
 }  // namespace quordb

@@ -8,7 +8,7 @@
 namespace quordb {
 
 // The schema version this program writes and expects.
-constexpr int kClinicalSchemaVersion = 17;
+constexpr int kClinicalSchemaVersion = 18;
 
 // The numbered migrations of a per-server cache, in order. The first ten
 // create the tables through the stores that own them; 11 to 13 repair and
@@ -41,5 +41,7 @@ bool createChangeClocks();
 bool addPatientActivityOrder();
 // Migration 17: the patient's live state and creator on its visibility rows.
 bool addVisibilityPatientMirror();
+// Migration 18: the index of the columns a patient keyword count reads.
+bool addPatientSearchIndex();
 
 }  // namespace quordb
