@@ -187,10 +187,8 @@ void ExamDao::syncToRemote(ExamEntity& entity, QuorDBSyncOperation operation, qi
         break;
     }
     PushContext context;
+    context.begin(kTable, entity.id(), operation, operationId, std::move(completion));
     context.sent = entity;
-    context.operation = operation;
-    context.operationId = operationId;
-    context.completion = std::move(completion);
     if (!request) {
         context.complete(false, QStringLiteral("Exam request unavailable"), true);
         return;
@@ -203,7 +201,7 @@ void ExamDao::syncToRemote(ExamEntity& entity, QuorDBSyncOperation operation, qi
 void ExamDao::onPushSuccess(const PushContext& context, const QJsonDocument& reply)
 {
     const QString id = context.sent.id();
-    if (!registry().isOperationCurrent(kTable, id, context.operationId)) {
+    if (!context.isCurrent()) {
         context.complete(false, QStringLiteral("Request superseded"), false);
         return;
     }
@@ -239,7 +237,7 @@ void ExamDao::onPushSuccess(const PushContext& context, const QJsonDocument& rep
 
 void ExamDao::onPushFailure(const PushContext& context, int code, const QString& message)
 {
-    if (!registry().isOperationCurrent(kTable, context.sent.id(), context.operationId)) {
+    if (!context.isCurrent()) {
         context.complete(false, QStringLiteral("Request superseded"), false);
         return;
     }

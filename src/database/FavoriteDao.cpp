@@ -132,11 +132,7 @@ void FavoriteDao::syncToRemote(FavoriteEntity& entity, QuorDBSyncOperation opera
     }
 
     quordb::PushReplyContext context;
-    context.table = kTable;
-    context.localId = id;
-    context.operation = operation;
-    context.operationId = operationId;
-    context.completion = std::move(completion);
+    context.begin(kTable, id, operation, operationId, std::move(completion));
     quordb::connectRequestAnswers(request, this, [context](const QJsonDocument& reply) {
         const QJsonObject object = reply.object();
         if (!context.isCurrent()) {

@@ -467,10 +467,8 @@ void PatientDao::syncToRemote(PatientEntity& entity, QuorDBSyncOperation operati
         break;
     }
     PushContext context;
+    context.begin(kTable, entity.id(), operation, operationId, std::move(completion));
     context.sent = entity;
-    context.operation = operation;
-    context.operationId = operationId;
-    context.completion = std::move(completion);
     if (!request) {
         context.complete(false, QStringLiteral("Patient request unavailable"), true);
         return;
@@ -483,7 +481,7 @@ void PatientDao::syncToRemote(PatientEntity& entity, QuorDBSyncOperation operati
 void PatientDao::onPushSuccess(const PushContext& context, const QJsonDocument& reply)
 {
     const QString id = context.sent.id();
-    if (!registry().isOperationCurrent(kTable, id, context.operationId)) {
+    if (!context.isCurrent()) {
         context.complete(false, QStringLiteral("Request superseded"), false);
         return;
     }
@@ -559,7 +557,7 @@ void PatientDao::onPushSuccess(const PushContext& context, const QJsonDocument& 
 
 void PatientDao::onPushFailure(const PushContext& context, int code, const QString& message)
 {
-    if (!registry().isOperationCurrent(kTable, context.sent.id(), context.operationId)) {
+    if (!context.isCurrent()) {
         context.complete(false, QStringLiteral("Request superseded"), false);
         return;
     }

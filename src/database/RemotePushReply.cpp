@@ -55,6 +55,17 @@ bool isRemoteRecordGone(const QString& table, int code, const QString& message)
     return false;
 }
 
+void PushReplyContext::begin(const QString& pushedTable, const QString& pushedLocalId,
+                             QuorDBSyncOperation pushedOperation, const QString& pushedOperationId,
+                             QuorDBSyncCompletion pushedCompletion)
+{
+    table = pushedTable;
+    localId = pushedLocalId;
+    operation = pushedOperation;
+    operationId = pushedOperationId;
+    completion = std::move(pushedCompletion);
+}
+
 bool PushReplyContext::isCurrent() const
 {
     return SyncRegistryStore::instance().isOperationCurrent(table, localId, operationId);

@@ -50,18 +50,15 @@ struct PushCompletion
                   const QuorDBSyncAcknowledgement& acknowledgement = {}) const;
 };
 
-// A push of a row that keeps the entity as it was sent.
-template <typename Entity>
-struct SentPushContext : PushCompletion
-{
-    Entity sent;
-};
-
-// The push of a favourite or template: the row by table and local id.
+// The push of one row, by table and local id.
 struct PushReplyContext : PushCompletion
 {
     QString table;
     QString localId;
+
+    // Fills in what every push of a row starts with.
+    void begin(const QString& pushedTable, const QString& pushedLocalId, QuorDBSyncOperation pushedOperation,
+               const QString& pushedOperationId, QuorDBSyncCompletion pushedCompletion);
 
     // The registry row still carries this operation with its frozen request.
     bool isCurrent() const;
@@ -72,6 +69,13 @@ struct PushReplyContext : PushCompletion
     // A delete the server answers with "already gone" is done: completes it
     // as a success and answers true.
     bool settlesMissingDelete(int code, const QString& message) const;
+};
+
+// A push of a row that keeps the entity as it was sent.
+template <typename Entity>
+struct SentPushContext : PushReplyContext
+{
+    Entity sent;
 };
 
 }  // namespace quordb

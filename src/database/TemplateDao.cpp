@@ -170,11 +170,7 @@ void TemplateDao::syncToRemote(TemplateEntity& entity, QuorDBSyncOperation opera
     }
 
     quordb::PushReplyContext context;
-    context.table = kTable;
-    context.localId = id;
-    context.operation = operation;
-    context.operationId = operationId;
-    context.completion = std::move(completion);
+    context.begin(kTable, id, operation, operationId, std::move(completion));
     const TemplateEntity sent = entity;
     QPointer<TemplateDao> self(this);
     const auto answer = [context](bool success, const QString& message, bool retryable,

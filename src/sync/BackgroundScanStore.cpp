@@ -505,6 +505,17 @@ bool BackgroundScanStore::nextListedPatient(const BackgroundScanState& state, qi
     return true;
 }
 
+// The bindings every candidate query shares: the registry context of the
+// signed-in user and the cursor of the step, plus `extra`.
+static QVariantMap candidateParams(const BackgroundScanState& state, QVariantMap extra = {})
+{
+    const SyncRegistryStore& registry = SyncRegistryStore::instance();
+    extra.insert(QStringLiteral("owner"), registry.ownerUid());
+    extra.insert(QStringLiteral("version"), text(registry.dataVersion()));
+    extra.insert(QStringLiteral("cursor"), text(state.cursor));
+    return extra;
+}
+
 bool BackgroundScanStore::nextDeletionCandidate(const BackgroundScanState& state, const QString& kind,
                                                 BackgroundScanCandidate& candidate)
 {
@@ -519,7 +530,6 @@ bool BackgroundScanStore::nextDeletionCandidate(const BackgroundScanState& state
         table = QStringLiteral("exams");
     else
         return false;
-    const SyncRegistryStore& registry = SyncRegistryStore::instance();
     QSqlQuery query = db().executeQuery(
         QStringLiteral("SELECT r.local_id, r.remote_id FROM sync_registry r JOIN %1 t ON t.id = r.local_id WHERE "
                        "r.entity_type = :type AND r.owner_uid = :owner AND r.data_version = :version AND r.remote_id > "
@@ -527,12 +537,9 @@ bool BackgroundScanStore::nextDeletionCandidate(const BackgroundScanState& state
                        "background_scan_items i WHERE i.cycle_id = :cycle_id AND i.kind = :kind AND i.remote_id = "
                        "r.remote_id AND i.canonical = 1) ORDER BY r.local_id ASC LIMIT 1")
             .arg(table),
-        {{QStringLiteral("type"), table},
-         {QStringLiteral("owner"), registry.ownerUid()},
-         {QStringLiteral("version"), text(registry.dataVersion())},
-         {QStringLiteral("cursor"), text(state.cursor)},
-         {QStringLiteral("cycle_id"), state.cycleId},
-         {QStringLiteral("kind"), kind}});
+        candidateParams(state, {{QStringLiteral("type"), table},
+                                {QStringLiteral("cycle_id"), state.cycleId},
+                                {QStringLiteral("kind"), kind}}));
     return readCandidate(query, candidate);
 }
 
@@ -541,14 +548,11 @@ bool BackgroundScanStore::nextExamMediaCheck(const BackgroundScanState& state, B
     candidate = BackgroundScanCandidate();
     if (!hasCycle(state))
         return false;
-    const SyncRegistryStore& registry = SyncRegistryStore::instance();
     QSqlQuery query = db().executeQuery(
         QStringLiteral("SELECT r.local_id, r.remote_id FROM sync_registry r JOIN exams e ON e.id = r.local_id WHERE "
                        "r.entity_type = 'exams' AND r.owner_uid = :owner AND r.data_version = :version AND r.remote_id "
                        "> 0 AND r.local_id > :cursor AND e.is_deleted = 0 ORDER BY r.local_id ASC LIMIT 1"),
-        {{QStringLiteral("owner"), registry.ownerUid()},
-         {QStringLiteral("version"), text(registry.dataVersion())},
-         {QStringLiteral("cursor"), text(state.cursor)}});
+        candidateParams(state));
     return readCandidate(query, candidate);
 }
 
@@ -557,16 +561,13 @@ bool BackgroundScanStore::nextFavoriteCheck(const BackgroundScanState& state, Ba
     candidate = BackgroundScanCandidate();
     if (!hasCycle(state))
         return false;
-    const SyncRegistryStore& registry = SyncRegistryStore::instance();
     QSqlQuery query = db().executeQuery(
         QStringLiteral("SELECT r.local_id, r.remote_id, er.remote_id FROM sync_registry r JOIN favorites f ON f.id = "
                        "r.local_id JOIN sync_registry er ON er.entity_type = 'exams' AND er.local_id = f.exam_id AND "
                        "er.remote_id > 0 WHERE r.entity_type = 'favorites' AND r.owner_uid = :owner AND r.data_version "
                        "= :version AND r.remote_id > 0 AND r.local_id > :cursor AND f.is_deleted = 0 AND "
                        "f.create_by_id = :owner ORDER BY r.local_id ASC LIMIT 1"),
-        {{QStringLiteral("owner"), registry.ownerUid()},
-         {QStringLiteral("version"), text(registry.dataVersion())},
-         {QStringLiteral("cursor"), text(state.cursor)}});
+        candidateParams(state));
     if (!ran(query))
         return false;
     if (!query.next())
