@@ -11,7 +11,7 @@
 #include "database/ClinicalSchema.h"
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "app/GlobalConfig.h"
 #include "database/QuorDBManager.h"
 #include "services/ServicePulls.h"
-#include "sync/BackgroundScanStore.h"
+#include "database/BackgroundScanStore.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include "support/QuorServerProcess.h"

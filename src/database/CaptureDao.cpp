@@ -4,8 +4,8 @@
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
-#include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncEngineLink.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QMetaObject>
 #include <QMetaType>
@@ -294,9 +294,8 @@ bool CaptureDao::attachSessionToExam(const QString& sessionId, const QString& ex
     if (!guard.commit())
         return false;
 
-    quordb::QuorDBSyncManager& engine = quordb::QuorDBSyncManager::instance();
-    engine.invalidateRemoteReads();
-    QMetaObject::invokeMethod(&engine, "triggerProcess", Qt::QueuedConnection);
+    quordb::SyncEngineLink::announceLocalChange();
+    quordb::SyncEngineLink::wakeEngine();
     return true;
 }
 

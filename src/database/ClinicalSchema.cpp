@@ -10,9 +10,9 @@
 #include "database/SchemaValidation.h"
 #include "database/SystemOperationDao.h"
 #include "database/TemplateDao.h"
-#include "sync/BackgroundScanStore.h"
-#include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/BackgroundScanStore.h"
+#include "database/SchemaInspection.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QHash>
@@ -197,13 +197,13 @@ bool initializeClinicalSchema()
 
 bool hasClinicalForeignKeys()
 {
-    return QuorDBSyncManager::hasForeignKey(QStringLiteral("exams"), QStringLiteral("patient_id"),
+    return schema::hasForeignKey(QStringLiteral("exams"), QStringLiteral("patient_id"),
                                             QStringLiteral("patients"), QStringLiteral("RESTRICT"))
-           && QuorDBSyncManager::hasForeignKey(QStringLiteral("exam_items"), QStringLiteral("exam_id"),
+           && schema::hasForeignKey(QStringLiteral("exam_items"), QStringLiteral("exam_id"),
                                                QStringLiteral("exams"), QStringLiteral("CASCADE"))
-           && QuorDBSyncManager::hasForeignKey(QStringLiteral("favorites"), QStringLiteral("exam_id"),
+           && schema::hasForeignKey(QStringLiteral("favorites"), QStringLiteral("exam_id"),
                                                QStringLiteral("exams"), QStringLiteral("CASCADE"))
-           && QuorDBSyncManager::hasForeignKey(QStringLiteral("patient_visibility"), QStringLiteral("patient_id"),
+           && schema::hasForeignKey(QStringLiteral("patient_visibility"), QStringLiteral("patient_id"),
                                                QStringLiteral("patients"), QStringLiteral("CASCADE"));
 }
 
@@ -211,7 +211,7 @@ bool installChangeClockTriggers(const QString& table, const QString& clockType)
 {
     for (const char* operation : {"insert", "update", "delete"}) {
         const QString sql =
-            QuorDBSyncManager::changeClockTriggerSql(table, clockType, QString::fromLatin1(operation));
+            schema::changeClockTriggerSql(table, clockType, QString::fromLatin1(operation));
         if (sql.isEmpty() || !db().executeStatement(sql))
             return false;
     }
@@ -287,7 +287,7 @@ bool rebuildClinicalForeignKeys()
     QHash<QString, QStringList> kept;
     for (const ClinicalTable& entry : kClinicalTables) {
         const QString table = QString::fromLatin1(entry.table);
-        const QStringList columns = QuorDBSyncManager::tableColumns(table);
+        const QStringList columns = schema::tableColumns(table);
         if (columns.isEmpty()) {
             qWarning().noquote() << "Clinical rebuild: table" << table << "is missing";
             return false;
@@ -311,7 +311,7 @@ bool rebuildClinicalForeignKeys()
         const QString table = QString::fromLatin1(entry.table);
         // The columns both layouts have; one the new layout dropped has no
         // place to go.
-        const QStringList current = QuorDBSyncManager::tableColumns(table);
+        const QStringList current = schema::tableColumns(table);
         QStringList common;
         for (const QString& column : kept.value(table)) {
             if (current.contains(column))
@@ -341,7 +341,7 @@ bool createChangeClocks()
             "CREATE TABLE local_change_transaction(id INTEGER PRIMARY KEY CHECK(id=1), token TEXT NOT NULL DEFAULT '')"))
         || !db().executeStatement(QStringLiteral("INSERT INTO local_change_transaction(id) VALUES(1)")))
         return false;
-    for (const QString& type : QuorDBSyncManager::syncedEntityTypes()) {
+    for (const QString& type : schema::syncedEntityTypes()) {
         if (!db().executeStatement(QStringLiteral("INSERT INTO local_change_clock(entity_type) VALUES(:type)"),
                                    {{QStringLiteral("type"), type}})
             || !installChangeClockTriggers(type, type))

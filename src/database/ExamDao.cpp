@@ -6,7 +6,7 @@
 #include "database/RemotePushReply.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "database/ExamItemDao.h"
 
 #include "app/AppSettings.h"
-#include "database/ExamItemSourceType.h"
+#include "database/entities/ExamItemSourceType.h"
 #include "database/LocalFileCleanup.h"
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
@@ -10,7 +10,7 @@
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QDir>

@@ -23,7 +23,7 @@
 using quordb::QuorDBManager;
 using quordb::QuorDBSyncAcknowledgement;
 using quordb::QuorDBSyncCompletion;
-using quordb::QuorDBSyncManager;
+using quordb::SyncEngineLink;
 using quordb::QuorDBSyncOperation;
 using quordb::QuorDBTransactionGuard;
 
@@ -171,9 +171,8 @@ bool HospitalInfoDao::saveLocal(const HospitalInfoEntity& entity, bool localChan
     else if (current.toVariantMap() != before)
         emit entityUpdated(id);
     if (localChange) {
-        QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-        engine.invalidateRemoteReads();
-        QMetaObject::invokeMethod(&engine, "triggerProcess", Qt::QueuedConnection);
+        SyncEngineLink::announceLocalChange();
+        SyncEngineLink::wakeEngine();
     }
     return true;
 }

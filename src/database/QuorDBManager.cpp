@@ -1,5 +1,6 @@
 #include "database/QuorDBManager.h"
 
+#include "network/RequestSessionContext.h"
 #include <QDebug>
 #include <QDir>
 #include <QMutexLocker>
@@ -87,10 +88,16 @@ QuorDBManager& QuorDBManager::instance()
     return *manager;
 }
 
-QuorDBManager::QuorDBManager() = default;
+QuorDBManager::QuorDBManager()
+{
+    // Server calls made for one cache generation drop their replies after
+    // the cache was closed.
+    RequestSessionContext::setDatabaseGenerationSource([this] { return databaseGeneration(); });
+}
 
 QuorDBManager::~QuorDBManager()
 {
+    RequestSessionContext::setDatabaseGenerationSource({});
     try {
         QMutexLocker locker(&m_mutex);
         if (m_migrating)

@@ -6,14 +6,12 @@ namespace detail {
 
 void announceLocalChange()
 {
-    QuorDBSyncManager::instance().invalidateRemoteReads();
+    SyncEngineLink::announceLocalChange();
 }
 
 void wakeSyncEngine()
 {
-    QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    if (engine.isCacheReady() && engine.isOnline())
-        QMetaObject::invokeMethod(&engine, "triggerProcess", Qt::QueuedConnection);
+    SyncEngineLink::wakeEngine();
 }
 
 }  // namespace detail

@@ -3,10 +3,10 @@
 #include "database/LocalFileCleanup.h"
 #include "database/QuorDBDao.h"
 #include "database/QuorDBTransactionGuard.h"
-#include "sync/QuorDBSyncManager.h"
-#include "sync/QuorDBSyncTypes.h"
-#include "sync/SyncServerReplies.h"  // isRemoteNotFound
-#include "sync/SyncRegistryStore.h"
+#include "database/QuorDBSyncTypes.h"
+#include "database/SyncEngineLink.h"
+#include "database/SyncRegistryStore.h"
+#include "database/SyncServerReplies.h"  // isRemoteNotFound
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,8 +157,7 @@ QuorDBSyncDao<T>::QuorDBSyncDao(const QString& tableName, QObject* parent)
     // replaced registration): the callbacks check that the DAO still exists.
     QPointer<QuorDBDaoBase> self(this);
     auto* dao = this;
-    QuorDBSyncManager& engine = QuorDBSyncManager::instance();
-    engine.registerSyncHandler(
+    SyncEngineLink::registerHandlers(
         this->tableName(),
         [self, dao](const QString& localId, QuorDBSyncOperation operation, qint64 pendingMediaId,
                     const QString& operationId, QuorDBSyncCompletion completion) {
@@ -171,7 +170,7 @@ QuorDBSyncDao<T>::QuorDBSyncDao(const QString& tableName, QObject* parent)
         },
         [self, dao](const QString& localId) { return self ? dao->buildPayload(localId) : QString(); },
         [self, dao](const QString& localId) { return self ? dao->purgeLocal(localId) : false; });
-    QObject::connect(&engine, &QuorDBSyncManager::entitySynced, this,
+    QObject::connect(&SyncOutcomes::instance(), &SyncOutcomes::entitySynced, this,
                      [this](const QString& entityType, const QString& localId, bool success) {
                          handleEntitySynced(entityType, localId, success);
                      });

@@ -1,7 +1,7 @@
 #include "database/RemotePushReply.h"
 
 #include "network/RestRequest.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/QuorDBSyncTypes.h"
+#include "database/QuorDBSyncTypes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -10,7 +10,7 @@
 #include "database/entities/PatientEntity.h"
 #include "database/entities/SystemOperationEntity.h"
 #include "database/entities/TemplateEntity.h"
-#include "sync/QuorDBSyncManager.h"
+#include "database/SchemaInspection.h"
 
 #include <QDebug>
 #include <QList>
@@ -129,7 +129,7 @@ QList<ExpectedIndex> expectedIndexes()
 bool columnsMatch()
 {
     for (const auto& [table, expected] : expectedColumns()) {
-        const QStringList present = QuorDBSyncManager::tableColumns(table);
+        const QStringList present = schema::tableColumns(table);
         for (const QString& column : expected) {
             if (!present.contains(column)) {
                 qWarning().noquote() << "Schema version does not match column:" << table << column;
@@ -143,7 +143,7 @@ bool columnsMatch()
 bool indexesMatch()
 {
     for (const ExpectedIndex& index : expectedIndexes()) {
-        if (!QuorDBSyncManager::hasIndex(index.table, index.name, index.columns, index.unique, index.condition))
+        if (!schema::hasIndex(index.table, index.name, index.columns, index.unique, index.condition))
             return false;
     }
     return true;
@@ -162,7 +162,7 @@ bool tokenRowIsClean()
 
 bool clockRowsPresent()
 {
-    for (const QString& type : QuorDBSyncManager::syncedEntityTypes()) {
+    for (const QString& type : schema::syncedEntityTypes()) {
         QSqlQuery query = QuorDBManager::instance().executeQuery(
             QStringLiteral("SELECT revision FROM local_change_clock WHERE entity_type=:type"),
             {{QStringLiteral("type"), type}});
@@ -175,7 +175,7 @@ bool clockRowsPresent()
 bool triggersMatch()
 {
     QList<QPair<QString, QString>> tracked;
-    for (const QString& type : QuorDBSyncManager::syncedEntityTypes())
+    for (const QString& type : schema::syncedEntityTypes())
         tracked.append({type, type});
     tracked.append({QStringLiteral("patient_visibility"), QStringLiteral("patients")});
     tracked.append({QStringLiteral("capture_sessions"), QStringLiteral("captures")});
@@ -189,7 +189,7 @@ bool triggersMatch()
                 {{QStringLiteral("name"), name}});
             if (!ran(query) || !query.next())
                 return false;
-            const QString expected = QuorDBSyncManager::changeClockTriggerSql(table, clockType, operation);
+            const QString expected = schema::changeClockTriggerSql(table, clockType, operation);
             if (expected.isEmpty() || normalizeSqlText(query.value(0).toString()) != normalizeSqlText(expected))
                 return false;
         }

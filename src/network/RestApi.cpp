@@ -5,7 +5,7 @@
 #include "network/RestApi.h"
 
 #include "app/DateTimeText.h"
-#include "database/ExamItemSourceType.h"
+#include "database/entities/ExamItemSourceType.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
 

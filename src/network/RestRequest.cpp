@@ -1,9 +1,8 @@
 #include "network/RestRequest.h"
 
 #include "app/GlobalConfig.h"
-#include "database/QuorDBManager.h"
+#include "network/RequestSessionContext.h"
 #include "network/RestBuilder.h"
-#include "sync/QuorDBSyncManager.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -38,8 +37,8 @@ RestRequest::~RestRequest()
 void RestRequest::setBaseUrl(const QString& baseUrl)
 {
     m_client->setBaseUrl(baseUrl);
-    m_databaseGeneration = quordb::QuorDBManager::instance().databaseGeneration();
-    m_onlineEpoch = quordb::QuorDBSyncManager::instance().onlineEpoch();
+    m_databaseGeneration = RequestSessionContext::databaseGeneration();
+    m_onlineEpoch = RequestSessionContext::onlineEpoch();
     m_userId = GlobalConfig::instance().currentUserAccount().uid;
 }
 
@@ -121,14 +120,14 @@ bool RestRequest::isContextValid() const
 {
     const RestBuilder& builder = RestBuilder::instance();
     return m_client->baseUrl() == builder.baseUrl()
-           && quordb::QuorDBManager::instance().databaseGeneration() == m_databaseGeneration
+           && RequestSessionContext::databaseGeneration() == m_databaseGeneration
            && GlobalConfig::instance().currentUserAccount().uid == m_userId && builder.token() == m_token;
 }
 
 bool RestRequest::reportsHealth() const
 {
     return m_contextCheck && isContextValid()
-           && quordb::QuorDBSyncManager::instance().onlineEpoch() == m_onlineEpoch;
+           && RequestSessionContext::onlineEpoch() == m_onlineEpoch;
 }
 
 void RestRequest::cancel()
@@ -152,7 +151,7 @@ void RestRequest::reportSuccess(const QString& path, const QJsonDocument& docume
         return;
     emit success(document);
     if (self && reportsHealth())
-        quordb::QuorDBSyncManager::instance().setOnline(true);
+        RequestSessionContext::reportServerAnswered();
 }
 
 void RestRequest::reportFailure(const QString& path, int code, const QString& message)
@@ -165,7 +164,7 @@ void RestRequest::reportFailure(const QString& path, int code, const QString& me
         return;
     if (RestClient::isTransportFailure(code) && reportsHealth()) {
         qWarning() << "Server request failed; awaiting health confirmation" << path << "error:" << code << message;
-        quordb::QuorDBSyncManager::instance().triggerProcess();
+        RequestSessionContext::reportServerUnreachable();
     }
     emit failed(code, message);
 }

@@ -6,7 +6,7 @@
 #include "database/QuorDBManager.h"
 #include "services/MediaCopyBatch.h"
 #include "services/MediaPaths.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>

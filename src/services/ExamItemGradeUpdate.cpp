@@ -14,7 +14,7 @@
 #include "services/CaptureService.h"
 #include "services/MediaCopyBatch.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,13 +4,13 @@
 #include "app/AppSettings.h"
 #include "database/ExamDao.h"
 #include "database/ExamItemDao.h"
-#include "database/ExamItemSourceType.h"
+#include "database/entities/ExamItemSourceType.h"
 #include "database/QuorDBManager.h"
 #include "services/CaptureService.h"
 #include "services/ExamServiceReads.h"
 #include "services/MediaCopyBatch.h"
 #include "services/MediaPaths.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QDir>

@@ -13,8 +13,8 @@
 #include "services/ExamPatientLookup.h"
 #include "services/ExamServiceReads.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
-#include "sync/SyncServerReplies.h"
+#include "database/SyncRegistryStore.h"
+#include "database/SyncServerReplies.h"
 
 #include <QDateTime>
 #include <QJsonArray>

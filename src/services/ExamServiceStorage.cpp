@@ -6,12 +6,12 @@
 #include "app/AppSettings.h"
 #include "database/ExamDao.h"
 #include "database/ExamItemDao.h"
-#include "database/ExamItemSourceType.h"
+#include "database/entities/ExamItemSourceType.h"
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
 #include "services/MediaPaths.h"
 #include "services/RemotePage.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -13,7 +13,7 @@
 #include "services/RemoteEntityMerge.h"
 #include "services/RemotePage.h"
 #include "services/RemoteReadContext.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QJsonObject>

@@ -8,7 +8,7 @@
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
 #include "services/RemoteReadContext.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
-#include "sync/SyncServerReplies.h"
+#include "database/SyncRegistryStore.h"
+#include "database/SyncServerReplies.h"
 
 #include <QDebug>
 #include <QJsonObject>

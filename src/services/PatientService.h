@@ -2,7 +2,7 @@
 
 #include "database/entities/PatientEntity.h"
 #include "sync/RemoteScanTypes.h"
-#include "sync/SyncRegistryRecord.h"
+#include "database/SyncRegistryRecord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -18,8 +18,8 @@
 #include "services/RemotePage.h"
 #include "sync/QuorDBSyncManager.h"
 #include "sync/SyncIdentityResolver.h"
-#include "sync/SyncRegistryStore.h"
-#include "sync/SyncServerReplies.h"
+#include "database/SyncRegistryStore.h"
+#include "database/SyncServerReplies.h"
 
 #include <QDebug>
 #include <QPointer>

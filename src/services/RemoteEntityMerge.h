@@ -3,7 +3,7 @@
 #include "database/QuorDBManager.h"
 #include "database/QuorDBSyncDao.h"
 #include "database/QuorDBTransactionGuard.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QPointer>

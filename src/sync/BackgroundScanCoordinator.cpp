@@ -10,7 +10,7 @@
 #include "database/TemplateDao.h"
 #include "network/RestBuilder.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QJsonArray>

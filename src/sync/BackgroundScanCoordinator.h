@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/BackgroundScanStore.h"
+#include "database/BackgroundScanStore.h"
 #include "sync/RemoteScanTypes.h"
 
 #include <QJsonObject>

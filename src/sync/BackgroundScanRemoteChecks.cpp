@@ -8,8 +8,8 @@
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
-#include "sync/SyncRegistryStore.h"
-#include "sync/SyncServerReplies.h"
+#include "database/SyncRegistryStore.h"
+#include "database/SyncServerReplies.h"
 #include "sync/UnsyncedWork.h"
 
 #include <QJsonArray>

@@ -10,7 +10,7 @@
 #include "network/RestResponse.h"
 #include "sync/BackgroundScanCoordinator.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 #include "sync/UnsyncedWork.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sync/RemoteScanTypes.h"
-#include "sync/SyncRegistryRecord.h"
+#include "database/SyncRegistryRecord.h"
 
 #include <QList>
 #include <QObject>

@@ -3,6 +3,8 @@
 #include "sync/QuorDBSyncManager.h"
 
 #include "app/utils/Clock.h"
+#include "database/SyncEngineLink.h"
+#include "network/RequestSessionContext.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
@@ -36,11 +38,27 @@ QuorDBSyncManager::QuorDBSyncManager(QObject* parent)
 
     connect(&RestBuilder::instance(), &RestBuilder::dataVersionConflict, this,
             &QuorDBSyncManager::onDataVersionConflict);
+
+    // The table stores and the server calls sit below the engine and reach
+    // it through these.
+    connect(this, &QuorDBSyncManager::entitySynced, &SyncOutcomes::instance(), &SyncOutcomes::entitySynced);
+    SyncEngineLink::install(this);
+    RequestSessionContext::setOnlineEpochSource([this] { return onlineEpoch(); });
+    RequestSessionContext::setHealthReports([this] { setOnline(true); }, [this] { triggerProcess(); });
 }
 
 QuorDBSyncManager::~QuorDBSyncManager()
 {
+    RequestSessionContext::setOnlineEpochSource({});
+    RequestSessionContext::setHealthReports({}, {});
+    SyncEngineLink::uninstall(this);
     deactivate();
+}
+
+void QuorDBSyncManager::wakeForLocalChange()
+{
+    if (isCacheReady() && isOnline())
+        QMetaObject::invokeMethod(this, "triggerProcess", Qt::QueuedConnection);
 }
 
 void QuorDBSyncManager::registerSyncHandler(const QString& tableName, SyncHandler push, PayloadBuilder payload,
@@ -49,13 +67,6 @@ void QuorDBSyncManager::registerSyncHandler(const QString& tableName, SyncHandle
     m_syncHandlers.insert(tableName, std::move(push));
     m_payloadBuilders.insert(tableName, std::move(payload));
     m_purgeHandlers.insert(tableName, std::move(purge));
-}
-
-void registerSyncHandler(const QString& tableName, QuorDBSyncManager::SyncHandler push,
-                         QuorDBSyncManager::PayloadBuilder payload, QuorDBSyncManager::PurgeHandler purge)
-{
-    QuorDBSyncManager::instance().registerSyncHandler(tableName, std::move(push), std::move(payload),
-                                                      std::move(purge));
 }
 
 void QuorDBSyncManager::armNow()

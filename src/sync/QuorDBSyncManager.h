@@ -1,7 +1,8 @@
 #pragma once
 
-#include "sync/QuorDBSyncTypes.h"
-#include "sync/SyncRegistryRecord.h"
+#include "database/QuorDBSyncTypes.h"
+#include "database/SyncEngineLink.h"
+#include "database/SyncRegistryRecord.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -28,16 +29,14 @@ struct BackgroundScanStepResult;
 // Time: every interval is measured with utils::Clock, and the intervals
 // themselves can be replaced (setTiming), so tests move time instead of
 // waiting for it. One instance, on the GUI thread.
-class QuorDBSyncManager : public QObject
+class QuorDBSyncManager : public QObject, public SyncEngineLink
 {
     Q_OBJECT
 public:
     // (local id, operation, pending media id, operation id, completion)
-    using SyncHandler = std::function<void(const QString& localId, QuorDBSyncOperation operation,
-                                           qint64 pendingMediaId, const QString& operationId,
-                                           QuorDBSyncCompletion completion)>;
-    using PayloadBuilder = std::function<QString(const QString& localId)>;
-    using PurgeHandler = std::function<bool(const QString& localId)>;
+    using SyncHandler = QuorDBSyncPushHandler;
+    using PayloadBuilder = QuorDBSyncPayloadBuilder;
+    using PurgeHandler = QuorDBSyncPurgeHandler;
 
     // The engine's intervals, in milliseconds unless named otherwise.
     struct Timing
@@ -132,13 +131,17 @@ public:
     quint64 remoteReadsEpoch() const { return m_remoteReadGeneration; }
     quint64 remoteReadGeneration() const { return m_remoteReadGeneration; }
     quint64 localChangeGeneration() const { return m_remoteReadGeneration; }
-    void invalidateRemoteReads();
+    void invalidateRemoteReads() override;
+    // Queues a push pass after a committed local change when the cache is
+    // ready and the server online.
+    void wakeForLocalChange() override;
 
     // ---- Push ------------------------------------------------------------
 
     // Push, payload and purge callbacks of one synchronised table; a later
     // registration under the same table replaces the earlier one.
-    void registerSyncHandler(const QString& tableName, SyncHandler push, PayloadBuilder payload, PurgeHandler purge);
+    void registerSyncHandler(const QString& tableName, SyncHandler push, PayloadBuilder payload,
+                             PurgeHandler purge) override;
     SyncHandler syncHandler(const QString& tableName) const { return m_syncHandlers.value(tableName); }
     PayloadBuilder payloadBuilder(const QString& tableName) const { return m_payloadBuilders.value(tableName); }
     PurgeHandler purgeHandler(const QString& tableName) const { return m_purgeHandlers.value(tableName); }
@@ -322,9 +325,5 @@ private:
     QMap<QString, PayloadBuilder> m_payloadBuilders;
     QMap<QString, PurgeHandler> m_purgeHandlers;
 };
-
-// Free form used by the table stores.
-void registerSyncHandler(const QString& tableName, QuorDBSyncManager::SyncHandler push,
-                         QuorDBSyncManager::PayloadBuilder payload, QuorDBSyncManager::PurgeHandler purge);
 
 }  // namespace quordb

@@ -11,8 +11,8 @@
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
 #include "sync/BackgroundScanCoordinator.h"
-#include "sync/SyncRegistryStore.h"
-#include "sync/SyncServerReplies.h"
+#include "database/SyncRegistryStore.h"
+#include "database/SyncServerReplies.h"
 
 #include <QDebug>
 #include <QJsonObject>

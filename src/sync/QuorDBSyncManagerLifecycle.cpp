@@ -13,7 +13,7 @@
 #include "network/RestBuilder.h"
 #include "sync/BackgroundScanCoordinator.h"
 #include "sync/ServerCacheDir.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QDebug>
 #include <QDir>

@@ -11,9 +11,9 @@
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
 #include "sync/BackgroundScanCoordinator.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 #include "sync/UnsyncedWork.h"
-#include "sync/SyncServerReplies.h"
+#include "database/SyncServerReplies.h"
 
 #include <QDebug>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "sync/SyncIdentityResolver.h"
 
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 namespace quordb {
 

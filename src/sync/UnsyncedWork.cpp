@@ -1,7 +1,7 @@
 #include "sync/UnsyncedWork.h"
 
 #include "database/QuorDBManager.h"
-#include "sync/SyncRegistryRecord.h"
+#include "database/SyncRegistryRecord.h"
 
 #include <QList>
 #include <QSqlError>

@@ -6,7 +6,7 @@
 #include "database/ExamItemDao.h"
 #include "database/FavoriteDao.h"
 #include "database/PatientDao.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QStringList>
 #include <QVariantMap>

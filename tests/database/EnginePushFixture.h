@@ -7,7 +7,7 @@
 
 #include "database/QuorDBTransactionGuard.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "CacheFixture.h"
 
-#include "sync/BackgroundScanStore.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/BackgroundScanStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include "support/ManualClock.h"
 #include "support/TestMain.h"

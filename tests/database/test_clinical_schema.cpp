@@ -3,7 +3,7 @@
 #include "database/ClinicalSchema.h"
 #include "database/SchemaValidation.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include "support/TestMain.h"
 

@@ -2,7 +2,7 @@
 
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include "support/TestMain.h"
 

@@ -4,7 +4,7 @@
 
 #include "ClinicalFixture.h"
 
-#include "database/ExamItemSourceType.h"
+#include "database/entities/ExamItemSourceType.h"
 #include "database/QuorDBTransactionGuard.h"
 #include "sync/QuorDBSyncManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "database/QuorDBSyncDao.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include "support/TestMain.h"
 

@@ -1,7 +1,7 @@
 #include "TestTables.h"
 
 #include "database/QuorDBManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include "support/ManualClock.h"
 #include "support/TestMain.h"

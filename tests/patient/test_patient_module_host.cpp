@@ -29,7 +29,7 @@
 #include "services/ExamService.h"
 #include "services/PatientService.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include "support/MessageBoxScript.h"
 #include "support/QuorServerProcess.h"

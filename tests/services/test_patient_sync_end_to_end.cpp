@@ -11,7 +11,7 @@
 #include "network/RestRequest.h"
 #include "services/PatientService.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include "support/QuorServerProcess.h"
 #include "support/SignedInSession.h"

@@ -5,6 +5,7 @@
 #include "database/ClinicalFixture.h"
 
 #include "services/RemotePage.h"
+#include "sync/QuorDBSyncManager.h"
 
 #include "support/TestMain.h"
 

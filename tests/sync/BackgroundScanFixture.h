@@ -3,7 +3,7 @@
 #include "SyncFixture.h"
 
 #include "sync/BackgroundScanCoordinator.h"
-#include "sync/BackgroundScanStore.h"
+#include "database/BackgroundScanStore.h"
 
 // The engine's background scan as the scan tests look at it.
 namespace synctest {

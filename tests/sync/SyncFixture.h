@@ -12,7 +12,7 @@
 #include "database/QuorDBTransactionGuard.h"
 #include "network/RestBuilder.h"
 #include "sync/QuorDBSyncManager.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include "support/ManualClock.h"
 

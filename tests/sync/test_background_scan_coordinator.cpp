@@ -6,7 +6,7 @@
 #include "SyncFixture.h"
 
 #include "sync/BackgroundScanCoordinator.h"
-#include "sync/BackgroundScanStore.h"
+#include "database/BackgroundScanStore.h"
 
 #include "support/TestMain.h"
 

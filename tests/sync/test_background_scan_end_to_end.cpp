@@ -10,7 +10,7 @@
 
 #include "services/ServicePulls.h"
 #include "sync/BackgroundScanCoordinator.h"
-#include "sync/BackgroundScanStore.h"
+#include "database/BackgroundScanStore.h"
 #include "sync/ManualRefreshController.h"
 
 #include "support/QuorServerProcess.h"

@@ -11,7 +11,7 @@
 #include "network/RestApi.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
-#include "sync/SyncRegistryRecord.h"
+#include "database/SyncRegistryRecord.h"
 
 #include "support/QuorServerProcess.h"
 #include "support/TestMain.h"

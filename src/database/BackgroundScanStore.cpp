@@ -1,9 +1,9 @@
-#include "sync/BackgroundScanStore.h"
+#include "database/BackgroundScanStore.h"
 
 #include "app/utils/Clock.h"
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include <QSet>
 #include <QSqlError>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -27,5 +28,13 @@ struct QuorDBSyncAcknowledgement
 // Reports the outcome of one dispatched push. Only the first call counts.
 using QuorDBSyncCompletion = std::function<void(bool success, const QString& message, bool retryable,
                                                 const QuorDBSyncAcknowledgement& acknowledgement)>;
+
+// The callbacks a synchronised table store hands the sync engine.
+// (local id, operation, pending media id, operation id, completion)
+using QuorDBSyncPushHandler = std::function<void(const QString& localId, QuorDBSyncOperation operation,
+                                                 qint64 pendingMediaId, const QString& operationId,
+                                                 QuorDBSyncCompletion completion)>;
+using QuorDBSyncPayloadBuilder = std::function<QString(const QString& localId)>;
+using QuorDBSyncPurgeHandler = std::function<bool(const QString& localId)>;
 
 }  // namespace quordb

@@ -1,4 +1,4 @@
-#include "sync/SyncRegistryStore.h"
+#include "database/SyncRegistryStore.h"
 
 #include "app/utils/Clock.h"
 #include "database/QuorDBManager.h"

@@ -1,4 +1,4 @@
-#include "sync/SyncServerReplies.h"
+#include "database/SyncServerReplies.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

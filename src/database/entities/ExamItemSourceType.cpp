@@ -1,4 +1,4 @@
-#include "database/ExamItemSourceType.h"
+#include "database/entities/ExamItemSourceType.h"
 
 QString normalizeExamItemSourceType(const QString& sourceType)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/SyncRegistryRecord.h"
+#include "database/SyncRegistryRecord.h"
 
 #include <QDateTime>
 #include <QList>
