@@ -2,10 +2,130 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
+    <name>AboutWidget</name>
+    <message>
+        <source>About Tessara</source>
+        <translation>About Tessara</translation>
+    </message>
+    <message>
+        <source>Version: %1
+Clinic workstation software for ophthalmic imaging devices.</source>
+        <translation>Version: %1
+Clinic workstation software for ophthalmic imaging devices.</translation>
+    </message>
+</context>
+<context>
+    <name>AccountSettingWidget</name>
+    <message>
+        <source>Account Setting</source>
+        <translation>Account Setting</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Account name</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message>
+        <source>Permission</source>
+        <translation>Permission</translation>
+    </message>
+    <message>
+        <source>Access all patients</source>
+        <translation>Access all patients</translation>
+    </message>
+    <message>
+        <source>Users with this permission can view and manage all patients.</source>
+        <translation>Users with this permission can view and manage all patients.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>My Account</source>
+        <translation>My Account</translation>
+    </message>
+    <message>
+        <source>Old password</source>
+        <translation>Old password</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>Add Account</source>
+        <translation>Add Account</translation>
+    </message>
+</context>
+<context>
+    <name>Application</name>
+    <message>
+        <source>Update server failed, please restart the application.</source>
+        <translation>Update server failed, please restart the application.</translation>
+    </message>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSetupView</name>
     <message>
         <source>Tessara</source>
         <translation>Tessara</translation>
+    </message>
+</context>
+<context>
+    <name>BirthDateEdit</name>
+    <message>
+        <source>YYYY-MM-DD</source>
+        <translation>YYYY-MM-DD</translation>
+    </message>
+</context>
+<context>
+    <name>ClinicView</name>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message>
+        <source>There is unsaved work. Leave anyway?</source>
+        <translation>There is unsaved work. Leave anyway?</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Leave</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CommonAudioManager</name>
+    <message>
+        <source>System default</source>
+        <translation>System default</translation>
     </message>
 </context>
 <context>
@@ -37,6 +157,323 @@
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>HospitalInfoDao</name>
+    <message>
+        <source>Local hospital logo is unavailable</source>
+        <translation>Local hospital logo is unavailable</translation>
+    </message>
+    <message>
+        <source>Failed to persist uploaded hospital logo</source>
+        <translation>Failed to persist uploaded hospital logo</translation>
+    </message>
+</context>
+<context>
+    <name>InstructionForUseWidget</name>
+    <message>
+        <source>Instruction For Use</source>
+        <translation>Instruction For Use</translation>
+    </message>
+    <message>
+        <source>Instructions for use</source>
+        <translation>Instructions for use</translation>
+    </message>
+    <message>
+        <source>The instructions for use are not installed with this version of Tessara. Please contact your distributor for the document.</source>
+        <translation>The instructions for use are not installed with this version of Tessara. Please contact your distributor for the document.</translation>
+    </message>
+</context>
+<context>
+    <name>LayeredPatientListDialog</name>
+    <message>
+        <source>Patient List</source>
+        <translation>Patient List</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>search patient name, ID</source>
+        <translation>search patient name, ID</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Add new patient</source>
+        <translation>Add new patient</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Patient name</source>
+        <translation>Patient name</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>Last activity</source>
+        <translation>Last activity</translation>
+    </message>
+    <message>
+        <source>Physician</source>
+        <translation>Physician</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Not Specified</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>All data under this patient will be deleted permanently.
+Make sure you want to continue deleting?</source>
+        <translation>All data under this patient will be deleted permanently.
+Make sure you want to continue deleting?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>LayeredPatientProfileDialog</name>
+    <message>
+        <source>Patient Profile</source>
+        <translation>Patient Profile</translation>
+    </message>
+    <message>
+        <source>Enter patient ID</source>
+        <translation>Enter patient ID</translation>
+    </message>
+    <message>
+        <source>Enter first name</source>
+        <translation>Enter first name</translation>
+    </message>
+    <message>
+        <source>Enter last name</source>
+        <translation>Enter last name</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Not Specified</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>*ID</source>
+        <translation>*ID</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Birth date</source>
+        <translation>Birth date</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Enter additional information</source>
+        <translation>Enter additional information</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCoordinator</name>
+    <message>
+        <source>Cannot connect to the server. Please check the network and try again.</source>
+        <translation>Cannot connect to the server. Please check the network and try again.</translation>
+    </message>
+    <message>
+        <source>The account is incorrect. Please check the account and try again.</source>
+        <translation>The account is incorrect. Please check the account and try again.</translation>
+    </message>
+    <message>
+        <source>The password is incorrect. Please check the password and try again.</source>
+        <translation>The password is incorrect. Please check the password and try again.</translation>
+    </message>
+    <message>
+        <source>This account has been disabled. Please contact the administrator.</source>
+        <translation>This account has been disabled. Please contact the administrator.</translation>
+    </message>
+    <message>
+        <source>Sign-in failed (error code %1). Please try again later.</source>
+        <translation>Sign-in failed (error code %1). Please try again later.</translation>
+    </message>
+    <message>
+        <source>This account has signed in on another device of the same type.</source>
+        <translation>This account has signed in on another device of the same type.</translation>
+    </message>
+    <message>
+        <source>The local data of this server could not be opened. Please try again or contact the administrator.</source>
+        <translation>The local data of this server could not be opened. Please try again or contact the administrator.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginModuleHost</name>
+    <message>
+        <source>Signed out</source>
+        <translation>Signed out</translation>
+    </message>
+    <message>
+        <source>This account has signed in on another device of the same type.</source>
+        <translation>This account has signed in on another device of the same type.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Sign In</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;forgot-password&quot; style=&quot;color:white; text-decoration:none;&quot;&gt;%1&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;forgot-password&quot; style=&quot;color:white; text-decoration:none;&quot;&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Forgot password?</source>
+        <translation>Forgot password?</translation>
+    </message>
+    <message>
+        <source>For use by authorised clinic staff only.</source>
+        <translation>For use by authorised clinic staff only.</translation>
+    </message>
+    <message>
+        <source>Version: %1 %2</source>
+        <translation>Version: %1 %2</translation>
+    </message>
+    <message>
+        <source>Default password: </source>
+        <translation>Default password: </translation>
+    </message>
+    <message>
+        <source>Please input account.</source>
+        <translation>Please input account.</translation>
+    </message>
+    <message>
+        <source>Account cannot exceed 30 characters.</source>
+        <translation>Account cannot exceed 30 characters.</translation>
+    </message>
+    <message>
+        <source>Please input password.</source>
+        <translation>Please input password.</translation>
+    </message>
+    <message>
+        <source>Password must be at least 6 characters.</source>
+        <translation>Password must be at least 6 characters.</translation>
+    </message>
+    <message>
+        <source>Password cannot exceed 30 characters.</source>
+        <translation>Password cannot exceed 30 characters.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Forgot Password</source>
+        <translation>Forgot Password</translation>
+    </message>
+    <message>
+        <source>This account does not support self-service password reset. Please contact your system administrator for assistance.</source>
+        <translation>This account does not support self-service password reset. Please contact your system administrator for assistance.</translation>
+    </message>
+    <message>
+        <source>Server Connection</source>
+        <translation>Server Connection</translation>
+    </message>
+    <message>
+        <source>Server connection succeeded.</source>
+        <translation>Server connection succeeded.</translation>
+    </message>
+    <message>
+        <source>Server connection failed.
+Please check:
+• Server computer is powered on
+• Network connection is available
+• Server address is correct
+Please try again.</source>
+        <translation>Server connection failed.
+Please check:
+• Server computer is powered on
+• Network connection is available
+• Server address is correct
+Please try again.</translation>
     </message>
 </context>
 <context>
@@ -137,34 +574,6 @@
         <translation>Favorites</translation>
     </message>
     <message>
-        <source>Preferences</source>
-        <translation>Preferences</translation>
-    </message>
-    <message>
-        <source>Diagnostic Templates</source>
-        <translation>Diagnostic Templates</translation>
-    </message>
-    <message>
-        <source>Report Settings</source>
-        <translation>Report Settings</translation>
-    </message>
-    <message>
-        <source>User Management</source>
-        <translation>User Management</translation>
-    </message>
-    <message>
-        <source>Database Management</source>
-        <translation>Database Management</translation>
-    </message>
-    <message>
-        <source>Firmware Upgrade</source>
-        <translation>Firmware Upgrade</translation>
-    </message>
-    <message>
-        <source>Data Sync Settings</source>
-        <translation>Data Sync Settings</translation>
-    </message>
-    <message>
         <source>Instruction For Use</source>
         <translation>Instruction For Use</translation>
     </message>
@@ -181,12 +590,219 @@
         <translation>Data Sync Guide</translation>
     </message>
     <message>
-        <source>Nimbrel Drivers</source>
-        <translation>Nimbrel Drivers</translation>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
     <message>
-        <source>Device Binding</source>
-        <translation>Device Binding</translation>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>— GB free</source>
+        <translation>— GB free</translation>
+    </message>
+    <message>
+        <source>%1GB free</source>
+        <translation>%1GB free</translation>
+    </message>
+    <message>
+        <source>Server disconnected</source>
+        <translation>Server disconnected</translation>
+    </message>
+    <message>
+        <source>Connection to server unavailable. 
+ Current operations will be stored locally and synchronized automatically once the server connection is restored.</source>
+        <translation>Connection to server unavailable. 
+ Current operations will be stored locally and synchronized automatically once the server connection is restored.</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Are you sure to exit Tessara?</source>
+        <translation>Are you sure to exit Tessara?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message>
+        <source>Are you sure to logout Tessara?</source>
+        <translation>Are you sure to logout Tessara?</translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Are you sure to exit Tessara?</source>
+        <translation>Are you sure to exit Tessara?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>NimbrelUpgradeWidget</name>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>Firmware Upgrade</translation>
+    </message>
+    <message>
+        <source>Nimbrel firmware upgrade</source>
+        <translation>Nimbrel firmware upgrade</translation>
+    </message>
+    <message>
+        <source>Firmware upgrades of the camera are not available in this version of Tessara.</source>
+        <translation>Firmware upgrades of the camera are not available in this version of Tessara.</translation>
+    </message>
+</context>
+<context>
+    <name>PatientCoordinator</name>
+    <message>
+        <source>Patient operation is unavailable</source>
+        <translation>Patient operation is unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>PatientModuleHost</name>
+    <message>
+        <source>Edit patient</source>
+        <translation>Edit patient</translation>
+    </message>
+    <message>
+        <source>Add patient</source>
+        <translation>Add patient</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>One or more patients with the same first and last name already exist. Do you want to create a new patient, or view the existing record(s)?</source>
+        <translation>One or more patients with the same first and last name already exist. Do you want to create a new patient, or view the existing record(s)?</translation>
+    </message>
+    <message>
+        <source>Create new patient</source>
+        <translation>Create new patient</translation>
+    </message>
+    <message>
+        <source>View record</source>
+        <translation>View record</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Failed to update patient.</source>
+        <translation>Failed to update patient.</translation>
+    </message>
+    <message>
+        <source>Viewed patient</source>
+        <translation>Viewed patient</translation>
+    </message>
+    <message>
+        <source>Failed to save capture to patient.</source>
+        <translation>Failed to save capture to patient.</translation>
+    </message>
+    <message>
+        <source>Patient</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>No capture content to save.</source>
+        <translation>No capture content to save.</translation>
+    </message>
+</context>
+<context>
+    <name>PatientService</name>
+    <message>
+        <source>Failed to save patient locally</source>
+        <translation>Failed to save patient locally</translation>
+    </message>
+    <message>
+        <source>Request superseded</source>
+        <translation>Request superseded</translation>
+    </message>
+    <message>
+        <source>Patient ID is not valid</source>
+        <translation>Patient ID is not valid</translation>
+    </message>
+    <message>
+        <source>Failed to delete local entity</source>
+        <translation>Failed to delete local entity</translation>
+    </message>
+    <message>
+        <source>Patient not found</source>
+        <translation>Patient not found</translation>
+    </message>
+    <message>
+        <source>Patient synchronization is in progress. Please retry shortly.</source>
+        <translation>Patient synchronization is in progress. Please retry shortly.</translation>
+    </message>
+</context>
+<context>
+    <name>PatientServiceDataSource</name>
+    <message>
+        <source>Patient not found</source>
+        <translation>Patient not found</translation>
+    </message>
+    <message>
+        <source>Failed to delete patient</source>
+        <translation>Failed to delete patient</translation>
+    </message>
+    <message>
+        <source>Failed to update patient sharing</source>
+        <translation>Failed to update patient sharing</translation>
+    </message>
+</context>
+<context>
+    <name>PatientValidator</name>
+    <message>
+        <source>Patient external ID is required</source>
+        <translation>Patient external ID is required</translation>
+    </message>
+    <message>
+        <source>Patient first name is required</source>
+        <translation>Patient first name is required</translation>
+    </message>
+    <message>
+        <source>Patient last name is required</source>
+        <translation>Patient last name is required</translation>
+    </message>
+    <message>
+        <source>Patient birth date is required</source>
+        <translation>Patient birth date is required</translation>
+    </message>
+    <message>
+        <source>Patient birth date is invalid</source>
+        <translation>Patient birth date is invalid</translation>
+    </message>
+    <message>
+        <source>Patient external ID already exists</source>
+        <translation>Patient external ID already exists</translation>
     </message>
 </context>
 <context>
@@ -301,10 +917,197 @@
     </message>
 </context>
 <context>
-    <name>CommonAudioManager</name>
+    <name>ProgramVersionDialog</name>
     <message>
-        <source>System default</source>
-        <translation>System default</translation>
+        <source>Check For Update</source>
+        <translation>Check For Update</translation>
+    </message>
+    <message>
+        <source>Tessara %1 is up to date.</source>
+        <translation>Tessara %1 is up to date.</translation>
+    </message>
+    <message>
+        <source>Tessara %1 is available. You are using version %2.</source>
+        <translation>Tessara %1 is available. You are using version %2.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Device Binding</source>
+        <translation>Device Binding</translation>
+    </message>
+    <message>
+        <source>Data Sync Settings</source>
+        <translation>Data Sync Settings</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>Firmware Upgrade</translation>
+    </message>
+    <message>
+        <source>Nimbrel Drivers</source>
+        <translation>Nimbrel Drivers</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Diagnostic Templates</source>
+        <translation>Diagnostic Templates</translation>
+    </message>
+    <message>
+        <source>Report Settings</source>
+        <translation>Report Settings</translation>
+    </message>
+    <message>
+        <source>User Management</source>
+        <translation>User Management</translation>
+    </message>
+    <message>
+        <source>Database Management</source>
+        <translation>Database Management</translation>
+    </message>
+    <message>
+        <source>Patient data source is unavailable</source>
+        <translation>Patient data source is unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>QuickGuideWidget</name>
+    <message>
+        <source>Data Sync Guide</source>
+        <translation>Data Sync Guide</translation>
+    </message>
+    <message>
+        <source>Data sync guide</source>
+        <translation>Data sync guide</translation>
+    </message>
+    <message>
+        <source>The data sync guide is not installed with this version of Tessara. Please contact your distributor for the document.</source>
+        <translation>The data sync guide is not installed with this version of Tessara. Please contact your distributor for the document.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerConnectionPopup</name>
+    <message>
+        <source>Server connection status</source>
+        <translation>Server connection status</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>This client computer is not connected to the server.</source>
+        <translation>This client computer is not connected to the server.</translation>
+    </message>
+    <message>
+        <source>Last known Server IP: —</source>
+        <translation>Last known Server IP: —</translation>
+    </message>
+    <message>
+        <source>Server IP: %1</source>
+        <translation>Server IP: %1</translation>
+    </message>
+    <message>
+        <source>Last known Server IP: %1</source>
+        <translation>Last known Server IP: %1</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>This client computer is connected to the server.</source>
+        <translation>This client computer is connected to the server.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSettingWidget</name>
+    <message>
+        <source>Server setting</source>
+        <translation>Server setting</translation>
+    </message>
+    <message>
+        <source>Computer role</source>
+        <translation>Computer role</translation>
+    </message>
+    <message>
+        <source>Server computer</source>
+        <translation>Server computer</translation>
+    </message>
+    <message>
+        <source>Client computer</source>
+        <translation>Client computer</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Server address</translation>
+    </message>
+    <message>
+        <source>Server port</source>
+        <translation>Server port</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Input the server computer IP address below.</source>
+        <translation>Input the server computer IP address below.</translation>
+    </message>
+    <message>
+        <source>This computer stores the main Tessara database.</source>
+        <translation>This computer stores the main Tessara database.</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceCaptureUseCases</name>
+    <message>
+        <source>Capture data source is unavailable</source>
+        <translation>Capture data source is unavailable</translation>
+    </message>
+    <message>
+        <source>Capture binding is invalid</source>
+        <translation>Capture binding is invalid</translation>
+    </message>
+    <message>
+        <source>Failed to save capture</source>
+        <translation>Failed to save capture</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceLoginUseCases</name>
+    <message>
+        <source>Login data source unavailable</source>
+        <translation>Login data source unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceUserUseCases</name>
+    <message>
+        <source>User data source unavailable</source>
+        <translation>User data source unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>ToolInfoDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ToolTipsItem</name>
+    <message>
+        <source>Preference</source>
+        <translation>Preference</translation>
     </message>
 </context>
 <context>
@@ -329,6 +1132,34 @@
         <source>This tool is not available in this version of Tessara.</source>
         <translation>This tool is not available in this version of Tessara.</translation>
     </message>
+    <message>
+        <source>Device Binding</source>
+        <translation>Device Binding</translation>
+    </message>
+    <message>
+        <source>Database Management</source>
+        <translation>Database Management</translation>
+    </message>
+    <message>
+        <source>Diagnostic Templates</source>
+        <translation>Diagnostic Templates</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>Report Settings</source>
+        <translation>Report Settings</translation>
+    </message>
+    <message>
+        <source>Data Sync Settings</source>
+        <translation>Data Sync Settings</translation>
+    </message>
 </context>
 <context>
     <name>TutorialVideoCatalog</name>
@@ -347,6 +1178,137 @@
     <message>
         <source>Reports and export</source>
         <translation>Reports and export</translation>
+    </message>
+</context>
+<context>
+    <name>TutorialVideoPlayerDialog</name>
+    <message>
+        <source>Tutorial</source>
+        <translation>Tutorial</translation>
+    </message>
+    <message>
+        <source>Tutorial videos cannot be played in this version of Tessara.</source>
+        <translation>Tutorial videos cannot be played in this version of Tessara.</translation>
+    </message>
+</context>
+<context>
+    <name>UserCoordinator</name>
+    <message>
+        <source>User operation is unavailable</source>
+        <translation>User operation is unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagementWidget</name>
+    <message>
+        <source>User Management</source>
+        <translation>User Management</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>search name</source>
+        <translation>search name</translation>
+    </message>
+    <message>
+        <source>New user</source>
+        <translation>New user</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>User account</source>
+        <translation>User account</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Is admin</source>
+        <translation>Is admin</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Create date</source>
+        <translation>Create date</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source> (reserved)</source>
+        <translation> (reserved)</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Active</translation>
+    </message>
+</context>
+<context>
+    <name>UserModuleHost</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>All data under this user account %1 will be deleted permanently. Make sure you want to continue deleting??</source>
+        <translation>All data under this user account %1 will be deleted permanently. Make sure you want to continue deleting??</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Update User Account Success</source>
+        <translation>Update User Account Success</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Operation failed.</source>
+        <translation>Operation failed.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowsPrerequisites</name>
+    <message>
+        <source>The Tessara driver setup has not been run on this computer yet.</source>
+        <translation>The Tessara driver setup has not been run on this computer yet.</translation>
+    </message>
+    <message>
+        <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
+        <translation>The installed driver setup package (%1) is older than this Tessara build (%2).</translation>
     </message>
 </context>
 </TS>

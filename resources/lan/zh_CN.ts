@@ -2,10 +2,130 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en_US">
 <context>
+    <name>AboutWidget</name>
+    <message>
+        <source>About Tessara</source>
+        <translation>关于 Tessara</translation>
+    </message>
+    <message>
+        <source>Version: %1
+Clinic workstation software for ophthalmic imaging devices.</source>
+        <translation>版本：%1
+用于眼科影像设备的临床工作站软件。</translation>
+    </message>
+</context>
+<context>
+    <name>AccountSettingWidget</name>
+    <message>
+        <source>Account Setting</source>
+        <translation>账户设置</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>账户名</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>电子邮箱</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>名</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>姓</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Permission</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>Access all patients</source>
+        <translation>访问全部患者</translation>
+    </message>
+    <message>
+        <source>Users with this permission can view and manage all patients.</source>
+        <translation>拥有此权限的用户可以查看和管理全部患者。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>My Account</source>
+        <translation>我的账户</translation>
+    </message>
+    <message>
+        <source>Old password</source>
+        <translation>原密码</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>新密码</translation>
+    </message>
+    <message>
+        <source>Add Account</source>
+        <translation>添加账户</translation>
+    </message>
+</context>
+<context>
+    <name>Application</name>
+    <message>
+        <source>Update server failed, please restart the application.</source>
+        <translation>服务器更新失败，请重新启动应用程序。</translation>
+    </message>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSetupView</name>
     <message>
         <source>Tessara</source>
-        <translation>Tessara 眼科影像</translation>
+        <translation>Tessara</translation>
+    </message>
+</context>
+<context>
+    <name>BirthDateEdit</name>
+    <message>
+        <source>YYYY-MM-DD</source>
+        <translation>年-月-日</translation>
+    </message>
+</context>
+<context>
+    <name>ClinicView</name>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>未保存的更改</translation>
+    </message>
+    <message>
+        <source>There is unsaved work. Leave anyway?</source>
+        <translation>有尚未保存的工作，仍要离开吗？</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>离开</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CommonAudioManager</name>
+    <message>
+        <source>System default</source>
+        <translation>系统默认</translation>
     </message>
 </context>
 <context>
@@ -37,6 +157,323 @@
     <message>
         <source>No</source>
         <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>HospitalInfoDao</name>
+    <message>
+        <source>Local hospital logo is unavailable</source>
+        <translation>本地医院标志不可用</translation>
+    </message>
+    <message>
+        <source>Failed to persist uploaded hospital logo</source>
+        <translation>无法保存已上传的医院标志</translation>
+    </message>
+</context>
+<context>
+    <name>InstructionForUseWidget</name>
+    <message>
+        <source>Instruction For Use</source>
+        <translation>使用说明</translation>
+    </message>
+    <message>
+        <source>Instructions for use</source>
+        <translation>使用说明</translation>
+    </message>
+    <message>
+        <source>The instructions for use are not installed with this version of Tessara. Please contact your distributor for the document.</source>
+        <translation>此版本的 Tessara 未安装使用说明。请联系您的经销商获取该文档。</translation>
+    </message>
+</context>
+<context>
+    <name>LayeredPatientListDialog</name>
+    <message>
+        <source>Patient List</source>
+        <translation>患者列表</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>search patient name, ID</source>
+        <translation>搜索患者姓名、ID</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Add new patient</source>
+        <translation>新建患者</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>患者 ID</translation>
+    </message>
+    <message>
+        <source>Patient name</source>
+        <translation>患者姓名</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation>年龄</translation>
+    </message>
+    <message>
+        <source>Last activity</source>
+        <translation>最近活动</translation>
+    </message>
+    <message>
+        <source>Physician</source>
+        <translation>医生</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>未指定</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <source>All data under this patient will be deleted permanently.
+Make sure you want to continue deleting?</source>
+        <translation>该患者的所有数据将被永久删除。
+确定要继续删除吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>LayeredPatientProfileDialog</name>
+    <message>
+        <source>Patient Profile</source>
+        <translation>患者资料</translation>
+    </message>
+    <message>
+        <source>Enter patient ID</source>
+        <translation>输入患者 ID</translation>
+    </message>
+    <message>
+        <source>Enter first name</source>
+        <translation>输入名</translation>
+    </message>
+    <message>
+        <source>Enter last name</source>
+        <translation>输入姓</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>未指定</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <source>*ID</source>
+        <translation>*患者 ID</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>名</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>姓</translation>
+    </message>
+    <message>
+        <source>Birth date</source>
+        <translation>出生日期</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Enter additional information</source>
+        <translation>输入补充信息</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCoordinator</name>
+    <message>
+        <source>Cannot connect to the server. Please check the network and try again.</source>
+        <translation>无法连接到服务器。请检查网络后重试。</translation>
+    </message>
+    <message>
+        <source>The account is incorrect. Please check the account and try again.</source>
+        <translation>账户不正确。请检查账户后重试。</translation>
+    </message>
+    <message>
+        <source>The password is incorrect. Please check the password and try again.</source>
+        <translation>密码不正确。请检查密码后重试。</translation>
+    </message>
+    <message>
+        <source>This account has been disabled. Please contact the administrator.</source>
+        <translation>该账户已被停用。请联系管理员。</translation>
+    </message>
+    <message>
+        <source>Sign-in failed (error code %1). Please try again later.</source>
+        <translation>登录失败（错误代码 %1）。请稍后重试。</translation>
+    </message>
+    <message>
+        <source>This account has signed in on another device of the same type.</source>
+        <translation>该账户已在另一台同类设备上登录。</translation>
+    </message>
+    <message>
+        <source>The local data of this server could not be opened. Please try again or contact the administrator.</source>
+        <translation>无法打开该服务器的本地数据。请重试或联系管理员。</translation>
+    </message>
+</context>
+<context>
+    <name>LoginModuleHost</name>
+    <message>
+        <source>Signed out</source>
+        <translation>已退出登录</translation>
+    </message>
+    <message>
+        <source>This account has signed in on another device of the same type.</source>
+        <translation>该账户已在另一台同类设备上登录。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>服务器</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;forgot-password&quot; style=&quot;color:white; text-decoration:none;&quot;&gt;%1&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;forgot-password&quot; style=&quot;color:white; text-decoration:none;&quot;&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Forgot password?</source>
+        <translation>忘记密码？</translation>
+    </message>
+    <message>
+        <source>For use by authorised clinic staff only.</source>
+        <translation>仅限经授权的诊所工作人员使用。</translation>
+    </message>
+    <message>
+        <source>Version: %1 %2</source>
+        <translation>版本：%1 %2</translation>
+    </message>
+    <message>
+        <source>Default password: </source>
+        <translation>默认密码：</translation>
+    </message>
+    <message>
+        <source>Please input account.</source>
+        <translation>请输入账户。</translation>
+    </message>
+    <message>
+        <source>Account cannot exceed 30 characters.</source>
+        <translation>账户不能超过 30 个字符。</translation>
+    </message>
+    <message>
+        <source>Please input password.</source>
+        <translation>请输入密码。</translation>
+    </message>
+    <message>
+        <source>Password must be at least 6 characters.</source>
+        <translation>密码至少需要 6 个字符。</translation>
+    </message>
+    <message>
+        <source>Password cannot exceed 30 characters.</source>
+        <translation>密码不能超过 30 个字符。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Forgot Password</source>
+        <translation>忘记密码</translation>
+    </message>
+    <message>
+        <source>This account does not support self-service password reset. Please contact your system administrator for assistance.</source>
+        <translation>该账户不支持自助重置密码。请联系系统管理员获取帮助。</translation>
+    </message>
+    <message>
+        <source>Server Connection</source>
+        <translation>服务器连接</translation>
+    </message>
+    <message>
+        <source>Server connection succeeded.</source>
+        <translation>服务器连接成功。</translation>
+    </message>
+    <message>
+        <source>Server connection failed.
+Please check:
+• Server computer is powered on
+• Network connection is available
+• Server address is correct
+Please try again.</source>
+        <translation>服务器连接失败。
+请检查：
+• 服务器计算机已开机
+• 网络连接可用
+• 服务器地址正确
+请重试。</translation>
     </message>
 </context>
 <context>
@@ -137,34 +574,6 @@
         <translation>收藏夹</translation>
     </message>
     <message>
-        <source>Preferences</source>
-        <translation>偏好设置</translation>
-    </message>
-    <message>
-        <source>Diagnostic Templates</source>
-        <translation>诊断模板</translation>
-    </message>
-    <message>
-        <source>Report Settings</source>
-        <translation>报告设置</translation>
-    </message>
-    <message>
-        <source>User Management</source>
-        <translation>用户管理</translation>
-    </message>
-    <message>
-        <source>Database Management</source>
-        <translation>数据库管理</translation>
-    </message>
-    <message>
-        <source>Firmware Upgrade</source>
-        <translation>固件升级</translation>
-    </message>
-    <message>
-        <source>Data Sync Settings</source>
-        <translation>数据同步设置</translation>
-    </message>
-    <message>
         <source>Instruction For Use</source>
         <translation>使用说明</translation>
     </message>
@@ -181,12 +590,219 @@
         <translation>数据同步指南</translation>
     </message>
     <message>
-        <source>Nimbrel Drivers</source>
-        <translation>Nimbrel 驱动程序</translation>
+        <source>Form</source>
+        <translation>窗体</translation>
     </message>
     <message>
-        <source>Device Binding</source>
-        <translation>设备绑定</translation>
+        <source>Admin</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>— GB free</source>
+        <translation>可用 — GB</translation>
+    </message>
+    <message>
+        <source>%1GB free</source>
+        <translation>可用 %1 GB</translation>
+    </message>
+    <message>
+        <source>Server disconnected</source>
+        <translation>服务器已断开</translation>
+    </message>
+    <message>
+        <source>Connection to server unavailable. 
+ Current operations will be stored locally and synchronized automatically once the server connection is restored.</source>
+        <translation>无法连接到服务器。
+当前操作将保存在本地，并在服务器连接恢复后自动同步。</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Are you sure to exit Tessara?</source>
+        <translation>确定要退出 Tessara 吗？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Are you sure to logout Tessara?</source>
+        <translation>确定要退出登录 Tessara 吗？</translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Are you sure to exit Tessara?</source>
+        <translation>确定要退出 Tessara 吗？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>NimbrelUpgradeWidget</name>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Nimbrel firmware upgrade</source>
+        <translation>Nimbrel 固件升级</translation>
+    </message>
+    <message>
+        <source>Firmware upgrades of the camera are not available in this version of Tessara.</source>
+        <translation>此版本的 Tessara 不提供相机固件升级。</translation>
+    </message>
+</context>
+<context>
+    <name>PatientCoordinator</name>
+    <message>
+        <source>Patient operation is unavailable</source>
+        <translation>患者操作不可用</translation>
+    </message>
+</context>
+<context>
+    <name>PatientModuleHost</name>
+    <message>
+        <source>Edit patient</source>
+        <translation>编辑患者</translation>
+    </message>
+    <message>
+        <source>Add patient</source>
+        <translation>新建患者</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>患者重复</translation>
+    </message>
+    <message>
+        <source>One or more patients with the same first and last name already exist. Do you want to create a new patient, or view the existing record(s)?</source>
+        <translation>已存在一位或多位姓名相同的患者。要新建患者，还是查看已有记录？</translation>
+    </message>
+    <message>
+        <source>Create new patient</source>
+        <translation>新建患者</translation>
+    </message>
+    <message>
+        <source>View record</source>
+        <translation>查看记录</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Failed to update patient.</source>
+        <translation>更新患者失败。</translation>
+    </message>
+    <message>
+        <source>Viewed patient</source>
+        <translation>查看了患者</translation>
+    </message>
+    <message>
+        <source>Failed to save capture to patient.</source>
+        <translation>无法将采集内容保存到该患者。</translation>
+    </message>
+    <message>
+        <source>Patient</source>
+        <translation>患者</translation>
+    </message>
+    <message>
+        <source>No capture content to save.</source>
+        <translation>没有可保存的采集内容。</translation>
+    </message>
+</context>
+<context>
+    <name>PatientService</name>
+    <message>
+        <source>Failed to save patient locally</source>
+        <translation>无法在本地保存患者</translation>
+    </message>
+    <message>
+        <source>Request superseded</source>
+        <translation>请求已被更新的请求取代</translation>
+    </message>
+    <message>
+        <source>Patient ID is not valid</source>
+        <translation>患者 ID 无效</translation>
+    </message>
+    <message>
+        <source>Failed to delete local entity</source>
+        <translation>无法删除本地记录</translation>
+    </message>
+    <message>
+        <source>Patient not found</source>
+        <translation>未找到患者</translation>
+    </message>
+    <message>
+        <source>Patient synchronization is in progress. Please retry shortly.</source>
+        <translation>患者数据正在同步，请稍后重试。</translation>
+    </message>
+</context>
+<context>
+    <name>PatientServiceDataSource</name>
+    <message>
+        <source>Patient not found</source>
+        <translation>未找到患者</translation>
+    </message>
+    <message>
+        <source>Failed to delete patient</source>
+        <translation>删除患者失败</translation>
+    </message>
+    <message>
+        <source>Failed to update patient sharing</source>
+        <translation>更新患者共享失败</translation>
+    </message>
+</context>
+<context>
+    <name>PatientValidator</name>
+    <message>
+        <source>Patient external ID is required</source>
+        <translation>请填写患者 ID</translation>
+    </message>
+    <message>
+        <source>Patient first name is required</source>
+        <translation>请填写患者的名</translation>
+    </message>
+    <message>
+        <source>Patient last name is required</source>
+        <translation>请填写患者的姓</translation>
+    </message>
+    <message>
+        <source>Patient birth date is required</source>
+        <translation>请填写患者的出生日期</translation>
+    </message>
+    <message>
+        <source>Patient birth date is invalid</source>
+        <translation>患者出生日期无效</translation>
+    </message>
+    <message>
+        <source>Patient external ID already exists</source>
+        <translation>患者 ID 已存在</translation>
     </message>
 </context>
 <context>
@@ -301,10 +917,197 @@
     </message>
 </context>
 <context>
-    <name>CommonAudioManager</name>
+    <name>ProgramVersionDialog</name>
     <message>
-        <source>System default</source>
-        <translation>系统默认</translation>
+        <source>Check For Update</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>Tessara %1 is up to date.</source>
+        <translation>Tessara %1 已是最新版本。</translation>
+    </message>
+    <message>
+        <source>Tessara %1 is available. You are using version %2.</source>
+        <translation>Tessara %1 已发布。您当前使用的版本为 %2。</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Device Binding</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>Data Sync Settings</source>
+        <translation>数据同步设置</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Nimbrel Drivers</source>
+        <translation>Nimbrel 驱动程序</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好设置</translation>
+    </message>
+    <message>
+        <source>Diagnostic Templates</source>
+        <translation>诊断模板</translation>
+    </message>
+    <message>
+        <source>Report Settings</source>
+        <translation>报告设置</translation>
+    </message>
+    <message>
+        <source>User Management</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <source>Database Management</source>
+        <translation>数据库管理</translation>
+    </message>
+    <message>
+        <source>Patient data source is unavailable</source>
+        <translation>患者数据源不可用</translation>
+    </message>
+</context>
+<context>
+    <name>QuickGuideWidget</name>
+    <message>
+        <source>Data Sync Guide</source>
+        <translation>数据同步指南</translation>
+    </message>
+    <message>
+        <source>Data sync guide</source>
+        <translation>数据同步指南</translation>
+    </message>
+    <message>
+        <source>The data sync guide is not installed with this version of Tessara. Please contact your distributor for the document.</source>
+        <translation>此版本的 Tessara 未安装数据同步指南。请联系您的经销商获取该文档。</translation>
+    </message>
+</context>
+<context>
+    <name>ServerConnectionPopup</name>
+    <message>
+        <source>Server connection status</source>
+        <translation>服务器连接状态</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>This client computer is not connected to the server.</source>
+        <translation>此客户端计算机未连接到服务器。</translation>
+    </message>
+    <message>
+        <source>Last known Server IP: —</source>
+        <translation>上次已知的服务器 IP：—</translation>
+    </message>
+    <message>
+        <source>Server IP: %1</source>
+        <translation>服务器 IP：%1</translation>
+    </message>
+    <message>
+        <source>Last known Server IP: %1</source>
+        <translation>上次已知的服务器 IP：%1</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>This client computer is connected to the server.</source>
+        <translation>此客户端计算机已连接到服务器。</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSettingWidget</name>
+    <message>
+        <source>Server setting</source>
+        <translation>服务器设置</translation>
+    </message>
+    <message>
+        <source>Computer role</source>
+        <translation>计算机角色</translation>
+    </message>
+    <message>
+        <source>Server computer</source>
+        <translation>服务器计算机</translation>
+    </message>
+    <message>
+        <source>Client computer</source>
+        <translation>客户端计算机</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>Server port</source>
+        <translation>服务器端口</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Input the server computer IP address below.</source>
+        <translation>请在下方输入服务器计算机的 IP 地址。</translation>
+    </message>
+    <message>
+        <source>This computer stores the main Tessara database.</source>
+        <translation>此计算机存储 Tessara 的主数据库。</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceCaptureUseCases</name>
+    <message>
+        <source>Capture data source is unavailable</source>
+        <translation>采集数据源不可用</translation>
+    </message>
+    <message>
+        <source>Capture binding is invalid</source>
+        <translation>采集关联无效</translation>
+    </message>
+    <message>
+        <source>Failed to save capture</source>
+        <translation>保存采集内容失败</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceLoginUseCases</name>
+    <message>
+        <source>Login data source unavailable</source>
+        <translation>登录数据源不可用</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceUserUseCases</name>
+    <message>
+        <source>User data source unavailable</source>
+        <translation>用户数据源不可用</translation>
+    </message>
+</context>
+<context>
+    <name>ToolInfoDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>ToolTipsItem</name>
+    <message>
+        <source>Preference</source>
+        <translation>偏好设置</translation>
     </message>
 </context>
 <context>
@@ -329,6 +1132,34 @@
         <source>This tool is not available in this version of Tessara.</source>
         <translation>此版本的 Tessara 尚不提供该工具。</translation>
     </message>
+    <message>
+        <source>Device Binding</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>Database Management</source>
+        <translation>数据库管理</translation>
+    </message>
+    <message>
+        <source>Diagnostic Templates</source>
+        <translation>诊断模板</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏夹</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>Report Settings</source>
+        <translation>报告设置</translation>
+    </message>
+    <message>
+        <source>Data Sync Settings</source>
+        <translation>数据同步设置</translation>
+    </message>
 </context>
 <context>
     <name>TutorialVideoCatalog</name>
@@ -347,6 +1178,137 @@
     <message>
         <source>Reports and export</source>
         <translation>报告与导出</translation>
+    </message>
+</context>
+<context>
+    <name>TutorialVideoPlayerDialog</name>
+    <message>
+        <source>Tutorial</source>
+        <translation>教程</translation>
+    </message>
+    <message>
+        <source>Tutorial videos cannot be played in this version of Tessara.</source>
+        <translation>此版本的 Tessara 无法播放教程视频。</translation>
+    </message>
+</context>
+<context>
+    <name>UserCoordinator</name>
+    <message>
+        <source>User operation is unavailable</source>
+        <translation>用户操作不可用</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagementWidget</name>
+    <message>
+        <source>User Management</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>search name</source>
+        <translation>搜索姓名</translation>
+    </message>
+    <message>
+        <source>New user</source>
+        <translation>新建用户</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>User account</source>
+        <translation>用户账户</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>名</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>姓</translation>
+    </message>
+    <message>
+        <source>Is admin</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Create date</source>
+        <translation>创建日期</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source> (reserved)</source>
+        <translation>（保留）</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>已停用</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>已启用</translation>
+    </message>
+</context>
+<context>
+    <name>UserModuleHost</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>All data under this user account %1 will be deleted permanently. Make sure you want to continue deleting??</source>
+        <translation>用户账户 %1 下的所有数据将被永久删除。确定要继续删除吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Update User Account Success</source>
+        <translation>用户账户更新成功</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Operation failed.</source>
+        <translation>操作失败。</translation>
+    </message>
+</context>
+<context>
+    <name>WindowsPrerequisites</name>
+    <message>
+        <source>The Tessara driver setup has not been run on this computer yet.</source>
+        <translation>此计算机尚未运行 Tessara 驱动程序安装。</translation>
+    </message>
+    <message>
+        <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
+        <translation>已安装的驱动程序安装包（%1）早于当前的 Tessara 版本（%2）。</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,6 @@
 
 #include "app/EventManager.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,11 +19,6 @@ CommonMessageBox::ShownHook& shownHook()
 {
     static CommonMessageBox::ShownHook hook;
     return hook;
-}
-
-QString trBox(const char* text)
-{
-    return QCoreApplication::translate("CommonMessageBox", text);
 }
 
 QString buttonStyle(bool leftmost, bool rightmost)
@@ -93,7 +87,7 @@ struct CommonMessageBox::Form
         dialog->resize(400, 186);
         dialog->setMinimumSize(400, 186);
         dialog->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        dialog->setWindowTitle(trBox("Message"));
+        dialog->setWindowTitle(CommonMessageBox::tr("Message"));
 
         mainLayout = new QVBoxLayout(dialog);
         mainLayout->setObjectName(QStringLiteral("mainLayout"));
@@ -131,7 +125,7 @@ struct CommonMessageBox::Form
         titleFont.setWeight(QFont::Bold);
         titleLabel->setFont(titleFont);
         titleLabel->setStyleSheet(QStringLiteral("\nfont-weight: bold;\nfont-size: 14px;\ncolor: #FFFFFF;\n"));
-        titleLabel->setText(trBox("Exit"));
+        titleLabel->setText(CommonMessageBox::tr("Exit"));
         horizontalLayout->addWidget(titleLabel);
         horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         verticalLayout->addWidget(titleWidget);
@@ -168,9 +162,9 @@ struct CommonMessageBox::Form
         horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
         horizontalLayout_3->setSpacing(0);
         horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
-        btnCancel = button(bottomWidget, "btnCancel", trBox("Cancel"));
-        btnMiddle = button(bottomWidget, "btnMiddle", trBox("Discard"));
-        btnOk = button(bottomWidget, "btnOk", trBox("OK"));
+        btnCancel = button(bottomWidget, "btnCancel", CommonMessageBox::tr("Cancel"));
+        btnMiddle = button(bottomWidget, "btnMiddle", CommonMessageBox::tr("Discard"));
+        btnOk = button(bottomWidget, "btnOk", CommonMessageBox::tr("OK"));
         horizontalLayout_3->addWidget(btnCancel);
         horizontalLayout_3->addWidget(btnMiddle);
         horizontalLayout_3->addWidget(btnOk);
@@ -250,9 +244,9 @@ void CommonMessageBox::applyButtonMask()
     m_form->btnOk->setVisible(m_buttonMask & AcceptButton);
     m_form->btnMiddle->setVisible(m_buttonMask & DiscardButton);
     m_form->btnCancel->setVisible(m_buttonMask & RejectButton);
-    m_form->btnOk->setText(trBox("Yes"));
-    m_form->btnMiddle->setText(trBox("Discard"));
-    m_form->btnCancel->setText(trBox("No"));
+    m_form->btnOk->setText(CommonMessageBox::tr("Yes"));
+    m_form->btnMiddle->setText(CommonMessageBox::tr("Discard"));
+    m_form->btnCancel->setText(CommonMessageBox::tr("No"));
 
     const QList<QPushButton*> shown = shownButtons();
     for (int i = 0; i < shown.size(); ++i)
@@ -346,11 +340,12 @@ int CommonMessageBox::showMessage(QWidget* /*parent*/, int kind, const QString& 
     if (!acceptText.isEmpty())
         box.m_form->btnOk->setText(acceptText);
     else
-        box.m_form->btnOk->setText(hasReject || hasDiscard ? trBox("Yes") : trBox("OK"));
+        box.m_form->btnOk->setText(hasReject || hasDiscard ? CommonMessageBox::tr("Yes")
+                                                           : CommonMessageBox::tr("OK"));
     if (hasReject)
-        box.m_form->btnCancel->setText(rejectText.isEmpty() ? trBox("No") : rejectText);
+        box.m_form->btnCancel->setText(rejectText.isEmpty() ? CommonMessageBox::tr("No") : rejectText);
     if (hasDiscard)
-        box.m_form->btnMiddle->setText(discardText.isEmpty() ? trBox("Discard") : discardText);
+        box.m_form->btnMiddle->setText(discardText.isEmpty() ? CommonMessageBox::tr("Discard") : discardText);
     box.adjustLayout();
 
     if (const ShownHook& hook = shownHook()) {

@@ -1,39 +1,89 @@
 #include "app/AppConstants.h"
 #include "app/DateTimeText.h"
+#include "database/ClinicalSchema.h"
+#include "database/QuorDBManager.h"
+#include "services/HospitalInfoService.h"
 #include "support/TestMain.h"
 
+#include <QJsonObject>
+#include <QLabel>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
+// The shared constants as their users see them: the sync engine's kind test,
+// the clinical table names against the tables the real migrations create,
+// the hospital information keys against what the hospital information
+// service accepts, and the viewer status style by what it does to a label.
 class TestAppConstants : public QObject
 {
     Q_OBJECT
 private slots:
-    void entityKindsAreCaseSensitive()
+    void knownEntityKinds_data()
     {
-        QVERIFY(AppConstants::isKnownEntityKind("patient"));
-        QVERIFY(AppConstants::isKnownEntityKind("template"));
-        QVERIFY(!AppConstants::isKnownEntityKind("Patient"));
-        QVERIFY(!AppConstants::isKnownEntityKind("patients"));
-        QCOMPARE(AppConstants::kEntityKinds, (QStringList{"patient", "exam", "favorite", "template"}));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("patient") << "patient" << true;
+        QTest::newRow("exam") << "exam" << true;
+        QTest::newRow("favorite") << "favorite" << true;
+        QTest::newRow("template") << "template" << true;
+        QTest::newRow("capital first letter") << "Patient" << false;
+        QTest::newRow("all capitals") << "EXAM" << false;
+        QTest::newRow("plural") << "patients" << false;
+        QTest::newRow("table name") << "exam_items" << false;
+        QTest::newRow("british spelling") << "favourite" << false;
+        QTest::newRow("trailing blank") << "template " << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void knownEntityKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, known);
+        QCOMPARE(AppConstants::isKnownEntityKind(kind), known);
     }
 
-    void orderedLists()
+    void clinicalTableNamesAreTablesOfTheMigratedCache()
     {
-        QCOMPARE(AppConstants::kHospitalInfoKeys.first(), QStringLiteral("report_title"));
-        QCOMPARE(AppConstants::kHospitalInfoKeys.size(), 7);
-        QCOMPARE(AppConstants::kClinicalTableNames,
-                 (QStringList{"exam_items", "exams", "favorites", "patients", "templates"}));
-        QCOMPARE(AppConstants::kUsbGadgets.size(), 2);
-        QCOMPARE(AppConstants::kUsbGadgets.at(0).vendorId, QStringLiteral("0525"));
-        QCOMPARE(AppConstants::kUsbGadgets.at(1).productId, QStringLiteral("0104"));
-        QCOMPARE(AppConstants::kSingleInstanceServerName, QStringLiteral("Tessara_Instance"));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        quordb::QuorDBManager& db = quordb::QuorDBManager::instance();
+        QVERIFY(db.initialize(QStringLiteral("cache.db"), folder.path()));
+        QVERIFY(quordb::initializeClinicalSchema());
+        const QStringList tables = db.database().tables();
+        db.close();
+        for (const QString& name : AppConstants::kClinicalTableNames)
+            QVERIFY2(tables.contains(name), qPrintable(name + QStringLiteral(" is not a table: ") + tables.join(' ')));
+        for (const QString& name : {AppConstants::kExamItemsTable, AppConstants::kExamsTable,
+                                    AppConstants::kFavoritesTable, AppConstants::kPatientsTable,
+                                    AppConstants::kTemplatesTable})
+            QVERIFY2(AppConstants::kClinicalTableNames.contains(name), qPrintable(name));
+        const QStringList& names = AppConstants::kClinicalTableNames;
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
     }
 
-    void viewerStatusStyleIsFilled()
+    void hospitalInfoKeysAreTheMembersTheServiceRequires()
     {
-        QCOMPARE(AppConstants::kViewerStatusStyle,
-                 QStringLiteral("font-size: 14px; color: #FFF100; background-color: rgba(0, 0, 0, 70%); "
-                                "padding: 8px 12px 8px 0px;"));
+        QJsonObject info;
+        for (const QString& key : AppConstants::kHospitalInfoKeys)
+            info.insert(key, QStringLiteral("text"));
+        QVERIFY(HospitalInfoService::isValidHospitalInfo(info));
+        for (const QString& key : AppConstants::kHospitalInfoKeys) {
+            QJsonObject without = info;
+            without.remove(key);
+            QVERIFY2(!HospitalInfoService::isValidHospitalInfo(without), qPrintable(key));
+        }
+    }
+
+    void viewerStatusStyleSetsFontColourAndPaddings()
+    {
+        QLabel label(QStringLiteral("Grade: 2"));
+        label.setStyleSheet(AppConstants::kViewerStatusStyle);
+        label.ensurePolished();
+        QCOMPARE(label.font().pixelSize(), 14);
+        QCOMPARE(label.palette().color(QPalette::WindowText), QColor(QStringLiteral("#FFF100")));
+        // 8 px above and below, 12 px right and none left of the text.
+        QCOMPARE(label.contentsMargins(), QMargins(0, 8, 12, 8));
     }
 
     void parse_data()

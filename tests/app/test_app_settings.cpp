@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkInterface>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUuid>
@@ -297,10 +298,31 @@ private slots:
         QCOMPARE(::isPrivateIpv4Text(text), expected);
     }
 
-    void localIpv4AddressIsPrivateOrEmpty()
+    void localIpv4AddressIsOneOfThisPcsPrivateAddresses()
     {
+        // What this PC has: the private IPv4 addresses of the adapters that
+        // are up and not left out (virtual, tunnel and device adapters).
+        QStringList own;
+        QStringList others;
+        const auto interfaces = QNetworkInterface::allInterfaces();
+        for (const QNetworkInterface& iface : interfaces) {
+            const bool usable = iface.flags().testFlag(QNetworkInterface::IsUp) &&
+                                iface.flags().testFlag(QNetworkInterface::IsRunning) &&
+                                !iface.flags().testFlag(QNetworkInterface::IsLoopBack) &&
+                                !isExcludedNetworkAdapter(iface.humanReadableName(), iface.name());
+            for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
+                if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
+                    continue;
+                (usable && ::isPrivateIpv4Text(entry.ip().toString()) ? own : others) << entry.ip().toString();
+            }
+        }
         const QString address = AppSettings::instance().localIpv4Address();
-        QVERIFY2(address.isEmpty() || ::isPrivateIpv4Text(address), qPrintable(address));
+        const QString seen = QStringLiteral("answer \"%1\", private: %2, others: %3")
+                                 .arg(address, own.join(' '), others.join(' '));
+        if (own.isEmpty())
+            QVERIFY2(address.isEmpty(), qPrintable(seen));
+        else
+            QVERIFY2(own.contains(address), qPrintable(seen));
     }
 
     void excludedAdapters_data()

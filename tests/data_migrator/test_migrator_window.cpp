@@ -124,7 +124,7 @@ private slots:
         QTEST(formatSize(bytes), "text");
     }
 
-    void windowIsBuiltAsSpecified()
+    void windowIsAFixedTopmostCardThatStartsAtNothingMigrated()
     {
         MigrationProgressWindow window;
         QCOMPARE(window.windowTitle(), QString("Tessara"));

@@ -211,14 +211,9 @@ private:
 
     // ---- Patients through the patient list and profile dialogs ----------------------------
 
-    // The patient list opens from the title bar's patient menu.
-    bool patientDialogsReady(TessaraClient& client)
-    {
-        return openPatientList(client);
-    }
-
     static QString listTable() { return QStringLiteral("LayeredPatientListDialog/tableView"); }
 
+    // The patient list opens from the title bar's patient menu.
     bool openPatientList(TessaraClient& client)
     {
         if (client.hasWindow(QStringLiteral("LayeredPatientListDialog")))
@@ -444,7 +439,6 @@ private:
     quint16 m_port = 0;
     QString m_adminPassword;
     QString m_serverToken;
-    bool m_patientStepsDone = false;
     std::unique_ptr<ProgramFolder> m_serverFolder;
     std::unique_ptr<ProgramFolder> m_clientFolder;
     Profile m_serverProfile;
@@ -579,8 +573,9 @@ private slots:
     {
         TessaraClient& a = *m_clientA;
         TessaraClient& b = *m_clientB;
-        if (!patientDialogsReady(a))
-            QSKIP("the patient list of the program does not open yet");
+        QVERIFY2(openPatientList(a), qPrintable(QStringLiteral("the patient list did not open from the title bar's "
+                                                               "patient menu at the client PC\n") +
+                                               failureText(a)));
         const qint64 added = addPatient(a, QStringLiteral("E2E-001"), QStringLiteral("Ada"), QStringLiteral("Lind"));
         QVERIFY2(added >= 0, qPrintable(failureText(a)));
         qInfo().noquote() << "patient created and listed at the client PC:" << added << "ms";
@@ -607,8 +602,9 @@ private slots:
     {
         TessaraClient& a = *m_clientA;
         TessaraClient& b = *m_clientB;
-        if (!a.hasWindow(QStringLiteral("LayeredPatientListDialog")))
-            QSKIP("needs the patient list of step 3");
+        QVERIFY2(a.hasWindow(QStringLiteral("LayeredPatientListDialog")),
+                 qPrintable(QStringLiteral("the patient list of step 3 is not open at the client PC\n") +
+                            failureText(a)));
         stopStandIn();
         QVERIFY(standInProcesses().isEmpty());
         QElapsedTimer clock;
@@ -663,8 +659,12 @@ private slots:
     {
         TessaraClient& a = *m_clientA;
         TessaraClient& b = *m_clientB;
-        if (!a.hasWindow(QStringLiteral("LoginWidget")) || cachedPatients(m_clientProfile).size() < 4)
-            QSKIP("needs the offline work of step 4");
+        QVERIFY2(a.hasWindow(QStringLiteral("LoginWidget")),
+                 qPrintable(QStringLiteral("the client PC no longer shows the login window of its offline restart\n") +
+                            failureText(a)));
+        QVERIFY2(cachedPatients(m_clientProfile).size() >= 4,
+                 qPrintable(QStringLiteral("the local cache of the client PC does not hold the offline work of "
+                                           "step 4") + cacheReport(m_clientProfile)));
         QElapsedTimer clock;
         clock.start();
         QVERIFY(startStandInAgain());
@@ -711,7 +711,6 @@ private slots:
             QVERIFY2(client->waitForNoWindow(QStringLiteral("LayeredPatientListDialog"), kUserWaitMs),
                      qPrintable(failureText(*client)));
         }
-        m_patientStepsDone = true;
     }
 
     // 6. Both PCs sign in with the same account: the earlier session is taken
@@ -779,17 +778,14 @@ private slots:
         stopStandIn();
         QVERIFY(m_serverFolder->processes().isEmpty());
 
-        QStringList expectedB{QStringLiteral("[Admin] Signed in"), QStringLiteral("[Admin] Created user account")};
-        QStringList expectedA{QStringLiteral("[doctor1] Signed in")};
-        if (m_patientStepsDone) {
-            expectedB << QStringLiteral("[Admin] Updated patient information");
-            expectedA << QStringLiteral("[doctor1] Created patient") << QStringLiteral("[doctor1] Viewed patient")
-                      << QStringLiteral("[doctor1] Created patient") << QStringLiteral("[doctor1] Created patient")
-                      << QStringLiteral("[doctor1] Created patient")
-                      << QStringLiteral("[doctor1] Updated patient information")
-                      << QStringLiteral("[doctor1] Signed in");
-        }
-        expectedB << QStringLiteral("[Admin] Signed out") << QStringLiteral("[doctor1] Signed in");
+        const QStringList expectedB{QStringLiteral("[Admin] Signed in"), QStringLiteral("[Admin] Created user account"),
+                                    QStringLiteral("[Admin] Updated patient information"),
+                                    QStringLiteral("[Admin] Signed out"), QStringLiteral("[doctor1] Signed in")};
+        const QStringList expectedA{QStringLiteral("[doctor1] Signed in"), QStringLiteral("[doctor1] Created patient"),
+                                    QStringLiteral("[doctor1] Viewed patient"), QStringLiteral("[doctor1] Created patient"),
+                                    QStringLiteral("[doctor1] Created patient"), QStringLiteral("[doctor1] Created patient"),
+                                    QStringLiteral("[doctor1] Updated patient information"),
+                                    QStringLiteral("[doctor1] Signed in")};
         const QStringList logB = userLogLines(m_serverProfile);
         const QString missingB = missingInOrder(logB, expectedB);
         QVERIFY2(missingB.isEmpty(), qPrintable(missingB + QStringLiteral("\n") + logB.join(QLatin1Char('\n'))));

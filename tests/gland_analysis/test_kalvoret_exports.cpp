@@ -102,14 +102,21 @@ private slots:
         QCOMPARE(names, QSet<QString>({"kv_init", "kv_process_image", "kv_device", "kv_destroy"}));
     }
 
-    void deviceIsCpuInEveryState()
+    void deviceIsOneConstantCpuTextInEveryState()
     {
-        QCOMPARE(QByteArray(m_device()), QByteArray("cpu"));
+        // One text at one address for the library's life: a caller may keep
+        // the pointer across init and destroy.
+        const char* first = m_device();
+        QVERIFY(first);
+        QCOMPARE(QByteArray(first), QByteArray("cpu"));
         QCOMPARE(init(container("zero_pair")), 0);
-        QCOMPARE(QByteArray(m_device()), QByteArray("cpu"));
+        QCOMPARE(static_cast<const void*>(m_device()), static_cast<const void*>(first));
+        GlandAnalysisResult r {};
+        QCOMPARE(analyse(r), 0);
+        QCOMPARE(static_cast<const void*>(m_device()), static_cast<const void*>(first));
         m_destroy();
-        QCOMPARE(QByteArray(m_device()), QByteArray("cpu"));
-        QCOMPARE(m_device(), m_device()); // one constant text for the library's life
+        QCOMPARE(static_cast<const void*>(m_device()), static_cast<const void*>(first));
+        QCOMPARE(QByteArray(first), QByteArray("cpu"));
     }
 
     void processBeforeInitAndAfterDestroyIsRejected()

@@ -351,12 +351,39 @@ private slots:
         QCOMPARE(window->currentPort(), QString("4999"));
         QCOMPARE(window->form().accountEdit->text(), QString("newest"));  // every render
 
-        LoginUiBinder binder(window, host.store(), host.coordinator());
+        // A binder of its own on a window the host does not bind: bound, the
+        // store's changes reach the window and the window's requests reach
+        // the coordinator; unbound, neither does.
+        LoginWidget own;
+        LoginUiBinder binder(&own, host.store(), host.coordinator());
         binder.bind();
         QVERIFY(binder.isBound());
+        QCOMPARE(own.form().accountEdit->text(), QString("newest"));
+        host.store()->setHistoryAccounts({"second", "newest"});
+        QCOMPARE(own.form().accountEdit->text(), QString("second"));
+        QSignalSpy settings(host.store(), &LoginStore::serverSettingsChanged);
+        emit own.saveServerInfoRequested(ComputerRole::ClientComputer, "127.0.0.1", "4998");
+        QCOMPARE(settings.size(), 1);
+        QCOMPARE(own.currentPort(), QString("4998"));
+        emit own.serverReachabilityChanged(true);
+        QVERIFY(isReachableStyle(own));
+
         binder.unbind();
         QVERIFY(!binder.isBound());
         binder.unbind();  // idempotent
+        own.form().accountEdit->setText("typed");
+        host.store()->setHistoryAccounts({"third"});
+        QCOMPARE(own.form().accountEdit->text(), QString("typed"));
+        emit own.saveServerInfoRequested(ComputerRole::ClientComputer, "127.0.0.1", "4997");
+        QCOMPARE(settings.size(), 1);
+        QCOMPARE(host.store()->serverAddresses().value(0), QString("127.0.0.1:4998"));
+        QCOMPARE(own.currentPort(), QString("4998"));
+        emit own.signIn("typed", "typed-pass");
+        QVERIFY(!host.store()->signInState().inProgress);
+        emit own.serverReachabilityChanged(false);
+        QVERIFY(isReachableStyle(own));
+        // The host's own window is still bound to the same store.
+        QCOMPARE(window->form().accountEdit->text(), QString("third"));
     }
 
     void settingsDialogFields_data()

@@ -7,9 +7,14 @@
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
 #include "app/GlobalConfig.h"
+#include "app/AppDialog.h"
 #include "app/ModuleRoot.h"
 #include "modules/main/MainContentWidget.h"
+#include "modules/main/MainModuleHost.h"
+#include "modules/main/MainStore.h"
+#include "modules/main/MainTypes.h"
 #include "modules/main/ServerConnectionPopup.h"
+#include "modules/patient/PatientModuleHost.h"
 #include "modules/tools/TutorialVideoCard.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
@@ -271,15 +276,19 @@ private slots:
         QTest::addColumn<QString>("tile");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::newRow("new patient") << "newPatientWidget" << "label_5" << "New Patient";
-        QTest::newRow("patient list") << "patientListWidget" << "label_6" << "Patient List";
-        QTest::newRow("quick capture") << "quickCaptureWidget" << "label_7" << "Nimbrel";
+        QTest::addColumn<QString>("opens");  // the patient dialog run, or empty for the workspace
+        QTest::newRow("new patient") << "newPatientWidget" << "label_5" << "New Patient"
+                                     << "LayeredPatientProfileDialog";
+        QTest::newRow("patient list") << "patientListWidget" << "label_6" << "Patient List"
+                                      << "LayeredPatientListDialog";
+        QTest::newRow("quick capture") << "quickCaptureWidget" << "label_7" << "Nimbrel" << "";
     }
     void tilesTakePressesOnTheirIconAndCaption()
     {
         QFETCH(QString, tile);
         QFETCH(QString, caption);
         QFETCH(QString, text);
+        QFETCH(QString, opens);
         MainContentWidget home;
         home.resize(1366, 800);
         home.show();
@@ -294,10 +303,38 @@ private slots:
             const QPoint centre = part->mapTo(&home, part->rect().center());
             QCOMPARE(home.childAt(centre), tileWidget);
         }
+
         // Without a composition root a press does nothing.
         QVERIFY(ModuleRoot::instance() == nullptr);
         QTest::mousePress(tileWidget, Qt::LeftButton);
         QTest::mouseRelease(tileWidget, Qt::LeftButton);
+
+        // With one, a press on the icon or the caption opens what the tile names.
+        ModuleRoot root;
+        root.initialize();
+        auto* patients = dynamic_cast<PatientModuleHost*>(root.patientHostPort());
+        auto* main = dynamic_cast<MainModuleHost*>(root.mainHostPort());
+        QVERIFY(patients && main);
+        QStringList run;
+        patients->setModalRunner([&run](AppDialog* dialog) {
+            run << QString::fromLatin1(dialog->metaObject()->className());
+            return 0;
+        });
+        QCOMPARE(main->store()->shellPage(), int(MainShellPage::None));
+        // The icon and the caption let presses through to the tile, which
+        // takes them wherever they land on it.
+        for (QWidget* part : {static_cast<QWidget*>(label), static_cast<QWidget*>(icon)}) {
+            const QPoint centre = part->mapTo(tileWidget, part->rect().center());
+            QTest::mousePress(tileWidget, Qt::LeftButton, Qt::NoModifier, centre);
+            QTest::mouseRelease(tileWidget, Qt::LeftButton, Qt::NoModifier, centre);
+        }
+        if (opens.isEmpty()) {
+            QVERIFY(run.isEmpty());
+            QCOMPARE(main->store()->shellPage(), int(MainShellPage::ClinicWorkspace));
+        } else {
+            QCOMPARE(run, (QStringList{opens, opens}));
+            QCOMPARE(main->store()->shellPage(), int(MainShellPage::None));
+        }
     }
 
     void tutorialCardsFollowTheCatalog()

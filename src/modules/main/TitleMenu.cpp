@@ -19,46 +19,55 @@
 #include <QVBoxLayout>
 
 namespace {
-TitleMenuItem row(const char* context, const char* text, bool showLine, bool enabled, ToolTipsActionType type)
+// The text comes translated: the Patients and Help rows in the title bar's
+// context, the Devices and Settings rows in the plain QObject context.
+TitleMenuItem row(const QString& text, bool showLine, bool enabled, ToolTipsActionType type)
 {
-    return {QCoreApplication::translate(context, text), showLine, enabled, type};
+    return {text, showLine, enabled, type};
 }
 }  // namespace
 
 QList<TitleMenuItem> patientMenuItems()
 {
-    return {row("MainTitleWidget", "New Patient", true, true, ToolTipsActionType::NewPatient),
-            row("MainTitleWidget", "Patient List", true, true, ToolTipsActionType::PatientList),
-            row("MainTitleWidget", "Favorites", false, true, ToolTipsActionType::Favorites)};
+    return {row(QCoreApplication::translate("MainTitleWidget", "New Patient"),
+                true, true, ToolTipsActionType::NewPatient),
+            row(QCoreApplication::translate("MainTitleWidget", "Patient List"),
+                true, true, ToolTipsActionType::PatientList),
+            row(QCoreApplication::translate("MainTitleWidget", "Favorites"),
+                false, true, ToolTipsActionType::Favorites)};
 }
 
 QList<TitleMenuItem> devicesMenuItems(bool online)
 {
-    return {row("QObject", "Device Binding", false, true, ToolTipsActionType::DeviceBinding),
-            row("QObject", "Data Sync Settings", true, true, ToolTipsActionType::DataSyncSettings),
-            row("QObject", "Firmware Upgrade", true, online, ToolTipsActionType::FirmwareUpgrade),
-            row("QObject", "Nimbrel Drivers", true, true, ToolTipsActionType::InstallDrivers)};
+    return {row(QObject::tr("Device Binding"), false, true, ToolTipsActionType::DeviceBinding),
+            row(QObject::tr("Data Sync Settings"), true, true, ToolTipsActionType::DataSyncSettings),
+            row(QObject::tr("Firmware Upgrade"), true, online, ToolTipsActionType::FirmwareUpgrade),
+            row(QObject::tr("Nimbrel Drivers"), true, true, ToolTipsActionType::InstallDrivers)};
 }
 
 QList<TitleMenuItem> settingsMenuItems(bool administrator, bool online)
 {
-    QList<TitleMenuItem> items{row("QObject", "Preferences", false, true, ToolTipsActionType::Preferences),
-                               row("QObject", "Diagnostic Templates", false, true,
+    QList<TitleMenuItem> items{row(QObject::tr("Preferences"), false, true, ToolTipsActionType::Preferences),
+                               row(QObject::tr("Diagnostic Templates"), false, true,
                                    ToolTipsActionType::DiagnosticTemplates)};
     if (administrator) {
-        items << row("QObject", "Report Settings", true, online, ToolTipsActionType::ReportSettings)
-              << row("QObject", "User Management", true, online, ToolTipsActionType::UserManagement)
-              << row("QObject", "Database Management", true, online, ToolTipsActionType::DatabaseManagement);
+        items << row(QObject::tr("Report Settings"), true, online, ToolTipsActionType::ReportSettings)
+              << row(QObject::tr("User Management"), true, online, ToolTipsActionType::UserManagement)
+              << row(QObject::tr("Database Management"), true, online, ToolTipsActionType::DatabaseManagement);
     }
     return items;
 }
 
 QList<TitleMenuItem> helpMenuItems(bool online)
 {
-    return {row("MainTitleWidget", "Data Sync Guide", true, true, ToolTipsActionType::DataSyncGuide),
-            row("MainTitleWidget", "Instruction For Use", true, true, ToolTipsActionType::InstructionForUse),
-            row("MainTitleWidget", "Check For Update", true, online, ToolTipsActionType::CheckForUpdate),
-            row("MainTitleWidget", "About Tessara", false, true, ToolTipsActionType::About)};
+    return {row(QCoreApplication::translate("MainTitleWidget", "Data Sync Guide"),
+                true, true, ToolTipsActionType::DataSyncGuide),
+            row(QCoreApplication::translate("MainTitleWidget", "Instruction For Use"),
+                true, true, ToolTipsActionType::InstructionForUse),
+            row(QCoreApplication::translate("MainTitleWidget", "Check For Update"),
+                true, online, ToolTipsActionType::CheckForUpdate),
+            row(QCoreApplication::translate("MainTitleWidget", "About Tessara"),
+                false, true, ToolTipsActionType::About)};
 }
 
 void dispatchTitleMenuAction(ToolTipsActionType actionType)
@@ -123,7 +132,7 @@ ToolTipsItem::ToolTipsItem(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     m_label = new QLabel(m_rootView);
     m_label->setObjectName(QStringLiteral("label"));
-    m_label->setText(QStringLiteral("Preference"));
+    m_label->setText(tr("Preference"));
     column->addWidget(m_label);
     m_line = new QFrame(m_rootView);
     m_line->setObjectName(QStringLiteral("line"));

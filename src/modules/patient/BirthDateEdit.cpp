@@ -36,7 +36,7 @@ bool isTwoDigitMonth(const QString& month)
 BirthDateEdit::BirthDateEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    setPlaceholderText(tr("YYYY-MM-DD"));
     QPalette shades = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         shades.setColor(group, QPalette::PlaceholderText, QColor(170, 170, 170));

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace tessara::test {
+
+// One text a window shows a user, and where.
+struct ShownText
+{
+    QString where;
+    QString text;
+};
+
+inline QString widgetPath(const QWidget* widget)
+{
+    QStringList names;
+    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const QString name = w->objectName();
+        names.prepend(name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name);
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+inline QString plainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+// Every user-visible text of a shown window: its title, and of each child a
+// user can see the label and button texts, tool tips, placeholders, combo
+// box items, group and tab titles, action texts, table headers and cells.
+// Texts a user typed into line edits are left out.
+inline QList<ShownText> shownTexts(QWidget* window)
+{
+    QList<ShownText> texts;
+    const auto add = [&texts](const QWidget* widget, const char* what, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            texts.append({widgetPath(widget) + QLatin1Char(' ') + QLatin1String(what), plainText(text)});
+    };
+    if (!window || !window->isVisible())
+        return texts;
+    add(window, "window title", window->windowTitle());
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : std::as_const(widgets)) {
+        if (widget != window && (!widget->isVisibleTo(window) || widget->window() != window))
+            continue;
+        add(widget, "tool tip", widget->toolTip());
+        for (const QAction* action : widget->actions()) {
+            if (action->isVisible())
+                add(widget, "action", action->text());
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(widget, "text", label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(widget, "text", button->text());
+        else if (auto* line = qobject_cast<QLineEdit*>(widget))
+            add(widget, "placeholder", line->placeholderText());
+        else if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
+            add(widget, "placeholder", edit->placeholderText());
+            if (edit->isReadOnly())
+                add(widget, "text", edit->toPlainText());
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+            add(widget, "placeholder", plain->placeholderText());
+            if (plain->isReadOnly())
+                add(widget, "text", plain->toPlainText());
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i)
+                add(widget, "item", combo->itemText(i));
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            add(widget, "title", group->title());
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(widget, "tab", tabs->tabText(i));
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && !qobject_cast<QHeaderView*>(view)) {
+            const QAbstractItemModel* model = view->model();
+            auto* table = qobject_cast<QTableView*>(view);
+            if (!model)
+                continue;
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (table && table->isColumnHidden(column))
+                    continue;
+                if (table && table->horizontalHeader()->isVisible())
+                    add(widget, "header", model->headerData(column, Qt::Horizontal).toString());
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    const QModelIndex index = model->index(row, column);
+                    add(widget, "cell", index.data().toString());
+                    add(widget, "cell tool tip", index.data(Qt::ToolTipRole).toString());
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+// A text still in the English source language: it has Latin letters once the
+// names that stay as they are (products, the user's own data) are taken out,
+// and no Chinese character.
+inline bool stillEnglish(const QString& text, const QStringList& keptNames)
+{
+    // CJK punctuation, ideographs and full-width forms.
+    static const QRegularExpression chinese(
+        QStringLiteral("[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+    static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    if (text.contains(chinese))
+        return false;
+    QString rest = text;
+    for (const QString& name : keptNames)
+        rest.remove(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name))));
+    return rest.contains(letter);
+}
+
+}  // namespace tessara::test

@@ -1,0 +1,470 @@
+// With the Chinese translation installed, the real windows show no text in
+// the English source language: the login window and its server settings,
+// the main window with its dashboard, title bar, menus and connection popup,
+// the patient list and profile dialogs, the user administration dialogs,
+// the preferences and tool windows, and every message box these open. Each
+// test lists every text still in English, with the widget that shows it.
+// Product names and the data the test typed stay as they are.
+#include "ShownTexts.h"
+
+#include "LoginTestSupport.h"
+#include "app/AppDialog.h"
+#include "app/AppSettings.h"
+#include "app/CommonMessageBox.h"
+#include "app/GlobalConfig.h"
+#include "app/ModuleRoot.h"
+#include "app/ports/ToolTipsActionType.h"
+#include "app/ports/ToolsHostPort.h"
+#include "database/entities/PatientEntity.h"
+#include "modules/login/LoginModuleHost.h"
+#include "modules/login/LoginWidget.h"
+#include "modules/login/ServerSettingWidget.h"
+#include "modules/main/MainContentWidget.h"
+#include "modules/main/MainModuleHost.h"
+#include "modules/main/MainTitleWidget.h"
+#include "modules/main/MainView.h"
+#include "modules/main/ServerConnectionPopup.h"
+#include "modules/main/TitleMenu.h"
+#include "modules/patient/BirthDateEdit.h"
+#include "modules/patient/LayeredPatientListDialog.h"
+#include "modules/patient/LayeredPatientProfileDialog.h"
+#include "modules/patient/PatientModuleHost.h"
+#include "modules/user/AccountSettingWidget.h"
+#include "modules/user/UserManagementWidget.h"
+#include "modules/user/UserModuleHost.h"
+#include "sync/QuorDBSyncManager.h"
+
+#include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
+#include "support/TestMain.h"
+#include "support/TestProfile.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+using quordb::QuorDBSyncManager;
+using namespace tessara::test;
+
+namespace {
+
+// Names that every language shows as they are: the products, and the
+// languages of the language choice, each in its own language.
+const QStringList kProductNames{QStringLiteral("Tessara"), QStringLiteral("QuorServer"), QStringLiteral("Nimbrel")};
+const QStringList kLanguageNames{QStringLiteral("English"), QStringLiteral("Español"), QStringLiteral("Français"),
+                                 QStringLiteral("Português"), QStringLiteral("Deutsch")};
+
+// What the test types and keeps on the server; unusual words, so that they
+// never hide a word of the interface.
+const QString kDoctorAccount = QStringLiteral("zhdoctorqi");
+// The names createServerUser gives every account it makes.
+const QStringList kDoctorNames{QStringLiteral("Ada"), QStringLiteral("Lovelace")};
+const QString kPatientId = QStringLiteral("ZHQ-0001");
+const QString kPatientFirst = QStringLiteral("Liuyanzhi");
+const QString kPatientLast = QStringLiteral("Brevandt");
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+    return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+}  // namespace
+
+class TestVisibleTranslations : public QObject
+{
+    Q_OBJECT
+
+    QuorServerProcess m_server;
+    std::unique_ptr<ModuleRoot> m_root;
+    QTranslator m_translator;
+    QStringList m_kept;
+    // "where: text" of every English text seen in the current test.
+    QStringList m_english;
+    // Titles of the message boxes and classes of the modal windows walked.
+    QStringList m_boxes;
+    QStringList m_modals;
+
+    LoginModuleHost* login() { return dynamic_cast<LoginModuleHost*>(m_root->loginHostPort()); }
+    MainModuleHost* main() { return dynamic_cast<MainModuleHost*>(m_root->mainHostPort()); }
+    PatientModuleHost* patients() { return dynamic_cast<PatientModuleHost*>(m_root->patientHostPort()); }
+    UserModuleHost* users() { return dynamic_cast<UserModuleHost*>(m_root->userHostPort()); }
+
+    void walk(QWidget* window)
+    {
+        for (const ShownText& shown : shownTexts(window)) {
+            if (stillEnglish(shown.text, m_kept))
+                m_english << shown.where + QStringLiteral(": \"") + shown.text + QLatin1Char('"');
+        }
+    }
+
+    // Runs what opens a modal window (exec) and walks the window; then runs
+    // whileOpen on it and closes it, if it is still open. True once one was
+    // walked.
+    bool walkModal(const std::function<void()>& open, const std::function<void(QDialog*)>& whileOpen = {})
+    {
+        const qsizetype before = m_modals.size();
+        QList<QPointer<QDialog>> seen;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || qobject_cast<CommonMessageBox*>(dialog) || !dialog->isVisible() ||
+                seen.contains(QPointer<QDialog>(dialog)))
+                return;
+            seen << dialog;
+            walk(dialog);
+            m_modals << QString::fromLatin1(dialog->metaObject()->className());
+            const QPointer<QDialog> guard(dialog);
+            if (whileOpen)
+                whileOpen(dialog);
+            if (guard && guard->isVisible())
+                guard->reject();
+        });
+        watch.start();
+        open();
+        return QTest::qWaitFor([&]() { return m_modals.size() > before; }, 5000);
+    }
+
+    // Waits until one more message box was walked (the hook answers it).
+    bool boxShown(qsizetype before) { return QTest::qWaitFor([&]() { return m_boxes.size() > before; }, 15000); }
+
+    void verifyTranslated()
+    {
+        m_english.removeDuplicates();
+        QVERIFY2(m_english.isEmpty(),
+                 qPrintable(QStringLiteral("%1 texts are not translated:\n").arg(m_english.size()) +
+                            m_english.join(QLatin1Char('\n'))));
+    }
+
+    static void closeDialogs()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<AppDialog*>(widget) && widget->isVisible())
+                widget->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_translator.load(binDir() + QStringLiteral("/lan/zh_CN.qm")), "the zh_CN translation is not built");
+        QVERIFY(QCoreApplication::installTranslator(&m_translator));
+        QCOMPARE(QCoreApplication::translate("CommonMessageBox", "Cancel"), QStringLiteral("取消"));
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        QVERIFY(!signInAsAdmin(m_server).isEmpty());
+        QVERIFY(createServerUser(m_server, kDoctorAccount, QStringLiteral("doctor-pass")) > 0);
+        m_kept = kProductNames + kLanguageNames;
+        m_kept << m_server.adminAccount() << kDoctorAccount << kDoctorNames << kPatientId
+               << kPatientFirst << kPatientLast << QStringLiteral("localhost");
+
+        AppSettings::instance().setComputerRole(QStringLiteral("client"));
+        AppSettings::instance().setServerAddressList({addressOf(m_server.baseUrl())});
+        m_root = std::make_unique<ModuleRoot>();
+        m_root->initialize();
+        // The modules point the client at the configured server: sign in there.
+        QVERIFY(!signInAsAdmin(m_server).isEmpty());
+        GlobalConfig::instance().setCurrentUserAccount(
+            signedInAccount(m_server.adminAccount(), QStringLiteral("admin"), 1));
+        const ServerVersion version = serverVersion();
+        QVERIFY(openServerCache(m_server.baseUrl(), version));
+        QuorDBSyncManager::instance().setOnline(true);
+
+        patients()->setModalRunner([](AppDialog* dialog) {
+            dialog->show();
+            return 0;
+        });
+        // Every box is read and then ended as with Escape.
+        CommonMessageBox::setShownHook([this](CommonMessageBox* box) {
+            walk(box);
+            m_boxes << box->windowTitle();
+            box->done(0);
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        CommonMessageBox::setShownHook({});
+        closeDialogs();
+        if (m_root && main())
+            main()->prepareForQuit();
+        m_root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QuorDBSyncManager::instance().stop();
+        m_server.stop();
+        QCoreApplication::removeTranslator(&m_translator);
+    }
+
+    void init() { m_english.clear(); }
+
+    void cleanup() { closeDialogs(); }
+
+    void loginWindowAndServerSettings()
+    {
+        login()->showLoginWindow();
+        LoginWidget* window = login()->loginWindow();
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        walk(window);
+
+        // The checks of the form, the forgotten password and a failed
+        // connection test each answer with a box.
+        qsizetype boxes = m_boxes.size();
+        window->form().accountEdit->clear();
+        window->form().signInButton->click();
+        QVERIFY2(boxShown(boxes), "signing in without an account showed no message");
+        boxes = m_boxes.size();
+        window->form().accountEdit->setText(kDoctorAccount);
+        window->form().passwordEdit->setText(QStringLiteral("abc"));
+        window->form().signInButton->click();
+        QVERIFY2(boxShown(boxes), "signing in with a short password showed no message");
+        boxes = m_boxes.size();
+        window->onForgotPasswordClicked();
+        QVERIFY2(boxShown(boxes), "the forgotten password link showed no notice");
+
+        // The server settings, with a failed and then a successful connection test.
+        bool failureTold = false;
+        bool successTold = false;
+        const auto testConnection = [&](QDialog* dialog) {
+            auto* settings = qobject_cast<ServerSettingWidget*>(dialog);
+            if (!settings)
+                return;
+            settings->form().comboComputerRole->setCurrentIndex(1);
+            settings->form().lineServerAddress->setText(QStringLiteral("127.0.0.1"));
+            settings->form().portLineEdit->setText(QString::number(closedPort()));
+            qsizetype before = m_boxes.size();
+            settings->form().btnConnect->click();
+            failureTold = boxShown(before);
+            settings->form().portLineEdit->setText(QString::number(m_server.port()));
+            before = m_boxes.size();
+            settings->form().btnConnect->click();
+            successTold = boxShown(before);
+        };
+        QVERIFY2(walkModal([&]() { window->form().serverButton->click(); }, testConnection),
+                 "the server button opened no server settings");
+        QVERIFY2(failureTold, "a failed connection test showed no message");
+        QVERIFY2(successTold, "a successful connection test showed no message");
+        for (int role : {0, 1}) {
+            ServerSettingWidget dialog;
+            dialog.setServerSettings(role, {addressOf(m_server.baseUrl())});
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            walk(&dialog);
+        }
+        login()->hideLoginWindow();
+        verifyTranslated();
+    }
+
+    void mainWindowDashboardTitleBarAndMenus()
+    {
+        main()->showMainWindow();
+        MainView* view = main()->mainView();
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible());
+        walk(view);
+
+        for (const char* name : {"btnPatient", "btnDevices", "btnSettings", "btnHelp"}) {
+            auto* button = child<CustomButton>(view, name);
+            QVERIFY2(button, name);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_VERIFY2(button->popup() && button->popup()->isVisible(), name);
+            walk(button->popup());
+            QTest::keyClick(button->popup(), Qt::Key_Escape);
+            QTRY_VERIFY2(!button->popup()->isVisible(), name);
+        }
+
+        auto* home = view->findChild<MainContentWidget*>();
+        QVERIFY(home);
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(child<QLabel>(home, "labelServerIcon"), &enter);
+        QTRY_VERIFY(home->connectionPopup()->isVisible());
+        walk(home->connectionPopup());
+        QuorDBSyncManager::instance().setOnline(false);
+        walk(home->connectionPopup());
+        QuorDBSyncManager::instance().setOnline(true);
+
+        // The exit and sign-out questions (both answered No).
+        for (const char* name : {"btnClose", "btnQuitLogin"}) {
+            const qsizetype boxes = m_boxes.size();
+            auto* button = child<QPushButton>(view, name);
+            QVERIFY2(button, name);
+            button->click();
+            QVERIFY2(boxShown(boxes), name);
+        }
+        QVERIFY(main()->mainView());
+        verifyTranslated();
+    }
+
+    void patientListAndProfileDialogs()
+    {
+        patients()->showPatientList(QString());
+        QPointer<LayeredPatientListDialog> list = patients()->listDialog();
+        QVERIFY(list);
+        QTRY_VERIFY(!list->isLoading());
+        walk(list);
+
+        // A new patient, typed in as a user would.
+        child<QPushButton>(list, "addButton")->click();
+        QTRY_VERIFY(patients()->profileDialog());
+        LayeredPatientProfileDialog* form = patients()->profileDialog();
+        walk(form);
+        child<QLineEdit>(form, "idLineEdit")->setText(kPatientId);
+        child<QLineEdit>(form, "firstNameLineEdit")->setText(kPatientFirst);
+        child<QLineEdit>(form, "lastNameLineEdit")->setText(kPatientLast);
+        QTest::keyClicks(child<BirthDateEdit>(form, "birthDateLineEdit"), QStringLiteral("19800214"));
+        child<QPushButton>(form, "saveButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!patients()->profileDialog(), 15000);
+
+        // The list with the patient in it, its edit form and the delete
+        // question (a patient open in the workspace cannot be deleted).
+        closeDialogs();
+        GlobalConfig::instance().setCurrentPatientInfo(PatientEntity());
+        patients()->showPatientList(kPatientId);
+        list = patients()->listDialog();
+        QVERIFY(list);
+        QTRY_VERIFY(!list->isLoading());
+        QTRY_COMPARE(list->model()->rowCount(), 1);
+        walk(list);
+        auto* table = child<QTableView>(list, "tableView");
+        table->selectRow(0);
+        QTRY_VERIFY(child<QPushButton>(list, "editButton")->isEnabled());
+        child<QPushButton>(list, "editButton")->click();
+        QTRY_VERIFY(patients()->profileDialog());
+        walk(patients()->profileDialog());
+        patients()->profileDialog()->close();
+        QTRY_VERIFY(!patients()->profileDialog());
+
+        const qsizetype boxes = m_boxes.size();
+        table->selectRow(0);
+        QTRY_VERIFY(child<QPushButton>(list, "deleteButton")->isEnabled());
+        child<QPushButton>(list, "deleteButton")->click();
+        QVERIFY2(boxShown(boxes), "deleting a patient asked nothing");
+
+        // A second patient of the same name brings the duplicate question.
+        const qsizetype beforeDuplicate = m_boxes.size();
+        child<QPushButton>(list, "addButton")->click();
+        QTRY_VERIFY(patients()->profileDialog());
+        form = patients()->profileDialog();
+        child<QLineEdit>(form, "idLineEdit")->setText(kPatientId + QStringLiteral("-2"));
+        child<QLineEdit>(form, "firstNameLineEdit")->setText(kPatientFirst);
+        child<QLineEdit>(form, "lastNameLineEdit")->setText(kPatientLast);
+        QTest::keyClicks(child<BirthDateEdit>(form, "birthDateLineEdit"), QStringLiteral("19800214"));
+        child<QPushButton>(form, "saveButton")->click();
+        QVERIFY2(boxShown(beforeDuplicate), "a second patient of the same name asked nothing");
+        verifyTranslated();
+    }
+
+    void userAdministrationDialogs()
+    {
+        users()->openUserManagement();
+        QPointer<UserManagementWidget> list = users()->userManagementDialog();
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY(list->model()->rowCount() >= 2);
+        walk(list);
+
+        // The form for a new account.
+        child<QPushButton>(list, "addButton")->click();
+        QTRY_VERIFY(users()->profileDialog() && users()->profileDialog()->isVisible());
+        walk(users()->profileDialog());
+        users()->profileDialog()->close();
+        QTRY_VERIFY(!users()->profileDialog());
+
+        // The doctor's row: its edit form and the delete question.
+        const auto doctorRow = [&]() {
+            for (int row = 0; list && row < list->model()->rowCount(); ++row) {
+                if (list->model()->index(row, 0).data().toString() == kDoctorAccount)
+                    return row;
+            }
+            return -1;
+        };
+        users()->openUserManagement();
+        list = users()->userManagementDialog();
+        QVERIFY(list);
+        QTRY_VERIFY(doctorRow() >= 0);
+        auto* table = child<QTableView>(list, "tableView");
+        table->selectRow(doctorRow());
+        QTRY_VERIFY(child<QPushButton>(list, "editButton")->isEnabled());
+        child<QPushButton>(list, "editButton")->click();
+        QTRY_VERIFY(users()->profileDialog() && users()->profileDialog()->isVisible());
+        walk(users()->profileDialog());
+        users()->profileDialog()->close();
+        QTRY_VERIFY(!users()->profileDialog());
+
+        users()->openUserManagement();
+        list = users()->userManagementDialog();
+        QVERIFY(list);
+        QTRY_VERIFY(doctorRow() >= 0);
+        table = child<QTableView>(list, "tableView");
+        table->selectRow(doctorRow());
+        QTRY_VERIFY(child<QPushButton>(list, "deleteButton")->isEnabled());
+        const qsizetype boxes = m_boxes.size();
+        child<QPushButton>(list, "deleteButton")->click();
+        QVERIFY2(boxShown(boxes), "deleting a user asked nothing");
+        list->close();
+
+        // The signed-in user's own account.
+        users()->openAccountSettings();
+        QTRY_VERIFY(users()->accountDialog() && users()->accountDialog()->isVisible());
+        walk(users()->accountDialog());
+        verifyTranslated();
+    }
+
+    void preferencesAndToolWindows_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("modal");  // a window of its own, or a message box
+        QTest::newRow("preferences") << int(ToolTipsActionType::Preferences) << true;
+        QTest::newRow("diagnostic templates") << int(ToolTipsActionType::DiagnosticTemplates) << false;
+        QTest::newRow("report settings") << int(ToolTipsActionType::ReportSettings) << false;
+        QTest::newRow("database management") << int(ToolTipsActionType::DatabaseManagement) << false;
+        QTest::newRow("firmware upgrade") << int(ToolTipsActionType::FirmwareUpgrade) << true;
+        QTest::newRow("data sync settings") << int(ToolTipsActionType::DataSyncSettings) << false;
+        QTest::newRow("favorites") << int(ToolTipsActionType::Favorites) << false;
+        QTest::newRow("instruction for use") << int(ToolTipsActionType::InstructionForUse) << true;
+        QTest::newRow("check for update") << int(ToolTipsActionType::CheckForUpdate) << false;
+        QTest::newRow("about") << int(ToolTipsActionType::About) << true;
+        QTest::newRow("data sync guide") << int(ToolTipsActionType::DataSyncGuide) << true;
+        QTest::newRow("install drivers") << int(ToolTipsActionType::InstallDrivers) << false;
+        QTest::newRow("device binding") << int(ToolTipsActionType::DeviceBinding) << false;
+    }
+
+    void preferencesAndToolWindows()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, modal);
+        ToolsHostPort* tools = m_root->toolsHostPort();
+        QVERIFY(tools);
+        const qsizetype boxes = m_boxes.size();
+        const auto open = [&]() { tools->openTool(static_cast<ToolTipsActionType>(action)); };
+        if (modal)
+            QVERIFY2(walkModal(open), "the tool opened no window");
+        else {
+            open();
+            QVERIFY2(boxShown(boxes), "the tool showed no message");
+        }
+        verifyTranslated();
+    }
+};
+
+TESSARA_TEST_MAIN(TestVisibleTranslations)
+#include "test_visible_translations.moc"
