@@ -3,6 +3,7 @@
 #include "app/utils/Clock.h"
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
+#include "database/SyncBatchIds.h"
 #include "database/SyncRegistryStore.h"
 
 #include <QSet>
@@ -213,14 +214,21 @@ bool BackgroundScanStore::loadState(BackgroundScanState& state, bool& found)
 bool BackgroundScanStore::startCycle(const QString& scope, qint64 nowMs, BackgroundScanState& state)
 {
     const QString cycleId = quordb::generateEntityId();
+    // The cycle's start is the batch id its pulls stamp and its clean-ups
+    // compare with: taken from the one rising source, so that a read begun
+    // after it (even with the clock set back) stamps a larger id.
+    const qint64 startedAt = quordb::nextSyncBatchId(nowMs);
     if (!db().executeStatement(QStringLiteral("DELETE FROM background_scan_items"))
         || !db().executeStatement(QStringLiteral("DELETE FROM background_scan_state")))
         return false;
     const bool inserted = db().executeStatement(
         QStringLiteral("INSERT INTO background_scan_state (id, scope, cycle_id, phase, page, parent_remote_id, cursor, "
                        "payload, started_at, updated_at, completed_at) VALUES (1, :scope, :cycle_id, 'hospital', 1, 0, "
-                       "'', '', :now, :now, NULL)"),
-        {{QStringLiteral("scope"), scope}, {QStringLiteral("cycle_id"), cycleId}, {QStringLiteral("now"), nowMs}});
+                       "'', '', :started, :now, NULL)"),
+        {{QStringLiteral("scope"), scope},
+         {QStringLiteral("cycle_id"), cycleId},
+         {QStringLiteral("started"), startedAt},
+         {QStringLiteral("now"), nowMs}});
     if (!inserted)
         return false;
     state = BackgroundScanState();
@@ -228,7 +236,7 @@ bool BackgroundScanStore::startCycle(const QString& scope, qint64 nowMs, Backgro
     state.cycleId = cycleId;
     state.cursor = QStringLiteral("");
     state.payload = QStringLiteral("");
-    state.startedAt = nowMs;
+    state.startedAt = startedAt;
     state.updatedAt = nowMs;
     return true;
 }

@@ -14,12 +14,16 @@
 #include "database/SchemaInspection.h"
 #include "database/SyncRegistryStore.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <iterator>
+#include <utility>
 
 namespace quordb {
 
@@ -45,6 +49,10 @@ const ClinicalTable kClinicalTables[] = {
     {"favorites", "exam_id", "exams"},
     {"patient_visibility", "patient_id", "patients"},
 };
+
+// Set by the foreign-key rebuild when the rebuilt tables refused the copied
+// rows (a constraint failed), read by initializeClinicalSchema.
+bool g_rebuildRefusedRows = false;
 
 QString quotedColumnList(const QStringList& columns)
 {
@@ -156,32 +164,45 @@ QList<SchemaMigration> buildMigrationList()
         {16, [] { return addPatientActivityOrder(); }, QStringLiteral("patient activity order")},
         {17, [] { return addVisibilityPatientMirror(); }, QStringLiteral("patient state on visibility rows")},
         {18, [] { return addPatientSearchIndex(); }, QStringLiteral("patient keyword search index")},
+        {19, [] { return convertRetryTimesToUtc(); }, QStringLiteral("retry times in UTC")},
         // Versions are consecutive (a gap makes runMigrations refuse the
         // list): a new migration takes the next number after the last one
         // here, and kClinicalSchemaVersion follows it.
     };
 }
 
-bool initializeClinicalSchema()
+bool initializeClinicalSchema(ClinicalSchemaFailure* failure)
 {
+    const auto fail = [failure](ClinicalSchemaFailure why) {
+        if (failure)
+            *failure = why;
+        return false;
+    };
+    if (failure)
+        *failure = ClinicalSchemaFailure::None;
     const QList<SchemaMigration> built = buildMigrationList();
     QuorDBManager& manager = db();
     const QList<QPair<int, QString>> registered = manager.registeredMigrations();
     if (registered.isEmpty()) {
         for (const SchemaMigration& migration : built) {
             if (!manager.addMigration(migration.version, migration.apply, migration.description))
-                return false;
+                return fail(ClinicalSchemaFailure::Failed);
         }
     } else {
         if (registered.size() != built.size())
-            return false;
+            return fail(ClinicalSchemaFailure::Failed);
         for (int i = 0; i < built.size(); ++i) {
             if (registered.at(i).first != built.at(i).version || registered.at(i).second != built.at(i).description)
-                return false;
+                return fail(ClinicalSchemaFailure::Failed);
         }
     }
-    if (!manager.runAllMigrations() || !validateSchema())
-        return false;
+    g_rebuildRefusedRows = false;
+    if (!manager.runAllMigrations()) {
+        const bool refused = std::exchange(g_rebuildRefusedRows, false);
+        return fail(refused ? ClinicalSchemaFailure::RowsDoNotFit : ClinicalSchemaFailure::Failed);
+    }
+    if (!validateSchema())
+        return fail(ClinicalSchemaFailure::Failed);
     manager.setChangeClocksEnabled(true);
     // Each pushing DAO registers its push handler with the sync engine when
     // it is first made: make them all now, so that changes left pending by an
@@ -320,6 +341,10 @@ bool rebuildClinicalForeignKeys()
         const QString list = quotedColumnList(common);
         if (!db().executeStatement(
                 QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM %3").arg(table, list, copyOf(table)))) {
+            // A refused constraint is in the rows themselves and comes back
+            // at every opening; anything else (a full disk) may pass.
+            if (db().lastResultCode() == SQLITE_CONSTRAINT)
+                g_rebuildRefusedRows = true;
             qWarning().noquote() << "Clinical rebuild: the rows of" << table
                                  << "could not be copied back:" << db().lastError();
             return false;
@@ -424,6 +449,46 @@ bool addPatientSearchIndex()
     return db().executeStatement(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS idx_patients_search ON patients(is_deleted, first_name, last_name, gender, "
         "external_id, created_by_id)"));
+}
+
+bool convertRetryTimesToUtc()
+{
+    // The registry compares its retry times with the current UTC time as
+    // texts. An older program wrote them as local time without an offset
+    // ("2024-03-05T14:07:09"), which compares wrongly wherever the local
+    // time is not UTC: such a row would be sent hours early or held back
+    // hours too long. Each is read as the local time it was written in and
+    // stored again as UTC; a text that is no time at all means "at once".
+    QList<QPair<QString, QString>> keys;
+    QStringList texts;
+    {
+        QSqlQuery query = db().executeQuery(QStringLiteral(
+            "SELECT entity_type, local_id, next_retry_at FROM sync_registry WHERE COALESCE(next_retry_at, '') != '' "
+            "AND next_retry_at NOT LIKE '%Z'"));
+        if (!query.isActive() || query.lastError().isValid())
+            return false;
+        while (query.next()) {
+            keys.append({query.value(0).toString(), query.value(1).toString()});
+            texts.append(query.value(2).toString());
+        }
+        if (query.lastError().isValid())
+            return false;
+    }
+    for (int i = 0; i < keys.size(); ++i) {
+        // Without an offset the text is read as local time; one with an
+        // offset keeps it.
+        const QDateTime time = QDateTime::fromString(texts.at(i), Qt::ISODate);
+        const QString stored = time.isValid() ? SyncRegistryStore::storedRetryTime(time) : QStringLiteral("");
+        if (!db().executeStatement(QStringLiteral("UPDATE sync_registry SET next_retry_at = :stored WHERE "
+                                                  "entity_type = :type AND local_id = :id"),
+                                   {{QStringLiteral("stored"), stored},
+                                    {QStringLiteral("type"), keys.at(i).first},
+                                    {QStringLiteral("id"), keys.at(i).second}}))
+            return false;
+    }
+    if (!keys.isEmpty())
+        qInfo().noquote() << "Schema migration: retry times converted to UTC:" << keys.size();
+    return true;
 }
 
 }  // namespace quordb

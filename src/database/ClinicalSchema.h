@@ -8,19 +8,33 @@
 namespace quordb {
 
 // The schema version this program writes and expects.
-constexpr int kClinicalSchemaVersion = 18;
+constexpr int kClinicalSchemaVersion = 19;
 
 // The numbered migrations of a per-server cache, in order. The first ten
 // create the tables through the stores that own them; 11 to 13 repair and
-// restructure existing data; 14 and 15 call stores again; 16 gives the
-// patient list its ordering index.
+// restructure existing data; 14 and 15 call stores again; 16 to 18 add
+// indexes and mirrored columns; 19 converts old retry times.
 QList<SchemaMigration> buildMigrationList();
+
+// Why initializeClinicalSchema answered false.
+enum class ClinicalSchemaFailure {
+    None,
+    // Any other failure; a later opening of the file may get past it.
+    Failed,
+    // The file's rows cannot be carried into the current layout: the
+    // foreign-key rebuild (migration 12) could not copy them back, because
+    // the rebuilt tables refuse them (duplicate external ids or live
+    // favourites, NULLs in NOT NULL columns). Every later opening of the
+    // file fails the same way; the migration left the file as it was.
+    RowsDoNotFit,
+};
 
 // Registers the migrations with the manager (or checks that exactly these
 // are registered), applies those the open file has not seen, each in its own
 // transaction, validates the result and then turns the change clocks on.
-// False, with the change clocks left off, when any step fails.
-bool initializeClinicalSchema();
+// False, with the change clocks left off, when any step fails; `failure`
+// (when given) tells why.
+bool initializeClinicalSchema(ClinicalSchemaFailure* failure = nullptr);
 
 // The four clinical foreign keys are in place (exams -> patients RESTRICT,
 // exam_items and favorites -> exams CASCADE, patient_visibility ->
@@ -43,5 +57,9 @@ bool addPatientActivityOrder();
 bool addVisibilityPatientMirror();
 // Migration 18: the index of the columns a patient keyword count reads.
 bool addPatientSearchIndex();
+// Migration 19: retry times of the sync registry written by older programs
+// as local time without offset become the UTC texts the registry now
+// compares ("...Z").
+bool convertRetryTimesToUtc();
 
 }  // namespace quordb

@@ -4,10 +4,13 @@
 #include <QDebug>
 #include <QDir>
 #include <QMutexLocker>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <exception>
@@ -20,6 +23,15 @@ namespace {
 QString driverText(const QSqlError& error)
 {
     return error.text();
+}
+
+// SQLite's primary result code of a failed statement (the driver may give
+// an extended one); 0 when the error carries none.
+int primaryResultCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
 }
 
 }  // namespace
@@ -188,6 +200,7 @@ void QuorDBManager::closeConnection()
             m_database.close();
         m_database = QSqlDatabase();
         m_inTransaction = false;
+        m_transactionLost = false;
         m_changeClocksEnabled = false;
         m_ownerThread = nullptr;
         if (!m_connectionName.isEmpty() && QSqlDatabase::contains(m_connectionName))
@@ -249,15 +262,58 @@ void QuorDBManager::reportError(const QString& text)
     m_pendingErrors.append(text);
 }
 
+bool QuorDBManager::connectionHoldsTransaction() const
+{
+    if (!m_database.isValid() || !m_database.isOpen())
+        return false;
+    const QVariant handle = m_database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return m_inTransaction;  // Not a SQLite handle: nothing better to go by.
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    return connection != nullptr && sqlite3_get_autocommit(connection) == 0;
+}
+
+bool QuorDBManager::transactionLostUnlocked()
+{
+    if (!m_inTransaction)
+        return false;
+    if (!m_transactionLost && !connectionHoldsTransaction()) {
+        m_transactionLost = true;
+        qWarning().noquote() << "The database rolled the open transaction back on its own; its further statements are "
+                                "refused until it is rolled back";
+    }
+    return m_transactionLost;
+}
+
 QSqlQuery QuorDBManager::prepareAndExec(const QString& sql, const QVariantMap& params)
 {
+    // SQLite rolls the whole transaction back by itself after some failures
+    // (disk full, I/O errors). The statements that follow would then run
+    // one by one outside any transaction and commit on their own, a record
+    // perhaps without its registry row: once that has happened nothing runs
+    // until the owner of the transaction has rolled it back.
+    if (isUsableFromCaller() && transactionLostUnlocked()) {
+        m_lastResultCode = SQLITE_ABORT;
+        reportError(QStringLiteral("事务已被数据库回滚，语句未执行 SQL: ") + sql);
+        return QSqlQuery(QString(), QSqlDatabase());
+    }
+    QSqlQuery query = runStatement(sql, params);
+    if (m_inTransaction && !succeeded(query))
+        transactionLostUnlocked();
+    return query;
+}
+
+QSqlQuery QuorDBManager::runStatement(const QString& sql, const QVariantMap& params)
+{
     if (!isUsableFromCaller()) {
+        m_lastResultCode = 0;
         reportError(QStringLiteral("数据库连接无效或未打开"));
         // A query without a driver: inactive, so every caller sees a failure.
         return QSqlQuery(QString(), QSqlDatabase());
     }
     QSqlQuery query(m_database);
     if (!query.prepare(sql)) {
+        m_lastResultCode = primaryResultCode(query.lastError());
         reportError(QStringLiteral("SQL语句准备失败: ") + driverText(query.lastError()) + QStringLiteral(" SQL: ")
                     + sql);
         return query;
@@ -265,6 +321,7 @@ QSqlQuery QuorDBManager::prepareAndExec(const QString& sql, const QVariantMap& p
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!query.exec()) {
+        m_lastResultCode = primaryResultCode(query.lastError());
         reportError(QStringLiteral("查询执行失败: ") + driverText(query.lastError()) + QStringLiteral(" SQL: ")
                     + sql);
     }
@@ -321,7 +378,8 @@ bool QuorDBManager::beginUnlocked()
 {
     if (m_inTransaction || !isOwner())
         return false;
-    m_inTransaction = succeeded(prepareAndExec(QStringLiteral("BEGIN IMMEDIATE")));
+    m_transactionLost = false;
+    m_inTransaction = succeeded(runStatement(QStringLiteral("BEGIN IMMEDIATE")));
     if (m_inTransaction && m_changeClocksEnabled) {
         if (!setTransactionTokenUnlocked(generateEntityId())) {
             rollbackUnlocked();
@@ -335,13 +393,21 @@ bool QuorDBManager::commitUnlocked()
 {
     if (!m_inTransaction || !isOwner())
         return false;
+    // A transaction the database already rolled back has nothing left to
+    // commit; it stays open here until its owner rolls it back.
+    if (transactionLostUnlocked())
+        return false;
     // The committed state carries the empty token; on failure the
     // transaction stays open for the caller to roll back.
     // (An empty, not null, text: a null one would bind as SQL NULL.)
     if (m_changeClocksEnabled && !setTransactionTokenUnlocked(QStringLiteral("")))
         return false;
-    if (!succeeded(prepareAndExec(QStringLiteral("COMMIT"))))
+    if (!succeeded(runStatement(QStringLiteral("COMMIT")))) {
+        // A COMMIT that failed on a full disk or an I/O error may have
+        // ended the transaction as well.
+        transactionLostUnlocked();
         return false;
+    }
     m_inTransaction = false;
     return true;
 }
@@ -350,9 +416,13 @@ bool QuorDBManager::rollbackUnlocked()
 {
     if (!m_inTransaction || !isOwner())
         return false;
-    if (!succeeded(prepareAndExec(QStringLiteral("ROLLBACK"))))
+    // Rolled back by the database already: there is nothing to undo, and a
+    // ROLLBACK would only fail with "no transaction is active".
+    if (!transactionLostUnlocked() && !succeeded(runStatement(QStringLiteral("ROLLBACK")))
+        && connectionHoldsTransaction())
         return false;
     m_inTransaction = false;
+    m_transactionLost = false;
     return true;
 }
 
@@ -678,6 +748,12 @@ QString QuorDBManager::lastError() const
 {
     QMutexLocker locker(&m_mutex);
     return m_lastError;
+}
+
+int QuorDBManager::lastResultCode() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_lastResultCode;
 }
 
 }  // namespace quordb

@@ -97,6 +97,11 @@ public:
 
     bool isOpen() const;
     QString lastError() const;
+    // SQLite's primary result code of the latest failed statement (19 for a
+    // refused constraint, 13 for a full disk, 4 for a statement refused
+    // because the database had rolled its transaction back); 0 when that
+    // failure had none (a closed connection).
+    int lastResultCode() const;
     QString databasePath() const { return m_databasePath; }
     QSqlDatabase database() const { return m_database; }
     // Rises by one at every close of the connection (read without the lock);
@@ -122,7 +127,19 @@ private:
     bool initializeVersionTable();
     bool recordVersion(int version);
     int schemaVersionUnlocked();
+    // The statement core of every caller's statement: refuses to run while
+    // the open transaction is lost (see transactionLostUnlocked).
     QSqlQuery prepareAndExec(const QString& sql, const QVariantMap& params = {});
+    // Prepares, binds and runs one statement, with no regard to the
+    // transaction state (BEGIN, COMMIT and ROLLBACK run through it).
+    QSqlQuery runStatement(const QString& sql, const QVariantMap& params = {});
+    // The connection itself is inside a transaction (SQLite's own state,
+    // not the flag kept here).
+    bool connectionHoldsTransaction() const;
+    // True when a transaction was begun here but the connection no longer
+    // holds it: SQLite rolled it back on its own (disk full, I/O error).
+    // Noted, and logged, once per transaction.
+    bool transactionLostUnlocked();
     bool succeeded(const QSqlQuery& query) const;
     bool beginUnlocked();
     bool commitUnlocked();
@@ -142,10 +159,14 @@ private:
     QString m_databasePath;
     QThread* m_ownerThread = nullptr;
     bool m_inTransaction = false;
+    // The open transaction was rolled back by the database itself; it is
+    // still open here (its statements refused) until rolled back.
+    bool m_transactionLost = false;
     bool m_changeClocksEnabled = false;
     std::atomic<quint64> m_databaseGeneration{0};
     bool m_migrating = false;
     QString m_lastError;
+    int m_lastResultCode = 0;
     mutable QMutex m_mutex;
     QList<SchemaMigration> m_migrations;
 

@@ -2,6 +2,7 @@
 
 #include "app/GlobalConfig.h"
 #include "database/RemotePushReply.h"
+#include "database/SyncBatchIds.h"
 #include "network/RestRequest.h"
 #include "services/RemoteReadContext.h"
 #include "sync/QuorDBSyncManager.h"
@@ -47,12 +48,10 @@ public:
                && QuorDBSyncManager::instance().remoteReadsAllowed();
     }
 
-    // The batch id the rows of a read are stamped with: the given time, or
-    // now for 0 or less.
-    static qint64 batchIdFor(qint64 batchTimeMs)
-    {
-        return batchTimeMs > 0 ? batchTimeMs : QDateTime::currentMSecsSinceEpoch();
-    }
+    // The batch id the rows of a read are stamped with: the given one, or
+    // for 0 or less a new id of the one rising source (never below an id
+    // handed out before, whatever the clock does).
+    static qint64 batchIdFor(qint64 batchTimeMs) { return batchTimeMs > 0 ? batchTimeMs : nextSyncBatchId(); }
 
     bool isRunning() const { return bool(m_running); }
     const Ptr& running() const { return m_running; }

@@ -166,7 +166,6 @@ private:
 
     PatientDao& m_dao;
     FullReadPtr m_fullRead;
-    qint64 m_lastBatchId = 0;
 };
 
 // Stores one server patient in its own transaction (see applyRemoteEntity);

@@ -10,6 +10,7 @@
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
 #include "database/RemotePushReply.h"
+#include "database/SyncBatchIds.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
@@ -456,9 +457,8 @@ void PatientService::startFullRead(Waiter waiter)
     read->uid = user.uid;
     read->owner = ownerUid();
     // Batch ids of successive reads always grow, also when the clock does
-    // not.
-    read->batchId = qMax(m_lastBatchId + 1, utils::Clock::nowMs());
-    m_lastBatchId = read->batchId;
+    // not, and across the favourite, template and scan reads too.
+    read->batchId = quordb::nextSyncBatchId();
     read->baseUrl = RestBuilder::instance().baseUrl();
     if (waiter)
         read->waiters.append(std::move(waiter));

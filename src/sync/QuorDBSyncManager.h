@@ -117,8 +117,11 @@ public:
     void deactivate();
     // Accepts the server's data version or, when it differs from the one the
     // cache was filled under, blocks writes and switches the generation; the
-    // callback runs once the version is accepted or the switch has ended.
-    void checkDataVersion(const QString& serverDataVersion, std::function<void()> callback = {});
+    // callback runs once the version is accepted (true) or the switch has
+    // ended: true when it succeeded, false when it failed and writes stay
+    // blocked until a later pass manages it.
+    using DataVersionCallback = std::function<void(bool accepted)>;
+    void checkDataVersion(const QString& serverDataVersion, DataVersionCallback callback = {});
     static bool isMediaCapabilityError(const QString& message);
     bool isWritesBlocked() const { return m_writesBlocked; }
     bool isDataVersionVerified() const { return m_dataVersionVerified; }
@@ -269,6 +272,14 @@ private:
     void invalidateScan();
 
     bool openCache(const QString& fileName, const QString& folder);
+    // The open cache's rows cannot be carried into the current layout:
+    // quarantines its files (every row kept for review), and opens and
+    // migrates a fresh cache in the same folder. On failure the old files
+    // are back in place and the cache is closed.
+    bool replaceIncompatibleCache();
+    // Copies the files of a quarantine snapshot back over the database
+    // files (closing the database first); opens nothing.
+    bool putBackSnapshotFiles(const QString& databasePath, const QString& quarantineFolder);
 
     Timing m_timing;
     QTimer m_taskTimer;
@@ -300,7 +311,7 @@ private:
     qint64 m_nextDataVersionCheckAt = 0;
     qint64 m_lastDataVersionCheckAt = 0;
     qint64 m_lastGenerationSwitchAttemptAt = 0;
-    QList<std::function<void()>> m_pendingGenerationCallbacks;
+    QList<DataVersionCallback> m_pendingGenerationCallbacks;
 
     // Duplicate-import recovery.
     qint64 m_lastDuplicateImportCheckAt = 0;

@@ -34,11 +34,11 @@ qint64 signedInUid()
 // ---------------------------------------------------------------------------
 // Data version
 
-void QuorDBSyncManager::checkDataVersion(const QString& serverDataVersion, std::function<void()> callback)
+void QuorDBSyncManager::checkDataVersion(const QString& serverDataVersion, DataVersionCallback callback)
 {
     if (serverDataVersion.isEmpty()) {
         if (callback)
-            callback();
+            callback(true);
         emit remoteReadinessChanged();
         return;
     }
@@ -72,7 +72,7 @@ void QuorDBSyncManager::checkDataVersion(const QString& serverDataVersion, std::
         if (contextChanged)
             invalidateScan();
         if (callback)
-            callback();
+            callback(true);
     }
     emit remoteReadinessChanged();
 }

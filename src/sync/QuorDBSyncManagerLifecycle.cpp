@@ -132,10 +132,16 @@ bool QuorDBSyncManager::initializeServerCache(const QString& serverUrl, const QS
             return false;
     }
 
-    if (!initializeClinicalSchema()) {
-        qWarning() << "Clinical schema initialization failed; synchronization remains stopped";
-        db().close();
-        return false;
+    ClinicalSchemaFailure schemaFailure = ClinicalSchemaFailure::None;
+    if (!initializeClinicalSchema(&schemaFailure)) {
+        // Rows that the current layout refuses would fail every later
+        // sign-in the same way: that cache is set aside whole, as a
+        // generation switch does, and a fresh one takes its place.
+        if (schemaFailure != ClinicalSchemaFailure::RowsDoNotFit || !replaceIncompatibleCache()) {
+            qWarning() << "Clinical schema initialization failed; synchronization remains stopped";
+            db().close();
+            return false;
+        }
     }
     SyncRegistryStore& registry = SyncRegistryStore::instance();
     registry.setContext(GlobalConfig::instance().currentUserAccount().uid,
@@ -194,12 +200,13 @@ void QuorDBSyncManager::switchDataGeneration()
     if (!m_inFlight.isEmpty() || now - m_lastGenerationSwitchAttemptAt < m_timing.generationSwitchIntervalMs)
         return;
     m_lastGenerationSwitchAttemptAt = now;
-    const QList<std::function<void()>> callbacks = std::exchange(m_pendingGenerationCallbacks, {});
+    const QList<DataVersionCallback> callbacks = std::exchange(m_pendingGenerationCallbacks, {});
     qInfo().noquote() << "checkDataVersion: switching data generation to" << pending << "preserve active work:"
                       << SyncRegistryStore::instance().hasUnsyncedWork();
 
     const bool wasBlocked = m_writesBlocked;
-    if (resetDatabase()) {
+    const bool switched = resetDatabase();
+    if (switched) {
         settings.setDataVersion(pending, m_serverId);
         SyncRegistryStore::instance().setContext(GlobalConfig::instance().currentUserAccount().uid, pending);
         settings.clearPendingDataVersion(m_serverId);
@@ -213,10 +220,42 @@ void QuorDBSyncManager::switchDataGeneration()
         m_writesBlocked = wasBlocked;
         m_lastGenerationSwitchAttemptAt = now;
     }
+    // The waiting callers hear how it ended: a failed switch leaves writes
+    // blocked, which is no completed synchronisation.
     for (const auto& callback : callbacks) {
         if (callback)
-            callback();
+            callback(switched);
     }
+}
+
+bool QuorDBSyncManager::replaceIncompatibleCache()
+{
+    const QString databasePath = db().databasePath();
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    qWarning().noquote() << "initialize server cache: the rows of the cache do not fit the current layout;"
+                         << "quarantining it and starting a fresh cache:" << databasePath;
+    db().close();
+    QString snapshot;
+    if (!createQuarantineSnapshot(databasePath, snapshot))
+        return false;
+    for (const QString& file : databaseFiles(databasePath)) {
+        if (QFileInfo::exists(file) && !QFile::remove(file)) {
+            qWarning().noquote() << "initialize server cache: failed to remove" << file;
+            if (!putBackSnapshotFiles(databasePath, snapshot))
+                qCritical().noquote() << "initialize server cache: failed to restore quarantine snapshot" << snapshot;
+            return false;
+        }
+    }
+    // Opened directly, not through initializeServerCache: a fresh file that
+    // failed too must not be quarantined again and again.
+    if (!openCache(serverCacheFileName(), folder) || !initializeClinicalSchema()) {
+        qCritical().noquote() << "initialize server cache: failed to initialize fresh cache; snapshot:" << snapshot;
+        if (!putBackSnapshotFiles(databasePath, snapshot))
+            qCritical().noquote() << "initialize server cache: failed to restore quarantine snapshot" << snapshot;
+        return false;
+    }
+    qWarning().noquote() << "initialize server cache: preserved the rows of the old cache at" << snapshot;
+    return true;
 }
 
 bool QuorDBSyncManager::resetDatabase()

@@ -63,7 +63,7 @@ bool QuorDBSyncManager::clinicalRowCount()
     return query.value(QStringLiteral("total")).toLongLong() > 0;
 }
 
-bool QuorDBSyncManager::restoreQuarantineSnapshot(const QString& databasePath, const QString& quarantineFolder)
+bool QuorDBSyncManager::putBackSnapshotFiles(const QString& databasePath, const QString& quarantineFolder)
 {
     if (quarantineFolder.isEmpty())
         return false;
@@ -87,7 +87,12 @@ bool QuorDBSyncManager::restoreQuarantineSnapshot(const QString& databasePath, c
             ok = false;
         }
     }
-    if (!ok)
+    return ok;
+}
+
+bool QuorDBSyncManager::restoreQuarantineSnapshot(const QString& databasePath, const QString& quarantineFolder)
+{
+    if (!putBackSnapshotFiles(databasePath, quarantineFolder))
         return false;
     if (!m_cacheInitializer) {
         qWarning().noquote() << "restoreQuarantineSnapshot: no cache initializer installed; the cache stays closed";

@@ -1,7 +1,9 @@
 #include "CacheFixture.h"
 
 #include "database/BackgroundScanStore.h"
+#include "database/SyncBatchIds.h"
 #include "database/SyncRegistryStore.h"
+#include "database/TemplateDao.h"
 
 #include "support/ManualClock.h"
 #include "support/TestMain.h"
@@ -68,6 +70,7 @@ private slots:
     void unknownStoredPhaseIsInvalid();
     void deletionCandidates();
     void favoriteChecks();
+    void batchIdsKeepRisingWhenTheClockGoesBack();
 
 private:
     BackgroundScanState begin(qint64 nowMs = kStart, const QString& scope = kScope);
@@ -375,6 +378,43 @@ void TestBackgroundScanStore::favoriteChecks()
     QVERIFY(store().nextExamMediaCheck(begin(), candidate));
     QCOMPARE(candidate.localId, QStringLiteral("e2"));
     QCOMPARE(candidate.remoteId, 20);
+}
+
+void TestBackgroundScanStore::batchIdsKeepRisingWhenTheClockGoesBack()
+{
+    // A scan cycle begins; then the clock is set back by an hour.
+    const BackgroundScanState cycle = begin(kStart);
+    QCOMPARE(cycle.startedAt, kStart);
+    m_clock->set(QDateTime::fromMSecsSinceEpoch(kStart - 3600 * 1000));
+
+    // A full read begun now is newer than the cycle: its id is larger, and
+    // the template it delivered outlives the cycle's clean-up.
+    const qint64 newer = quordb::nextSyncBatchId();
+    QVERIFY(newer > cycle.startedAt);
+    QVERIFY(db().executeInTransaction(QStringLiteral(
+        "INSERT INTO templates (id, type, code, description, created_by, created_at, updated_at, sync_batch_id) "
+        "VALUES ('t1', 'MGD', 'C1', 'text', 7, 't', 't', :batch)"),
+        {{QStringLiteral("batch"), newer}}));
+    QVERIFY(db().executeInTransaction(QStringLiteral(
+        "INSERT INTO sync_registry (local_id, entity_type, remote_id, sync_status, owner_uid) VALUES ('t1', "
+        "'templates', 41, 'synced', 7)")));
+    QVERIFY(TemplateDao::instance().purgeMissingFromPull(cycle.startedAt, 7));
+    QCOMPARE(rowCount(QStringLiteral("templates")), 1);
+    const qint64 next = quordb::nextSyncBatchId();
+    QVERIFY(next > newer);
+
+    // After the cache is opened again, with the clock still back, ids start
+    // above everything it holds: the stamped row and the scan's cycle.
+    db().close();
+    QVERIFY(openMigratedCache(m_dir->path()));
+    QVERIFY(quordb::nextSyncBatchId() > newer);
+    QVERIFY(db().execute(QStringLiteral("DELETE FROM sync_registry")));
+    QVERIFY(db().execute(QStringLiteral("DELETE FROM templates")));
+    db().close();
+    QVERIFY(openMigratedCache(m_dir->path()));
+    QVERIFY(quordb::nextSyncBatchId() > cycle.startedAt);
+    // A new cycle of another scope is newer than all of them.
+    QVERIFY(begin(kStart - 3600 * 1000, QStringLiteral("other")).startedAt > cycle.startedAt);
 }
 
 TESSARA_TEST_MAIN(TestBackgroundScanStore)

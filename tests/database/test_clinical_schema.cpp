@@ -5,13 +5,17 @@
 #include "sync/QuorDBSyncManager.h"
 #include "database/SyncRegistryStore.h"
 
+#include "support/ManualClock.h"
 #include "support/TestMain.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <time.h>
 
 using namespace cachefixture;
 using quordb::QuorDBSyncManager;
@@ -64,6 +68,7 @@ private slots:
     void changeClockCounting_data();
     void changeClockCounting();
     void clockColumnRefusesNull();
+    void oldLocalRetryTimesBecomeUtc();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -419,6 +424,68 @@ void TestClinicalSchema::clockColumnRefusesNull()
     QMap<QString, qint64> after;
     QVERIFY(db().changeClockRevisions(after));
     QCOMPARE(after.value(QStringLiteral("templates")), before.value(QStringLiteral("templates")) + 1);
+}
+
+void TestClinicalSchema::oldLocalRetryTimesBecomeUtc()
+{
+    // A clinic eight hours east of UTC, so that local time and UTC differ.
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "TST-8");
+    tzset();
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", oldZone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    // Now is 08:00 local, 00:00 UTC.
+    const tessara::test::ManualClock clock(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
+    QCOMPARE(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC).toLocalTime().time(), QTime(8, 0));
+
+    // An older program stored its retry times as local time without an
+    // offset; this one compares UTC texts.
+    QVERIFY(db().initialize(fileName(), m_dir->path()));
+    for (const quordb::SchemaMigration& migration : quordb::buildMigrationList())
+        QVERIFY(db().addMigration(migration.version, migration.apply, migration.description));
+    QVERIFY(db().runMigrations(18));
+    const QStringList rows{
+        "('due', '2030-01-01T07:59:00')",       // a minute ago, local
+        "('later', '2030-01-01T09:00:00')",     // in an hour, local
+        "('utc', '2030-01-01T00:30:00Z')",      // already in the new form
+        "('at-once', '')", "('unreadable', 'soon')",
+    };
+    for (const QString& row : rows) {
+        QVERIFY(db().execute(QStringLiteral("INSERT INTO sync_registry (local_id, next_retry_at, entity_type, "
+                                            "sync_status, owner_uid, data_version) SELECT column1, column2, "
+                                            "'templates', 'pending_update', 7, 'v1' FROM (VALUES %1)")
+                                 .arg(row)));
+    }
+    db().close();
+
+    QVERIFY(db().initialize(fileName(), m_dir->path()));
+    QVERIFY(quordb::initializeClinicalSchema());
+    QCOMPARE(db().schemaVersion(), quordb::kClinicalSchemaVersion);
+    const QMap<QString, QVariantMap> stored = rowsByKey(QStringLiteral("sync_registry"), QStringLiteral("local_id"));
+    const QMap<QString, QString> expected{{"due", "2029-12-31T23:59:00Z"},
+                                          {"later", "2030-01-01T01:00:00Z"},
+                                          {"utc", "2030-01-01T00:30:00Z"},
+                                          {"at-once", ""},
+                                          {"unreadable", ""}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(stored.value(it.key()).value(QStringLiteral("next_retry_at")).toString(), it.value());
+
+    // What the push pass sees: the row that was due a minute ago is sent
+    // now, not eight hours late; the next retry is the one half an hour on.
+    SyncRegistryStore& registry = SyncRegistryStore::instance();
+    registry.setContext(7, QStringLiteral("v1"));
+    QStringList sent;
+    for (const SyncRegistryRecord& record : registry.pendingBatch(QStringLiteral("templates"), false, true))
+        sent.append(record.localId);
+    sent.sort();
+    QCOMPARE(sent, (QStringList{"at-once", "due", "unreadable"}));
+    QCOMPARE(registry.earliestRetryTime(), QDateTime(QDate(2030, 1, 1), QTime(0, 30), Qt::UTC).toLocalTime());
 }
 
 TESSARA_TEST_MAIN(TestClinicalSchema)

@@ -33,6 +33,26 @@ qint64 rowCount(const QString& table)
     return scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
 }
 
+// Writes a record and its registry row the way the stores do: inside the
+// caller's transaction when one is open, else in a transaction of its own.
+bool writeRecordWithRegistryRow(const QString& id, int recordBytes, int registryBytes)
+{
+    const bool own = !db().isInTransaction();
+    if (own && !db().beginTransaction())
+        return false;
+    const bool written =
+        db().executeStatement(QStringLiteral("INSERT INTO records (id, body) VALUES (:id, zeroblob(:n))"),
+                              {{QStringLiteral("id"), id}, {QStringLiteral("n"), recordBytes}})
+        && db().executeStatement(QStringLiteral("INSERT INTO registry (local_id, payload) VALUES (:id, zeroblob(:n))"),
+                                 {{QStringLiteral("id"), id}, {QStringLiteral("n"), registryBytes}});
+    if (!own)
+        return written;
+    if (written && db().commitTransaction())
+        return true;
+    db().rollbackTransaction();
+    return false;
+}
+
 // Runs fn on a thread that is not the database's owner and waits for it.
 template <typename Fn>
 void runOnForeignThread(Fn fn)
@@ -72,6 +92,7 @@ private slots:
     void changeClockRevisions();
     void migrationsRunInOrderAndStopAtFailure();
     void schemaVersionWithGapIsInvalid();
+    void fullDiskRollbackIsNoticed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -533,6 +554,53 @@ void TestDbManager::schemaVersionWithGapIsInvalid()
     QVERIFY(db().addMigration(1, [&] { return ran = true; }, QStringLiteral("one")));
     QVERIFY(!db().runAllMigrations());
     QVERIFY(!ran);
+}
+
+void TestDbManager::fullDiskRollbackIsNoticed()
+{
+    QVERIFY(db().execute(QStringLiteral("CREATE TABLE records (id TEXT, body BLOB)")));
+    QVERIFY(db().execute(QStringLiteral("CREATE TABLE registry (local_id TEXT, payload BLOB)")));
+    // The disk is full: the file may not grow by a single page. Small rows
+    // still fit into the pages the tables already have.
+    const int pages = scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    QVERIFY(pages > 0);
+    QCOMPARE(scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)).toInt(), pages);
+    const int big = 64 * 1024;
+
+    {
+        // A transaction whose big write hits the full disk: SQLite rolls the
+        // whole transaction back by itself.
+        QuorDBTransactionGuard guard;
+        QVERIFY(guard.isActive());
+        QVERIFY(db().executeStatement(QStringLiteral("INSERT INTO registry (local_id) VALUES ('a')")));
+        QVERIFY(!db().executeStatement(QStringLiteral("INSERT INTO records (id, body) VALUES ('a', zeroblob(:n))"),
+                                       {{QStringLiteral("n"), big}}));
+        QVERIFY(db().lastError().contains(QStringLiteral("full")));
+        // Whatever the caller still runs belongs to that transaction: it must
+        // not commit on its own, one statement at a time.
+        QVERIFY(!db().executeStatement(QStringLiteral("INSERT INTO records (id) VALUES ('b')")));
+        QVERIFY(!db().executeInTransaction(QStringLiteral("INSERT INTO records (id) VALUES ('c')")));
+        QVERIFY(!guard.commit());
+    }
+    QVERIFY(!db().isInTransaction());
+    QCOMPARE(rowCount(QStringLiteral("records")), 0);
+    QCOMPARE(rowCount(QStringLiteral("registry")), 0);
+
+    // The next write begins a transaction of its own again, so its record
+    // goes back together with the registry row the full disk refused.
+    QVERIFY(!writeRecordWithRegistryRow(QStringLiteral("d"), 0, big));
+    QVERIFY(!db().isInTransaction());
+    QCOMPARE(rowCount(QStringLiteral("records")), 0);
+    QCOMPARE(rowCount(QStringLiteral("registry")), 0);
+
+    // With room again, transactions work as before.
+    QVERIFY(db().execute(QStringLiteral("PRAGMA max_page_count = 1000000")));
+    QVERIFY(writeRecordWithRegistryRow(QStringLiteral("e"), big, big));
+    QVERIFY(db().beginTransaction());
+    QVERIFY(db().executeStatement(QStringLiteral("INSERT INTO records (id) VALUES ('f')")));
+    QVERIFY(db().rollbackTransaction());
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(id) FROM records")).toString(), QStringLiteral("e"));
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(local_id) FROM registry")).toString(), QStringLiteral("e"));
 }
 
 TESSARA_TEST_MAIN(TestDbManager)

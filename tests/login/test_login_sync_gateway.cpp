@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <optional>
@@ -248,6 +249,39 @@ private slots:
         QCOMPARE(m_log->entriesFor("Failed to synchronize data").size(), 1);
         QVERIFY(m_log->entriesFor("Completed data synchronization").isEmpty());
         QFile::remove(folder);
+    }
+
+    void aFailedDataVersionSwitchIsReportedAsAFailure()
+    {
+        QVERIFY(signIn(m_server.baseUrl()));
+        // The cache was filled under another data version of this server,
+        // and there is no room for the quarantine copy the switch needs.
+        AppSettings::instance().setDataVersion(QStringLiteral("an-older-version"), m_serverId);
+        QuorDBSyncManager& manager = QuorDBSyncManager::instance();
+        manager.setVolumeSpaceProbe([](const QString&) { return qint64(0); });
+
+        DefaultLoginSyncGateway gateway;
+        Outcome outcome;
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression("^data-version quarantine has insufficient writable space"));
+        QTest::ignoreMessage(QtCriticalMsg, "resetDatabase: refusing to reset because quarantine snapshot failed");
+        QTest::ignoreMessage(QtCriticalMsg, "server data version switch failed");
+        gateway.fetchServerContext(recordInto(&outcome));
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 10000);
+        manager.setVolumeSpaceProbe({});
+
+        // Writes stay blocked under the old version: the sign-in hears of a
+        // failure, and the user log says so.
+        QVERIFY(!outcome.ok);
+        QVERIFY(manager.isWritesBlocked());
+        QCOMPARE(AppSettings::instance().dataVersion(m_serverId), QStringLiteral("an-older-version"));
+        QCOMPARE(AppSettings::instance().pendingDataVersion(m_serverId), m_dataVersion);
+        QCOMPARE(m_log->entriesFor("Failed to synchronize data").size(), 1);
+        QVERIFY(m_log->entriesFor("Completed data synchronization").isEmpty());
+
+        gateway.stopSync();
+        AppSettings::instance().setDataVersion(m_dataVersion, m_serverId);
+        AppSettings::instance().clearPendingDataVersion(m_serverId);
     }
 };
 

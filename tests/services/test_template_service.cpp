@@ -13,6 +13,7 @@
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
 #include "services/TemplateService.h"
+#include "database/BackgroundScanStore.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include "network/ScriptedHttpServer.h"
@@ -90,6 +91,7 @@ private slots:
     void fullReadAgainstTheLocalServer();
     void refusedCodeReachesTheServerRenamedThroughTheEngine();
     void scanPageSkipsOtherUsers();
+    void rowsOfAReadAfterTheClockWentBackOutliveTheScan();
 
 private:
     void startCache(const QString& baseUrl, qint64 uid);
@@ -307,6 +309,34 @@ void TestTemplateService::scanPageSkipsOtherUsers()
     QCOMPARE(answer.ids, (QList<qint64>{8, 9}));
     QCOMPARE(cachefixture::rowCount(kTemplates), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM templates WHERE code = 'MINE' AND sync_batch_id = 77")), 1);
+}
+
+void TestTemplateService::rowsOfAReadAfterTheClockWentBackOutliveTheScan()
+{
+    // The background scan began a cycle while the clock ran an hour ahead;
+    // then the clock was set right. A template read now is newer than that
+    // cycle: the scan's clean-up must not purge what it delivered.
+    const qint64 anHourAhead = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+    BackgroundScanState cycle;
+    QVERIFY(BackgroundScanStore::instance().beginOrResume(QStringLiteral("scope"), anHourAhead, 60000, cycle));
+    QVERIFY(cycle.startedAt >= anHourAhead);
+
+    m_scripted.setHandler(answerOnly(isTemplateList, [](const RecordedRequest& request) {
+        return requestedPage(request, QJsonArray{serverTemplate(61, kOwner, "NEWER")});
+    }));
+    Done done;
+    TemplateService::instance().refreshTemplates(done.callback());
+    QVERIFY(done.wait());
+    QVERIFY(done.ok);
+    const QString local = SyncRegistryStore::instance().localIdForRemote(kTemplates, 61);
+    QVERIFY(!local.isEmpty());
+    QVERIFY(cachefixture::scalar(QStringLiteral("SELECT sync_batch_id FROM templates WHERE id = :id"),
+                                 {{QStringLiteral("id"), local}})
+                .toLongLong()
+            > cycle.startedAt);
+
+    QVERIFY(TemplateDao::instance().purgeMissingFromPull(cycle.startedAt, kOwner));
+    QVERIFY(rowExists(kTemplates, local));
 }
 
 TESSARA_TEST_MAIN(TestTemplateService)

@@ -13,7 +13,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
 
 using namespace synctest;
 
@@ -29,6 +32,69 @@ bool writeGarbage(const QString& path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096;
+}
+
+const QString kCacheFile = QStringLiteral("tessara_v113.db");
+
+// A cache written by an older program, at schema version 11: the clinical
+// tables without any of the constraints the rebuild of migration 12 brings
+// (no keys, no NOT NULL, no unique external id or live favourite), holding
+// one patient with an exam, a favourite and a registry row.
+bool writeVersion11Cache(const QString& folder)
+{
+    if (!db().initialize(kCacheFile, folder))
+        return false;
+    for (const quordb::SchemaMigration& migration : quordb::buildMigrationList()) {
+        if (!db().addMigration(migration.version, migration.apply, migration.description))
+            return false;
+    }
+    if (!db().runMigrations(11))
+        return false;
+    const QStringList tables{QStringLiteral("patient_visibility"), QStringLiteral("favorites"),
+                             QStringLiteral("exam_items"), QStringLiteral("exams"), QStringLiteral("patients")};
+    for (const QString& table : tables) {
+        if (!db().execute(QStringLiteral("CREATE TABLE old_%1 AS SELECT * FROM %1").arg(table)))
+            return false;
+    }
+    for (const QString& table : tables) {
+        if (!db().execute(QStringLiteral("DROP TABLE %1").arg(table))
+            || !db().execute(QStringLiteral("ALTER TABLE old_%1 RENAME TO %1").arg(table)))
+            return false;
+    }
+    const QString now = quordb::currentTimestamp();
+    return run(QStringLiteral("INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, "
+                              "created_by, created_by_id, created_at, updated_at, last_activity_at, is_deleted, "
+                              "is_shared, sync_batch_id) VALUES ('p1', 'X-1', 'Ada', 'Lee', 'F', '1990-01-02', "
+                              "'doctor', 7, :t, :t, :t, 0, 0, 0)"),
+               {{QStringLiteral("t"), now}})
+           && run(QStringLiteral("INSERT INTO exams (id, patient_id, device, created_at, updated_at, is_deleted, "
+                                 "sync_batch_id) VALUES ('e1', 'p1', 'M1', :t, :t, 0, 0)"),
+                  {{QStringLiteral("t"), now}})
+           && run(QStringLiteral("INSERT INTO favorites (id, exam_id, title, create_by_id, created_at, updated_at, "
+                                 "is_deleted, sync_batch_id) VALUES ('f1', 'e1', 'T', 7, :t, :t, 0, 0)"),
+                  {{QStringLiteral("t"), now}})
+           && run(QStringLiteral("INSERT INTO sync_registry (local_id, entity_type, sync_status, owner_uid) VALUES "
+                                 "('p1', 'patients', 'pending_create', 7)"));
+}
+
+// Counts in a database file outside the manager's connection.
+qint64 countInFile(const QString& path, const QString& sql)
+{
+    const QString name = QStringLiteral("inspect_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    qint64 result = -1;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        file.setDatabaseName(path);
+        file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (file.open()) {
+            QSqlQuery query(file);
+            if (query.exec(sql) && query.next())
+                result = query.value(0).toLongLong();
+        }
+        file.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
 }
 
 }  // namespace
@@ -49,6 +115,8 @@ private slots:
     void damagedSchemaLeavesSyncStopped();
     void stopClosesEverything();
     void resetThatCannotDeleteKeepsTheSnapshot();
+    void rowsTheRebuildRefusesAreQuarantined_data();
+    void rowsTheRebuildRefusesAreQuarantined();
 
 private:
     QString legacyFolder() const { return quordb::legacyCacheDirForServer(cacheRoot(), m_server.baseUrl()); }
@@ -261,6 +329,71 @@ void TestCacheLifecycle::resetThatCannotDeleteKeepsTheSnapshot()
     engine().setVolumeSpaceProbe({});
     QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients WHERE id = 'unsynced'")), 1);
+}
+
+void TestCacheLifecycle::rowsTheRebuildRefusesAreQuarantined_data()
+{
+    QTest::addColumn<QString>("refused");  // a row the rebuilt tables refuse
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<qint64>("rows");  // rows of that table in the old cache
+    const QString patient = QStringLiteral(
+        "INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, created_by, created_by_id, "
+        "created_at, updated_at, last_activity_at, is_deleted, is_shared, sync_batch_id) VALUES ('p2', %1, %2, 'Kim', "
+        "'M', '1980-03-04', 'doctor', 7, 'x', 'x', 'x', 0, 0, 0)");
+    QTest::newRow("duplicate external id") << patient.arg(QStringLiteral("'X-1'"), QStringLiteral("'Bo'"))
+                                           << QStringLiteral("patients") << qint64(2);
+    QTest::newRow("NULL in a NOT NULL column") << patient.arg(QStringLiteral("'X-2'"), QStringLiteral("NULL"))
+                                               << QStringLiteral("patients") << qint64(2);
+    QTest::newRow("second live favourite of an exam")
+        << QStringLiteral("INSERT INTO favorites (id, exam_id, title, create_by_id, created_at, updated_at, is_deleted, "
+                          "sync_batch_id) VALUES ('f2', 'e1', 'again', 7, 'x', 'x', 0, 0)")
+        << QStringLiteral("favorites") << qint64(2);
+}
+
+void TestCacheLifecycle::rowsTheRebuildRefusesAreQuarantined()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, table);
+    QFETCH(qint64, rows);
+    QVERIFY(writeVersion11Cache(serverFolder()));
+    QVERIFY(run(refused));
+    db().close();
+
+    // The foreign-key rebuild cannot copy these rows back: the cache would
+    // fail every sign-in the same way. It is set aside whole and a fresh
+    // cache opens in its place.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^initialize server cache: the rows of the cache do not fit the current "
+                                           "layout; quarantining it and starting a fresh cache: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^initialize server cache: preserved the rows of the old cache at ")));
+    QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
+    QVERIFY(engine().isCacheReady());
+    QCOMPARE(db().databasePath(), serverFolder() + QStringLiteral("/") + kCacheFile);
+    QCOMPARE(db().schemaVersion(), quordb::kClinicalSchemaVersion);
+    QVERIFY(quordb::validateSchema());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sync_registry")), 0);
+
+    // The quarantined copy keeps every row, the refused one included, as
+    // the older program left them.
+    const QDir quarantine(serverFolder() + QStringLiteral("/quarantine"));
+    const QStringList folders = quarantine.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), 1);
+    const QString copy = quarantine.filePath(folders.first() + QStringLiteral("/") + kCacheFile);
+    QVERIFY(QFileInfo::exists(quarantine.filePath(folders.first() + QStringLiteral("/quarantine_manifest.json"))));
+    QCOMPARE(countInFile(copy, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), rows);
+    QCOMPARE(countInFile(copy, QStringLiteral("SELECT COUNT(*) FROM patients WHERE id = 'p1'")), 1);
+    QCOMPARE(countInFile(copy, QStringLiteral("SELECT COUNT(*) FROM favorites WHERE id = 'f1'")), 1);
+    QCOMPARE(countInFile(copy, QStringLiteral("SELECT COUNT(*) FROM sync_registry WHERE local_id = 'p1'")), 1);
+    QCOMPARE(countInFile(copy, QStringLiteral("SELECT MAX(version) FROM schema_version")), 11);
+
+    // The next sign-in opens the fresh cache as usual.
+    QVERIFY(addPatient(QStringLiteral("new")));
+    engine().stop();
+    QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients WHERE id = 'new'")), 1);
+    QCOMPARE(quarantine.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 TESSARA_TEST_MAIN(TestCacheLifecycle)

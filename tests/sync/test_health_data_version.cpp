@@ -270,9 +270,9 @@ void TestHealthDataVersion::emptyServerVersionOnlyCallsBack()
     openCache();
     accept(QStringLiteral("v1"));
     QSignalSpy readiness(&engine(), &QuorDBSyncManager::remoteReadinessChanged);
-    int called = 0;
-    engine().checkDataVersion(QString(), [&called] { ++called; });
-    QCOMPARE(called, 1);
+    QList<bool> called;
+    engine().checkDataVersion(QString(), [&called](bool accepted) { called.append(accepted); });
+    QCOMPARE(called, QList<bool>{true});
     QCOMPARE(readiness.count(), 1);
     QVERIFY(engine().isDataVersionVerified());
     QCOMPARE(AppSettings::instance().dataVersion(m_serverId), QStringLiteral("v1"));
@@ -391,10 +391,10 @@ void TestHealthDataVersion::quarantineFolderNames()
     registry().setContext(kUid, recorded);
     QVERIFY(addPatient(QStringLiteral("p1")));
     QSignalSpy reset(&engine(), &QuorDBSyncManager::databaseReset);
-    int called = 0;
-    engine().checkDataVersion(QStringLiteral("v9"), [&called] { ++called; });
+    QList<bool> called;
+    engine().checkDataVersion(QStringLiteral("v9"), [&called](bool accepted) { called.append(accepted); });
     QCOMPARE(reset.count(), 1);
-    QCOMPARE(called, 1);
+    QCOMPARE(called, QList<bool>{true});
 
     const QStringList folders = quarantineFolders();
     QCOMPARE(folders.size(), 1);
@@ -414,8 +414,8 @@ void TestHealthDataVersion::switchWaitsForTasksInFlight()
     QSignalSpy reset(&engine(), &QuorDBSyncManager::databaseReset);
 
     m_server.dataVersion = QStringLiteral("v2");
-    int called = 0;
-    engine().checkDataVersion(QStringLiteral("v2"), [&called] { ++called; });
+    QList<bool> called;
+    engine().checkDataVersion(QStringLiteral("v2"), [&called](bool accepted) { called.append(accepted); });
     QVERIFY(engine().isWritesBlocked());
     QCOMPARE(AppSettings::instance().pendingDataVersion(m_serverId), QStringLiteral("v2"));
     // Blocked: new local work is not pushed into the other generation.
@@ -424,13 +424,13 @@ void TestHealthDataVersion::switchWaitsForTasksInFlight()
     QTest::qWait(200);
     QCOMPARE(m_fakes.pushes.size(), 1);
     QCOMPARE(reset.count(), 0);
-    QCOMPARE(called, 0);
+    QVERIFY(called.isEmpty());
 
     // Once the push has ended the next pass switches.
     const FakeHandlers::Push push = m_fakes.pushes.first();
     push.completion(true, QString(), false, remoteIdAck(push.type, push.localId, push.operationId, 11));
     QTRY_COMPARE(reset.count(), 1);
-    QCOMPARE(called, 1);
+    QCOMPARE(called, QList<bool>{true});
     QCOMPARE(AppSettings::instance().dataVersion(m_serverId), QStringLiteral("v2"));
 }
 
@@ -443,11 +443,11 @@ void TestHealthDataVersion::failedSwitchRetriesNoSoonerThan3s()
     m_server.dataVersion = QStringLiteral("v2");
     engine().setVolumeSpaceProbe([](const QString&) { return qint64(-1); });
 
-    int first = 0;
-    engine().checkDataVersion(QStringLiteral("v2"), [&first] { ++first; });
+    QList<bool> first;
+    engine().checkDataVersion(QStringLiteral("v2"), [&first](bool accepted) { first.append(accepted); });
     // The snapshot was refused: the old cache is open again and still
     // blocked, and the waiting caller heard of the failure.
-    QCOMPARE(first, 1);
+    QCOMPARE(first, QList<bool>{false});
     QCOMPARE(reset.count(), 0);
     QVERIFY(engine().isCacheReady());
     QVERIFY(engine().isWritesBlocked());
@@ -458,19 +458,19 @@ void TestHealthDataVersion::failedSwitchRetriesNoSoonerThan3s()
 
     // A second attempt right away does nothing and keeps the caller waiting.
     engine().setVolumeSpaceProbe({});
-    int second = 0;
-    engine().checkDataVersion(QStringLiteral("v2"), [&second] { ++second; });
+    QList<bool> second;
+    engine().checkDataVersion(QStringLiteral("v2"), [&second](bool accepted) { second.append(accepted); });
     engine().processTasks();
-    QCOMPARE(second, 0);
+    QVERIFY(second.isEmpty());
     QCOMPARE(reset.count(), 0);
     m_clock->advanceMs(2999);
     engine().processTasks();
-    QCOMPARE(second, 0);
+    QVERIFY(second.isEmpty());
 
     m_clock->advanceMs(1);
     engine().processTasks();
     QCOMPARE(reset.count(), 1);
-    QCOMPARE(second, 1);
+    QCOMPARE(second, QList<bool>{true});
     QVERIFY(!engine().isWritesBlocked());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients")), 0);
 }
@@ -607,11 +607,11 @@ void TestHealthDataVersion::waitingCallbacksAreDroppedByInitializeAndStop()
     openCache();
     accept(QStringLiteral("v1"));
     m_fakes.install();
-    int called = 0;
+    QList<bool> called;
     for (const char* word : {"initialize", "stop"}) {
         QVERIFY(addPatient(QStringLiteral("p-") + QLatin1String(word)));
         QTRY_VERIFY(engine().inFlightCount() > 0);
-        engine().checkDataVersion(QStringLiteral("v2"), [&called] { ++called; });
+        engine().checkDataVersion(QStringLiteral("v2"), [&called](bool accepted) { called.append(accepted); });
         QVERIFY(engine().isWritesBlocked());
         QTest::ignoreMessage(QtWarningMsg,
                              qPrintable(QStringLiteral("pending data-version callbacks dropped on %1: 1")
@@ -626,7 +626,7 @@ void TestHealthDataVersion::waitingCallbacksAreDroppedByInitializeAndStop()
         }
     }
     QTest::qWait(200);
-    QCOMPARE(called, 0);
+    QVERIFY(called.isEmpty());
 }
 
 TESSARA_TEST_MAIN(TestHealthDataVersion)

@@ -109,9 +109,19 @@ void DefaultLoginSyncGateway::initializeCacheAndSync(const QString& serverKey, c
     if (!normalizedId.isEmpty() && manager.isCanonicalCacheFolder())
         settings.setServerIdAliases(serverKey, normalizedId);
 
-    manager.checkDataVersion(dataVersion, [counter, generation, done]() {
+    manager.checkDataVersion(dataVersion, [counter, generation, done](bool accepted) {
         if (counter->load() != generation)
             return;
+        if (!accepted) {
+            // The switch to the server's new data version failed (too little
+            // free space for the quarantine copy, for example): the cache
+            // stays blocked, and the sign-in fails as with an unopened cache.
+            qCritical().noquote() << "server data version switch failed";
+            writeUserLog(QStringLiteral("Failed to synchronize data"), true);
+            if (done)
+                done(false);
+            return;
+        }
         writeUserLog(QStringLiteral("Completed data synchronization"), false);
         if (done)
             done(true);

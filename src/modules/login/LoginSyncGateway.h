@@ -8,8 +8,9 @@
 class LoginSyncGateway
 {
 public:
-    // ok false: the cache could not be opened. A fetch that a newer fetch
-    // or stopSync() retired reports nothing.
+    // ok false: the cache could not be opened, or it could not be moved to
+    // the server's new data version. A fetch that a newer fetch or
+    // stopSync() retired reports nothing.
     using Completion = std::function<void(bool ok)>;
 
     virtual ~LoginSyncGateway() = default;
