@@ -143,9 +143,10 @@ RestRequest* verifyPassword(const QString& password);
 RestRequest* listUsers(qint32 page, qint32 limit, const QString& keyword);
 RestRequest* createUser(const QString& account, const QString& firstName, const QString& lastName,
                         const QString& password, bool isAdmin);
-// An empty password leaves the password unchanged (no "password" key).
+// An empty password leaves the password unchanged (no "password" key). The
+// status is sent as given, so an edit passes on the account's own status.
 RestRequest* updateUser(quint32 userId, const QString& account, const QString& password, const QString& firstName,
-                        const QString& lastName, bool isAdmin);
+                        const QString& lastName, bool isAdmin, const QString& status = QStringLiteral("active"));
 RestRequest* deleteUser(quint32 userId);
 
 // ---- System information and settings ----------------------------------------

@@ -145,14 +145,14 @@ RestRequest* createUser(const QString& account, const QString& firstName, const 
 }
 
 RestRequest* updateUser(quint32 userId, const QString& account, const QString& password, const QString& firstName,
-                        const QString& lastName, bool isAdmin)
+                        const QString& lastName, bool isAdmin, const QString& status)
 {
     RestRequest* request = newRequest();
     QJsonObject body{{QStringLiteral("account"), account},
                      {QStringLiteral("firstName"), firstName},
                      {QStringLiteral("lastName"), lastName},
                      {QStringLiteral("role"), userRole(isAdmin)},
-                     {QStringLiteral("status"), QStringLiteral("active")}};
+                     {QStringLiteral("status"), status}};
     if (!password.isEmpty())
         body.insert(QStringLiteral("password"), password);
     request->put(QStringLiteral("api/v1/admin/users/%1").arg(userId), document(body));

@@ -93,6 +93,8 @@ public:
     static void setTiming(const Timing& timing);
 
     bool isIdle() const { return !m_current && !m_queued; }
+    // Whether no patient-list refresh runs or waits (the second controller).
+    static bool isPatientListIdle() { return patientListController().isIdle(); }
 
     struct Batch;
 

@@ -86,7 +86,7 @@ private slots:
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         QVERIFY(createServerUser(m_server, "doc-coord", "doctor-pass") > 0);
-        QVERIFY(createServerUser(m_server, "doc-off", "doctor-pass", "disabled") > 0);
+        QVERIFY(createServerUser(m_server, "doc-off", "doctor-pass", "inactive") > 0);
         m_log = std::make_unique<UserLogRecorder>();
     }
     void cleanupTestCase() { m_server.stop(); }

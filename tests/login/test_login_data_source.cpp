@@ -79,7 +79,7 @@ private slots:
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         QVERIFY(createServerUser(m_server, "doc-refused", "doctor-pass") > 0);
-        QVERIFY(createServerUser(m_server, "doc-disabled", "doctor-pass", "disabled") > 0);
+        QVERIFY(createServerUser(m_server, "doc-disabled", "doctor-pass", "inactive") > 0);
     }
     void cleanupTestCase() { m_server.stop(); }
     void init() { resetLoginState(); }

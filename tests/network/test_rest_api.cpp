@@ -303,6 +303,10 @@ void TestRestApi::builders_data()
     row("updateUser with password", [] { return RestApi::updateUser(9, "doc", "pw2", "", "", false); }, "PUT",
         "/api/v1/admin/users/9",
         json(R"({"account":"doc","firstName":"","lastName":"","role":"doctor","status":"active","password":"pw2"})"));
+    row("updateUser keeps a given status",
+        [] { return RestApi::updateUser(9, "doc", "", "Ada", "King", false, "inactive"); }, "PUT",
+        "/api/v1/admin/users/9",
+        json(R"({"account":"doc","firstName":"Ada","lastName":"King","role":"doctor","status":"inactive"})"));
     row("deleteUser", [] { return RestApi::deleteUser(4000000000u); }, "DELETE", "/api/v1/admin/users/4000000000");
 
     // System information and settings.

@@ -15,6 +15,7 @@
 #include "modules/patient/PatientStore.h"
 #include "modules/patient/PatientValidator.h"
 #include "modules/patient/ServicePatientUseCases.h"
+#include "sync/ManualRefreshController.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include "support/TestMain.h"
@@ -105,6 +106,8 @@ private slots:
     void binderForwardsPagesOnce();
     void useCasesWithoutDataSourceFail();
     void dataSourcePagePulls();
+    void pagePullWaitsOnlyForAPatientListRefresh_data();
+    void pagePullWaitsOnlyForAPatientListRefresh();
     void committedChangeReloadsTheListedPage();
     void dataSourceShareOfMissingPatient();
 
@@ -479,6 +482,54 @@ void TestPatientCoordinator::dataSourcePagePulls()
     });
     QVERIFY(answered);
     QVERIFY(source.isPageLoaded());
+}
+
+void TestPatientCoordinator::pagePullWaitsOnlyForAPatientListRefresh_data()
+{
+    QTest::addColumn<bool>("examRefresh");
+    QTest::addColumn<bool>("listRefresh");
+    QTest::addColumn<bool>("skipped");
+    QTest::newRow("patient list refresh running") << false << true << true;
+    QTest::newRow("one patient's exams refreshing") << true << false << false;
+}
+
+void TestPatientCoordinator::pagePullWaitsOnlyForAPatientListRefresh()
+{
+    // A manual refresh of the patient list reads the pages the pull would
+    // read, so the pull steps aside; a refresh of one patient's exams reads
+    // no list page and holds nothing up.
+    QFETCH(bool, examRefresh);
+    QFETCH(bool, listRefresh);
+    QFETCH(bool, skipped);
+    PatientServiceDataSource source;
+    std::function<void(PatientDataSource::Completion)> pull;
+    source.setChangeSubscriber([](QObject*, const QStringList&, PatientDataSource::ChangeHandler) {});
+    source.setFocusedPullRequest([&pull](QObject*, const QString&, const QStringList&,
+                                         std::function<void(PatientDataSource::Completion)> work,
+                                         bool) { pull = std::move(work); });
+    QObject owner;
+    source.subscribeChanges(&owner, {});
+    source.loadPatientPage(0, 10, QString(), [](bool, const QList<PatientEntity>&, int) {});
+    QVERIFY(pull);
+
+    // Shared with the callbacks, which may answer after a failed check.
+    const auto refreshesAnswered = std::make_shared<int>(0);
+    const auto answered = [refreshesAnswered](bool) { ++*refreshesAnswered; };
+    if (examRefresh)
+        ManualRefreshController::instance().refreshExam(QStringLiteral("no-such-patient"), answered);
+    if (listRefresh)
+        ManualRefreshController::instance().refreshPatients(0, 10, QString(), answered);
+
+    // Online, a pull that goes ahead asks the server (which this test has
+    // not) and does not answer at once; one that steps aside answers false
+    // at once.
+    QuorDBSyncManager::instance().setOnline(true);
+    const auto answers = std::make_shared<QList<bool>>();
+    pull([answers](bool ok) { answers->append(ok); });
+    QuorDBSyncManager::instance().setOnline(false);
+    const QList<bool> atOnce = *answers;
+    QTRY_COMPARE_WITH_TIMEOUT(*refreshesAnswered, 1, 10000);
+    QCOMPARE(atOnce, skipped ? QList<bool>{false} : QList<bool>{});
 }
 
 void TestPatientCoordinator::committedChangeReloadsTheListedPage()

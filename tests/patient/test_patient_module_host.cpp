@@ -13,6 +13,7 @@
 #include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/ToolTipsActionType.h"
+#include "app/utils/UserLogManager.h"
 #include "database/PatientDao.h"
 #include "database/entities/CaptureEntity.h"
 #include "modules/main/TitleMenu.h"
@@ -51,6 +52,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <QTranslator>
 #include <QUuid>
 
 #include <memory>
@@ -375,7 +377,18 @@ private slots:
             QCOMPARE(list->model()->item(0, 0)->text(), first.externalId());
             QCOMPARE(list->currentPage(), 0);
             QCOMPARE(list->totalCount(), 1);
-            QCOMPARE(part<QLineEdit>(list, "searchLineEdit")->text(), "Ada " + last);
+            // The search field names a keyword the list's search finds
+            // again: a new search with it still lists the duplicate.
+            auto* search = part<QLineEdit>(list, "searchLineEdit");
+            QCOMPARE(search->text(), last);
+            QTest::keyClick(search, Qt::Key_Return);
+            QTRY_VERIFY(!list->isLoading());
+            QCOMPARE(list->model()->rowCount(), 1);
+            QCOMPARE(list->model()->item(0, 0)->text(), first.externalId());
+            part<QPushButton>(list, "refreshButton")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!list->isLoading(), 15000);
+            QCOMPARE(list->model()->rowCount(), 1);
+            QCOMPARE(list->model()->item(0, 0)->text(), first.externalId());
             QVERIFY(PatientService::instance().findByExternalId(secondId).id().isEmpty());
         } else if (answer == CommonMessageBox::AcceptButton) {
             QTRY_VERIFY_WITH_TIMEOUT(!host()->profileDialog(), 15000);
@@ -490,6 +503,44 @@ private slots:
         openRow(list, rowOf(list, patient.externalId()));
         QTRY_COMPARE(GlobalConfig::instance().currentPatientInfo().id(), patient.id());
         QCOMPARE(boxes.boxes().size(), 1);
+    }
+
+    // The user log is read as an audit trail in one language: the entry of
+    // a viewed patient is written as is, whatever language the screen uses.
+    void viewedPatientIsLoggedUntranslated()
+    {
+        class Chinese : public QTranslator
+        {
+        public:
+            QString translate(const char* context, const char* source, const char* = nullptr,
+                              int = -1) const override
+            {
+                return QByteArray(source) == "Viewed patient" && QByteArray(context) == "PatientModuleHost"
+                    ? QStringLiteral("已查看患者")
+                    : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } chinese;
+        utils::UserLogManager& log = utils::UserLogManager::instance();
+        if (!log.isInitialized())
+            QVERIFY(log.initialize(QDir::homePath() + "/logs", 1 << 20, 30));
+        MessageBoxScript boxes;
+        const PatientEntity patient = storedPatient(uniqueId("LOG"), "Lou", "Logged");
+        LayeredPatientListDialog* list = openList(patient.externalId());
+        QVERIFY(rowOf(list, patient.externalId()) >= 0);
+        QVERIFY(QCoreApplication::installTranslator(&chinese));
+        QSignalSpy logged(&log, &utils::UserLogManager::userLogWritten);
+        openRow(list, rowOf(list, patient.externalId()));
+        QTRY_COMPARE(GlobalConfig::instance().currentPatientInfo().id(), patient.id());
+        QCoreApplication::removeTranslator(&chinese);
+        QStringList lines;
+        for (const QList<QVariant>& entry : logged)
+            lines << entry.at(1).toString();
+        const QStringList viewed = lines.filter("Viewed patient");
+        QVERIFY2(viewed.size() == 1 && viewed.first().endsWith("] Viewed patient \u2014 Success"),
+                 qPrintable(lines.join('\n')));
+        QVERIFY2(lines.filter(QStringLiteral("已查看患者")).isEmpty(), qPrintable(lines.join('\n')));
+        QCOMPARE(boxes.unexpected(), 0);
     }
 
     void captureIsSavedToThePickedPatient()

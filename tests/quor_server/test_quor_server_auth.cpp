@@ -105,27 +105,46 @@ private slots:
         QVERIFY(!result.data().contains("accessToken"));
     }
 
-    void disabledAccountIsRefused()
+    void inactiveAccountIsRefused()
     {
-        const qint64 id = createUser("doc-disabled", "doctor-pass", "doctor");
+        const qint64 id = createUser("doc-inactive", "doctor-pass", "doctor");
         QVERIFY(id > 0);
         ServerClient doctor(m_server.baseUrl());
-        QCOMPARE(doctor.signIn("doc-disabled", "doctor-pass").code(), 200);
+        QCOMPARE(doctor.signIn("doc-inactive", "doctor-pass").code(), 200);
 
         ServerClient client = admin();
-        const HttpResult disabled = client.put(QString("api/v1/admin/users/%1").arg(id), {{"account", "doc-disabled"},
-                                                                                          {"firstName", "First"},
-                                                                                          {"lastName", "Last"},
-                                                                                          {"role", "doctor"},
-                                                                                          {"status", "disabled"}});
-        QCOMPARE(disabled.code(), 200);
+        const QString path = QString("api/v1/admin/users/%1").arg(id);
+        const QJsonObject body{{"account", "doc-inactive"}, {"firstName", "First"}, {"lastName", "Last"},
+                               {"role", "doctor"}};
+        // Only the two words the clients read are statuses.
+        QJsonObject unknown = body;
+        unknown.insert("status", "disabled");
+        QCOMPARE(client.put(path, unknown).code(), 400);
+
+        QJsonObject inactive = body;
+        inactive.insert("status", "inactive");
+        const HttpResult deactivated = client.put(path, inactive);
+        QCOMPARE(deactivated.code(), 200);
+        QCOMPARE(deactivated.data().value("status").toString(), QString("inactive"));
+        const QJsonArray listed = client.get("api/v1/admin/users?page=1&limit=10&keyword=doc-inactive").items();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().toObject().value("status").toString(), QString("inactive"));
+
         ServerClient again(m_server.baseUrl());
-        const HttpResult refused = again.signIn("doc-disabled", "doctor-pass");
+        const HttpResult refused = again.signIn("doc-inactive", "doctor-pass");
         QCOMPARE(refused.status, 403);
         QCOMPARE(refused.code(), 40301);
         // The session opened before is no longer served either.
         const HttpResult old = doctor.get("api/v1/patients");
         QVERIFY(old.code() == 401 || old.code() == 40301);
+
+        // An edit that does not name the status keeps it.
+        QJsonObject renamed = body;
+        renamed.insert("firstName", "Renamed");
+        const HttpResult edited = client.put(path, renamed);
+        QCOMPARE(edited.code(), 200);
+        QCOMPARE(edited.data().value("status").toString(), QString("inactive"));
+        QCOMPARE(again.signIn("doc-inactive", "doctor-pass").code(), 40301);
     }
 
     void tokenIsCheckedOnEveryCall_data()

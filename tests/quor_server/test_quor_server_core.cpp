@@ -1,16 +1,21 @@
 // Unit checks of the server's building blocks that the process tests reach
 // only indirectly: the multipart reader, the call table, password hashes,
-// the configuration and the page arithmetic.
+// the configuration, the page arithmetic and the upgrade of an older
+// database.
 #include "quor_server/ApiResponse.h"
 #include "quor_server/ApiRouter.h"
 #include "quor_server/Multipart.h"
 #include "quor_server/Pagination.h"
 #include "quor_server/PasswordHasher.h"
 #include "quor_server/ServerConfig.h"
+#include "quor_server/ServerDatabase.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace quorserver;
@@ -226,6 +231,90 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, status);
         QCOMPARE(ApiResponse::httpStatusForCode(code), status);
+    }
+
+    // A database written by the first server version: its accounts that may
+    // not sign in carry 'disabled', which the clients do not read.
+    void olderUserStatusesAreMigrated()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("server.db");
+        {
+            QSqlDatabase old = QSqlDatabase::addDatabase("QSQLITE", "schema1");
+            old.setDatabaseName(path);
+            QVERIFY(old.open());
+            QSqlQuery query(old);
+            const char* statements[] = {
+                "PRAGMA foreign_keys=ON",
+                "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                "INSERT INTO meta (key, value) VALUES ('schema_version', '1'), ('server_id', 'srv-1'),"
+                " ('data_version', 'dv-1'), ('org_uid', 'org-1')",
+                "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                " account TEXT NOT NULL COLLATE NOCASE UNIQUE, email TEXT NOT NULL DEFAULT '',"
+                " first_name TEXT NOT NULL DEFAULT '', last_name TEXT NOT NULL DEFAULT '',"
+                " role TEXT NOT NULL CHECK (role IN ('admin', 'doctor')),"
+                " status TEXT NOT NULL CHECK (status IN ('active', 'disabled')),"
+                " password_hash TEXT NOT NULL, created_at TEXT NOT NULL, updated_at TEXT NOT NULL)",
+                "CREATE TABLE sessions (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, device_type TEXT NOT NULL,"
+                " access_hash TEXT NOT NULL UNIQUE, refresh_hash TEXT NOT NULL UNIQUE,"
+                " access_expires_at INTEGER NOT NULL, refresh_expires_at INTEGER NOT NULL,"
+                " state TEXT NOT NULL CHECK (state IN ('active', 'replaced')), created_at TEXT NOT NULL,"
+                " refreshed_at TEXT NOT NULL)",
+                "INSERT INTO users (id, account, role, status, password_hash, created_at, updated_at) VALUES"
+                " (1, 'Admin', 'admin', 'active', 'h', 't', 't'), (2, 'doc', 'doctor', 'disabled', 'h', 't', 't'),"
+                " (7, 'gone', 'doctor', 'active', 'h', 't', 't')",
+                "DELETE FROM users WHERE id = 7",
+                "INSERT INTO users (id, account, role, status, password_hash, created_at, updated_at) VALUES"
+                " (5, 'nurse', 'doctor', 'active', 'h', 't', 't')",
+                "INSERT INTO sessions (user_id, device_type, access_hash, refresh_hash, access_expires_at,"
+                " refresh_expires_at, state, created_at, refreshed_at) VALUES"
+                " (5, 'pc', 'a', 'r', 0, 0, 'active', 't', 't')"};
+            for (const char* statement : statements)
+                QVERIFY2(query.exec(QLatin1String(statement)), qPrintable(query.lastError().text()));
+            old.close();
+        }
+        QSqlDatabase::removeDatabase("schema1");
+
+        for (int opening = 0; opening < 2; ++opening) {
+            ServerDatabase db;
+            QString error;
+            QVERIFY2(db.open(path, &error), qPrintable(error));
+            QCOMPARE(db.meta("schema_version"), QString("2"));
+            QCOMPARE(db.serverId(), QString("srv-1"));
+            QSqlQuery rows = db.run("SELECT id, status FROM users ORDER BY id");
+            QStringList statuses;
+            while (rows.next())
+                statuses << rows.value(0).toString() + ":" + rows.value(1).toString();
+            QCOMPARE(statuses, (QStringList{"1:active", "2:inactive", "5:active"}));
+            // The sessions of the kept accounts stay.
+            QCOMPARE(db.scalar("SELECT COUNT(*) FROM sessions WHERE user_id = 5").toInt(), 1);
+            // The old word is no longer stored.
+            QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                     db.run("UPDATE users SET status = 'disabled' WHERE id = 5"));
+            if (opening == 0) {
+                // The id of the deleted account is not given out again.
+                const qint64 id = db.insert("INSERT INTO users (account, role, status, password_hash, created_at,"
+                                            " updated_at) VALUES ('new', 'doctor', 'inactive', 'h', 't', 't')",
+                                            {});
+                QCOMPARE(id, qint64(8));
+                db.run("DELETE FROM users WHERE id = 8");
+            }
+            // Sessions still follow their account.
+            QCOMPARE(db.scalar("PRAGMA foreign_keys").toInt(), 1);
+        }
+
+        // A database of a newer server is left alone.
+        {
+            ServerDatabase db;
+            QString error;
+            QVERIFY(db.open(path, &error));
+            db.setMeta("schema_version", "99");
+        }
+        ServerDatabase newer;
+        QString error;
+        QVERIFY(!newer.open(path, &error));
+        QVERIFY(error.contains("newer server"));
     }
 };
 

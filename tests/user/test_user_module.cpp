@@ -1,16 +1,25 @@
 // The user administration without a server: the field rules, the reading of
-// list replies, the coordinator's fetch guard and log lines (over a scripted
-// data source), and the list and account dialogs.
+// list replies, the coordinator's fetch queue and log lines (over a scripted
+// data source), the list and account dialogs, and the module host's answers
+// to replies that come late, twice-pressed Save and a session screen that
+// goes while its dialogs are open.
+#include "app/CommonMessageBox.h"
+#include "app/EventManager.h"
+#include "app/GlobalConfig.h"
 #include "app/utils/UserLogManager.h"
 #include "modules/user/AccountSettingWidget.h"
 #include "modules/user/ServiceUserUseCases.h"
 #include "modules/user/UserCoordinator.h"
+#include "modules/user/UserListBinder.h"
 #include "modules/user/UserManagementWidget.h"
+#include "modules/user/UserModuleHost.h"
 #include "modules/user/UserServiceDataSource.h"
 #include "modules/user/UserStore.h"
 #include "modules/user/UserValidator.h"
+#include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,11 +28,15 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+
+using tessara::test::MessageBoxScript;
 
 namespace {
 
@@ -92,10 +105,53 @@ UserProfileRequest profile(const QString& account, const QString& password, cons
 template <typename T>
 T* child(QWidget* parent, const char* name)
 {
-    T* widget = parent->findChild<T*>(QLatin1String(name));
+    T* widget = parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
     if (!widget)
         qFatal("no child %s", name);
     return widget;
+}
+
+void signInAsAdministrator()
+{
+    UserAccount account;
+    account.account = "Admin";
+    account.uid = 1;
+    account.setRole("admin");
+    GlobalConfig::instance().setCurrentUserAccount(account);
+}
+
+// The module host over a scripted data source, with its user list loaded:
+// the accounts 9 "doc" and 12 "nurse".
+struct ScriptedHost
+{
+    ScriptedDataSource* source = new ScriptedDataSource;
+    UserModuleHost host{std::unique_ptr<UserDataSource>(source)};
+
+    void openListWithAccounts()
+    {
+        host.openUserManagement();
+        if (source->fetches.isEmpty())
+            qFatal("the list asked for no page");
+        UserListPage page;
+        page.items = {item(9, "doc"), item(12, "nurse")};
+        page.total = 2;
+        source->fetches.last().callback(UseCaseResult<UserListPage>::ok(page));
+    }
+
+    void fillProfile(const QString& account)
+    {
+        AccountSettingWidget* form = host.profileDialog();
+        child<QLineEdit>(form, "accountNameEdit")->setText(account);
+        child<QLineEdit>(form, "firstNameEdit")->setText("Ann");
+        child<QLineEdit>(form, "lastNameEdit")->setText("Lee");
+        child<QLineEdit>(form, "oldPasswordEdit")->setText("secret1");
+        child<QLineEdit>(form, "newPasswordEdit")->setText("secret1");
+    }
+};
+
+void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -108,6 +164,16 @@ private slots:
     void initTestCase()
     {
         QVERIFY(utils::UserLogManager::instance().initialize(QDir::homePath() + "/logs", 1 << 20, 30));
+        signInAsAdministrator();
+    }
+
+    void cleanup()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog*>(widget))
+                widget->close();
+        }
+        runDeferredDeletes();
     }
 
     // ---- validation --------------------------------------------------------
@@ -198,7 +264,7 @@ private slots:
     {
         const QJsonArray items{
             QJsonObject{{"id", 3}, {"account", "doc"}, {"role", "Admin"}, {"createdAt", "2024-05-06 07:08:09"}},
-            QJsonObject{{"id", 4}, {"account", "boss"}, {"role", "admin"}, {"status", "disabled"}},
+            QJsonObject{{"id", 4}, {"account", "boss"}, {"role", "admin"}, {"status", "inactive"}},
             QJsonObject{{"id", 5}, {"account", "SupperOstrel"}, {"role", "admin"}}};
         const QJsonObject reply{{"code", 201},
                                 {"data", QJsonObject{{"items", items}, {"pagination", QJsonObject{{"total", 33}}}}}};
@@ -211,7 +277,8 @@ private slots:
         QCOMPARE(page.items[0].createdAt,
                  QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)).toSecsSinceEpoch());
         QCOMPARE(page.items[1].admin, true);
-        QCOMPARE(page.items[1].status, QString("disabled"));
+        QCOMPARE(page.items[1].status, QString("inactive"));
+        QCOMPARE(page.items[1].createdAt, qint64(0));  // no time in the reply
         // The reserved service account is listed, marked read-only.
         QCOMPARE(page.items[2].account, QString("SupperOstrel"));
         QVERIFY(page.items[2].reserved);
@@ -243,11 +310,14 @@ private slots:
         QCOMPARE(store.limit(), 10);
         QVERIFY(store.loading());
 
+        // A reload while the page is being fetched asks for nothing more:
+        // the running fetch answers it.
         QSignalSpy pagination(&store, &UserStore::paginationChanged);
         QSignalSpy state(&store, &UserStore::listStateChanged);
-        coordinator.loadUsers(2, 10, "other");
         coordinator.reloadUsers();
+        coordinator.loadUsers(0, 10, "ann");
         QCOMPARE(source.fetches.size(), 1);
+        QVERIFY(!coordinator.hasQueuedFetch());
         QCOMPARE(pagination.size(), 0);
         QCOMPARE(state.size(), 0);
 
@@ -267,6 +337,66 @@ private slots:
         QCOMPARE(store.users().size(), 1);
         QCOMPARE(store.errorMessage(), QString("Server down"));
         QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0][0].value<UserCoordinator::Operation>(), UserCoordinator::Operation::Fetch);
+    }
+
+    // Typing while a page is fetched: the list ends on the keyword that the
+    // search field shows, fetched once, after the running fetch.
+    void searchFetchesTheNewestKeywordAfterTheRunningFetch()
+    {
+        ScriptedDataSource source;
+        ServiceUserUseCases useCases(&source);
+        UserStore store;
+        UserCoordinator coordinator(&store, &useCases, nullptr);
+        UserManagementWidget widget;
+        UserListBinder binder(&widget, &store, &coordinator);
+        binder.bind();
+        auto* search = child<QLineEdit>(&widget, "searchLineEdit");
+        const auto answer = [&source](int fetch, const QList<UserListItem>& items) {
+            UserListPage page;
+            page.items = items;
+            page.total = int(items.size());
+            source.fetches[fetch].callback(UseCaseResult<UserListPage>::ok(page));
+        };
+
+        QTest::keyClicks(search, "ann");
+        QCOMPARE(source.fetches.size(), 1);
+        QCOMPARE(source.fetches[0].keyword, QString("a"));
+        QVERIFY(coordinator.hasQueuedFetch());
+        // A reload meanwhile (after a change) keeps the newer wish.
+        coordinator.reloadUsers();
+        QVERIFY(coordinator.hasQueuedFetch());
+        // The page for "a" is no longer asked for: the newest keyword follows.
+        answer(0, {item(1, "alf"), item(2, "ann")});
+        QCOMPARE(source.fetches.size(), 2);
+        QCOMPARE(source.fetches[1].keyword, QString("ann"));
+        QCOMPARE(widget.model()->rowCount(), 0);
+        answer(1, {item(2, "ann")});
+        QCOMPARE(source.fetches.size(), 2);
+        QCOMPARE(store.keyword(), search->text());
+        QCOMPARE(widget.model()->rowCount(), 1);
+        QCOMPARE(widget.model()->index(0, 0).data().toString(), QString("ann"));
+        QVERIFY(!store.loading());
+
+        // Typed and taken back while the fetch runs: nothing more to fetch.
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QCOMPARE(source.fetches.size(), 3);
+        QTest::keyClicks(search, "x");
+        QTest::keyClick(search, Qt::Key_Backspace);
+        answer(2, {item(2, "ann"), item(3, "anna")});
+        QCOMPARE(source.fetches.size(), 3);
+        QCOMPARE(store.keyword(), QString("an"));
+        QCOMPARE(widget.model()->rowCount(), 2);
+
+        // A dropped answer (another session) drops the wish queued behind it.
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QTest::keyClicks(search, "b");
+        QCOMPARE(source.fetches.size(), 4);
+        source.fetches[3].callback(
+            UseCaseResult<UserListPage>::fail("Failed to fetch users.", UserDataSource::kReplyDropped));
+        QCOMPARE(source.fetches.size(), 4);
+        QVERIFY(!coordinator.isFetchInFlight());
+        QVERIFY(!coordinator.hasQueuedFetch());
     }
 
     void droppedFetchReleasesTheGuard()
@@ -353,7 +483,14 @@ private slots:
         QCOMPARE(completed.size(), succeed ? 1 : 0);
         QCOMPARE(failed.size(), succeed ? 0 : 1);
         if (!succeed)
-            QCOMPARE(failed[0][0].toString(), QString("refused"));
+            QCOMPARE(failed[0][1].toString(), QString("refused"));
+        // The outcome names the operation it answers.
+        const UserCoordinator::Operation expected = operation == "delete" ? UserCoordinator::Operation::Delete
+            : operation == "create"                                      ? UserCoordinator::Operation::Create
+            : operation == "password"                                    ? UserCoordinator::Operation::ChangePassword
+                                                                         : UserCoordinator::Operation::Update;
+        const QList<QVariant> outcome = succeed ? completed[0] : failed[0];
+        QCOMPARE(outcome[0].value<UserCoordinator::Operation>(), expected);
         // Changes of the list reload it; the own password does not.
         QCOMPARE(source.fetches.size(), succeed && operation != "password" ? 1 : 0);
     }
@@ -371,8 +508,8 @@ private slots:
         coordinator.changePassword({"same", "same", "same"});
         QVERIFY(source.changes.isEmpty());
         QCOMPARE(failed.size(), 3);
-        QCOMPARE(failed[0][0].toString(), QString("Please input the correct account name but not admin"));
-        QCOMPARE(failed[2][0].toString(), QString("Old password and new password cannot be the same."));
+        QCOMPARE(failed[0][1].toString(), QString("Please input the correct account name but not admin"));
+        QCOMPARE(failed[2][1].toString(), QString("Old password and new password cannot be the same."));
         QVERIFY(logged[1][1].toString().endsWith("] Failed to update user account \u2014 Failed"));
     }
 
@@ -470,9 +607,12 @@ private slots:
     void cells()
     {
         UserManagementWidget widget;
-        widget.setUsers({item(1, "a", true, "INACTIVE"), item(2, "b", false, "strange")}, 2);
+        UserListItem undated = item(3, "c");
+        undated.createdAt = 0;  // the reply had no valid creation time
+        widget.setUsers({item(1, "a", true, "INACTIVE"), item(2, "b", false, "strange"), undated}, 3);
         QStandardItemModel* model = widget.model();
-        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->index(2, 5).data().toString(), QString());
         QCOMPARE(model->index(0, 3).data().toString(), QString("√"));
         QCOMPARE(model->index(1, 3).data().toString(), QString("×"));
         QCOMPARE(model->index(0, 4).data().toString(), QString("Inactive"));
@@ -556,6 +696,194 @@ private slots:
         child<QLineEdit>(&add, "newPasswordEdit")->setText("second");
         QCOMPARE(add.confirmation(), QString("second"));
         QCOMPARE(add.userId(), 0);
+    }
+
+    // ---- module host ---------------------------------------------------------
+
+    // A deletion answered only after the own-account dialog opened is no
+    // password change: no success box, and the dialog stays.
+    void lateDeleteReplyLeavesTheOwnAccountDialog()
+    {
+        ScriptedHost scripted;
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        scripted.openListWithAccounts();
+        scripted.host.confirmDeleteUser(9);
+        QCOMPARE(scripted.source->deletedIds, QList<int>{9});
+        scripted.host.userManagementDialog()->close();
+        QVERIFY(!scripted.host.userManagementDialog());
+        scripted.host.openAccountSettings();
+        QPointer<AccountSettingWidget> account = scripted.host.accountDialog();
+        QVERIFY(account);
+
+        scripted.source->changes[0](UseCaseVoidResult::ok({}));
+        runDeferredDeletes();
+        QCOMPARE(boxes.boxes().size(), 1);  // the delete question only
+        QCOMPARE(boxes.unexpected(), 0);
+        QVERIFY(account);
+        QCOMPARE(scripted.host.accountDialog(), account.data());
+        QVERIFY(account->isVisible());
+        QCOMPARE(scripted.host.activeDialog(), 3);
+        // The list that was closed does not come back over it.
+        QVERIFY(!scripted.host.userManagementDialog());
+
+        // The own password change is told and ends the dialog.
+        boxes.answer(CommonMessageBox::AcceptButton);
+        child<QLineEdit>(account, "oldPasswordEdit")->setText("old-one");
+        child<QLineEdit>(account, "newPasswordEdit")->setText("new-one");
+        child<QLineEdit>(account, "confirmPasswordEdit")->setText("new-one");
+        child<QPushButton>(account, "saveButton")->click();
+        QCOMPARE(scripted.source->changes.size(), 2);
+        scripted.source->changes[1](UseCaseVoidResult::ok({}));
+        QCOMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(boxes.boxes()[1].lines, QStringList{"Update User Account Success"});
+        QVERIFY(!scripted.host.accountDialog());
+        runDeferredDeletes();
+        QVERIFY(!account);
+    }
+
+    // Save sends once until its answer: a refusal opens it again, a success
+    // closes the form and brings the list back.
+    void saveSendsOnceUntilAnswered()
+    {
+        ScriptedHost scripted;
+        MessageBoxScript boxes;
+        scripted.host.openAddUser();
+        QPointer<AccountSettingWidget> form = scripted.host.profileDialog();
+        QVERIFY(form);
+        auto* save = child<QPushButton>(form, "saveButton");
+
+        // Refused by the rules at once: the box, then Save again.
+        boxes.answer(CommonMessageBox::AcceptButton);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes()[0].lines, QStringList{"Account name, first name and last name cannot be empty"});
+        QVERIFY(save->isEnabled());
+        QVERIFY(scripted.source->changes.isEmpty());
+
+        scripted.fillProfile("nurse.two");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(scripted.source->changes.size(), 1);
+        QVERIFY(!save->isEnabled());
+
+        boxes.answer(CommonMessageBox::AcceptButton);
+        scripted.source->changes[0](UseCaseVoidResult::fail("Account already exists"));
+        QCOMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(boxes.boxes()[1].lines, QStringList{"Account already exists"});
+        QVERIFY(form);
+        QVERIFY(save->isEnabled());
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(scripted.source->changes.size(), 2);
+        const qsizetype fetchesBefore = scripted.source->fetches.size();
+        scripted.source->changes[1](UseCaseVoidResult::ok({}));
+        QVERIFY(!scripted.host.profileDialog());
+        QVERIFY(scripted.host.userManagementDialog());
+        QCOMPARE(scripted.host.activeDialog(), 1);
+        QVERIFY(scripted.source->fetches.size() > fetchesBefore);
+        QCOMPARE(boxes.unexpected(), 0);
+        QCOMPARE(boxes.boxes().size(), 2);
+    }
+
+    void dialogsCloseWhenTheSessionScreenGoes_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("dialog");
+        for (const char* event : {"EVENT_HIDE_MAIN", "EVENT_BACKTO_MAIN"}) {
+            for (const char* dialog : {"list", "add", "edit", "own account"})
+                QTest::addRow("%s, %s", event, dialog) << QString(event) << QString(dialog);
+        }
+    }
+    void dialogsCloseWhenTheSessionScreenGoes()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, dialog);
+        ScriptedHost scripted;
+        MessageBoxScript boxes;
+        UserModuleHost& host = scripted.host;
+        scripted.openListWithAccounts();
+        QPointer<QDialog> open;
+        if (dialog == "list") {
+            open = host.userManagementDialog();
+        } else if (dialog == "add") {
+            host.openAddUser();
+            open = host.profileDialog();
+        } else if (dialog == "edit") {
+            host.openEditUser(12);
+            open = host.profileDialog();
+        } else {
+            host.userManagementDialog()->close();
+            host.openAccountSettings();
+            open = host.accountDialog();
+        }
+        QVERIFY(open);
+        QVERIFY(open->isVisible());
+
+        EventManager::instance().postEvent(event);
+        QTRY_VERIFY(!host.userManagementDialog() && !host.profileDialog() && !host.accountDialog());
+        runDeferredDeletes();
+        QVERIFY(!open);
+        QCOMPARE(host.activeDialog(), 0);
+        QCOMPARE(host.profileMode(), 0);
+        QCOMPARE(host.store()->profileMode(), 0);
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // The delete question stays while the list under it goes (sign-out or
+    // take-over): its answer then deletes nothing.
+    void deleteQuestionOutlivingItsListDeletesNothing()
+    {
+        ScriptedHost scripted;
+        MessageBoxScript boxes;
+        scripted.openListWithAccounts();
+        QPointer<UserManagementWidget> list = scripted.host.userManagementDialog();
+        bool listGoneWhileAsked = false;
+        boxes.leaveOpen([&](CommonMessageBox* box) {
+            EventManager::instance().postEvent("EVENT_HIDE_MAIN");
+            QTimer::singleShot(0, box, [&, box] {
+                listGoneWhileAsked = QTest::qWaitFor([&] { return !scripted.host.userManagementDialog(); }, 5000);
+                runDeferredDeletes();
+                child<QPushButton>(box, "btnOk")->click();
+            });
+        });
+        scripted.host.confirmDeleteUser(9);
+        QVERIFY(listGoneWhileAsked);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes()[0].title, QString("Delete"));
+        QVERIFY(scripted.source->deletedIds.isEmpty());
+        runDeferredDeletes();
+        QVERIFY(!list);
+    }
+
+    // The form goes while its error box is open: the box ends normally and
+    // nothing touches the form afterwards.
+    void formGoingUnderItsErrorBox()
+    {
+        ScriptedHost scripted;
+        MessageBoxScript boxes;
+        scripted.host.openAddUser();
+        QPointer<AccountSettingWidget> form = scripted.host.profileDialog();
+        bool formGone = false;
+        boxes.leaveOpen([&](CommonMessageBox* box) {
+            EventManager::instance().postEvent("EVENT_HIDE_MAIN");
+            QTimer::singleShot(0, box, [&, box] {
+                formGone = QTest::qWaitFor(
+                    [&] {
+                        runDeferredDeletes();
+                        return form.isNull();
+                    },
+                    5000);
+                child<QPushButton>(box, "btnOk")->click();
+            });
+        });
+        // Empty names: refused at once, inside the click.
+        child<QPushButton>(form, "saveButton")->click();
+        QVERIFY(formGone);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes()[0].title, QString("Error"));
+        QVERIFY(!scripted.host.profileDialog());
+        QCOMPARE(scripted.host.activeDialog(), 0);
     }
 };
 

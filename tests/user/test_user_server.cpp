@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
@@ -248,6 +249,42 @@ private slots:
         host.coordinator()->updateUser(id, request);
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 10000);
         QVERIFY(signIn("doc.keep", "Keep-pass-1"));
+    }
+
+    // An account the server keeps inactive is listed so, and an edit of
+    // its names leaves it inactive.
+    void editKeepsAnInactiveAccountInactive()
+    {
+        QVERIFY(createAccount("doc.off", "Off-pass-1", false));
+        const int id = serverUser("doc.off").value("id").toInt();
+        QVERIFY(id > 0);
+        QVERIFY(await(RestApi::updateUser(quint32(id), "doc.off", QString(), "First", "Last", false, "inactive")).ok);
+        QCOMPARE(serverUser("doc.off").value("status").toString(), QString("inactive"));
+
+        MessageBoxScript boxes;
+        UserModuleHost host;
+        host.openUserManagement();
+        QVERIFY(host.userManagementDialog());
+        host.coordinator()->loadUsers(0, 100, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!host.store()->loading() && rowOf(host.store(), "doc.off") >= 0, 10000);
+        const int row = rowOf(host.store(), "doc.off");
+        QCOMPARE(host.userManagementDialog()->model()->index(row, 4).data().toString(), QString("Inactive"));
+
+        auto* table = child<QTableView>(host.userManagementDialog(), "tableView");
+        table->setCurrentIndex(table->model()->index(row, 0));
+        table->selectRow(row);
+        child<QPushButton>(host.userManagementDialog(), "editButton")->click();
+        QTRY_VERIFY(host.profileDialog());
+        child<QLineEdit>(host.profileDialog(), "firstNameEdit")->setText("Renamed");
+        child<QPushButton>(host.profileDialog(), "saveButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!host.profileDialog(), 10000);
+        QTRY_VERIFY(host.userManagementDialog() && !host.store()->loading());
+        const QJsonObject edited = serverUser("doc.off");
+        QCOMPARE(edited.value("firstName").toString(), QString("Renamed"));
+        QCOMPARE(edited.value("status").toString(), QString("inactive"));
+        QVERIFY(!signIn("doc.off", "Off-pass-1"));
+        QCOMPARE(boxes.unexpected(), 0);
+        QVERIFY(signInAdmin());
     }
 
     void reservedAccountIsListed()

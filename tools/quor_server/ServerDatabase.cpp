@@ -12,21 +12,30 @@ namespace quorserver {
 
 namespace {
 
-const int kSchemaVersion = 1;
+// 2: an account that may not sign in has the status 'inactive' (the word
+// the clients read), where schema 1 stored 'disabled'.
+const int kSchemaVersion = 2;
+
+// The users table under a given name, so that a migration can build the new
+// table beside the old one.
+QString usersTableSql(const QString& name)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ("
+                          " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                          " account TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+                          " email TEXT NOT NULL DEFAULT '',"
+                          " first_name TEXT NOT NULL DEFAULT '',"
+                          " last_name TEXT NOT NULL DEFAULT '',"
+                          " role TEXT NOT NULL CHECK (role IN ('admin', 'doctor')),"
+                          " status TEXT NOT NULL CHECK (status IN ('active', 'inactive')),"
+                          " password_hash TEXT NOT NULL,"
+                          " created_at TEXT NOT NULL,"
+                          " updated_at TEXT NOT NULL)")
+        .arg(name);
+}
 
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS users ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " account TEXT NOT NULL COLLATE NOCASE UNIQUE,"
-    " email TEXT NOT NULL DEFAULT '',"
-    " first_name TEXT NOT NULL DEFAULT '',"
-    " last_name TEXT NOT NULL DEFAULT '',"
-    " role TEXT NOT NULL CHECK (role IN ('admin', 'doctor')),"
-    " status TEXT NOT NULL CHECK (status IN ('active', 'disabled')),"
-    " password_hash TEXT NOT NULL,"
-    " created_at TEXT NOT NULL,"
-    " updated_at TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS sessions ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
@@ -198,13 +207,72 @@ void ServerDatabase::close()
     m_inTransaction = false;
 }
 
+int ServerDatabase::storedSchemaVersion()
+{
+    if (!scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'meta'")).isValid())
+        return 0;
+    return meta(QStringLiteral("schema_version")).toInt();
+}
+
+bool ServerDatabase::migrateUserStatuses(QString* error)
+{
+    // SQLite cannot change a CHECK constraint in place: the table is built
+    // anew and the rows copied. Foreign keys are off meanwhile, or dropping
+    // the old table would delete the sessions that refer to it.
+    run(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    bool ok = false;
+    try {
+        if (!begin()) {
+            *error = QStringLiteral("Cannot begin the user status migration");
+        } else {
+            const QVariant sequence =
+                scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'users'"));
+            run(QStringLiteral("DROP TABLE IF EXISTS users_migrated"));
+            run(usersTableSql(QStringLiteral("users_migrated")));
+            run(QStringLiteral(
+                "INSERT INTO users_migrated (id, account, email, first_name, last_name, role, status,"
+                " password_hash, created_at, updated_at)"
+                " SELECT id, account, email, first_name, last_name, role,"
+                " CASE status WHEN 'disabled' THEN 'inactive' ELSE status END,"
+                " password_hash, created_at, updated_at FROM users"));
+            run(QStringLiteral("DROP TABLE users"));
+            run(QStringLiteral("ALTER TABLE users_migrated RENAME TO users"));
+            // Ids of deleted accounts stay unused, as before the migration.
+            if (sequence.isValid()) {
+                run(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'users'"));
+                run(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('users', :s)"),
+                    {{QStringLiteral(":s"), sequence}});
+            }
+            if (run(QStringLiteral("PRAGMA foreign_key_check(sessions)")).next())
+                throw DatabaseError(QStringLiteral("foreign keys broken by the user status migration"), false);
+            setMeta(QStringLiteral("schema_version"), QString::number(kSchemaVersion));
+            ok = commit();
+            if (!ok)
+                *error = QStringLiteral("Cannot commit the user status migration");
+        }
+    } catch (const DatabaseError& e) {
+        rollback();
+        *error = QString::fromStdString(e.what());
+    }
+    run(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return ok;
+}
+
 bool ServerDatabase::createSchema(QString* error)
 {
     try {
+        const int stored = storedSchemaVersion();
+        if (stored > kSchemaVersion) {
+            *error = QStringLiteral("The database was written by a newer server (schema %1)").arg(stored);
+            return false;
+        }
+        if (stored == 1 && !migrateUserStatuses(error))
+            return false;
         if (!begin()) {
             *error = QStringLiteral("Cannot begin the schema transaction");
             return false;
         }
+        run(usersTableSql(QStringLiteral("users")));
         for (const char* statement : kSchema)
             run(QString::fromLatin1(statement));
         run(QStringLiteral("INSERT OR IGNORE INTO meta (key, value) VALUES ('schema_version', :v)"),
@@ -219,11 +287,6 @@ bool ServerDatabase::createSchema(QString* error)
             setMeta(QStringLiteral("org_uid"), QUuid::createUuid().toString(QUuid::WithoutBraces));
         if (!commit()) {
             *error = QStringLiteral("Cannot commit the schema");
-            return false;
-        }
-        const int version = meta(QStringLiteral("schema_version")).toInt();
-        if (version > kSchemaVersion) {
-            *error = QStringLiteral("The database was written by a newer server (schema %1)").arg(version);
             return false;
         }
         return true;

@@ -61,6 +61,9 @@ public:
 
 private:
     bool createSchema(QString* error);
+    // 0 for a database without the meta table (a new one).
+    int storedSchemaVersion();
+    bool migrateUserStatuses(QString* error);
 
     QString m_connectionName;
     bool m_inTransaction = false;

@@ -80,11 +80,13 @@ QString checkRole(const QString& role)
         : QStringLiteral("Field 'role' must be \"admin\" or \"doctor\"");
 }
 
+// The two states of an account as the clients show them: "active" signs in,
+// "inactive" does not.
 QString checkStatus(const QString& status)
 {
-    return status == QLatin1String("active") || status == QLatin1String("disabled")
+    return status == QLatin1String("active") || status == QLatin1String("inactive")
         ? QString()
-        : QStringLiteral("Field 'status' must be \"active\" or \"disabled\"");
+        : QStringLiteral("Field 'status' must be \"active\" or \"inactive\"");
 }
 
 }  // namespace
@@ -264,7 +266,7 @@ void registerUserRoutes(ApiRouter& router, ServerContext& context)
                               {{QStringLiteral(":h"), PasswordHasher::hash(password, context.config.pbkdf2Iterations)},
                                {QStringLiteral(":id"), id}});
                    }
-                   // A disabled account or a password set by an administrator
+                   // An inactive account or a password set by an administrator
                    // ends the sessions of that account (but not the caller's own).
                    if (status != QLatin1String("active") || !password.isEmpty()) {
                        db.run(QStringLiteral("DELETE FROM sessions WHERE user_id = :u AND id != :s"),

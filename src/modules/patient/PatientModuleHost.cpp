@@ -291,8 +291,12 @@ void PatientModuleHost::onDuplicatePatientsDetected(const QList<PatientEntity>& 
         endSubmit();
         return;
     }
-    const QString keyword =
-        (patient.firstName().trimmed() + QLatin1Char(' ') + patient.lastName().trimmed()).trimmed();
+    // The duplicates share first and last name, but the list's search matches
+    // one column at a time: "First Last" would find none of them again at the
+    // next reload. The last name (the first name without one) finds them all,
+    // so the search field names what the list can show.
+    const QString lastName = patient.lastName().trimmed();
+    const QString keyword = lastName.isEmpty() ? patient.firstName().trimmed() : lastName;
     closeProfile();
     LayeredPatientListDialog* dialog = ensureListDialog();
     m_listMode = PatientListMode::Browse;
@@ -359,7 +363,8 @@ void PatientModuleHost::viewPatientInClinic(const PatientEntity& patient, const 
     main->openPatientInClinic(patient, examId);
     utils::UserLogManager& log = utils::UserLogManager::instance();
     if (log.isInitialized())
-        log.writeLog(tr("Viewed patient"), false, QString());
+        // User-log lines are kept in one language, whatever the screen shows.
+        log.writeLog(QStringLiteral("Viewed patient"), false, QString());
 }
 
 void PatientModuleHost::savePendingCapture(const PatientEntity& patient, const QVariantMap& context)

@@ -142,8 +142,10 @@ void PatientServiceDataSource::requestPageFocusPull(int page, int pageSize, cons
     m_requestPull(
         m_owner.data(), focusKey(page, pageSize, keyword), {kPatients},
         [page, pageSize, keyword](Completion completion) {
-            // A manual refresh reads the same data; this pull waits its turn.
-            if (!ManualRefreshController::instance().isIdle()) {
+            // A manual refresh of the patient list reads the same data; this
+            // pull waits its turn. (A refresh of one patient's exams does
+            // not read list pages and does not hold it up.)
+            if (!ManualRefreshController::isPatientListIdle()) {
                 if (completion)
                     completion(false);
                 return;

@@ -168,7 +168,24 @@ void AccountSettingWidget::buildUi()
     layout->addWidget(m_ui->saveButton, 0, Qt::AlignHCenter);
 
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_ui->saveButton, &QPushButton::clicked, this, &AccountSettingWidget::onSubmit);
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &AccountSettingWidget::onSaveClicked);
+}
+
+void AccountSettingWidget::setSubmitPending(bool pending)
+{
+    m_submitPending = pending;
+    m_ui->saveButton->setEnabled(!pending);
+}
+
+void AccountSettingWidget::onSaveClicked()
+{
+    if (m_submitPending)
+        return;
+    // Pending before the request goes out: an owner that refuses at once
+    // ends it again inside the emit. The form may be gone once the emit
+    // returns (an error box runs its own event loop), so nothing follows it.
+    setSubmitPending(true);
+    emit onSubmit();
 }
 
 void AccountSettingWidget::setMode(int mode)

@@ -35,7 +35,15 @@ public:
     // field in the others.
     QString confirmation() const;
     qint32 userId() const { return m_user.id; }
+    // The status of the account being edited ("active" for a new one).
+    QString userStatus() const { return m_user.status; }
     bool admin() const;
+
+    // Save is disabled and ignored from its click until the owner ends the
+    // submit (after a refusal), so one click sends one request; on success
+    // the owner closes the form.
+    void setSubmitPending(bool pending);
+    bool isSubmitPending() const { return m_submitPending; }
 
     // The trimmed name equals "Admin" ignoring letter case.
     static bool isAdminAccountName(const QString& account);
@@ -74,8 +82,10 @@ private:
     void buildUi();
     void applyMode();
     void setNamesEditable(bool editable);
+    void onSaveClicked();
 
     int m_mode = NoAccountMode;
     Ui* m_ui = nullptr;
     UserListItem m_user;
+    bool m_submitPending = false;
 };

@@ -157,7 +157,9 @@ void UserManagementWidget::setUsers(const QList<UserListItem>& items, int total)
     m_total = total;
     m_model->removeRows(0, m_model->rowCount());
     for (const UserListItem& item : items) {
-        const QDateTime created = QDateTime::fromSecsSinceEpoch(item.createdAt).toLocalTime();
+        // 0 is no time: the reply had none, or none that could be read.
+        const QDateTime created =
+            item.createdAt > 0 ? QDateTime::fromSecsSinceEpoch(item.createdAt).toLocalTime() : QDateTime();
         QString account = item.account;
         if (item.reserved)
             account += tr(" (reserved)");

@@ -41,6 +41,8 @@ void UserProfileBinder::submit()
     request.password = m_widget->password();
     request.confirmPassword = m_widget->confirmation();
     request.admin = m_widget->admin();
+    // The form offers no status: an edit hands back the one the account has.
+    request.status = m_widget->userStatus();
     if (m_mode == AddAccount)
         m_coordinator->createUser(request);
     else if (m_mode == EditAccount)

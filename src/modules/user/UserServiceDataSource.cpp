@@ -5,7 +5,7 @@
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
 
-#include <QCoreApplication>
+#include <QObject>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,13 +14,9 @@
 
 namespace {
 
-QString text(const char* source)
-{
-    return QCoreApplication::translate("QObject", source);
-}
-
-// Connects the two outcome handlers of a change. Exactly one runs, calls the
-// callback once and releases the request.
+// Connects the outcome handlers of a change. Exactly one runs, calls the
+// callback once and releases the request; a request that ends without an
+// answer fails with the default text, so the caller never waits for ever.
 void attachChange(RestRequest* request, const QString& defaultText, bool carryCode,
                   UserDataSource::VoidCallback callback)
 {
@@ -51,13 +47,19 @@ void attachChange(RestRequest* request, const QString& defaultText, bool carryCo
                          callback(UseCaseVoidResult::fail(message));
                          request->deleteLater();
                      });
+    QObject::connect(request, &QObject::destroyed, [done, defaultText, callback]() {
+        if (*done)
+            return;
+        *done = true;
+        callback(UseCaseVoidResult::fail(defaultText));
+    });
 }
 
 }  // namespace
 
 void UserServiceDataSource::fetchUsers(int serverPage, int limit, const QString& keyword, PageCallback callback)
 {
-    const QString defaultText = text("Failed to fetch users.");
+    const QString defaultText = QObject::tr("Failed to fetch users.");
     RestRequest* request = RestApi::listUsers(serverPage, limit, keyword);
     if (!request) {
         callback(UseCaseResult<UserListPage>::fail(defaultText));
@@ -107,25 +109,25 @@ void UserServiceDataSource::addUser(const UserProfileRequest& request, VoidCallb
 {
     attachChange(RestApi::createUser(request.account, request.firstName, request.lastName, request.password,
                                      request.admin),
-                 text("Failed to add user."), true, std::move(callback));
+                 QObject::tr("Failed to add user."), true, std::move(callback));
 }
 
 void UserServiceDataSource::editUser(int id, const UserProfileRequest& request, VoidCallback callback)
 {
     attachChange(RestApi::updateUser(quint32(id), request.account, request.password, request.firstName,
-                                     request.lastName, request.admin),
-                 text("Failed to edit user."), false, std::move(callback));
+                                     request.lastName, request.admin, request.status),
+                 QObject::tr("Failed to edit user."), false, std::move(callback));
 }
 
 void UserServiceDataSource::deleteUser(int id, VoidCallback callback)
 {
-    attachChange(RestApi::deleteUser(quint32(id)), text("Failed to delete user."), false, std::move(callback));
+    attachChange(RestApi::deleteUser(quint32(id)), QObject::tr("Failed to delete user."), false, std::move(callback));
 }
 
 void UserServiceDataSource::changePassword(const PasswordChangeRequest& request, VoidCallback callback)
 {
     attachChange(RestApi::changePassword(request.currentPassword, request.newPassword, request.confirmPassword),
-                 text("Failed to update password."), false, std::move(callback));
+                 QObject::tr("Failed to update password."), false, std::move(callback));
 }
 
 UserListPage UserServiceDataSource::parseUserList(const QJsonDocument& document, int page)

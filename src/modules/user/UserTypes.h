@@ -17,8 +17,10 @@ struct UserListItem
     QString firstName;
     QString lastName;
     bool admin = false;
+    // The server's word for whether the account may sign in: "active" or
+    // "inactive"; "active" when the reply has none.
     QString status = QStringLiteral("active");
-    qint64 createdAt = 0;  // seconds since 1970-01-01 UTC
+    qint64 createdAt = 0;  // seconds since 1970-01-01 UTC; 0 when the server gave no valid time
     bool reserved = false;  // the server's own service account: read-only
 };
 
@@ -40,6 +42,9 @@ struct UserProfileRequest
     QString password;
     QString confirmPassword;
     bool admin = false;
+    // The form does not change the status: a new account is active, an
+    // edited one keeps the status it had.
+    QString status = QStringLiteral("active");
 };
 
 // The own-account form.
