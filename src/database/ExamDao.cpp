@@ -206,7 +206,7 @@ void ExamDao::onPushSuccess(const PushContext& context, const QJsonDocument& rep
         return;
     }
     const QJsonObject object = reply.object();
-    qInfo().noquote() << "syncToRemote success" << quordb::compactJson(object);
+    quordb::logPushReply("syncToRemote success", kTable, id, object);
 
     if (isApiSuccess(object)) {
         QuorDBSyncAcknowledgement acknowledgement;

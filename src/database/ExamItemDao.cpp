@@ -467,7 +467,7 @@ void ExamItemDao::uploadExamMediaToRemote(const ExamItemEntity& entity, const QS
                 complete(completion, false, kSuperseded, false);
                 return;
             }
-            qInfo().noquote() << "uploadExamMediaToRemote success" << quordb::compactJson(reply);
+            quordb::logPushReply("uploadExamMediaToRemote success", kTable, entity.id(), reply);
             if (!isApiSuccess(reply)) {
                 const QString messageEn = reply.value(QStringLiteral("messageEn")).toString();
                 qInfo().noquote() << "uploadExamMediaToRemote failed" << messageEn;
@@ -498,7 +498,9 @@ void ExamItemDao::bindExamItemToExam(const ExamItemEntity& entity, qint64 fileId
         complete(completion, false, kSuperseded, false);
         return;
     }
-    qInfo().noquote() << "bindExamItemToExam" << entity.id() << fileId << storagePath << "retry:" << retry;
+    // The storage path names the media file: debug level only.
+    qInfo().noquote() << "bindExamItemToExam" << entity.id() << fileId << "retry:" << retry;
+    qDebug().noquote() << "bindExamItemToExam storage path" << storagePath;
     const qint64 examRemoteId = registry().remoteIdForLocal(QStringLiteral("exams"), entity.examId());
     RestRequest* request = RestApi::createMedia(
         examRemoteId, fileId, entity.name(), directionOf(entity.eyelid()), oculusOf(entity.oculus()),
@@ -514,7 +516,7 @@ void ExamItemDao::bindExamItemToExam(const ExamItemEntity& entity, qint64 fileId
                 complete(completion, false, kSuperseded, false);
                 return;
             }
-            qInfo().noquote() << "bindMediaToExam success" << quordb::compactJson(reply);
+            quordb::logPushReply("bindMediaToExam success", kTable, entity.id(), reply);
             if (isApiSuccess(reply)) {
                 const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
                 const qint64 mediaId = data.value(QStringLiteral("id")).toInteger();
@@ -658,7 +660,7 @@ void ExamItemDao::sendUpdateOrDelete(const ExamItemEntity& entity, QuorDBSyncOpe
                 complete(completion, false, kSuperseded, false);
                 return;
             }
-            qInfo().noquote() << "syncToRemote success" << quordb::compactJson(reply);
+            quordb::logPushReply("syncToRemote success", kTable, entity.id(), reply);
             if (isApiSuccess(reply)) {
                 complete(completion, true, QString(), true);
                 return;
