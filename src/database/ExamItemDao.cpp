@@ -10,6 +10,7 @@
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
+#include "platform/PathContainment.h"
 #include "sync/SyncRegistryStore.h"
 
 #include <QDebug>
@@ -137,9 +138,7 @@ QString cacheFilePath(const QString& relative)
 bool isInsideCacheRoot(const QString& relative)
 {
     const QString root = AppSettings::instance().cacheRootPath();
-    return !relative.trimmed().isEmpty() && !QDir::isAbsolutePath(relative)
-           && quordb::isLexicallyInsideRoot(root, relative)
-           && quordb::isCanonicallyInsideRoot(root, quordb::resolveAgainstRoot(root, relative));
+    return !relative.trimmed().isEmpty() && !QDir::isAbsolutePath(relative) && platform::isInsideRoot(root, relative);
 }
 
 const QString kOutsideCacheRoot = QStringLiteral("media file is not below the cache root");
