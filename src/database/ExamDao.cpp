@@ -83,11 +83,11 @@ bool ExamDao::createTable()
     return ok;
 }
 
-bool ExamDao::onLocalWrite(const ExamEntity& entity, bool created)
+bool ExamDao::recordParentActivity(const ExamEntity& entity, bool useEntityTime)
 {
     // Every write of an exam counts as activity of its patient now, also the
     // create (the exam's own time may lie in the past).
-    Q_UNUSED(created);
+    Q_UNUSED(useEntityTime);
     return PatientDao::instance().touchLastActivity(entity.patientId(), QString());
 }
 

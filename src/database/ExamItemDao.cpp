@@ -248,7 +248,7 @@ bool ExamItemDao::createTable()
 }
 
 
-bool ExamItemDao::onLocalWrite(const ExamItemEntity& entity, bool created)
+bool ExamItemDao::recordParentActivity(const ExamItemEntity& entity, bool useEntityTime)
 {
     QString patientId;
     {
@@ -258,7 +258,7 @@ bool ExamItemDao::onLocalWrite(const ExamItemEntity& entity, bool created)
             return false;
         patientId = query.value(0).toString();
     }
-    return PatientDao::instance().touchLastActivity(patientId, created ? entity.createdAt() : QString());
+    return PatientDao::instance().touchLastActivity(patientId, useEntityTime ? entity.createdAt() : QString());
 }
 
 ExamItemEntity ExamItemDao::findActiveById(const QString& id)
