@@ -32,7 +32,19 @@ EventManager::~EventManager()
 
 bool EventManager::registerListener(const QString& eventName, const EventListener& listener)
 {
+    if (listener.guarded) {
+        QObject* receiver = listener.guard.data();
+        if (!receiver)
+            return false;
+        // The entries of a receiver end with it, whether or not it
+        // unsubscribed: otherwise a later object at the same address would
+        // be refused as a duplicate of the dead one and never called. The
+        // connection is direct because a receiver may die on any thread.
+        connect(receiver, &QObject::destroyed, this, &EventManager::dropDestroyedReceivers,
+                static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection));
+    }
     QMutexLocker lock(&m_mutex);
+    pruneDestroyedLocked();
     QList<EventListener>& list = m_listeners[eventName];
     for (const EventListener& existing : list) {
         if (sameListener(existing, listener)) {
@@ -73,6 +85,25 @@ void EventManager::postEvent(const QString& eventName, const QVariant& data)
 void EventManager::onEventQueued(const QString& eventName, const QVariant& data)
 {
     dispatchToListeners(eventName, data);
+}
+
+void EventManager::dropDestroyedReceivers()
+{
+    QMutexLocker lock(&m_mutex);
+    pruneDestroyedLocked();
+}
+
+void EventManager::pruneDestroyedLocked()
+{
+    // A guard reads null from the start of its object's QObject destructor,
+    // which is before the destroyed signal and before the memory is reused.
+    for (auto it = m_listeners.begin(); it != m_listeners.end();) {
+        it.value().removeIf([](const EventListener& l) { return l.guarded && l.guard.isNull(); });
+        if (it.value().isEmpty())
+            it = m_listeners.erase(it);
+        else
+            ++it;
+    }
 }
 
 bool EventManager::isStillRegistered(const QString& eventName, const EventListener& listener)

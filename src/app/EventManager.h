@@ -50,6 +50,9 @@ private:
     ~EventManager() override;
 
     void dispatchToListeners(const QString& eventName, const QVariant& data);
+    void dropDestroyedReceivers();
+    // Removes the entries whose QObject receiver is gone; m_mutex held.
+    void pruneDestroyedLocked();
     bool isStillRegistered(const QString& eventName, const EventListener& listener);
 
     QMap<QString, QList<EventListener>> m_listeners;

@@ -1,5 +1,7 @@
 #include "app/ReportLogoStore.h"
 
+#include "platform/PathContainment.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,17 @@ namespace {
 constexpr qint64 kChunkSize = 65536;
 const char* const kBuiltInLogo = ":/images/logo.png";
 
+// The reference comes from the server: its file name must name a file of
+// the folder itself ("." and ".." do not), and where the folder exists, not
+// a symbolic link out of it.
+bool namesFileOfFolder(const QString& folder, const QString& name)
+{
+    if (!platform::isLexicallyInsideRoot(folder, name))
+        return false;
+    return !QFileInfo::exists(folder)
+           || platform::isCanonicallyInsideRoot(folder, platform::resolveAgainstRoot(folder, name));
+}
+
 }  // namespace
 
 QString storePathFor(const QString& folder, const QString& configuredLogo)
@@ -21,7 +34,7 @@ QString storePathFor(const QString& folder, const QString& configuredLogo)
     if (folder.isEmpty() || configuredLogo.isEmpty())
         return QString();
     const QString name = QFileInfo(configuredLogo).fileName();
-    if (name.isEmpty())
+    if (name.isEmpty() || !namesFileOfFolder(folder, name))
         return QString();
     return QDir(folder).filePath(name);
 }
@@ -58,7 +71,7 @@ QString canonicalPath(const QString& path)
 
 bool isSamePath(const QString& first, const QString& second)
 {
-    return canonicalPath(first).compare(canonicalPath(second), Qt::CaseInsensitive) == 0;
+    return platform::isSameFilePath(first, second);
 }
 
 bool copyLogoFile(const QString& source, const QString& target)
@@ -70,6 +83,11 @@ bool copyLogoFile(const QString& source, const QString& target)
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder)) {
         qWarning().noquote() << "Failed to create report logo directory:" << folder;
+        return false;
+    }
+    // The save file would write through a link to wherever it points.
+    if (!platform::isCanonicallyInsideRoot(folder, QFileInfo(target).absoluteFilePath())) {
+        qWarning().noquote() << "Failed to open report logo target:" << target << "symbolic link";
         return false;
     }
     QFile in(source);

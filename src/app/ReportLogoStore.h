@@ -19,7 +19,8 @@
 namespace ReportLogoStore {
 
 // Store folder + "/" + the file-name part of the configured logo; empty when
-// either is empty.
+// either is empty, when the name is "." or "..", and when that path is a
+// symbolic link.
 QString storePathFor(const QString& folder, const QString& configuredLogo);
 // The same with the arguments the other way round.
 QString logoFilePath(const QString& configuredLogo, const QString& folder);
@@ -33,11 +34,13 @@ bool isUsableImageFile(const QString& path);
 // The canonical path; for a file that does not exist, the cleaned absolute
 // path.
 QString canonicalPath(const QString& path);
-// Both name the same file (canonical paths equal, letter case ignored).
+// Both name the same file (canonical paths equal, letter case ignored only
+// where file names ignore it).
 bool isSamePath(const QString& first, const QString& second);
 
 // Copies a usable image onto the target through a save file that replaces
 // the target only when complete; true at once when both name the same file.
+// A target that is a symbolic link is refused.
 // True when the committed target is a usable image.
 bool copyLogoFile(const QString& source, const QString& target);
 // The path to use for a usable source: the stored copy once the source was

@@ -83,11 +83,11 @@ bool ExamDao::createTable()
     return ok;
 }
 
-bool ExamDao::onLocalWrite(const ExamEntity& entity, bool created)
+bool ExamDao::recordParentActivity(const ExamEntity& entity, bool useEntityTime)
 {
     // Every write of an exam counts as activity of its patient now, also the
     // create (the exam's own time may lie in the past).
-    Q_UNUSED(created);
+    Q_UNUSED(useEntityTime);
     return PatientDao::instance().touchLastActivity(entity.patientId(), QString());
 }
 
@@ -206,7 +206,7 @@ void ExamDao::onPushSuccess(const PushContext& context, const QJsonDocument& rep
         return;
     }
     const QJsonObject object = reply.object();
-    qInfo().noquote() << "syncToRemote success" << quordb::compactJson(object);
+    quordb::logPushReply("syncToRemote success", kTable, id, object);
 
     if (isApiSuccess(object)) {
         QuorDBSyncAcknowledgement acknowledgement;

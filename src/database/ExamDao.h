@@ -22,8 +22,8 @@ public:
 
     // Inside every write of an exam: the patient's last activity moves to
     // now. False (the write fails) for a missing or deleted patient.
-    bool onLocalWrite(const ExamEntity& entity, bool created) override;
-    bool onLocalDelete(const ExamEntity& entity) override { return onLocalWrite(entity, false); }
+    bool recordParentActivity(const ExamEntity& entity, bool useEntityTime) override;
+    bool recordParentActivity(const ExamEntity& entity) override { return recordParentActivity(entity, false); }
 
     // Push of one exam row: create, update or delete on the server. The
     // pending media id is not used; the server ids are looked up here.

@@ -11,6 +11,7 @@
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
 #include "database/SyncRegistryStore.h"
+#include "platform/PathContainment.h"
 
 #include <QDebug>
 #include <QDir>
@@ -137,9 +138,7 @@ QString cacheFilePath(const QString& relative)
 bool isInsideCacheRoot(const QString& relative)
 {
     const QString root = AppSettings::instance().cacheRootPath();
-    return !relative.trimmed().isEmpty() && !QDir::isAbsolutePath(relative)
-           && quordb::isLexicallyInsideRoot(root, relative)
-           && quordb::isCanonicallyInsideRoot(root, quordb::resolveAgainstRoot(root, relative));
+    return !relative.trimmed().isEmpty() && !QDir::isAbsolutePath(relative) && platform::isInsideRoot(root, relative);
 }
 
 const QString kOutsideCacheRoot = QStringLiteral("media file is not below the cache root");
@@ -249,7 +248,7 @@ bool ExamItemDao::createTable()
 }
 
 
-bool ExamItemDao::onLocalWrite(const ExamItemEntity& entity, bool created)
+bool ExamItemDao::recordParentActivity(const ExamItemEntity& entity, bool useEntityTime)
 {
     QString patientId;
     {
@@ -259,7 +258,7 @@ bool ExamItemDao::onLocalWrite(const ExamItemEntity& entity, bool created)
             return false;
         patientId = query.value(0).toString();
     }
-    return PatientDao::instance().touchLastActivity(patientId, created ? entity.createdAt() : QString());
+    return PatientDao::instance().touchLastActivity(patientId, useEntityTime ? entity.createdAt() : QString());
 }
 
 ExamItemEntity ExamItemDao::findActiveById(const QString& id)
@@ -467,7 +466,7 @@ void ExamItemDao::uploadExamMediaToRemote(const ExamItemEntity& entity, const QS
                 complete(completion, false, kSuperseded, false);
                 return;
             }
-            qInfo().noquote() << "uploadExamMediaToRemote success" << quordb::compactJson(reply);
+            quordb::logPushReply("uploadExamMediaToRemote success", kTable, entity.id(), reply);
             if (!isApiSuccess(reply)) {
                 const QString messageEn = reply.value(QStringLiteral("messageEn")).toString();
                 qInfo().noquote() << "uploadExamMediaToRemote failed" << messageEn;
@@ -498,7 +497,9 @@ void ExamItemDao::bindExamItemToExam(const ExamItemEntity& entity, qint64 fileId
         complete(completion, false, kSuperseded, false);
         return;
     }
-    qInfo().noquote() << "bindExamItemToExam" << entity.id() << fileId << storagePath << "retry:" << retry;
+    // The storage path names the media file: debug level only.
+    qInfo().noquote() << "bindExamItemToExam" << entity.id() << fileId << "retry:" << retry;
+    qDebug().noquote() << "bindExamItemToExam storage path" << storagePath;
     const qint64 examRemoteId = registry().remoteIdForLocal(QStringLiteral("exams"), entity.examId());
     RestRequest* request = RestApi::createMedia(
         examRemoteId, fileId, entity.name(), directionOf(entity.eyelid()), oculusOf(entity.oculus()),
@@ -514,7 +515,7 @@ void ExamItemDao::bindExamItemToExam(const ExamItemEntity& entity, qint64 fileId
                 complete(completion, false, kSuperseded, false);
                 return;
             }
-            qInfo().noquote() << "bindMediaToExam success" << quordb::compactJson(reply);
+            quordb::logPushReply("bindMediaToExam success", kTable, entity.id(), reply);
             if (isApiSuccess(reply)) {
                 const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
                 const qint64 mediaId = data.value(QStringLiteral("id")).toInteger();
@@ -658,7 +659,7 @@ void ExamItemDao::sendUpdateOrDelete(const ExamItemEntity& entity, QuorDBSyncOpe
                 complete(completion, false, kSuperseded, false);
                 return;
             }
-            qInfo().noquote() << "syncToRemote success" << quordb::compactJson(reply);
+            quordb::logPushReply("syncToRemote success", kTable, entity.id(), reply);
             if (isApiSuccess(reply)) {
                 complete(completion, true, QString(), true);
                 return;

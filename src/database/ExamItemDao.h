@@ -46,8 +46,8 @@ public:
     // Inside every write of an item: the last activity of the exam's patient
     // moves to the item's creation time (create) or to now (update, delete).
     // False for a missing or deleted exam or patient.
-    bool onLocalWrite(const ExamItemEntity& entity, bool created) override;
-    bool onLocalDelete(const ExamItemEntity& entity) override { return onLocalWrite(entity, false); }
+    bool recordParentActivity(const ExamItemEntity& entity, bool useEntityTime) override;
+    bool recordParentActivity(const ExamItemEntity& entity) override { return recordParentActivity(entity, false); }
 
     QString parentEntityType() const override { return QStringLiteral("exams"); }
     QString parentLocalId(const ExamItemEntity& entity) const override { return entity.examId(); }

@@ -139,7 +139,7 @@ void FavoriteDao::syncToRemote(FavoriteEntity& entity, QuorDBSyncOperation opera
             context.complete(false, QStringLiteral("Request superseded"), false);
             return;
         }
-        qInfo().noquote() << "syncToRemote success" << quordb::compactJson(object);
+        quordb::logPushReply("syncToRemote success", kTable, context.localId, object);
         if (!isApiSuccess(object)) {
             const int code = object.value(QStringLiteral("code")).toInt();
             const QString message = object.value(QStringLiteral("messageEn")).toString();

@@ -214,7 +214,7 @@ void HospitalInfoDao::updateHospitalInfoToRemote(const HospitalInfoEntity& entit
                     return;
                 }
                 const QJsonObject object = reply.object();
-                qInfo().noquote() << "updateHospitalInfoToRemote success" << quordb::compactJson(object);
+                quordb::logPushReply("updateHospitalInfoToRemote success", kTable, id, object);
                 if (!isApiSuccess(object)) {
                     completion(false, object.value(QStringLiteral("message")).toString(), false, {});
                     return;

@@ -2,13 +2,13 @@
 
 #include "app/AppSettings.h"
 #include "database/QuorDBManager.h"
+#include "platform/PathContainment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -39,23 +39,6 @@ QList<QPair<QString, QString>> subtreeOf(const QString& table)
     return {};
 }
 
-bool hasParentSegment(const QString& path)
-{
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    return path.split(separators).contains(QStringLiteral(".."));
-}
-
-QString cleanedAbsolute(const QString& path)
-{
-    return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
-}
-
-bool isBelow(const QString& candidate, const QString& root)
-{
-    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    return candidate.size() > prefix.size() && candidate.startsWith(prefix, fileNameCaseSensitivity());
-}
-
 bool isReferenced(const QString& path, bool* failed)
 {
     QSqlQuery query = db().executeQuery(
@@ -74,45 +57,6 @@ void forget(const QString& path)
 }
 
 }  // namespace
-
-Qt::CaseSensitivity fileNameCaseSensitivity()
-{
-#ifdef Q_OS_WIN
-    return Qt::CaseInsensitive;
-#else
-    return Qt::CaseSensitive;
-#endif
-}
-
-QString resolveAgainstRoot(const QString& root, const QString& path)
-{
-    const QString normalized = QDir::fromNativeSeparators(path);
-    if (QDir::isAbsolutePath(normalized))
-        return QDir::cleanPath(normalized);
-    return QDir::cleanPath(cleanedAbsolute(root) + QLatin1Char('/') + normalized);
-}
-
-bool isLexicallyInsideRoot(const QString& root, const QString& path)
-{
-    if (root.trimmed().isEmpty() || path.trimmed().isEmpty() || hasParentSegment(path))
-        return false;
-    return isBelow(resolveAgainstRoot(root, path), cleanedAbsolute(root));
-}
-
-bool isCanonicallyInsideRoot(const QString& root, const QString& path)
-{
-    const QString rootCanonical = QFileInfo(root).canonicalFilePath();
-    if (rootCanonical.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return false;
-    const QString parentCanonical = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (parentCanonical.isEmpty())
-        return true;
-    return parentCanonical.compare(rootCanonical, fileNameCaseSensitivity()) == 0
-           || isBelow(parentCanonical, rootCanonical);
-}
 
 bool cascadeDeleteChildren(const QString& table, const QString& id, bool hardDelete, bool includeSelf)
 {
@@ -153,7 +97,7 @@ void sweepLocalFileCleanup(const QString& root)
 {
     if (root.trimmed().isEmpty())
         return;
-    const QString rootPath = cleanedAbsolute(root);
+    const QString rootPath = QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(root).absoluteFilePath()));
 
     QStringList queued;
     {
@@ -167,13 +111,11 @@ void sweepLocalFileCleanup(const QString& root)
     for (const QString& path : std::as_const(queued)) {
         // Refused paths stay queued; a later sweep looks at them again, and
         // nothing outside the root is ever touched.
-        if (!isLexicallyInsideRoot(rootPath, path))
+        if (!platform::isInsideRoot(rootPath, path))
             continue;
-        const QString full = resolveAgainstRoot(rootPath, path);
+        const QString full = platform::resolveAgainstRoot(rootPath, path);
         const QFileInfo info(full);
-        if (info.isSymLink() || (info.exists() && !info.isFile()))
-            continue;
-        if (!isCanonicallyInsideRoot(rootPath, full))
+        if (info.exists() && !info.isFile())
             continue;
 
         bool failed = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <Qt>
 
 namespace quordb {
 
@@ -21,26 +20,10 @@ bool cascadeDeleteChildren(const QString& table, const QString& id, bool hardDel
 // After a commit, outside any transaction: deletes each queued file that no
 // exam item references any more and that lies inside `root`, and forgets
 // its queue row. A path that is refused (outside the root, through "..", a
-// symbolic link, not a regular file) or cannot be removed stays queued.
+// symbolic link, not a regular file; see platform/PathContainment.h) or
+// cannot be removed stays queued.
 void sweepLocalFileCleanup(const QString& root);
 // The same over the cache root of the settings.
 void sweepCacheRootFileCleanup();
-
-// How file names compare on this system: ignoring case on Windows, exactly
-// elsewhere.
-Qt::CaseSensitivity fileNameCaseSensitivity();
-
-// True when `path` (absolute, or relative to `root`) names something strictly
-// below `root` by its text alone: no ".." segment, and the cleaned absolute
-// path starts with the cleaned root followed by "/". Symbolic links are not
-// looked at here; see isCanonicallyInsideRoot.
-bool isLexicallyInsideRoot(const QString& root, const QString& path);
-// The absolute, cleaned form of `path` resolved against `root` ("/" as
-// separator); an absolute path is only cleaned.
-QString resolveAgainstRoot(const QString& root, const QString& path);
-// True when the existing folders on the way to `path` stay inside `root`
-// after symbolic links are resolved (a folder that does not exist yet
-// passes), and `path` itself is not a symbolic link.
-bool isCanonicallyInsideRoot(const QString& root, const QString& path);
 
 }  // namespace quordb

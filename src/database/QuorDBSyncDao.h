@@ -52,17 +52,18 @@ public:
     explicit QuorDBSyncDao(const QString& tableName = QString(), QObject* parent = nullptr);
     ~QuorDBSyncDao() override = default;
 
-    // Inside every create and update transaction, after the registry row is
-    // written; false aborts the write.
-    virtual bool onLocalWrite(const T& entity, bool created)
+    // Records the write as activity of the row's parent, inside every create
+    // (useEntityTime true) and update (false) transaction, after the
+    // registry row is written; false aborts the write.
+    virtual bool recordParentActivity(const T& entity, bool useEntityTime)
     {
         Q_UNUSED(entity);
-        Q_UNUSED(created);
+        Q_UNUSED(useEntityTime);
         return true;
     }
-    // Inside a delete transaction while the stored row is still live; false
-    // aborts the delete.
-    virtual bool onLocalDelete(const T& entity)
+    // The same for a delete, inside its transaction while the stored row is
+    // still live; false aborts the delete.
+    virtual bool recordParentActivity(const T& entity)
     {
         Q_UNUSED(entity);
         return true;
@@ -206,7 +207,7 @@ bool QuorDBSyncDao<T>::createWithSync(T& entity, SyncCallback callback, BeforeCo
     const bool written = !sql.isEmpty() && this->db().executeStatement(sql, map)
                          && SyncRegistryStore::instance().registerPendingCreate(table, id, parentEntityType(),
                                                                                 parentLocalId(entity), true)
-                         && onLocalWrite(entity, true) && (!beforeCommit || beforeCommit()) && guard.commit();
+                         && recordParentActivity(entity, true) && (!beforeCommit || beforeCommit()) && guard.commit();
     if (!written)
         return refuse(guard, callback, QStringLiteral("Failed to save to local database"));
 
@@ -236,7 +237,7 @@ bool QuorDBSyncDao<T>::updateWithSync(T& entity, SyncCallback callback, BeforeCo
 
     entity.touch();
     const bool written = this->saveOrUpdate(entity) && SyncRegistryStore::instance().markLocalChange(table, id, true)
-                         && onLocalWrite(entity, false) && (!beforeCommit || beforeCommit()) && guard.commit();
+                         && recordParentActivity(entity, false) && (!beforeCommit || beforeCommit()) && guard.commit();
     if (!written)
         return refuse(guard, callback, QStringLiteral("Failed to update local database"));
 
@@ -282,7 +283,7 @@ bool QuorDBSyncDao<T>::deleteWithSync(const QString& localId, SyncCallback callb
     if (!registry.isInCurrentContext(table, localId, true))
         return refuse(guard, callback, failed);
     const bool live = rowExists && !stored.isDeleted();
-    if (live && !onLocalDelete(stored))
+    if (live && !recordParentActivity(stored))
         return refuse(guard, callback, failed);
 
     if (row.remoteId > 0 || !row.requestPayload.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "network/RestRequest.h"
 #include "database/SyncRegistryStore.h"
+#include "network/RestResponse.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -38,6 +39,15 @@ bool isRetryablePushCode(int code)
 QString compactJson(const QJsonObject& object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void logPushReply(const char* event, const QString& table, const QString& localId, const QJsonObject& reply)
+{
+    const QLatin1String name(event);
+    qInfo().noquote() << name << "code" << reply.value(QStringLiteral("code")).toInt() << table << localId
+                      << "server id" << reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger()
+                      << readResponseMessage(reply, QString());
+    qDebug().noquote() << name << "reply" << compactJson(reply);
 }
 
 bool isRemoteRecordGone(const QString& table, int code, const QString& message)

@@ -31,6 +31,12 @@ bool isRetryablePushCode(int code);
 // The reply as compact JSON text, for the push logs.
 QString compactJson(const QJsonObject& object);
 
+// Logs a server's reply to a push or an upload: at information level the
+// event, the reply's code, the table, the local id, the server id ("data"
+// "id") and the server's message; the whole body only at debug level, since
+// it carries clinical fields (diagnoses, names, media names).
+void logPushReply(const char* event, const QString& table, const QString& localId, const QJsonObject& reply);
+
 // The server's answer that the favourite or template a delete names no
 // longer exists there (404 with the not-found text of the record, or, for a
 // favourite, of its exam): the delete has already happened. A bare 404 of an

@@ -183,7 +183,7 @@ void TemplateDao::syncToRemote(TemplateEntity& entity, QuorDBSyncOperation opera
             return;
         }
         const QJsonObject object = reply.object();
-        qInfo().noquote() << "syncToRemote success" << quordb::compactJson(object);
+        quordb::logPushReply("syncToRemote success", kTable, context.localId, object);
         if (isApiSuccess(object)) {
             context.complete(true, QString(), true, context.createAcknowledgement(object));
             return;

@@ -26,6 +26,10 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 constexpr std::size_t kSignalCount = std::size(kFatalSignals);
 constexpr std::size_t kFolderCapacity = 4096;
 constexpr int kMaxFrames = 128;
+// The local time's changes of UTC offset are looked up this far ahead.
+constexpr long long kOffsetTableSeconds = 10LL * 366 * 86400;
+constexpr long long kOffsetScanStep = 86400;
+constexpr std::size_t kMaxOffsetChanges = 128;
 
 // Everything below is static storage, prepared on the GUI thread by install
 // and only read after a signal.
@@ -35,13 +39,36 @@ struct FolderText
     std::size_t length;
 };
 
-// Two copies of the folder, so that a later install fills the idle one and
-// then switches, while a handler on another thread may read the current one.
-FolderText g_folders[2];
-std::atomic<int> g_activeFolder{0};
-std::atomic<long> g_utcOffsetSeconds{0};
+// The UTC offset of local time from the install on: `initial` until the
+// first change, then the offset after each change, changes in rising order.
+// A dump written after a daylight-saving change picks its offset here, by
+// arithmetic alone (localtime_r may take the time-zone lock).
+struct OffsetTable
+{
+    long long changeAt[kMaxOffsetChanges];  // seconds since 1970, UTC
+    long offsetAfter[kMaxOffsetChanges];
+    std::size_t count;
+    long initial;
+};
+
+struct InstallState
+{
+    FolderText folder;
+    OffsetTable offsets;
+};
+
+// Two copies, so that a later install fills the idle one and then switches,
+// while a handler on another thread may read the current one.
+InstallState g_states[2];
+std::atomic<int> g_activeState{0};
 std::atomic<bool> g_installed{false};
 std::atomic_flag g_reporting = ATOMIC_FLAG_INIT;
+// The thread writing the report, and whether it is done.
+std::atomic<long> g_reportingThread{0};
+std::atomic<bool> g_reportDone{false};
+// After this many seconds of reporting the process ends whatever the
+// report is doing.
+std::atomic<unsigned> g_reportTimeLimit{10};
 struct sigaction g_previous[kSignalCount];
 stack_t g_previousAltStack;
 bool g_altStackSet = false;
@@ -124,6 +151,56 @@ private:
     char m_buffer[1024];
     std::size_t m_used = 0;
 };
+
+long offsetAtInstant(long long seconds)
+{
+    const time_t instant = static_cast<time_t>(seconds);
+    tm local{};
+    if (!::localtime_r(&instant, &local))
+        return 0;
+    return local.tm_gmtoff;
+}
+
+// Fills the table from `from` on by asking the C library, day by day, and
+// narrowing each change down to its second.
+void buildOffsetTable(OffsetTable& table, long long from)
+{
+    ::tzset();
+    table.count = 0;
+    table.initial = offsetAtInstant(from);
+    long current = table.initial;
+    const long long end = from + kOffsetTableSeconds;
+    long long at = from;
+    while (at < end && table.count < kMaxOffsetChanges) {
+        const long long next = at + kOffsetScanStep;
+        if (offsetAtInstant(next) == current) {
+            at = next;
+            continue;
+        }
+        long long before = at;  // still `current`
+        long long after = next;  // already changed
+        while (after - before > 1) {
+            const long long middle = before + (after - before) / 2;
+            if (offsetAtInstant(middle) == current)
+                before = middle;
+            else
+                after = middle;
+        }
+        current = offsetAtInstant(after);
+        table.changeAt[table.count] = after;
+        table.offsetAfter[table.count] = current;
+        ++table.count;
+        at = after;
+    }
+}
+
+long offsetFromTable(const OffsetTable& table, long long seconds)
+{
+    long offset = table.initial;
+    for (std::size_t i = 0; i < table.count && table.changeAt[i] <= seconds; ++i)
+        offset = table.offsetAfter[i];
+    return offset;
+}
 
 struct CivilTime
 {
@@ -243,7 +320,8 @@ void writeExecutableMappings(ReportWriter& out)
 
 void writeReport(int sig, const siginfo_t* info)
 {
-    const FolderText& folder = g_folders[g_activeFolder.load()];
+    const InstallState& state = g_states[g_activeState.load()];
+    const FolderText& folder = state.folder;
     if (folder.length == 0)
         return;
     char path[kFolderCapacity + 32];
@@ -252,7 +330,8 @@ void writeReport(int sig, const siginfo_t* info)
 
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const CivilTime t = civilFromSeconds(static_cast<long long>(now.tv_sec) + g_utcOffsetSeconds.load());
+    const long long seconds = static_cast<long long>(now.tv_sec);
+    const CivilTime t = civilFromSeconds(seconds + offsetFromTable(state.offsets, seconds));
     char stamp[32];
     std::size_t n = 0;
     {
@@ -331,28 +410,79 @@ void writeReport(int sig, const siginfo_t* info)
     ::close(fd);
 }
 
-void onFatalSignal(int sig, siginfo_t* info, void*)
+void unblock(int sig)
 {
-    const int savedErrno = errno;
-    if (g_reporting.test_and_set()) {
-        // Another thread is writing the report; it ends the process when done.
-        for (;;) {
-            timespec pause{1, 0};
-            ::nanosleep(&pause, nullptr);
-        }
-    }
-    writeReport(sig, info);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
 
-    // Give the signal to the handling that was there before us. It is
-    // blocked while this handler runs, so the re-raised signal reaches the
-    // previous disposition as soon as we return.
+void setDefaultAction(int sig)
+{
+    struct sigaction action{};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+}
+
+// Ends the process at once with the signal's default action; should even
+// that return, with the exit status a shell gives a killed process.
+[[noreturn]] void endProcess(int sig)
+{
+    setDefaultAction(sig);
+    unblock(sig);
+    ::raise(sig);
+    ::_exit(128 + sig);
+}
+
+// Gives the signal to the handling that was there before us. It is blocked
+// while this handler runs, so the re-raised signal reaches the previous
+// disposition as soon as we return.
+void handOver(int sig)
+{
     const int index = signalIndex(sig);
     if (index >= 0)
         ::sigaction(sig, &g_previous[index], nullptr);
     else
-        ::signal(sig, SIG_DFL);
-    errno = savedErrno;
+        setDefaultAction(sig);
     ::raise(sig);
+}
+
+void onFatalSignal(int sig, siginfo_t* info, void*)
+{
+    const int savedErrno = errno;
+    const long self = static_cast<long>(::syscall(SYS_gettid));
+    if (g_reporting.test_and_set()) {
+        // A fault inside the report itself (the unwinder on a broken stack,
+        // say): the report cannot go on, and waiting for it would hang the
+        // process for ever.
+        if (g_reportingThread.load() == self)
+            endProcess(sig);
+        // Another thread is writing the report: once it is done, this
+        // thread's signal takes its course too. Should the report never
+        // finish, the watchdog ends the process.
+        while (!g_reportDone.load()) {
+            timespec pause{0, 10 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+        }
+        handOver(sig);
+        errno = savedErrno;
+        return;
+    }
+    g_reportingThread.store(self);
+
+    // The watchdog: SIGALRM with its default action ends the process if the
+    // report hangs (a lock the failed code held, a stuck disk).
+    setDefaultAction(SIGALRM);
+    unblock(SIGALRM);
+    ::alarm(g_reportTimeLimit.load());
+    writeReport(sig, info);
+    ::alarm(0);
+    g_reportDone.store(true);
+
+    handOver(sig);
+    errno = savedErrno;
 }
 
 }  // namespace
@@ -367,11 +497,13 @@ bool SignalCrashHandler::install(const QString& dumpFolder, const QString& /*opt
     const QByteArray folder = QFile::encodeName(QDir::cleanPath(QDir(dumpFolder).absolutePath()));
     if (dumpFolder.isEmpty() || folder.size() + 32 >= qsizetype(kFolderCapacity))
         return false;
-    const int idle = 1 - g_activeFolder.load();
-    std::memcpy(g_folders[idle].bytes, folder.constData(), std::size_t(folder.size()));
-    g_folders[idle].length = std::size_t(folder.size());
-    g_activeFolder.store(idle);
-    g_utcOffsetSeconds.store(QDateTime::currentDateTime().offsetFromUtc());
+    const int idle = 1 - g_activeState.load();
+    std::memcpy(g_states[idle].folder.bytes, folder.constData(), std::size_t(folder.size()));
+    g_states[idle].folder.length = std::size_t(folder.size());
+    // From a day back, so that a clock set back a little still finds its
+    // offset.
+    buildOffsetTable(g_states[idle].offsets, QDateTime::currentSecsSinceEpoch() - 86400);
+    g_activeState.store(idle);
 
     // The first backtrace() loads the unwinder library, which allocates;
     // do that now rather than after a signal.
@@ -416,6 +548,11 @@ void SignalCrashHandler::uninstall()
     if (g_altStackSet)
         ::sigaltstack(&g_previousAltStack, nullptr);
     g_altStackSet = false;
+}
+
+void SignalCrashHandler::setReportTimeLimit(unsigned seconds)
+{
+    g_reportTimeLimit.store(seconds > 0 ? seconds : 1);
 }
 
 void SignalCrashHandler::simulateCrash()

@@ -5,6 +5,7 @@
 #include "database/ExamItemDao.h"
 #include "database/QuorDBManager.h"
 #include "services/MediaCopyBatch.h"
+#include "platform/PathContainment.h"
 #include "services/MediaPaths.h"
 #include "database/SyncRegistryStore.h"
 
@@ -22,9 +23,11 @@ namespace {
 
 constexpr qint64 kChunkBytes = 1048576;
 
-bool startsWithFolder(const QString& path, const QString& folder)
+// The key under which a file counts as referenced: its canonical path,
+// folded where file names ignore case.
+QString fileKey(const QString& canonical)
 {
-    return path.startsWith(folder + QLatin1Char('/'), Qt::CaseInsensitive);
+    return platform::fileNameCaseSensitivity() == Qt::CaseInsensitive ? canonical.toCaseFolded() : canonical;
 }
 
 bool ran(const QSqlQuery& query)
@@ -86,10 +89,13 @@ bool CaptureService::importMediaFile(MediaCopyBatch& batch, const QString& sourc
 {
     if (relativeTarget.isEmpty() || !QDir::isRelativePath(relativeTarget))
         return false;
+    // The root is ours; what the target names below it is checked before
+    // any folder on the way is made, so that a link there cannot have
+    // folders made outside the root.
     const QString root = batch.root();
-    const QString destination = QDir::cleanPath(QDir(root).absoluteFilePath(relativeTarget));
-    if (!startsWithFolder(destination, root))
+    if (!QDir().mkpath(root) || !platform::isInsideRoot(root, relativeTarget))
         return false;
+    const QString destination = platform::resolveAgainstRoot(root, relativeTarget);
 
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.isFile() || sourceInfo.size() <= 0)
@@ -99,12 +105,11 @@ bool CaptureService::importMediaFile(MediaCopyBatch& batch, const QString& sourc
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-    if (canonicalRoot.isEmpty() || !startsWithFolder(QFileInfo(folder).canonicalFilePath(), canonicalRoot))
+    // Again now that the folders exist, in case one was swapped for a link
+    // meanwhile.
+    if (!platform::isCanonicallyInsideRoot(root, destination))
         return false;
     const QFileInfo destinationInfo(destination);
-    if (destinationInfo.isSymLink())
-        return false;
 
     if (destinationInfo.exists()) {
         // Already in place: fine when it is the same content, never
@@ -264,8 +269,8 @@ bool CaptureService::commitSessionToExam(const QString& sessionId, const QString
 
 void CaptureService::cleanupOrphanFiles()
 {
-    const QString root = QFileInfo(AppSettings::instance().tempPath()).canonicalFilePath();
-    if (root.isEmpty())
+    const QString root = AppSettings::instance().tempPath();
+    if (QFileInfo(root).canonicalFilePath().isEmpty())
         return;
     QuorDBManager& db = QuorDBManager::instance();
     QSet<QString> keptSessions;
@@ -275,7 +280,7 @@ void CaptureService::cleanupOrphanFiles()
             return;
         const QString canonical = QFileInfo(captureFolder(stored)).canonicalFilePath();
         if (!canonical.isEmpty())
-            referenced.insert(canonical.toCaseFolded());
+            referenced.insert(fileKey(canonical));
     };
 
     {
@@ -321,15 +326,16 @@ void CaptureService::cleanupOrphanFiles()
     for (const QString& candidate : std::as_const(candidates)) {
         if (candidate.isEmpty())
             continue;
-        const QString path = QDir::cleanPath(QFileInfo(captureFolder(candidate)).absoluteFilePath());
-        if (!startsWithFolder(path, root))
+        // Only resolved capture-store paths; any other relative form is not
+        // a temp folder path at all.
+        const QString path = captureFolder(candidate);
+        if (QDir::isRelativePath(path) || !platform::isInsideRoot(root, path))
             continue;
-        const QFileInfo info(path);
-        if (referenced.contains(info.canonicalFilePath().toCaseFolded()) || !info.isFile() || info.isSymLink())
+        const QString full = platform::resolveAgainstRoot(root, path);
+        const QFileInfo info(full);
+        if (!info.isFile() || referenced.contains(fileKey(info.canonicalFilePath())))
             continue;
-        if (!startsWithFolder(QFileInfo(info.absolutePath()).canonicalFilePath(), root))
-            continue;
-        QFile::remove(path);
+        QFile::remove(full);
     }
 }
 

@@ -454,7 +454,7 @@ void ExamService::pullPatientExams(qint64 remotePatientId, int page, int limit, 
             }
             const RemoteScanPage parsed = isApiSuccess(object) ? quordb::parseRemotePage(object, page, limit)
                                                                : emptyPage();
-            if (!parsed.ok) {
+            if (!parsed.valid) {
                 callback(emptyPage());
                 return;
             }

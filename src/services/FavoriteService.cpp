@@ -376,7 +376,7 @@ void FavoriteService::pullFavorites(int page, int limit, qint64 batchId, ScanPag
                 const QJsonObject reply = document.object();
                 const RemoteScanPage parsed =
                     isApiSuccess(reply) ? quordb::parseRemotePage(reply, page, limit) : RemoteScanPage();
-                if (!parsed.ok) {
+                if (!parsed.valid) {
                     answer(RemoteScanPage());
                     return;
                 }

@@ -413,7 +413,7 @@ void PatientService::pullPatientsPage(int page, int limit, qint64 batchId, ScanP
             const QJsonObject object = reply.object();
             const RemoteScanPage result =
                 isApiSuccess(object) ? quordb::parseRemotePage(object, page, limit) : RemoteScanPage();
-            if (!result.ok) {
+            if (!result.valid) {
                 finish(RemoteScanPage());
                 return;
             }

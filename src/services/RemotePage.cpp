@@ -131,7 +131,7 @@ RemoteScanPage parseRemotePage(const QJsonObject& reply, int page, int limit)
     }
 
     RemoteScanPage result;
-    result.ok = true;
+    result.valid = true;
     result.items = items;
     result.ids = ids;
     result.total = total;

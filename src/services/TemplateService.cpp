@@ -278,7 +278,7 @@ void TemplateService::pullTemplates(int page, int limit, qint64 batchId, ScanPag
                 const QJsonObject reply = document.object();
                 const RemoteScanPage parsed =
                     isApiSuccess(reply) ? quordb::parseRemotePage(reply, page, limit) : RemoteScanPage();
-                if (!parsed.ok) {
+                if (!parsed.valid) {
                     answer(RemoteScanPage());
                     return;
                 }

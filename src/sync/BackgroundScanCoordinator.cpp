@@ -236,7 +236,7 @@ void BackgroundScanCoordinator::recordListPage(const Step& step, const QString& 
                                                int lastPage, const QString& lastPayload)
 {
     const BackgroundScanState& state = step.state;
-    if (!page.ok || !isStepCurrent(step.scope, step.generation, &state)) {
+    if (!page.valid || !isStepCurrent(step.scope, step.generation, &state)) {
         complete(step, false);
         return;
     }
@@ -311,7 +311,7 @@ void BackgroundScanCoordinator::runExams(const Step& step)
             self->complete(step, written);
             return;
         }
-        if (!page.ok || !self->isStepCurrent(step.scope, step.generation, &state)) {
+        if (!page.valid || !self->isStepCurrent(step.scope, step.generation, &state)) {
             self->complete(step, false);
             return;
         }

@@ -232,7 +232,7 @@ void pullExamsPage(const ReadPtr& read, int page)
     pull(
         read->patientRemoteId, page, 100, 0,
         [read, page](const quordb::RemoteScanPage& result) {
-            if (!result.ok || !isStillCurrent(*read)) {
+            if (!result.valid || !isStillCurrent(*read)) {
                 finish(read, false);
                 return;
             }

@@ -12,7 +12,7 @@ namespace quordb {
 struct RemoteScanPage
 {
     // The page passed every check and its records are stored.
-    bool ok = false;
+    bool valid = false;
     QJsonArray items;
     // Server ids of the items, in page order.
     QList<qint64> ids;

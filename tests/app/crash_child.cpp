@@ -1,6 +1,12 @@
 // A program that fails on purpose, for the crash dump tests:
-//   tessara_crash_child <dump folder> <none|segv|abort|thread>
+//   tessara_crash_child <dump folder> <none|segv|abort|simulate|thread>
+//   tessara_crash_child <dump folder> abort-at <seconds since 1970>
+//   tessara_crash_child <dump folder> <report-faults|report-hangs>
 // It prints "REPORTED <file>" for every earlier dump the manager reports.
+// "abort-at" aborts with the wall clock reading the given instant from the
+// moment the failure starts. "report-faults" aborts and then faults inside
+// the report (in the stack unwinder); "report-hangs" aborts and the unwinder
+// never returns.
 //
 // Allocation and lock probes: the program replaces malloc and friends and
 // pthread_mutex_lock. Once armed, right before the deliberate failure, any
@@ -21,10 +27,17 @@
 
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 std::atomic<bool> g_armed{false};
+// Once armed: the wall clock's reading (0: the real one) and what the stack
+// unwinder does.
+std::atomic<long long> g_fakeNow{0};
+enum class Unwinder { Works, Faults, Hangs };
+std::atomic<Unwinder> g_unwinder{Unwinder::Works};
 
 void probe(const char* what)
 {
@@ -71,6 +84,31 @@ int pthread_mutex_lock(pthread_mutex_t* mutex)
     probe("mutex lock after the failure");
     return tessara_real_mutex_lock(mutex);
 }
+
+int clock_gettime(clockid_t clock, struct timespec* now)
+{
+    const int result = static_cast<int>(::syscall(SYS_clock_gettime, clock, now));
+    const long long fake = g_fakeNow.load();
+    if (result == 0 && clock == CLOCK_REALTIME && fake != 0 && g_armed.load())
+        now->tv_sec = static_cast<time_t>(fake);
+    return result;
+}
+
+int __backtrace(void** frames, int size);
+int backtrace(void** frames, int size)
+{
+    if (g_armed.load()) {
+        if (g_unwinder.load() == Unwinder::Faults) {
+            static int* volatile target = nullptr;
+            *target = 7;
+        }
+        while (g_unwinder.load() == Unwinder::Hangs) {
+            struct timespec pause{1, 0};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+    return __backtrace(frames, size);
+}
 }
 
 // Exported (the program is linked with its symbols visible), so that the
@@ -112,6 +150,16 @@ int main(int argc, char** argv)
     if (mode == "segv") {
         deliberateCrash();
     } else if (mode == "abort") {
+        deliberateAbort();
+    } else if (mode == "abort-at" && argc > 3) {
+        g_fakeNow.store(std::atoll(argv[3]));
+        deliberateAbort();
+    } else if (mode == "report-faults") {
+        g_unwinder.store(Unwinder::Faults);
+        deliberateAbort();
+    } else if (mode == "report-hangs") {
+        platform::SignalCrashHandler::setReportTimeLimit(1);
+        g_unwinder.store(Unwinder::Hangs);
         deliberateAbort();
     } else if (mode == "simulate") {
         platform::SignalCrashHandler handler;

@@ -3,11 +3,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <ctime>
 
 namespace {
 // A collector that records what the manager asks of it.
@@ -67,14 +70,19 @@ struct ChildRun
     int exitCode = -1;
     QString out;
     QString err;
+    // Ended by itself, before the test gave up on it.
+    bool ended = false;
 };
 
-ChildRun runChild(const QString& folder, const QString& mode)
+ChildRun runChild(const QString& folder, const QString& mode, const QStringList& more = {},
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess child;
-    child.start(childProgram(), {folder, mode});
+    child.setProcessEnvironment(environment);
+    child.start(childProgram(), QStringList{folder, mode} + more);
     ChildRun run;
-    if (!child.waitForFinished(30000)) {
+    run.ended = child.waitForFinished(30000);
+    if (!run.ended) {
         child.kill();
         child.waitForFinished();
     }
@@ -264,6 +272,91 @@ private slots:
 
         // Nothing is written where the failing program lives.
         QVERIFY(!QDir(QCoreApplication::applicationDirPath() + "/dumps").exists());
+    }
+
+    void faultInsideTheReportEndsTheProcess_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("limitMs");
+        // The unwinder faults after abort(): a second fatal signal inside the
+        // handler.
+        QTest::newRow("report faults") << "report-faults" << 10000;
+        // The unwinder never returns: the report's time limit (1 s here).
+        QTest::newRow("report hangs") << "report-hangs" << 10000;
+    }
+    void faultInsideTheReportEndsTheProcess()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, limitMs);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("logs");
+        QElapsedTimer timer;
+        timer.start();
+        const ChildRun run = runChild(folder, mode);
+        QVERIFY2(run.ended, "the crashed process hangs");
+        QVERIFY2(timer.elapsed() < limitMs, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(run.status, QProcess::CrashExit);
+        QVERIFY2(!run.err.contains("PROBE:"), qPrintable(run.err));
+        // What was written before the fault stays readable.
+        const QStringList dumps = dumpNames(folder);
+        QCOMPARE(dumps.size(), 1);
+        QFile dump(folder + "/" + dumps.first());
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        const QString report = QString::fromUtf8(dump.readAll());
+        QVERIFY2(report.startsWith("Tessara crash report\n"), qPrintable(report));
+        QVERIFY2(report.contains("signal: 6 SIGABRT\n"), qPrintable(report));
+    }
+
+    void dumpTimeFollowsDaylightSavingChanges_data()
+    {
+        QTest::addColumn<int>("changes");
+        // The failure comes a day after the next change of the UTC offset,
+        // and a day after the one following it (where the offset at install
+        // happens to be right again).
+        QTest::newRow("after the next change") << 1;
+        QTest::newRow("after two changes") << 2;
+    }
+    void dumpTimeFollowsDaylightSavingChanges()
+    {
+        QFETCH(int, changes);
+        // A zone with summer time, for the child and, to compute what it
+        // should write, for this process.
+        const QByteArray zone = "EST5EDT,M3.2.0,M11.1.0";
+        const QByteArray savedZone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        ::tzset();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        qint64 crashAt = now;
+        for (int i = 0; i < changes; ++i) {
+            const int offset = QDateTime::fromSecsSinceEpoch(crashAt).offsetFromUtc();
+            while (QDateTime::fromSecsSinceEpoch(crashAt).offsetFromUtc() == offset)
+                crashAt += 3600;
+            crashAt += 86400;
+        }
+        const QString expected = QDateTime::fromSecsSinceEpoch(crashAt).toString("yyyyMMdd_HHmmss");
+        const int installOffset = QDateTime::fromSecsSinceEpoch(now).offsetFromUtc();
+        const int crashOffset = QDateTime::fromSecsSinceEpoch(crashAt).offsetFromUtc();
+        if (hadZone)
+            qputenv("TZ", savedZone);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+        QCOMPARE(installOffset != crashOffset, changes == 1);
+
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("logs");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TZ", QString::fromLatin1(zone));
+        const ChildRun run = runChild(folder, "abort-at", {QString::number(crashAt)}, environment);
+        QVERIFY(run.ended);
+        QCOMPARE(run.status, QProcess::CrashExit);
+        QVERIFY2(!run.err.contains("PROBE:"), qPrintable(run.err));
+        QCOMPARE(dumpNames(folder), QStringList{"crash_" + expected + ".dmp"});
+        QFile dump(folder + "/crash_" + expected + ".dmp");
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        const QString report = QString::fromUtf8(dump.readAll());
+        QVERIFY2(report.contains("\ntime: " + expected + "\n"), qPrintable(report.left(200)));
     }
 
     void nextStartReportsTheDumpOnce()

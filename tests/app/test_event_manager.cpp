@@ -154,6 +154,30 @@ private slots:
         QCOMPARE(g_calls, QStringList{"killer:KILL:"});
     }
 
+    void subscriberAtTheAddressOfADeadOneIsCalled()
+    {
+        // Two objects in one storage slot, one after the other, as the heap
+        // hands out a freed block again: the first dies without
+        // unsubscribing, the second must still be registered and called.
+        alignas(Subscriber) unsigned char slot[sizeof(Subscriber)];
+        auto* first = new (slot) Subscriber("first");
+        QVERIFY(first->subscribe("REUSE"));
+        QVERIFY(first->subscribe("REUSE2"));
+        first->subscribed.clear();
+        first->~Subscriber();
+
+        auto* second = new (slot) Subscriber("second");
+        QCOMPARE(static_cast<void*>(second), static_cast<void*>(first));
+        QVERIFY(second->subscribe("REUSE"));
+        EventManager::instance().postEvent("REUSE", 1);
+        // The dead object's entry under the other name went with it.
+        QTest::ignoreMessage(QtInfoMsg, "没有监听器处理事件: REUSE2");
+        EventManager::instance().postEvent("REUSE2", 2);
+        drain();
+        QCOMPARE(g_calls, QStringList{"second:REUSE:1"});
+        second->~Subscriber();
+    }
+
     void listenerRemovedDuringDeliveryIsSkipped()
     {
         Subscriber a("a"), b("b");

@@ -81,6 +81,8 @@ private slots:
     void copyOntoItselfTouchesNothing();
     void failedCopyKeepsTheOldTarget();
     void commitPartFileInstallsOnlyImages();
+    void caseVariantIsAnotherFile();
+    void linkInTheStoreIsNeverWrittenThrough();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -110,6 +112,11 @@ void TestReportLogoStore::paths_data()
     QTest::newRow("path keeps only its name") << "/data/logo" << "/elsewhere/x/b.jpg" << "/data/logo/b.jpg";
     QTest::newRow("no folder") << "" << "a.png" << "";
     QTest::newRow("no logo") << "/data/logo" << "" << "";
+    // The reference comes from the server: it never names the folder's
+    // parent or the folder itself.
+    QTest::newRow("parent name") << "/data/logo" << ".." << "";
+    QTest::newRow("path ending in the parent") << "/data/logo" << "/elsewhere/.." << "";
+    QTest::newRow("folder itself") << "/data/logo" << "." << "";
 }
 
 void TestReportLogoStore::paths()
@@ -215,6 +222,44 @@ void TestReportLogoStore::commitPartFileInstallsOnlyImages()
     QVERIFY(!ReportLogoStore::commitPartFile(broken, "hospital-logo-2.png", m_store));
     QVERIFY(QFileInfo::exists(broken));
     QVERIFY(!QFileInfo::exists(QDir(m_store).filePath("hospital-logo-2.png")));
+}
+
+void TestReportLogoStore::caseVariantIsAnotherFile()
+{
+    // Two names that differ in case are two files here: the copy is made.
+    const QString source = writeImage(m_dir->filePath("Same/Logo.png"), Qt::green);
+    const QString target = m_dir->filePath("Same/logo.png");
+    QVERIFY(!ReportLogoStore::isSamePath(source, target));
+    QVERIFY(ReportLogoStore::copyLogoFile(source, target));
+    QVERIFY(ReportLogoStore::isUsableImageFile(target));
+    QCOMPARE(QImage(target).pixelColor(0, 0), QColor(Qt::green));
+
+    // A legacy folder whose name differs from the store's only in case is
+    // another folder: its logo is copied into the store.
+    const QString legacy = m_dir->filePath("Report_Assets/logo");
+    writeImage(QDir(legacy).filePath("case.png"), Qt::blue);
+    const QString stored = QDir(m_store).filePath("case.png");
+    QCOMPARE(ReportLogoStore::resolveLogoPath("case.png", m_store, legacy), stored);
+    QVERIFY(ReportLogoStore::isUsableImageFile(stored));
+}
+
+void TestReportLogoStore::linkInTheStoreIsNeverWrittenThrough()
+{
+    // A link planted in the store under the logo's name leads to a file
+    // elsewhere: it is neither used nor written through.
+    const QString elsewhere = writeImage(m_dir->filePath("elsewhere/victim.png"), Qt::blue);
+    QVERIFY(QDir().mkpath(m_store));
+    const QString planted = QDir(m_store).filePath("planted.png");
+    QVERIFY(QFile::link(elsewhere, planted));
+    QCOMPARE(ReportLogoStore::storePathFor(m_store, "planted.png"), QString());
+    QCOMPARE(ReportLogoStore::tempPathFor("planted.png", m_store), QString());
+
+    const QString source = writeImage(m_dir->filePath("new/planted.png"), Qt::red);
+    QVERIFY(!ReportLogoStore::copyLogoFile(source, planted));
+    QVERIFY(!ReportLogoStore::commitPartFile(source, "planted.png", m_store));
+    QCOMPARE(ReportLogoStore::resolveLogoPath(source, m_store, m_legacy), source);
+    QCOMPARE(QImage(elsewhere).pixelColor(0, 0), QColor(Qt::blue));
+    QVERIFY(QFileInfo(planted).isSymLink());
 }
 
 TESSARA_TEST_MAIN(TestReportLogoStore)

@@ -31,12 +31,12 @@ private slots:
         m_profiles = m_dir->filePath("profiles");
         m_target = m_dir->filePath("target");
         QVERIFY(QDir().mkpath(m_profiles));
-        qputenv(kProfilesRootTestVariable, m_profiles.toLocal8Bit());
+        setProfilesRoot(m_profiles);
     }
 
     void cleanup()
     {
-        qunsetenv(kProfilesRootTestVariable);
+        setProfilesRoot(QString());
         m_dir.reset();
     }
 
@@ -194,7 +194,7 @@ private slots:
 
     void missingProfilesRootFindsNothing()
     {
-        qputenv(kProfilesRootTestVariable, m_dir->filePath("no-such-root").toLocal8Bit());
+        setProfilesRoot(m_dir->filePath("no-such-root"));
         QCOMPARE(findLegacySource(m_target, QString()), QString());
     }
 

@@ -1,5 +1,6 @@
 // The built QuorDataMigrator program, started as a child process on
-// temporary trees with the profile search pointed at them.
+// temporary trees: its test build, whose profile search a test option points
+// at them, and the shipped program, which no option or variable can point.
 
 #include "support/TestMain.h"
 
@@ -9,6 +10,8 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace migrator;
 using namespace migratortest;
@@ -39,15 +42,25 @@ private:
     QString m_profiles;
     QString m_target;
 
+    static QString testBuild() { return QCoreApplication::applicationDirPath() + "/QuorDataMigratorTestBuild"; }
+    static QString shippedProgram() { return QDir(tessara::test::binDir()).filePath("QuorDataMigrator"); }
+
+    // The test build, searching the test tree.
     RunResult run(const QStringList& arguments)
+    {
+        return start(testBuild(), QStringList{"--profiles-root", m_profiles} + arguments);
+    }
+
+    RunResult start(const QString& program, const QStringList& arguments,
+                    const QProcessEnvironment& extra = QProcessEnvironment())
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kProfilesRootTestVariable, m_profiles);
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert(extra);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir->path());
-        process.start(QDir(tessara::test::binDir()).filePath("QuorDataMigrator"), arguments);
+        process.start(program, arguments);
         RunResult result;
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
             return result;
@@ -59,8 +72,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(QDir(tessara::test::binDir()).filePath("QuorDataMigrator")).isExecutable(),
-                 "QuorDataMigrator is not built in TESSARA_BIN_DIR");
+        QVERIFY2(QFileInfo(shippedProgram()).isExecutable(), "QuorDataMigrator is not built in TESSARA_BIN_DIR");
+        QVERIFY2(QFileInfo(testBuild()).isExecutable(), qPrintable(testBuild() + " is not built"));
     }
 
     void init()
@@ -162,6 +175,109 @@ private slots:
         QCOMPARE(echoed, log);
         if (!failing)
             QCOMPARE(readTree(target, {"migration.log"}), readTree(alice));
+    }
+
+    void shippedProgramCannotBePointedElsewhere()
+    {
+        // Neither a profiles-root variable in its environment nor the test
+        // build's option moves the shipped (elevated) program's search.
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(30));
+        QProcessEnvironment extra;
+        extra.insert("TESSARA_MIGRATOR_PROFILES_ROOT", m_profiles);
+        const RunResult result =
+            start(shippedProgram(), {"--profiles-root", m_profiles, "--silent", "--target", m_target}, extra);
+        QVERIFY(result.exitCode == 0 || result.exitCode == 1);
+        const QStringList log = logTexts(m_target);
+        QVERIFY(!log.isEmpty());
+        QVERIFY2(!log.first().contains(m_profiles), qPrintable(log.first()));
+        QVERIFY(!targetHasDatabases(m_target) || readTree(m_target, {"migration.log"}) != readTree(alice));
+
+        // The test build with the same option does search the test tree.
+        const QString other = m_dir->filePath("home/other/.local/share/Tessara");
+        QCOMPARE(run({"--silent", "--target", other}).exitCode, 0);
+        QCOMPARE(logTexts(other).first(), "Selected source: " + alice);
+    }
+
+    void rootRunOnANewProfileLeavesEverythingToItsUser()
+    {
+        QVERIFY2(::geteuid() == 0, "the elevated run needs the tests to run as root");
+        // A profile folder of a user without a name (an unused id), with
+        // nothing of the program in it yet.
+        constexpr uint kUser = 12345;
+        constexpr uint kGroup = 12346;
+        const QString home = m_dir->filePath("home/newcomer");
+        QVERIFY(QDir().mkpath(home));
+        QVERIFY(::chown(QFile::encodeName(home).constData(), kUser, kGroup) == 0);
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(30));
+        const QString target = home + "/.local/share/Tessara";
+
+        const RunResult result = run({"--account", "newcomer", "--silent", "--target", target});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(readTree(target, {"migration.log"}), readTree(alice));
+
+        QStringList owned{home + "/.local", home + "/.local/share", target, migrationLogPath(target)};
+        QDirIterator it(target, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            owned << it.next();
+        QVERIFY(owned.size() > 10);
+        for (const QString& path : std::as_const(owned)) {
+            const QFileInfo info(path);
+            QVERIFY2(info.ownerId() == kUser && info.groupId() == kGroup,
+                     qPrintable(QString("%1 belongs to %2:%3").arg(path).arg(info.ownerId()).arg(info.groupId())));
+        }
+        // Nothing above the profile folder changed hands.
+        QCOMPARE(QFileInfo(m_dir->filePath("home")).ownerId(), ::geteuid());
+    }
+
+    void leftoverStagingOfAKilledRunIsRemoved()
+    {
+        // A run killed while copying left its staging folder; the next run,
+        // even one that has nothing to copy, clears it, and only it.
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(30));
+        QVERIFY(run({"--silent", "--target", m_target}).exitCode == 0);
+        const QString leftover = m_target + "/.migration-staging-Kx81qZ";
+        QVERIFY(writeFile(leftover + "/QuorClient/database/main.db", "half a copy"));
+        const QString outside = m_dir->filePath("outside");
+        QVERIFY(writeFile(outside + "/keep.db", "not ours"));
+        QVERIFY(QFile::link(outside, m_target + "/.migration-staging-linked"));
+
+        QCOMPARE(run({"--silent", "--target", m_target}).exitCode, 0);
+        QCOMPARE(logTexts(m_target).last(), QString("Skip migration: target already contains database files."));
+        QCOMPARE(stagingFolders(m_target), QStringList());
+        QVERIFY(!QFileInfo(m_target + "/.migration-staging-linked").isSymLink());
+        QCOMPARE(readFile(outside + "/keep.db"), QByteArray("not ours"));
+        QCOMPARE(readTree(m_target, {"migration.log"}), readTree(alice));
+    }
+
+    void linkPlantedInTheTargetIsNotFollowed()
+    {
+        makeLegacyProfile(m_profiles, "alice", at(30));
+        const QString outside = m_dir->filePath("elsewhere");
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QDir().mkpath(m_target));
+        QVERIFY(QFile::link(outside, m_target + "/QuorClient"));
+        const RunResult result = run({"--silent", "--target", m_target});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(logTexts(m_target).last(), QString("Migration failed while copying files."));
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(stagingFolders(m_target), QStringList());
+        QVERIFY(QFileInfo(m_target + "/QuorClient").isSymLink());
+
+        // Nor a link in place of the log, or of the target root itself.
+        const QString victim = m_dir->filePath("victim.txt");
+        QVERIFY(writeFile(victim, "untouched"));
+        QVERIFY(QFile::remove(m_target + "/QuorClient"));
+        QVERIFY(QFile::remove(migrationLogPath(m_target)));
+        QVERIFY(QFile::link(victim, migrationLogPath(m_target)));
+        QCOMPARE(run({"--silent", "--target", m_target}).exitCode, 0);
+        QCOMPARE(readFile(victim), QByteArray("untouched"));
+        QVERIFY(targetHasDatabases(m_target));
+
+        const QString linkedRoot = m_dir->filePath("linked-root");
+        QVERIFY(QFile::link(outside, linkedRoot));
+        QCOMPARE(run({"--silent", "--target", linkedRoot}).exitCode, 1);
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 };
 

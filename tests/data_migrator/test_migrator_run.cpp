@@ -92,14 +92,14 @@ private slots:
         m_tools = m_dir->filePath("tools");
         QVERIFY(QDir().mkpath(m_profiles));
         QVERIFY(QDir().mkpath(m_tools));
-        qputenv(kProfilesRootTestVariable, m_profiles.toLocal8Bit());
+        setProfilesRoot(m_profiles);
         setAccessToolSearchPaths({m_tools});
     }
 
     void cleanup()
     {
         setAccessToolSearchPaths({});
-        qunsetenv(kProfilesRootTestVariable);
+        setProfilesRoot(QString());
         m_dir.reset();
     }
 

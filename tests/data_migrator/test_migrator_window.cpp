@@ -93,12 +93,12 @@ private slots:
         m_profiles = m_dir->filePath("profiles");
         m_target = m_dir->filePath("target");
         QVERIFY(QDir().mkpath(m_profiles));
-        qputenv(kProfilesRootTestVariable, m_profiles.toLocal8Bit());
+        setProfilesRoot(m_profiles);
     }
 
     void cleanup()
     {
-        qunsetenv(kProfilesRootTestVariable);
+        setProfilesRoot(QString());
         m_dir.reset();
         QCOMPARE(QApplication::topLevelWidgets().size(), 0);
     }

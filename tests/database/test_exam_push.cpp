@@ -37,6 +37,44 @@ QString createMediaItem(const QString& examId, const QString& file, const QStrin
     return ExamItemDao::instance().createWithSync(item) ? item.id() : QString();
 }
 
+// The messages logged while the object lives, with their levels.
+class LevelledLog
+{
+public:
+    LevelledLog()
+    {
+        s_current = this;
+        s_previous = qInstallMessageHandler(&LevelledLog::handle);
+    }
+    ~LevelledLog()
+    {
+        qInstallMessageHandler(s_previous);
+        s_current = nullptr;
+    }
+    // The messages at `type` that contain `text`.
+    QStringList containing(QtMsgType type, const QString& text) const
+    {
+        QStringList found;
+        for (const auto& [level, message] : messages) {
+            if (level == type && message.contains(text))
+                found << message;
+        }
+        return found;
+    }
+    QList<QPair<QtMsgType, QString>> messages;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_current)
+            s_current->messages.append({type, text});
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline LevelledLog* s_current = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 }  // namespace
 
 class TestExamPush : public QObject
@@ -64,6 +102,7 @@ private slots:
     void itemDeleteOutcomes_data();
     void itemDeleteOutcomes();
     void fileOutsideCacheRootIsNeverUploaded();
+    void repliesReachTheInfoLogWithoutClinicalText();
 
 private:
     bool startExtra(QuorServerProcess& server, const QString& key, const QString& value,
@@ -546,6 +585,78 @@ void TestExamPush::fileOutsideCacheRootIsNeverUploaded()
     QCOMPARE(registryRow(kItems, itemId).pendingMediaId, 0);
     QCOMPARE(serverMedia(registryRow(kExams, examId).remoteId).size(), 0);
     QFile::remove(outside);
+}
+
+void TestExamPush::repliesReachTheInfoLogWithoutClinicalText()
+{
+    // The server echoes the diagnosis and the media name in its replies; the
+    // information log keeps only codes, ids and messages.
+    const QString diagnosis = QStringLiteral("Dx-7f3a obstructive meibomian gland dysfunction");
+    const QString mediaName = QStringLiteral("media-91c2-left-upper.jpg");
+    const QString patientId = serverPatient(QStringLiteral("L-1"));
+    QVERIFY(!patientId.isEmpty());
+
+    LevelledLog log;
+    ExamEntity exam;
+    exam.setPatientId(patientId);
+    exam.setDevice(QStringLiteral("TS-1"));
+    exam.setDiagnosis(diagnosis);
+    QVERIFY(ExamDao::instance().createWithSync(exam));
+    const PushOutcome created = push(kExams, exam.id(), QuorDBSyncOperation::Create);
+    QVERIFY2(created.success, qPrintable(created.message));
+    QVERIFY(acknowledge(kExams, exam.id(), created));
+    exam = ExamDao::instance().findById(exam.id());
+    exam.setDiagnosis(diagnosis + QStringLiteral(" (revised)"));
+    QVERIFY(ExamDao::instance().updateWithSync(exam));
+    const PushOutcome updated = push(kExams, exam.id(), QuorDBSyncOperation::Update);
+    QVERIFY2(updated.success, qPrintable(updated.message));
+    QVERIFY(acknowledge(kExams, exam.id(), updated));
+
+    const QString itemId = createMediaItem(exam.id(), cacheFile(exam.id() + QStringLiteral("/Image/") + mediaName));
+    QVERIFY(!itemId.isEmpty());
+    const PushOutcome uploaded = push(kItems, itemId, QuorDBSyncOperation::Create);
+    QVERIFY2(uploaded.success, qPrintable(uploaded.message));
+    QVERIFY(acknowledge(kItems, itemId, uploaded));
+    ExamItemEntity item = ExamItemDao::instance().findById(itemId);
+    item.setDropoutGrade(3);
+    QVERIFY(ExamItemDao::instance().updateWithSync(item));
+    const PushOutcome itemUpdated = push(kItems, itemId, QuorDBSyncOperation::Update);
+    QVERIFY2(itemUpdated.success, qPrintable(itemUpdated.message));
+
+    // The replies were logged, with their code and the server's ids.
+    const qint64 examRemote = registryRow(kExams, exam.id()).remoteId;
+    const qint64 itemRemote = registryRow(kItems, itemId).remoteId;
+    QCOMPARE(log.containing(QtInfoMsg, QStringLiteral("syncToRemote success code 201 exams %1 server id %2 Created")
+                                           .arg(exam.id())
+                                           .arg(examRemote)),
+             QStringList{QStringLiteral("syncToRemote success code 201 exams %1 server id %2 Created")
+                             .arg(exam.id())
+                             .arg(examRemote)});
+    QCOMPARE(log.containing(QtInfoMsg, QStringLiteral("syncToRemote success code 200 exams %1 server id %2 OK")
+                                           .arg(exam.id())
+                                           .arg(examRemote))
+                 .size(),
+             1);
+    QCOMPARE(log.containing(QtInfoMsg, QStringLiteral("uploadExamMediaToRemote success code 201 exam_items ") + itemId)
+                 .size(),
+             1);
+    QCOMPARE(log.containing(QtInfoMsg, QStringLiteral("bindMediaToExam success code 201 exam_items %1 server id %2")
+                                           .arg(itemId)
+                                           .arg(itemRemote))
+                 .size(),
+             1);
+    QCOMPARE(log.containing(QtInfoMsg, QStringLiteral("syncToRemote success code 200 exam_items %1 server id %2 OK")
+                                           .arg(itemId)
+                                           .arg(itemRemote))
+                 .size(),
+             1);
+    // The bodies, clinical fields included, are there for debugging only.
+    QVERIFY(!log.containing(QtDebugMsg, diagnosis).isEmpty());
+    QVERIFY(!log.containing(QtDebugMsg, mediaName).isEmpty());
+    for (const QtMsgType level : {QtInfoMsg, QtWarningMsg, QtCriticalMsg}) {
+        QVERIFY2(log.containing(level, diagnosis).isEmpty(), qPrintable(log.containing(level, diagnosis).join('\n')));
+        QVERIFY2(log.containing(level, mediaName).isEmpty(), qPrintable(log.containing(level, mediaName).join('\n')));
+    }
 }
 
 TESSARA_TEST_MAIN(TestExamPush)

@@ -96,6 +96,7 @@ private slots:
     void resultIsBuiltAfterItsParentWithRenderSource();
     void resultOfResultIsRefused();
     void takenItemIdentityRemovesTheCopy();
+    void cleanupNeverDeletesOutsideTheCaptureStore_data();
     void cleanupNeverDeletesOutsideTheCaptureStore();
 
 private:
@@ -201,6 +202,10 @@ void TestCaptureService::refusedTargets_data()
     QTest::newRow("climbs out midway") << QStringLiteral("E1/../../outside.jpg");
     QTest::newRow("absolute") << QStringLiteral("/tmp/tessara-absolute-target.jpg");
     QTest::newRow("root itself") << QStringLiteral(".");
+    // File names are exact here: a folder beside the root whose name differs
+    // only in case is outside it.
+    QTest::newRow("case variant of the root") << QStringLiteral("../ROOT/outside.jpg");
+    QTest::newRow("below a case variant of the root") << QStringLiteral("../Root/sub/outside.jpg");
 }
 
 void TestCaptureService::refusedTargets()
@@ -213,6 +218,9 @@ void TestCaptureService::refusedTargets()
     QVERIFY(batch.createdFiles().isEmpty());
     QVERIFY(!QFile::exists(m_dir->path() + QStringLiteral("/outside.jpg")));
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/tessara-absolute-target.jpg")));
+    // Nothing was made on the way either.
+    QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/Root")));
+    QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/ROOT")));
 }
 
 void TestCaptureService::refusedSources_data()
@@ -245,7 +253,9 @@ void TestCaptureService::linkedFolderOutOfRootIsRefused()
     QVERIFY(writeFile(source, patterned(100, 6)));
     MediaCopyBatch batch(m_root);
     QVERIFY(!CaptureService::importMediaFile(batch, source, QStringLiteral("E1/x.jpg")));
-    QVERIFY(QDir(outside).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Folders that do not exist yet below the link are not made through it.
+    QVERIFY(!CaptureService::importMediaFile(batch, source, QStringLiteral("E1/new/deeper/x.jpg")));
+    QVERIFY(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 
     // A destination that is itself a link is refused too.
     QVERIFY(QDir().mkpath(m_root + QStringLiteral("/E2")));
@@ -500,10 +510,25 @@ void TestCaptureService::takenItemIdentityRemovesTheCopy()
                            + QStringLiteral("/Image/capture-") + id + QStringLiteral(".jpg")));
 }
 
+void TestCaptureService::cleanupNeverDeletesOutsideTheCaptureStore_data()
+{
+    // Where the user's own file lies; "@" stands for the test folder, "~"
+    // for the temp folder.
+    QTest::addColumn<QString>("outside");
+    QTest::newRow("a folder of its own") << QStringLiteral("@/imported/picked.jpg");
+    // Another folder on this system, however alike the name.
+    QTest::newRow("case variant of the temp folder") << QStringLiteral("~TEMP/sub/picked.jpg");
+    QTest::newRow("through a parent segment") << QStringLiteral("~/../imported/picked.jpg");
+}
+
 void TestCaptureService::cleanupNeverDeletesOutsideTheCaptureStore()
 {
+    QFETCH(QString, outside);
+    const QString temp = AppSettings::instance().tempPath();
+    outside.replace(QLatin1Char('@'), m_dir->path());
+    outside.replace(QStringLiteral("~TEMP"), temp.left(temp.size() - 4) + QStringLiteral("TEMP"));
+    outside.replace(QLatin1Char('~'), temp);
     const QString session = QStringLiteral("S-outside");
-    const QString outside = m_dir->path() + QStringLiteral("/imported/picked.jpg");
     const QString inside = capturePath(QStringLiteral("in.jpg"));
     QVERIFY(!newCapture(session, inside, patterned(600, 60)).isEmpty());
     QVERIFY(writeFile(outside, patterned(600, 61)));

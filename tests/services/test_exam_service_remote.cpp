@@ -289,7 +289,7 @@ void TestExamServiceRemote::listWithoutPageCountFailsButPullDerivesIt()
         answered = true;
     });
     QVERIFY(QTest::qWaitFor([&] { return answered; }, 15000));
-    QVERIFY(page.ok);
+    QVERIFY(page.valid);
     QCOMPARE(page.totalPages, 1);
     QCOMPARE(page.ids, (QList<qint64>{1, 2, 3}));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams WHERE sync_batch_id = 77")), 3);
@@ -411,7 +411,7 @@ void TestExamServiceRemote::pullPatientExamsOfUnknownPatient()
     QVERIFY(!patientId.isEmpty());
     const auto pull = [](qint64 remotePatient) {
         RemoteScanPage page;
-        page.ok = true;
+        page.valid = true;
         bool answered = false;
         ExamService::instance().pullPatientExams(remotePatient, 1, 100, 0, [&](const RemoteScanPage& result) {
             page = result;
@@ -423,7 +423,7 @@ void TestExamServiceRemote::pullPatientExamsOfUnknownPatient()
     };
     // A failed request carrying the server's 404.
     RemoteScanPage page = pull(987654);
-    QVERIFY(!page.ok);
+    QVERIFY(!page.valid);
     QVERIFY(page.parentMissing);
 
     // The same answer inside a successful transfer.
@@ -435,7 +435,7 @@ void TestExamServiceRemote::pullPatientExamsOfUnknownPatient()
     });
     useScripted();
     page = pull(kScriptedPatient);
-    QVERIFY(!page.ok);
+    QVERIFY(!page.valid);
     QVERIFY(page.parentMissing);
     // A local patient the registry does not know: finished at once.
     page = pull(123);
@@ -452,14 +452,14 @@ void TestExamServiceRemote::stalePullIsDropped()
         return examPage(request, kScriptedPatient, 5);
     });
     RemoteScanPage page;
-    page.ok = true;
+    page.valid = true;
     bool answered = false;
     ExamService::instance().pullPatientExams(kScriptedPatient, 1, 100, 3, [&](const RemoteScanPage& result) {
         page = result;
         answered = true;
     });
     QVERIFY(QTest::qWaitFor([&] { return answered; }, 15000));
-    QVERIFY(!page.ok);
+    QVERIFY(!page.valid);
     QVERIFY(!page.parentMissing);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams WHERE diagnosis = 'scripted'")), 0);
 }

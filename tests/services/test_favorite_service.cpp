@@ -445,7 +445,7 @@ void TestFavoriteService::scanPageAppliesWithItsBatch()
         answer = result;
     });
     QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 15000));
-    QVERIFY(answer.ok);
+    QVERIFY(answer.valid);
     QCOMPARE(answer.ids, (QList<qint64>{91, 92}));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM favorites WHERE sync_batch_id = 42")), 2);
 }
@@ -458,14 +458,14 @@ void TestFavoriteService::scanPageWithUnknownExamIsEmpty()
         return pageReply(1, 100, 2, 1, {serverFavourite(93, 911, 961, kOwner), serverFavourite(94, 912, 962, kOwner)});
     }));
     RemoteScanPage answer;
-    answer.ok = true;
+    answer.valid = true;
     int calls = 0;
     FavoriteService::instance().pullFavorites(1, 100, 43, [&](const RemoteScanPage& result) {
         ++calls;
         answer = result;
     });
     QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 15000));
-    QVERIFY(!answer.ok);
+    QVERIFY(!answer.valid);
     QVERIFY(answer.ids.isEmpty());
     QCOMPARE(cachefixture::rowCount(kFavorites), 0);
 
@@ -480,7 +480,7 @@ void TestFavoriteService::scanPageWithUnknownExamIsEmpty()
         answer = result;
     });
     QCOMPARE(calls, 2);
-    QVERIFY(!answer.ok);
+    QVERIFY(!answer.valid);
 }
 
 TESSARA_TEST_MAIN(TestFavoriteService)

@@ -220,13 +220,13 @@ void TestPatientReadsPulls::pullPageRefusedAtOnce()
     QFETCH(qint64, batchId);
     int calls = 0;
     RemoteScanPage result;
-    result.ok = true;
+    result.valid = true;
     PatientService::instance().pullPatientsPage(page, limit, batchId, [&](const RemoteScanPage& p) {
         ++calls;
         result = p;
     });
     QCOMPARE(calls, 1);
-    QVERIFY(!result.ok);
+    QVERIFY(!result.valid);
     QVERIFY(result.ids.isEmpty());
     QCOMPARE(result.total, qint64(-1));
 }
@@ -243,7 +243,7 @@ void TestPatientReadsPulls::pullPageStoresThePage()
         result = p;
     });
     QVERIFY(QTest::qWaitFor([&] { return answered; }, 10000));
-    QVERIFY(result.ok);
+    QVERIFY(result.valid);
     QVERIFY(result.ids.contains(first));
     QVERIFY(result.ids.contains(second));
     QCOMPARE(result.ids.size(), result.items.size());

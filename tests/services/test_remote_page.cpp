@@ -99,7 +99,7 @@ void TestRemotePage::parse_data()
     QTest::addColumn<QJsonObject>("reply");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("limit");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("valid");
     QTest::addColumn<qint64>("total");
     QTest::addColumn<int>("totalPages");
 
@@ -149,15 +149,15 @@ void TestRemotePage::parse()
     QFETCH(QJsonObject, reply);
     QFETCH(int, page);
     QFETCH(int, limit);
-    QFETCH(bool, ok);
+    QFETCH(bool, valid);
     QFETCH(qint64, total);
     QFETCH(int, totalPages);
     const quordb::RemoteScanPage parsed = quordb::parseRemotePage(reply, page, limit);
-    QCOMPARE(parsed.ok, ok);
+    QCOMPARE(parsed.valid, valid);
     QCOMPARE(parsed.total, total);
     QCOMPARE(int(parsed.totalPages), totalPages);
     QVERIFY(!parsed.parentMissing);
-    if (!ok) {
+    if (!valid) {
         QVERIFY(parsed.items.isEmpty());
         QVERIFY(parsed.ids.isEmpty());
     }
@@ -168,7 +168,7 @@ void TestRemotePage::parseKeepsItemsAndIds()
     const QJsonArray items{QJsonObject{{"id", 9}, {"name", "a"}}, QJsonObject{{"id", "4"}}, QJsonObject{{"id", 12}}};
     const quordb::RemoteScanPage parsed =
         quordb::parseRemotePage(pageReply(items, {{"page", 1}, {"limit", 3}, {"total", 3}}), 1, 3);
-    QVERIFY(parsed.ok);
+    QVERIFY(parsed.valid);
     QCOMPARE(parsed.items, items);
     QCOMPARE(parsed.ids, (QList<qint64>{9, 4, 12}));
 }

@@ -305,7 +305,7 @@ void TestTemplateService::scanPageSkipsOtherUsers()
         answer = page;
     });
     QVERIFY(QTest::qWaitFor([&] { return calls > 0; }, 15000));
-    QVERIFY(answer.ok);
+    QVERIFY(answer.valid);
     QCOMPARE(answer.ids, (QList<qint64>{8, 9}));
     QCOMPARE(cachefixture::rowCount(kTemplates), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM templates WHERE code = 'MINE' AND sync_batch_id = 77")), 1);

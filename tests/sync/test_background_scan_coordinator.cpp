@@ -65,7 +65,7 @@ struct FakeClinic
     static RemoteScanPage pageOf(const QList<qint64>& all, int page, int limit, qint64 total = -2)
     {
         RemoteScanPage result;
-        result.ok = true;
+        result.valid = true;
         result.total = total == -2 ? all.size() : total;
         result.totalPages = all.isEmpty() ? 0 : int((all.size() + limit - 1) / limit);
         result.ids = all.mid((page - 1) * limit, limit);
@@ -454,7 +454,7 @@ void TestBackgroundScanCoordinator::failedPageDoesNotMoveTheState()
     // A page with totalPages -1 is the last one.
     pulls.pullPatientsPage = [](int, int, qint64, BackgroundScanPulls::PageCallback done) {
         RemoteScanPage page;
-        page.ok = true;
+        page.valid = true;
         page.ids = {5, 6};
         done(page);
     };

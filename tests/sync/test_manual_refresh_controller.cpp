@@ -157,7 +157,7 @@ void TestManualRefreshController::installSources()
         if (m_duringPull)
             m_duringPull();
         RemoteScanPage result;
-        result.ok = !m_failExamPage;
+        result.valid = !m_failExamPage;
         const QList<qint64> all = m_serverExams.value(patient);
         result.ids = all.mid((page - 1) * limit, limit);
         result.total = all.size();

@@ -16,7 +16,9 @@ namespace migrator {
 int runMigrationGui(const MigratorOptions& options)
 {
     const QString targetRoot = targetRootPath(options.target);
-    QDir().mkpath(targetRoot);
+    // A root that cannot be used safely gets no log either.
+    if (!prepareTargetRoot(targetRoot))
+        return 1;
     const QString logFilePath = migrationLogPath(targetRoot);
     MigrationLog log(logFilePath, false);
 

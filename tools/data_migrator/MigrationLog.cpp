@@ -1,6 +1,9 @@
 #include "data_migrator/MigrationLog.h"
 
+#include "platform/FileOwnership.h"
+
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -16,13 +19,22 @@ void MigrationLog::open(const QString& filePath, bool silent)
     m_silent = silent;
     if (m_file.isOpen())
         m_file.close();
+    m_stream.setDevice(nullptr);
     m_file.setFileName(filePath);
-    if (m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        m_stream.setDevice(&m_file);
-        m_stream.setEncoding(QStringConverter::Utf8);
-    } else {
-        m_stream.setDevice(nullptr);
-    }
+    // The elevated program never appends through a link planted in the
+    // user's folder.
+    const QFileInfo info(filePath);
+    if (info.isSymLink())
+        return;
+    const bool created = !info.exists();
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    // A new log belongs to whoever owns its folder (the user), like every
+    // folder the migration makes.
+    if (created)
+        platform::setOwner(filePath, platform::ownerOf(info.absolutePath()));
+    m_stream.setDevice(&m_file);
+    m_stream.setEncoding(QStringConverter::Utf8);
 }
 
 void appendMigrationLog(MigrationLog& log, const QString& text)

@@ -15,8 +15,9 @@ public:
     MigrationLog(const MigrationLog&) = delete;
     MigrationLog& operator=(const MigrationLog&) = delete;
 
-    // Opens the file for appending; a file that cannot be opened is not
-    // reported, lines then only reach standard output (unless silent).
+    // Opens the file for appending; a file that cannot be opened, or that is
+    // a symbolic link, is not reported, lines then only reach standard
+    // output (unless silent). A file it creates gets the owner of its folder.
     void open(const QString& filePath, bool silent);
     bool isFileOpen() const { return m_file.isOpen(); }
     bool isSilent() const { return m_silent; }

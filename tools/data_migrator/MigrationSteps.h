@@ -12,6 +12,14 @@ QString targetRootPath(const QString& target);       // cleaned
 QString migrationLogPath(const QString& targetRoot);  // "<root>/migration.log"
 QString targetDatabaseFolder(const QString& root);    // "<root>/QuorClient/database"
 
+// Makes the target root ready before anything is written there: the root
+// and the missing folders above it are created, each owned like the nearest
+// folder that existed above it (the user's home, when the program runs
+// elevated, not the elevated account); a root that is a symbolic link, or
+// not a folder, is refused; staging folders that a killed run left in the
+// root are removed. False when the root cannot be used.
+bool prepareTargetRoot(const QString& targetRoot);
+
 // True when the database folder under the root holds a "*.db" file,
 // however deep.
 bool targetHasDatabases(const QString& targetRoot);
@@ -47,7 +55,10 @@ bool copyTreeWithProgress(const QString& source, const QString& destination, int
 // inside the target root and moved into place only once the whole copy has
 // succeeded, so a failed copy never leaves a partial database behind (which
 // would make every later run skip as already migrated). The staging folder
-// is removed in every case.
+// is removed in every case (one a killed run left behind goes at the next
+// prepareTargetRoot). Everything copied belongs to the target root's owner.
+// Nothing is moved through a symbolic link in the target: a link where the
+// tree would go refuses the whole move.
 bool copyIntoTargetRoot(const QString& source, const QString& targetRoot, int& filesCopied,
                         qint64& bytesCopied, const CopyProgress& progress = {});
 

@@ -11,15 +11,26 @@ QStringList& toolPaths()
     static QStringList paths;
     return paths;
 }
+QString& profilesRootOverride()
+{
+    static QString folder;
+    return folder;
+}
 }  // namespace
 
 ProfileLocations profileLocations()
 {
     ProfileLocations locations{QStringLiteral("/home"), QStringLiteral(".local/share/Tessara")};
-    const QString testRoot = qEnvironmentVariable(kProfilesRootTestVariable);
-    if (!testRoot.isEmpty())
-        locations.profilesRoot = QDir::cleanPath(testRoot);
+    QMutexLocker lock(&toolPathsMutex);
+    if (!profilesRootOverride().isEmpty())
+        locations.profilesRoot = profilesRootOverride();
     return locations;
+}
+
+void setProfilesRoot(const QString& folder)
+{
+    QMutexLocker lock(&toolPathsMutex);
+    profilesRootOverride() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 QString legacyDataRoot(const QString& profileFolder)

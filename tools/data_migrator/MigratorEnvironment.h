@@ -12,13 +12,15 @@ struct ProfileLocations {
     QString legacyDataRelativePath;  // legacy data root, relative to a profile folder
 };
 
-// Environment variable that points the profile search at a test tree.
-inline constexpr const char* kProfilesRootTestVariable = "TESSARA_MIGRATOR_PROFILES_ROOT";
-
 // "/home" and the old program's per-user application data folder
-// (".local/share/Tessara"). Tests set kProfilesRootTestVariable to a
-// temporary tree; nothing else reads it.
+// (".local/share/Tessara"); the profiles root is the one set below, if any.
 ProfileLocations profileLocations();
+
+// Points the profile search at another folder; empty restores "/home".
+// Only the tests and the test build of the program call it: the program
+// runs elevated, so nothing it reads from its environment or from the
+// shipped command line may move the search.
+void setProfilesRoot(const QString& folder);
 
 // The legacy data root inside one profile folder.
 QString legacyDataRoot(const QString& profileFolder);

@@ -12,7 +12,9 @@ namespace migrator {
 bool runMigrationSilent(const MigratorOptions& options)
 {
     const QString targetRoot = targetRootPath(options.target);
-    QDir().mkpath(targetRoot);
+    // A root that cannot be used safely gets no log either.
+    if (!prepareTargetRoot(targetRoot))
+        return true;
     MigrationLog log(migrationLogPath(targetRoot), options.silent);
 
     if (targetHasDatabases(targetRoot)) {

@@ -3,6 +3,7 @@
 // access to it. Started once per user by the main program, elevated.
 
 #include "data_migrator/GuiMigration.h"
+#include "data_migrator/MigratorEnvironment.h"
 #include "data_migrator/MigratorOptions.h"
 #include "data_migrator/SilentMigration.h"
 
@@ -17,6 +18,15 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
+#ifdef TESSARA_MIGRATOR_TEST_BUILD
+    // The test build only, never the shipped program: "--profiles-root"
+    // points the profile search at a test tree.
+    const qsizetype profilesOption = arguments.indexOf(QStringLiteral("--profiles-root"));
+    if (profilesOption > 0 && profilesOption + 1 < arguments.size()) {
+        migrator::setProfilesRoot(arguments.at(profilesOption + 1));
+        arguments.remove(profilesOption, 2);
+    }
+#endif
     const migrator::MigratorOptions options = migrator::parseMigratorArguments(arguments);
     if (options.target.isEmpty())
         return 1;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Who owns a file system entry, and handing entries to an owner. An elevated
+// program that creates folders in a user's profile gives them to that user,
+// or the user could not write there afterwards.
+namespace platform {
+
+struct FileOwner
+{
+    unsigned int user = 0;
+    unsigned int group = 0;
+    bool valid = false;
+};
+
+// The owner of the entry itself (a symbolic link is not followed); not valid
+// when the entry does not exist.
+FileOwner ownerOf(const QString& path);
+
+// Gives the entry itself (a symbolic link, not what it points to) to the
+// owner; true when it belongs to the owner afterwards.
+bool setOwner(const QString& path, const FileOwner& owner);
+
+}  // namespace platform
