@@ -301,7 +301,7 @@ void PatientService::updatePatient(const PatientEntity& patient, WriteCallback c
     write.baseUrl = RestBuilder::instance().baseUrl();
     write.callback = std::move(callback);
     RestRequest* request =
-        RestApi::updatePatient(qint32(before.remoteId), patient.externalId(), patient.firstName(), patient.lastName(),
+        RestApi::updatePatient(before.remoteId, patient.externalId(), patient.firstName(), patient.lastName(),
                                patient.gender(), patient.birthDate(), patient.notes(), patient.isShared());
     connectAnswer(
         request, this, [this, write](const QJsonDocument& reply) { onUpdateSuccess(write, reply); },
