@@ -459,11 +459,11 @@ void PatientDao::syncToRemote(PatientEntity& entity, QuorDBSyncOperation operati
                                          entity.birthDate(), entity.notes(), operationId);
         break;
     case QuorDBSyncOperation::Update:
-        request = RestApi::updatePatient(qint32(remoteId), entity.externalId(), entity.firstName(), entity.lastName(),
+        request = RestApi::updatePatient(remoteId, entity.externalId(), entity.firstName(), entity.lastName(),
                                          entity.gender(), entity.birthDate(), entity.notes(), entity.isShared());
         break;
     case QuorDBSyncOperation::Delete:
-        request = RestApi::deletePatient(qint32(remoteId));
+        request = RestApi::deletePatient(remoteId);
         break;
     }
     PushContext context;

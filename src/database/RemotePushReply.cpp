@@ -33,7 +33,7 @@ void connectRequestAnswers(RestRequest* request, QObject* owner,
 
 bool isRetryablePushCode(int code)
 {
-    return (code >= 0 && code <= 7) || code >= 500;
+    return (code >= 0 && code <= 7) || code == 401 || code == 408 || code == 429 || code >= 500;
 }
 
 QString compactJson(const QJsonObject& object)

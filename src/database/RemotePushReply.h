@@ -24,8 +24,11 @@ void connectRequestAnswers(RestRequest* request, QObject* owner,
                         std::function<void(int code, const QString& message)> onFailure);
 
 // Whether a failed push is worth another attempt: the server was not reached
-// or its answer was lost (codes 0 to 7), or it failed itself (500 and
-// above). Negative codes (refused locally) and 8 to 499 are final.
+// or its answer was lost (codes 0 to 7), it failed itself (500 and above), or
+// it turned the request away for a passing reason of its own rather than for
+// the record: the session had lapsed (401), the request took too long (408)
+// or too many came at once (429). Negative codes (refused locally) and the
+// other codes from 8 to 499 are final.
 bool isRetryablePushCode(int code);
 
 // The reply as compact JSON text, for the push logs.

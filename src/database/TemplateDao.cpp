@@ -162,10 +162,10 @@ void TemplateDao::syncToRemote(TemplateEntity& entity, QuorDBSyncOperation opera
         request = RestApi::createTemplate(entity.type(), entity.code(), entity.description(), entity.createdBy());
         break;
     case QuorDBSyncOperation::Update:
-        request = RestApi::updateTemplate(qint32(remoteId), entity.type(), entity.code(), entity.description());
+        request = RestApi::updateTemplate(remoteId, entity.type(), entity.code(), entity.description());
         break;
     case QuorDBSyncOperation::Delete:
-        request = RestApi::deleteTemplate(qint32(remoteId));
+        request = RestApi::deleteTemplate(remoteId);
         break;
     }
 

@@ -178,7 +178,7 @@ RestRequest* createPatient(const QString& externalId, const QString& firstName, 
     return request;
 }
 
-RestRequest* updatePatient(qint32 patientId, const QString& externalId, const QString& firstName,
+RestRequest* updatePatient(qint64 patientId, const QString& externalId, const QString& firstName,
                            const QString& lastName, const QString& gender, const QString& birthDate,
                            const QString& notes, bool isShared)
 {
@@ -198,14 +198,14 @@ RestRequest* updatePatient(qint32 patientId, const QString& externalId, const QS
     return request;
 }
 
-RestRequest* deletePatient(qint32 patientId)
+RestRequest* deletePatient(qint64 patientId)
 {
     RestRequest* request = newRequest();
     request->deleteResource(idPath("api/v1/patients/%1", patientId));
     return request;
 }
 
-RestRequest* getPatient(qint32 patientId)
+RestRequest* getPatient(qint64 patientId)
 {
     RestRequest* request = newRequest();
     request->get(idPath("api/v1/patients/%1", patientId));
@@ -394,7 +394,7 @@ RestRequest* createTemplate(const QString& diagnosticType, const QString& diagCo
     return request;
 }
 
-RestRequest* updateTemplate(qint32 templateId, const QString& diagnosticType, const QString& diagCode,
+RestRequest* updateTemplate(qint64 templateId, const QString& diagnosticType, const QString& diagCode,
                             const QString& diagnosistemp)
 {
     RestRequest* request = newRequest();
@@ -403,7 +403,7 @@ RestRequest* updateTemplate(qint32 templateId, const QString& diagnosticType, co
     return request;
 }
 
-RestRequest* deleteTemplate(qint32 templateId)
+RestRequest* deleteTemplate(qint64 templateId)
 {
     RestRequest* request = newRequest();
     request->deleteResource(idPath("api/v1/templates/%1", templateId));

@@ -65,11 +65,11 @@ RestRequest* createPatient(const QString& externalId, const QString& firstName, 
                            const QString& gender, const QString& birthDate, const QString& notes,
                            const QString& operationId);
 // Empty names, gender, birth date and notes are left out of the body.
-RestRequest* updatePatient(qint32 patientId, const QString& externalId, const QString& firstName,
+RestRequest* updatePatient(qint64 patientId, const QString& externalId, const QString& firstName,
                            const QString& lastName, const QString& gender, const QString& birthDate,
                            const QString& notes, bool isShared);
-RestRequest* deletePatient(qint32 patientId);
-RestRequest* getPatient(qint32 patientId);
+RestRequest* deletePatient(qint64 patientId);
+RestRequest* getPatient(qint64 patientId);
 RestRequest* listPatients(qint32 page, qint32 limit);
 // Newest activity first; the search text is sent also when empty.
 RestRequest* searchPatients(qint32 page, qint32 limit, const QString& search);
@@ -115,9 +115,9 @@ RestRequest* removeFavoriteByExam(qint64 examId);
 // from the session, so it is not sent.
 RestRequest* createTemplate(const QString& diagnosticType, const QString& diagCode, const QString& diagnosistemp,
                             qint64 creatorId = 0);
-RestRequest* updateTemplate(qint32 templateId, const QString& diagnosticType, const QString& diagCode,
+RestRequest* updateTemplate(qint64 templateId, const QString& diagnosticType, const QString& diagCode,
                             const QString& diagnosistemp);
-RestRequest* deleteTemplate(qint32 templateId);
+RestRequest* deleteTemplate(qint64 templateId);
 RestRequest* listTemplates(qint32 page, qint32 limit, const QString& orderBy, const QString& sortOrder,
                            const QString& keyword);
 

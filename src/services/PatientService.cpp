@@ -55,6 +55,33 @@ bool reserve(const QString& localId)
         {{QStringLiteral("id"), localId}});
 }
 
+// Hands an online create that the server did not settle to the push pass:
+// an ordinary pending create with the same frozen request and operation id
+// (so the server still recognises a create that did arrive), but without the
+// mark of the online write. That mark tells the push handler that the
+// service reports a refusal to the user itself, which holds only while the
+// service waits for its answer; from here on the push pass settles the
+// patient the way it settles any other, the repair of a taken external id
+// included. True when the statement ran.
+bool handBackCreate(const SyncRegistryRecord& frozen)
+{
+    const SyncRegistryRecord current = registry().entry(kTable, frozen.localId);
+    QString payload = current.requestPayload;
+    const QJsonDocument document = QJsonDocument::fromJson(payload.toUtf8());
+    if (document.isObject()) {
+        QJsonObject object = document.object();
+        object.remove(QStringLiteral("__online_create"));
+        payload = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+    return db().executeInTransaction(
+        QStringLiteral("UPDATE sync_registry SET sync_status = 'pending_create', request_payload = :payload WHERE "
+                       "entity_type = 'patients' AND local_id = :id AND operation_id = :operation_id AND "
+                       "sync_status = 'online_reserved'"),
+        {{QStringLiteral("payload"), payload},
+         {QStringLiteral("id"), frozen.localId},
+         {QStringLiteral("operation_id"), frozen.operationId}});
+}
+
 // A row or registry entry already holds the id: an online create must not
 // turn an existing patient into a new one.
 bool identityTaken(const QString& id)
@@ -227,12 +254,8 @@ void PatientService::onCreateFailure(const OnlineWrite& write, int code, const Q
     qInfo().noquote() << "PatientService::createPatient failed" << code << id << message;
     switch (classifyFailure(code, message, false)) {
     case FailureClass::KeepPending: {
-        // The push pass sends the same frozen request later; its operation
-        // id lets the server recognise a create that did arrive.
-        const bool handedBack = db().executeInTransaction(
-            QStringLiteral("UPDATE sync_registry SET sync_status = 'pending_create' WHERE entity_type = 'patients' AND "
-                           "local_id = :id AND sync_status = 'online_reserved'"),
-            {{QStringLiteral("id"), id}});
+        // The push pass sends the same request later.
+        const bool handedBack = handBackCreate(write.frozen);
         if (handedBack)
             emit m_dao.entitySaved(id);
         answer(write.callback, handedBack, handedBack ? QString() : message, m_dao.findById(id));
@@ -245,12 +268,14 @@ void PatientService::onCreateFailure(const OnlineWrite& write, int code, const Q
         break;
     }
     case FailureClass::ServerFailure:
-        // Stays reserved with its frozen request until the next start turns
-        // it into a pending create.
-        db().executeInTransaction(
-            QStringLiteral("UPDATE sync_registry SET error_message = :message WHERE entity_type = 'patients' AND "
-                           "local_id = :id"),
-            {{QStringLiteral("message"), message}, {QStringLiteral("id"), id}});
+        // The server failed, not the patient: it stays, listed like any
+        // other patient waiting for the push pass, which tries the same
+        // request again after the retry time, as it would after any server
+        // error. The caller still hears that the server failed.
+        if (handBackCreate(write.frozen)) {
+            registry().scheduleRetry(kTable, id, QStringLiteral("pending_create"), true);
+            emit m_dao.entitySaved(id);
+        }
         answer(write.callback, false, message, PatientEntity());
         break;
     }
@@ -301,7 +326,7 @@ void PatientService::updatePatient(const PatientEntity& patient, WriteCallback c
     write.baseUrl = RestBuilder::instance().baseUrl();
     write.callback = std::move(callback);
     RestRequest* request =
-        RestApi::updatePatient(qint32(before.remoteId), patient.externalId(), patient.firstName(), patient.lastName(),
+        RestApi::updatePatient(before.remoteId, patient.externalId(), patient.firstName(), patient.lastName(),
                                patient.gender(), patient.birthDate(), patient.notes(), patient.isShared());
     connectAnswer(
         request, this, [this, write](const QJsonDocument& reply) { onUpdateSuccess(write, reply); },

@@ -311,7 +311,7 @@ void PatientService::findByRemoteId(qint64 remoteId, PatientCallback callback)
         return;
     }
     const quint64 epoch = syncManager().remoteReadsEpoch();
-    RestRequest* request = RestApi::getPatient(qint32(remoteId));
+    RestRequest* request = RestApi::getPatient(remoteId);
     QPointer<RestRequest> sent(request);
     quordb::connectRequestAnswers(
         request, this,
@@ -351,7 +351,7 @@ void PatientService::pullPatient(qint64 remoteId, qint64 batchId, DetailCallback
         return;
     }
     ReadSnapshot snapshot = ReadSnapshot::take(true);
-    RestRequest* request = RestApi::getPatient(qint32(remoteId));
+    RestRequest* request = RestApi::getPatient(remoteId);
     snapshot.request = request;
     const auto valid = [snapshot, stillWanted] { return (!stillWanted || stillWanted()) && snapshot.isValid(); };
     quordb::connectRequestAnswers(

@@ -177,7 +177,7 @@ void BackgroundScanCoordinator::verifyRecordGone(const QString& kind, const Back
         // records below it the server never saw, stays: purging it would
         // lose that work.
         bool failed = false;
-        const bool keep = hasLocalWork(snapshot) || hasUnsyncedWorkBelow(table, candidate.localId, failed);
+        const bool keep = hasUnsyncedWork(table, candidate.localId, failed);
         if (failed || (!keep && !self->purgeLocal(table, candidate.localId))) {
             self->finishStep(generation, cb, BackgroundScanStepResult{});
             return;
@@ -241,6 +241,16 @@ void BackgroundScanCoordinator::checkExamMedia(const BackgroundScanCandidate& ca
             for (const SyncRegistryRecord& item : items) {
                 if (media.contains(item.remoteId) || !unchanged(item))
                     continue;
+                // An item with an edit or a delete the server has not had
+                // yet stays: its push settles it.
+                bool failed = false;
+                const bool keep = hasUnsyncedWork(QStringLiteral("exam_items"), item.localId, failed);
+                if (failed) {
+                    self->finishStep(generation, cb, BackgroundScanStepResult{});
+                    return;
+                }
+                if (keep)
+                    continue;
                 if (!self->purgeLocal(QStringLiteral("exam_items"), item.localId)) {
                     self->finishStep(generation, cb, BackgroundScanStepResult{});
                     return;
@@ -289,11 +299,16 @@ void BackgroundScanCoordinator::checkFavorite(const BackgroundScanCandidate& can
                 return;
             }
             if (!favorited.toBool() && unchanged(snapshot)) {
-                if (!self->purgeLocal(QStringLiteral("favorites"), candidate.localId)) {
+                // A favourite with an edit or a delete the server has not
+                // had yet stays: its push settles it.
+                bool failed = false;
+                const bool keep = hasUnsyncedWork(QStringLiteral("favorites"), candidate.localId, failed);
+                if (failed || (!keep && !self->purgeLocal(QStringLiteral("favorites"), candidate.localId))) {
                     self->finishStep(generation, cb, BackgroundScanStepResult{});
                     return;
                 }
-                self->notifyEntitySynced(QStringLiteral("favorites"), candidate.localId);
+                if (!keep)
+                    self->notifyEntitySynced(QStringLiteral("favorites"), candidate.localId);
             }
             self->completeStep(scope, generation, state, cb,
                                advance(state, BackgroundScanPhase::Deletions, 4, candidate.localId));

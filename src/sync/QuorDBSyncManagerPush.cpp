@@ -7,6 +7,7 @@
 #include "app/utils/Clock.h"
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
+#include "database/RemotePushReply.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
@@ -70,13 +71,6 @@ QString restoreStatusOf(const SyncRegistryRecord& row)
     return status.isEmpty() ? kPendingCreate : status;
 }
 
-// Transport failures and server errors may pass; anything else the server
-// refused on purpose.
-bool isRetryableCode(int code)
-{
-    return (code >= 0 && code <= 7) || code >= 500;
-}
-
 // One text column of one local row, empty when there is none. The table and
 // column come from the fixed owner lookups below.
 QString localColumn(const char* sql, const QString& id)
@@ -93,14 +87,12 @@ QString patientOfExam(const QString& examId)
     return localColumn("SELECT patient_id FROM exams WHERE id = :id", examId);
 }
 
-// Whether a local record, or anything below it, still carries local work
-// that the server has not confirmed. A record the server reports gone may
-// only be purged when this is false; a failed query counts as work.
-bool hasUnsyncedWork(const QString& entityType, const QString& localId)
+// A row that goes to 'error' stays there until a local change or the next
+// opening of the cache: say so where support will look.
+void markError(const QString& entityType, const QString& localId, const QString& message)
 {
-    bool failed = false;
-    return hasLocalWork(registry().entry(entityType, localId)) || hasUnsyncedWorkBelow(entityType, localId, failed)
-           || failed;
+    registry().markError(entityType, localId, message);
+    qWarning().noquote() << "Sync record stays in error:" << entityType << localId;
 }
 
 }  // namespace
@@ -198,8 +190,8 @@ void QuorDBSyncManager::pushLoop()
                 continue;
             const QString operationId = registry().operationId(candidate.entityType, candidate.localId);
             if (operationId.isEmpty()) {
-                registry().markError(candidate.entityType, candidate.localId,
-                                     QStringLiteral("Failed to create stable operation id"));
+                markError(candidate.entityType, candidate.localId,
+                          QStringLiteral("Failed to create stable operation id"));
                 emit entitySynced(candidate.entityType, candidate.localId, false);
                 continue;
             }
@@ -303,19 +295,34 @@ void QuorDBSyncManager::failParentCheck(const SyncRegistryRecord& record, const 
                                         const QString& message)
 {
     if (isRemoteNotFound(parent.entityType, code, message)) {
-        // The parent is gone on the server. Its local copy goes only when it
-        // and everything below it are in step with the server; local work
-        // under it (the record being pushed included) is never thrown away
-        // here. The record's own push has failed either way: it cannot be
-        // created under a parent the server no longer has.
+        // The parent is gone on the server, and the record being pushed can
+        // never reach it there: its own request is not work worth keeping
+        // the parent for. The parent's local copy goes, and the record with
+        // it, unless the parent or something else below it still holds
+        // local work the server never got; that is never thrown away here,
+        // and the record's push then fails for good.
         const PurgeHandler purge = m_purgeHandlers.value(parent.entityType);
-        if (purge && registry().remoteIdForLocal(parent.entityType, parent.localId) == parent.remoteId
-            && !hasUnsyncedWork(parent.entityType, parent.localId) && purge(parent.localId))
+        bool failed = false;
+        const bool keep = !purge
+                          || registry().remoteIdForLocal(parent.entityType, parent.localId) != parent.remoteId
+                          || hasUnsyncedWork(parent.entityType, parent.localId, failed, record.entityType,
+                                             record.localId);
+        if (!keep && purge(parent.localId)) {
             emit entitySynced(parent.entityType, parent.localId, true);
+            // The purge took the record with it, so its task is done. A
+            // record that somehow survived its parent must not pass for
+            // synced: it fails like any refused push.
+            const bool goneWithParent =
+                !registry().isOperationCurrent(record.entityType, record.localId, record.operationId);
+            completeTask(record, goneWithParent, goneWithParent ? QString() : message, false, {});
+            return;
+        }
+        qWarning().noquote() << "Sync parent gone on the server is kept (local work below it, or no purge):"
+                             << parent.entityType << parent.localId;
         completeTask(record, false, message, false, {});
         return;
     }
-    completeTask(record, false, message, isRetryableCode(code), {});
+    completeTask(record, false, message, isRetryablePushCode(code), {});
 }
 
 void QuorDBSyncManager::dispatchTask(const SyncRegistryRecord& record)
@@ -324,7 +331,7 @@ void QuorDBSyncManager::dispatchTask(const SyncRegistryRecord& record)
     const SyncHandler handler = m_syncHandlers.value(record.entityType);
     if (!handler) {
         forgetTask(key);
-        registry().markError(record.entityType, record.localId, QStringLiteral("No handler"));
+        markError(record.entityType, record.localId, QStringLiteral("No handler"));
         emit entitySynced(record.entityType, record.localId, false);
         return;
     }
@@ -366,7 +373,7 @@ void QuorDBSyncManager::parkInError(const SyncRegistryRecord& record, const QStr
         {{QStringLiteral("status"), restoreStatus},
          {QStringLiteral("entity_type"), record.entityType},
          {QStringLiteral("local_id"), record.localId}});
-    registry().markError(record.entityType, record.localId, message);
+    markError(record.entityType, record.localId, message);
 }
 
 void QuorDBSyncManager::completeTask(const SyncRegistryRecord& record, bool success, const QString& message,
@@ -449,7 +456,7 @@ void QuorDBSyncManager::runWatchdog()
             continue;
         const SyncRegistryRecord row = registry().entry(entityType, localId);
         if (row.retryCount >= kMaxCountedRetries)
-            registry().markError(entityType, localId, QStringLiteral("Task timeout"));
+            markError(entityType, localId, QStringLiteral("Task timeout"));
         else
             registry().scheduleRetry(entityType, localId, restoreStatusOf(row), true);
         emit entitySynced(entityType, localId, false);

@@ -327,8 +327,8 @@ void TestFavoriteStore::failures_data()
         << 200 << QByteArray(R"({"code":400,"messageEn":"Bad favourite"})") << "Bad favourite" << false;
     QTest::newRow("no code, no text") << 200 << QByteArray(R"({"data":{}})") << "" << false;
     QTest::newRow("server failure") << 503 << QByteArray(R"({"code":503,"message":"busy"})") << "busy" << true;
-    QTest::newRow("not signed in") << 401 << QByteArray(R"({"code":401,"message":"Unauthorized"})")
-                                   << "Unauthorized" << false;
+    QTest::newRow("session lapsed: tried again") << 401 << QByteArray(R"({"code":401,"message":"Unauthorized"})")
+                                                 << "Unauthorized" << true;
     QTest::newRow("unknown route") << 404 << QByteArray(R"({"code":404,"message":"Not found"})") << "Not found"
                                    << false;
 }

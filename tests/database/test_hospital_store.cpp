@@ -458,7 +458,13 @@ void TestHospitalStore::retryableCodes_data()
     QTest::newRow("0") << 0 << true;
     QTest::newRow("7") << 7 << true;
     QTest::newRow("8") << 8 << false;
+    QTest::newRow("400") << 400 << false;
+    QTest::newRow("401 session lapsed") << 401 << true;
+    QTest::newRow("403") << 403 << false;
     QTest::newRow("404") << 404 << false;
+    QTest::newRow("408 request timeout") << 408 << true;
+    QTest::newRow("409") << 409 << false;
+    QTest::newRow("429 too many requests") << 429 << true;
     QTest::newRow("499") << 499 << false;
     QTest::newRow("500") << 500 << true;
     QTest::newRow("503") << 503 << true;

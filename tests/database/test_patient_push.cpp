@@ -55,7 +55,7 @@ qint64 serverCreate(const QString& externalId)
 
 QJsonObject serverPatient(qint64 remoteId)
 {
-    return call(RestApi::getPatient(qint32(remoteId))).value(QStringLiteral("data")).toObject();
+    return call(RestApi::getPatient(remoteId)).value(QStringLiteral("data")).toObject();
 }
 
 // The engine's part of one push of a patient row (EnginePushFixture.h).
@@ -132,6 +132,7 @@ private slots:
     void failures_data();
     void failures();
     void unreachableServerIsRetryable();
+    void lapsedSessionIsRetryable();
     void rowWithoutServerIdFailsWithoutRequest_data();
     void rowWithoutServerIdFailsWithoutRequest();
     void replyToAnOldOperationIsSuperseded();
@@ -255,14 +256,14 @@ void TestPatientPush::deleteConverges()
     const QString id = syncedPatient(QStringLiteral("D-%1").arg(goneOnServer), remoteId);
     QVERIFY(PatientDao::instance().deleteWithSync(id));
     if (goneOnServer)
-        call(RestApi::deletePatient(qint32(remoteId)));
+        call(RestApi::deletePatient(remoteId));
 
     const PushOutcome outcome = push(id, QuorDBSyncOperation::Delete);
     QVERIFY2(outcome.success, qPrintable(outcome.message));
     QCOMPARE(outcome.message, QString());
     QVERIFY(!outcome.acknowledgement.apply);
     int code = 0;
-    call(RestApi::getPatient(qint32(remoteId)), &code);
+    call(RestApi::getPatient(remoteId), &code);
     QCOMPARE(code, 404);
 }
 
@@ -372,8 +373,15 @@ void TestPatientPush::failures_data()
     QTest::newRow("external id conflict on a delete is permanent")
         << 409 << QByteArray(R"({"code":409,"message":"external id already exists"})") << remove
         << "external id already exists" << false;
-    QTest::newRow("401 is permanent") << 401 << QByteArray(R"({"code":401,"message":"Authentication required"})")
-                                      << update << "Authentication required" << false;
+    // Turned away for a passing reason, not for the patient: tried again.
+    QTest::newRow("401 is retried") << 401 << QByteArray(R"({"code":401,"message":"Authentication required"})")
+                                    << update << "Authentication required" << true;
+    QTest::newRow("408 is retried") << 408 << QByteArray(R"({"code":408,"message":"Request timeout"})") << create
+                                    << "Request timeout" << true;
+    QTest::newRow("429 is retried") << 429 << QByteArray(R"({"code":429,"message":"Too many requests"})") << remove
+                                    << "Too many requests" << true;
+    QTest::newRow("403 is permanent") << 403 << QByteArray(R"({"code":403,"message":"Forbidden"})") << update
+                                      << "Forbidden" << false;
     QTest::newRow("refusal inside a 200 answer")
         << 200 << QByteArray(R"({"code":400,"messageEn":"Bad value","message":"x"})") << create << "Bad value"
         << false;
@@ -418,6 +426,18 @@ void TestPatientPush::unreachableServerIsRetryable()
     const QString id = createPatient(QStringLiteral("N-1"));
     useServer(QStringLiteral("http://127.0.0.1:%1/").arg(tessara::test::closedLoopbackPort()));
     const PushOutcome outcome = push(id, QuorDBSyncOperation::Create);
+    QVERIFY(!outcome.success);
+    QVERIFY(outcome.retryable);
+    QCOMPARE(registryRow(kPatients, id).remoteId, 0);
+}
+
+void TestPatientPush::lapsedSessionIsRetryable()
+{
+    // The real server with a token it does not know.
+    const QString id = createPatient(QStringLiteral("N-2"));
+    useServer(m_server.baseUrl(), QStringLiteral("lapsed-token"));
+    const PushOutcome outcome = push(id, QuorDBSyncOperation::Create);
+    QCOMPARE(outcome.calls, 1);
     QVERIFY(!outcome.success);
     QVERIFY(outcome.retryable);
     QCOMPARE(registryRow(kPatients, id).remoteId, 0);

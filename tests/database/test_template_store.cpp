@@ -8,6 +8,7 @@
 #include "database/PullReconciliation.h"
 #include "database/TemplateDao.h"
 #include "network/ScriptedHttpServer.h"
+#include "support/ServerIdSeed.h"
 #include "support/TestMain.h"
 
 #include <QSignalSpy>
@@ -65,6 +66,8 @@ private slots:
     void searchPageRefusesBadPages();
     void createForCurrentUserStampsOwner();
     void pushesReachTheServer();
+    void serverIdsBeyond32Bits_data();
+    void serverIdsBeyond32Bits();
     void refusedCodeIsBumpedAndQueuedAgain_data();
     void refusedCodeIsBumpedAndQueuedAgain();
     void codeRepairGivesUpAfterFiftyCandidates();
@@ -230,6 +233,45 @@ void TestTemplateStore::pushesReachTheServer()
     QVERIFY(acknowledge(kTemplates, id, updated));
     QCOMPARE(onServer().at(0).toObject().value("diagnosistemp").toString(), QStringLiteral("second"));
     QCOMPARE(onServer().at(0).toObject().value("id").toInteger(), serverId);
+
+    QVERIFY(TemplateDao::instance().deleteWithSync(id));
+    const PushOutcome deleted = push(kTemplates, id, QuorDBSyncOperation::Delete);
+    QVERIFY2(deleted.success, qPrintable(deleted.message));
+    QCOMPARE(onServer().size(), 0);
+}
+
+void TestTemplateStore::serverIdsBeyond32Bits_data()
+{
+    QTest::addColumn<qint64>("serverId");
+    QTest::newRow("above 2^31") << (qint64(1) << 31) + 9;
+    QTest::newRow("above 2^32") << (qint64(1) << 32) + 9;
+}
+
+void TestTemplateStore::serverIdsBeyond32Bits()
+{
+    QFETCH(qint64, serverId);
+    QVERIFY(tessara::test::seedNextServerId(m_server, QStringLiteral("templates"), serverId));
+    const QString code = QStringLiteral("BIG-") + QString::number(serverId);
+    const QString id = addTemplate(code, kOwner, QStringLiteral("Dry"), QStringLiteral("first"));
+    const PushOutcome created = push(kTemplates, id, QuorDBSyncOperation::Create);
+    QVERIFY2(created.success, qPrintable(created.message));
+    QVERIFY(acknowledge(kTemplates, id, created));
+    QCOMPARE(registryRow(kTemplates, id).remoteId, serverId);
+    const auto onServer = [&code] {
+        return call(RestApi::listTemplates(1, 10, QString(), QString(), code)).data().value("items").toArray();
+    };
+
+    // The update and the delete reach that template, not one whose id is
+    // the lower 32 bits of it.
+    TemplateEntity t = TemplateDao::instance().findById(id);
+    t.setDescription(QStringLiteral("second"));
+    QVERIFY(TemplateDao::instance().updateWithSync(t));
+    const PushOutcome updated = push(kTemplates, id, QuorDBSyncOperation::Update);
+    QVERIFY2(updated.success, qPrintable(updated.message));
+    QVERIFY(acknowledge(kTemplates, id, updated));
+    QCOMPARE(onServer().size(), 1);
+    QCOMPARE(onServer().at(0).toObject().value("id").toInteger(), serverId);
+    QCOMPARE(onServer().at(0).toObject().value("diagnosistemp").toString(), QStringLiteral("second"));
 
     QVERIFY(TemplateDao::instance().deleteWithSync(id));
     const PushOutcome deleted = push(kTemplates, id, QuorDBSyncOperation::Delete);

@@ -6,6 +6,7 @@
 
 #include "database/CacheServerTestBed.h"
 #include "database/ClinicalFixture.h"
+#include "database/EnginePushFixture.h"
 
 #include "app/GlobalConfig.h"
 #include "network/RestApi.h"
@@ -17,6 +18,7 @@
 #include "network/ScriptedHttpServer.h"
 #include "support/ManualClock.h"
 #include "support/QuorServerProcess.h"
+#include "support/ServerIdSeed.h"
 #include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
@@ -28,7 +30,9 @@
 #include <memory>
 
 using namespace clinicalfixture;
+using enginepush::PushOutcome;
 using quordb::QuorDBSyncManager;
+using quordb::QuorDBSyncOperation;
 using tessara::test::QuorServerProcess;
 using tessara::test::RecordedRequest;
 using tessara::test::ScriptedHttpServer;
@@ -70,7 +74,7 @@ qint64 serverCreate(const QString& externalId)
 
 QJsonObject serverPatient(qint64 remoteId)
 {
-    return call(RestApi::getPatient(qint32(remoteId))).value(QStringLiteral("data")).toObject();
+    return call(RestApi::getPatient(remoteId)).value(QStringLiteral("data")).toObject();
 }
 
 // Patients on the server with this external id.
@@ -136,11 +140,17 @@ private slots:
     void onlineUpdateServerFailureRetriesLater();
     void failureClasses_data();
     void failureClasses();
+    void serverIdsBeyond32Bits_data();
+    void serverIdsBeyond32Bits();
 
 private:
     void useStandIn() { useServer(m_server.baseUrl()); }
     void script(int status, const QByteArray& body);
     QString syncedOnServer(const QString& externalId, qint64* remoteId);
+    // A pending create handed to the push pass, sent to the real server
+    // after another workstation took its external id there: refused,
+    // renamed and sent again, as any pending create.
+    void pushPassSendsWithExternalIdRepair(const QString& id, const QString& externalId);
 };
 
 void TestPatientService::initTestCase()
@@ -184,6 +194,28 @@ QString TestPatientService::syncedOnServer(const QString& externalId, qint64* re
     if (!PatientDao::instance().createWithSync(p) || !markSynced(kPatients, p.id(), *remoteId))
         return QString();
     return p.id();
+}
+
+void TestPatientService::pushPassSendsWithExternalIdRepair(const QString& id, const QString& externalId)
+{
+    useStandIn();
+    QVERIFY(serverCreate(externalId) > 0);
+    const PushOutcome refused = enginepush::push(kPatients, id, QuorDBSyncOperation::Create);
+    QCOMPARE(refused.calls, 1);
+    QVERIFY(!refused.success);
+    QCOMPARE(refused.message, QStringLiteral("External ID already exists"));
+    QVERIFY(refused.retryable);
+    QCOMPARE(PatientDao::instance().findById(id).externalId(), externalId + QStringLiteral("_2"));
+    QCOMPARE(registryRow(kPatients, id).syncStatus, QStringLiteral("pending_create"));
+
+    const PushOutcome sent = enginepush::push(kPatients, id, QuorDBSyncOperation::Create);
+    QVERIFY2(sent.success, qPrintable(sent.message));
+    QVERIFY(enginepush::acknowledge(kPatients, id, sent));
+    const SyncRegistryRecord row = registryRow(kPatients, id);
+    QCOMPARE(row.syncStatus, QStringLiteral("synced"));
+    QCOMPARE(serverPatient(row.remoteId).value(QStringLiteral("externalId")).toString(),
+             externalId + QStringLiteral("_2"));
+    QCOMPARE(serverCount(externalId), 1);
 }
 
 void TestPatientService::offlineCreateIsLocalFirst()
@@ -267,9 +299,11 @@ void TestPatientService::onlineCreateAnsweredWithoutId()
     QVERIFY(!answer.ok);
     QCOMPARE(answer.message, QStringLiteral("Patient ID is not valid"));
     QVERIFY(answer.patient.id().isEmpty());
+    // Left to the push pass, like any server failure.
     const SyncRegistryRecord row = registryRow(kPatients, p.id());
-    QCOMPARE(row.syncStatus, QStringLiteral("online_reserved"));
-    QCOMPARE(row.errorMessage, QStringLiteral("Patient ID is not valid"));
+    QCOMPARE(row.syncStatus, QStringLiteral("pending_create"));
+    QCOMPARE(row.retryCount, 1);
+    QVERIFY(!payloadIsOnlineCreate(row));
     QCOMPARE(row.remoteId, 0);
 }
 
@@ -302,22 +336,27 @@ void TestPatientService::onlineCreateKeptPending()
 
     PatientDao& dao = PatientDao::instance();
     QSignalSpy saved(&dao, &quordb::QuorDBDaoBase::entitySaved);
-    PatientEntity p = newPatient(QStringLiteral("K-1"));
+    const QString externalId = QStringLiteral("K-") + server;
+    PatientEntity p = newPatient(externalId);
     Answer answer;
     PatientService::instance().createPatient(p, answer.callback());
     const QString operationId = registryRow(kPatients, p.id()).operationId;
     QVERIFY(answer.wait());
 
-    // Saved locally; the push pass sends the same request later.
+    // Saved locally; the push pass sends the same request later, as an
+    // ordinary pending create: the online write has given its answer.
     QVERIFY(answer.ok);
     QCOMPARE(answer.message, QString());
     QCOMPARE(answer.patient.id(), p.id());
     const SyncRegistryRecord row = registryRow(kPatients, p.id());
     QCOMPARE(row.syncStatus, QStringLiteral("pending_create"));
     QCOMPARE(row.operationId, operationId);
-    QVERIFY(payloadIsOnlineCreate(row));
+    QVERIFY(!row.requestPayload.isEmpty());
+    QVERIFY(!payloadIsOnlineCreate(row));
     QCOMPARE(saved.size(), 1);
     QCOMPARE(idsOf(dao.searchPage(0, 10, QString(), 0)), QStringList{p.id()});
+
+    pushPassSendsWithExternalIdRepair(p.id(), externalId);
 }
 
 void TestPatientService::onlineCreateRefused_data()
@@ -359,19 +398,29 @@ void TestPatientService::onlineCreateRefused()
 
 void TestPatientService::onlineCreateServerFailure()
 {
+    tessara::test::ManualClock clock(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
     script(503, R"({"code":503,"message":"Service busy"})");
+    QSignalSpy saved(&PatientDao::instance(), &quordb::QuorDBDaoBase::entitySaved);
     PatientEntity p = newPatient(QStringLiteral("B-1"));
     Answer answer;
     PatientService::instance().createPatient(p, answer.callback());
     QVERIFY(answer.wait());
     QVERIFY(!answer.ok);
     QCOMPARE(answer.message, QStringLiteral("Service busy"));
-    // Left for the start-up recovery; still not listed.
+    // The server failed, not the patient: it is listed at once and the push
+    // pass tries the same request again after the retry time.
     const SyncRegistryRecord row = registryRow(kPatients, p.id());
-    QCOMPARE(row.syncStatus, QStringLiteral("online_reserved"));
-    QCOMPARE(row.errorMessage, QStringLiteral("Service busy"));
-    QVERIFY(payloadIsOnlineCreate(row));
-    QCOMPARE(PatientDao::instance().countVisible(QString(), 0), 0);
+    QCOMPARE(row.syncStatus, QStringLiteral("pending_create"));
+    QCOMPARE(row.retryCount, 1);
+    QCOMPARE(QDateTime::fromString(row.nextRetryAt, Qt::ISODate), clock.now().addSecs(10));
+    QVERIFY(!payloadIsOnlineCreate(row));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(PatientDao::instance().countVisible(QString(), 0), 1);
+    QCOMPARE(idsOf(PatientDao::instance().searchPage(0, 10, QString(), 0)), QStringList{p.id()});
+    // Its external id is the listed patient's, not a hidden one's.
+    QCOMPARE(PatientService::instance().findByExternalId(QStringLiteral("B-1")).id(), p.id());
+
+    pushPassSendsWithExternalIdRepair(p.id(), QStringLiteral("B-1"));
 }
 
 void TestPatientService::onlineCreateOfTakenIdIsRefusedLocally()
@@ -625,6 +674,69 @@ void TestPatientService::failureClasses()
     QFETCH(bool, update);
     QFETCH(int, expected);
     QCOMPARE(int(PatientService::classifyFailure(code, message, update)), expected);
+}
+
+void TestPatientService::serverIdsBeyond32Bits_data()
+{
+    QTest::addColumn<qint64>("serverId");
+    QTest::newRow("above 2^31") << (qint64(1) << 31) + 5;
+    QTest::newRow("above 2^32") << (qint64(1) << 32) + 5;
+}
+
+void TestPatientService::serverIdsBeyond32Bits()
+{
+    QFETCH(qint64, serverId);
+    const QString tag = QString::number(serverId);
+    QVERIFY(tessara::test::seedNextServerId(m_server, QStringLiteral("patients"), serverId));
+
+    // Created online: the server's id is kept whole.
+    PatientEntity p = newPatient(QStringLiteral("W-") + tag);
+    Answer created;
+    PatientService::instance().createPatient(p, created.callback());
+    QVERIFY(created.wait());
+    QVERIFY2(created.ok, qPrintable(created.message));
+    QCOMPARE(registryRow(kPatients, p.id()).remoteId, serverId);
+
+    // Changed online: the request reaches that patient.
+    PatientEntity edit = PatientDao::instance().findById(p.id());
+    edit.setNotes(QStringLiteral("online edit"));
+    Answer updated;
+    PatientService::instance().updatePatient(edit, updated.callback());
+    QVERIFY(updated.wait());
+    QVERIFY2(updated.ok, qPrintable(updated.message));
+    QCOMPARE(serverPatient(serverId).value(QStringLiteral("notes")).toString(), QStringLiteral("online edit"));
+
+    // Changed locally and pushed by the store.
+    edit = PatientDao::instance().findById(p.id());
+    edit.setNotes(QStringLiteral("pushed edit"));
+    QVERIFY(PatientService::instance().updateLocal(edit));
+    const PushOutcome pushed = enginepush::push(kPatients, p.id(), QuorDBSyncOperation::Update);
+    QVERIFY2(pushed.success, qPrintable(pushed.message));
+    QVERIFY(enginepush::acknowledge(kPatients, p.id(), pushed));
+    QCOMPARE(serverPatient(serverId).value(QStringLiteral("notes")).toString(), QStringLiteral("pushed edit"));
+
+    // Fetched by its server id: another patient that only the server has,
+    // with the next id.
+    const qint64 otherId = serverCreate(QStringLiteral("X-") + tag);
+    QCOMPARE(otherId, serverId + 1);
+    PatientEntity fetched;
+    bool fetchedDone = false;
+    PatientService::instance().findByRemoteId(otherId, [&](const PatientEntity& found) {
+        fetched = found;
+        fetchedDone = true;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return fetchedDone; }, 15000));
+    QCOMPARE(fetched.externalId(), QStringLiteral("X-") + tag);
+    QCOMPARE(registryRow(kPatients, fetched.id()).remoteId, otherId);
+
+    // Deleted locally and pushed: the server's patient is gone.
+    QVERIFY(PatientService::instance().deletePatient(p.id()));
+    const PushOutcome deleted = enginepush::push(kPatients, p.id(), QuorDBSyncOperation::Delete);
+    QVERIFY2(deleted.success, qPrintable(deleted.message));
+    int code = 0;
+    call(RestApi::getPatient(serverId), &code);
+    QCOMPARE(code, 404);
+    QCOMPARE(serverPatient(otherId).value(QStringLiteral("externalId")).toString(), QStringLiteral("X-") + tag);
 }
 
 TESSARA_TEST_MAIN(TestPatientService)

@@ -216,6 +216,8 @@ private slots:
     void patientReadFailure_data();
     void patientReadFailure();
     void mediaAndFavouriteChecks();
+    void goneItemOrFavouriteWithLocalWorkStays_data();
+    void goneItemOrFavouriteWithLocalWorkStays();
     void parseIdSet_data();
     void parseIdSet();
     void newDataVersionStartsANewCycle();
@@ -544,6 +546,10 @@ void TestBackgroundScanCoordinator::goneRecordsArePurgedUnlessTheyChanged()
     QVERIFY(addSyncedExam(QStringLiteral("e12"), QStringLiteral("p1"), 12));  // gone
     QVERIFY(addSyncedExam(QStringLiteral("e13"), QStringLiteral("p2"), 13));  // gone, with an unsent item
     QVERIFY(addExamItem(QStringLiteral("i13"), QStringLiteral("e13")));
+    // Its push waits (a retry time far ahead): this is about what the scan
+    // does with it.
+    QVERIFY(setRegistry(QStringLiteral("exam_items"), QStringLiteral("i13"),
+                        QStringLiteral("next_retry_at = '9999-12-31T00:00:00.000Z'")));
     QVERIFY(setRegistry(QStringLiteral("patients"), QStringLiteral("p4"),
                         QStringLiteral("sync_status = 'pending_update', local_revision = local_revision + 1")));
 
@@ -662,6 +668,65 @@ void TestBackgroundScanCoordinator::mediaAndFavouriteChecks()
     QVERIFY(stepUntil(BackgroundScanPhase::Deletions, 4));
     QVERIFY(!stepOk());
     QCOMPARE(rows(QStringLiteral("favorites"), QStringLiteral("f12")), 1);
+}
+
+void TestBackgroundScanCoordinator::goneItemOrFavouriteWithLocalWorkStays_data()
+{
+    // Which record carries local work the server has not had, and what it
+    // is. Its retry time lies far ahead, so the push pass leaves it alone
+    // while the scan looks at it.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("work");
+    const QString later = QStringLiteral(", next_retry_at = '9999-12-31T00:00:00.000Z'");
+    QTest::newRow("item edited") << "exam_items"
+                                 << "sync_status = 'pending_update', local_revision = local_revision + 1" + later;
+    QTest::newRow("item being pushed")
+        << "exam_items"
+        << "sync_status = 'syncing', previous_status = 'pending_update', request_status = 'pending_update', "
+           "request_payload = '{}', local_revision = local_revision + 1" + later;
+    QTest::newRow("item in error") << "exam_items"
+                                   << "sync_status = 'error', previous_status = 'pending_update', "
+                                      "local_revision = local_revision + 1" + later;
+    QTest::newRow("favourite edited") << "favorites"
+                                      << "sync_status = 'pending_update', local_revision = local_revision + 1" + later;
+    QTest::newRow("favourite being pushed")
+        << "favorites"
+        << "sync_status = 'syncing', previous_status = 'pending_update', request_status = 'pending_update', "
+           "request_payload = '{}', local_revision = local_revision + 1" + later;
+}
+
+void TestBackgroundScanCoordinator::goneItemOrFavouriteWithLocalWorkStays()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, work);
+    // The server still has both exams, but none of the local items and
+    // neither favourite.
+    m_clinic.patients = {1};
+    m_clinic.exams = {{1, {11, 12}}};
+    QVERIFY(addSyncedPatient(QStringLiteral("p1"), 1));
+    QVERIFY(addSyncedExam(QStringLiteral("e11"), QStringLiteral("p1"), 11));
+    QVERIFY(addSyncedExam(QStringLiteral("e12"), QStringLiteral("p1"), 12));
+    QVERIFY(addExamItem(QStringLiteral("iw"), QStringLiteral("e11")));
+    QVERIFY(markSynced(QStringLiteral("exam_items"), QStringLiteral("iw"), 601));
+    QVERIFY(addExamItem(QStringLiteral("ix"), QStringLiteral("e11")));
+    QVERIFY(markSynced(QStringLiteral("exam_items"), QStringLiteral("ix"), 602));
+    QVERIFY(addFavorite(QStringLiteral("fw"), QStringLiteral("e11")));
+    QVERIFY(markSynced(QStringLiteral("favorites"), QStringLiteral("fw"), 81));
+    QVERIFY(addFavorite(QStringLiteral("fx"), QStringLiteral("e12")));
+    QVERIFY(markSynced(QStringLiteral("favorites"), QStringLiteral("fx"), 82));
+    const QString kept = table == QLatin1String("exam_items") ? QStringLiteral("iw") : QStringLiteral("fw");
+    QVERIFY(setRegistry(table, kept, work));
+
+    QVERIFY(runToComplete(100));
+    // The record with local work stays with its registry row as it was; the
+    // synced ones the server no longer has are gone.
+    QCOMPARE(rows(table, kept), 1);
+    QVERIFY(registry().entry(table, kept).syncStatus != QLatin1String("synced"));
+    QCOMPARE(rows(QStringLiteral("exam_items"), QStringLiteral("ix")), 0);
+    QCOMPARE(rows(QStringLiteral("favorites"), QStringLiteral("fx")), 0);
+    QCOMPARE(rows(QStringLiteral("exam_items"), QStringLiteral("iw")), kept == QLatin1String("iw") ? 1 : 0);
+    QCOMPARE(rows(QStringLiteral("favorites"), QStringLiteral("fw")), kept == QLatin1String("fw") ? 1 : 0);
+    QCOMPARE(storedState().phase, BackgroundScanPhase::Complete);
 }
 
 void TestBackgroundScanCoordinator::parseIdSet_data()

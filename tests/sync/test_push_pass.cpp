@@ -66,7 +66,11 @@ private slots:
     void editWhilePushInFlightRependsTheRow();
     void onlyTheFirstCompletionCounts();
     void deletes();
-    void parentGoneOnServerKeepsLocalWork();
+    void parentGoneOnServerIsPurgedWithThePushedRecord_data();
+    void parentGoneOnServerIsPurgedWithThePushedRecord();
+    void parentGoneOnServerKeepsOtherLocalWork();
+    void parentCheckFailures_data();
+    void parentCheckFailures();
     void failingAcknowledgementStopsAtRetryLimit();
     void supersededRequestKeepsTheNewRequest();
 
@@ -407,29 +411,123 @@ void TestPushPass::deletes()
     QCOMPARE(syncedCount(synced, QStringLiteral("patients"), QStringLiteral("known"), true), 1);
 }
 
-void TestPushPass::parentGoneOnServerKeepsLocalWork()
+void TestPushPass::parentGoneOnServerIsPurgedWithThePushedRecord_data()
+{
+    // The record pushed (a new one under the synced tree) and the parent
+    // the server answers "not found" for.
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("goneParent");
+    QTest::newRow("exam under a deleted patient") << "exams" << "patients";
+    QTest::newRow("item under a deleted patient") << "exam_items" << "patients";
+    QTest::newRow("item under a deleted exam") << "exam_items" << "exams";
+    QTest::newRow("favourite under a deleted exam") << "favorites" << "exams";
+}
+
+void TestPushPass::parentGoneOnServerIsPurgedWithThePushedRecord()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, goneParent);
+    seedSyncedTree();
+    const QString id = QStringLiteral("r1");
+    if (type == QLatin1String("exams"))
+        QVERIFY(addExam(id, QStringLiteral("P0")));
+    else if (type == QLatin1String("exam_items"))
+        QVERIFY(addExamItem(id, QStringLiteral("E0")));
+    else
+        QVERIFY(addFavorite(id, QStringLiteral("E0")));
+    const QString gonePath = goneParent == QLatin1String("patients") ? QStringLiteral("/api/v1/patients/100")
+                                                                     : QStringLiteral("/api/v1/exams/200");
+    m_server.other = [gonePath](const RecordedRequest& request) {
+        if (request.path() == gonePath)
+            return gonePath.contains(QLatin1String("patients"))
+                       ? ScriptedReply::json(404, R"({"code":404,"message":"Patient not found"})")
+                       : ScriptedReply::json(404, R"({"code":404,"message":"Exam not found"})");
+        return ScriptedReply::json(200, R"({"code":200,"data":{}})");
+    };
+    QSignalSpy synced(&engine(), &QuorDBSyncManager::entitySynced);
+    const QString goneId = goneParent == QLatin1String("patients") ? QStringLiteral("P0") : QStringLiteral("E0");
+
+    // The parent goes with everything below it, the pushed record included:
+    // it can never reach a parent the server no longer has.
+    QTRY_COMPARE(syncedCount(synced, goneParent, goneId, true), 1);
+    QCOMPARE(m_fakes.purged, QStringList{goneParent + QLatin1Char(':') + goneId});
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = :id").arg(type), {{QStringLiteral("id"), id}}),
+             0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams WHERE id = 'E0'")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients WHERE id = 'P0'")),
+             goneParent == QLatin1String("patients") ? 0 : 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sync_registry WHERE local_id IN ('r1', 'E0')")), 0);
+    // Nothing is left to send again, and nothing was reported as failed.
+    QCOMPARE(m_fakes.countFor(type, id), 0);
+    QCOMPARE(syncedCount(synced, type, id, false), 0);
+    QVERIFY(!engine().isTaskInFlight(type, id));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sync_registry WHERE sync_status = 'error'")), 0);
+}
+
+void TestPushPass::parentGoneOnServerKeepsOtherLocalWork()
 {
     seedSyncedTree();
+    // Two new exams under the patient: neither one's push may throw the
+    // other away with the patient.
     QVERIFY(addExam(QStringLiteral("e1"), QStringLiteral("P0")));
+    QVERIFY(addExam(QStringLiteral("e2"), QStringLiteral("P0")));
     m_server.other = [](const RecordedRequest& request) {
         if (request.path() == QLatin1String("/api/v1/patients/100"))
             return ScriptedReply::json(404, R"({"code":404,"message":"Patient not found"})");
         return ScriptedReply::json(200, R"({"code":200,"data":{}})");
     };
+    // What stays in 'error' is named where support looks.
+    QTest::ignoreMessage(QtWarningMsg, "Sync record stays in error: exams e1");
+    QTest::ignoreMessage(QtWarningMsg, "Sync record stays in error: exams e2");
     QSignalSpy synced(&engine(), &QuorDBSyncManager::entitySynced);
 
     QTRY_COMPARE(status(QStringLiteral("exams"), QStringLiteral("e1")), QStringLiteral("error"));
+    QTRY_COMPARE(status(QStringLiteral("exams"), QStringLiteral("e2")), QStringLiteral("error"));
     QCOMPARE(registry().entry(QStringLiteral("exams"), QStringLiteral("e1")).errorMessage,
              QStringLiteral("Patient not found"));
-    // The unsynced exam is not taken down with its patient, and its push is
-    // reported as failed.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients WHERE id = 'P0'")), 1);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams WHERE id IN ('E0', 'e1')")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams WHERE id IN ('E0', 'e1', 'e2')")), 3);
     QVERIFY(m_fakes.purged.isEmpty());
     QCOMPARE(m_fakes.countFor(QStringLiteral("exams"), QStringLiteral("e1")), 0);
     QCOMPARE(syncedCount(synced, QStringLiteral("exams"), QStringLiteral("e1"), false), 1);
-    QCOMPARE(syncedCount(synced, QStringLiteral("exams"), QStringLiteral("e1"), true), 0);
+    QCOMPARE(syncedCount(synced, QStringLiteral("exams"), QStringLiteral("e2"), false), 1);
     QCOMPARE(syncedCount(synced, QStringLiteral("patients"), QStringLiteral("P0"), true), 0);
+}
+
+void TestPushPass::parentCheckFailures_data()
+{
+    // The parent check's answer and what becomes of the child after it.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("retried");
+    QTest::newRow("401 session lapsed") << 401 << QByteArray(R"({"code":401,"message":"Unauthorized"})") << true;
+    QTest::newRow("408 timed out") << 408 << QByteArray(R"({"code":408,"message":"Request timeout"})") << true;
+    QTest::newRow("429 too many") << 429 << QByteArray(R"({"code":429,"message":"Slow down"})") << true;
+    QTest::newRow("503 busy") << 503 << QByteArray(R"({"code":503,"message":"Busy"})") << true;
+    QTest::newRow("403 refused") << 403 << QByteArray(R"({"code":403,"message":"No access"})") << false;
+    QTest::newRow("404 of no route") << 404 << QByteArray(R"({"code":404,"message":"No such route"})") << false;
+}
+
+void TestPushPass::parentCheckFailures()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, retried);
+    seedSyncedTree();
+    QVERIFY(addExam(QStringLiteral("e1"), QStringLiteral("P0")));
+    m_server.other = [status, body](const RecordedRequest& request) {
+        if (request.path() == QLatin1String("/api/v1/patients/100"))
+            return ScriptedReply::json(status, body);
+        return ScriptedReply::json(200, R"({"code":200,"data":{}})");
+    };
+    QSignalSpy synced(&engine(), &QuorDBSyncManager::entitySynced);
+
+    QTRY_COMPARE(syncedCount(synced, QStringLiteral("exams"), QStringLiteral("e1"), false), 1);
+    const SyncRegistryRecord row = registry().entry(QStringLiteral("exams"), QStringLiteral("e1"));
+    QCOMPARE(row.syncStatus, retried ? QStringLiteral("pending_create") : QStringLiteral("error"));
+    QCOMPARE(row.retryCount, retried ? 1 : 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients WHERE id = 'P0'")), 1);
+    QCOMPARE(m_fakes.countFor(QStringLiteral("exams"), QStringLiteral("e1")), 0);
 }
 
 void TestPushPass::failingAcknowledgementStopsAtRetryLimit()
