@@ -781,6 +781,15 @@ QDateTime SyncRegistryStore::earliestRetryTime()
 
 bool SyncRegistryStore::recoverInterrupted()
 {
+    // The patient service marks the request of a create it sends online
+    // itself; a mark that outlived its process (killed mid-call, or left
+    // by an older version on a row that went to the push pass) would keep
+    // the push pass from repairing that create's external-id conflict.
+    if (!db().executeInTransaction(
+            QStringLiteral("UPDATE sync_registry SET request_payload = json_remove(request_payload, "
+                           "'$.__online_create') WHERE entity_type = 'patients' AND json_valid(request_payload) "
+                           "AND json_type(request_payload, '$.__online_create') IS NOT NULL")))
+        return false;
     if (!db().executeInTransaction(
             QStringLiteral("UPDATE sync_registry SET sync_status = CASE WHEN request_status = 'pending_update' THEN "
                            "'pending_update' ELSE 'pending_create' END WHERE sync_status = 'online_reserved'")))

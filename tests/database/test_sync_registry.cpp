@@ -328,6 +328,16 @@ void TestSyncRegistry::statusTransitions_data()
     QTest::newRow("reserved update of another owner -> pending_update")
         << m({{"sync_status", "online_reserved"}, {"request_status", "pending_update"}, {"owner_uid", 9}})
         << "recoverInterrupted" << true << m({{"sync_status", "pending_update"}});
+    QTest::newRow("interrupted online create -> ordinary pending create")
+        << m({{"sync_status", "online_reserved"}, {"request_status", "pending_create"},
+              {"request_payload", "{\"externalId\":\"P1\",\"__online_create\":true}"}})
+        << "recoverInterrupted" << true
+        << m({{"sync_status", "pending_create"}, {"request_payload", "{\"externalId\":\"P1\"}"}});
+    QTest::newRow("stale online-create mark on a row in error is dropped")
+        << m({{"sync_status", "error"}, {"previous_status", "pending_create"},
+              {"request_payload", "{\"__online_create\":true,\"externalId\":\"P1\"}"}})
+        << "recoverInterrupted" << true
+        << m({{"sync_status", "error"}, {"request_payload", "{\"externalId\":\"P1\"}"}});
     QTest::newRow("reserved without request status -> pending_create")
         << m({{"sync_status", "online_reserved"}, {"request_status", ""}}) << "recoverInterrupted" << true
         << m({{"sync_status", "pending_create"}});
