@@ -91,7 +91,21 @@ LoginWidget::LoginWidget(QWidget* parent)
     connect(ui->btnShowPassword, &QPushButton::toggled, this, [this](bool checked) {
         ui->passwordEdit->setEchoMode(checked ? QLineEdit::Normal : QLineEdit::Password);
     });
-    connect(reachabilityChecker, &NetworkChecker::onHostReachable, this, &LoginWidget::onHostReachable);
+    // The result is handled on a turn of its own: it may open a message box,
+    // whose event loop must not run inside the probe socket's signal (a
+    // sign-in finishing in it deletes this window, the checker and the socket
+    // with it). A result that a newer probe has overtaken meanwhile is
+    // dropped, so it is never taken for the answer to a later test.
+    connect(reachabilityChecker, &NetworkChecker::onHostReachable, this, [this](bool reachable) {
+        const quint64 probe = probeSerial;
+        QMetaObject::invokeMethod(
+            this,
+            [this, probe, reachable]() {
+                if (probe == probeSerial)
+                    onHostReachable(reachable);
+            },
+            Qt::QueuedConnection);
+    });
     connect(ui->btnShowDefaultPassword, &QPushButton::clicked, this, &LoginWidget::showDefaultPasswordHint);
     connect(ui->forgotPasswordLabel, &QLabel::linkActivated, this, [this]() { onForgotPasswordClicked(); });
 }
@@ -314,7 +328,7 @@ void LoginWidget::setServerAddress(const QString& host, const QString& port)
     if (!historyAccounts.isEmpty())
         ui->accountEdit->setText(historyAccounts.first());
     if (changed && !connectionTestPending)
-        reachabilityChecker->checkHostReachable(host, portNumber(port));
+        startProbe(host, port);
 }
 
 void LoginWidget::setServerReachable(bool reachable)
@@ -380,7 +394,12 @@ void LoginWidget::onServerClicked()
     serverSettingDialog = dialog;
     dialog->setServerSettings(computerRole, serverAddressList);
     connect(dialog, &ServerSettingWidget::signalConnectionTest, this, &LoginWidget::onConnectionTest);
+    // A sign-in that finishes while the dialog runs deletes this window (and
+    // the dialog with it) inside the dialog's event loop.
+    const QPointer<LoginWidget> self(this);
     dialog->exec();
+    if (!self)
+        return;
     serverSettingDialog = nullptr;
 }
 
@@ -415,15 +434,35 @@ void LoginWidget::onConnectionTest(ComputerRole role, const QString& address, co
     testedAddress = address;
     testedPort = port;
     connectionTestPending = true;
+    // Only the answer of the probe made for this test counts: a probe still
+    // under way (of the window's address) is given up, and its answer, if
+    // already on its way, is dropped.
+    ++probeSerial;
+    reachabilityChecker->cancelInFlight();
     if (serverSettingDialog)
         serverSettingDialog->setTesting(true);
     const bool serverRole = role == ComputerRole::ServerComputer;
-    if (serverRole && localServerStarter && !localServerStarter()) {
-        onHostReachable(false);
-        return;
+    if (serverRole && localServerStarter) {
+        // The start waits for the server's health check in event loops of
+        // its own, in which this window can be deleted; the copy keeps the
+        // function alive while it runs.
+        const std::function<bool()> starter = localServerStarter;
+        const QPointer<LoginWidget> self(this);
+        const bool started = starter();
+        if (!self)
+            return;
+        if (!started) {
+            onHostReachable(false);
+            return;
+        }
     }
-    reachabilityChecker->checkHostReachable(serverRole ? QStringLiteral("localhost") : address.trimmed(),
-                                            portNumber(port));
+    startProbe(serverRole ? QStringLiteral("localhost") : address.trimmed(), port);
+}
+
+void LoginWidget::startProbe(const QString& host, const QString& port)
+{
+    ++probeSerial;
+    reachabilityChecker->checkHostReachable(host, portNumber(port));
 }
 
 void LoginWidget::onHostReachable(bool reachable)
@@ -442,9 +481,14 @@ void LoginWidget::onHostReachable(bool reachable)
         computerRole = static_cast<int>(role);
         serverHost = role == ComputerRole::ServerComputer ? QStringLiteral("localhost") : testedAddress.trimmed();
         serverPort = testedPort;
+        // Saving and the message box both run while a sign-in may finish and
+        // delete this window.
+        const QPointer<LoginWidget> self(this);
         emit saveServerInfoRequested(role, testedAddress, testedPort);
+        if (!self)
+            return;
         CommonMessageBox::information(nullptr, tr("Server Connection"), tr("Server connection succeeded."));
-        if (serverSettingDialog)
+        if (self && serverSettingDialog)
             serverSettingDialog->close();
         return;
     }

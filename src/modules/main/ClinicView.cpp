@@ -4,6 +4,7 @@
 #include "database/entities/PatientEntity.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 ClinicView::ClinicView(QWidget* parent)
@@ -61,9 +62,12 @@ void ClinicView::requestLeave(std::function<void()> continuation)
 
 void ClinicView::confirmLeave(std::function<void()> continuation)
 {
+    // The view goes with its main window, which a take-over deletes while
+    // the question is open: there is then nothing left to leave.
+    const QPointer<ClinicView> self(this);
     const int answer = CommonMessageBox::question(nullptr, tr("Unsaved changes"),
                                                   tr("There is unsaved work. Leave anyway?"), tr("Leave"),
                                                   tr("Cancel"), 12);
-    if (answer == CommonMessageBox::AcceptButton && continuation)
+    if (self && answer == CommonMessageBox::AcceptButton && continuation)
         continuation();
 }

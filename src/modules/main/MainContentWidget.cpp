@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -245,8 +246,11 @@ void MainContentWidget::installTileFilter(QWidget* tile)
 
 void MainContentWidget::openTutorial(const TutorialVideoEntry& entry)
 {
-    TutorialVideoPlayerDialog player(entry, this);
-    player.exec();
+    // On the heap: a take-over deletes this page, and its children with it,
+    // while the player runs; the player goes by itself once it has ended.
+    auto* player = new TutorialVideoPlayerDialog(entry, this);
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->exec();
 }
 
 void MainContentWidget::updateVersionInfo(const VersionInfo& info)
@@ -316,11 +320,15 @@ bool MainContentWidget::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress: {
             const auto* press = static_cast<QMouseEvent*>(event);
             if (press->button() == Qt::LeftButton && m_role == ComputerRole::ServerComputer) {
+                // The settings dialog runs modally; a take-over meanwhile
+                // deletes this page.
+                const QPointer<MainContentWidget> self(this);
                 if (ModuleRoot* root = ModuleRoot::instance()) {
                     if (ToolsHostPort* tools = root->toolsHostPort())
                         tools->openNetworkSettings();
                 }
-                refreshServerStatus();
+                if (self)
+                    refreshServerStatus();
                 return true;
             }
             break;
@@ -342,6 +350,10 @@ bool MainContentWidget::eventFilter(QObject* watched, QEvent* event)
                 main->startQuickCapture();
             }
         }
+        // The press is taken: the patient dialogs run modally, and the tile
+        // may be gone with its page once they return, so it must not be
+        // delivered any further.
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }
