@@ -8,6 +8,7 @@
 #include "app/ports/PatientHostPort.h"
 #include "app/ports/ToolsHostPort.h"
 #include "modules/main/ServerConnectionPopup.h"
+#include "modules/tools/ProgramVersionDialog.h"
 #include "modules/tools/TutorialVideoCard.h"
 #include "modules/tools/TutorialVideoCatalog.h"
 #include "modules/tools/TutorialVideoPlayerDialog.h"
@@ -257,10 +258,12 @@ void MainContentWidget::updateVersionInfo(const VersionInfo& info)
 {
     const QString own = GlobalConfig::clientVersion();
     m_labelVersion->setText(tr("Version: %1").arg(own));
-    m_btnVersion->setStyleSheet(info.version == own
-                                    ? QStringLiteral("QPushButton{border-image : url(:/images/icon_leading_update.png);}")
-                                    : QStringLiteral(
-                                          "QPushButton{border-image : url(:/images/icon_leading_update_checked.png);}"));
+    // Green only once an update check has named a newer version: without a
+    // check nothing is known about updates.
+    m_btnVersion->setStyleSheet(isNewerThanClientVersion(info.version)
+                                    ? QStringLiteral(
+                                          "QPushButton{border-image : url(:/images/icon_leading_update_checked.png);}")
+                                    : QStringLiteral("QPushButton{border-image : url(:/images/icon_leading_update.png);}"));
 }
 
 void MainContentWidget::refreshServerStatus()
