@@ -18,26 +18,30 @@ ClinicView::ClinicView(QWidget* parent)
     layout->addWidget(m_label);
 }
 
-void ClinicView::note(const QString& request)
+void ClinicView::note(const QString& request, const QString& shown)
 {
     m_requests << request;
-    m_label->setText(request);
+    m_label->setText(shown);
 }
 
 void ClinicView::openPatient(const PatientEntity& patient, const QString& localExamId, qint64 remoteExamId)
 {
-    note(QStringLiteral("patient %1 %2 %3").arg(patient.id(), localExamId).arg(remoteExamId));
+    // The user sees whom the workspace is for, never the record keys.
+    const QString name = (patient.firstName().trimmed() + QLatin1Char(' ') + patient.lastName().trimmed()).trimmed();
+    note(QStringLiteral("patient %1 %2 %3").arg(patient.id(), localExamId).arg(remoteExamId),
+         tr("%1\nID: %2").arg(name, patient.externalId().trimmed()));
 }
 
 void ClinicView::openExam(const QString& localExamId, qint64 remoteExamId, const QString& localPatientId,
                           qint64 remotePatientId)
 {
-    note(QStringLiteral("exam %1 %2 %3 %4").arg(localExamId).arg(remoteExamId).arg(localPatientId).arg(remotePatientId));
+    note(QStringLiteral("exam %1 %2 %3 %4").arg(localExamId).arg(remoteExamId).arg(localPatientId).arg(remotePatientId),
+         tr("Exam"));
 }
 
 void ClinicView::startQuickCapture()
 {
-    note(QStringLiteral("quickCapture"));
+    note(QStringLiteral("quickCapture"), tr("Quick capture"));
 }
 
 void ClinicView::activateWorkspace()
