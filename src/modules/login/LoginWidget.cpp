@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
+#include "app/GlobalConfig.h"
 #include "app/WindowActivation.h"
 #include "modules/login/LoginDropList.h"
 #include "modules/login/ServerSettingWidget.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr int kLoginWindowRole = 1;
 constexpr int kMaxFieldLength = 30;
 constexpr int kMinPasswordLength = 6;
-// The client's own version: major, minor, patch, build and build date.
-constexpr int kVersionMajor = 2;
-constexpr int kVersionMinor = 1;
-constexpr int kVersionPatch = 0;
-constexpr int kVersionBuild = 22;
-const char kBuildDate[] = "20261005";
 // Program setting ("Tessara.exe.ini") with the installation's default
 // password of new accounts; without it the hint button is hidden.
 const char kDefaultPasswordKey[] = "login/defaultPassword";
@@ -279,12 +274,7 @@ void LoginWidget::setupUi()
     ui->noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
     ui->labelVersion = new QLabel(footer);
     ui->labelVersion->setObjectName(QStringLiteral("labelVersion"));
-    const QString version = QStringLiteral("%1.%2.%3.%4")
-                                .arg(kVersionMajor)
-                                .arg(kVersionMinor)
-                                .arg(kVersionPatch)
-                                .arg(kVersionBuild);
-    ui->labelVersion->setText(tr("Version: %1 %2").arg(version, QLatin1String(kBuildDate)));
+    ui->labelVersion->setText(tr("Version: %1 %2").arg(GlobalConfig::clientVersion(), GlobalConfig::clientBuildDate()));
     for (QLabel* label : {ui->noticeLabel, ui->labelVersion})
         label->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
     footerLayout->addWidget(ui->noticeLabel);
