@@ -163,8 +163,11 @@ private slots:
         window.form().passwordEdit->setText("secret1");
         QSignalSpy sent(&window, &LoginWidget::signIn);
         QTest::keyClick(window.form().accountEdit, Qt::Key_Return);
+        QCoreApplication::processEvents();
         QCOMPARE(sent.size(), 0);
         QTest::keyClick(window.form().passwordEdit, Qt::Key_Return);
+        QTRY_COMPARE(sent.size(), 1);
+        QCoreApplication::processEvents();
         QCOMPARE(sent.size(), 1);
     }
 

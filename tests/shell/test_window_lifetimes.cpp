@@ -237,6 +237,38 @@ private slots:
         QCOMPARE(boxes.unexpected(), 0);
     }
 
+    void signInFinishingDuringANoticeOfTheForm_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("forgot password link") << "link";
+        QTest::newRow("return with a short password") << "return";
+    }
+    void signInFinishingDuringANoticeOfTheForm()
+    {
+        QFETCH(QString, trigger);
+        login()->showLoginWindow();
+        QPointer<LoginWidget> window = login()->loginWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+        window->form().accountEdit->setText(QStringLiteral("doc"));
+        window->form().passwordEdit->setText(QStringLiteral("12345"));
+        MessageBoxScript boxes;
+        boxes.leaveOpen([&](CommonMessageBox* box) {
+            // The sign-in sent before finishes while the notice is up.
+            finishSignIn();
+            when(box, [&]() { return window.isNull(); }, [box]() { box->done(CommonMessageBox::AcceptButton); });
+        });
+        if (trigger == QLatin1String("link")) {
+            QLabel* link = window->form().forgotPasswordLabel;
+            QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        } else {
+            QTest::keyClick(window->form().passwordEdit, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!window);
+        QCOMPARE(boxes.boxes().size(), qsizetype(1));
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
     // ---- The main window --------------------------------------------------------------------
 
     void takeOverDuringTheExitQuestion()

@@ -79,7 +79,10 @@ LoginWidget::LoginWidget(QWidget* parent)
     setupUi();
 
     connect(ui->signInButton, &QPushButton::clicked, this, &LoginWidget::onSignInClicked);
-    connect(ui->passwordEdit, &QLineEdit::returnPressed, this, &LoginWidget::onSignInClicked);
+    // Queued: a refused entry shows a message box, whose event loop must not
+    // run inside the line edit's key handling (a sign-in finishing in it
+    // deletes the window and the line edit with it).
+    connect(ui->passwordEdit, &QLineEdit::returnPressed, this, &LoginWidget::onSignInClicked, Qt::QueuedConnection);
     connect(ui->serverButton, &QPushButton::clicked, this, &LoginWidget::onServerClicked);
     connect(ui->btnAccountHis, &QPushButton::clicked, this, &LoginWidget::onShowAccountList);
     connect(ui->btnClose, &QPushButton::clicked, this, &LoginWidget::signClosed);
