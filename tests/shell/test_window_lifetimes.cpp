@@ -296,6 +296,38 @@ private slots:
         QCOMPARE(quit.count, 1);
     }
 
+    void takeOverDuringATitleBarQuestion_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("exit") << "btnClose" << "Exit";
+        QTest::newRow("sign out") << "btnQuitLogin" << "Logout";
+    }
+    void takeOverDuringATitleBarQuestion()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        QPointer<MainView> view = signedInMainWindow();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitForWindowExposed(view.data()));
+        auto* pressed = view->findChild<QPushButton*>(button);
+        QVERIFY(pressed);
+        MessageBoxScript boxes;
+        boxes
+            .leaveOpen([&](CommonMessageBox* box) {
+                takeOver();
+                when(box, [&]() { return view.isNull(); }, [box]() { box->done(CommonMessageBox::AcceptButton); });
+            })
+            .answer(CommonMessageBox::AcceptButton);  // "Signed out"
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QTRY_VERIFY(!view);
+        deliverEvents();
+        QCOMPARE(boxes.boxes().size(), qsizetype(2));
+        QCOMPARE(boxes.boxes().at(0).title, title);
+        QCOMPARE(boxes.unexpected(), 0);
+        QVERIFY(login()->loginWindow());
+    }
+
     void takeOverDuringTheUnsavedWorkQuestion()
     {
         QPointer<MainView> view = signedInMainWindow();
