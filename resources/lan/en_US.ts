@@ -120,6 +120,20 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>%1
+ID: %2</source>
+        <translation>%1
+ID: %2</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>Exam</translation>
+    </message>
+    <message>
+        <source>Quick capture</source>
+        <translation>Quick capture</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -720,10 +734,6 @@ Please try again.</translation>
         <translation>Failed to update patient.</translation>
     </message>
     <message>
-        <source>Viewed patient</source>
-        <translation>Viewed patient</translation>
-    </message>
-    <message>
         <source>Failed to save capture to patient.</source>
         <translation>Failed to save capture to patient.</translation>
     </message>
@@ -930,6 +940,10 @@ Please try again.</translation>
         <source>Tessara %1 is available. You are using version %2.</source>
         <translation>Tessara %1 is available. You are using version %2.</translation>
     </message>
+    <message>
+        <source>You are using Tessara %1. No update information is available.</source>
+        <translation>You are using Tessara %1. No update information is available.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -972,6 +986,54 @@ Please try again.</translation>
     <message>
         <source>Patient data source is unavailable</source>
         <translation>Patient data source is unavailable</translation>
+    </message>
+    <message>
+        <source>Failed to fetch users.</source>
+        <translation>Failed to fetch users.</translation>
+    </message>
+    <message>
+        <source>Failed to add user.</source>
+        <translation>Failed to add user.</translation>
+    </message>
+    <message>
+        <source>Failed to edit user.</source>
+        <translation>Failed to edit user.</translation>
+    </message>
+    <message>
+        <source>Failed to delete user.</source>
+        <translation>Failed to delete user.</translation>
+    </message>
+    <message>
+        <source>Failed to update password.</source>
+        <translation>Failed to update password.</translation>
+    </message>
+    <message>
+        <source>Please input the correct account name but not admin</source>
+        <translation>Please input the correct account name but not admin</translation>
+    </message>
+    <message>
+        <source>Old password and new password cannot be empty.</source>
+        <translation>Old password and new password cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Old password and new password cannot be the same.</source>
+        <translation>Old password and new password cannot be the same.</translation>
+    </message>
+    <message>
+        <source>New password and confirm password do not match.</source>
+        <translation>New password and confirm password do not match.</translation>
+    </message>
+    <message>
+        <source>Account name, first name and last name cannot be empty</source>
+        <translation>Account name, first name and last name cannot be empty</translation>
+    </message>
+    <message>
+        <source>The password can not be less than 6 characters. Please input again</source>
+        <translation>The password can not be less than 6 characters. Please input again</translation>
+    </message>
+    <message>
+        <source>Oops! Your passwords don&apos;t match. Let&apos;s try that again?</source>
+        <translation>Oops! Your passwords don&apos;t match. Let&apos;s try that again?</translation>
     </message>
 </context>
 <context>

@@ -120,6 +120,20 @@ Clinic workstation software for ophthalmic imaging devices.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>%1
+ID: %2</source>
+        <translation>%1
+ID：%2</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>检查</translation>
+    </message>
+    <message>
+        <source>Quick capture</source>
+        <translation>快速拍摄</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -720,10 +734,6 @@ Please try again.</source>
         <translation>更新患者失败。</translation>
     </message>
     <message>
-        <source>Viewed patient</source>
-        <translation>查看了患者</translation>
-    </message>
-    <message>
         <source>Failed to save capture to patient.</source>
         <translation>无法将采集内容保存到该患者。</translation>
     </message>
@@ -930,6 +940,10 @@ Please try again.</source>
         <source>Tessara %1 is available. You are using version %2.</source>
         <translation>Tessara %1 已发布。您当前使用的版本为 %2。</translation>
     </message>
+    <message>
+        <source>You are using Tessara %1. No update information is available.</source>
+        <translation>您正在使用 Tessara %1。暂无更新信息。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -972,6 +986,54 @@ Please try again.</source>
     <message>
         <source>Patient data source is unavailable</source>
         <translation>患者数据源不可用</translation>
+    </message>
+    <message>
+        <source>Failed to fetch users.</source>
+        <translation>获取用户失败。</translation>
+    </message>
+    <message>
+        <source>Failed to add user.</source>
+        <translation>添加用户失败。</translation>
+    </message>
+    <message>
+        <source>Failed to edit user.</source>
+        <translation>编辑用户失败。</translation>
+    </message>
+    <message>
+        <source>Failed to delete user.</source>
+        <translation>删除用户失败。</translation>
+    </message>
+    <message>
+        <source>Failed to update password.</source>
+        <translation>修改密码失败。</translation>
+    </message>
+    <message>
+        <source>Please input the correct account name but not admin</source>
+        <translation>请输入正确的账户名（不能为 admin）</translation>
+    </message>
+    <message>
+        <source>Old password and new password cannot be empty.</source>
+        <translation>旧密码和新密码不能为空。</translation>
+    </message>
+    <message>
+        <source>Old password and new password cannot be the same.</source>
+        <translation>新密码不能与旧密码相同。</translation>
+    </message>
+    <message>
+        <source>New password and confirm password do not match.</source>
+        <translation>新密码与确认密码不一致。</translation>
+    </message>
+    <message>
+        <source>Account name, first name and last name cannot be empty</source>
+        <translation>账户名、名和姓不能为空</translation>
+    </message>
+    <message>
+        <source>The password can not be less than 6 characters. Please input again</source>
+        <translation>密码不能少于 6 个字符，请重新输入</translation>
+    </message>
+    <message>
+        <source>Oops! Your passwords don&apos;t match. Let&apos;s try that again?</source>
+        <translation>两次输入的密码不一致，请重新输入。</translation>
     </message>
 </context>
 <context>

@@ -37,3 +37,8 @@ QString GlobalConfig::clientVersion()
     constexpr int kBuild = 22;
     return QStringLiteral("%1.%2.%3.%4").arg(kMajor).arg(kMinor).arg(kPatch).arg(kBuild);
 }
+
+QString GlobalConfig::clientBuildDate()
+{
+    return QStringLiteral("20261005");
+}

@@ -22,8 +22,10 @@ public:
     const HospitalInfoEntity& hospitalInfo() const { return m_hospitalInfo; }
     void setHospitalInfo(const HospitalInfoEntity& info);
 
-    // This client's own version, "major.minor.patch.build".
+    // This client's own version, "major.minor.patch.build", and the date of
+    // its build, "yyyyMMdd".
     static QString clientVersion();
+    static QString clientBuildDate();
 
     const VersionInfo& versionInfo() const { return m_versionInfo; }
     void setVersionInfo(const VersionInfo& info);

@@ -4,6 +4,9 @@
 #include "app/shell/ProcessEnvironment.h"
 #include "app/shell/TestSeams.h"
 #include "network/LocalServerManager.h"
+#ifdef TESSARA_TEST_CONTROL_CHANNEL
+#include "app/shell/TestControlChannel.h"
+#endif
 
 #include <QCoreApplication>
 #include <QString>
@@ -48,6 +51,10 @@ int main(int argc, char** argv)
     // Only "EVENT_QUIT_APP" ends the program, never the last window closing.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     shell::test_seams::applyLocalServerSeams();
+#ifdef TESSARA_TEST_CONTROL_CHANNEL
+    // The end-to-end tests' build only (TessaraTestHost).
+    shell::startTestControlChannel(&app);
+#endif
     shell::test_seams::applyApplicationSeams(app);
 
     subscribeEvent(QStringLiteral("EVENT_QUIT_APP"), &app, &Application::onQuitRequested);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -11,7 +12,9 @@ class ElevatedProgramStarter
 public:
     virtual ~ElevatedProgramStarter() = default;
 
-    // True when the start was accepted.
+    // True when the program was started with administrator rights; false
+    // when the user dismissed or was refused the elevation, when no
+    // elevation is offered, or when it could not be started.
     virtual bool startDetached(const QString& program, const QString& workingDirectory) = 0;
 
     static ElevatedProgramStarter& instance();
@@ -19,14 +22,35 @@ public:
     static void setInstance(ElevatedProgramStarter* starter);
 };
 
-// Linux: the same command as PkexecElevatedLauncher (a plain start when
-// already root or without a desktop session, else through pkexec), started
-// detached; pkexec gets a small shell as its parent, since it refuses to
-// serve a caller that has already gone.
+// Linux: a plain detached start when already root; otherwise through pkexec
+// where a desktop session offers it, and no start at all without it (the
+// program would run without the rights it needs). pkexec runs a small shell
+// with administrator rights that starts the program in the background and
+// ends at once, so the answer to the prompt is known when pkexec ends (126:
+// the prompt was dismissed, 127: not authorised) while the program goes on
+// by itself.
 class PkexecProgramStarter : public ElevatedProgramStarter
 {
 public:
+    // How a start gets its rights.
+    struct Elevation
+    {
+        bool isRoot = false;
+        QString pkexecPath;                // empty: no elevation offered
+        QStringList displayVariables;      // "NAME=value", passed through pkexec
+    };
+
+    // The elevation of this process and session.
+    PkexecProgramStarter();
+    explicit PkexecProgramStarter(Elevation elevation);
+
     bool startDetached(const QString& program, const QString& workingDirectory) override;
+
+    static Elevation sessionElevation();
+
+private:
+    Elevation m_elevation;
+    bool m_fromSession = true;
 };
 
 }  // namespace platform

@@ -8,8 +8,13 @@ void raiseWindowAboveOthers(QWidget* window)
 {
     if (!window)
         return;
-    if (window->isMinimized())
-        window->showNormal();
+    if (window->isMinimized()) {
+        // Back to the state it had before it was minimised: a minimised
+        // window keeps its maximised or full-screen flag, which showNormal()
+        // would drop.
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+    }
     window->raise();
     window->activateWindow();
 }

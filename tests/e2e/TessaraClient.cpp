@@ -69,7 +69,9 @@ QProcessEnvironment Profile::environment() const
 
 ProgramFolder::ProgramFolder(const QString& role)
 {
-    const QString built = tessara::test::binDir() + QStringLiteral("/Tessara");
+    // The test build of the program, which has the control channel; in the
+    // folder it is called Tessara as on a clinic PC.
+    const QString built = tessara::test::binDir() + QStringLiteral("/TessaraTestHost");
     if (!m_dir.isValid() || !QFile::copy(built, program()))
         return;
     // What the installer writes: the PC's role in the installation store.

@@ -453,7 +453,7 @@ private slots:
     void initTestCase()
     {
         m_totalClock.start();
-        QVERIFY2(QFile::exists(tessara::test::binDir() + "/Tessara"), "Tessara is not built");
+        QVERIFY2(QFile::exists(tessara::test::binDir() + "/TessaraTestHost"), "TessaraTestHost is not built");
         QVERIFY2(QFile::exists(tessara::test::binDir() + "/QuorServer"), "QuorServer is not built");
         m_port = freePort();
         m_adminPassword = randomPassword();

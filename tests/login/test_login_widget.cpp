@@ -3,6 +3,7 @@
 #include "LoginTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
+#include "app/GlobalConfig.h"
 #include "database/QuorDBManager.h"
 #include "modules/login/LoginCoordinator.h"
 #include "modules/login/LoginDropList.h"
@@ -19,9 +20,12 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QStandardItemModel>
 #include <QPushButton>
 #include <QSettings>
@@ -159,8 +163,11 @@ private slots:
         window.form().passwordEdit->setText("secret1");
         QSignalSpy sent(&window, &LoginWidget::signIn);
         QTest::keyClick(window.form().accountEdit, Qt::Key_Return);
+        QCoreApplication::processEvents();
         QCOMPARE(sent.size(), 0);
         QTest::keyClick(window.form().passwordEdit, Qt::Key_Return);
+        QTRY_COMPARE(sent.size(), 1);
+        QCoreApplication::processEvents();
         QCOMPARE(sent.size(), 1);
     }
 
@@ -215,7 +222,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.form().btnAccountHis->click();  // empty history still opens
         QVERIFY(window.dropList());
-        QCOMPARE(window.dropList()->listWidget()->count(), 0);
+        QCOMPARE(window.dropList()->listView()->model()->rowCount(), 0);
         window.form().btnAccountHis->click();  // second click closes
         QVERIFY(!window.dropList());
 
@@ -225,16 +232,35 @@ private slots:
         window.form().btnAccountHis->click();
         QPointer<LoginDropList> list = window.dropList();
         QVERIFY(list);
-        QListWidget* items = list->listWidget();
-        QCOMPARE(items->count(), 3);
-        QCOMPARE(items->item(1)->text(), QString("older"));
+        // The list is found by its name, as the shell's tools find it.
+        auto* view = list->findChild<QListView*>(QStringLiteral("dropdownList"));
+        QVERIFY(view);
+        QVERIFY(qobject_cast<QStringListModel*>(view->model()));
+        QCOMPARE(view->model()->rowCount(), 3);
+        QCOMPARE(view->model()->index(1, 0).data().toString(), QString("older"));
         QCOMPARE(list->width(), window.form().accountWidget->width());
-        const QRect itemRect = items->visualItemRect(items->item(1));
-        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, itemRect.center());
+        const QRect itemRect = view->visualRect(view->model()->index(1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, itemRect.center());
         QCOMPARE(window.form().accountEdit->text(), QString("older"));
         QVERIFY(window.form().passwordEdit->text().isEmpty());
         QVERIFY(!window.dropList());
         QTRY_VERIFY(list.isNull());
+    }
+
+    void windowOpensAtItsDesignedSizeWithTheClientVersion()
+    {
+        LoginModuleHost host;
+        host.showLoginWindow();
+        LoginWidget* window = host.loginWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(795, 463));
+        // Centred on the screen at that size.
+        const QPoint offset = window->geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+        QCOMPARE(window->form().labelVersion->text(), QString("Version: 2.1.0.22 20261005"));
+        QCOMPARE(window->form().labelVersion->text(),
+                 QString("Version: %1 %2").arg(GlobalConfig::clientVersion(), GlobalConfig::clientBuildDate()));
     }
 
     void forgotPasswordNotice_data()

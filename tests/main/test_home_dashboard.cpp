@@ -28,6 +28,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QUuid>
@@ -255,16 +256,18 @@ private slots:
         QCOMPARE(GlobalConfig::clientVersion(), QStringLiteral("2.1.0.22"));
         QCOMPARE(version->text(), QStringLiteral("Version: 2.1.0.22"));
         QCOMPARE(update->toolTip(), QStringLiteral("Software upgrade"));
-        // Nothing known yet: the green icon.
-        QVERIFY(update->styleSheet().contains("icon_leading_update_checked.png"));
-        VersionInfo same;
-        same.version = QStringLiteral("2.1.0.22");
-        GlobalConfig::instance().setVersionInfo(same);
-        QCOMPARE(update->styleSheet(), QStringLiteral("QPushButton{border-image : url(:/images/icon_leading_update.png);}"));
-        VersionInfo newer;
-        newer.version = QStringLiteral("2.1.1.0");
-        GlobalConfig::instance().setVersionInfo(newer);
-        QVERIFY(update->styleSheet().contains("icon_leading_update_checked.png"));
+        // No update check has answered yet: no update is claimed.
+        const QString grey = QStringLiteral("QPushButton{border-image : url(:/images/icon_leading_update.png);}");
+        const QString green = QStringLiteral("QPushButton{border-image : url(:/images/icon_leading_update_checked.png);}");
+        QCOMPARE(update->styleSheet(), grey);
+        auto restore = qScopeGuard([]() { GlobalConfig::instance().setVersionInfo(VersionInfo()); });
+        for (const auto& [named, shown] : {std::pair{"2.1.0.22", grey}, std::pair{"2.1.1.0", green},
+                                           std::pair{"2.0.9.1", grey}, std::pair{"", grey}}) {
+            VersionInfo checked;
+            checked.version = QString::fromLatin1(named);
+            GlobalConfig::instance().setVersionInfo(checked);
+            QCOMPARE(update->styleSheet(), shown);
+        }
 
         update->click();
         QTRY_COMPARE(checks.data.size(), qsizetype(1));

@@ -17,6 +17,7 @@
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -201,6 +202,23 @@ private slots:
         host()->startQuickCapture();
         QVERIFY(view->clinicView());
         QCOMPARE(view->clinicView()->requests(), QStringList{QStringLiteral("quickCapture")});
+    }
+
+    void workspaceShowsWhichPatientItOpened()
+    {
+        MainView* view = signIn();
+        PatientEntity patient = patientWithId(QStringLiteral("5b0c64e2-6c1e-4d7b-9a43-2f1f0e6a9c11"));
+        patient.setFirstName(QStringLiteral("Ada"));
+        patient.setLastName(QStringLiteral("Lovelace"));
+        patient.setExternalId(QStringLiteral("X-17"));
+        host()->openPatientInClinic(patient, QStringLiteral("e-1"));
+        QVERIFY(view->clinicView());
+        auto* label = view->clinicView()->findChild<QLabel*>(QStringLiteral("labelWorkspace"));
+        QVERIFY(label);
+        // The name and the ID the user knows, not the record's keys.
+        QCOMPARE(label->text(), QStringLiteral("Ada Lovelace\nID: X-17"));
+        QVERIFY(!label->text().contains(patient.id()));
+        QVERIFY(!label->text().contains(QStringLiteral("e-1")));
     }
 
     void openFavoritePassesItsFourKeysInOrder_data()

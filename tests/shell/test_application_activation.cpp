@@ -98,14 +98,26 @@ private slots:
                  1);
     }
 
-    void minimisedMainViewIsRestored()
+    void minimisedMainViewIsRestoredToItsState_data()
     {
+        QTest::addColumn<int>("before");  // the window state before it was minimised
+        QTest::newRow("normal") << int(Qt::WindowNoState);
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+    }
+    void minimisedMainViewIsRestoredToItsState()
+    {
+        QFETCH(int, before);
         RoleWindow main(2, QStringLiteral("Tessara"));
+        main.setWindowState(Qt::WindowStates(before));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
         main.showMinimized();
         QTRY_VERIFY(main.isMinimized());
         testApp()->activateMainWindow();
         QTRY_VERIFY(!main.isMinimized());
         QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QCOMPARE(int(main.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)), before);
     }
 
     void patientScreenIsNeverRaised()

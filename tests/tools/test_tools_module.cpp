@@ -3,6 +3,7 @@
 // and the driver setup launcher with the real user operation log.
 #include "ModalCloser.h"
 
+#include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
 #include "app/utils/UserLogManager.h"
 #include "modules/main/TitleMenu.h"
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 using namespace tessara::test;
 
@@ -219,6 +221,32 @@ private slots:
         QCOMPARE(boxes.boxes().size(), qsizetype(1));
         QCOMPARE(boxes.boxes().first().title, QStringLiteral("Favorites"));
         QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    void checkForUpdateClaimsOnlyWhatACheckSaid_data()
+    {
+        QTest::addColumn<QString>("newest");  // the version a check named; empty: no check has answered
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no check yet") << "" << "You are using Tessara 2.1.0.22. No update information is available.";
+        QTest::newRow("same version") << "2.1.0.22" << "Tessara 2.1.0.22 is up to date.";
+        QTest::newRow("older version") << "2.0.9.1" << "Tessara 2.1.0.22 is up to date.";
+        QTest::newRow("newer version") << "2.1.1.0" << "Tessara 2.1.1.0 is available. You are using version 2.1.0.22.";
+    }
+    void checkForUpdateClaimsOnlyWhatACheckSaid()
+    {
+        QFETCH(QString, newest);
+        QFETCH(QString, text);
+        VersionInfo info;
+        info.version = newest;
+        GlobalConfig::instance().setVersionInfo(info);
+        auto restore = qScopeGuard([]() { GlobalConfig::instance().setVersionInfo(VersionInfo()); });
+        ToolsModuleHost host;
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        host.openTool(ToolTipsActionType::CheckForUpdate);
+        QCOMPARE(boxes.boxes().size(), qsizetype(1));
+        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Check For Update"));
+        QCOMPARE(boxes.boxes().first().lines.join(' '), text);
     }
 
     void networkSettingsOpenThroughTheNetworkModule()

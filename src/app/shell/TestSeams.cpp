@@ -3,7 +3,6 @@
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
 #include "app/shell/Application.h"
-#include "app/shell/TestControlChannel.h"
 #include "network/LocalServerManager.h"
 
 #include <QDebug>
@@ -36,7 +35,6 @@ void applyLocalServerSeams()
 
 void applyApplicationSeams(Application& app)
 {
-    startTestControlChannel(&app);
     if (const int watchdogMs = positiveValue("TESSARA_TEST_AUTO_LOGIN_WATCHDOG_MS"))
         app.setAutoLoginWatchdogMs(watchdogMs);
     if (qEnvironmentVariableIsSet("TESSARA_TEST_ACCEPT_MESSAGE_BOXES")) {

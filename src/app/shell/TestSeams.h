@@ -16,11 +16,13 @@ class Application;
 //   its accept button as soon as it is shown (its title and text are logged).
 // - TESSARA_TEST_QUIT_AFTER_MS: "EVENT_QUIT_APP" is posted this long after
 //   the program has entered its event loop.
-// - TESSARA_TEST_CONTROL_SOCKET: the program listens on this local socket
-//   (from before the start-up dialog on) and answers line-based JSON commands
-//   that read and drive its visible widgets the way a user would: list the
+// - TESSARA_TEST_CONTROL_SOCKET, in the test build of the program
+//   (TessaraTestHost) only: the program listens on this local socket (from
+//   before the start-up dialog on) and answers line-based JSON commands that
+//   read and drive its visible widgets the way a user would: list the
 //   windows, read a property, type into a field, click, pick a row, trigger
-//   an action (TestControlChannel.h lists them).
+//   an action (TestControlChannel.h lists them). The shipped Tessara has no
+//   such channel.
 namespace shell::test_seams {
 
 // The local server knobs; also used in the window-less preparation mode.

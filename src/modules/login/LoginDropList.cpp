@@ -1,7 +1,8 @@
 #include "modules/login/LoginDropList.h"
 
 #include <QAbstractItemView>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 LoginDropList::LoginDropList(QWidget* parent)
@@ -12,28 +13,33 @@ LoginDropList::LoginDropList(QWidget* parent)
     resize(259, 100);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("accountList"));
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_list->setStyleSheet(QStringLiteral(
-        "QListWidget{ background: white; border: 1px solid #0078d7; color: rgba(49, 133, 199, 1); font-size: 14px; }"
-        "QListWidget::item{ height: 30px; padding-left: 10px; padding-right: 10px; }"
-        "QListWidget::item:hover{ background: #f0f8ff; }"
-        "QListWidget::item:selected{ background: #e5f1fb; color: black; }"
-        "QListWidget::item:selected:hover{ background: #d0e8ff; }"
+    layout->setSpacing(0);
+    m_model = new QStringListModel(this);
+    m_view = new QListView(this);
+    m_view->setObjectName(QStringLiteral("dropdownList"));
+    m_view->setModel(m_model);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_view->setStyleSheet(QStringLiteral(
+        "QListView{ background: white; border: 1px solid #0078d7; color: rgba(49, 133, 199, 1); font-size: 14px; }"
+        "QListView::item{ height: 30px; padding-left: 10px; padding-right: 10px; }"
+        "QListView::item:hover{ background: #f0f8ff; }"
+        "QListView::item:selected{ background: #e5f1fb; color: black; }"
+        "QListView::item:selected:hover{ background: #d0e8ff; }"
         "QScrollBar:vertical{ width: 8px; }"));
-    layout->addWidget(m_list);
-    connect(m_list, &QListWidget::clicked, this, [this](const QModelIndex& index) {
-        if (index.row() < 0 || index.column() < 0)
-            return;
-        emit accountSelected(index.data(Qt::DisplayRole).toString());
-    });
+    layout->addWidget(m_view);
+    connect(m_view, &QListView::clicked, this, &LoginDropList::onItemSelected);
 }
 
 void LoginDropList::setAccounts(const QStringList& accounts)
 {
-    m_list->clear();
-    m_list->addItems(accounts);
+    m_model->setStringList(accounts);
+}
+
+void LoginDropList::onItemSelected(const QModelIndex& index)
+{
+    if (!index.isValid() || index.row() < 0 || index.column() < 0)
+        return;
+    emit accountSelected(index.data(Qt::DisplayRole).toString());
 }

@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <QWidget>
 
-class QListWidget;
+class QListView;
+class QModelIndex;
+class QStringListModel;
 
 // The account history drop-down under the account field of the login window.
 class LoginDropList : public QWidget
@@ -14,11 +16,17 @@ public:
 
     // Replaces the entries by the given accounts, in their order.
     void setAccounts(const QStringList& accounts);
-    QListWidget* listWidget() const { return m_list; }
+    QListView* listView() const { return m_view; }
+    QStringListModel* model() const { return m_model; }
 
 signals:
     void accountSelected(const QString& account);
 
+public slots:
+    // A click on a valid entry names its account.
+    void onItemSelected(const QModelIndex& index);
+
 private:
-    QListWidget* m_list = nullptr;
+    QListView* m_view = nullptr;
+    QStringListModel* m_model = nullptr;
 };

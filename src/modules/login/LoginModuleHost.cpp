@@ -25,13 +25,16 @@ constexpr int kNoSessionCheckCode = 404;
 
 void centreOnScreen(QWidget* window)
 {
-    // Size the window as it will be shown before centring it: a window
-    // without a minimum size would otherwise be centred as an empty rect and
-    // open with its top-left corner in the middle of the screen.
-    if (window->minimumSize().isEmpty())
-        window->adjustSize();
-    else
-        window->resize(window->minimumSize());
+    // Size the window as it will be shown before centring it: a window that
+    // was given no size would otherwise be centred as an empty rect and open
+    // with its top-left corner in the middle of the screen. A window with a
+    // designed size keeps it.
+    if (!window->testAttribute(Qt::WA_Resized)) {
+        if (window->minimumSize().isEmpty())
+            window->adjustSize();
+        else
+            window->resize(window->minimumSize());
+    }
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
@@ -244,8 +247,10 @@ LoginWidget* LoginModuleHost::ensureLoginWidget()
     auto* window = new LoginWidget;
     m_window = window;
     // Choosing the server role in the server settings starts the local
-    // server program (storage in the configured database folder).
-    window->localServerStarter = []() { return startLocalServer(QString(), true); };
+    // server program (storage in the configured database folder). The
+    // automatic start at log-in is not registered here: the test may still
+    // fail or be given up, and saving the role registers it.
+    window->localServerStarter = []() { return startLocalServer(QString(), false); };
     centreOnScreen(window);
     UiBinderBase* binder =
         m_binderFactory ? m_binderFactory(window, m_store, m_coordinator, this) : nullptr;

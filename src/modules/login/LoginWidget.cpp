@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
+#include "app/GlobalConfig.h"
 #include "app/WindowActivation.h"
 #include "modules/login/LoginDropList.h"
 #include "modules/login/ServerSettingWidget.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr int kLoginWindowRole = 1;
 constexpr int kMaxFieldLength = 30;
 constexpr int kMinPasswordLength = 6;
-// The client's own version: major, minor, patch, build and build date.
-constexpr int kVersionMajor = 2;
-constexpr int kVersionMinor = 1;
-constexpr int kVersionPatch = 0;
-constexpr int kVersionBuild = 22;
-const char kBuildDate[] = "20261005";
 // Program setting ("Tessara.exe.ini") with the installation's default
 // password of new accounts; without it the hint button is hidden.
 const char kDefaultPasswordKey[] = "login/defaultPassword";
@@ -84,14 +79,31 @@ LoginWidget::LoginWidget(QWidget* parent)
     setupUi();
 
     connect(ui->signInButton, &QPushButton::clicked, this, &LoginWidget::onSignInClicked);
-    connect(ui->passwordEdit, &QLineEdit::returnPressed, this, &LoginWidget::onSignInClicked);
+    // Queued: a refused entry shows a message box, whose event loop must not
+    // run inside the line edit's key handling (a sign-in finishing in it
+    // deletes the window and the line edit with it).
+    connect(ui->passwordEdit, &QLineEdit::returnPressed, this, &LoginWidget::onSignInClicked, Qt::QueuedConnection);
     connect(ui->serverButton, &QPushButton::clicked, this, &LoginWidget::onServerClicked);
     connect(ui->btnAccountHis, &QPushButton::clicked, this, &LoginWidget::onShowAccountList);
     connect(ui->btnClose, &QPushButton::clicked, this, &LoginWidget::signClosed);
     connect(ui->btnShowPassword, &QPushButton::toggled, this, [this](bool checked) {
         ui->passwordEdit->setEchoMode(checked ? QLineEdit::Normal : QLineEdit::Password);
     });
-    connect(reachabilityChecker, &NetworkChecker::onHostReachable, this, &LoginWidget::onHostReachable);
+    // The result is handled on a turn of its own: it may open a message box,
+    // whose event loop must not run inside the probe socket's signal (a
+    // sign-in finishing in it deletes this window, the checker and the socket
+    // with it). A result that a newer probe has overtaken meanwhile is
+    // dropped, so it is never taken for the answer to a later test.
+    connect(reachabilityChecker, &NetworkChecker::onHostReachable, this, [this](bool reachable) {
+        const quint64 probe = probeSerial;
+        QMetaObject::invokeMethod(
+            this,
+            [this, probe, reachable]() {
+                if (probe == probeSerial)
+                    onHostReachable(reachable);
+            },
+            Qt::QueuedConnection);
+    });
     connect(ui->btnShowDefaultPassword, &QPushButton::clicked, this, &LoginWidget::showDefaultPasswordHint);
     connect(ui->forgotPasswordLabel, &QLabel::linkActivated, this, [this]() { onForgotPasswordClicked(); });
 }
@@ -265,12 +277,7 @@ void LoginWidget::setupUi()
     ui->noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
     ui->labelVersion = new QLabel(footer);
     ui->labelVersion->setObjectName(QStringLiteral("labelVersion"));
-    const QString version = QStringLiteral("%1.%2.%3.%4")
-                                .arg(kVersionMajor)
-                                .arg(kVersionMinor)
-                                .arg(kVersionPatch)
-                                .arg(kVersionBuild);
-    ui->labelVersion->setText(tr("Version: %1 %2").arg(version, QLatin1String(kBuildDate)));
+    ui->labelVersion->setText(tr("Version: %1 %2").arg(GlobalConfig::clientVersion(), GlobalConfig::clientBuildDate()));
     for (QLabel* label : {ui->noticeLabel, ui->labelVersion})
         label->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
     footerLayout->addWidget(ui->noticeLabel);
@@ -314,7 +321,7 @@ void LoginWidget::setServerAddress(const QString& host, const QString& port)
     if (!historyAccounts.isEmpty())
         ui->accountEdit->setText(historyAccounts.first());
     if (changed && !connectionTestPending)
-        reachabilityChecker->checkHostReachable(host, portNumber(port));
+        startProbe(host, port);
 }
 
 void LoginWidget::setServerReachable(bool reachable)
@@ -380,7 +387,12 @@ void LoginWidget::onServerClicked()
     serverSettingDialog = dialog;
     dialog->setServerSettings(computerRole, serverAddressList);
     connect(dialog, &ServerSettingWidget::signalConnectionTest, this, &LoginWidget::onConnectionTest);
+    // A sign-in that finishes while the dialog runs deletes this window (and
+    // the dialog with it) inside the dialog's event loop.
+    const QPointer<LoginWidget> self(this);
     dialog->exec();
+    if (!self)
+        return;
     serverSettingDialog = nullptr;
 }
 
@@ -415,15 +427,35 @@ void LoginWidget::onConnectionTest(ComputerRole role, const QString& address, co
     testedAddress = address;
     testedPort = port;
     connectionTestPending = true;
+    // Only the answer of the probe made for this test counts: a probe still
+    // under way (of the window's address) is given up, and its answer, if
+    // already on its way, is dropped.
+    ++probeSerial;
+    reachabilityChecker->cancelInFlight();
     if (serverSettingDialog)
         serverSettingDialog->setTesting(true);
     const bool serverRole = role == ComputerRole::ServerComputer;
-    if (serverRole && localServerStarter && !localServerStarter()) {
-        onHostReachable(false);
-        return;
+    if (serverRole && localServerStarter) {
+        // The start waits for the server's health check in event loops of
+        // its own, in which this window can be deleted; the copy keeps the
+        // function alive while it runs.
+        const std::function<bool()> starter = localServerStarter;
+        const QPointer<LoginWidget> self(this);
+        const bool started = starter();
+        if (!self)
+            return;
+        if (!started) {
+            onHostReachable(false);
+            return;
+        }
     }
-    reachabilityChecker->checkHostReachable(serverRole ? QStringLiteral("localhost") : address.trimmed(),
-                                            portNumber(port));
+    startProbe(serverRole ? QStringLiteral("localhost") : address.trimmed(), port);
+}
+
+void LoginWidget::startProbe(const QString& host, const QString& port)
+{
+    ++probeSerial;
+    reachabilityChecker->checkHostReachable(host, portNumber(port));
 }
 
 void LoginWidget::onHostReachable(bool reachable)
@@ -442,9 +474,14 @@ void LoginWidget::onHostReachable(bool reachable)
         computerRole = static_cast<int>(role);
         serverHost = role == ComputerRole::ServerComputer ? QStringLiteral("localhost") : testedAddress.trimmed();
         serverPort = testedPort;
+        // Saving and the message box both run while a sign-in may finish and
+        // delete this window.
+        const QPointer<LoginWidget> self(this);
         emit saveServerInfoRequested(role, testedAddress, testedPort);
+        if (!self)
+            return;
         CommonMessageBox::information(nullptr, tr("Server Connection"), tr("Server connection succeeded."));
-        if (serverSettingDialog)
+        if (self && serverSettingDialog)
             serverSettingDialog->close();
         return;
     }

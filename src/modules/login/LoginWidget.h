@@ -84,6 +84,8 @@ protected:
 private:
     void setupUi();
     void showDefaultPasswordHint();
+    // Probes the host; an answer of an earlier probe is no longer handled.
+    void startProbe(const QString& host, const QString& port);
 
     Ui* ui = nullptr;
     QPointer<LoginDropList> accountDropList;
@@ -95,6 +97,7 @@ private:
     QString testedAddress;
     QString testedPort;
     bool connectionTestPending = false;
+    quint64 probeSerial = 0;
     QStringList serverAddressList;
     QStringList historyAccounts;
     QPointer<ServerSettingWidget> serverSettingDialog;

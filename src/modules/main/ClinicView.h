@@ -9,9 +9,9 @@ class PatientEntity;
 class QLabel;
 
 // The clinic workspace page of the main window, in its least form: it takes
-// the requests of the main module, says which patient or exam it was asked
-// to show, and guards a leave while it holds unsaved work. The capture and
-// exam pages come with the workspace itself.
+// the requests of the main module, shows the user which patient (name and
+// ID) or exam it was asked for, and guards a leave while it holds unsaved
+// work. The capture and exam pages come with the workspace itself.
 class ClinicView : public QWidget
 {
     Q_OBJECT
@@ -38,7 +38,8 @@ public:
     const QStringList& requests() const { return m_requests; }
 
 private:
-    void note(const QString& request);
+    // Records the request and shows its text for the user.
+    void note(const QString& request, const QString& shown);
 
     QLabel* m_label = nullptr;
     QStringList m_requests;

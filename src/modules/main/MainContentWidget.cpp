@@ -8,6 +8,7 @@
 #include "app/ports/PatientHostPort.h"
 #include "app/ports/ToolsHostPort.h"
 #include "modules/main/ServerConnectionPopup.h"
+#include "modules/tools/ProgramVersionDialog.h"
 #include "modules/tools/TutorialVideoCard.h"
 #include "modules/tools/TutorialVideoCatalog.h"
 #include "modules/tools/TutorialVideoPlayerDialog.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -245,18 +247,23 @@ void MainContentWidget::installTileFilter(QWidget* tile)
 
 void MainContentWidget::openTutorial(const TutorialVideoEntry& entry)
 {
-    TutorialVideoPlayerDialog player(entry, this);
-    player.exec();
+    // On the heap: a take-over deletes this page, and its children with it,
+    // while the player runs; the player goes by itself once it has ended.
+    auto* player = new TutorialVideoPlayerDialog(entry, this);
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->exec();
 }
 
 void MainContentWidget::updateVersionInfo(const VersionInfo& info)
 {
     const QString own = GlobalConfig::clientVersion();
     m_labelVersion->setText(tr("Version: %1").arg(own));
-    m_btnVersion->setStyleSheet(info.version == own
-                                    ? QStringLiteral("QPushButton{border-image : url(:/images/icon_leading_update.png);}")
-                                    : QStringLiteral(
-                                          "QPushButton{border-image : url(:/images/icon_leading_update_checked.png);}"));
+    // Green only once an update check has named a newer version: without a
+    // check nothing is known about updates.
+    m_btnVersion->setStyleSheet(isNewerThanClientVersion(info.version)
+                                    ? QStringLiteral(
+                                          "QPushButton{border-image : url(:/images/icon_leading_update_checked.png);}")
+                                    : QStringLiteral("QPushButton{border-image : url(:/images/icon_leading_update.png);}"));
 }
 
 void MainContentWidget::refreshServerStatus()
@@ -316,11 +323,15 @@ bool MainContentWidget::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress: {
             const auto* press = static_cast<QMouseEvent*>(event);
             if (press->button() == Qt::LeftButton && m_role == ComputerRole::ServerComputer) {
+                // The settings dialog runs modally; a take-over meanwhile
+                // deletes this page.
+                const QPointer<MainContentWidget> self(this);
                 if (ModuleRoot* root = ModuleRoot::instance()) {
                     if (ToolsHostPort* tools = root->toolsHostPort())
                         tools->openNetworkSettings();
                 }
-                refreshServerStatus();
+                if (self)
+                    refreshServerStatus();
                 return true;
             }
             break;
@@ -342,6 +353,10 @@ bool MainContentWidget::eventFilter(QObject* watched, QEvent* event)
                 main->startQuickCapture();
             }
         }
+        // The press is taken: the patient dialogs run modally, and the tile
+        // may be gone with its page once they return, so it must not be
+        // delivered any further.
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

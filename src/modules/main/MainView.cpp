@@ -169,13 +169,17 @@ void MainView::closeEvent(QCloseEvent* event)
 
 void MainView::confirmExit()
 {
+    // A take-over while the question is open hides and deletes this window
+    // inside the question's event loop.
+    const QPointer<MainView> self(this);
     const int answer = CommonMessageBox::question(nullptr, tr("Exit"), tr("Are you sure to exit Tessara?"), tr("Yes"),
                                                   tr("Cancel"), 12);
     // Only Yes quits: Escape, a closed box and the box's own dismissal on the
     // return to the home screen all keep the window.
     if (answer != CommonMessageBox::AcceptButton)
         return;
-    m_closeAllowed = true;
+    if (self)
+        m_closeAllowed = true;
     EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(false));
 }
 

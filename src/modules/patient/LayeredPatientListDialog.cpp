@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -506,11 +507,14 @@ void LayeredPatientListDialog::onDeleteButtonClicked()
     // A return to the home screen while the question is open ends the box
     // with the result of the "Delete" button; it deletes nothing.
     const BackToMainWatch backToMain;
+    // A take-over or sign-out closes and deletes this list while the
+    // question is open.
+    const QPointer<LayeredPatientListDialog> self(this);
     const int answer = CommonMessageBox::question(
         this, tr("Delete"),
         tr("All data under this patient will be deleted permanently.\nMake sure you want to continue deleting?"),
         tr("Cancel"), tr("Delete"), 12);
-    if (answer == CommonMessageBox::RejectButton && !backToMain.fired())
+    if (self && answer == CommonMessageBox::RejectButton && !backToMain.fired())
         emit deleteRequested(patient.id());
 }
 
