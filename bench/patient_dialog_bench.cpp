@@ -7,8 +7,9 @@
 //     build/bin/patient_dialog_bench [patients] [page changes]
 //
 // Prints the median and the slowest page change for Next, Previous and a
-// jump through the page selector, and how often the table's rows were
-// rebuilt per page change.
+// jump through the page selector, the time the click itself took (the page
+// query and the dialog's update, before the paint), and how many notices of
+// changed rows the table's model sent its views per page change.
 
 #include "PatientCacheFill.h"
 
@@ -138,12 +139,16 @@ int main(int argc, char** argv)
         return 1;
     }
     PaintWatch watch(table->viewport());
-    int rebuilds = 0;
-    QObject::connect(dialog->model(), &QAbstractItemModel::rowsInserted, dialog,
-                     [&rebuilds](const QModelIndex&, int first, int) {
-                         if (first == 0)
-                             ++rebuilds;
-                     });
+    // Every notice the table's model sends its views: a row taken down, a
+    // row put up, cells changed.
+    int notices = 0;
+    QAbstractItemModel* rows = dialog->model();
+    const auto notice = [&notices] { ++notices; };
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, dialog, notice);
+    QObject::connect(rows, &QAbstractItemModel::rowsRemoved, dialog, notice);
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, dialog, notice);
+    QObject::connect(rows, &QAbstractItemModel::modelReset, dialog, notice);
+    QObject::connect(rows, &QAbstractItemModel::layoutChanged, dialog, notice);
     dialog->show();
     if (!waitForPaint(watch, 0)) {
         out() << "the dialog was never painted" << Qt::endl;
@@ -156,70 +161,78 @@ int main(int argc, char** argv)
     // One page change: the click, then the events up to the paint of the
     // table. False when the page did not arrive.
     const auto change = [&](const std::function<void()>& click, int expectedPage, std::vector<double>& times,
-                            std::vector<int>& rebuildCounts) {
+                            std::vector<double>& handled, std::vector<int>& noticeCounts) {
         const int paintsBefore = watch.paints;
         const QString firstBefore = dialog->patients().isEmpty() ? QString() : dialog->patients().first().id();
-        rebuilds = 0;
+        notices = 0;
         QElapsedTimer timer;
         timer.start();
         click();
+        handled.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!waitForPaint(watch, paintsBefore))
             return false;
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        rebuildCounts.push_back(rebuilds);
+        noticeCounts.push_back(notices);
         // Let a late paint or queued call of this change finish before the
         // next one starts.
         QCoreApplication::processEvents();
         return dialog->currentPage() == expectedPage && !dialog->patients().isEmpty()
                && dialog->patients().first().id() != firstBefore;
     };
-    const auto report = [](const QString& name, const std::vector<double>& times, const std::vector<int>& counts) {
+    const auto report = [](const QString& name, const std::vector<double>& times, const std::vector<double>& handled,
+                           const std::vector<int>& counts) {
         const Figure figure = summarise(times);
+        const Figure click = summarise(handled);
         const int most = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
-        out() << qSetFieldWidth(40) << Qt::left << name << qSetFieldWidth(0)
-              << QStringLiteral(" median %1 ms, slowest %2 ms; table rebuilt at most %3 times per change")
+        out() << qSetFieldWidth(32) << Qt::left << name << qSetFieldWidth(0)
+              << QStringLiteral(" median %1 ms, slowest %2 ms (the click itself: median %3 ms); at most %4 "
+                                "notices of the table's model per change")
                      .arg(figure.medianMs, 0, 'f', 2)
                      .arg(figure.slowestMs, 0, 'f', 2)
+                     .arg(click.medianMs, 0, 'f', 2)
                      .arg(most)
               << Qt::endl;
     };
 
     std::vector<double> nextTimes;
+    std::vector<double> nextHandled;
     std::vector<int> nextCounts;
     for (int i = 0; i < changes; ++i) {
         const int target = dialog->currentPage() + 1;
-        if (!change([&] { next->click(); }, target, nextTimes, nextCounts)) {
+        if (!change([&] { next->click(); }, target, nextTimes, nextHandled, nextCounts)) {
             out() << "Next did not show page " << target + 1 << Qt::endl;
             return 1;
         }
     }
-    report(QStringLiteral("Next page"), nextTimes, nextCounts);
+    report(QStringLiteral("Next page"), nextTimes, nextHandled, nextCounts);
 
     std::vector<double> previousTimes;
+    std::vector<double> previousHandled;
     std::vector<int> previousCounts;
     for (int i = 0; i < changes; ++i) {
         const int target = dialog->currentPage() - 1;
-        if (!change([&] { previous->click(); }, target, previousTimes, previousCounts)) {
+        if (!change([&] { previous->click(); }, target, previousTimes, previousHandled, previousCounts)) {
             out() << "Previous did not show page " << target + 1 << Qt::endl;
             return 1;
         }
     }
-    report(QStringLiteral("Previous page"), previousTimes, previousCounts);
+    report(QStringLiteral("Previous page"), previousTimes, previousHandled, previousCounts);
 
     // Pages spread over the whole list, chosen in the page selector.
     std::vector<double> jumpTimes;
+    std::vector<double> jumpHandled;
     std::vector<int> jumpCounts;
     const int pages = dialog->totalPages();
     for (int i = 0; i < changes; ++i) {
         int target = int((qint64(i) * 7919 + 13) % pages);
         if (target == dialog->currentPage())
             target = (target + 1) % pages;
-        if (!change([&] { selector->setCurrentIndex(target); }, target, jumpTimes, jumpCounts)) {
+        if (!change([&] { selector->setCurrentIndex(target); }, target, jumpTimes, jumpHandled, jumpCounts)) {
             out() << "the page selector did not show page " << target + 1 << Qt::endl;
             return 1;
         }
     }
-    report(QStringLiteral("Jump through the page selector"), jumpTimes, jumpCounts);
+    report(QStringLiteral("Jump through the page selector"), jumpTimes, jumpHandled, jumpCounts);
 
     binder.unbind();
     delete dialog;
