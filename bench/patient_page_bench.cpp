@@ -157,9 +157,11 @@ int main(int argc, char** argv)
     report(QStringLiteral("countVisible, user 9"), measure(rounds, [&] {
                return dao.countVisible(QString(), 9);
            }));
-    report(QStringLiteral("searchPage, page 500 of 10, administrator"), measure(rounds, [&] {
-               return dao.searchPage(500, 10, QString(), 0).size();
-           }));
+    for (const int page : {500, 5000, 9700}) {
+        report(QStringLiteral("searchPage, page %1 of 10, administrator").arg(page), measure(rounds, [&] {
+                   return dao.searchPage(page, 10, QString(), 0).size();
+               }));
+    }
     // Keywords: selective ones, one that matches most rows, wildcards, mixed
     // case, one under three characters and one that matches nothing. Each
     // page and count is compared with the plain LIKE statements.
@@ -224,10 +226,10 @@ int main(int argc, char** argv)
           << Qt::endl;
 
     plan(QStringLiteral("plan of the page:"),
-         QStringLiteral("SELECT * FROM patients WHERE is_deleted = 0 AND patients.id NOT IN (SELECT sr.local_id FROM "
-                        "sync_registry sr WHERE sr.entity_type = 'patients' AND sr.sync_status = 'online_reserved' AND "
-                        "sr.request_status = 'pending_create') ORDER BY activity_sort_key DESC, external_id ASC LIMIT "
-                        "10 OFFSET 0"),
+         QStringLiteral("SELECT * FROM patients WHERE is_deleted = 0 AND patients.rowid NOT IN (SELECT reserved.rowid "
+                        "FROM sync_registry sr JOIN patients reserved ON reserved.id = sr.local_id WHERE sr.entity_type "
+                        "= 'patients' AND sr.sync_status = 'online_reserved' AND sr.request_status = 'pending_create') "
+                        "ORDER BY activity_sort_key DESC, external_id ASC LIMIT 10 OFFSET 5000"),
          {});
     plan(QStringLiteral("plan of the count:"),
          QStringLiteral("SELECT (SELECT COUNT(*) FROM patients) - (SELECT COUNT(*) FROM patients WHERE is_deleted = "

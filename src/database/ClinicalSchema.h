@@ -7,8 +7,11 @@
 
 namespace quordb {
 
-// The schema version this program writes and expects.
-constexpr int kClinicalSchemaVersion = 18;
+// The migration that adds the patients' keyword index.
+constexpr int kPatientKeywordIndexMigration = 19;
+
+// The schema version this program writes and expects: the last migration's.
+constexpr int kClinicalSchemaVersion = kPatientKeywordIndexMigration;
 
 // The numbered migrations of a per-server cache, in order. The first ten
 // create the tables through the stores that own them; 11 to 13 repair and
@@ -43,5 +46,13 @@ bool addPatientActivityOrder();
 bool addVisibilityPatientMirror();
 // Migration 18: the index of the columns a patient keyword count reads.
 bool addPatientSearchIndex();
+// The trigram index of the patients' searched columns (first and last name,
+// gender, external id), kept exact by triggers on patients; made only where
+// SQLite has FTS5 with the trigram tokenizer (3.34 or later).
+bool addPatientKeywordIndex();
+// Whether the open cache has that index.
+bool hasPatientKeywordIndex();
+// The name of its table.
+QString patientKeywordIndexTable();
 
 }  // namespace quordb
