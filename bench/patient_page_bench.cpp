@@ -5,8 +5,9 @@
 //
 //     build/bin/patient_page_bench [patients] [rounds]
 //
-// Prints the median and the slowest time of each query, and SQLite's plan of
-// the store's page and count statements.
+// Prints the median and the slowest time of each query (keyword pages and
+// counts also without the keyword index), and SQLite's plan of the store's
+// page and count statements.
 
 #include "PatientCacheFill.h"
 
@@ -163,24 +164,46 @@ int main(int argc, char** argv)
                }));
     }
     // Keywords: selective ones, one that matches most rows, wildcards, mixed
-    // case, one under three characters and one that matches nothing. Each
-    // page and count is compared with the plain LIKE statements.
+    // case, one under three characters and one that matches nothing; each
+    // through the keyword index and, for comparison, with the index out of
+    // the way (LIKE over every row, as before the index). Each page and
+    // count is compared with the plain LIKE statements.
     const QStringList keywords{QStringLiteral("Last12"),   QStringLiteral("e01234"), QStringLiteral("FIRST499"),
                                QStringLiteral("La_t12%3"), QStringLiteral("Last"),   QStringLiteral("12"),
                                QStringLiteral("Zebra")};
+    const QString index = quordb::patientKeywordIndexTable();
+    const QString aside = index + QStringLiteral("_aside");
+    if (!quordb::hasPatientKeywordIndex())
+        out() << "(this SQLite has no keyword index: both columns read every row)" << Qt::endl;
     bool allEqual = true;
     for (const QString& keyword : keywords) {
         for (const qint64 user : {qint64(0), qint64(9)}) {
             const QString who = user == 0 ? QStringLiteral("administrator") : QStringLiteral("user 9");
-            report(QStringLiteral("searchPage, keyword \"%1\", %2").arg(keyword, who), measure(rounds, [&] {
-                       return dao.searchPage(0, 10, keyword, user).size();
-                   }));
-            report(QStringLiteral("countVisible, keyword \"%1\", %2").arg(keyword, who), measure(rounds, [&] {
-                       return dao.countVisible(keyword, user);
-                   }));
+            const auto page = [&] { return qint64(dao.searchPage(0, 10, keyword, user).size()); };
+            const auto count = [&] { return qint64(dao.countVisible(keyword, user)); };
+            const Figure indexedPage = measure(rounds, page);
+            const Figure indexedCount = measure(rounds, count);
             allEqual = matchesLikeStatements(dao, keyword, user) && allEqual;
+            db().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(index, aside));
+            const Figure scannedPage = measure(rounds, page);
+            const Figure scannedCount = measure(rounds, count);
+            db().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(aside, index));
+            out() << qSetFieldWidth(34) << Qt::left << QStringLiteral("keyword \"%1\", %2").arg(keyword, who)
+                  << qSetFieldWidth(0)
+                  << QStringLiteral(" page %1 ms (slowest %2), count %3 ms (slowest %4) of %5; without the index: "
+                                    "page %6 ms, count %7 ms")
+                         .arg(indexedPage.medianMs, 0, 'f', 2)
+                         .arg(indexedPage.slowestMs, 0, 'f', 2)
+                         .arg(indexedCount.medianMs, 0, 'f', 2)
+                         .arg(indexedCount.slowestMs, 0, 'f', 2)
+                         .arg(indexedCount.value)
+                         .arg(scannedPage.medianMs, 0, 'f', 2)
+                         .arg(scannedCount.medianMs, 0, 'f', 2)
+                  << Qt::endl;
         }
     }
+    if (!quordb::hasPatientKeywordIndex())
+        out() << "the keyword index could not be put back" << Qt::endl;
     out() << "keyword pages and counts equal the LIKE statements': " << (allEqual ? "yes" : "NO") << Qt::endl
           << Qt::endl;
 
