@@ -5,8 +5,11 @@
 //
 //     build/bin/patient_page_bench [patients] [rounds]
 //
-// Prints the median and the slowest time of each query, and SQLite's plan of
-// the store's page and count statements.
+// Prints the median and the slowest time of each query (keyword pages and
+// counts also without the keyword index), and SQLite's plan of the store's
+// page and count statements.
+
+#include "PatientCacheFill.h"
 
 #include "database/ClinicalSchema.h"
 #include "database/PatientDao.h"
@@ -29,85 +32,9 @@ using quordb::QuorDBManager;
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QuorDBManager& db()
-{
-    return QuorDBManager::instance();
-}
-
-// Activity times as the cache holds them: most with the local offset of the
-// writing PC, some from other offsets or in UTC, a few never touched (the
-// column's default).
-QString activityText(int i)
-{
-    if (i % 97 == 0)
-        return QStringLiteral("1970-01-01 00:00:00");
-    static const char* const offsets[] = {"+08:00", "+08:00", "+08:00", "Z", "-05:00", "+05:30"};
-    const QDateTime base(QDate(2021, 1, 1), QTime(8, 0), Qt::UTC);
-    const QDateTime at = base.addSecs(qint64(i) * 613 % (4LL * 365 * 24 * 3600));
-    const QString offset = QString::fromLatin1(offsets[i % 6]);
-    const int seconds = offset == QLatin1String("Z") ? 0
-                        : (offset.at(0) == QLatin1Char('-') ? -1 : 1)
-                              * (offset.mid(1, 2).toInt() * 3600 + offset.mid(4, 2).toInt() * 60);
-    return at.toOffsetFromUtc(seconds).toString(Qt::ISODateWithMs);
-}
-
-bool fill(int patients)
-{
-    if (!db().beginTransaction())
-        return false;
-    QSqlQuery patient(db().database());
-    patient.prepare(QStringLiteral(
-        "INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, created_by, created_by_id, "
-        "created_at, updated_at, last_activity_at, activity_sort_key, notes, is_deleted) VALUES (?, ?, ?, ?, ?, ?, "
-        "'doc', ?, ?, ?, ?, julianday(?, 'utc'), '', ?)"));
-    QSqlQuery registry(db().database());
-    registry.prepare(QStringLiteral(
-        "INSERT INTO sync_registry (local_id, entity_type, remote_id, sync_status, owner_uid, data_version, "
-        "operation_id, request_status) VALUES (?, 'patients', ?, ?, 7, 'v1', ?, ?)"));
-    QSqlQuery visibility(db().database());
-    visibility.prepare(QStringLiteral(
-        "INSERT INTO patient_visibility (owner_uid, patient_id, visible, sync_batch_id) VALUES (9, ?, 1, 1)"));
-    for (int i = 0; i < patients; ++i) {
-        const QString id = QStringLiteral("p%1").arg(i, 6, 10, QLatin1Char('0'));
-        const QString activity = activityText(i);
-        patient.addBindValue(id);
-        patient.addBindValue(QStringLiteral("E%1").arg(i, 6, 10, QLatin1Char('0')));
-        patient.addBindValue(QStringLiteral("First%1").arg(i % 5000));
-        patient.addBindValue(QStringLiteral("Last%1").arg(i % 7000));
-        patient.addBindValue(i % 2 ? QStringLiteral("F") : QStringLiteral("M"));
-        patient.addBindValue(QStringLiteral("1970-01-01"));
-        patient.addBindValue(qint64(i % 5 == 0 ? 9 : 7));
-        patient.addBindValue(activity);
-        patient.addBindValue(activity);
-        patient.addBindValue(activity);
-        patient.addBindValue(activity);
-        patient.addBindValue(i % 50 == 0 ? 1 : 0);
-        if (!patient.exec()) {
-            out() << "insert failed: " << patient.lastError().text() << Qt::endl;
-            return false;
-        }
-        const bool reserved = i % 5000 == 1;
-        registry.addBindValue(id);
-        registry.addBindValue(reserved ? 0 : i + 1);
-        registry.addBindValue(reserved ? QStringLiteral("online_reserved") : QStringLiteral("synced"));
-        registry.addBindValue(QStringLiteral("op-%1").arg(i));
-        registry.addBindValue(reserved ? QStringLiteral("pending_create") : QString(QStringLiteral("")));
-        if (!registry.exec())
-            return false;
-        if (i % 3 == 0) {
-            visibility.addBindValue(id);
-            if (!visibility.exec())
-                return false;
-        }
-    }
-    return db().commitTransaction() && db().execute(QStringLiteral("ANALYZE"));
-}
+using benchfill::db;
+using benchfill::fill;
+using benchfill::out;
 
 struct Figure
 {
@@ -163,6 +90,35 @@ void plan(const QString& title, const QString& sql, const QVariantMap& params)
         out() << "    " << query.value(3).toString() << Qt::endl;
 }
 
+// The page and count of the plain LIKE statements over every row, compared
+// with the store's.
+bool matchesLikeStatements(PatientDao& dao, const QString& keyword, qint64 user)
+{
+    const QString conditions = QStringLiteral(
+        " WHERE is_deleted = 0 AND NOT EXISTS (SELECT 1 FROM sync_registry sr WHERE sr.entity_type = 'patients' AND "
+        "sr.local_id = patients.id AND sr.sync_status = 'online_reserved' AND sr.request_status = 'pending_create') "
+        "AND (first_name LIKE :k OR last_name LIKE :k OR gender LIKE :k OR external_id LIKE :k) AND (:u = 0 OR "
+        "created_by_id = :u OR EXISTS (SELECT 1 FROM patient_visibility pv WHERE pv.owner_uid = :u AND "
+        "pv.patient_id = patients.id AND pv.visible = 1))");
+    const QVariantMap params{{QStringLiteral("k"), QStringLiteral("%") + keyword + QStringLiteral("%")},
+                             {QStringLiteral("u"), user}};
+    QStringList expected;
+    QSqlQuery page = db().executeQuery(QStringLiteral("SELECT id FROM patients") + conditions
+                                           + QStringLiteral(" ORDER BY julianday(last_activity_at, 'utc') DESC, "
+                                                            "external_id ASC LIMIT 10"),
+                                       params);
+    while (page.next())
+        expected << page.value(0).toString();
+    QStringList actual;
+    for (const PatientEntity& p : dao.searchPage(0, 10, keyword, user))
+        actual << p.id();
+    const qint64 count = firstValue(QStringLiteral("SELECT COUNT(*) FROM patients") + conditions, params);
+    const bool same = actual == expected && dao.countVisible(keyword, user) == count;
+    if (!same)
+        out() << "  differs from LIKE: keyword \"" << keyword << "\", user " << user << Qt::endl;
+    return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -202,21 +158,54 @@ int main(int argc, char** argv)
     report(QStringLiteral("countVisible, user 9"), measure(rounds, [&] {
                return dao.countVisible(QString(), 9);
            }));
-    report(QStringLiteral("searchPage, page 500 of 10, administrator"), measure(rounds, [&] {
-               return dao.searchPage(500, 10, QString(), 0).size();
-           }));
-    report(QStringLiteral("searchPage, keyword \"Last12\", administrator"), measure(rounds, [&] {
-               return dao.searchPage(0, 10, QStringLiteral("Last12"), 0).size();
-           }));
-    report(QStringLiteral("countVisible, keyword \"Last12\", administrator"), measure(rounds, [&] {
-               return dao.countVisible(QStringLiteral("Last12"), 0);
-           }));
-    report(QStringLiteral("searchPage, keyword \"Last12\", user 9"), measure(rounds, [&] {
-               return dao.searchPage(0, 10, QStringLiteral("Last12"), 9).size();
-           }));
-    report(QStringLiteral("countVisible, keyword \"Last12\", user 9"), measure(rounds, [&] {
-               return dao.countVisible(QStringLiteral("Last12"), 9);
-           }));
+    for (const int page : {500, 5000, 9700}) {
+        report(QStringLiteral("searchPage, page %1 of 10, administrator").arg(page), measure(rounds, [&] {
+                   return dao.searchPage(page, 10, QString(), 0).size();
+               }));
+    }
+    // Keywords: selective ones, one that matches most rows, wildcards, mixed
+    // case, one under three characters and one that matches nothing; each
+    // through the keyword index and, for comparison, with the index out of
+    // the way (LIKE over every row, as before the index). Each page and
+    // count is compared with the plain LIKE statements.
+    const QStringList keywords{QStringLiteral("Last12"),   QStringLiteral("e01234"), QStringLiteral("FIRST499"),
+                               QStringLiteral("La_t12%3"), QStringLiteral("Last"),   QStringLiteral("12"),
+                               QStringLiteral("Zebra")};
+    const QString index = quordb::patientKeywordIndexTable();
+    const QString aside = index + QStringLiteral("_aside");
+    if (!quordb::hasPatientKeywordIndex())
+        out() << "(this SQLite has no keyword index: both columns read every row)" << Qt::endl;
+    bool allEqual = true;
+    for (const QString& keyword : keywords) {
+        for (const qint64 user : {qint64(0), qint64(9)}) {
+            const QString who = user == 0 ? QStringLiteral("administrator") : QStringLiteral("user 9");
+            const auto page = [&] { return qint64(dao.searchPage(0, 10, keyword, user).size()); };
+            const auto count = [&] { return qint64(dao.countVisible(keyword, user)); };
+            const Figure indexedPage = measure(rounds, page);
+            const Figure indexedCount = measure(rounds, count);
+            allEqual = matchesLikeStatements(dao, keyword, user) && allEqual;
+            db().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(index, aside));
+            const Figure scannedPage = measure(rounds, page);
+            const Figure scannedCount = measure(rounds, count);
+            db().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(aside, index));
+            out() << qSetFieldWidth(34) << Qt::left << QStringLiteral("keyword \"%1\", %2").arg(keyword, who)
+                  << qSetFieldWidth(0)
+                  << QStringLiteral(" page %1 ms (slowest %2), count %3 ms (slowest %4) of %5; without the index: "
+                                    "page %6 ms, count %7 ms")
+                         .arg(indexedPage.medianMs, 0, 'f', 2)
+                         .arg(indexedPage.slowestMs, 0, 'f', 2)
+                         .arg(indexedCount.medianMs, 0, 'f', 2)
+                         .arg(indexedCount.slowestMs, 0, 'f', 2)
+                         .arg(indexedCount.value)
+                         .arg(scannedPage.medianMs, 0, 'f', 2)
+                         .arg(scannedCount.medianMs, 0, 'f', 2)
+                  << Qt::endl;
+        }
+    }
+    if (!quordb::hasPatientKeywordIndex())
+        out() << "the keyword index could not be put back" << Qt::endl;
+    out() << "keyword pages and counts equal the LIKE statements': " << (allEqual ? "yes" : "NO") << Qt::endl
+          << Qt::endl;
 
     // The statements that order by julianday(last_activity_at, 'utc') and
     // probe the registry once per row.
@@ -260,10 +249,10 @@ int main(int argc, char** argv)
           << Qt::endl;
 
     plan(QStringLiteral("plan of the page:"),
-         QStringLiteral("SELECT * FROM patients WHERE is_deleted = 0 AND patients.id NOT IN (SELECT sr.local_id FROM "
-                        "sync_registry sr WHERE sr.entity_type = 'patients' AND sr.sync_status = 'online_reserved' AND "
-                        "sr.request_status = 'pending_create') ORDER BY activity_sort_key DESC, external_id ASC LIMIT "
-                        "10 OFFSET 0"),
+         QStringLiteral("SELECT * FROM patients WHERE is_deleted = 0 AND patients.rowid NOT IN (SELECT reserved.rowid "
+                        "FROM sync_registry sr JOIN patients reserved ON reserved.id = sr.local_id WHERE sr.entity_type "
+                        "= 'patients' AND sr.sync_status = 'online_reserved' AND sr.request_status = 'pending_create') "
+                        "ORDER BY activity_sort_key DESC, external_id ASC LIMIT 10 OFFSET 5000"),
          {});
     plan(QStringLiteral("plan of the count:"),
          QStringLiteral("SELECT (SELECT COUNT(*) FROM patients) - (SELECT COUNT(*) FROM patients WHERE is_deleted = "

@@ -165,6 +165,8 @@ QList<SchemaMigration> buildMigrationList()
         {17, [] { return addVisibilityPatientMirror(); }, QStringLiteral("patient state on visibility rows")},
         {18, [] { return addPatientSearchIndex(); }, QStringLiteral("patient keyword search index")},
         {19, [] { return convertRetryTimesToUtc(); }, QStringLiteral("retry times in UTC")},
+        {kPatientKeywordIndexMigration, [] { return addPatientKeywordIndex(); },
+         QStringLiteral("patient keyword trigram index")},
         // Versions are consecutive (a gap makes runMigrations refuse the
         // list): a new migration takes the next number after the last one
         // here, and kClinicalSchemaVersion follows it.
@@ -489,6 +491,78 @@ bool convertRetryTimesToUtc()
     if (!keys.isEmpty())
         qInfo().noquote() << "Schema migration: retry times converted to UTC:" << keys.size();
     return true;
+}
+
+namespace {
+
+const QString kKeywordIndex = QStringLiteral("patient_keyword_index");
+
+// FTS5 is compiled in and SQLite has its trigram tokenizer (3.34.0 on).
+bool trigramIndexAvailable()
+{
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT sqlite_version(), sqlite_compileoption_used('SQLITE_ENABLE_FTS5')"));
+    if (!query.next())
+        return false;
+    const QStringList parts = query.value(0).toString().split(QLatin1Char('.'));
+    const int major = parts.value(0).toInt();
+    const int minor = parts.value(1).toInt();
+    return query.value(1).toInt() == 1 && (major > 3 || (major == 3 && minor >= 34));
+}
+
+}  // namespace
+
+QString patientKeywordIndexTable()
+{
+    return kKeywordIndex;
+}
+
+bool hasPatientKeywordIndex()
+{
+    return db().hasColumn(kKeywordIndex, QStringLiteral("external_id"));
+}
+
+bool addPatientKeywordIndex()
+{
+    // Without the tokenizer the keyword search keeps reading every row.
+    if (!trigramIndexAvailable()) {
+        qInfo().noquote() << "SQLite lacks FTS5 trigrams; the patient keyword search reads every row";
+        return true;
+    }
+    // Rows are keyed by the patient's rowid, which never changes for a row:
+    // the cache is never vacuumed and patients are never replaced, only
+    // inserted, updated and deleted, which the triggers follow. The columns
+    // are the four the keyword is matched against.
+    const QString columns = QStringLiteral("first_name, last_name, gender, external_id");
+    const QString newValues = QStringLiteral("NEW.rowid, NEW.first_name, NEW.last_name, NEW.gender, NEW.external_id");
+    const QString insertNew =
+        QStringLiteral("INSERT INTO %1(rowid, %2) VALUES (%3);").arg(kKeywordIndex, columns, newValues);
+    const QString deleteOld = QStringLiteral("DELETE FROM %1 WHERE rowid = OLD.rowid;").arg(kKeywordIndex);
+    // Made anew from the rows there are, even over an index a rebuild of
+    // patients (migration 12, run again on an older file) left behind.
+    for (const char* trigger : {"insert", "update", "delete"}) {
+        if (!db().executeStatement(QStringLiteral("DROP TRIGGER IF EXISTS trg_patient_keyword_index_")
+                                   + QString::fromLatin1(trigger)))
+            return false;
+    }
+    return db().executeStatement(QStringLiteral("DROP TABLE IF EXISTS ") + kKeywordIndex)
+           && db().executeStatement(QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram "
+                                                   "case_sensitive 0')")
+                                        .arg(kKeywordIndex, columns))
+           && db().executeStatement(QStringLiteral("INSERT INTO %1(rowid, %2) SELECT rowid, %2 FROM patients")
+                                        .arg(kKeywordIndex, columns))
+           && db().executeStatement(
+               QStringLiteral("CREATE TRIGGER trg_patient_keyword_index_insert AFTER INSERT ON patients BEGIN %1 END")
+                   .arg(insertNew))
+           && db().executeStatement(QStringLiteral(
+                                        "CREATE TRIGGER trg_patient_keyword_index_update AFTER UPDATE ON patients "
+                                        "WHEN OLD.rowid IS NOT NEW.rowid OR OLD.first_name IS NOT NEW.first_name OR "
+                                        "OLD.last_name IS NOT NEW.last_name OR OLD.gender IS NOT NEW.gender OR "
+                                        "OLD.external_id IS NOT NEW.external_id BEGIN %1 %2 END")
+                                        .arg(deleteOld, insertNew))
+           && db().executeStatement(
+               QStringLiteral("CREATE TRIGGER trg_patient_keyword_index_delete AFTER DELETE ON patients BEGIN %1 END")
+                   .arg(deleteOld));
 }
 
 }  // namespace quordb

@@ -7,13 +7,17 @@
 
 namespace quordb {
 
-// The schema version this program writes and expects.
-constexpr int kClinicalSchemaVersion = 19;
+// The migration that adds the patients' keyword index.
+constexpr int kPatientKeywordIndexMigration = 20;
+
+// The schema version this program writes and expects: the last migration's.
+constexpr int kClinicalSchemaVersion = kPatientKeywordIndexMigration;
 
 // The numbered migrations of a per-server cache, in order. The first ten
 // create the tables through the stores that own them; 11 to 13 repair and
 // restructure existing data; 14 and 15 call stores again; 16 to 18 add
-// indexes and mirrored columns; 19 converts old retry times.
+// indexes and mirrored columns; 19 converts old retry times; 20 adds the
+// trigram index of the patients' searched columns.
 QList<SchemaMigration> buildMigrationList();
 
 // Why initializeClinicalSchema answered false.
@@ -61,5 +65,13 @@ bool addPatientSearchIndex();
 // as local time without offset become the UTC texts the registry now
 // compares ("...Z").
 bool convertRetryTimesToUtc();
+// The trigram index of the patients' searched columns (first and last name,
+// gender, external id), kept exact by triggers on patients; made only where
+// SQLite has FTS5 with the trigram tokenizer (3.34 or later).
+bool addPatientKeywordIndex();
+// Whether the open cache has that index.
+bool hasPatientKeywordIndex();
+// The name of its table.
+QString patientKeywordIndexTable();
 
 }  // namespace quordb

@@ -1,6 +1,7 @@
 #include "database/PatientDao.h"
 
 #include "app/GlobalConfig.h"
+#include "database/ClinicalSchema.h"
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
 #include "network/RestApi.h"
@@ -35,6 +36,11 @@ SyncRegistryStore& registry()
     return SyncRegistryStore::instance();
 }
 
+QuorDBManager& db()
+{
+    return QuorDBManager::instance();
+}
+
 bool ran(const QSqlQuery& query)
 {
     return query.isActive() && !query.lastError().isValid();
@@ -45,12 +51,43 @@ bool ran(const QSqlQuery& query)
 const QString kSortKeyExpression = QStringLiteral("julianday(:last_activity_at, 'utc')");
 
 // The reserved online creates, which the list does not show yet. They are
-// few: the list of their ids is built once per statement instead of probing
-// the registry for every row (local_id is never NULL, so NOT IN excludes
-// exactly the rows NOT EXISTS would).
+// few: the list of their rows is built once per statement instead of
+// probing the registry for every row. It names the rows by rowid (each id
+// is one row), which the ordering index holds: the rows a deep page skips
+// are passed over in the index without reading the table.
 const QString kNotReserved = QStringLiteral(
-    " AND patients.id NOT IN (SELECT sr.local_id FROM sync_registry sr WHERE sr.entity_type = 'patients' AND "
-    "sr.sync_status = 'online_reserved' AND sr.request_status = 'pending_create')");
+    " AND patients.rowid NOT IN (SELECT reserved.rowid FROM sync_registry sr JOIN patients reserved ON reserved.id "
+    "= sr.local_id WHERE sr.entity_type = 'patients' AND sr.sync_status = 'online_reserved' AND sr.request_status "
+    "= 'pending_create')");
+
+// Whether any online create is reserved at all; mostly none is, and then
+// the page need not test each row against the (empty) list.
+bool anyReservedCreate()
+{
+    QSqlQuery query = db().executeQuery(QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM sync_registry sr WHERE sr.entity_type = 'patients' AND sr.sync_status = "
+        "'online_reserved' AND sr.request_status = 'pending_create')"));
+    // Unreadable: keep the test.
+    return !ran(query) || !query.next() || query.value(0).toInt() != 0;
+}
+
+// The keyword index pays when it leaves few rows to read: each row it
+// names is read and tested with LIKE, and the page sorts them. A keyword
+// found in many rows (a common part of names) is cheaper to test on every
+// row in the list's order, which also ends a page after its tenth match.
+constexpr int kIndexedCandidateLimit = 5000;
+
+// Whether the keyword index is there and names fewer rows than the limit.
+bool keywordIndexNarrows(const QString& trigrams)
+{
+    if (trigrams.isEmpty() || !quordb::hasPatientKeywordIndex())
+        return false;
+    QSqlQuery query = db().executeQuery(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %1 MATCH :trigrams LIMIT :limit)")
+            .arg(quordb::patientKeywordIndexTable()),
+        {{QStringLiteral("trigrams"), trigrams}, {QStringLiteral("limit"), kIndexedCandidateLimit}});
+    return ran(query) && query.next() && query.value(0).toInt() < kIndexedCandidateLimit;
+}
 
 // Keyword and visibility conditions on the patients row; values bound, never
 // spliced into the text.
@@ -58,6 +95,14 @@ QString filterConditions(const QString& keyword, qint64 userId, QVariantMap& par
 {
     QString sql;
     if (!keyword.isEmpty()) {
+        // The trigram index narrows the rows down to those that can match;
+        // LIKE then decides, exactly as without the index.
+        const QString trigrams = keywordTrigramQuery(keyword);
+        if (keywordIndexNarrows(trigrams)) {
+            sql += QStringLiteral(" AND patients.rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH :search_trigrams)")
+                       .arg(quordb::patientKeywordIndexTable());
+            params.insert(QStringLiteral("search_trigrams"), trigrams);
+        }
         sql += QStringLiteral(" AND (first_name LIKE :search_keyword OR last_name LIKE :search_keyword"
                               " OR gender LIKE :search_keyword OR external_id LIKE :search_keyword)");
         params.insert(QStringLiteral("search_keyword"), QStringLiteral("%") + keyword + QStringLiteral("%"));
@@ -108,6 +153,36 @@ QString bumpNumericSuffix(const QString& text, int maxLength)
     if (suffix.size() < maxLength)
         return base.left(maxLength - suffix.size()) + suffix;
     return next.right(maxLength);
+}
+
+QString keywordTrigramQuery(const QString& keyword)
+{
+    // A row that LIKE '%keyword%' matches holds, in one of the columns, each
+    // run of the keyword between the wildcards % and _, equal but for the
+    // case of ASCII letters. The index folds the case of every letter, so
+    // asking it for every run of three or more characters (a trigram needs
+    // three) finds that row too: its rows are a superset of LIKE's. Runs
+    // that cannot be asked for are left to LIKE; with none left the index
+    // cannot narrow anything. A text SQLite would read other than Qt holds
+    // it (a NUL, a lone surrogate) is left to LIKE as well.
+    if (keyword.contains(QChar(0)) || !keyword.isValidUtf16())
+        return QString();
+    QStringList phrases;
+    QString run;
+    const auto endRun = [&phrases, &run] {
+        if (run.toUcs4().size() >= 3)
+            phrases.append(QLatin1Char('"') + QString(run).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                           + QLatin1Char('"'));
+        run.clear();
+    };
+    for (const QChar c : keyword) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_'))
+            endRun();
+        else
+            run.append(c);
+    }
+    endRun();
+    return phrases.join(QStringLiteral(" AND "));
 }
 
 int classifyPatientConflict(int code, const QString& message)
@@ -280,8 +355,8 @@ QList<PatientEntity> PatientDao::searchPage(int page, int pageSize, const QStrin
     // in UTC; rows without a readable time come last), then external id;
     // answered in index order (is_deleted, activity_sort_key DESC,
     // external_id).
-    const QString sql = QStringLiteral("SELECT * FROM patients WHERE is_deleted = 0") + kNotReserved
-                        + filterConditions(keyword, userId, params)
+    const QString sql = QStringLiteral("SELECT * FROM patients WHERE is_deleted = 0")
+                        + (anyReservedCreate() ? kNotReserved : QString()) + filterConditions(keyword, userId, params)
                         + QStringLiteral(" ORDER BY activity_sort_key DESC, external_id ASC LIMIT :page_size OFFSET "
                                          ":offset");
     params.insert(QStringLiteral("page_size"), pageSize);

@@ -18,6 +18,12 @@ QDateTime parseActivityTime(const QString& text);
 // gives an empty text.
 QString bumpNumericSuffix(const QString& text, int maxLength);
 
+// The query of the patients' keyword index whose rows include every row
+// that LIKE '%keyword%' matches (the keyword's runs between % and _ of three
+// characters or more, all required); empty when the index cannot narrow
+// the rows down, as for a keyword under three characters.
+QString keywordTrigramQuery(const QString& keyword);
+
 // What a server refusal of a patient write says: 0 no patient conflict,
 // 1 the external id exists, 2 the patient name exists (only for code 409).
 int classifyPatientConflict(int code, const QString& message);

@@ -61,6 +61,7 @@ private slots:
     void newFileReachesCurrentVersionStepByStep();
     void currentFileRunsNothing();
     void olderFileWithoutForeignKeysIsRebuiltKeepingRows();
+    void olderFileGainsTheKeywordIndexOfItsPatients();
     void versionGapIsRefused();
     void foreignRegistrationsAreRefused();
     void failingMigrationLeavesEarlierVersions();
@@ -238,6 +239,52 @@ void TestClinicalSchema::olderFileWithoutForeignKeysIsRebuiltKeepingRows()
 
     // The rebuilt keys now hold: the patient of a stored exam cannot go.
     QVERIFY(!db().executeInTransaction(QStringLiteral("DELETE FROM patients WHERE id = 'p1'")));
+}
+
+void TestClinicalSchema::olderFileGainsTheKeywordIndexOfItsPatients()
+{
+    // A file from before the keyword index, with patients in it.
+    QVERIFY(openMigratedCache(m_dir->path()));
+    const QString index = quordb::patientKeywordIndexTable();
+    QVERIFY(runAll({
+        QStringLiteral("INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, created_by, "
+                       "created_by_id) VALUES ('p1', 'P-1', 'Adalind', 'Berg', 'female', '1980-01-01', 'doc', 7)"),
+        QStringLiteral("INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, created_by, "
+                       "created_by_id) VALUES ('p2', 'P-2', '\u00d6lund', 'Weiss', 'male', '1981-01-01', 'doc', 7)"),
+        QStringLiteral("DROP TRIGGER trg_patient_keyword_index_insert"),
+        QStringLiteral("DROP TRIGGER trg_patient_keyword_index_update"),
+        QStringLiteral("DROP TRIGGER trg_patient_keyword_index_delete"),
+        QStringLiteral("DROP TABLE ") + index,
+        QStringLiteral("DELETE FROM schema_version WHERE version >= %1").arg(quordb::kPatientKeywordIndexMigration),
+    }));
+    QVERIFY(!quordb::hasPatientKeywordIndex());
+    db().close();
+
+    QVERIFY(db().initialize(fileName(), m_dir->path()));
+    QSignalSpy completed(&db(), &quordb::QuorDBManager::migrationCompleted);
+    QVERIFY(quordb::initializeClinicalSchema());
+    QCOMPARE(completed.size(), quordb::kClinicalSchemaVersion - quordb::kPatientKeywordIndexMigration + 1);
+    QCOMPARE(completed.first().at(0).toInt(), quordb::kPatientKeywordIndexMigration);
+    QVERIFY(quordb::hasPatientKeywordIndex());
+    const auto searched = [](const QString& table) {
+        QStringList rows;
+        QSqlQuery query = db().executeQuery(
+            QStringLiteral("SELECT rowid, first_name, last_name, gender, external_id FROM %1 ORDER BY rowid").arg(table));
+        while (query.next()) {
+            QStringList row;
+            for (int column = 0; column < 5; ++column)
+                row << query.value(column).toString();
+            rows << row.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    QCOMPARE(searched(index).size(), 2);
+    QCOMPARE(searched(index), searched(QStringLiteral("patients")));
+    QCOMPARE(scalar(QStringLiteral("SELECT p.id FROM %1 JOIN patients p ON p.rowid = %1.rowid WHERE %1 MATCH "
+                                   "'\"\u00f6LUN\"'")
+                        .arg(index))
+                 .toString(),
+             QStringLiteral("p2"));
 }
 
 void TestClinicalSchema::versionGapIsRefused()

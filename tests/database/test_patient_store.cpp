@@ -79,6 +79,91 @@ QStringList pagedIds(int size, const QString& keyword, qint64 user)
     return ids;
 }
 
+// The keyword condition exactly as the search defines it, and the
+// visibility of an ordinary user.
+const QString kLikeCondition = QStringLiteral(
+    " AND (first_name LIKE :k OR last_name LIKE :k OR gender LIKE :k OR external_id LIKE :k)");
+const QString kVisibleTo = QStringLiteral(
+    " AND (created_by_id = :u OR EXISTS (SELECT 1 FROM patient_visibility pv WHERE pv.owner_uid = :u AND "
+    "pv.patient_id = patients.id AND pv.visible = 1))");
+
+// The ids the LIKE statement lists for the keyword, in the list's order.
+QStringList likeIds(const QString& keyword, qint64 user)
+{
+    QVariantMap params{{QStringLiteral("k"), QStringLiteral("%") + keyword + QStringLiteral("%")}};
+    if (user != 0)
+        params.insert(QStringLiteral("u"), user);
+    return idsBy(definedOrderSql(kLikeCondition + (user != 0 ? kVisibleTo : QString())), params);
+}
+
+// The keyword index's rows and the patients' searched columns, row by row.
+QStringList keywordIndexRows()
+{
+    return idsBy(QStringLiteral("SELECT rowid || '|' || first_name || '|' || last_name || '|' || gender || '|' || "
+                                "external_id FROM %1 ORDER BY rowid")
+                     .arg(quordb::patientKeywordIndexTable()));
+}
+QStringList patientSearchedColumns()
+{
+    return idsBy(QStringLiteral("SELECT rowid || '|' || first_name || '|' || last_name || '|' || gender || '|' || "
+                                "external_id FROM patients ORDER BY rowid"));
+}
+
+// Patients whose names differ from the keywords below in letter case, hold
+// the wildcard characters themselves, carry non-ASCII letters (whose case
+// LIKE keeps apart and the index folds), or letters the index folds onto
+// ASCII ones (the Kelvin sign onto k). Creator 7 or 12; some are visible to
+// user 12, one is deleted, one is a reserved online create.
+bool writeKeywordFixture()
+{
+    struct Row
+    {
+        const char16_t* externalId;
+        const char16_t* first;
+        const char16_t* last;
+        const char16_t* gender;
+        qint64 creator;
+        bool visibleTo12;
+    };
+    static const Row rows[] = {
+        {u"P-00123", u"\u00d6lund", u"Berg", u"female", 7, true},
+        {u"p-00124", u"\u00f6lund", u"berg", u"male", 12, false},
+        {u"K-1", u"\u212aelvin", u"Smith", u"male", 7, true},
+        {u"K-2", u"Kelvin", u"SMITH", u"other", 7, false},
+        {u"S-1", u"Strau\u00df", u"Wei\u00df", u"male", 12, false},
+        {u"S-2", u"STRASSE", u"weiss", u"F", 7, true},
+        {u"J-1", u"Jos\u00e9", u"\u00c1lvarez", u"male", 7, true},
+        {u"J-2", u"JOS\u00c9", u"alvarez", u"M", 7, false},
+        {u"C-1", u"\u5f20\u4f1f", u"\u738b", u"female", 7, true},
+        {u"W-1", u"50%off", u"a_b", u"other", 7, true},
+        {u"W-2", u"500ff", u"axb", u"other", 12, false},
+        {u"L-1", u"\u017ftar", u"Star", u"female", 7, false},
+        {u"T-1", u"\u0130stanbul", u"istanbul", u"male", 7, true},
+        {u"Q-1", u"O'Hara", u"Quote\"d", u"female", 7, true},
+        {u"E-1", u"\U0001F600face", u"Zo\u00eb", u"female", 7, true},
+        {u"D-1", u"Kelvin", u"Deleted", u"male", 7, true},
+        {u"R-1", u"Kelvin", u"Reserved", u"male", 7, true},
+        {u"N-12", u"Anna5", u"5th", u"F", 12, false},
+    };
+    for (const Row& row : rows) {
+        PatientEntity p = patient(QString::fromUtf16(row.externalId), QString::fromUtf16(row.first),
+                                  QString::fromUtf16(row.last));
+        p.setGender(QString::fromUtf16(row.gender));
+        p.setCreatedById(row.creator);
+        if (!PatientDao::instance().createWithSync(p))
+            return false;
+        if (row.visibleTo12 && !PatientDao::instance().upsertVisibility(p.id(), 12, 1))
+            return false;
+        if (p.externalId() == QLatin1String("D-1") && !PatientDao::instance().deleteWithSync(p.id()))
+            return false;
+        if (p.externalId() == QLatin1String("R-1")
+            && !setRegistry(QStringLiteral("patients"), p.id(),
+                            QStringLiteral("sync_status = 'online_reserved', request_status = 'pending_create'")))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class TestPatientStore : public QObject
@@ -98,6 +183,9 @@ private slots:
     void reservedOnlineCreatesAreNeitherListedNorCounted();
     void keyword_data();
     void keyword();
+    void keywordIndexGivesTheRowsOfLike_data();
+    void keywordIndexGivesTheRowsOfLike();
+    void keywordIndexFollowsEveryPatientChange();
     void visibilityOfNonAdministrator();
     void visibilityWrites();
     void userCountFollowsEveryPatientChange();
@@ -393,6 +481,134 @@ void TestPatientStore::keyword()
     matches.sort();
     QCOMPARE(found, matches);
     QCOMPARE(dao().countVisible(keyword, 0), int(matches.size()));
+}
+
+void TestPatientStore::keywordIndexGivesTheRowsOfLike_data()
+{
+    QTest::addColumn<QString>("keyword");
+    // Whether the index can narrow the rows down (a run of three or more
+    // characters between the wildcards); otherwise LIKE reads every row.
+    QTest::addColumn<bool>("narrowed");
+    const auto add = [](const char* name, const QString& keyword, bool narrowed) {
+        QTest::newRow(name) << keyword << narrowed;
+    };
+    add("ASCII, as stored", QStringLiteral("Smith"), true);
+    add("ASCII, other case", QStringLiteral("sMITH"), true);
+    add("non-ASCII, as stored", QStringLiteral("\u00d6lu"), true);
+    add("non-ASCII, other case", QStringLiteral("\u00f6LU"), true);
+    add("ASCII k, also folded from the Kelvin sign", QStringLiteral("kel"), true);
+    add("the Kelvin sign", QStringLiteral("\u212aelv"), true);
+    add("sharp s", QStringLiteral("strau\u00df"), true);
+    add("double s", QStringLiteral("STRASS"), true);
+    add("accented, other case", QStringLiteral("JOS\u00c9"), true);
+    add("long s", QStringLiteral("\u017fta"), true);
+    add("dotted capital I", QStringLiteral("\u0130st"), true);
+    add("dotless form", QStringLiteral("ista"), true);
+    add("Chinese, two characters", QStringLiteral("\u5f20\u4f1f"), false);
+    add("Chinese, one character", QStringLiteral("\u738b"), false);
+    add("outside the basic plane", QStringLiteral("\U0001F600fa"), true);
+    add("one letter", QStringLiteral("a"), false);
+    add("two letters", QStringLiteral("ZO"), false);
+    add("two digits", QStringLiteral("12"), false);
+    add("digits", QStringLiteral("00123"), true);
+    add("percent inside", QStringLiteral("50%ff"), false);
+    add("percent between runs", QStringLiteral("stra%SSE"), true);
+    add("percent alone", QStringLiteral("%"), false);
+    add("underscore as one character", QStringLiteral("a_b"), false);
+    add("underscore between runs", QStringLiteral("kel_in"), true);
+    add("underscores only", QStringLiteral("___"), false);
+    add("literal percent sign", QStringLiteral("0%o"), false);
+    add("wildcards around a run", QStringLiteral("_%off%_"), true);
+    add("quote", QStringLiteral("o'ha"), true);
+    add("double quote", QStringLiteral("te\"d"), true);
+    add("gender", QStringLiteral("FEMALE"), true);
+    add("deleted and reserved only", QStringLiteral("Reserv"), true);
+    add("no match", QStringLiteral("zebra"), true);
+}
+
+void TestPatientStore::keywordIndexGivesTheRowsOfLike()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, narrowed);
+    QVERIFY(quordb::hasPatientKeywordIndex());
+    QVERIFY(writeKeywordFixture());
+    QCOMPARE(!keywordTrigramQuery(keyword).isEmpty(), narrowed);
+
+    QHash<qint64, QStringList> expected;
+    for (const qint64 user : {qint64(0), qint64(12)}) {
+        expected.insert(user, likeIds(keyword, user));
+        bool pageOk = false;
+        bool countOk = false;
+        QCOMPARE(idsOf(dao().searchPage(0, 100, keyword, user, &pageOk)), expected.value(user));
+        QCOMPARE(dao().countVisible(keyword, user, &countOk), int(expected.value(user).size()));
+        QVERIFY(pageOk && countOk);
+        // Paged in twos the same rows come back in the same order.
+        QCOMPARE(pagedIds(2, keyword, user), expected.value(user));
+    }
+
+    // Emptied, the index answers no row: a keyword it narrows finds nothing
+    // any more, one it cannot narrow is still read row by row.
+    QVERIFY(db().execute(QStringLiteral("DELETE FROM ") + quordb::patientKeywordIndexTable()));
+    for (const qint64 user : {qint64(0), qint64(12)}) {
+        const QStringList rows = idsOf(dao().searchPage(0, 100, keyword, user));
+        QCOMPARE(rows, narrowed ? QStringList() : expected.value(user));
+        QCOMPARE(dao().countVisible(keyword, user), narrowed ? 0 : int(expected.value(user).size()));
+    }
+}
+
+void TestPatientStore::keywordIndexFollowsEveryPatientChange()
+{
+    QVERIFY(quordb::hasPatientKeywordIndex());
+    const auto check = [](const char* step, const QString& keyword, const QStringList& external) {
+        QVERIFY2(keywordIndexRows() == patientSearchedColumns(), step);
+        QStringList found = externalIdsOf(idsOf(dao().searchPage(0, 100, keyword, 0)));
+        found.sort();
+        QVERIFY2(found == external,
+                 qPrintable(QStringLiteral("%1: \"%2\" finds %3").arg(QLatin1String(step), keyword,
+                                                                      found.join(QLatin1Char(',')))));
+        QCOMPARE(externalIdsOf(likeIds(keyword, 0)).size(), found.size());
+    };
+
+    const QString ada = createPatient(QStringLiteral("A-1"), QStringLiteral("Adalind"));
+    const QString bert = createPatient(QStringLiteral("B-1"), QStringLiteral("Bertrand"));
+    QVERIFY(!ada.isEmpty() && !bert.isEmpty());
+    check("created", QStringLiteral("lind"), {QStringLiteral("A-1")});
+
+    PatientEntity renamed = dao().findById(bert);
+    renamed.setFirstName(QStringLiteral("Belinda"));
+    QVERIFY(dao().updateWithSync(renamed));
+    check("first name changed", QStringLiteral("lind"), {QStringLiteral("A-1"), QStringLiteral("B-1")});
+    check("old name gone", QStringLiteral("rtran"), {});
+
+    QVERIFY(db().execute(QStringLiteral("UPDATE patients SET last_name = 'Nordlind', gender = 'male' WHERE id = '%1'")
+                             .arg(ada)));
+    check("last name and gender changed", QStringLiteral("ordli"), {QStringLiteral("A-1")});
+
+    QVERIFY(dao().touchLastActivity(ada, QStringLiteral("2030-01-01T00:00:00.000Z")));
+    check("activity moved", QStringLiteral("lind"), {QStringLiteral("A-1"), QStringLiteral("B-1")});
+
+    // A soft delete (of a patient the server has) rewrites the external id;
+    // the row stays but leaves the list.
+    QVERIFY(markSynced(QStringLiteral("patients"), bert, 42));
+    QVERIFY(dao().deleteWithSync(bert));
+    QVERIFY(dao().findById(bert).isDeleted());
+    check("soft deleted", QStringLiteral("lind"), {QStringLiteral("A-1")});
+    QVERIFY2(keywordIndexRows().join(QLatin1Char(' ')).contains(QStringLiteral("B-1_deleted_")), "renamed id");
+
+    QVERIFY(db().execute(QStringLiteral("UPDATE patients SET external_id = 'Z-9' WHERE id = '%1'").arg(ada)));
+    check("external id changed", QStringLiteral("Z-9"), {QStringLiteral("Z-9")});
+
+    QVERIFY(dao().purgeLocal(bert));
+    check("purged", QStringLiteral("lind"), {QStringLiteral("Z-9")});
+    QVERIFY(db().execute(QStringLiteral("DELETE FROM patients WHERE id = '%1'").arg(ada)));
+    check("hard deleted", QStringLiteral("lind"), {});
+    QCOMPARE(keywordIndexRows(), QStringList());
+
+    const QString carl = createPatient(QStringLiteral("C-1"), QStringLiteral("Carlind"));
+    QVERIFY(!carl.isEmpty());
+    check("created after deletes", QStringLiteral("lind"), {QStringLiteral("C-1")});
+    QVERIFY(db().execute(QStringLiteral("INSERT INTO %1(%1) VALUES ('integrity-check')")
+                             .arg(quordb::patientKeywordIndexTable())));
 }
 
 void TestPatientStore::visibilityOfNonAdministrator()

@@ -20,8 +20,12 @@
 
 #include "support/TestMain.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -104,6 +108,8 @@ private slots:
     void shareChecksPermissionOfPatientOffPage();
     void selectPatientReadsWhenNotListed();
     void binderForwardsPagesOnce();
+    void pageChangeTellsTheTableOnce_data();
+    void pageChangeTellsTheTableOnce();
     void useCasesWithoutDataSourceFail();
     void dataSourcePagePulls();
     void pagePullWaitsOnlyForAPatientListRefresh_data();
@@ -433,6 +439,71 @@ void TestPatientCoordinator::binderForwardsPagesOnce()
     binder.unbind();
     emit dialog->pageRequested(0, 10, QString());
     QCOMPARE(m_store->page(), 1);
+    delete dialog;
+}
+
+void TestPatientCoordinator::pageChangeTellsTheTableOnce_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("next") << "nextPageButton" << 0 << 1;
+    QTest::newRow("previous") << "prevPageButton" << 2 << 1;
+    QTest::newRow("page selector") << "pageComboBox" << 0 << 2;
+}
+
+void TestPatientCoordinator::pageChangeTellsTheTableOnce()
+{
+    QFETCH(QString, control);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    // Four pages, the last one short; newest activity first.
+    for (int i = 0; i < 35; ++i) {
+        const QString activity = QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC)
+                                     .addSecs(qint64(35 - i) * 60)
+                                     .toString(Qt::ISODateWithMs);
+        QVERIFY(!stored(QStringLiteral("T-%1").arg(i, 2, 10, QLatin1Char('0')), kUser, QStringLiteral("Ada"), activity)
+                     .isEmpty());
+    }
+    auto* dialog = new LayeredPatientListDialog;
+    PatientListBinder binder(dialog, m_store.get(), m_coordinator.get());
+    binder.bind();
+    m_coordinator->loadPatients(from, dialog->pageSize(), QString(), false);
+    QCOMPARE(dialog->currentPage(), from);
+
+    // Everything the table's model tells its view: rows taken down or put
+    // up, cells changed.
+    int notices = 0;
+    QAbstractItemModel* rows = dialog->model();
+    const auto notice = [&notices] { ++notices; };
+    connect(rows, &QAbstractItemModel::rowsInserted, dialog, notice);
+    connect(rows, &QAbstractItemModel::rowsRemoved, dialog, notice);
+    connect(rows, &QAbstractItemModel::dataChanged, dialog, notice);
+    connect(rows, &QAbstractItemModel::modelReset, dialog, notice);
+    connect(rows, &QAbstractItemModel::layoutChanged, dialog, notice);
+    QSignalSpy states(m_store.get(), &PatientStore::listStateChanged);
+
+    if (control == QLatin1String("pageComboBox"))
+        dialog->findChild<QComboBox*>(control)->setCurrentIndex(to);
+    else
+        QTest::mouseClick(dialog->findChild<QPushButton*>(control), Qt::LeftButton);
+
+    // One load (loading, then loaded), and the new page told to the table
+    // once, with its rows in the list's order.
+    QCOMPARE(states.count(), 2);
+    QCOMPARE(dialog->currentPage(), to);
+    QCOMPARE(notices, 1);
+    QStringList expected;
+    for (int i = to * 10; i < to * 10 + 10; ++i)
+        expected << QStringLiteral("T-%1").arg(i, 2, 10, QLatin1Char('0'));
+    QStringList shown;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        shown << rows->index(row, 0).data().toString();
+    QCOMPARE(shown, expected);
+    QStringList listed;
+    for (const PatientEntity& patient : dialog->patients())
+        listed << patient.externalId();
+    QCOMPARE(listed, expected);
     delete dialog;
 }
 

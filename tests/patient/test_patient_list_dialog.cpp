@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using tessara::test::ManualClock;
@@ -271,6 +272,119 @@ private slots:
         QCOMPARE(requested.last().at(0).toInt(), 1);
         // The old rows stay until the owner sends the new page.
         QCOMPARE(list->model()->rowCount(), 10);
+    }
+
+    void pageSelectorOfManyPages_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("pages");
+        // Show the dialog and open the selector's list (which lays out a
+        // position per row when shown).
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("ten pages") << 95 << 10 << true;
+        QTest::newRow("a hundred thousand pages") << 1000000 << 100000 << true;
+        // More pages than a list of items could hold.
+        QTest::newRow("largest total") << std::numeric_limits<int>::max() << 214748365 << false;
+    }
+
+    void pageSelectorOfManyPages()
+    {
+        QFETCH(int, total);
+        QFETCH(int, pages);
+        QFETCH(bool, shown);
+        LayeredPatientListDialog* list = dialog();
+        list->setPatients(makePatients(10), total);
+        if (shown)
+            list->show();
+        auto* combo = part<QComboBox>(list, "pageComboBox");
+        QCOMPARE(list->totalPages(), pages);
+        QCOMPARE(part<QLabel>(list, "totalPageLabel")->text(), QString::number(pages));
+        QCOMPARE(combo->count(), pages);
+        for (const int index : {0, pages / 2, pages - 1}) {
+            QCOMPARE(combo->itemText(index), QString::number(index + 1));
+            QCOMPARE(combo->itemData(index, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        }
+        QCOMPARE(combo->currentIndex(), 0);
+
+        // Choosing the last page asks for it; the shown page is kept.
+        QSignalSpy requested(list, &LayeredPatientListDialog::pageRequested);
+        combo->setCurrentIndex(pages - 1);
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(requested.last(), QList<QVariant>({pages - 1, 10, QString()}));
+        QCOMPARE(list->currentPage(), pages - 1);
+        QVERIFY(!part<QPushButton>(list, "nextPageButton")->isEnabled());
+        QVERIFY(part<QPushButton>(list, "prevPageButton")->isEnabled());
+
+        if (shown) {
+            combo->showPopup();
+            QVERIFY(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, 5000));
+            QCOMPARE(combo->view()->model()->rowCount(), pages);
+            QCOMPARE(combo->view()->currentIndex().row(), pages - 1);
+            combo->hidePopup();
+        }
+
+        // A smaller total takes the pages beyond it away and shows its last.
+        list->setPatients(makePatients(5), 25);
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->itemText(2), QString("3"));
+        QCOMPARE(list->currentPage(), 2);
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(requested.count(), 1);
+    }
+
+    void samePageAgainKeepsTheRows()
+    {
+        LayeredPatientListDialog* list = dialog();
+        const QList<PatientEntity> page = makePatients(10);
+        list->setPatients(page, 25);
+        QStandardItemModel* model = list->model();
+        int notices = 0;
+        const auto notice = [&notices] { ++notices; };
+        connect(model, &QAbstractItemModel::rowsInserted, this, notice);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, notice);
+        connect(model, &QAbstractItemModel::dataChanged, this, notice);
+        connect(model, &QAbstractItemModel::modelReset, this, notice);
+        connect(model, &QAbstractItemModel::layoutChanged, this, notice);
+
+        // The same records again: the rows stay, the selection goes as with
+        // new rows.
+        selectRow(list, 3);
+        QVERIFY(part<QPushButton>(list, "editButton")->isEnabled());
+        list->setPatients(page, 25);
+        QCOMPARE(notices, 0);
+        QVERIFY(!part<QTableView>(list, "tableView")->selectionModel()->currentIndex().isValid());
+        QVERIFY(!part<QPushButton>(list, "editButton")->isEnabled());
+
+        // Another page of the same length: its texts, told to the table once.
+        QList<PatientEntity> next = page;
+        next[4].setFirstName(QStringLiteral("Changed"));
+        next[9].setExternalId(QStringLiteral("EXT-last"));
+        list->setPatients(next, 25);
+        QCOMPARE(notices, 1);
+        QCOMPARE(model->item(4, 1)->text(), QString("Changed Last"));
+        QCOMPARE(model->item(9, 0)->text(), QString("EXT-last"));
+        QCOMPARE(model->item(0, 0)->text(), QString("EXT-p0"));
+
+        // Shorter and longer pages keep their row order and cell texts.
+        list->setPatients(makePatients(3), 25);
+        QCOMPARE(model->rowCount(), 3);
+        list->setPatients(makePatients(7), 25);
+        QCOMPARE(model->rowCount(), 7);
+        for (int row = 0; row < 7; ++row) {
+            QCOMPARE(model->item(row, 0)->text(), QString("EXT-p%1").arg(row));
+            QCOMPARE(model->item(row, 1)->text(), QString("First p%1 Last").arg(row));
+            QCOMPARE(model->item(row, 5)->text(), QString("doctor"));
+            QCOMPARE(model->item(row, 2)->textAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
+        }
+
+        // A new day changes the ages of the same records.
+        PatientEntity born = makePatient("b");
+        born.setBirthDate(QStringLiteral("2000-06-16"));
+        list->setPatients({born}, 1);
+        QCOMPARE(model->item(0, 3)->text(), QString("23"));
+        m_clock->set(QDateTime(QDate(2024, 6, 16), QTime(10, 0)));
+        list->setPatients({born}, 1);
+        QCOMPARE(model->item(0, 3)->text(), QString("24"));
     }
 
     void searchStartsOnlyOnReturn()

@@ -5,8 +5,10 @@
 #include "app/GlobalConfig.h"
 #include "app/utils/Clock.h"
 #include "modules/patient/BackToMainWatch.h"
+#include "modules/patient/PatientStore.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -81,12 +85,107 @@ QPushButton* pageButton(QWidget* parent, const char* name, const QString& iconPa
     return button;
 }
 
+// The six cell texts of a patient's row.
+QStringList rowTexts(const PatientEntity& patient)
+{
+    return {patient.externalId(),
+            LayeredPatientListDialog::patientDisplayName(patient),
+            LayeredPatientListDialog::genderText(patient.gender()),
+            LayeredPatientListDialog::ageText(patient.birthDate()),
+            LayeredPatientListDialog::lastActivityText(patient.lastActivityAt()),
+            LayeredPatientListDialog::physicianText(patient.createdBy())};
+}
+
 }  // namespace
+
+// Row r reads "r + 1", centred. A clinic's cache can hold tens of thousands
+// of pages: the texts are made when the selector asks for them, and a new
+// page count only adds or removes rows at the end.
+class LayeredPatientListDialog::PageNumbers final : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_pages;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() < 0 || index.row() >= m_pages)
+            return QVariant();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return QString::number(index.row() + 1);
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        default:
+            return QVariant();
+        }
+    }
+
+    void setPageCount(int pages)
+    {
+        pages = qMax(0, pages);
+        if (pages > m_pages) {
+            beginInsertRows(QModelIndex(), m_pages, pages - 1);
+            m_pages = pages;
+            endInsertRows();
+        } else if (pages < m_pages) {
+            beginRemoveRows(QModelIndex(), pages, m_pages - 1);
+            m_pages = pages;
+            endRemoveRows();
+        }
+    }
+
+private:
+    int m_pages = 0;
+};
+
+// A page usually replaces one of the same length: its texts go into the
+// rows there are, and the views hear of it once, instead of every row being
+// taken down and put up again (which also makes them lay the rows out anew).
+class LayeredPatientListDialog::TableRows final : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    void showRows(const QList<QStringList>& rows)
+    {
+        if (rowCount() > rows.size())
+            removeRows(int(rows.size()), rowCount() - int(rows.size()));
+        const int kept = rowCount();
+        if (kept > 0) {
+            {
+                const QSignalBlocker blocker(this);
+                for (int row = 0; row < kept; ++row) {
+                    const QStringList& cells = rows.at(row);
+                    for (int column = 0; column < cells.size(); ++column)
+                        item(row, column)->setText(cells.at(column));
+                }
+            }
+            emit dataChanged(index(0, 0), index(kept - 1, columnCount() - 1), {Qt::DisplayRole});
+        }
+        for (qsizetype row = kept; row < rows.size(); ++row) {
+            QList<QStandardItem*> items;
+            items.reserve(rows.at(row).size());
+            for (const QString& cell : rows.at(row)) {
+                auto* item = new QStandardItem(cell);
+                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                item->setEditable(false);
+                items.append(item);
+            }
+            appendRow(items);
+        }
+    }
+};
 
 LayeredPatientListDialog::LayeredPatientListDialog(QWidget* parent)
     : AppDialog(parent)
     , m_ui(new Ui)
-    , m_model(new QStandardItemModel(this))
+    , m_model(new TableRows(this))
 {
     resize(1200, 640);
     buildUi();
@@ -208,6 +307,14 @@ void LayeredPatientListDialog::buildUi()
     m_ui->pageComboBox->setObjectName(QStringLiteral("pageComboBox"));
     m_ui->pageComboBox->setMinimumSize(30, 20);
     m_ui->pageComboBox->setMaximumSize(30, 25);
+    m_pageNumbers = new PageNumbers(m_ui->pageComboBox);
+    m_ui->pageComboBox->setModel(m_pageNumbers);
+    // Its size never depends on the page texts (the box is 30 wide), so
+    // they are not all measured; the pop-up list lays its rows out from the
+    // first one's height.
+    m_ui->pageComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(m_ui->pageComboBox->view()))
+        list->setUniformItemSizes(true);
     m_ui->pageComboBox->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ui->pageComboBox->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ui->pageWidget = new QWidget(m_ui->bottomWidget);
@@ -394,26 +501,38 @@ void LayeredPatientListDialog::setStatusText(const QString& text)
     m_ui->tableView->setToolTip(text);
 }
 
+QStandardItemModel* LayeredPatientListDialog::model() const
+{
+    return m_model;
+}
+
 void LayeredPatientListDialog::rebuildRows()
 {
-    m_model->removeRows(0, m_model->rowCount());
-    for (const PatientEntity& patient : std::as_const(m_patients)) {
-        const QStringList cells{patient.externalId(),
-                                patientDisplayName(patient),
-                                genderText(patient.gender()),
-                                ageText(patient.birthDate()),
-                                lastActivityText(patient.lastActivityAt()),
-                                physicianText(patient.createdBy())};
-        QList<QStandardItem*> row;
-        row.reserve(cells.size());
-        for (const QString& cell : cells) {
-            auto* item = new QStandardItem(cell);
-            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            item->setEditable(false);
-            row.append(item);
-        }
-        m_model->appendRow(row);
-    }
+    // New rows take the selection and the current row with them.
+    m_ui->tableView->selectionModel()->clear();
+
+    // The list binder hands over the page after every change of the list's
+    // state (the query, the loading flag, the rows), so most calls bring the
+    // very records the table already shows. Their texts depend only on the
+    // records, today's date (the age) and the time zone (the activity time):
+    // with all three unchanged the table stays as it is.
+    const QDate today = utils::Clock::today();
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    bool same = today == m_shownOn && zone == m_shownZone && m_patients.size() == m_shownPatients.size()
+                && m_model->rowCount() == m_patients.size();
+    for (qsizetype row = 0; same && row < m_patients.size(); ++row)
+        same = samePatientRecord(m_patients.at(row), m_shownPatients.at(row));
+    if (same)
+        return;
+    m_shownPatients = m_patients;
+    m_shownOn = today;
+    m_shownZone = zone;
+
+    QList<QStringList> rows;
+    rows.reserve(m_patients.size());
+    for (const PatientEntity& patient : std::as_const(m_patients))
+        rows.append(rowTexts(patient));
+    m_model->showRows(rows);
 }
 
 void LayeredPatientListDialog::updatePagination()
@@ -424,11 +543,7 @@ void LayeredPatientListDialog::updatePagination()
     m_ui->totalPageLabel->setText(QString::number(m_totalPages));
     {
         const QSignalBlocker blocker(m_ui->pageComboBox);
-        m_ui->pageComboBox->clear();
-        for (int page = 1; page <= m_totalPages; ++page) {
-            m_ui->pageComboBox->addItem(QString::number(page));
-            m_ui->pageComboBox->setItemData(page - 1, int(Qt::AlignCenter), Qt::TextAlignmentRole);
-        }
+        m_pageNumbers->setPageCount(m_totalPages);
         m_ui->pageComboBox->setCurrentIndex(m_currentPage);
     }
     updatePageControls();

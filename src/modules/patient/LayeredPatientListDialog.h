@@ -3,6 +3,8 @@
 #include "app/AppDialog.h"
 #include "database/entities/PatientEntity.h"
 
+#include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -49,7 +51,7 @@ public:
     bool isLoading() const { return m_loading; }
     QString statusText() const { return m_statusText; }
     const QList<PatientEntity>& patients() const { return m_patients; }
-    QStandardItemModel* model() const { return m_model; }
+    QStandardItemModel* model() const;
 
     // The signed-in user may change the patient: an administrator any
     // patient with an id, anyone else the patients they created.
@@ -102,6 +104,12 @@ private:
         QPushButton* nextPageButton = nullptr;
     };
 
+    // The page numbers "1" to the page count, made when asked for: the page
+    // selector holds no row per page.
+    class PageNumbers;
+    // The table's rows, changed in place when a page replaces another.
+    class TableRows;
+
     void buildUi();
     void configureTable();
     void connectSignals();
@@ -115,8 +123,13 @@ private:
     PatientEntity currentRowPatient() const;
 
     Ui* m_ui = nullptr;
-    QStandardItemModel* m_model = nullptr;
+    TableRows* m_model = nullptr;
+    PageNumbers* m_pageNumbers = nullptr;
     QList<PatientEntity> m_patients;
+    // What the table's rows were made from.
+    QList<PatientEntity> m_shownPatients;
+    QDate m_shownOn;
+    QByteArray m_shownZone;
     QStringList m_headerLabels;
     int m_currentPage = 0;
     int m_totalCount = 0;
