@@ -4,6 +4,8 @@
 #include "app/EventManager.h"
 #include "app/GlobalConfig.h"
 #include "app/utils/UserLogManager.h"
+#include "modules/login/LoginWidget.h"
+#include "modules/login/ServerSettingWidget.h"
 #include "network/RestBuilder.h"
 #include "quor_server/ServerClient.h"
 #include "support/QuorServerProcess.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 namespace tessara::test {
@@ -91,22 +94,18 @@ QStringList UserLogRecorder::entriesFor(const QString& operation) const
     return found;
 }
 
-EventRecorder::EventRecorder(const QStringList& events)
-    : m_names(events)
+void whenDialogOpen(LoginWidget& window, std::function<void(ServerSettingWidget*)> action)
 {
-    for (const QString& name : m_names)
-        subscribeEvent(name, this, &EventRecorder::onEvent);
-}
-
-EventRecorder::~EventRecorder()
-{
-    for (const QString& name : m_names)
-        unsubscribeEvent(name, this, &EventRecorder::onEvent);
-}
-
-void EventRecorder::onEvent(const QString& event, const QVariant&)
-{
-    m_events.append(event);
+    auto* poll = new QTimer(&window);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, action]() {
+        if (ServerSettingWidget* dialog = window.serverDialog(); dialog && dialog->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            action(dialog);
+        }
+    });
+    poll->start();
 }
 
 }  // namespace tessara::test

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "support/EventRecorder.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class LoginWidget;
+class ServerSettingWidget;
 
 namespace tessara::test {
 
@@ -20,6 +27,9 @@ QString storedLoginCacheText();
 // Creates an account on the server through the administrator; its id, or 0.
 qint64 createServerUser(QuorServerProcess& server, const QString& account, const QString& password,
                         const QString& status = QStringLiteral("active"));
+
+// Runs the action once the modal server dialog of the window is open.
+void whenDialogOpen(LoginWidget& window, std::function<void(ServerSettingWidget*)> action);
 
 // "host:port" of a server base URL such as "http://127.0.0.1:4711/".
 QString addressOf(const QString& baseUrl);
@@ -39,24 +49,6 @@ public:
 
 private:
     QStringList m_entries;
-};
-
-// Counts the events of the bus that the login module posts.
-class EventRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    explicit EventRecorder(const QStringList& events);
-    ~EventRecorder() override;
-    int count(const QString& event) const { return m_events.count(event); }
-    QStringList events() const { return m_events; }
-    void clear() { m_events.clear(); }
-
-private:
-    void onEvent(const QString& event, const QVariant& data);
-
-    QStringList m_names;
-    QStringList m_events;
 };
 
 }  // namespace tessara::test

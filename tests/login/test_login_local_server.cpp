@@ -23,20 +23,6 @@
 using namespace tessara::test;
 
 namespace {
-// Runs the action once the modal server dialog of the window is open.
-void whenDialogOpen(LoginWidget& window, std::function<void(ServerSettingWidget*)> action)
-{
-    auto* poll = new QTimer(&window);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, action]() {
-        if (ServerSettingWidget* dialog = window.serverDialog(); dialog && dialog->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            action(dialog);
-        }
-    });
-    poll->start();
-}
 
 bool automaticStartRegistered()
 {

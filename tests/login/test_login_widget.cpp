@@ -64,20 +64,6 @@ quint16 closedPort()
     return port;
 }
 
-// Runs the action once the modal server dialog of the window is open.
-void whenDialogOpen(LoginWidget& window, std::function<void(ServerSettingWidget*)> action)
-{
-    auto* poll = new QTimer(&window);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, action]() {
-        if (ServerSettingWidget* dialog = window.serverDialog(); dialog && dialog->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            action(dialog);
-        }
-    });
-    poll->start();
-}
 }  // namespace
 
 class TestLoginWidget : public QObject

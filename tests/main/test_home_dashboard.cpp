@@ -19,6 +19,7 @@
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
+#include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/QuorServerProcess.h"
 #include "support/TestMain.h"
@@ -37,25 +38,6 @@ using quordb::QuorDBSyncManager;
 using namespace tessara::test;
 
 namespace {
-
-class EventCounter : public QObject
-{
-public:
-    explicit EventCounter(const QString& name)
-        : m_name(name)
-    {
-        subscribeEvent(m_name, this, &EventCounter::onEvent);
-    }
-    ~EventCounter() override { unsubscribeEvent(m_name, this, &EventCounter::onEvent); }
-    void onEvent(const QString&, const QVariant& value)
-    {
-        data.append(value);
-    }
-    QVariantList data;
-
-private:
-    QString m_name;
-};
 
 QLabel* serverLabel(MainContentWidget& home)
 {
@@ -249,7 +231,7 @@ private slots:
 
     void versionAndUpdateButton()
     {
-        EventCounter checks(QStringLiteral("EVENT_CHECK_FOR_UPDATE"));
+        tessara::test::EventRecorder checks(QStringLiteral("EVENT_CHECK_FOR_UPDATE"));
         MainContentWidget home;
         auto* version = home.findChild<QLabel*>(QStringLiteral("labelVersion"));
         auto* update = home.findChild<QPushButton*>(QStringLiteral("btnVersion"));
@@ -270,8 +252,8 @@ private slots:
         }
 
         update->click();
-        QTRY_COMPARE(checks.data.size(), qsizetype(1));
-        QCOMPARE(checks.data.first(), QVariant(0));
+        QTRY_COMPARE(checks.data().size(), qsizetype(1));
+        QCOMPARE(checks.data().first(), QVariant(0));
     }
 
     void tilesTakePressesOnTheirIconAndCaption_data()

@@ -13,6 +13,7 @@
 #include "modules/main/MainModuleHost.h"
 #include "modules/main/MainStore.h"
 #include "modules/main/MainView.h"
+#include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
@@ -23,23 +24,9 @@
 
 using tessara::test::MessageBoxScript;
 
+using tessara::test::EventRecorder;
+
 namespace {
-class EventRecorder : public QObject
-{
-public:
-    explicit EventRecorder(const QString& name)
-        : m_name(name)
-    {
-        subscribeEvent(m_name, this, &EventRecorder::onEvent);
-    }
-    ~EventRecorder() override { unsubscribeEvent(m_name, this, &EventRecorder::onEvent); }
-    QVariantList data;
-
-private:
-    void onEvent(const QString&, const QVariant& value) { data << value; }
-    QString m_name;
-};
-
 void deliverEvents()
 {
     for (int i = 0; i < 3; ++i)
@@ -281,9 +268,9 @@ private slots:
         QCOMPARE(box.buttons.size(), 2);
         QVERIFY(box.buttons.contains(QStringLiteral("Yes")) && box.buttons.contains(QStringLiteral("Cancel")));
         QVERIFY(view->isVisible());
-        QCOMPARE(quit.data.size(), quits ? 1 : 0);
+        QCOMPARE(quit.data().size(), quits ? 1 : 0);
         if (quits) {
-            QCOMPARE(quit.data.first(), QVariant(false));
+            QCOMPARE(quit.data().first(), QVariant(false));
             // The quit handler's close then passes without a second question.
             const qsizetype asked = m_boxes->boxes().size();
             QVERIFY(view->close());
@@ -301,13 +288,13 @@ private slots:
         QVERIFY(!view->close());
         deliverEvents();
         QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Unsaved changes"));
-        QVERIFY(quit.data.isEmpty());
+        QVERIFY(quit.data().isEmpty());
 
         m_boxes->answer(4).answer(4);
         QVERIFY(!view->close());
         deliverEvents();
         QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Exit"));
-        QCOMPARE(quit.data.size(), 1);
+        QCOMPARE(quit.data().size(), 1);
     }
 
     void prepareForQuitClosesWithoutAQuestion()

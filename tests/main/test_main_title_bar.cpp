@@ -11,6 +11,7 @@
 #include "modules/main/MainView.h"
 #include "modules/main/ServerConnectionPopup.h"
 #include "modules/main/TitleMenu.h"
+#include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
@@ -51,21 +52,6 @@ bool loginWindowShown()
     return false;
 }
 
-class EventCounter : public QObject
-{
-public:
-    explicit EventCounter(const QString& name)
-        : m_name(name)
-    {
-        subscribeEvent(m_name, this, &EventCounter::onEvent);
-    }
-    ~EventCounter() override { unsubscribeEvent(m_name, this, &EventCounter::onEvent); }
-    int count = 0;
-
-private:
-    void onEvent(const QString&, const QVariant&) { ++count; }
-    QString m_name;
-};
 }  // namespace
 
 class TestMainTitleBar : public QObject
@@ -351,12 +337,12 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, quits);
         signIn(false, true);
-        EventCounter quit(QStringLiteral("EVENT_QUIT_APP"));
+        tessara::test::EventRecorder quit(QStringLiteral("EVENT_QUIT_APP"));
         m_boxes->answer(answer);
         part<QPushButton>("btnClose")->click();
         deliverEvents();
         QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Exit"));
-        QCOMPARE(quit.count, quits);
+        QCOMPARE(quit.count(), quits);
         QCOMPARE(host()->mainView()->isCloseAllowed(), quits == 1);
     }
 

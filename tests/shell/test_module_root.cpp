@@ -20,6 +20,7 @@
 #include "modules/patient_screen/PatientScreenModuleHost.h"
 #include "modules/tools/ToolsModuleHost.h"
 #include "modules/user/UserModuleHost.h"
+#include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
@@ -29,24 +30,9 @@
 
 #include <memory>
 
+using tessara::test::EventRecorder;
+
 namespace {
-// Records what the event bus delivered for one event name.
-class EventRecorder : public QObject
-{
-public:
-    explicit EventRecorder(const QString& name)
-        : m_name(name)
-    {
-        subscribeEvent(m_name, this, &EventRecorder::onEvent);
-    }
-    ~EventRecorder() override { unsubscribeEvent(m_name, this, &EventRecorder::onEvent); }
-    int count = 0;
-
-private:
-    void onEvent(const QString&, const QVariant&) { ++count; }
-    QString m_name;
-};
-
 class RecordingLoginPort : public LoginHostPort
 {
 public:
@@ -258,7 +244,7 @@ private slots:
                                  "EXAM_OPEN_FAVORITE"})
             EventManager::instance().postEvent(QString::fromLatin1(name), true);
         deliverEvents();
-        QCOMPARE(recorder.count, 1);  // delivered, and the null port was skipped
+        QCOMPARE(recorder.count(), 1);  // delivered, and the null port was skipped
         QVERIFY(loginWindows().isEmpty());
     }
 
@@ -346,12 +332,12 @@ private slots:
         host.showLoginWindow();
         QVERIFY(host.loginWindow()->close());
         deliverEvents();
-        QCOMPARE(quit.count, 1);
+        QCOMPARE(quit.count(), 1);
         // Hiding by the program is no close by the user.
         host.showLoginWindow();
         host.hideLoginWindow();
         deliverEvents();
-        QCOMPARE(quit.count, 1);
+        QCOMPARE(quit.count(), 1);
     }
 
     void mainHostClosesItsViewWithoutAskingOnlyWhenAllowed()
@@ -371,7 +357,7 @@ private slots:
         QVERIFY(!view->close());
         QVERIFY(view->isVisible());
         deliverEvents();
-        QCOMPARE(quit.count, 0);
+        QCOMPARE(quit.count(), 0);
         QCOMPARE(boxes.boxes().last().title, QStringLiteral("Exit"));
 
         const qsizetype asked = boxes.boxes().size();
@@ -379,7 +365,7 @@ private slots:
         QVERIFY(view->close());
         QVERIFY(!view->isVisible());
         deliverEvents();
-        QCOMPARE(quit.count, 0);
+        QCOMPARE(quit.count(), 0);
         QCOMPARE(boxes.boxes().size(), asked);
         host.hideMainWindow();
     }

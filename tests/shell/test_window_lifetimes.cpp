@@ -25,6 +25,7 @@
 #include "modules/tools/TutorialVideoPlayerDialog.h"
 #include "database/entities/PatientEntity.h"
 #include "network/RestBuilder.h"
+#include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
@@ -44,22 +45,6 @@
 using tessara::test::MessageBoxScript;
 
 namespace {
-
-class EventCounter : public QObject
-{
-public:
-    explicit EventCounter(const QString& name)
-        : m_name(name)
-    {
-        subscribeEvent(m_name, this, &EventCounter::onEvent);
-    }
-    ~EventCounter() override { unsubscribeEvent(m_name, this, &EventCounter::onEvent); }
-    int count = 0;
-
-private:
-    void onEvent(const QString&, const QVariant&) { ++count; }
-    QString m_name;
-};
 
 // Polls on the owner until the condition holds, then runs the action once.
 void when(QObject* owner, std::function<bool()> condition, std::function<void()> action)
@@ -147,7 +132,7 @@ private slots:
 
     void signInFinishingDuringTheServerDialog()
     {
-        EventCounter showMain(QStringLiteral("EVENT_SHOW_MAIN"));
+        tessara::test::EventRecorder showMain(QStringLiteral("EVENT_SHOW_MAIN"));
         login()->showLoginWindow();
         QPointer<LoginWidget> window = login()->loginWindow();
         QVERIFY(window);
@@ -164,7 +149,7 @@ private slots:
         QCOMPARE(login()->loginWindow(), nullptr);
         QVERIFY(login()->isSignedIn());
         deliverEvents();
-        QCOMPARE(showMain.count, 1);
+        QCOMPARE(showMain.count(), 1);
     }
 
     void signInFinishingDuringTheConnectionResult()
@@ -275,7 +260,7 @@ private slots:
     {
         QPointer<MainView> view = signedInMainWindow();
         QVERIFY(view);
-        EventCounter quit(QStringLiteral("EVENT_QUIT_APP"));
+        tessara::test::EventRecorder quit(QStringLiteral("EVENT_QUIT_APP"));
         MessageBoxScript boxes;
         boxes
             .leaveOpen([&](CommonMessageBox* box) {
@@ -293,7 +278,7 @@ private slots:
         QVERIFY(login()->loginWindow());
         // The user's Yes still ends the program.
         deliverEvents();
-        QCOMPARE(quit.count, 1);
+        QCOMPARE(quit.count(), 1);
     }
 
     void takeOverDuringATitleBarQuestion_data()
