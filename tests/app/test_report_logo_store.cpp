@@ -4,6 +4,7 @@
 
 #include "app/ReportLogoStore.h"
 
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -32,34 +33,6 @@ QString writeText(const QString& path, const QByteArray& bytes)
     file.write(bytes);
     return path;
 }
-
-// Warnings logged while the object lives.
-class WarningCapture
-{
-public:
-    WarningCapture()
-    {
-        s_current = this;
-        s_previous = qInstallMessageHandler(&WarningCapture::handle);
-    }
-    ~WarningCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        s_current = nullptr;
-    }
-    QStringList warnings;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (s_current && type == QtWarningMsg)
-            s_current->warnings.append(text);
-        if (s_previous)
-            s_previous(type, context, text);
-    }
-    static inline WarningCapture* s_current = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 }  // namespace
 
@@ -145,9 +118,9 @@ void TestReportLogoStore::usableImageIsDecidedByContent()
 void TestReportLogoStore::storedCopyWinsOverAMissingConfiguredFile()
 {
     const QString stored = writeImage(QDir(m_store).filePath("clinic.png"));
-    WarningCapture capture;
+    tessara::test::LogCapture capture;
     QCOMPARE(ReportLogoStore::resolveLogoPath(m_dir->filePath("deleted/clinic.png"), m_store, m_legacy), stored);
-    QVERIFY(capture.warnings.isEmpty());
+    QVERIFY(capture.at(QtWarningMsg).isEmpty());
 }
 
 void TestReportLogoStore::configuredAbsoluteFileIsCopiedIntoTheStore()
@@ -175,10 +148,10 @@ void TestReportLogoStore::legacyCopyIsMigratedOnce()
 void TestReportLogoStore::nothingUsableGivesOneWarningAndTheBuiltInLogo()
 {
     writeText(QDir(m_legacy).filePath("bad.png"), "garbage");
-    WarningCapture capture;
+    tessara::test::LogCapture capture;
     QCOMPARE(ReportLogoStore::resolveLogoPath("bad.png", m_store, m_legacy), QString());
-    QCOMPARE(capture.warnings.size(), 1);
-    QVERIFY(capture.warnings.at(0).startsWith("Configured report logo is unavailable or invalid:"));
+    QCOMPARE(capture.at(QtWarningMsg).size(), 1);
+    QVERIFY(capture.at(QtWarningMsg).at(0).startsWith("Configured report logo is unavailable or invalid:"));
     QVERIFY(!QFileInfo::exists(QDir(m_store).filePath("bad.png")));
 
     const QImage fallback = ReportLogoStore::loadLogoImage("bad.png", m_store, m_legacy);

@@ -6,6 +6,7 @@
 
 #include "ExamPushFixture.h"
 
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include <QSignalSpy>
@@ -36,44 +37,6 @@ QString createMediaItem(const QString& examId, const QString& file, const QStrin
     item.setEstimatedDropoutPercent(35);
     return ExamItemDao::instance().createWithSync(item) ? item.id() : QString();
 }
-
-// The messages logged while the object lives, with their levels.
-class LevelledLog
-{
-public:
-    LevelledLog()
-    {
-        s_current = this;
-        s_previous = qInstallMessageHandler(&LevelledLog::handle);
-    }
-    ~LevelledLog()
-    {
-        qInstallMessageHandler(s_previous);
-        s_current = nullptr;
-    }
-    // The messages at `type` that contain `text`.
-    QStringList containing(QtMsgType type, const QString& text) const
-    {
-        QStringList found;
-        for (const auto& [level, message] : messages) {
-            if (level == type && message.contains(text))
-                found << message;
-        }
-        return found;
-    }
-    QList<QPair<QtMsgType, QString>> messages;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (s_current)
-            s_current->messages.append({type, text});
-        if (s_previous)
-            s_previous(type, context, text);
-    }
-    static inline LevelledLog* s_current = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 }  // namespace
 
@@ -596,7 +559,7 @@ void TestExamPush::repliesReachTheInfoLogWithoutClinicalText()
     const QString patientId = serverPatient(QStringLiteral("L-1"));
     QVERIFY(!patientId.isEmpty());
 
-    LevelledLog log;
+    tessara::test::LogCapture log;
     ExamEntity exam;
     exam.setPatientId(patientId);
     exam.setDevice(QStringLiteral("TS-1"));

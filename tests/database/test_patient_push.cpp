@@ -20,6 +20,7 @@
 #include "sync/QuorDBSyncManager.h"
 
 #include "network/ScriptedHttpServer.h"
+#include "support/LogCapture.h"
 #include "support/QuorServerProcess.h"
 #include "support/SignedInSession.h"
 #include "support/TestMain.h"
@@ -80,34 +81,6 @@ QString syncedPatient(const QString& externalId, qint64 remoteId)
     const QString id = createPatient(externalId);
     return !id.isEmpty() && markSynced(kPatients, id, remoteId) ? id : QString();
 }
-
-// Messages logged while the object lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_current = this;
-        s_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        s_current = nullptr;
-    }
-    QList<QPair<QtMsgType, QString>> messages;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (s_current)
-            s_current->messages.append({type, text});
-        if (s_previous)
-            s_previous(type, context, text);
-    }
-    static inline LogCapture* s_current = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 }  // namespace
 
@@ -495,12 +468,12 @@ void TestPatientPush::informationLogCarriesNoPatientData()
     PatientEntity p = patient(QStringLiteral("L-1"), QStringLiteral("Zerlina"), QStringLiteral("Quast"));
     p.setBirthDate(QStringLiteral("1991-07-08"));
     QVERIFY(PatientDao::instance().createWithSync(p));
-    LogCapture log;
+    tessara::test::LogCapture log;
     const PushOutcome outcome = push(p.id(), QuorDBSyncOperation::Create);
     QVERIFY(outcome.success);
     bool bodyAtDebug = false;
     bool outcomeAtInfo = false;
-    for (const auto& [type, text] : std::as_const(log.messages)) {
+    for (const auto& [type, text] : log.messages()) {
         const bool personal = text.contains(QStringLiteral("Zerlina")) || text.contains(QStringLiteral("1991-07-08"));
         if (type == QtInfoMsg || type == QtWarningMsg || type == QtCriticalMsg)
             QVERIFY2(!personal, qPrintable(text));

@@ -1,5 +1,5 @@
 #include "ApplicationTestMain.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "app/WindowActivation.h"
 #include "app/utils/SharedMemoryManager.h"
@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <memory>
+
+using tessara::test::LogCapture;
 
 namespace {
 // A top-level window of one role, with a class name of its own in the log.

@@ -1,5 +1,5 @@
 #include "ApplicationTestMain.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "app/AppSettings.h"
 #include "app/ApplicationSetupView.h"
@@ -21,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+
+using tessara::test::LogCapture;
 
 namespace {
 // The show events the start-up posted, in delivery order.
