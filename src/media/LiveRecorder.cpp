@@ -60,6 +60,7 @@ LiveRecorder::~LiveRecorder()
 {
     std::lock_guard lock(m_mutex);
     finish();
+    clearPictureGroup();
     avcodec_parameters_free(&m_source);
 }
 
@@ -104,6 +105,8 @@ int LiveRecorder::setSource(const AVCodecParameters* par, AVRational timeBase)
     m_sourceTimeBase = timeBase;
     m_width = par->width;
     m_height = par->height;
+    clearPictureGroup();
+    m_keyInterval = {};
     return m_sourceToken;
 }
 
@@ -162,15 +165,44 @@ bool LiveRecorder::openOutput(const AVPacket* keyPacket)
 void LiveRecorder::write(int source, const AVPacket* packet)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_active || source != m_sourceToken)
+    if (source != m_sourceToken)
         return;
-    const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    const auto now = std::chrono::steady_clock::now();
+    if (packet->flags & AV_PKT_FLAG_KEY) {
+        if (!m_group.empty())
+            m_keyInterval = now - m_groupStart;
+        clearPictureGroup();
+        m_groupStart = now;
+    }
+    constexpr size_t kGroupLimit = 600;
+    if (!m_group.empty() || (packet->flags & AV_PKT_FLAG_KEY)) {
+        if (m_group.size() < kGroupLimit) {
+            if (AVPacket* copy = av_packet_clone(packet))
+                m_group.push_back(copy);
+        } else {
+            clearPictureGroup();
+        }
+    }
+    if (!m_active)
+        return;
     if (!m_out) {
-        if (!(packet->flags & AV_PKT_FLAG_KEY) || ts == AV_NOPTS_VALUE)
+        // Begin at the key frame nearest to now: the one just received, the
+        // buffered one when it is less than half a key interval old, else
+        // wait for the next.
+        const bool isKey = packet->flags & AV_PKT_FLAG_KEY;
+        const bool useGroup = !isKey && !m_group.empty() && m_keyInterval.count() > 0
+            && now - m_groupStart <= m_keyInterval / 2;
+        if (!isKey && !useGroup)
             return;
-        if (!openOutput(packet)) {
+        const AVPacket* first = useGroup ? m_group.front() : packet;
+        const int64_t ts = first->dts != AV_NOPTS_VALUE ? first->dts : first->pts;
+        if (ts == AV_NOPTS_VALUE)
+            return;
+        if (!openOutput(first)) {
             MediaLog::warning(QStringLiteral("recording could not start: %1").arg(m_path));
             if (m_out) {
+                if (m_out->pb)
+                    avio_closep(&m_out->pb);
                 avformat_free_context(m_out);
                 m_out = nullptr;
             }
@@ -179,7 +211,19 @@ void LiveRecorder::write(int source, const AVPacket* packet)
             return;
         }
         m_firstTs = ts;
+        if (useGroup) {
+            // The group ends with this packet.
+            for (const AVPacket* buffered : m_group)
+                writeOut(buffered);
+            return;
+        }
     }
+    writeOut(packet);
+}
+
+void LiveRecorder::writeOut(const AVPacket* packet)
+{
+    const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
     if (ts == AV_NOPTS_VALUE)
         return;
     AVPacket* out = av_packet_clone(packet);
@@ -203,6 +247,13 @@ void LiveRecorder::write(int source, const AVPacket* packet)
     else
         ++m_packets;
     av_packet_free(&out);
+}
+
+void LiveRecorder::clearPictureGroup()
+{
+    for (AVPacket* packet : m_group)
+        av_packet_free(&packet);
+    m_group.clear();
 }
 
 void LiveRecorder::finish()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+#include <deque>
 #include <mutex>
 
 extern "C" {
@@ -42,7 +44,9 @@ public:
 
 private:
     bool openOutput(const AVPacket* keyPacket);
+    void writeOut(const AVPacket* packet);
     void finish();
+    void clearPictureGroup();
 
     mutable std::mutex m_mutex;
     QString m_path;
@@ -57,6 +61,11 @@ private:
     int64_t m_lastDts = AV_NOPTS_VALUE;
     int64_t m_packets = 0;
     int m_sourceToken = 0;
+    // The packets since the newest key frame, so that a recording can begin
+    // at the key frame nearest to its start rather than only the next one.
+    std::deque<AVPacket*> m_group;
+    std::chrono::steady_clock::time_point m_groupStart;
+    std::chrono::steady_clock::duration m_keyInterval{};
 };
 
 } // namespace media
