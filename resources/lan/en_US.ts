@@ -1159,6 +1159,25 @@ Please try again.</translation>
     </message>
 </context>
 <context>
+    <name>SnapClient</name>
+    <message>
+        <source>Snapshot failed (HTTP %1)</source>
+        <translation>Snapshot failed (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>The camera did not send a JPEG image</source>
+        <translation>The camera did not send a JPEG image</translation>
+    </message>
+    <message>
+        <source>Failed to save image</source>
+        <translation>Failed to save image</translation>
+    </message>
+    <message>
+        <source>Snapshot timed out</source>
+        <translation>Snapshot timed out</translation>
+    </message>
+</context>
+<context>
     <name>ToolInfoDialog</name>
     <message>
         <source>OK</source>

@@ -1159,6 +1159,25 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>SnapClient</name>
+    <message>
+        <source>Snapshot failed (HTTP %1)</source>
+        <translation>抓拍失败（HTTP %1）</translation>
+    </message>
+    <message>
+        <source>The camera did not send a JPEG image</source>
+        <translation>相机未发送 JPEG 图像</translation>
+    </message>
+    <message>
+        <source>Failed to save image</source>
+        <translation>保存图像失败</translation>
+    </message>
+    <message>
+        <source>Snapshot timed out</source>
+        <translation>抓拍超时</translation>
+    </message>
+</context>
+<context>
     <name>ToolInfoDialog</name>
     <message>
         <source>OK</source>

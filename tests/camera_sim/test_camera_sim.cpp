@@ -113,16 +113,34 @@ public:
         return {};
     }
 
-    // Bytes of interleaved media that arrive within the given time.
+    // Bytes of RTP (interleaved channel 0) that arrive within the given
+    // time; the RTCP reports on channel 1 go on while the stream is paused.
     qint64 mediaBytesWithin(int ms)
     {
-        qint64 count = m_buffer.size();
-        m_buffer.clear();
+        qint64 count = 0;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < ms) {
+        while (true) {
+            while (m_buffer.size() >= 4 && m_buffer.at(0) == '$') {
+                const int length = (uchar(m_buffer.at(2)) << 8) | uchar(m_buffer.at(3));
+                if (m_buffer.size() < 4 + length)
+                    break;
+                if (m_buffer.at(1) == 0)
+                    count += length;
+                m_buffer.remove(0, 4 + length);
+            }
+            if (!m_buffer.isEmpty() && m_buffer.at(0) != '$') {
+                // An RTSP message between the frames: skip its head.
+                const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+                if (end >= 0) {
+                    m_buffer.remove(0, end + 4);
+                    continue;
+                }
+            }
+            if (clock.elapsed() >= ms)
+                break;
             if (m_socket.waitForReadyRead(int(qMax<qint64>(1, ms - clock.elapsed()))))
-                count += m_socket.readAll().size();
+                m_buffer += m_socket.readAll();
             else if (m_socket.state() != QAbstractSocket::ConnectedState)
                 break;
         }

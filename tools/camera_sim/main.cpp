@@ -10,7 +10,26 @@
 
 #include <gst/gst.h>
 
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// SIGTERM and SIGINT end the event loop, so the control socket's file is
+// removed and the stream closed as on a normal exit.
+int quitPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(quitPipe[1], &byte, 1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -70,6 +89,13 @@ int main(int argc, char** argv)
     options.clipPath = parser.value(clip);
     options.controlName = parser.value(control);
     options.rebootMs = parser.value(reboot).toInt();
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, quitPipe) == 0) {
+        auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        std::signal(SIGTERM, onQuitSignal);
+        std::signal(SIGINT, onQuitSignal);
+    }
 
     CameraSimulator simulator(options);
     QString error;
