@@ -2,21 +2,18 @@
 // stream, closing during an open, the overlay, and recording.
 #include "TestClips.h"
 #include "media/LivePlayer.h"
+#include "support/CameraSimProcess.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocalSocket>
 #include <QPainter>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QUuid>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -27,76 +24,37 @@ using media::LivePlayer;
 
 namespace {
 
-// The simulator on free loopback ports, driven over its control socket.
+// The simulator on free loopback ports, with a second stream path.
 class Camera
 {
 public:
+    Camera()
+        : m_process(options())
+    {
+    }
     bool start(QString* error)
     {
-        const QString program = QDir(qEnvironmentVariable("TESSARA_BIN_DIR")).filePath("CameraSim");
-        m_control = "tessara-media-test-" + QUuid::createUuid().toString(QUuid::Id128);
-        m_process.setProgram(program);
-        m_process.setArguments({"--host", "127.0.0.1", "--rtsp-port", "0", "--snap-port", "0", "--cgi-port", "0",
-                                "--rtsp-suffix", "live", "--control", m_control});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(5000)) {
-            *error = "CameraSim did not start: " + program;
-            return false;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_process.canReadLine() && timer.elapsed() < 15000)
-            m_process.waitForReadyRead(200);
-        const QJsonObject ready = QJsonDocument::fromJson(m_process.readLine()).object();
-        if (ready.value("event").toString() != "ready") {
-            *error = "CameraSim did not report ready";
-            return false;
-        }
-        m_url = ready.value("rtspUrl").toString();
-        m_suffixUrl = ready.value("rtspSuffixUrl").toString();
-        m_port = ready.value("rtspPort").toInt();
-        m_socket.connectToServer(m_control);
-        if (!m_socket.waitForConnected(3000)) {
-            *error = "no control channel";
-            return false;
-        }
-        return true;
+        const bool ok = m_process.start();
+        if (!ok)
+            *error = m_process.errorString();
+        return ok;
     }
-
     bool command(const QString& cmd)
     {
-        m_socket.write(QJsonDocument(QJsonObject{{"cmd", cmd}}).toJson(QJsonDocument::Compact) + '\n');
-        m_socket.flush();
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_socket.canReadLine() && timer.elapsed() < 3000)
-            m_socket.waitForReadyRead(100);
-        return QJsonDocument::fromJson(m_socket.readLine()).object().value("ok").toBool(true);
+        return m_process.command(QJsonObject{{"cmd", cmd}}).value("ok").toBool();
     }
-
-    ~Camera()
-    {
-        m_socket.abort();
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished(1000);
-        }
-    }
-
-    QString url() const { return m_url; }
-    QString suffixUrl() const { return m_suffixUrl; }
-    int port() const { return m_port; }
+    QString url() const { return m_process.rtspUrl(); }
+    QString suffixUrl() const { return m_process.rtspUrl("live"); }
+    int port() const { return m_process.rtspPort(); }
 
 private:
-    QProcess m_process;
-    QLocalSocket m_socket;
-    QString m_control;
-    QString m_url;
-    QString m_suffixUrl;
-    int m_port = 0;
+    static tessara::test::CameraSimProcess::Options options()
+    {
+        tessara::test::CameraSimProcess::Options o;
+        o.rtspSuffix = "live";
+        return o;
+    }
+    tessara::test::CameraSimProcess m_process;
 };
 
 struct Recording
