@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
@@ -66,6 +67,8 @@ bool drain(AVCodecContext* codec, AVFormatContext* out, AVStream* stream, AVPack
 
 bool writeClip(const QString& path, const ClipSpec& spec, QString* error)
 {
+    // The encoders' statistics would fill the test output.
+    av_log_set_level(AV_LOG_ERROR);
     const QByteArray file = QFile::encodeName(path);
     AVFormatContext* out = nullptr;
     if (avformat_alloc_output_context2(&out, nullptr, "mp4", file.constData()) < 0) {
