@@ -327,6 +327,8 @@ private slots:
             previous = index;
         }
         QVERIFY(!run.output().contains("Update server failed"));
+        // The media library writes its log into the per-user logs folder.
+        QVERIFY(QFileInfo::exists(profile.appData() + "/QuorClient/logs/media.log"));
         for (qint64 child : children)
             QVERIFY2(!processAlive(child), qPrintable(QString::number(child)));
         QVERIFY(!QFileInfo::exists(profile.path("tmp/Tessara_Instance")));

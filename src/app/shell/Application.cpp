@@ -13,6 +13,7 @@
 #include "app/utils/SharedMemoryManager.h"
 #include "app/utils/UserLogManager.h"
 #include "devices/PellixDeviceService.h"
+#include "media/LivePlayer.h"
 #include "network/LocalServerManager.h"
 #include "services/ServicePulls.h"
 #include "usbproxy/UsbProxyService.h"
@@ -23,6 +24,9 @@
 namespace {
 const QString kQuitEvent = QStringLiteral("EVENT_QUIT_APP");
 const QString kActivateMessage = QStringLiteral("activate");
+// The media library keeps five files of at most 10 MiB each.
+constexpr int kMediaLogMaxFileSize = 10485760;
+constexpr int kMediaLogFileCount = 5;
 constexpr qint64 kUserLogMaxFileSize = 512000;
 constexpr int kUserLogRetentionDays = 7;
 }  // namespace
@@ -64,10 +68,9 @@ bool Application::initialize()
 
     setStyleSheet(globalStyleSheet());
 
-    // The media library, which would also write its logs into the logs
-    // folder, is not part of the program yet.
     AppSettings& settings = AppSettings::instance();
     const QString logs = settings.logsPath();
+    media::LivePlayer::setLogDir(logs, kMediaLogMaxFileSize, kMediaLogFileCount, false);
     utils::CrashManager::instance().initialize(logs, QString());
     utils::UserLogManager::instance().initialize(logs, kUserLogMaxFileSize, kUserLogRetentionDays);
     LanguageManager::instance()->setLanguage(settings.language());

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace media {
+
+struct LiveSession;
+class LiveRecorder;
+
+// Shows an RTSP stream and records it. Reading and decoding run on a thread
+// of the stream's own; the widget paints the newest decoded picture only, so
+// a slow paint skips pictures instead of falling behind.
+class LivePlayer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LivePlayer(QWidget* parent = nullptr);
+    ~LivePlayer() override;
+
+    // Where the media layer writes "media.log": a new file is started once
+    // the current one passes maxFileSize bytes, maxFiles files are kept, and
+    // echoToConsole also copies every line to stderr.
+    static void setLogDir(const QString& dir, int maxFileSize = 10485760, int maxFiles = 5,
+                          bool echoToConsole = false);
+
+    // false keeps the picture's aspect ratio (bars fill the rest).
+    void setStretchMode(bool stretch);
+
+    // Opens asynchronously (RTSP over TCP); ends with onOpenSuccess once the
+    // first picture is decoded, or onOpenFailed.
+    void open(const QString& url);
+    // Returns at once; nothing of the closed stream is reported afterwards.
+    void close();
+
+    // Records the stream into an MP4 file (remuxed, no re-encoding) from the
+    // next key frame on. False when a recording runs already or the path is
+    // empty.
+    bool startRecord(const QString& path);
+    // Returns with the file complete. A stream lost or closed while recording
+    // ends the file the same way.
+    void stopRecord();
+
+    // Drawn over the picture, covering the widget; an empty image removes it.
+    bool setPreviewOverlay(const QImage& image);
+
+signals:
+    void onOpenSuccess();
+    void onOpenFailed();
+    void onDisconnected();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void endSession();
+    void reapThreads(bool all);
+
+    std::shared_ptr<LiveSession> m_session;
+    std::shared_ptr<LiveRecorder> m_recorder;
+    struct Retired
+    {
+        std::shared_ptr<LiveSession> session;
+        std::thread thread;
+    };
+    std::vector<Retired> m_retired;
+    std::thread m_thread;
+    QImage m_frame;
+    QImage m_overlay;
+    bool m_stretch = false;
+};
+
+} // namespace media

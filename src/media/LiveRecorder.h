@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/packet.h>
+#include <libavutil/avutil.h>
+#include <libavutil/rational.h>
+}
+
+struct AVCodecParameters;
+struct AVFormatContext;
+struct AVStream;
+
+namespace media {
+
+// Remuxes the packets of one video stream into an MP4 file. The stream's
+// reader thread feeds packets; the GUI thread starts and stops. The file
+// begins at a key frame and is finished (trailer written, closed) by stop().
+class LiveRecorder
+{
+public:
+    LiveRecorder() = default;
+    ~LiveRecorder();
+    LiveRecorder(const LiveRecorder&) = delete;
+    LiveRecorder& operator=(const LiveRecorder&) = delete;
+
+    bool start(const QString& path);
+    void stop();
+    bool isActive() const;
+
+    // Reader side: the parameters of the stream that packets come from.
+    // Returns the source's token; calls with an older token are ignored, so
+    // a closed stream's reader that is still winding down writes nothing.
+    int setSource(const AVCodecParameters* par, AVRational timeBase);
+    void setPictureSize(int source, int width, int height);
+    void write(int source, const AVPacket* packet);
+    // The source went away: the file ends here.
+    void sourceLost(int source);
+
+private:
+    bool openOutput(const AVPacket* keyPacket);
+    void writeOut(const AVPacket* packet);
+    void finish();
+    void clearPictureGroup();
+
+    mutable std::mutex m_mutex;
+    QString m_path;
+    bool m_active = false;
+    AVCodecParameters* m_source = nullptr;
+    AVRational m_sourceTimeBase{1, 90000};
+    int m_width = 0;
+    int m_height = 0;
+    AVFormatContext* m_out = nullptr;
+    AVStream* m_stream = nullptr;
+    int64_t m_firstTs = AV_NOPTS_VALUE;
+    int64_t m_lastDts = AV_NOPTS_VALUE;
+    int64_t m_packets = 0;
+    int m_sourceToken = 0;
+    // The packets since the newest key frame, so that a recording can begin
+    // at the key frame nearest to its start rather than only the next one.
+    std::deque<AVPacket*> m_group;
+    std::chrono::steady_clock::time_point m_groupStart;
+    std::chrono::steady_clock::duration m_keyInterval{};
+};
+
+} // namespace media
