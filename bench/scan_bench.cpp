@@ -1,15 +1,25 @@
 // The background scan over a large clinic on loopback: starts the real local
-// server with 10,000 patients (seeded through its REST API), opens an empty
+// server, has it seed its own database with the clinic (patients, exams per
+// patient, images per exam; far faster than the REST API), opens an empty
 // cache and lets the sync engine run the scan with the real record-service
-// pulls until the cycle is complete. Prints the time per 1,000 records and
-// the machine's core count. Not a test; it never fails a build.
+// pulls until the cycle is complete.
 //
-//     scan_bench [patients]
+// Prints the time of each phase, the records stored per second, and the
+// time per request split into the server's share (the stand-in's
+// "Server-Timing" header of every answer) and the client's share (the rest
+// of the wall-clock time: the client's step, its push pass, the HTTP stack
+// and the event loop), with the machine's core count. Not a test; it never
+// fails a build.
+//
+//     scan_bench [patients [exams per patient [images per exam]]]
+//
+// The default is 10,000 patients with 3 exams each and 2 images per exam.
 
 #include "../tests/sync/ClinicSeeder.h"
 
 #include "app/GlobalConfig.h"
 #include "database/QuorDBManager.h"
+#include "network/RestClient.h"
 #include "services/ServicePulls.h"
 #include "database/BackgroundScanStore.h"
 #include "sync/QuorDBSyncManager.h"
@@ -20,9 +30,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -36,10 +51,9 @@ BackgroundScanState storedState()
     return state;
 }
 
-qint64 localPatients()
+qint64 countRows(const char* sql)
 {
-    QSqlQuery query =
-        quordb::QuorDBManager::instance().executeQuery(QStringLiteral("SELECT COUNT(*) FROM patients WHERE is_deleted = 0"));
+    QSqlQuery query = quordb::QuorDBManager::instance().executeQuery(QString::fromLatin1(sql));
     return query.next() ? query.value(0).toLongLong() : -1;
 }
 
@@ -48,6 +62,57 @@ int fail(const char* what)
     std::fprintf(stderr, "scan_bench: %s\n", what);
     return 1;
 }
+
+// Processor time of this process (user and system), in milliseconds.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// The "dur" of a "Server-Timing: app;dur=<ms>" header, -1 without one.
+double serverMs(const QByteArray& header)
+{
+    const qsizetype at = header.indexOf("dur=");
+    if (at < 0)
+        return -1;
+    bool ok = false;
+    const double value = header.mid(at + 4).split(',').first().split(';').first().trimmed().toDouble(&ok);
+    return ok ? value : -1;
+}
+
+// The same network stack on its own: `count` GETs of the server's health
+// answer one after the other. Answers the wall-clock milliseconds per
+// request and the server's share of them.
+QPair<double, double> bareRequests(const QString& baseUrl, int count)
+{
+    QNetworkAccessManager* manager = RestClient::networkManager();
+    const QUrl url(baseUrl + QStringLiteral("api/v1/system/health"));
+    double serverTotal = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i <= count; ++i) {
+        // The first request only opens the connection.
+        if (i == 1) {
+            timer.start();
+            serverTotal = 0;
+        }
+        QNetworkReply* reply = manager->get(QNetworkRequest(url));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        serverTotal += qMax(0.0, serverMs(reply->rawHeader("Server-Timing")));
+        reply->deleteLater();
+    }
+    return {double(timer.nsecsElapsed()) / 1e6 / count, serverTotal / count};
+}
+
+int argument(int argc, char** argv, int index, int fallback)
+{
+    return argc > index ? QString::fromLocal8Bit(argv[index]).toInt() : fallback;
+}
+
 
 }  // namespace
 
@@ -58,13 +123,34 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("TESSARA_BIN_DIR"))
         qputenv("TESSARA_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
-    const int patients = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    if (patients < 1)
-        return fail("the patient count must be at least 1");
+    const int patients = argument(argc, argv, 1, 10000);
+    const int examsPerPatient = argument(argc, argv, 2, 3);
+    const int imagesPerExam = argument(argc, argv, 3, 2);
+    if (patients < 1 || examsPerPatient < 0 || imagesPerExam < 0)
+        return fail("the patient count must be at least 1, the exam and image counts at least 0");
 
+    // The first start makes the database and the administrator; the server
+    // then seeds the clinic itself, and runs again on the seeded data.
     tessara::test::QuorServerProcess server;
     if (!server.start())
         return fail(qPrintable(server.errorString()));
+    server.stop();
+    QElapsedTimer seeding;
+    seeding.start();
+    QProcess seed;
+    seed.setProcessChannelMode(QProcess::MergedChannels);
+    seed.start(tessara::test::QuorServerProcess::programPath(),
+               {QStringLiteral("-config"), server.configPath(), QStringLiteral("--seed-clinic"),
+                QStringLiteral("%1,%2,%3").arg(patients).arg(examsPerPatient).arg(imagesPerExam)});
+    if (!seed.waitForFinished(600000) || seed.exitStatus() != QProcess::NormalExit || seed.exitCode() != 0) {
+        std::fprintf(stderr, "%s", seed.readAll().constData());
+        return fail("the server could not seed the clinic");
+    }
+    std::printf("%s", seed.readAll().constData());
+    std::printf("seeded in %lld ms\n", static_cast<long long>(seeding.elapsed()));
+    if (!server.start())
+        return fail(qPrintable(server.errorString()));
+
     RestBuilder& builder = RestBuilder::instance();
     builder.initialize(server.baseUrl());
     clinicseed::Reply login;
@@ -84,19 +170,21 @@ int main(int argc, char** argv)
     if (!version.ok)
         return fail("no data version");
 
-    QElapsedTimer seeding;
-    seeding.start();
-    clinicseed::Shape shape;
-    shape.patients = patients;
-    shape.examsPerPatient = 0;
-    shape.mediaExams = 0;
-    shape.favorites = 0;
-    shape.templates = 0;
-    shape.prefix = QStringLiteral("bench");
-    clinicseed::Clinic clinic;
-    if (!clinicseed::seed(shape, clinic))
-        return fail("seeding the server failed");
-    std::printf("seeded %d patients in %lld ms\n", patients, static_cast<long long>(seeding.elapsed()));
+    // Every answer the client reads during the scan, with the server's own
+    // time for it.
+    qint64 requests = 0;
+    qint64 timedRequests = 0;
+    double serverTotalMs = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(RestClient::networkManager(), &QNetworkAccessManager::finished, &app,
+                         [&](QNetworkReply* reply) {
+                             ++requests;
+                             const double ms = serverMs(reply->rawHeader("Server-Timing"));
+                             if (ms >= 0) {
+                                 ++timedRequests;
+                                 serverTotalMs += ms;
+                             }
+                         });
 
     quordb::QuorDBSyncManager& engine = quordb::QuorDBSyncManager::instance();
     installServicePulls();
@@ -104,36 +192,75 @@ int main(int argc, char** argv)
         return fail("the cache did not open");
     QElapsedTimer scan;
     scan.start();
+    const double processorAtStart = processorMs();
     engine.checkDataVersion(version.data.value(QStringLiteral("dataVersion")).toString());
     // The engine drives the scan on its own pass timer; the time of each
-    // phase is noted as the stored state moves on.
-    // The state is looked at every 20 ms from a timer, so that watching
-    // costs the engine (which runs on the same thread) next to nothing.
-    QList<QPair<QString, qint64>> phases;
+    // phase is noted as the stored state moves on. The state is looked at
+    // every 20 ms from a timer, so that watching costs the engine (which
+    // runs on the same thread) next to nothing.
+    struct PhaseMark
+    {
+        QString phase;
+        qint64 atMs = 0;
+        qint64 requests = 0;
+        double serverMs = 0;
+        double processorMs = 0;
+    };
+    QList<PhaseMark> phases;
     QEventLoop waiting;
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, &waiting, [&] {
         const BackgroundScanPhase phase = storedState().phase;
         const QString text = backgroundScanPhaseText(phase);
-        if (phases.isEmpty() || phases.last().first != text)
-            phases.append({text, scan.elapsed()});
-        if (phase == BackgroundScanPhase::Complete || scan.elapsed() > 1800000)
+        if (phases.isEmpty() || phases.last().phase != text)
+            phases.append({text, scan.elapsed(), requests, serverTotalMs, processorMs()});
+        if (phase == BackgroundScanPhase::Complete || scan.elapsed() > 3600000)
             waiting.quit();
     });
     watch.start();
     waiting.exec();
     const qint64 elapsed = scan.elapsed();
-    for (int i = 0; i + 1 < phases.size(); ++i)
-        std::printf("  %-16s %7lld ms\n", qPrintable(phases.at(i).first),
-                    static_cast<long long>(phases.at(i + 1).second - phases.at(i).second));
-    const qint64 stored = localPatients();
+    const double processorUsed = processorMs() - processorAtStart;
+    QObject::disconnect(counting);
+    const bool complete = storedState().phase == BackgroundScanPhase::Complete;
+    std::printf("  %-16s %9s %9s %12s %9s %9s\n", "phase", "ms", "requests", "ms/request", "server", "processor");
+    for (int i = 0; i + 1 < phases.size(); ++i) {
+        const PhaseMark& from = phases.at(i);
+        const PhaseMark& to = phases.at(i + 1);
+        const qint64 count = to.requests - from.requests;
+        const double ms = double(to.atMs - from.atMs);
+        std::printf("  %-16s %9.0f %9lld %12.3f %9.3f %9.3f\n", qPrintable(from.phase), ms,
+                    static_cast<long long>(count), count > 0 ? ms / double(count) : 0.0,
+                    count > 0 ? (to.serverMs - from.serverMs) / double(count) : 0.0,
+                    count > 0 ? (to.processorMs - from.processorMs) / double(count) : 0.0);
+    }
+    const qint64 storedPatients = countRows("SELECT COUNT(*) FROM patients WHERE is_deleted = 0");
+    const qint64 storedExams = countRows("SELECT COUNT(*) FROM exams WHERE is_deleted = 0");
+    const qint64 storedImages = countRows("SELECT COUNT(*) FROM exam_items WHERE is_deleted = 0");
     engine.stop();
+    const QPair<double, double> bare = bareRequests(server.baseUrl(), 1000);
     server.stop();
-    if (stored != patients)
-        return fail("the scan did not store every patient");
+    const qint64 exams = qint64(patients) * examsPerPatient;
+    const qint64 images = exams * imagesPerExam;
+    if (!complete)
+        return fail("the scan did not complete");
+    if (storedPatients != patients || storedExams != exams || storedImages != images)
+        return fail("the scan did not store every record");
 
-    std::printf("scan of %d patients to Complete: %lld ms, %.1f ms per 1000 records, %d cores\n", patients,
-                static_cast<long long>(elapsed), double(elapsed) * 1000.0 / patients, QThread::idealThreadCount());
+    const qint64 records = storedPatients + storedExams + storedImages;
+    const double seconds = double(elapsed) / 1000.0;
+    const double perRequest = requests > 0 ? double(elapsed) / double(requests) : 0;
+    const double serverPerRequest = timedRequests > 0 ? serverTotalMs / double(timedRequests) : 0;
+    std::printf("scan of %d patients, %lld exams, %lld images to Complete: %lld ms, %lld records, %.0f records/s\n",
+                patients, static_cast<long long>(exams), static_cast<long long>(images),
+                static_cast<long long>(elapsed), static_cast<long long>(records), double(records) / seconds);
+    std::printf("requests: %lld, %.3f ms each: server %.3f ms, client %.3f ms (client processor time %.3f ms); "
+                "%d cores\n",
+                static_cast<long long>(requests), perRequest, serverPerRequest, perRequest - serverPerRequest,
+                requests > 0 ? processorUsed / double(requests) : 0.0, QThread::idealThreadCount());
+    std::printf("bare requests of the same network stack (health answer): %.3f ms each: server %.3f ms, client "
+                "%.3f ms\n",
+                bare.first, bare.second, bare.first - bare.second);
     return 0;
 }

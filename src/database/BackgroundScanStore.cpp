@@ -9,9 +9,11 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <algorithm>
+#include <optional>
 
 using quordb::QuorDBManager;
 using quordb::QuorDBTransactionGuard;
@@ -93,6 +95,80 @@ bool samePosition(const BackgroundScanState& a, const BackgroundScanState& b)
     return a.scope == b.scope && a.cycleId == b.cycleId && a.phase == b.phase && a.page == b.page
            && a.parentRemoteId == b.parentRemoteId && text(a.cursor) == text(b.cursor)
            && text(a.payload) == text(b.payload);
+}
+
+// The unit of work of one store change: a transaction of its own, or, when
+// the caller already holds one (a pull that stores what it read together
+// with the scan's record of it), a savepoint inside the caller's. Either
+// way a failed change undoes only its own writes; inside a caller's
+// transaction it commits with the caller.
+class StoreWrite
+{
+public:
+    StoreWrite()
+    {
+        if (db().isInTransaction())
+            m_savepoint = db().executeStatement(QStringLiteral("SAVEPOINT background_scan_write"));
+        else
+            m_own.emplace();
+    }
+    ~StoreWrite()
+    {
+        if (m_savepoint)
+            db().executeStatement(QStringLiteral("ROLLBACK TO background_scan_write"));
+        release();
+    }
+    StoreWrite(const StoreWrite&) = delete;
+    StoreWrite& operator=(const StoreWrite&) = delete;
+
+    bool isActive() const { return m_savepoint || (m_own && m_own->isActive()); }
+    bool commit()
+    {
+        if (m_own)
+            return m_own->commit();
+        return release();
+    }
+
+private:
+    bool release()
+    {
+        if (!m_savepoint)
+            return false;
+        m_savepoint = false;
+        return db().executeStatement(QStringLiteral("RELEASE background_scan_write"));
+    }
+
+    std::optional<QuorDBTransactionGuard> m_own;
+    bool m_savepoint = false;
+};
+
+// An id list as one JSON array text, for the set-based statements below
+// (json_each), so that a page or a complete id list is one statement rather
+// than one per id.
+QString idsJson(const QList<qint64>& ids)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (const qint64 id : ids)
+        numbers.append(QString::number(id));
+    return QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// The last statement changed exactly one row.
+bool changedExactlyOneRow()
+{
+    QSqlQuery query = db().executeQuery(QStringLiteral("SELECT changes()"));
+    if (!ran(query) || !query.next())
+        return false;
+    const qint64 changes = query.value(0).toLongLong();
+    return changes == 1 && !query.next() && !query.lastError().isValid();
+}
+
+// One UPDATE inside the open transaction; true when it changed exactly one
+// row.
+bool updateOneRow(const QString& sql, const QVariantMap& params)
+{
+    return db().executeStatement(sql, params) && changedExactlyOneRow();
 }
 
 const char* const kCreateStateSql =
@@ -246,17 +322,31 @@ bool BackgroundScanStore::beginOrResume(const QString& scope, qint64 nowMs, qint
 {
     if (scope.trimmed().isEmpty() || nowMs <= 0 || rescanIntervalMs <= 0)
         return false;
+    const auto mustRestart = [&](const BackgroundScanState& stored, bool found) {
+        return !found || stored.scope != scope
+               || (stored.phase == BackgroundScanPhase::Complete
+                   && (stored.completedAt <= 0 || nowMs >= stored.completedAt + rescanIntervalMs));
+    };
+    BackgroundScanState stored;
+    bool found = false;
+    // Resuming only reads the one row, which a single statement sees whole:
+    // a write transaction (and its commit) is needed only to start a cycle.
+    // (Inside a transaction of the caller's it refuses, as it always has: it
+    // needs one of its own.)
+    if (!db().isInTransaction()) {
+        if (!loadState(stored, found))
+            return false;
+        if (!mustRestart(stored, found)) {
+            state = stored;
+            return true;
+        }
+    }
     QuorDBTransactionGuard guard;
     if (!guard.isActive())
         return false;
-    BackgroundScanState stored;
-    bool found = false;
     if (!loadState(stored, found))
         return false;
-    const bool restart = !found || stored.scope != scope
-                         || (stored.phase == BackgroundScanPhase::Complete
-                             && (stored.completedAt <= 0 || nowMs >= stored.completedAt + rescanIntervalMs));
-    if (restart && !startCycle(scope, nowMs, stored))
+    if (mustRestart(stored, found) && !startCycle(scope, nowMs, stored))
         return false;
     if (!guard.commit())
         return false;
@@ -291,7 +381,7 @@ bool BackgroundScanStore::compareAndSet(const BackgroundScanState& expected, Bac
     // Strictly growing, also when the clock goes back or two writes fall in
     // one millisecond.
     const qint64 updatedAt = std::max(utils::Clock::nowMs(), expected.updatedAt + 1);
-    const bool updated = db().executeStatement(
+    return updateOneRow(
         QStringLiteral("UPDATE background_scan_state SET phase = :phase, page = :page, parent_remote_id = :parent, "
                        "cursor = :cursor, payload = :payload, updated_at = :updated_at, completed_at = :completed_at "
                        "WHERE id = 1 AND scope = :scope AND cycle_id = :cycle_id AND updated_at = :expected_updated_at"),
@@ -305,19 +395,18 @@ bool BackgroundScanStore::compareAndSet(const BackgroundScanState& expected, Bac
          {QStringLiteral("scope"), expected.scope},
          {QStringLiteral("cycle_id"), expected.cycleId},
          {QStringLiteral("expected_updated_at"), expected.updatedAt}});
-    return updated && changedExactlyOneRow();
 }
 
 bool BackgroundScanStore::advanceState(const BackgroundScanState& expected, BackgroundScanPhase phase, int page,
                                        qint64 parentRemoteId, const QString& cursor, const QString& payload,
                                        qint64 completedAtMs)
 {
-    QuorDBTransactionGuard guard;
-    if (!guard.isActive())
+    StoreWrite write;
+    if (!write.isActive())
         return false;
     if (!compareAndSet(expected, phase, page, parentRemoteId, cursor, payload, completedAtMs))
         return false;
-    return guard.commit();
+    return write.commit();
 }
 
 bool BackgroundScanStore::recordAppliedPage(const BackgroundScanState& state, const QString& kind,
@@ -331,29 +420,30 @@ bool BackgroundScanStore::recordAppliedPage(const BackgroundScanState& state, co
         *countMismatch = false;
     if (!hasCycle(state) || !isValidKind(kind) || !isValidIdList(ids) || parentRemoteId < 0)
         return false;
-    QuorDBTransactionGuard guard;
-    if (!guard.isActive() || !stateStillCurrent(state))
+    StoreWrite write;
+    if (!write.isActive() || !stateStillCurrent(state))
         return false;
     const QVariantMap cycleKind{{QStringLiteral("cycle_id"), state.cycleId}, {QStringLiteral("kind"), kind}};
     if (replaceKind
         && !db().executeStatement(
             QStringLiteral("DELETE FROM background_scan_items WHERE cycle_id = :cycle_id AND kind = :kind"), cycleKind))
         return false;
-    for (const qint64 id : ids) {
-        QVariantMap params = cycleKind;
-        params.insert(QStringLiteral("remote_id"), id);
-        params.insert(QStringLiteral("parent"), parentRemoteId < 1 ? nullInteger() : QVariant(parentRemoteId));
-        params.insert(QStringLiteral("canonical"), canonical ? 1 : 0);
-        // An id once canonical in the cycle stays canonical.
-        if (!db().executeStatement(
-                QStringLiteral("INSERT INTO background_scan_items (cycle_id, kind, remote_id, parent_remote_id, "
-                               "applied, canonical) VALUES (:cycle_id, :kind, :remote_id, :parent, 1, :canonical) "
-                               "ON CONFLICT(cycle_id, kind, remote_id) DO UPDATE SET parent_remote_id = "
-                               "excluded.parent_remote_id, applied = 1, canonical = MAX(background_scan_items.canonical, "
-                               "excluded.canonical)"),
-                params))
-            return false;
-    }
+    QVariantMap params = cycleKind;
+    params.insert(QStringLiteral("ids"), idsJson(ids));
+    params.insert(QStringLiteral("parent"), parentRemoteId < 1 ? nullInteger() : QVariant(parentRemoteId));
+    params.insert(QStringLiteral("canonical"), canonical ? 1 : 0);
+    // The whole page in one statement. An id once canonical in the cycle
+    // stays canonical. ("WHERE true" keeps ON CONFLICT from being read as a
+    // join constraint of the SELECT.)
+    if (!ids.isEmpty()
+        && !db().executeStatement(
+            QStringLiteral("INSERT INTO background_scan_items (cycle_id, kind, remote_id, parent_remote_id, applied, "
+                           "canonical) SELECT :cycle_id, :kind, value, :parent, 1, :canonical FROM json_each(:ids) "
+                           "WHERE true ON CONFLICT(cycle_id, kind, remote_id) DO UPDATE SET parent_remote_id = "
+                           "excluded.parent_remote_id, applied = 1, canonical = MAX(background_scan_items.canonical, "
+                           "excluded.canonical)"),
+            params))
+        return false;
     if (expectedCount >= 0) {
         bool ok = false;
         const qint64 counted = countItems(state, kind, ok);
@@ -369,7 +459,7 @@ bool BackgroundScanStore::recordAppliedPage(const BackgroundScanState& state, co
     }
     if (!compareAndSet(state, nextPhase, nextPage, nextParentRemoteId, nextCursor, nextPayload, 0))
         return false;
-    return guard.commit();
+    return write.commit();
 }
 
 bool BackgroundScanStore::replaceCanonicalSet(const BackgroundScanState& state, const QString& kind,
@@ -389,29 +479,19 @@ bool BackgroundScanStore::replaceCanonicalSet(const BackgroundScanState& state, 
         return false;
     const QString onConflict =
         resetApplied ? QStringLiteral("canonical = 1, applied = 0") : QStringLiteral("canonical = 1");
-    for (const qint64 id : ids) {
-        QVariantMap params = cycleKind;
-        params.insert(QStringLiteral("remote_id"), id);
-        if (!db().executeStatement(
-                QStringLiteral("INSERT INTO background_scan_items (cycle_id, kind, remote_id, applied, canonical) "
-                               "VALUES (:cycle_id, :kind, :remote_id, 0, 1) ON CONFLICT(cycle_id, kind, remote_id) DO "
-                               "UPDATE SET %1")
-                    .arg(onConflict),
-                params))
-            return false;
-    }
+    QVariantMap params = cycleKind;
+    params.insert(QStringLiteral("ids"), idsJson(ids));
+    if (!ids.isEmpty()
+        && !db().executeStatement(
+            QStringLiteral("INSERT INTO background_scan_items (cycle_id, kind, remote_id, applied, canonical) SELECT "
+                           ":cycle_id, :kind, value, 0, 1 FROM json_each(:ids) WHERE true ON CONFLICT(cycle_id, kind, "
+                           "remote_id) DO UPDATE SET %1")
+                .arg(onConflict),
+            params))
+        return false;
     if (!compareAndSet(state, nextPhase, 1, 0, QStringLiteral(""), QStringLiteral(""), 0))
         return false;
     return guard.commit();
-}
-
-bool BackgroundScanStore::changedExactlyOneRow()
-{
-    QSqlQuery query = db().executeQuery(QStringLiteral("SELECT changes()"));
-    if (!ran(query) || !query.next())
-        return false;
-    const qint64 changes = query.value(0).toLongLong();
-    return changes == 1 && !query.next() && !query.lastError().isValid();
 }
 
 bool BackgroundScanStore::markItemApplied(const BackgroundScanState& state, const QString& kind, qint64 remoteId,
@@ -419,10 +499,10 @@ bool BackgroundScanStore::markItemApplied(const BackgroundScanState& state, cons
 {
     if (!hasCycle(state) || !isValidKind(kind) || remoteId <= 0 || parentRemoteId < 0)
         return false;
-    QuorDBTransactionGuard guard;
-    if (!guard.isActive())
+    StoreWrite write;
+    if (!write.isActive())
         return false;
-    const bool updated = db().executeStatement(
+    const bool updated = updateOneRow(
         QStringLiteral("UPDATE background_scan_items SET applied = 1, parent_remote_id = CASE WHEN :parent > 0 THEN "
                        ":parent ELSE parent_remote_id END WHERE cycle_id = :cycle_id AND kind = :kind AND remote_id = "
                        ":remote_id AND canonical = 1"),
@@ -430,27 +510,23 @@ bool BackgroundScanStore::markItemApplied(const BackgroundScanState& state, cons
          {QStringLiteral("cycle_id"), state.cycleId},
          {QStringLiteral("kind"), kind},
          {QStringLiteral("remote_id"), remoteId}});
-    if (!updated || !changedExactlyOneRow())
-        return false;
-    return guard.commit();
+    return updated && write.commit();
 }
 
 bool BackgroundScanStore::markItemGone(const BackgroundScanState& state, const QString& kind, qint64 remoteId)
 {
     if (!hasCycle(state) || !isValidKind(kind) || remoteId <= 0)
         return false;
-    QuorDBTransactionGuard guard;
-    if (!guard.isActive() || !stateStillCurrent(state))
+    StoreWrite write;
+    if (!write.isActive() || !stateStillCurrent(state))
         return false;
-    const bool updated = db().executeStatement(
+    const bool updated = updateOneRow(
         QStringLiteral("UPDATE background_scan_items SET canonical = 0, applied = 1 WHERE cycle_id = :cycle_id AND "
                        "kind = :kind AND remote_id = :remote_id AND canonical = 1"),
         {{QStringLiteral("cycle_id"), state.cycleId},
          {QStringLiteral("kind"), kind},
          {QStringLiteral("remote_id"), remoteId}});
-    if (!updated || !changedExactlyOneRow())
-        return false;
-    return guard.commit();
+    return updated && write.commit();
 }
 
 qint64 BackgroundScanStore::countItems(const BackgroundScanState& state, const QString& kind, bool& ok)
@@ -538,12 +614,15 @@ bool BackgroundScanStore::nextDeletionCandidate(const BackgroundScanState& state
         table = QStringLiteral("exams");
     else
         return false;
+    // The walk goes along the table's own key from the cursor on (CROSS JOIN
+    // keeps SQLite from walking every registry row of the type instead), so
+    // each step reads only the rows between two candidates.
     QSqlQuery query = db().executeQuery(
-        QStringLiteral("SELECT r.local_id, r.remote_id FROM sync_registry r JOIN %1 t ON t.id = r.local_id WHERE "
-                       "r.entity_type = :type AND r.owner_uid = :owner AND r.data_version = :version AND r.remote_id > "
-                       "0 AND r.local_id > :cursor AND t.is_deleted = 0 AND NOT EXISTS (SELECT 1 FROM "
+        QStringLiteral("SELECT t.id, r.remote_id FROM %1 t CROSS JOIN sync_registry r ON r.local_id = t.id AND "
+                       "r.entity_type = :type WHERE t.id > :cursor AND t.is_deleted = 0 AND r.owner_uid = :owner AND "
+                       "r.data_version = :version AND r.remote_id > 0 AND NOT EXISTS (SELECT 1 FROM "
                        "background_scan_items i WHERE i.cycle_id = :cycle_id AND i.kind = :kind AND i.remote_id = "
-                       "r.remote_id AND i.canonical = 1) ORDER BY r.local_id ASC LIMIT 1")
+                       "r.remote_id AND i.canonical = 1) ORDER BY t.id ASC LIMIT 1")
             .arg(table),
         candidateParams(state, {{QStringLiteral("type"), table},
                                 {QStringLiteral("cycle_id"), state.cycleId},
@@ -556,10 +635,11 @@ bool BackgroundScanStore::nextExamMediaCheck(const BackgroundScanState& state, B
     candidate = BackgroundScanCandidate();
     if (!hasCycle(state))
         return false;
+    // Along the exams' key from the cursor on, as above.
     QSqlQuery query = db().executeQuery(
-        QStringLiteral("SELECT r.local_id, r.remote_id FROM sync_registry r JOIN exams e ON e.id = r.local_id WHERE "
-                       "r.entity_type = 'exams' AND r.owner_uid = :owner AND r.data_version = :version AND r.remote_id "
-                       "> 0 AND r.local_id > :cursor AND e.is_deleted = 0 ORDER BY r.local_id ASC LIMIT 1"),
+        QStringLiteral("SELECT e.id, r.remote_id FROM exams e CROSS JOIN sync_registry r ON r.local_id = e.id AND "
+                       "r.entity_type = 'exams' WHERE e.id > :cursor AND e.is_deleted = 0 AND r.owner_uid = :owner AND "
+                       "r.data_version = :version AND r.remote_id > 0 ORDER BY e.id ASC LIMIT 1"),
         candidateParams(state));
     return readCandidate(query, candidate);
 }
@@ -569,12 +649,15 @@ bool BackgroundScanStore::nextFavoriteCheck(const BackgroundScanState& state, Ba
     candidate = BackgroundScanCandidate();
     if (!hasCycle(state))
         return false;
+    // Along the favourites' key from the cursor on, as above (the unary "+"
+    // keeps SQLite from reading all of the user's favourites through their
+    // owner index and sorting them at every step).
     QSqlQuery query = db().executeQuery(
-        QStringLiteral("SELECT r.local_id, r.remote_id, er.remote_id FROM sync_registry r JOIN favorites f ON f.id = "
-                       "r.local_id JOIN sync_registry er ON er.entity_type = 'exams' AND er.local_id = f.exam_id AND "
-                       "er.remote_id > 0 WHERE r.entity_type = 'favorites' AND r.owner_uid = :owner AND r.data_version "
-                       "= :version AND r.remote_id > 0 AND r.local_id > :cursor AND f.is_deleted = 0 AND "
-                       "f.create_by_id = :owner ORDER BY r.local_id ASC LIMIT 1"),
+        QStringLiteral("SELECT f.id, r.remote_id, er.remote_id FROM favorites f CROSS JOIN sync_registry r ON "
+                       "r.local_id = f.id AND r.entity_type = 'favorites' CROSS JOIN sync_registry er ON "
+                       "er.local_id = f.exam_id AND er.entity_type = 'exams' WHERE f.id > :cursor AND f.is_deleted = 0 "
+                       "AND +f.create_by_id = :owner AND r.owner_uid = :owner AND r.data_version = :version AND "
+                       "r.remote_id > 0 AND er.remote_id > 0 ORDER BY f.id ASC LIMIT 1"),
         candidateParams(state));
     if (!ran(query))
         return false;

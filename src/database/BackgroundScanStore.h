@@ -53,6 +53,13 @@ struct BackgroundScanCandidate
 // is a compare-and-set on the state row in the same transaction as the items
 // it records, so an overtaken or restarted step changes nothing.
 //
+// The changes (advanceState, recordAppliedPage, markItemApplied,
+// markItemGone) run in a transaction of their own, or, called while the
+// caller holds one (a pull storing the records the scan asked for), inside
+// it: a failed change then undoes only its own writes, and a successful one
+// commits with the caller's. Resuming (beginOrResume) only reads unless it
+// starts a cycle.
+//
 // No state of its own; database thread only. Functions taking a state act
 // on that state's cycle and fail at once when its scope or cycle id is empty.
 class BackgroundScanStore
@@ -104,6 +111,4 @@ public:
 
 private:
     BackgroundScanStore() = default;
-
-    bool changedExactlyOneRow();
 };

@@ -196,6 +196,8 @@ void QuorDBManager::closeConnection()
 {
     try {
         ++m_databaseGeneration;
+        // The kept statements belong to this connection.
+        m_preparedWrites.clear();
         if (m_database.isValid() && m_database.isOpen())
             m_database.close();
         m_database = QSqlDatabase();
@@ -328,6 +330,75 @@ QSqlQuery QuorDBManager::runStatement(const QString& sql, const QVariantMap& par
     return query;
 }
 
+namespace {
+
+// INSERT, UPDATE, DELETE and REPLACE without RETURNING give no rows back.
+bool returnsNoRows(const QString& sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    const auto startsWith = [&text](const char* word) {
+        return text.startsWith(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    return (startsWith("INSERT") || startsWith("UPDATE") || startsWith("DELETE") || startsWith("REPLACE"))
+           && !text.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+}
+
+// More distinct write texts than this are not kept: texts built with values
+// in them would otherwise pile up.
+constexpr std::size_t kMaxPreparedWrites = 256;
+
+}  // namespace
+
+bool QuorDBManager::runForOutcome(const QString& sql, const QVariantMap& params, int* changed)
+{
+    if (!returnsNoRows(sql) || !isUsableFromCaller()) {
+        const QSqlQuery query = prepareAndExec(sql, params);
+        if (changed)
+            *changed = query.numRowsAffected();
+        return succeeded(query);
+    }
+    // As for every other statement: nothing runs in a transaction SQLite
+    // already rolled back on its own (see prepareAndExec).
+    if (transactionLostUnlocked()) {
+        m_lastResultCode = SQLITE_ABORT;
+        reportError(QStringLiteral("事务已被数据库回滚，语句未执行 SQL: ") + sql);
+        return false;
+    }
+    const QStringList parameters = params.keys();
+    auto kept = m_preparedWrites.find(sql);
+    if (kept == m_preparedWrites.end() || kept->second.parameters != parameters) {
+        if (kept != m_preparedWrites.end())
+            m_preparedWrites.erase(kept);
+        QSqlQuery query(m_database);
+        if (!query.prepare(sql)) {
+            m_lastResultCode = primaryResultCode(query.lastError());
+            reportError(QStringLiteral("SQL语句准备失败: ") + driverText(query.lastError()) + QStringLiteral(" SQL: ")
+                        + sql);
+            return false;
+        }
+        if (m_preparedWrites.size() >= kMaxPreparedWrites)
+            m_preparedWrites.clear();
+        kept = m_preparedWrites.emplace(sql, PreparedWrite{std::move(query), parameters}).first;
+    }
+    QSqlQuery& query = kept->second.query;
+    // The same names as at the first run: every one is bound again.
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec()) {
+        m_lastResultCode = primaryResultCode(query.lastError());
+        reportError(QStringLiteral("查询执行失败: ") + driverText(query.lastError()) + QStringLiteral(" SQL: ")
+                    + sql);
+        // A statement that failed is prepared afresh next time.
+        m_preparedWrites.erase(kept);
+        if (m_inTransaction)
+            transactionLostUnlocked();
+        return false;
+    }
+    if (changed)
+        *changed = query.numRowsAffected();
+    return true;
+}
+
 bool QuorDBManager::succeeded(const QSqlQuery& query) const
 {
     return query.isActive() && !query.lastError().isValid();
@@ -336,7 +407,7 @@ bool QuorDBManager::succeeded(const QSqlQuery& query) const
 bool QuorDBManager::execute(const QString& sql)
 {
     Lock lock(this);
-    return succeeded(prepareAndExec(sql));
+    return runForOutcome(sql);
 }
 
 QSqlQuery QuorDBManager::executeQuery(const QString& sql, const QVariantMap& params)
@@ -349,12 +420,12 @@ bool QuorDBManager::executeInTransaction(const QString& sql, const QVariantMap& 
 {
     Lock lock(this);
     if (m_inTransaction)
-        return succeeded(prepareAndExec(sql, params));
+        return runForOutcome(sql, params);
 
     if (!beginUnlocked())
         return false;
     // The statement is finished before the commit.
-    const bool ran = succeeded(prepareAndExec(sql, params));
+    const bool ran = runForOutcome(sql, params);
     if (!ran || !commitUnlocked()) {
         rollbackUnlocked();
         return false;
@@ -368,7 +439,7 @@ bool QuorDBManager::executeStatement(const QString& sql, const QVariantMap& para
     Lock lock(this);
     if (!m_inTransaction || !isOwner())
         return false;
-    return succeeded(prepareAndExec(sql, params));
+    return runForOutcome(sql, params);
 }
 
 // ---------------------------------------------------------------------------
@@ -707,9 +778,10 @@ bool QuorDBManager::changeClocksEnabled() const
 
 bool QuorDBManager::setTransactionTokenUnlocked(const QString& token)
 {
-    QSqlQuery query = prepareAndExec(QStringLiteral("UPDATE local_change_transaction SET token=:token WHERE id=1"),
-                                     {{QStringLiteral("token"), token}});
-    return succeeded(query) && query.numRowsAffected() == 1;
+    int changed = 0;
+    return runForOutcome(QStringLiteral("UPDATE local_change_transaction SET token=:token WHERE id=1"),
+                         {{QStringLiteral("token"), token}}, &changed)
+           && changed == 1;
 }
 
 bool QuorDBManager::setTransactionToken(const QString& token)

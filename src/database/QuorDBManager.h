@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <functional>
+#include <unordered_map>
 
 class QThread;
 
@@ -175,6 +176,22 @@ private:
     // Set when a commit succeeded under the current lock; the signal follows
     // the unlock.
     bool m_commitPending = false;
+
+    // Prepared statements that return no rows (INSERT, UPDATE, DELETE), run
+    // again for their outcome only (execute, executeInTransaction,
+    // executeStatement): preparing a write compiles the change-clock
+    // triggers of its table each time, which costs several times what
+    // running it does. A kept statement never leaves the manager, so no
+    // caller can still hold it when it runs again; executeQuery prepares
+    // afresh.
+    struct PreparedWrite
+    {
+        QSqlQuery query;
+        QStringList parameters;
+    };
+    std::unordered_map<QString, PreparedWrite> m_preparedWrites;
+    // `changed` (optional) receives the number of rows the statement changed.
+    bool runForOutcome(const QString& sql, const QVariantMap& params = {}, int* changed = nullptr);
 };
 
 }  // namespace quordb

@@ -79,6 +79,7 @@ public:
 
     struct ExamItemsRead;
     struct ExamListRead;
+    struct PatientUnit;
 
     static ExamService& instance();
 
@@ -123,9 +124,11 @@ public:
     bool applyServerExamItem(const QJsonObject& media, int kind, const ExamEntity& exam, qint64 batchId,
                              quordb::QuorDBTransactionGuard& guard, ExamItemEntity& stored);
     // An exam with its media, all or nothing, in a transaction of its own.
+    // `beforeCommit` (optional) runs inside that transaction once the exam
+    // and its media are stored; what it writes commits with them.
     bool applyServerExamDetail(const QJsonObject& detail, const QString& expectedLocalExamId,
                                const QString& localPatientId, qint64 remoteExamId, qint64 remotePatientId,
-                               qint64 batchId);
+                               qint64 batchId, const std::function<void()>& beforeCommit = {});
     // One exam in a transaction of its own; the stored exam or an empty one.
     ExamEntity applyServerExamNow(const QJsonObject& exam, const PatientEntity& patient, qint64 batchId);
     // The item as the server maps it (without storing); the local paths
@@ -164,6 +167,30 @@ private:
     void onExamListPage(const std::shared_ptr<ExamListRead>& read, int page, const QJsonDocument& reply);
     bool applyExamListPage(const std::shared_ptr<ExamListRead>& read, const QJsonArray& items);
     void resolveWithPatient(qint64 remoteExamId, const PatientEntity& patient, IdCallback callback);
+
+    // Storing server data unit by unit (see PatientUnit). startPatientUnit
+    // reads the patient: false when it is gone. noteActivity is false for a
+    // time that cannot be read, like the patient's own activity update.
+    bool startPatientUnit(const QString& patientId, PatientUnit& unit);
+    // The unit of a patient the caller has read (live) with the server id
+    // it has checked.
+    static PatientUnit patientUnit(const PatientEntity& patient, qint64 remoteId);
+    static bool noteActivity(PatientUnit& unit, const QString& time);
+    bool finishPatientUnit(const PatientUnit& unit);
+    // applyServerExam for a patient the unit has read.
+    bool storeServerExam(const QJsonObject& exam, PatientUnit& unit, qint64 batchId,
+                         quordb::QuorDBTransactionGuard& guard, ExamEntity& stored);
+    // applyServerExamItem for an exam as it is stored now; with a unit the
+    // patient's activity moves at the unit's end, without one at once.
+    // `examLiveInContext`: the exam and its patient are known live and in
+    // the current registry context.
+    bool storeServerExamItem(const QJsonObject& media, int kind, const ExamEntity& current, PatientUnit* unit,
+                             qint64 batchId, quordb::QuorDBTransactionGuard& guard, ExamItemEntity& stored,
+                             bool examLiveInContext = false);
+    // applyServerExamDetail for a patient read and checked by the caller.
+    bool storeServerExamDetail(const QJsonObject& detail, const QString& expectedLocalExamId,
+                               const PatientEntity& patient, qint64 remoteExamId, qint64 remotePatientId,
+                               qint64 batchId, const std::function<void()>& beforeCommit);
 
     ExamDao& m_exams;
     ExamItemDao& m_items;

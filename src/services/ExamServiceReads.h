@@ -5,6 +5,7 @@
 #include "services/ExamService.h"
 #include "services/RemotePage.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -32,6 +33,23 @@ struct ExamService::ExamListRead
     qint64 total = -1;
     QSet<qint64> seenIds;
     QList<DoneCallback> callbacks;
+};
+
+// One unit of server data stored under one patient (a page of exams, an
+// exam with its media): the patient is read and checked once for the unit,
+// and its last activity moves once, at the end of the unit, to the latest
+// time among the rows stored (what moving it row by row gives).
+struct ExamService::PatientUnit
+{
+    PatientEntity patient;
+    // The patient's server id, as the registry maps it.
+    qint64 remoteId = 0;
+    // The patient is live and its registry row belongs to the current
+    // context: what storing an exam under it would otherwise read again for
+    // every exam (see applyRemoteEntity).
+    bool liveInContext = false;
+    QString latestActivity;
+    QDateTime latestTime;
 };
 
 // The patient service's fetch by server id.

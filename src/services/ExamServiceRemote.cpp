@@ -12,6 +12,7 @@
 #include "network/RestResponse.h"
 #include "services/ExamPatientLookup.h"
 #include "services/ExamServiceReads.h"
+#include "sync/BackgroundScanAnswers.h"
 #include "sync/QuorDBSyncManager.h"
 #include "database/SyncRegistryStore.h"
 #include "database/SyncServerReplies.h"
@@ -398,13 +399,16 @@ void ExamService::pullExam(qint64 remoteExamId, qint64 remotePatientId, qint64 b
                 callback(RemoteScanDetailResult::Failed);
                 return;
             }
-            if (!livePatient(localPatientId.isEmpty() ? PatientEntity()
-                                                      : PatientDao::instance().findById(localPatientId))) {
+            const PatientEntity patient =
+                localPatientId.isEmpty() ? PatientEntity() : PatientDao::instance().findById(localPatientId);
+            if (!livePatient(patient)) {
                 callback(RemoteScanDetailResult::LocalParentMissing);
                 return;
             }
+            // The background scan's record of the exam commits with it.
             const bool applied =
-                applyServerExamDetail(data, localExamId, localPatientId, remoteExamId, remotePatient, batchId)
+                storeServerExamDetail(data, localExamId, patient, remoteExamId, remotePatient, batchId,
+                                      [&callback] { quordb::recordScanDetailInTransaction(callback); })
                 && QuorDBSyncManager::instance().localChangeGeneration() == pull->context.localChangeGeneration;
             callback(applied ? RemoteScanDetailResult::Applied : RemoteScanDetailResult::Failed);
         },
@@ -470,14 +474,24 @@ void ExamService::pullPatientExams(qint64 remotePatientId, int page, int limit, 
                 callback(emptyPage());
                 return;
             }
+            // The patient was read and its server id checked just above: the
+            // page is stored under it, and its activity moves once.
+            PatientUnit unit = patientUnit(patient, remotePatientId);
             for (const QJsonValue& item : parsed.items) {
                 ExamEntity stored;
-                if (!applyServerExam(item.toObject(), patient, batchId, guard, stored)) {
+                if (!storeServerExam(item.toObject(), unit, batchId, guard, stored)) {
                     guard.rollback();
                     callback(emptyPage());
                     return;
                 }
             }
+            if (!finishPatientUnit(unit)) {
+                guard.rollback();
+                callback(emptyPage());
+                return;
+            }
+            // The background scan's record of the page commits with it.
+            quordb::recordScanPageInTransaction(callback, parsed);
             const bool committed = guard.commit();
             const bool unchanged =
                 QuorDBSyncManager::instance().localChangeGeneration() == context->localChangeGeneration;

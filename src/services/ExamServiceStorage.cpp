@@ -9,6 +9,7 @@
 #include "database/entities/ExamItemSourceType.h"
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
+#include "services/ExamServiceReads.h"
 #include "services/MediaPaths.h"
 #include "services/RemotePage.h"
 #include "database/SyncRegistryStore.h"
@@ -121,15 +122,68 @@ ExamItemEntity ExamService::mapServerMedia(const QJsonObject& media, int kind, c
     return item;
 }
 
+bool ExamService::startPatientUnit(const QString& patientId, PatientUnit& unit)
+{
+    const PatientEntity patient = patientId.isEmpty() ? PatientEntity() : PatientDao::instance().findById(patientId);
+    if (patient.id().isEmpty() || patient.isDeleted())
+        return false;
+    unit = patientUnit(patient, SyncRegistryStore::instance().remoteIdForLocal(kPatients, patient.id()));
+    return true;
+}
+
+ExamService::PatientUnit ExamService::patientUnit(const PatientEntity& patient, qint64 remoteId)
+{
+    PatientUnit unit;
+    unit.patient = patient;
+    unit.remoteId = remoteId;
+    unit.liveInContext = !patient.id().isEmpty() && !patient.isDeleted()
+                         && SyncRegistryStore::instance().isInCurrentContext(kPatients, patient.id(), true);
+    return unit;
+}
+
+bool ExamService::noteActivity(PatientUnit& unit, const QString& time)
+{
+    const QDateTime parsed = parseActivityTime(time);
+    if (!parsed.isValid())
+        return false;
+    // Only a later time moves it, as it would row by row.
+    if (!unit.latestTime.isValid() || unit.latestTime < parsed) {
+        unit.latestTime = parsed;
+        unit.latestActivity = time;
+    }
+    return true;
+}
+
+bool ExamService::finishPatientUnit(const PatientUnit& unit)
+{
+    if (unit.latestActivity.isEmpty())
+        return true;
+    // The unit read the patient at its start and nothing else writes it
+    // meanwhile: a time that is not later than the stored one would leave
+    // it as it is.
+    const QDateTime stored = parseActivityTime(unit.patient.lastActivityAt());
+    if (stored.isValid() && !(stored < unit.latestTime))
+        return true;
+    return PatientDao::instance().touchLastActivity(unit.patient.id(), unit.latestActivity);
+}
+
 bool ExamService::applyServerExam(const QJsonObject& object, const PatientEntity& patient, qint64 batchId,
                                   QuorDBTransactionGuard& guard, ExamEntity& stored)
 {
-    const PatientEntity current = PatientDao::instance().findById(patient.id());
+    PatientUnit unit;
+    return startPatientUnit(patient.id(), unit) && storeServerExam(object, unit, batchId, guard, stored)
+           && finishPatientUnit(unit);
+}
+
+bool ExamService::storeServerExam(const QJsonObject& object, PatientUnit& unit, qint64 batchId,
+                                  QuorDBTransactionGuard& guard, ExamEntity& stored)
+{
+    const PatientEntity& current = unit.patient;
     const qint64 remoteId = idOf(object, QStringLiteral("id"));
     const qint64 remotePatientId = idOf(object, QStringLiteral("patientId"));
     if (!guard.isActive() || current.id().isEmpty() || current.isDeleted() || remoteId < 1)
         return false;
-    if (remotePatientId >= 1 && remotePatientId != SyncRegistryStore::instance().remoteIdForLocal(kPatients, current.id()))
+    if (remotePatientId >= 1 && remotePatientId != unit.remoteId)
         return false;
 
     ExamEntity exam;
@@ -146,11 +200,14 @@ bool ExamService::applyServerExam(const QJsonObject& object, const PatientEntity
     if (exam.isDeleted() || createdAt.isEmpty())
         return false;
 
-    const std::function<bool(ExamEntity&)> touchPatient = [](ExamEntity& row) {
-        return PatientDao::instance().touchLastActivity(row.patientId(),
-                                                        row.updatedAt().isEmpty() ? row.createdAt() : row.updatedAt());
+    const std::function<bool(ExamEntity&)> touchPatient = [&unit](ExamEntity& row) {
+        const QString time = row.updatedAt().isEmpty() ? row.createdAt() : row.updatedAt();
+        // An exam kept under another patient by local work moves that one.
+        if (row.patientId() != unit.patient.id())
+            return PatientDao::instance().touchLastActivity(row.patientId(), time);
+        return noteActivity(unit, time);
     };
-    if (!quordb::applyPulledRow(m_exams, guard, exam, remoteId, batchId, touchPatient))
+    if (!quordb::applyPulledRow(m_exams, guard, exam, remoteId, batchId, touchPatient, unit.liveInContext))
         return false;
     stored = exam;
     return true;
@@ -159,7 +216,13 @@ bool ExamService::applyServerExam(const QJsonObject& object, const PatientEntity
 bool ExamService::applyServerExamItem(const QJsonObject& media, int kind, const ExamEntity& exam, qint64 batchId,
                                       QuorDBTransactionGuard& guard, ExamItemEntity& stored)
 {
-    const ExamEntity current = m_exams.findById(exam.id());
+    return storeServerExamItem(media, kind, m_exams.findById(exam.id()), nullptr, batchId, guard, stored);
+}
+
+bool ExamService::storeServerExamItem(const QJsonObject& media, int kind, const ExamEntity& current,
+                                      PatientUnit* unit, qint64 batchId, QuorDBTransactionGuard& guard,
+                                      ExamItemEntity& stored, bool examLiveInContext)
+{
     const qint64 remoteId = idOf(media, QStringLiteral("id"));
     if (!guard.isActive() || current.id().isEmpty() || current.isDeleted() || remoteId < 1)
         return false;
@@ -185,17 +248,19 @@ bool ExamService::applyServerExamItem(const QJsonObject& media, int kind, const 
     const QString previousPath = hasPrevious ? previous.itemLocalPath() : QString();
     const QString previousRender = hasPrevious ? previous.renderSourceLocalPath() : QString();
     const QString patientId = current.patientId();
-    const std::function<bool(ExamItemEntity&)> hook = [previousPath, previousRender,
-                                                       patientId](ExamItemEntity& row) {
+    // An exam kept under another patient by local work moves that patient.
+    PatientUnit* const sameUnit = unit && unit->patient.id() == patientId ? unit : nullptr;
+    const std::function<bool(ExamItemEntity&)> hook = [previousPath, previousRender, patientId,
+                                                       unit = sameUnit](ExamItemEntity& row) {
         if (!previousPath.isEmpty() && previousPath != row.itemLocalPath() && !queueForCleanup(previousPath))
             return false;
         if (!previousRender.isEmpty() && previousRender != row.renderSourceLocalPath()
             && !queueForCleanup(previousRender))
             return false;
-        return PatientDao::instance().touchLastActivity(patientId,
-                                                        row.updatedAt().isEmpty() ? row.createdAt() : row.updatedAt());
+        const QString time = row.updatedAt().isEmpty() ? row.createdAt() : row.updatedAt();
+        return unit ? noteActivity(*unit, time) : PatientDao::instance().touchLastActivity(patientId, time);
     };
-    if (!quordb::applyPulledRow(m_items, guard, item, remoteId, batchId, hook))
+    if (!quordb::applyPulledRow(m_items, guard, item, remoteId, batchId, hook, examLiveInContext))
         return false;
     stored = item;
     return true;
@@ -203,10 +268,17 @@ bool ExamService::applyServerExamItem(const QJsonObject& media, int kind, const 
 
 bool ExamService::applyServerExamDetail(const QJsonObject& detail, const QString& expectedLocalExamId,
                                         const QString& localPatientId, qint64 remoteExamId, qint64 remotePatientId,
-                                        qint64 batchId)
+                                        qint64 batchId, const std::function<void()>& beforeCommit)
+{
+    return storeServerExamDetail(detail, expectedLocalExamId, PatientDao::instance().findById(localPatientId),
+                                 remoteExamId, remotePatientId, batchId, beforeCommit);
+}
+
+bool ExamService::storeServerExamDetail(const QJsonObject& detail, const QString& expectedLocalExamId,
+                                        const PatientEntity& patient, qint64 remoteExamId, qint64 remotePatientId,
+                                        qint64 batchId, const std::function<void()>& beforeCommit)
 {
     SyncRegistryStore& registry = SyncRegistryStore::instance();
-    const PatientEntity patient = PatientDao::instance().findById(localPatientId);
     const QString mapped = registry.localIdForRemote(kExams, remoteExamId);
     const QString localExamId = expectedLocalExamId.isEmpty() ? mapped : expectedLocalExamId;
     const ExamEntity local = localExamId.isEmpty() ? ExamEntity() : m_exams.findById(localExamId);
@@ -254,9 +326,16 @@ bool ExamService::applyServerExamDetail(const QJsonObject& detail, const QString
     QuorDBTransactionGuard guard;
     if (!guard.isActive())
         return false;
+    // The patient was read and its server id checked just above: the whole
+    // exam is stored under it, and its activity moves once at the end.
+    PatientUnit unit = patientUnit(patient, remotePatientId);
     ExamEntity exam;
-    if (!applyServerExam(detail, patient, batchId, guard, exam))
+    if (!storeServerExam(detail, unit, batchId, guard, exam))
         return false;
+    // The exam as stored now is live; its media need it and its patient live
+    // and in the current context, which is read once for all of them.
+    const bool examLiveInContext = unit.liveInContext && exam.patientId() == unit.patient.id()
+                                   && registry.isInCurrentContext(kExams, exam.id(), true);
 
     // Results are stored after the media they were computed from, so their
     // parent link resolves to the parent's local id.
@@ -270,8 +349,9 @@ bool ExamService::applyServerExamDetail(const QJsonObject& detail, const QString
                 next.append(media);
                 continue;
             }
+            // `exam` is the row as this transaction stored it.
             ExamItemEntity item;
-            if (!applyServerExamItem(media.object, media.kind, exam, batchId, guard, item))
+            if (!storeServerExamItem(media.object, media.kind, exam, &unit, batchId, guard, item, examLiveInContext))
                 return false;
             storedAny = true;
         }
@@ -279,6 +359,10 @@ bool ExamService::applyServerExamDetail(const QJsonObject& detail, const QString
             return false;
         waiting = next;
     }
+    if (!finishPatientUnit(unit))
+        return false;
+    if (beforeCommit)
+        beforeCommit();
     if (!guard.commit())
         return false;
     ExamDao::sweepLocalFileCleanup(AppSettings::instance().cacheRootPath());

@@ -126,8 +126,10 @@ public:
     bool isFullReadRunning() const { return bool(m_fullRead); }
     // Merges server patients in one transaction: any bad element (id below
     // 1, an id twice, a refused merge) rolls all of them back. Deleted ones
-    // and the excluded ids are skipped.
-    bool applyRemotePatients(const QJsonArray& items, qint64 batchId, qint64 ownerUid, const QSet<qint64>& excluded);
+    // and the excluded ids are skipped. `beforeCommit` (optional) runs inside
+    // the transaction once they are merged; what it writes commits with them.
+    bool applyRemotePatients(const QJsonArray& items, qint64 batchId, qint64 ownerUid, const QSet<qint64>& excluded,
+                             const std::function<void()>& beforeCommit = {});
     // Stores one patient the server returned (its activity time settled by
     // the caller) in its own transaction.
     bool upsertRemotePatient(PatientEntity& patient, qint64 remoteId, qint64 batchId = 0);

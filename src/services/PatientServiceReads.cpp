@@ -17,6 +17,7 @@
 #include "network/RestResponse.h"
 #include "services/RemoteEntityMerge.h"
 #include "services/RemotePage.h"
+#include "sync/BackgroundScanAnswers.h"
 #include "sync/QuorDBSyncManager.h"
 #include "sync/SyncIdentityResolver.h"
 #include "database/SyncRegistryStore.h"
@@ -195,7 +196,7 @@ void PatientService::scheduleFullRead()
 // Merging server patients
 
 bool PatientService::applyRemotePatients(const QJsonArray& items, qint64 batchId, qint64 owner,
-                                         const QSet<qint64>& excluded)
+                                         const QSet<qint64>& excluded, const std::function<void()>& beforeCommit)
 {
     QuorDBTransactionGuard guard;
     if (!guard.isActive())
@@ -221,6 +222,8 @@ bool PatientService::applyRemotePatients(const QJsonArray& items, qint64 batchId
         if (!quordb::applyRemoteEntity<PatientEntity>(m_dao, guard, entity, remoteId, batchId, visibility))
             return false;
     }
+    if (beforeCommit)
+        beforeCommit();
     return guard.commit();
 }
 
@@ -405,7 +408,7 @@ void PatientService::pullPatientsPage(int page, int limit, qint64 batchId, ScanP
     snapshot.request = request;
     quordb::connectRequestAnswers(
         request, this,
-        [this, snapshot, page, limit, batchId, finish](const QJsonDocument& reply) {
+        [this, snapshot, page, limit, batchId, finish, callback](const QJsonDocument& reply) {
             if (!snapshot.isValid()) {
                 finish(RemoteScanPage());
                 return;
@@ -417,7 +420,11 @@ void PatientService::pullPatientsPage(int page, int limit, qint64 batchId, ScanP
                 finish(RemoteScanPage());
                 return;
             }
-            const bool ok = applyRemotePatients(result.items, batchId, snapshot.owner, {})
+            // The background scan's record of the page commits with it.
+            const bool ok = applyRemotePatients(result.items, batchId, snapshot.owner, {},
+                                                [&callback, &result] {
+                                                    quordb::recordScanPageInTransaction(callback, result);
+                                                })
                             && syncManager().remoteReadsEpoch() == snapshot.epoch;
             finish(ok ? result : RemoteScanPage());
         },

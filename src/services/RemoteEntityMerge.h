@@ -34,14 +34,19 @@ namespace quordb {
 // The change notification (entitySaved for a new row, entityUpdated for a
 // changed one) is queued on the guard and emitted after its commit, unless
 // the DAO is gone or the database was closed meanwhile.
+//
+// `parentKnownLive`: the caller has established, inside this transaction,
+// that the entity's parent is live and belongs to the current registry
+// context (what the DAO's isParentLive answers), for example for the media
+// of an exam it stored just before; the check is then not read again.
 template <typename T>
 bool applyRemoteEntity(QuorDBSyncDao<T>& dao, QuorDBTransactionGuard& guard, T& entity, qint64 remoteId,
-                       qint64 batchId, const std::function<bool(T&)>& hook = {})
+                       qint64 batchId, const std::function<bool(T&)>& hook = {}, bool parentKnownLive = false)
 {
     QuorDBManager& db = QuorDBManager::instance();
     SyncRegistryStore& registry = SyncRegistryStore::instance();
     const QString type = dao.tableName();
-    if (!guard.isActive() || remoteId < 1 || entity.isDeleted() || !dao.isParentLive(entity)
+    if (!guard.isActive() || remoteId < 1 || entity.isDeleted() || (!parentKnownLive && !dao.isParentLive(entity))
         || !isValidSqlIdentifier(type))
         return false;
 

@@ -73,12 +73,13 @@ std::shared_ptr<RestRequest> adoptRequest(RestRequest* request);
 
 // Merges one row the server sent into its local table inside the caller's
 // open transaction, never overwriting local work the server has not
-// confirmed (see applyRemoteEntity). False: the caller rolls back.
+// confirmed (see applyRemoteEntity, also for `parentKnownLive`). False: the
+// caller rolls back.
 template <typename T>
 bool applyPulledRow(QuorDBSyncDao<T>& dao, QuorDBTransactionGuard& guard, T& entity, qint64 remoteId,
-                    qint64 batchId, const std::function<bool(T&)>& hook = {})
+                    qint64 batchId, const std::function<bool(T&)>& hook = {}, bool parentKnownLive = false)
 {
-    return applyRemoteEntity(dao, guard, entity, remoteId, batchId, hook);
+    return applyRemoteEntity(dao, guard, entity, remoteId, batchId, hook, parentKnownLive);
 }
 
 }  // namespace quordb

@@ -9,6 +9,7 @@
 #include "database/QuorDBManager.h"
 #include "database/TemplateDao.h"
 #include "network/RestBuilder.h"
+#include "sync/BackgroundScanAnswers.h"
 #include "sync/QuorDBSyncManager.h"
 #include "database/SyncRegistryStore.h"
 
@@ -115,8 +116,10 @@ void BackgroundScanCoordinator::runStep(const StepCallback& callback)
     step.generation = ++m_generation;
     step.callback = callback;
     const qint64 now = utils::Clock::nowMs();
+    // The state was read just now: the step holds it and needs no second
+    // read to know that it is current.
     if (!store().beginOrResume(scope, now, kRescanIntervalMs, step.state)
-        || !isStepCurrent(scope, step.generation, &step.state)) {
+        || !isStepCurrent(scope, step.generation)) {
         fail(step);
         return;
     }
@@ -194,7 +197,8 @@ void BackgroundScanCoordinator::runHospital(const Step& step)
         m_pulls.pullHospitalInfo([self, step](bool ok, const QString& reply) {
             if (!self)
                 return;
-            const bool written = ok && !reply.isEmpty() && self->isStepCurrent(step.scope, step.generation, &step.state)
+            // advanceState compares the stored state itself.
+            const bool written = ok && !reply.isEmpty() && self->isStepCurrent(step.scope, step.generation)
                                  && store().advanceState(step.state, BackgroundScanPhase::Hospital, 1, 0, QString(),
                                                          reply, 0);
             self->complete(step, written);
@@ -208,7 +212,7 @@ void BackgroundScanCoordinator::runHospital(const Step& step)
     m_pulls.applyServerHospitalInfo(step.state.payload, [self, step](bool ok) {
         if (!self)
             return;
-        const bool written = ok && self->isStepCurrent(step.scope, step.generation, &step.state)
+        const bool written = ok && self->isStepCurrent(step.scope, step.generation)
                              && advance(step.state, BackgroundScanPhase::Patients, 1);
         self->complete(step, written);
     });
@@ -224,22 +228,24 @@ void BackgroundScanCoordinator::runListPage(
         return;
     }
     const QPointer<BackgroundScanCoordinator> self(this);
+    const auto record = [self, step, kind, canonical, lastPhase, lastPage, lastPayload](const RemoteScanPage& page) {
+        return self && self->recordListPage(step, kind, canonical, page, lastPhase, lastPage, lastPayload);
+    };
     pull(step.state.page, kPageSize, step.state.startedAt,
-         [self, step, kind, canonical, lastPhase, lastPage, lastPayload](const RemoteScanPage& page) {
+         ScanPageAnswer(record, [self, step, record](const RemoteScanPage& page, bool recordedInside, bool recorded) {
              if (self)
-                 self->recordListPage(step, kind, canonical, page, lastPhase, lastPage, lastPayload);
-         });
+                 self->complete(step, recordedInside ? page.valid && recorded : record(page));
+         }));
 }
 
-void BackgroundScanCoordinator::recordListPage(const Step& step, const QString& kind, bool canonical,
+bool BackgroundScanCoordinator::recordListPage(const Step& step, const QString& kind, bool canonical,
                                                const RemoteScanPage& page, BackgroundScanPhase lastPhase,
                                                int lastPage, const QString& lastPayload)
 {
     const BackgroundScanState& state = step.state;
-    if (!page.valid || !isStepCurrent(step.scope, step.generation, &state)) {
-        complete(step, false);
-        return;
-    }
+    // recordAppliedPage compares the stored state inside its transaction.
+    if (!page.valid || !isStepCurrent(step.scope, step.generation))
+        return false;
     const bool last = page.totalPages == 0 || state.page >= page.totalPages;
     bool countMismatch = false;
     const bool written = store().recordAppliedPage(
@@ -256,7 +262,7 @@ void BackgroundScanCoordinator::recordListPage(const Step& step, const QString& 
                              << page.total << "); reading it again from page 1";
         advance(state, state.phase, 1);
     }
-    complete(step, written);
+    return written;
 }
 
 void BackgroundScanCoordinator::runPatientDetails(const Step& step)
@@ -274,10 +280,28 @@ void BackgroundScanCoordinator::runPatientDetails(const Step& step)
         fail(step);
         return;
     }
+    m_pulls.pullPatient(candidate.remoteId, step.state.startedAt,
+                        detailAnswer(step, QStringLiteral("patient"), candidate));
+}
+
+ScanDetailAnswer BackgroundScanCoordinator::detailAnswer(const Step& step, const QString& kind,
+                                                         const BackgroundScanCandidate& candidate)
+{
     const QPointer<BackgroundScanCoordinator> self(this);
-    m_pulls.pullPatient(candidate.remoteId, step.state.startedAt, [self, step, candidate](RemoteScanDetailResult r) {
-        if (self)
-            self->onDetailAnswer(step, QStringLiteral("patient"), candidate, r);
+    // markItemApplied does not compare the stored state: the step does.
+    const auto record = [self, step, kind, candidate] {
+        return self && self->isStepCurrent(step.scope, step.generation, &step.state)
+               && store().markItemApplied(step.state, kind, candidate.remoteId,
+                                          kind == QLatin1String("exam") ? candidate.parentRemoteId : 0);
+    };
+    return ScanDetailAnswer(record, [self, step, kind, candidate](RemoteScanDetailResult result, bool recordedInside,
+                                                                   bool recorded) {
+        if (!self)
+            return;
+        if (recordedInside)
+            self->complete(step, result == RemoteScanDetailResult::Applied && recorded);
+        else
+            self->onDetailAnswer(step, kind, candidate, result);
     });
 }
 
@@ -298,31 +322,37 @@ void BackgroundScanCoordinator::runExams(const Step& step)
         return;
     }
     const QPointer<BackgroundScanCoordinator> self(this);
-    const auto onPage = [self, step, patient](const RemoteScanPage& page) {
+    // The page's exams, with the patient as their parent, and the next
+    // position: the next page, or the next patient after the last page.
+    const auto record = [self, step, patient](const RemoteScanPage& page) {
+        const BackgroundScanState& state = step.state;
+        if (!self || !page.valid || !self->isStepCurrent(step.scope, step.generation))
+            return false;
+        const bool last = page.totalPages == 0 || state.page >= page.totalPages;
+        return store().recordAppliedPage(state, QStringLiteral("exam"), page.ids, patient, false,
+                                         state.page == 1 && state.parentRemoteId == 0, BackgroundScanPhase::Exams,
+                                         last ? 1 : state.page + 1, last ? patient : state.parentRemoteId, QString(),
+                                         QString(), -1);
+    };
+    const auto finish = [self, step, patient, record](const RemoteScanPage& page, bool recordedInside, bool recorded) {
         if (!self)
             return;
-        const BackgroundScanState& state = step.state;
+        if (recordedInside) {
+            self->complete(step, page.valid && recorded);
+            return;
+        }
         if (page.parentMissing) {
             // The patient is no live local record: its exams are skipped and
             // the next patient comes.
-            const bool written = self->isStepCurrent(step.scope, step.generation, &state)
-                                 && store().advanceState(state, BackgroundScanPhase::Exams, 1, patient, QString(),
-                                                         QString(), 0);
+            const bool written = self->isStepCurrent(step.scope, step.generation)
+                                 && store().advanceState(step.state, BackgroundScanPhase::Exams, 1, patient,
+                                                         QString(), QString(), 0);
             self->complete(step, written);
             return;
         }
-        if (!page.valid || !self->isStepCurrent(step.scope, step.generation, &state)) {
-            self->complete(step, false);
-            return;
-        }
-        const bool last = page.totalPages == 0 || state.page >= page.totalPages;
-        const bool written = store().recordAppliedPage(
-            state, QStringLiteral("exam"), page.ids, patient, false, state.page == 1 && state.parentRemoteId == 0,
-            BackgroundScanPhase::Exams, last ? 1 : state.page + 1, last ? patient : state.parentRemoteId, QString(),
-            QString(), -1);
-        self->complete(step, written);
+        self->complete(step, record(page));
     };
-    m_pulls.pullPatientExams(patient, state.page, kPageSize, state.startedAt, onPage);
+    m_pulls.pullPatientExams(patient, state.page, kPageSize, state.startedAt, ScanPageAnswer(record, finish));
 }
 
 void BackgroundScanCoordinator::runExamDetails(const Step& step)
@@ -340,12 +370,8 @@ void BackgroundScanCoordinator::runExamDetails(const Step& step)
         fail(step);
         return;
     }
-    const QPointer<BackgroundScanCoordinator> self(this);
     m_pulls.pullExam(candidate.remoteId, candidate.parentRemoteId, step.state.startedAt,
-                     [self, step, candidate](RemoteScanDetailResult r) {
-                         if (self)
-                             self->onDetailAnswer(step, QStringLiteral("exam"), candidate, r);
-                     });
+                     detailAnswer(step, QStringLiteral("exam"), candidate));
 }
 
 void BackgroundScanCoordinator::onDetailAnswer(const Step& step, const QString& kind,

@@ -13,6 +13,8 @@
 
 namespace quordb {
 
+class ScanDetailAnswer;
+
 // What one background scan step reports to the sync manager.
 struct BackgroundScanStepResult
 {
@@ -150,8 +152,14 @@ private:
     void runListPage(const Step& step, const QString& kind, bool canonical,
                      const std::function<void(int, int, qint64, BackgroundScanPulls::PageCallback)>& pull,
                      BackgroundScanPhase lastPhase, int lastPage, const QString& lastPayload);
-    void recordListPage(const Step& step, const QString& kind, bool canonical, const RemoteScanPage& page,
+    // Records one list page and moves the state on; false when the page or
+    // the step is not good or the write failed.
+    bool recordListPage(const Step& step, const QString& kind, bool canonical, const RemoteScanPage& page,
                         BackgroundScanPhase lastPhase, int lastPage, const QString& lastPayload);
+    // The answer of a detail pull: marks the item applied (inside the pull's
+    // transaction when the pull runs the record there), or handles the
+    // other outcomes (onDetailAnswer).
+    ScanDetailAnswer detailAnswer(const Step& step, const QString& kind, const BackgroundScanCandidate& candidate);
     void runPatientDetails(const Step& step);
     void runExams(const Step& step);
     void runExamDetails(const Step& step);

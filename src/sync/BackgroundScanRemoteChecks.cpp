@@ -121,7 +121,9 @@ void BackgroundScanCoordinator::fetchIdSet(const QString& kind, const QString& p
             if (!self || !cb)
                 return;
             QSet<qint64> set;
-            bool ok = request->isContextValid() && self->isStepCurrent(scope, generation, &state)
+            // replaceCanonicalSet compares the stored state inside its
+            // transaction.
+            bool ok = request->isContextValid() && self->isStepCurrent(scope, generation)
                       && isApiSuccess(document.object()) && parseIdSet(dataOf(document), kind, set);
             if (ok) {
                 QList<qint64> ids(set.cbegin(), set.cend());
@@ -158,7 +160,9 @@ void BackgroundScanCoordinator::verifyRecordGone(const QString& kind, const Back
         const StepCallback cb = take(holder);
         if (!self || !cb)
             return;
-        if (!self->isStepCurrent(scope, generation, &state)) {
+        // Moving the cursor compares the stored state itself; only a purge
+        // needs it read first.
+        if (!self->isStepCurrent(scope, generation)) {
             self->finishStep(generation, cb, BackgroundScanStepResult{});
             return;
         }
@@ -167,9 +171,11 @@ void BackgroundScanCoordinator::verifyRecordGone(const QString& kind, const Back
                                advance(state, BackgroundScanPhase::Deletions, state.page, candidate.localId));
             return;
         }
-        if (!isRemoteNotFound(table, code, message) || !unchanged(snapshot)) {
-            // Another error, or a row that changed since the check began:
-            // the same record is checked again next step.
+        if (!isRemoteNotFound(table, code, message) || !unchanged(snapshot)
+            || !self->isStepCurrent(scope, generation, &state)) {
+            // Another error, a row that changed since the check began, or a
+            // step overtaken meanwhile: the same record is checked again
+            // next step.
             self->finishStep(generation, cb, BackgroundScanStepResult{});
             return;
         }
@@ -203,26 +209,37 @@ void BackgroundScanCoordinator::checkExamMedia(const BackgroundScanCandidate& ca
                                                quint64 generation, const BackgroundScanState& state,
                                                const StepCallback& callback)
 {
-    SyncRegistryStore& registry = SyncRegistryStore::instance();
-    if (registry.remoteIdForLocal(QStringLiteral("exams"), candidate.localId) != candidate.remoteId) {
-        completeStep(scope, generation, state, callback,
-                     advance(state, BackgroundScanPhase::Deletions, 3, candidate.localId));
-        return;
-    }
-    // The exam's live items that the server knows, with their registry rows
-    // as they are now.
+    // The candidate's server id was read from the registry by this very step
+    // (nextExamMediaCheck), so it is the exam's current one.
+    //
+    // The exam's live items that the server knows, with the parts of their
+    // registry rows that tell a later change (see unchanged()) as they are
+    // now. The walk starts at the exam's items (CROSS JOIN): SQLite would
+    // otherwise go through every registry row of the type.
     QSqlQuery query = QuorDBManager::instance().executeQuery(
-        QStringLiteral("SELECT i.id FROM exam_items i JOIN sync_registry sr ON sr.entity_type = 'exam_items' AND "
-                       "sr.local_id = i.id WHERE i.exam_id = :exam AND i.is_deleted = 0 AND sr.remote_id > 0 "
-                       "ORDER BY i.id"),
+        QStringLiteral("SELECT i.id, sr.remote_id, sr.local_revision, sr.operation_id, sr.synced_at FROM exam_items i "
+                       "CROSS JOIN sync_registry sr ON sr.local_id = i.id AND sr.entity_type = 'exam_items' WHERE "
+                       "i.exam_id = :exam AND i.is_deleted = 0 AND sr.remote_id > 0 ORDER BY i.id"),
         {{QStringLiteral("exam"), candidate.localId}});
     if (!query.isActive() || query.lastError().isValid()) {
         finishStep(generation, callback, BackgroundScanStepResult{});
         return;
     }
     QList<SyncRegistryRecord> items;
-    while (query.next())
-        items.append(registry.entry(QStringLiteral("exam_items"), query.value(0).toString()));
+    while (query.next()) {
+        SyncRegistryRecord item;
+        item.entityType = QStringLiteral("exam_items");
+        item.localId = query.value(0).toString();
+        item.remoteId = query.value(1).toLongLong();
+        item.localRevision = query.value(2).toLongLong();
+        item.operationId = query.value(3).toString();
+        item.syncedAt = query.value(4).toString();
+        items.append(item);
+    }
+    if (query.lastError().isValid()) {
+        finishStep(generation, callback, BackgroundScanStepResult{});
+        return;
+    }
 
     const CallbackHolder holder = std::make_shared<StepCallback>(callback);
     const QPointer<BackgroundScanCoordinator> self(this);
@@ -233,11 +250,14 @@ void BackgroundScanCoordinator::checkExamMedia(const BackgroundScanCandidate& ca
             if (!self || !cb)
                 return;
             QSet<qint64> media;
-            if (!request->isContextValid() || !self->isStepCurrent(scope, generation, &state)
+            if (!request->isContextValid() || !self->isStepCurrent(scope, generation)
                 || !isApiSuccess(document.object()) || !parseIdSet(dataOf(document), QStringLiteral("media"), media)) {
                 self->finishStep(generation, cb, BackgroundScanStepResult{});
                 return;
             }
+            // Moving the cursor compares the stored state itself; the state
+            // is read first only when something is to be purged.
+            bool stateChecked = false;
             for (const SyncRegistryRecord& item : items) {
                 if (media.contains(item.remoteId) || !unchanged(item))
                     continue;
@@ -251,6 +271,11 @@ void BackgroundScanCoordinator::checkExamMedia(const BackgroundScanCandidate& ca
                 }
                 if (keep)
                     continue;
+                if (!stateChecked && !self->isStepCurrent(scope, generation, &state)) {
+                    self->finishStep(generation, cb, BackgroundScanStepResult{});
+                    return;
+                }
+                stateChecked = true;
                 if (!self->purgeLocal(QStringLiteral("exam_items"), item.localId)) {
                     self->finishStep(generation, cb, BackgroundScanStepResult{});
                     return;
@@ -269,7 +294,7 @@ void BackgroundScanCoordinator::checkExamMedia(const BackgroundScanCandidate& ca
             // media list to compare, and asking again would fail the same
             // way and hold the scan at this exam for ever.
             if (request->isContextValid() && isRemoteNotFound(QStringLiteral("exams"), code, message)
-                && self->isStepCurrent(scope, generation, &state)) {
+                && self->isStepCurrent(scope, generation)) {
                 self->completeStep(scope, generation, state, cb,
                                    advance(state, BackgroundScanPhase::Deletions, 3, candidate.localId));
                 return;
@@ -293,17 +318,22 @@ void BackgroundScanCoordinator::checkFavorite(const BackgroundScanCandidate& can
             if (!self || !cb)
                 return;
             const QJsonValue favorited = dataOf(document).value(QStringLiteral("isFavorited"));
-            if (!request->isContextValid() || !self->isStepCurrent(scope, generation, &state)
+            if (!request->isContextValid() || !self->isStepCurrent(scope, generation)
                 || !isApiSuccess(document.object()) || !favorited.isBool()) {
                 self->finishStep(generation, cb, BackgroundScanStepResult{});
                 return;
             }
             if (!favorited.toBool() && unchanged(snapshot)) {
                 // A favourite with an edit or a delete the server has not
-                // had yet stays: its push settles it.
+                // had yet stays: its push settles it. Only a purge needs the
+                // stored state read first; moving the cursor compares it
+                // itself.
                 bool failed = false;
                 const bool keep = hasUnsyncedWork(QStringLiteral("favorites"), candidate.localId, failed);
-                if (failed || (!keep && !self->purgeLocal(QStringLiteral("favorites"), candidate.localId))) {
+                if (failed
+                    || (!keep
+                        && (!self->isStepCurrent(scope, generation, &state)
+                            || !self->purgeLocal(QStringLiteral("favorites"), candidate.localId)))) {
                     self->finishStep(generation, cb, BackgroundScanStepResult{});
                     return;
                 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace quordb {
@@ -327,6 +328,9 @@ private:
 
     // Push state.
     bool m_passRunning = false;
+    // The earliest retry time of the pending rows (invalid for none), as
+    // read by the running pass when it found nothing due to push.
+    std::optional<QDateTime> m_passNextRetry;
     int m_nextTypeIndex = 0;
     QSet<QString> m_inFlight;
     QSet<QString> m_mediaInFlight;

@@ -95,6 +95,42 @@ void markError(const QString& entityType, const QString& localId, const QString&
     qWarning().noquote() << "Sync record stays in error:" << entityType << localId;
 }
 
+// What one read of the pending rows of the current owner and data version
+// tells a pass: whether any is due now (no retry time, or one that has
+// passed), and the earliest retry time still to come.
+struct PendingWork
+{
+    bool due = false;
+    QDateTime nextRetry;
+};
+
+// One read through the partial index of pending rows. A failed read counts
+// as work due, so that the full pass decides.
+PendingWork pendingWork()
+{
+    PendingWork work;
+    const SyncRegistryStore& store = registry();
+    const QString now = SyncRegistryStore::storedRetryTime(utils::Clock::now());
+    QSqlQuery query = QuorDBManager::instance().executeQuery(
+        QStringLiteral("SELECT MAX(COALESCE(next_retry_at, '') = '' OR next_retry_at <= :now), MIN(CASE WHEN "
+                       "next_retry_at > :now THEN next_retry_at END) FROM sync_registry WHERE sync_status IN "
+                       "('pending_create','pending_update','pending_delete') AND owner_uid = :owner_uid AND "
+                       "data_version = :data_version"),
+        {{QStringLiteral("now"), now},
+         {QStringLiteral("owner_uid"), store.ownerUid()},
+         {QStringLiteral("data_version"), store.dataVersion()}});
+    if (!query.isActive() || query.lastError().isValid() || !query.next()) {
+        work.due = true;
+        return work;
+    }
+    work.due = query.value(0).toInt() != 0;
+    if (!query.value(1).isNull()) {
+        const QDateTime time = QDateTime::fromString(query.value(1).toString(), Qt::ISODate);
+        work.nextRetry = time.isValid() ? time.toLocalTime() : QDateTime();
+    }
+    return work;
+}
+
 }  // namespace
 
 QStringList QuorDBSyncManager::pushedEntityTypes()
@@ -133,6 +169,7 @@ void QuorDBSyncManager::processTasks()
         return;
     m_taskTimer.stop();
     m_passRunning = true;
+    m_passNextRetry.reset();
     runPass();
     m_passRunning = false;
     scheduleNextPass();
@@ -162,6 +199,13 @@ void QuorDBSyncManager::runPass()
 
 void QuorDBSyncManager::pushLoop()
 {
+    // Most passes have nothing to push: one read says so, instead of a batch
+    // read per kind, and leaves the next retry time to the re-arming.
+    const PendingWork work = pendingWork();
+    if (!work.due) {
+        m_passNextRetry = work.nextRetry;
+        return;
+    }
     const QStringList order = pushedEntityTypes();
     const int typeCount = int(order.size());
     int idle = 0;
@@ -476,7 +520,7 @@ void QuorDBSyncManager::scheduleNextPass()
         if (!m_dataVersionRequestInFlight)
             delay = qMin(delay, qMax(minimum, m_nextDataVersionCheckAt - now));
         if (!m_writesBlocked && m_dataVersionVerified) {
-            const QDateTime retry = registry().earliestRetryTime();
+            const QDateTime retry = m_passNextRetry ? *m_passNextRetry : registry().earliestRetryTime();
             if (retry.isValid())
                 delay = qMin(delay, qMax(minimum, utils::Clock::now().msecsTo(retry)));
             if (!m_scanCoordinator->isBusy())

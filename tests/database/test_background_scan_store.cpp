@@ -1,6 +1,7 @@
 #include "CacheFixture.h"
 
 #include "database/BackgroundScanStore.h"
+#include "database/QuorDBTransactionGuard.h"
 #include "database/SyncBatchIds.h"
 #include "database/SyncRegistryStore.h"
 #include "database/TemplateDao.h"
@@ -8,8 +9,11 @@
 #include "support/ManualClock.h"
 #include "support/TestMain.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace cachefixture;
@@ -71,6 +75,10 @@ private slots:
     void deletionCandidates();
     void favoriteChecks();
     void batchIdsKeepRisingWhenTheClockGoesBack();
+    void writesJoinTheCallersTransaction();
+    void serverIdsKeepAllTheirDigits_data();
+    void serverIdsKeepAllTheirDigits();
+    void resumingCommitsNothing();
 
 private:
     BackgroundScanState begin(qint64 nowMs = kStart, const QString& scope = kScope);
@@ -415,6 +423,103 @@ void TestBackgroundScanStore::batchIdsKeepRisingWhenTheClockGoesBack()
     QVERIFY(quordb::nextSyncBatchId() > cycle.startedAt);
     // A new cycle of another scope is newer than all of them.
     QVERIFY(begin(kStart - 3600 * 1000, QStringLiteral("other")).startedAt > cycle.startedAt);
+}
+
+void TestBackgroundScanStore::writesJoinTheCallersTransaction()
+{
+    // A pull that stores a page writes the scan's record of it in the same
+    // transaction, which the pull commits.
+    const BackgroundScanState state = begin();
+    const auto marker = [] {
+        return db().executeStatement(QStringLiteral("INSERT INTO local_file_cleanup(path) VALUES ('pulled-page')"));
+    };
+    const auto markers = [] {
+        QSqlQuery query =
+            db().executeQuery(QStringLiteral("SELECT COUNT(*) FROM local_file_cleanup WHERE path = 'pulled-page'"));
+        return query.next() ? query.value(0).toInt() : -1;
+    };
+
+    {
+        quordb::QuorDBTransactionGuard guard;
+        QVERIFY(guard.isActive());
+        QVERIFY(marker());
+        QVERIFY(store().recordAppliedPage(state, QStringLiteral("patient"), {11, 12}, 0, false, true,
+                                          BackgroundScanPhase::Patients, 2, 0, QString(), QString(), -1));
+        // Rolled back with the caller: neither the page nor the record stay.
+        guard.rollback();
+    }
+    QCOMPARE(markers(), 0);
+    QVERIFY(items(state, QStringLiteral("patient")).isEmpty());
+    QCOMPARE(begin().page, 1);
+
+    {
+        quordb::QuorDBTransactionGuard guard;
+        QVERIFY(guard.isActive());
+        QVERIFY(marker());
+        // A record that fails (here: a state that is no longer current)
+        // undoes only its own writes; the caller's transaction goes on.
+        BackgroundScanState stale = state;
+        stale.page = 5;
+        QVERIFY(!store().recordAppliedPage(stale, QStringLiteral("patient"), {13}, 0, false, true,
+                                           BackgroundScanPhase::Patients, 6, 0, QString(), QString(), -1));
+        QVERIFY(store().recordAppliedPage(state, QStringLiteral("patient"), {11, 12}, 0, false, true,
+                                          BackgroundScanPhase::Patients, 2, 0, QString(), QString(), -1));
+        BackgroundScanState second;
+        bool found = false;
+        QVERIFY(store().loadState(second, found) && found);
+        QVERIFY(store().advanceState(second, BackgroundScanPhase::Patients, 3, 0, QString(), QString(), 0));
+        QVERIFY(!store().markItemApplied(second, QStringLiteral("patient"), 11, 0));
+        QVERIFY(guard.commit());
+    }
+    QCOMPARE(markers(), 1);
+    QCOMPARE(items(state, QStringLiteral("patient")).keys(), (QList<qint64>{11, 12}));
+    QCOMPARE(begin().page, 3);
+}
+
+void TestBackgroundScanStore::serverIdsKeepAllTheirDigits_data()
+{
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::newRow("small") << QList<qint64>{1, 2, 3};
+    // Beyond the integers a double holds exactly.
+    QTest::newRow("above 2^53") << QList<qint64>{9007199254740993LL, 9007199254740995LL};
+    QTest::newRow("largest") << QList<qint64>{std::numeric_limits<qint64>::max(), 1};
+}
+
+void TestBackgroundScanStore::serverIdsKeepAllTheirDigits()
+{
+    QFETCH(QList<qint64>, ids);
+    QList<qint64> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    const BackgroundScanState state = begin();
+    QVERIFY(store().recordAppliedPage(state, QStringLiteral("exam"), ids, 4, false, true,
+                                      BackgroundScanPhase::ExamIds, 1, 0, QString(), QString(), ids.size()));
+    QCOMPARE(items(state, QStringLiteral("exam")).keys(), sorted);
+    QVERIFY(store().replaceCanonicalSet(begin(), QStringLiteral("exam"), ids, BackgroundScanPhase::ExamDetails, true));
+    const QMap<qint64, Item> listed = items(state, QStringLiteral("exam"));
+    QCOMPARE(listed.keys(), sorted);
+    for (const Item& item : listed) {
+        QVERIFY(item.canonical);
+        QVERIFY(!item.applied);
+        QCOMPARE(item.parent.toLongLong(), 4);
+    }
+    BackgroundScanCandidate next;
+    QVERIFY(store().nextDetail(begin(), QStringLiteral("exam"), next));
+    QCOMPARE(next.remoteId, sorted.first());
+}
+
+void TestBackgroundScanStore::resumingCommitsNothing()
+{
+    QSignalSpy commits(&db(), &quordb::QuorDBManager::transactionCommitted);
+    const BackgroundScanState first = begin();
+    // Starting a cycle is a write.
+    QCOMPARE(commits.count(), 1);
+    const BackgroundScanState again = begin(kStart + 10);
+    QCOMPARE(again.cycleId, first.cycleId);
+    QCOMPARE(again.updatedAt, first.updatedAt);
+    QCOMPARE(commits.count(), 1);
+    // Another scope starts a new cycle.
+    QVERIFY(begin(kStart + 20, QStringLiteral("other")).cycleId != first.cycleId);
+    QCOMPARE(commits.count(), 2);
 }
 
 TESSARA_TEST_MAIN(TestBackgroundScanStore)

@@ -77,6 +77,7 @@ private slots:
     void versionTableGetsRowZero();
     void executeStatementRefusedOutsideTransaction();
     void executeInTransactionRollsBackItsOwnFailure();
+    void writeStatementsRunAgainWithFreshValues();
     void nestedBeginIsRefused();
     void guardRunsCallbacksOnlyAfterCommit();
     void guardDropsCallbacksWhenCommitFails();
@@ -187,6 +188,46 @@ void TestDbManager::executeInTransactionRollsBackItsOwnFailure()
     QCOMPARE(committed.count(), 1);
     QVERIFY(db().rollbackTransaction());
     QCOMPARE(rowCount(QStringLiteral("t")), 1);
+}
+
+void TestDbManager::writeStatementsRunAgainWithFreshValues()
+{
+    QVERIFY(db().execute(QStringLiteral("CREATE TABLE w (a INTEGER NOT NULL UNIQUE, b TEXT)")));
+    const QString insert = QStringLiteral("INSERT INTO w (a, b) VALUES (:a, :b)");
+    const auto row = [](int a) {
+        return scalar(QStringLiteral("SELECT COALESCE(b, 'NULL') FROM w WHERE a = %1").arg(a)).toString();
+    };
+    // The same text again and again, as the pulls and the push pass run it.
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(db().executeInTransaction(insert, {{QStringLiteral("a"), i},
+                                                   {QStringLiteral("b"), QStringLiteral("row %1").arg(i)}}));
+    QCOMPARE(row(1), QStringLiteral("row 1"));
+    QCOMPARE(row(3), QStringLiteral("row 3"));
+    // A value left out is NULL, not the one of the run before.
+    QVERIFY(db().executeInTransaction(insert, {{QStringLiteral("a"), 4}}));
+    QCOMPARE(row(4), QStringLiteral("NULL"));
+    // A run that fails leaves the next one unharmed.
+    QVERIFY(!db().executeInTransaction(insert, {{QStringLiteral("a"), 1}, {QStringLiteral("b"), QStringLiteral("x")}}));
+    QVERIFY(db().executeInTransaction(insert, {{QStringLiteral("a"), 5}, {QStringLiteral("b"), QStringLiteral("row 5")}}));
+    QCOMPARE(row(5), QStringLiteral("row 5"));
+    // Inside a transaction of the caller's, and across a change of the
+    // table.
+    QVERIFY(db().beginTransaction());
+    QVERIFY(db().executeStatement(insert, {{QStringLiteral("a"), 6}, {QStringLiteral("b"), QStringLiteral("row 6")}}));
+    QVERIFY(db().commitTransaction());
+    QVERIFY(db().execute(QStringLiteral("ALTER TABLE w ADD COLUMN c TEXT DEFAULT 'c'")));
+    QVERIFY(db().executeInTransaction(insert, {{QStringLiteral("a"), 7}, {QStringLiteral("b"), QStringLiteral("row 7")}}));
+    QCOMPARE(scalar(QStringLiteral("SELECT c FROM w WHERE a = 7")).toString(), QStringLiteral("c"));
+    QCOMPARE(rowCount(QStringLiteral("w")), 7);
+
+    // On a connection opened again.
+    db().close();
+    QVERIFY(db().initialize(QStringLiteral("cache.db"), m_dir->path()));
+    QVERIFY(db().executeInTransaction(insert, {{QStringLiteral("a"), 8}, {QStringLiteral("b"), QStringLiteral("row 8")}}));
+    QCOMPARE(row(8), QStringLiteral("row 8"));
+    // The table can still be dropped with the statement kept.
+    QVERIFY(db().execute(QStringLiteral("DROP TABLE w")));
+    QVERIFY(!db().executeInTransaction(insert, {{QStringLiteral("a"), 9}}));
 }
 
 void TestDbManager::nestedBeginIsRefused()

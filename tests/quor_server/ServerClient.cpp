@@ -55,6 +55,7 @@ HttpResult ServerClient::finish(QNetworkReply* reply, int timeoutMs)
     result.body = reply->readAll();
     result.json = QJsonDocument::fromJson(result.body).object();
     result.contentType = reply->rawHeader("Content-Type");
+    result.serverTiming = reply->rawHeader("Server-Timing");
     reply->deleteLater();
     return result;
 }

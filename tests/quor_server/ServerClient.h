@@ -20,6 +20,8 @@ struct HttpResult
     QByteArray body;
     QJsonObject json;
     QByteArray contentType;
+    // The server's own time for the request ("app;dur=<ms>").
+    QByteArray serverTiming;
 
     int code() const { return json.value(QStringLiteral("code")).toInt(); }
     QJsonObject data() const { return json.value(QStringLiteral("data")).toObject(); }

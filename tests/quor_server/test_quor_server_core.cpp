@@ -1,9 +1,10 @@
 // Unit checks of the server's building blocks that the process tests reach
 // only indirectly: the multipart reader, the call table, password hashes,
-// the configuration, the page arithmetic and the upgrade of an older
-// database.
+// the configuration, the page arithmetic, the upgrade of an older database
+// and the seeding of a test clinic.
 #include "quor_server/ApiResponse.h"
 #include "quor_server/ApiRouter.h"
+#include "quor_server/ClinicSeed.h"
 #include "quor_server/Multipart.h"
 #include "quor_server/Pagination.h"
 #include "quor_server/PasswordHasher.h"
@@ -189,6 +190,93 @@ private slots:
         QCOMPARE(ServerConfig::load(dir.path(), {"-config", dir.path() + "/none.yaml"}, &config, &message),
                  ServerConfig::LoadResult::Error);
         QCOMPARE(ServerConfig::load(dir.path(), {"--port"}, &config, &message), ServerConfig::LoadResult::Error);
+    }
+
+    void seedOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("patients");
+        QTest::addColumn<int>("exams");
+        QTest::addColumn<int>("images");
+        QTest::newRow("clinic") << QStringList{"--seed-clinic", "10000,3,2"} << true << 10000 << 3 << 2;
+        QTest::newRow("patients only") << QStringList{"--seed-clinic", "5,0,0"} << true << 5 << 0 << 0;
+        QTest::newRow("two numbers") << QStringList{"--seed-clinic", "10,3"} << false << 0 << 0 << 0;
+        QTest::newRow("no patients") << QStringList{"--seed-clinic", "0,1,1"} << false << 0 << 0 << 0;
+        QTest::newRow("too many exams") << QStringList{"--seed-clinic", "1,101,0"} << false << 0 << 0 << 0;
+        QTest::newRow("not numbers") << QStringList{"--seed-clinic", "a,b,c"} << false << 0 << 0 << 0;
+        QTest::newRow("missing value") << QStringList{"--seed-clinic"} << false << 0 << 0 << 0;
+    }
+
+    void seedOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        ServerConfig config;
+        QString message;
+        const ServerConfig::LoadResult result = ServerConfig::load(dir.path(), arguments, &config, &message);
+        QCOMPARE(result, accepted ? ServerConfig::LoadResult::Ok : ServerConfig::LoadResult::Error);
+        if (!accepted)
+            return;
+        QVERIFY(config.seedOnly);
+        QTEST(config.seed.patients, "patients");
+        QTEST(config.seed.examsPerPatient, "exams");
+        QTEST(config.seed.imagesPerExam, "images");
+        QVERIFY(ServerConfig::load(dir.path(), {}, &config, &message) == ServerConfig::LoadResult::Ok);
+        QVERIFY(!config.seedOnly);
+    }
+
+    void seedFillsAnEmptyDatabase()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ServerDatabase db;
+        QString error;
+        QVERIFY2(db.open(dir.filePath("data/tessara.db"), &error), qPrintable(error));
+        const QString files = dir.filePath("files");
+        ServerConfig::ClinicSeed shape;
+        shape.patients = 3;
+        shape.examsPerPatient = 2;
+        shape.imagesPerExam = 2;
+        QString summary;
+        // The records belong to the first administrator: there must be one.
+        QVERIFY(!seedClinic(db, files, shape, &summary, &error));
+        QVERIFY2(error.contains("administrator"), qPrintable(error));
+        db.run("INSERT INTO users (account, role, status, password_hash, created_at, updated_at) VALUES ('Doc', "
+               "'doctor', 'active', 'x', 't', 't'), ('Chief', 'admin', 'active', 'x', 't', 't')");
+
+        QVERIFY2(seedClinic(db, files, shape, &summary, &error), qPrintable(error));
+        QCOMPARE(summary, QString("3 patients, 6 exams, 12 images"));
+        const qint64 chief = db.scalar("SELECT id FROM users WHERE account = 'Chief'").toLongLong();
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM patients WHERE created_by_id = :u AND created_by = 'Chief'",
+                           {{":u", chief}}).toLongLong(), 3);
+        QCOMPARE(db.scalar("SELECT COUNT(DISTINCT external_id) FROM patients").toLongLong(), 3);
+        // Every patient has its exams, every exam its images, each image a
+        // file of its own that is on disk.
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM (SELECT patient_id FROM exams GROUP BY patient_id HAVING COUNT(*) = 2)")
+                     .toLongLong(),
+                 3);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM (SELECT exam_id FROM media GROUP BY exam_id HAVING COUNT(*) = 2 AND "
+                           "MIN(sequence_number) = 1 AND MAX(sequence_number) = 2)")
+                     .toLongLong(),
+                 6);
+        QCOMPARE(db.scalar("SELECT COUNT(DISTINCT file_id) FROM media").toLongLong(), 12);
+        QSqlQuery paths = db.run("SELECT f.relative_path, f.size FROM media m JOIN files f ON f.id = m.file_id");
+        int onDisk = 0;
+        while (paths.next()) {
+            QFile file(files + "/" + paths.value(0).toString());
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            const QByteArray bytes = file.readAll();
+            QCOMPARE(bytes.size(), paths.value(1).toLongLong());
+            QVERIFY(bytes.startsWith("\xFF\xD8"));
+            ++onDisk;
+        }
+        QCOMPARE(onDisk, 12);
+
+        // A database that holds patients is left as it is.
+        QVERIFY(!seedClinic(db, files, shape, &summary, &error));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM patients").toLongLong(), 3);
     }
 
     void pageTotals_data()

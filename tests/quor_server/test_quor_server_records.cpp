@@ -2,12 +2,14 @@
 // patients, exams, favourites, diagnosis templates and the hospital
 // information, with the answers the client's readers check (envelope, ids,
 // pagination, not-found and conflict texts), visibility between users,
-// operation ids, and persistence across a restart.
+// operation ids, persistence across a restart, and a clinic the server
+// seeds itself.
 #include "ServerClient.h"
 #include "support/QuorServerProcess.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
+#include <QProcess>
 #include <QSet>
 
 using tessara::test::QuorServerProcess;
@@ -443,6 +445,63 @@ private slots:
                  QString("RESTART-1"));
         QCOMPARE(admin().get(QString("api/v1/exams/%1").arg(exam)).code(), 200);
         QCOMPARE(admin().get("api/v1/system/data-version").data().value("dataVersion").toString(), dataVersion);
+    }
+
+    void seededClinicIsServedLikeOneMadeThroughTheApi()
+    {
+        // Tests and benchmarks have the server seed a clinic of its own.
+        QuorServerProcess seeded;
+        QVERIFY2(seeded.start(), qPrintable(seeded.errorString()));
+        seeded.stop();
+        const auto seed = [&seeded](const QString& shape) {
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(QuorServerProcess::programPath(),
+                          {"-config", seeded.configPath(), "--seed-clinic", shape});
+            const bool ended = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+            return qMakePair(ended ? process.exitCode() : -1, QString::fromUtf8(process.readAll()));
+        };
+        const auto first = seed("3,2,2");
+        QCOMPARE(first.first, 0);
+        QVERIFY2(first.second.contains("QuorServer seeded 3 patients, 6 exams, 12 images"), qPrintable(first.second));
+        // A database with patients is not seeded again.
+        QCOMPARE(seed("3,2,2").first, 1);
+
+        QVERIFY2(seeded.start(), qPrintable(seeded.errorString()));
+        ServerClient client(seeded.baseUrl());
+        QCOMPARE(client.signIn(seeded.adminAccount(), seeded.adminPassword()).code(), 200);
+        QString why;
+        const HttpResult patients = client.get("api/v1/patients?page=1&limit=100");
+        QVERIFY2(isConsistentPage(patients, 1, 100, &why), qPrintable(why));
+        QCOMPARE(patients.pagination().value("total").toInt(), 3);
+        const HttpResult ids = client.get("api/v1/exams/ids");
+        QCOMPARE(ids.data().value("ids").toArray().size(), 6);
+        const qint64 patient = patients.items().first().toObject().value("id").toInteger();
+        const HttpResult exams = client.get(QString("api/v1/patients/%1/exams?page=1&limit=100").arg(patient));
+        QVERIFY2(isConsistentPage(exams, 1, 100, &why), qPrintable(why));
+        QCOMPARE(exams.items().size(), 2);
+        const qint64 exam = exams.items().first().toObject().value("id").toInteger();
+        const HttpResult detail = client.get(QString("api/v1/exams/%1").arg(exam));
+        QCOMPARE(detail.code(), 200);
+        QCOMPARE(detail.data().value("patientId").toInteger(), patient);
+        QCOMPARE(detail.data().value("images").toArray().size(), 2);
+        const HttpResult media = client.get(QString("api/v1/media?examId=%1").arg(exam));
+        QCOMPARE(media.items().size(), 2);
+        const QString storagePath = media.items().first().toObject().value("storagePath").toString();
+        const QString marker = "storage/files/";
+        QVERIFY2(storagePath.contains(marker), qPrintable(storagePath));
+        const HttpResult file = client.get("storage/" + storagePath.mid(storagePath.indexOf(marker) + marker.size()));
+        QCOMPARE(file.status, 200);
+        QVERIFY(file.body.startsWith("\xFF\xD8"));
+
+        // Every answer carries the server's own time for it.
+        for (const HttpResult& answer : {patients, ids, exams, detail, media, file}) {
+            QVERIFY2(answer.serverTiming.startsWith("app;dur="), answer.serverTiming.constData());
+            bool ok = false;
+            const double ms = answer.serverTiming.mid(8).toDouble(&ok);
+            QVERIFY2(ok && ms >= 0 && ms < 60000, answer.serverTiming.constData());
+        }
+        seeded.stop();
     }
 };
 

@@ -17,6 +17,7 @@
 #include "support/TestMain.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -62,6 +63,7 @@ private slots:
     void emptyCacheFillsToCompleteAndResumes();
     void serverDeletionsRemoveOnlyRecordsWithoutLocalWork();
     void manualRefreshFollowsTheServer();
+    void pagesCommitTogetherWithTheirRecord();
 
 private:
     void openCache()
@@ -341,6 +343,48 @@ void TestBackgroundScanEndToEnd::manualRefreshFollowsTheServer()
     ManualRefreshController::instance().refreshPatients(0, 20, QString(), [&listResult](bool ok) { listResult = ok; });
     QTRY_VERIFY_WITH_TIMEOUT(listResult.has_value(), 30000);
     QVERIFY(*listResult);
+}
+
+void TestBackgroundScanEndToEnd::pagesCommitTogetherWithTheirRecord()
+{
+    if (isChild())
+        QSKIP("parent only");
+    // A new cycle over the filled cache, after the rescan interval.
+    QCOMPARE(storedState().phase, BackgroundScanPhase::Complete);
+    m_clock->advanceMs(BackgroundScanCoordinator::kRescanIntervalMs + 1);
+    QSignalSpy commits(&db(), &QuorDBManager::transactionCommitted);
+    // Where the scan stands: its stored position and the next exam it will
+    // fetch.
+    const auto position = [] {
+        const BackgroundScanState state = storedState();
+        BackgroundScanCandidate next;
+        BackgroundScanStore::instance().nextDetail(state, QStringLiteral("exam"), next);
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(backgroundScanPhaseText(state.phase))
+            .arg(state.page)
+            .arg(state.parentRemoteId)
+            .arg(next.remoteId);
+    };
+    // A step that stores what its pull read commits that and the scan's
+    // record of it (the page's ids and the next position, or the exam marked
+    // fetched) in one transaction; resuming the stored state commits
+    // nothing.
+    const auto checkOneStep = [&](BackgroundScanPhase phase, const char* what) {
+        QVERIFY2(stepWhile([phase](const BackgroundScanState& s) { return s.phase != phase; }, 3000, nullptr), what);
+        // Past the phase's first step, which also replaces what the cycle
+        // recorded of the kind.
+        QVERIFY2(step().value_or(BackgroundScanStepResult{}).ok, what);
+        QCOMPARE(storedState().phase, phase);
+        const QString before = position();
+        commits.clear();
+        const std::optional<BackgroundScanStepResult> result = step();
+        QVERIFY2(result && result->ok && result->advanced, what);
+        QVERIFY2(position() != before, what);
+        QVERIFY2(commits.count() == 1, qPrintable(QStringLiteral("%1: %2 commits").arg(what).arg(commits.count())));
+    };
+    checkOneStep(BackgroundScanPhase::Patients, "a page of patients");
+    checkOneStep(BackgroundScanPhase::Exams, "a patient's page of exams");
+    checkOneStep(BackgroundScanPhase::ExamDetails, "an exam with its media");
 }
 
 TESSARA_TEST_MAIN(TestBackgroundScanEndToEnd)

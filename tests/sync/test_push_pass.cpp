@@ -1,8 +1,10 @@
 // The push pass against a real cache opened by the engine, with scripted
 // push handlers and a loopback server for the parent checks.
 
+#include "StatementTrace.h"
 #include "SyncFixture.h"
 
+#include "app/utils/Clock.h"
 #include "support/TestMain.h"
 
 #include <QSignalSpy>
@@ -73,6 +75,7 @@ private slots:
     void parentCheckFailures();
     void failingAcknowledgementStopsAtRetryLimit();
     void supersededRequestKeepsTheNewRequest();
+    void passWithNothingDueReadsTheRegistryOnce();
 
 private:
     // A synced patient (server id 100) with a synced exam (server id 200).
@@ -576,6 +579,27 @@ void TestPushPass::supersededRequestKeepsTheNewRequest()
     QVERIFY(m_fakes.pushes.first().operationId != firstOperation);
     QCOMPARE(syncedCount(synced, QStringLiteral("exams"), QStringLiteral("e1"), false), 0);
     QCOMPARE(registry().remoteIdForLocal(QStringLiteral("exams"), QStringLiteral("e1")), 321);
+}
+
+void TestPushPass::passWithNothingDueReadsTheRegistryOnce()
+{
+    // A row that waits for its retry time: nothing is due.
+    QVERIFY(addPatient(QStringLiteral("p1")));
+    QVERIFY(setRegistry(QStringLiteral("patients"), QStringLiteral("p1"), QStringLiteral("next_retry_at = :t"),
+                        {{QStringLiteral("t"),
+                          SyncRegistryStore::storedRetryTime(utils::Clock::now().addSecs(60))}}));
+    // The first pass also runs the engine's periodic checks.
+    engine().processTasks();
+    StatementTrace trace(db().database());
+    QVERIFY(trace.isInstalled());
+    engine().processTasks();
+    // One read answers that nothing is due and when the next retry is.
+    QCOMPARE(trace.statementsNaming(QStringLiteral("sync_registry")).size(), 1);
+    QCOMPARE(m_fakes.pushes.size(), 0);
+    // At its retry time the row goes out.
+    advanceAndRun(61000);
+    QTRY_COMPARE(m_fakes.pushes.size(), 1);
+    QCOMPARE(m_fakes.pushes.first().localId, QStringLiteral("p1"));
 }
 
 TESSARA_TEST_MAIN(TestPushPass)

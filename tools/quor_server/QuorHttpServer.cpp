@@ -2,6 +2,7 @@
 
 #include "quor_server/RequestPipeline.h"
 
+#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QMetaEnum>
@@ -39,6 +40,8 @@ QuorHttpServer::QuorHttpServer(RequestPipeline& pipeline, QObject* parent)
 
 bool QuorHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    QElapsedTimer handling;
+    handling.start();
     RawRequest raw;
     raw.method = methodName(request.method());
     raw.path = request.url().path(QUrl::FullyDecoded);
@@ -47,12 +50,17 @@ bool QuorHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     raw.body = request.body();
 
     const ApiResponse response = m_pipeline.handle(raw);
+    // The server's own share of the request (routing, database, the body),
+    // in milliseconds, so that a client can tell its time from ours.
+    const QByteArray timing =
+        QByteArrayLiteral("app;dur=") + QByteArray::number(double(handling.nsecsElapsed()) / 1e6, 'f', 3);
 
     QHttpServerResponder responder = makeResponder(request, socket);
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.httpStatus));
     responder.writeHeader(QByteArrayLiteral("Content-Type"), response.contentType);
     for (const auto& header : response.headers)
         responder.writeHeader(header.first, header.second);
+    responder.writeHeader(QByteArrayLiteral("Server-Timing"), timing);
     responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(response.body.size()));
     responder.writeBody(response.body);
     return true;

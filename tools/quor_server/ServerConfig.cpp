@@ -44,6 +44,23 @@ bool parseInteger(const QString& text, qint64 min, qint64 max, qint64* value)
     return true;
 }
 
+// "P,E,I": patients (1 to 1,000,000), exams per patient (0 to 100) and
+// images per exam (0 to 100).
+bool parseSeed(const QString& text, ServerConfig::ClinicSeed* seed)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 3)
+        return false;
+    qint64 patients = 0, exams = 0, images = 0;
+    if (!parseInteger(parts.at(0), 1, 1000000, &patients) || !parseInteger(parts.at(1), 0, 100, &exams)
+        || !parseInteger(parts.at(2), 0, 100, &images))
+        return false;
+    seed->patients = int(patients);
+    seed->examsPerPatient = int(exams);
+    seed->imagesPerExam = int(images);
+    return true;
+}
+
 bool parseHost(const QString& text, QHostAddress* host)
 {
     const QString trimmed = text.trimmed();
@@ -65,11 +82,15 @@ QString ServerConfig::usage()
     return QStringLiteral(
         "Usage: QuorServer [-config <app.yaml>] [--port <n>] [--host <address>]\n"
         "                  [--admin-account <name>] [--admin-password <password>]\n"
+        "                  [--seed-clinic <patients>,<exams per patient>,<images per exam>]\n"
         "\n"
         "Reads configs/app.yaml beside the program unless -config names another file.\n"
         "The first administrator is created only while the server has no account; its\n"
         "password comes from auth.admin_password, the environment variable\n"
-        "QUORSERVER_ADMIN_PASSWORD or --admin-password.\n");
+        "QUORSERVER_ADMIN_PASSWORD or --admin-password.\n"
+        "\n"
+        "--seed-clinic (tests and benchmarks only) fills a database without patients\n"
+        "with records of the first administrator and exits without listening.\n");
 }
 
 ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QStringList& arguments,
@@ -77,8 +98,8 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
 {
     ServerConfig result;
     QString explicitConfig;
-    QString portArg, hostArg, adminAccountArg, adminPasswordArg;
-    bool havePort = false, haveHost = false, haveAccount = false, havePassword = false;
+    QString portArg, hostArg, adminAccountArg, adminPasswordArg, seedArg;
+    bool havePort = false, haveHost = false, haveAccount = false, havePassword = false, haveSeed = false;
 
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
@@ -106,6 +127,9 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
                 return LoadResult::Error;
         } else if (arg == QLatin1String("--admin-password")) {
             if (!next(&adminPasswordArg, &havePassword))
+                return LoadResult::Error;
+        } else if (arg == QLatin1String("--seed-clinic")) {
+            if (!next(&seedArg, &haveSeed))
                 return LoadResult::Error;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             *message = usage();
@@ -221,6 +245,15 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
     if (haveHost && !parseHost(hostArg, &result.host)) {
         *message = QStringLiteral("--host is not an address: %1").arg(hostArg);
         return LoadResult::Error;
+    }
+
+    if (haveSeed) {
+        if (!parseSeed(seedArg, &result.seed)) {
+            *message = QStringLiteral("--seed-clinic wants <patients>,<exams per patient>,<images per exam>: %1")
+                           .arg(seedArg);
+            return LoadResult::Error;
+        }
+        result.seedOnly = true;
     }
 
     result.rootPath = absoluteFrom(result.baseDir, serverPath);

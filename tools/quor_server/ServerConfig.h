@@ -36,6 +36,18 @@ struct ServerConfig
     qint64 maxJsonBytes = 4LL * 1024 * 1024;
     QString orgName = QStringLiteral("Clinic");
 
+    // Test and benchmark runs only (--seed-clinic P,E,I): fill an empty
+    // database with P patients of the first administrator, E exams per
+    // patient and I images per exam, then exit without listening.
+    struct ClinicSeed
+    {
+        int patients = 0;
+        int examsPerPatient = 0;
+        int imagesPerExam = 0;
+    };
+    bool seedOnly = false;
+    ClinicSeed seed;
+
     enum class LoadResult { Ok, Help, Error };
     // programDir is the folder of the executable; arguments exclude the
     // program name.

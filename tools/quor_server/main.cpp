@@ -1,5 +1,7 @@
+#include "quor_server/ClinicSeed.h"
 #include "quor_server/ServerApplication.h"
 #include "quor_server/ServerConfig.h"
+#include "quor_server/ServerDatabase.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -71,6 +73,19 @@ int main(int argc, char** argv)
         return 2;
     case quorserver::ServerConfig::LoadResult::Ok:
         break;
+    }
+
+    if (config.seedOnly) {
+        quorserver::ServerDatabase db;
+        QString error;
+        QString summary;
+        if (!db.open(config.databasePath, &error)
+            || !quorserver::seedClinic(db, config.filesPath, config.seed, &summary, &error)) {
+            err << "QuorServer cannot seed the clinic: " << error << Qt::endl;
+            return 1;
+        }
+        out << "QuorServer seeded " << summary << Qt::endl;
+        return 0;
     }
 
     int code = 0;
