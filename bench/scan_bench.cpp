@@ -220,6 +220,7 @@ int main(int argc, char** argv)
     });
     watch.start();
     waiting.exec();
+    watch.stop();
     const qint64 elapsed = scan.elapsed();
     const double processorUsed = processorMs() - processorAtStart;
     QObject::disconnect(counting);

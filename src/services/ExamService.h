@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ExamDao;
 class ExamItemDao;
@@ -169,9 +170,9 @@ private:
     void resolveWithPatient(qint64 remoteExamId, const PatientEntity& patient, IdCallback callback);
 
     // Storing server data unit by unit (see PatientUnit). startPatientUnit
-    // reads the patient: false when it is gone. noteActivity is false for a
+    // reads the patient: none when it is gone. noteActivity is false for a
     // time that cannot be read, like the patient's own activity update.
-    bool startPatientUnit(const QString& patientId, PatientUnit& unit);
+    std::optional<PatientUnit> startPatientUnit(const QString& patientId);
     // The unit of a patient the caller has read (live) with the server id
     // it has checked.
     static PatientUnit patientUnit(const PatientEntity& patient, qint64 remoteId);

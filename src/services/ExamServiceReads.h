@@ -41,6 +41,12 @@ struct ExamService::ExamListRead
 // time among the rows stored (what moving it row by row gives).
 struct ExamService::PatientUnit
 {
+    // From a patient read just before (entities are costly to make empty).
+    explicit PatientUnit(const PatientEntity& read)
+        : patient(read)
+    {
+    }
+
     PatientEntity patient;
     // The patient's server id, as the registry maps it.
     qint64 remoteId = 0;

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <limits>
@@ -54,6 +55,16 @@ qint64 idOf(const QJsonObject& object, const QString& key)
 bool livePatient(const PatientEntity& patient)
 {
     return !patient.id().isEmpty() && !patient.isDeleted();
+}
+
+// The same question without reading the whole patient.
+bool isLivePatient(const QString& localId)
+{
+    if (localId.isEmpty())
+        return false;
+    QSqlQuery query = QuorDBManager::instance().executeQuery(
+        QStringLiteral("SELECT 1 FROM patients WHERE id = :id AND is_deleted = 0"), {{QStringLiteral("id"), localId}});
+    return query.isActive() && query.next();
 }
 
 // The reply's envelope code and message, to recognise a not-found answer
@@ -425,14 +436,12 @@ void ExamService::pullPatientExams(qint64 remotePatientId, int page, int limit, 
 {
     const QString localPatientId =
         remotePatientId > 0 ? registry().localIdForRemote(kPatients, remotePatientId) : QString();
-    const PatientEntity patient =
-        localPatientId.isEmpty() ? PatientEntity() : PatientDao::instance().findById(localPatientId);
     if (remotePatientId <= 0 || page <= 0 || limit < 1 || limit > 100 || batchId < 0
         || GlobalConfig::instance().currentUserAccount().uid == 0 || !remoteReadsAllowed()) {
         callback(emptyPage());
         return;
     }
-    if (!livePatient(patient)) {
+    if (!isLivePatient(localPatientId)) {
         callback(emptyPage(true));
         return;
     }

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QVariant>
 
+#include <optional>
+
 using quordb::QuorDBManager;
 using quordb::QuorDBTransactionGuard;
 
@@ -122,19 +124,19 @@ ExamItemEntity ExamService::mapServerMedia(const QJsonObject& media, int kind, c
     return item;
 }
 
-bool ExamService::startPatientUnit(const QString& patientId, PatientUnit& unit)
+std::optional<ExamService::PatientUnit> ExamService::startPatientUnit(const QString& patientId)
 {
-    const PatientEntity patient = patientId.isEmpty() ? PatientEntity() : PatientDao::instance().findById(patientId);
+    if (patientId.isEmpty())
+        return std::nullopt;
+    const PatientEntity patient = PatientDao::instance().findById(patientId);
     if (patient.id().isEmpty() || patient.isDeleted())
-        return false;
-    unit = patientUnit(patient, SyncRegistryStore::instance().remoteIdForLocal(kPatients, patient.id()));
-    return true;
+        return std::nullopt;
+    return patientUnit(patient, SyncRegistryStore::instance().remoteIdForLocal(kPatients, patient.id()));
 }
 
 ExamService::PatientUnit ExamService::patientUnit(const PatientEntity& patient, qint64 remoteId)
 {
-    PatientUnit unit;
-    unit.patient = patient;
+    PatientUnit unit(patient);
     unit.remoteId = remoteId;
     unit.liveInContext = !patient.id().isEmpty() && !patient.isDeleted()
                          && SyncRegistryStore::instance().isInCurrentContext(kPatients, patient.id(), true);
@@ -170,9 +172,8 @@ bool ExamService::finishPatientUnit(const PatientUnit& unit)
 bool ExamService::applyServerExam(const QJsonObject& object, const PatientEntity& patient, qint64 batchId,
                                   QuorDBTransactionGuard& guard, ExamEntity& stored)
 {
-    PatientUnit unit;
-    return startPatientUnit(patient.id(), unit) && storeServerExam(object, unit, batchId, guard, stored)
-           && finishPatientUnit(unit);
+    std::optional<PatientUnit> unit = startPatientUnit(patient.id());
+    return unit && storeServerExam(object, *unit, batchId, guard, stored) && finishPatientUnit(*unit);
 }
 
 bool ExamService::storeServerExam(const QJsonObject& object, PatientUnit& unit, qint64 batchId,
@@ -229,24 +230,30 @@ bool ExamService::storeServerExamItem(const QJsonObject& media, int kind, const 
 
     ExamItemEntity item = mapServerMedia(media, kind, current.id());
     const QString previousId = SyncRegistryStore::instance().localIdForRemote(kItems, remoteId);
-    const ExamItemEntity previous = previousId.isEmpty() ? ExamItemEntity() : m_items.findActiveById(previousId);
-    const bool hasPrevious = !previous.id().isEmpty();
-    if (hasPrevious && previous.examId() == current.id() && previous.itemType() == kind) {
-        // Files already downloaded for the same server file stay in place.
-        if (item.remoteFileId() > 0 && item.remoteFileId() == previous.remoteFileId()
-            && isUsableFile(previous.itemLocalPath()))
-            item.setItemLocalPath(previous.itemLocalPath());
-        if (item.renderSourceFileId() > 0 && item.renderSourceFileId() == previous.renderSourceFileId()
-            && isUsableFile(previous.renderSourceLocalPath()))
-            item.setRenderSourceLocalPath(previous.renderSourceLocalPath());
+    // Only made when there is one to read: an empty entity is costly.
+    std::optional<ExamItemEntity> previous;
+    if (!previousId.isEmpty()) {
+        previous.emplace(m_items.findActiveById(previousId));
+        if (previous->id().isEmpty())
+            previous.reset();
     }
-    item.setSourceType(mergeSourceType(hasPrevious ? previous.sourceType() : QStringLiteral("unknown"),
+    const bool hasPrevious = previous.has_value();
+    if (hasPrevious && previous->examId() == current.id() && previous->itemType() == kind) {
+        // Files already downloaded for the same server file stay in place.
+        if (item.remoteFileId() > 0 && item.remoteFileId() == previous->remoteFileId()
+            && isUsableFile(previous->itemLocalPath()))
+            item.setItemLocalPath(previous->itemLocalPath());
+        if (item.renderSourceFileId() > 0 && item.renderSourceFileId() == previous->renderSourceFileId()
+            && isUsableFile(previous->renderSourceLocalPath()))
+            item.setRenderSourceLocalPath(previous->renderSourceLocalPath());
+    }
+    item.setSourceType(mergeSourceType(hasPrevious ? previous->sourceType() : QStringLiteral("unknown"),
                                        media.value(QStringLiteral("sourceType")).toString()));
     if (item.isDeleted() || item.createdAt().isEmpty())
         return false;
 
-    const QString previousPath = hasPrevious ? previous.itemLocalPath() : QString();
-    const QString previousRender = hasPrevious ? previous.renderSourceLocalPath() : QString();
+    const QString previousPath = hasPrevious ? previous->itemLocalPath() : QString();
+    const QString previousRender = hasPrevious ? previous->renderSourceLocalPath() : QString();
     const QString patientId = current.patientId();
     // An exam kept under another patient by local work moves that patient.
     PatientUnit* const sameUnit = unit && unit->patient.id() == patientId ? unit : nullptr;
@@ -281,7 +288,9 @@ bool ExamService::storeServerExamDetail(const QJsonObject& detail, const QString
     SyncRegistryStore& registry = SyncRegistryStore::instance();
     const QString mapped = registry.localIdForRemote(kExams, remoteExamId);
     const QString localExamId = expectedLocalExamId.isEmpty() ? mapped : expectedLocalExamId;
-    const ExamEntity local = localExamId.isEmpty() ? ExamEntity() : m_exams.findById(localExamId);
+    std::optional<ExamEntity> local;
+    if (!localExamId.isEmpty())
+        local.emplace(m_exams.findById(localExamId));
 
     if (remoteExamId <= 0 || remotePatientId <= 0 || batchId < 0)
         return false;
@@ -289,7 +298,7 @@ bool ExamService::storeServerExamDetail(const QJsonObject& detail, const QString
         return false;
     if (!expectedLocalExamId.isEmpty() && !mapped.isEmpty() && expectedLocalExamId != mapped)
         return false;
-    if (!local.id().isEmpty() && (local.isDeleted() || local.patientId() != patient.id()))
+    if (local && !local->id().isEmpty() && (local->isDeleted() || local->patientId() != patient.id()))
         return false;
     if (registry.remoteIdForLocal(kPatients, patient.id()) != remotePatientId)
         return false;

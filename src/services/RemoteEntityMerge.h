@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 namespace quordb {
 
@@ -71,12 +72,14 @@ bool applyRemoteEntity(QuorDBSyncDao<T>& dao, QuorDBTransactionGuard& guard, T& 
         localId = query.next() ? query.value(0).toString() : entity.id();
     }
 
-    T local;
-    bool hadLocal = false;
+    // Only made when there is a row to read: an empty entity is costly.
+    std::optional<T> local;
     if (!localId.isEmpty()) {
-        local = dao.findById(localId);
-        hadLocal = !local.id().isEmpty();
+        local.emplace(dao.findById(localId));
+        if (local->id().isEmpty())
+            local.reset();
     }
+    const bool hadLocal = local.has_value();
 
     if (!hadLocal) {
         if (localId.isEmpty()) {
@@ -93,17 +96,17 @@ bool applyRemoteEntity(QuorDBSyncDao<T>& dao, QuorDBTransactionGuard& guard, T& 
     } else {
         const SyncRegistryRecord row = registry.entry(type, localId);
         const QString pendingDelete = QStringLiteral("pending_delete");
-        if (local.isDeleted() || row.syncStatus == pendingDelete || row.previousStatus == pendingDelete
+        if (local->isDeleted() || row.syncStatus == pendingDelete || row.previousStatus == pendingDelete
             || row.remoteId != remoteId)
             return false;
-        const bool reparented = dao.parentLocalId(local) != dao.parentLocalId(entity);
+        const bool reparented = dao.parentLocalId(*local) != dao.parentLocalId(entity);
         if (row.syncStatus != QLatin1String("synced") || !row.requestPayload.isEmpty()) {
             // Local work the server has not confirmed wins, also over a new
             // parent on the server; the push settles it.
             if (reparented)
                 qInfo().noquote() << "Pulled" << type << localId
                                   << "moved to another parent on the server; keeping the local change";
-            entity = local;
+            entity = *local;
             if (!stampBatch(localId))
                 return false;
             return hook ? hook(entity) : true;
@@ -111,12 +114,17 @@ bool applyRemoteEntity(QuorDBSyncDao<T>& dao, QuorDBTransactionGuard& guard, T& 
     }
 
     entity.setId(localId);
-    QVariantMap localMap = hadLocal ? local.toVariantMap() : QVariantMap();
-    QVariantMap incomingMap = entity.toVariantMap();
-    const bool differs = !hadLocal || localMap != incomingMap;
-    localMap.remove(QStringLiteral("sync_batch_id"));
-    incomingMap.remove(QStringLiteral("sync_batch_id"));
-    const bool changed = !hadLocal || localMap != incomingMap;
+    // A new row differs and changes; an existing one is compared.
+    bool differs = true;
+    bool changed = true;
+    if (hadLocal) {
+        QVariantMap localMap = local->toVariantMap();
+        QVariantMap incomingMap = entity.toVariantMap();
+        differs = localMap != incomingMap;
+        localMap.remove(QStringLiteral("sync_batch_id"));
+        incomingMap.remove(QStringLiteral("sync_batch_id"));
+        changed = localMap != incomingMap;
+    }
 
     if (differs && !dao.saveOrUpdate(entity))
         return false;
