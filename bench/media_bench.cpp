@@ -132,13 +132,13 @@ int main(int argc, char** argv)
     camera.waitForFinished(3000);
 
     QTemporaryDir dir;
-    mediatest::ClipSpec spec;
-    spec.width = 1920;
-    spec.height = 1080;
-    spec.frames = 75;
-    spec.keyInterval = 25;
+    mediatest::ClipFormat format;
+    format.width = 1920;
+    format.height = 1080;
+    format.frames = 75;
+    format.keyInterval = 25;
     const QString clip = dir.filePath("fullhd.mp4");
-    if (!mediatest::writeClip(clip, spec)) {
+    if (!mediatest::writeClip(clip, format)) {
         std::fprintf(stderr, "could not write the thumbnail clip\n");
         return 1;
     }

@@ -11,7 +11,7 @@
 #include "database/SystemOperationDao.h"
 #include "database/TemplateDao.h"
 #include "database/BackgroundScanStore.h"
-#include "database/SchemaInspection.h"
+#include "database/SchemaReads.h"
 #include "database/SyncRegistryStore.h"
 
 #include <QDateTime>

@@ -10,7 +10,7 @@
 #include "database/entities/PatientEntity.h"
 #include "database/entities/SystemOperationEntity.h"
 #include "database/entities/TemplateEntity.h"
-#include "database/SchemaInspection.h"
+#include "database/SchemaReads.h"
 
 #include <QDebug>
 #include <QList>

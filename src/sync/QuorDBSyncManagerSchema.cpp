@@ -4,7 +4,7 @@
 #include "sync/QuorDBSyncManager.h"
 
 #include "database/QuorDBManager.h"
-#include "database/SchemaInspection.h"
+#include "database/SchemaReads.h"
 #include "database/SchemaValidation.h"
 
 #include <QDebug>

@@ -24,23 +24,23 @@ void fail(QString* error, const QString& text)
         *error = text;
 }
 
-void paintFrame(AVFrame* frame, int index, const ClipSpec& spec)
+void paintFrame(AVFrame* frame, int index, const ClipFormat& format)
 {
-    const int stripe = spec.height / 4;
-    for (int y = 0; y < spec.height; ++y) {
+    const int stripe = format.height / 4;
+    for (int y = 0; y < format.height; ++y) {
         uint8_t* row = frame->data[0] + y * frame->linesize[0];
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < format.width; ++x) {
             if (y < stripe) {
-                const int bit = kBits - 1 - x * kBits / spec.width;
+                const int bit = kBits - 1 - x * kBits / format.width;
                 row[x] = ((index >> bit) & 1) ? 235 : 16;
             } else {
                 row[x] = uint8_t(16 + ((x + y + index * 4) % 200));
             }
         }
     }
-    for (int y = 0; y < spec.height / 2; ++y) {
-        memset(frame->data[1] + y * frame->linesize[1], 128, spec.width / 2);
-        memset(frame->data[2] + y * frame->linesize[2], 128, spec.width / 2);
+    for (int y = 0; y < format.height / 2; ++y) {
+        memset(frame->data[1] + y * frame->linesize[1], 128, format.width / 2);
+        memset(frame->data[2] + y * frame->linesize[2], 128, format.width / 2);
     }
 }
 
@@ -65,7 +65,7 @@ bool drain(AVCodecContext* codec, AVFormatContext* out, AVStream* stream, AVPack
 
 } // namespace
 
-bool writeClip(const QString& path, const ClipSpec& spec, QString* error)
+bool writeClip(const QString& path, const ClipFormat& format, QString* error)
 {
     // The encoders' statistics would fill the test output.
     av_log_set_level(AV_LOG_ERROR);
@@ -84,12 +84,12 @@ bool writeClip(const QString& path, const ClipSpec& spec, QString* error)
         return false;
     }
     AVCodecContext* video = avcodec_alloc_context3(videoCodec);
-    video->width = spec.width;
-    video->height = spec.height;
+    video->width = format.width;
+    video->height = format.height;
     video->pix_fmt = AV_PIX_FMT_YUV420P;
-    video->time_base = AVRational{1, spec.fps};
-    video->framerate = AVRational{spec.fps, 1};
-    video->gop_size = spec.keyInterval;
+    video->time_base = AVRational{1, format.fps};
+    video->framerate = AVRational{format.fps, 1};
+    video->gop_size = format.keyInterval;
     video->max_b_frames = 0;
     video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(video->priv_data, "preset", "ultrafast", 0);
@@ -105,7 +105,7 @@ bool writeClip(const QString& path, const ClipSpec& spec, QString* error)
 
     AVCodecContext* audio = nullptr;
     AVStream* audioStream = nullptr;
-    if (ok && spec.withSound) {
+    if (ok && format.withSound) {
         const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_AAC);
         audio = audioCodec ? avcodec_alloc_context3(audioCodec) : nullptr;
         if (audio) {
@@ -131,19 +131,19 @@ bool writeClip(const QString& path, const ClipSpec& spec, QString* error)
     AVFrame* frame = av_frame_alloc();
     if (ok) {
         frame->format = AV_PIX_FMT_YUV420P;
-        frame->width = spec.width;
-        frame->height = spec.height;
+        frame->width = format.width;
+        frame->height = format.height;
         ok = av_frame_get_buffer(frame, 0) >= 0;
     }
     AVFrame* sound = nullptr;
     int64_t samplesWritten = 0;
-    for (int i = 0; ok && i < spec.frames; ++i) {
+    for (int i = 0; ok && i < format.frames; ++i) {
         ok = av_frame_make_writable(frame) >= 0;
-        paintFrame(frame, i, spec);
+        paintFrame(frame, i, format);
         frame->pts = i;
         ok = ok && avcodec_send_frame(video, frame) >= 0 && drain(video, out, videoStream, packet);
         // Sound up to the end of this picture.
-        const int64_t soundUntil = int64_t(i + 1) * 48000 / spec.fps;
+        const int64_t soundUntil = int64_t(i + 1) * 48000 / format.fps;
         while (ok && audio && samplesWritten + audio->frame_size <= soundUntil) {
             if (!sound) {
                 sound = av_frame_alloc();

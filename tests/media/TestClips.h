@@ -5,7 +5,7 @@
 
 namespace mediatest {
 
-struct ClipSpec
+struct ClipFormat
 {
     int width = 320;
     int height = 240;
@@ -18,7 +18,7 @@ struct ClipSpec
 // Writes an H.264 MP4 clip (AAC sound when asked). Every picture carries its
 // frame number as 12 black or white blocks across the top quarter, and a
 // moving gradient below, so a shown picture tells which frame it is.
-bool writeClip(const QString& path, const ClipSpec& spec, QString* error = nullptr);
+bool writeClip(const QString& path, const ClipFormat& format, QString* error = nullptr);
 
 // The frame number of a picture made by writeClip, scaled or not; -1 when
 // the picture does not carry one.

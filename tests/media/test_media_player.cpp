@@ -19,12 +19,12 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QString error;
-        mediatest::ClipSpec spec; // 320 × 240, 25 fps, 50 frames
+        mediatest::ClipFormat format; // 320 × 240, 25 fps, 50 frames
         m_clip = m_dir.filePath("clip.mp4");
-        QVERIFY2(mediatest::writeClip(m_clip, spec, &error), qPrintable(error));
-        spec.withSound = true;
+        QVERIFY2(mediatest::writeClip(m_clip, format, &error), qPrintable(error));
+        format.withSound = true;
         m_soundClip = m_dir.filePath("sound.mp4");
-        QVERIFY2(mediatest::writeClip(m_soundClip, spec, &error), qPrintable(error));
+        QVERIFY2(mediatest::writeClip(m_soundClip, format, &error), qPrintable(error));
     }
 
     void openFileRefusesNonVideo_data()

@@ -20,13 +20,13 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         for (const QSize size : {QSize(320, 240), QSize(640, 360), QSize(176, 144)}) {
-            mediatest::ClipSpec spec;
-            spec.width = size.width();
-            spec.height = size.height();
-            spec.frames = 30;
+            mediatest::ClipFormat format;
+            format.width = size.width();
+            format.height = size.height();
+            format.frames = 30;
             const QString path = m_dir.filePath(QString("clip-%1x%2.mp4").arg(size.width()).arg(size.height()));
             QString error;
-            QVERIFY2(mediatest::writeClip(path, spec, &error), qPrintable(error));
+            QVERIFY2(mediatest::writeClip(path, format, &error), qPrintable(error));
             m_clips.append({path, size});
         }
     }

@@ -1,4 +1,4 @@
-#include "database/SchemaInspection.h"
+#include "database/SchemaReads.h"
 
 #include "database/QuorDBManager.h"
 #include "database/SchemaValidation.h"
