@@ -95,6 +95,21 @@ class TestWindowLifetimes : public QObject
     // deleted, the login window comes back with the "Signed out" notice.
     void takeOver() { emit RestBuilder::instance().sessionReplaced(QStringLiteral("taken over")); }
 
+    // Scripts the boxes of a take-over during a question: while the question
+    // is open the session is taken over; the question is answered Yes once
+    // `gone` has been deleted with its window, then the "Signed out" notice
+    // is accepted.
+    template <typename T>
+    void takeOverDuringQuestion(MessageBoxScript& boxes, const QPointer<T>& gone)
+    {
+        boxes
+            .leaveOpen([this, &gone](CommonMessageBox* box) {
+                takeOver();
+                when(box, [&gone]() { return gone.isNull(); }, [box]() { box->done(CommonMessageBox::AcceptButton); });
+            })
+            .answer(CommonMessageBox::AcceptButton);
+    }
+
     // Signs in and returns the main window on its home page.
     MainView* signedInMainWindow()
     {
@@ -262,13 +277,7 @@ private slots:
         QVERIFY(view);
         tessara::test::EventRecorder quit(QStringLiteral("EVENT_QUIT_APP"));
         MessageBoxScript boxes;
-        boxes
-            .leaveOpen([&](CommonMessageBox* box) {
-                takeOver();
-                // Yes, once the window has gone.
-                when(box, [&]() { return view.isNull(); }, [box]() { box->done(CommonMessageBox::AcceptButton); });
-            })
-            .answer(CommonMessageBox::AcceptButton);  // "Signed out"
+        takeOverDuringQuestion(boxes, view);
         view->close();
         QVERIFY(!view);
         QCOMPARE(boxes.boxes().size(), qsizetype(2));
@@ -298,12 +307,7 @@ private slots:
         auto* pressed = view->findChild<QPushButton*>(button);
         QVERIFY(pressed);
         MessageBoxScript boxes;
-        boxes
-            .leaveOpen([&](CommonMessageBox* box) {
-                takeOver();
-                when(box, [&]() { return view.isNull(); }, [box]() { box->done(CommonMessageBox::AcceptButton); });
-            })
-            .answer(CommonMessageBox::AcceptButton);  // "Signed out"
+        takeOverDuringQuestion(boxes, view);
         QTest::mouseClick(pressed, Qt::LeftButton);
         QTRY_VERIFY(!view);
         deliverEvents();
@@ -324,13 +328,7 @@ private slots:
         QVERIFY(clinic);
         clinic->setUnsavedWork(true);
         MessageBoxScript boxes;
-        boxes
-            .leaveOpen([&](CommonMessageBox* box) {
-                takeOver();
-                // "Leave", once the workspace has gone with its window.
-                when(box, [&]() { return clinic.isNull(); }, [box]() { box->done(CommonMessageBox::AcceptButton); });
-            })
-            .answer(CommonMessageBox::AcceptButton);  // "Signed out"
+        takeOverDuringQuestion(boxes, clinic);
         EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
         QTRY_COMPARE(boxes.boxes().size(), qsizetype(2));
         QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Unsaved changes"));
@@ -404,12 +402,7 @@ private slots:
         auto* serverIcon = view->findChild<QLabel*>(QStringLiteral("labelServerIcon"));
         QVERIFY(serverIcon);
         MessageBoxScript boxes;
-        boxes
-            .leaveOpen([&](CommonMessageBox* box) {
-                takeOver();
-                when(box, [&]() { return view.isNull(); }, [box]() { box->done(CommonMessageBox::AcceptButton); });
-            })
-            .answer(CommonMessageBox::AcceptButton);  // "Signed out"
+        takeOverDuringQuestion(boxes, view);
         // On the server PC a press on the server address opens the settings.
         QTest::mousePress(serverIcon, Qt::LeftButton);
         QVERIFY(!view);
