@@ -126,9 +126,10 @@ int main(int argc, char** argv)
         renderClock.start();
         const QImage rendered = canvas->renderAnnotatedImage();
         renderMs.push_back(renderClock.nsecsElapsed() / 1e6);
-        std::printf("run %d: setImage -> imageReady %.1f ms, longest GUI busy stretch %.1f ms, "
+        std::printf("run %d: setImage -> imageReady %.1f ms (shown at %dx%d), longest GUI busy stretch %.1f ms, "
                     "renderAnnotatedImage (%dx%d, %lld items) %.1f ms\n",
-                    run + 1, readyMs.back(), busyMs.back(), rendered.width(), rendered.height(),
+                    run + 1, readyMs.back(), canvas->width(), canvas->height(), busyMs.back(), rendered.width(),
+                    rendered.height(),
                     static_cast<long long>(canvas->annotations().size()), renderMs.back());
         canvas->clearCanvas();
     }

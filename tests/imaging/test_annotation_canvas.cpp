@@ -402,6 +402,58 @@ private slots:
         QCOMPARE(canvas->zoomScale(), 1.0);
     }
 
+    void scrollingReportsTheViewPositionUnlessViewOnly()
+    {
+        GraphicsImageCanvas* canvas = host().canvas;
+        canvas->setZoomScale(3.0);
+        QSignalSpy moved(canvas, &GraphicsImageCanvas::viewPositionChanged);
+        canvas->horizontalScrollBar()->setValue(canvas->horizontalScrollBar()->value() + 40);
+        QCOMPARE(moved.count(), 1);
+        canvas->setViewOnly(true);
+        canvas->horizontalScrollBar()->setValue(canvas->horizontalScrollBar()->value() + 40);
+        QCOMPARE(moved.count(), 1);
+    }
+
+    void refusedUndoStepsAreLogged()
+    {
+        host().drawShape(DrawingTool::Line, QPointF(10, 10), QPointF(50, 50));
+        QGraphicsItem* line = host().canvas->undoStack().value(0);
+        QVERIFY(line);
+        tessara::test::LogCapture log;
+        QSignalSpy undoSpy(host().canvas, &GraphicsImageCanvas::undoAvailable);
+        host().canvas->addToUndoStack(nullptr);
+        host().canvas->addToUndoStack(line);
+        QCOMPARE(log.containing(QtDebugMsg, "Warning: Attempted to add null item to undo stack").size(), 1);
+        QCOMPARE(log.containing(QtDebugMsg, "Warning: Item already exists in undo stack, skipping").size(), 1);
+        QCOMPARE(host().canvas->undoStack().size(), 1);
+        QCOMPARE(undoSpy.count(), 0);
+    }
+
+    void penColourAndFontSizeReachTheEditedText()
+    {
+        GraphicsImageCanvas* canvas = host().canvas;
+        canvas->setDrawingTool(DrawingTool::Line);
+        host().press(QPointF(10, 10));
+        auto* line = dynamic_cast<LineItem*>(host().scene()->currentItem());
+        QVERIFY(line);
+        canvas->setPenColor(Qt::magenta);  // a shape being drawn keeps its pen
+        QCOMPARE(line->pen().color(), QColor(Qt::black));
+        host().release(QPointF(60, 60));
+
+        canvas->setDrawingTool(DrawingTool::Text);
+        host().press(QPointF(100, 100));
+        host().release(QPointF(100, 100));
+        auto* text = dynamic_cast<TextItem*>(host().scene()->currentItem());
+        QVERIFY(text);
+        QCOMPARE(text->textColor(), QColor(Qt::magenta));
+        canvas->setPenColor(Qt::cyan);
+        QCOMPARE(text->textColor(), QColor(Qt::cyan));
+        canvas->setFontSize(30);
+        QCOMPARE(text->font().pointSize(), 30);
+        QCOMPARE(text->font().family(), QApplication::font().family());
+        QCOMPARE(host().scene()->textFont().pointSize(), 30);
+    }
+
     void setZoomScaleAtKeepsTheAnchors()
     {
         GraphicsImageCanvas* canvas = host().canvas;
@@ -489,6 +541,22 @@ private slots:
         QCOMPARE(shown.size(), QSize(400, 300));
         QCOMPARE(QColor(shown.pixel(10, 10)), QColor(Qt::blue));
         QCOMPARE(canvas->sourceImage().size(), QSize(800, 600));
+    }
+
+    void loadForADestroyedCanvasIsDropped()
+    {
+        QWidget parent;
+        parent.resize(400, 300);
+        auto* canvas = new GraphicsImageCanvas(&parent);
+        QSignalSpy destroyed(canvas, &QObject::destroyed);
+        canvas->setImage(imaging_test::solidImage(3000, 2000, Qt::red));
+        delete canvas;
+        QCOMPARE(destroyed.count(), 1);
+        QVERIFY(GraphicsImageCanvas::waitForImageLoads(5000));
+        QCoreApplication::processEvents();
+        // The other canvas never sees it either.
+        QCOMPARE(QColor(host().canvas->backgroundItem()->pixmap().toImage().pixel(5, 5)),
+                 QColor(imaging_test::patternImage(400, 300).pixel(5, 5)));
     }
 
     void nullImageIsIgnored()

@@ -219,12 +219,11 @@ private slots:
         m_host->press(QPointF(30, 75));
         QCOMPARE(m_host->itemsOf<EraserItem>().size(), 1);
         m_host->move(QPointF(75, 75));
-        QTest::qWait(2 * GraphicsImageScene::kUpdateIntervalMs);
-        QVERIFY(!rectItem->scene());
+        QTRY_VERIFY(!rectItem->scene());
         QVERIFY(ellipseItem->scene());
         m_host->move(QPointF(175, 75));
-        QTest::qWait(2 * GraphicsImageScene::kUpdateIntervalMs);
-        QVERIFY(!ellipseItem->scene());
+        QTRY_VERIFY(!ellipseItem->scene());
+        QVERIFY(textItem->scene());
         m_host->move(QPointF(260, 70));
         m_host->release(QPointF(260, 70));
 
