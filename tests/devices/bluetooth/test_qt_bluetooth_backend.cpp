@@ -407,8 +407,11 @@ private slots:
         QTRY_COMPARE(callCount(kFirst, QStringLiteral("Connect")), 1);
         QElapsedTimer clock;
         clock.start();
-        QMetaObject::invokeMethod(backend, [backend] { backend->shutdown(); });
-        thread.quit();
+        // As the light thread's owner stops it: shutdown, then the loop ends.
+        QMetaObject::invokeMethod(backend, [backend, &thread] {
+            backend->shutdown();
+            thread.quit();
+        });
         QVERIFY(thread.wait(3000));
         QVERIFY(clock.elapsed() < 3000);
         QTRY_COMPARE(offline.size(), 1);
