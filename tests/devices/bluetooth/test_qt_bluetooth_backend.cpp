@@ -200,6 +200,7 @@ private slots:
                                                    {QStringLiteral("RSSI"), QVariant::fromValue<qint16>(-40)}}});
         QTest::qWait(200);
         QCOMPARE(backend.devices().value(0).name, QStringLiteral("PLX-1"));
+        QCOMPARE(log.count(QStringLiteral("devices")), 1); // unchanged: nothing emitted
         backend.startDiscovery(); // already running: nothing
         QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("scanEnd")), 1, 5000);
         QVERIFY(!backend.isDiscovering());
