@@ -110,6 +110,9 @@ private slots:
     void managerGuardsEmptyAddressesAndShutdown()
     {
         auto* backend = new RecordingBackend;
+        int shutdownsAtDestruction = -1;
+        QObject::connect(backend, &QObject::destroyed, this,
+                         [&shutdownsAtDestruction, backend] { shutdownsAtDestruction = backend->shutdowns; });
         {
             BluetoothDeviceManager manager(backend);
             QCOMPARE(backend->parent(), &manager);
@@ -135,8 +138,9 @@ private slots:
             QCOMPARE(backend->calls, (QStringList{QStringLiteral("stopDiscovery"), QStringLiteral("disconnect ") + kModule,
                                                   QStringLiteral("ready ") + kModule, QStringLiteral("devices")}));
         }
-        // The backend went with the manager, without a second shutdown (no crash
-        // reading a counter of a deleted object: the destructor only shut down once).
+        // Destroying the manager after its shutdown does not shut the backend
+        // down again.
+        QCOMPARE(shutdownsAtDestruction, 1);
     }
 
     void managerForwardsSignalsAndShutsDownOnDestruction()
@@ -333,6 +337,16 @@ private slots:
         QVERIFY(log.lines.at(3).startsWith(QStringLiteral("value %1 55aa85").arg(kModule)));
         QVERIFY(log.lines.at(4).startsWith(QStringLiteral("value %1 55aa82").arg(kModule)));
         QCOMPARE(module->writtenFrames().size(), 1);
+        backend.writeCharacteristic(kModule, kService, kCharacteristic, hex("55aa0101000100000000"), true);
+        QTRY_COMPARE(log.lines.size(), 6);
+        QVERIFY(module->redOn());
+        QVERIFY(!module->whiteOn());
+        backend.writeCharacteristic(kModule, kService, kCharacteristic, hex("55aa0001013233000000"), true);
+        QTRY_COMPARE(log.lines.size(), 7);
+        QVERIFY(module->whiteOn());
+        QVERIFY(!module->redOn());
+        QCOMPARE(module->whitePercent(), quint8(50));
+        QCOMPARE(module->writtenFrames().size(), 3);
         QCOMPARE(backend.writtenFrames().value(0).characteristicUuid, kCharacteristic);
 
         // Link loss, then the radio.
@@ -340,6 +354,30 @@ private slots:
         QTRY_COMPARE(log.lines.last(), QStringLiteral("offline ") + kModule);
         QVERIFY(!backend.isDeviceReady(kModule));
         QVERIFY(!backend.disconnectFromDevice(kModule));
+    }
+
+    void simulatedPresenceAndReadiness()
+    {
+        SimulatedBluetoothBackend backend;
+        backend.setDiscoveryWindow(30);
+        backend.addModule(QStringLiteral("PLX-1"), kModule);
+        backend.addModule(QStringLiteral("PLX-2"), QStringLiteral("0A:1B:2C:3D:4E:60"))->present = false;
+        SignalLog<BluetoothBackend> log(&backend);
+        backend.startDiscovery();
+        QTRY_VERIFY(log.lines.contains(QStringLiteral("scanEnd")));
+        QCOMPARE(backend.devices().size(), 1);
+        QCOMPARE(backend.devices().first().address, kModule);
+
+        // Before the connection is ready, a service set-up does nothing.
+        log.lines.clear();
+        backend.connectToDevice(kModule);
+        backend.initializeService(kModule, kService);
+        QTRY_COMPARE(log.lines, QStringList{QStringLiteral("ready ") + kModule});
+        QTest::qWait(20);
+        QCOMPARE(log.lines.size(), 1);
+        // An absent module goes offline.
+        backend.connectToDevice(QStringLiteral("0A:1B:2C:3D:4E:61"));
+        QTRY_COMPARE(log.lines.last(), QStringLiteral("offline 0A:1B:2C:3D:4E:61"));
     }
 
     void simulatedFaults_data()

@@ -257,6 +257,9 @@ private slots:
         QtBluetoothBackend backend;
         SignalLog log(&backend);
         backend.initializeService(kFirst, kService); // before any connection
+        backend.connectToDevice(QStringLiteral("aa-bb-cc-dd-ee-01"));
+        backend.initializeService(kFirst, kService); // connecting, not ready yet
+        QVERIFY(!backend.isDeviceReady(kFirst));
         connectReady(backend, log, QStringLiteral("aa-bb-cc-dd-ee-01"));
         QCOMPARE(log.events(), QStringList{QStringLiteral("ready ") + kFirst});
         QVERIFY(backend.isDeviceReady(QStringLiteral("aabbccddee01")));
