@@ -132,6 +132,19 @@ int main(int argc, char** argv)
         out() << "run " << run + 1 << ": first answer " << first / 1000.0 << " ms, completion "
               << completion / 1000.0 << " ms (" << answers << " answers)" << Qt::endl;
     }
+    // The cache reads alone, without records.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QList<ExamEntity> exams;
+        source.loadPatientExams(patient, [&](const QList<ExamEntity>& list, int) { exams = list; });
+        qsizetype items = 0;
+        for (const ExamEntity& exam : exams)
+            source.loadExamItems(exam.id(), [&](const QList<ExamItemEntity>& list) { items += list.size(); });
+        out() << "cache reads alone: " << timer.nsecsElapsed() / 1000000.0 << " ms for " << exams.size()
+              << " exams and " << items << " items" << Qt::endl;
+    }
+
     // For comparison: every answer rebuilt from all exams and all items
     // read so far, as a straightforward reading of the answers would do.
     {
