@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(ModuleRoot::instance(), nullptr);
     }
 
-    void initializeRegistersTheSessionAndPatientTypes()
+    void initializeRegistersTheSessionPatientAndExamViewTypes()
     {
         ModuleRoot root;
         root.initialize();
@@ -138,8 +138,16 @@ private slots:
         QVERIFY(account.isValid());
         QVERIFY(patient.isValid());
         QVERIFY(patients.isValid());
+        // The exam view types travel through queued connections too.
+        const QMetaType media = QMetaType::fromName("CommonExamListMediaItem");
+        QVERIFY(media.isValid());
+        QCOMPARE(QMetaType::fromName("QVector<CommonExamListMediaItem>"),
+                 QMetaType::fromName("QList<CommonExamListMediaItem>"));
+        QVERIFY(QMetaType::fromName("QVector<CommonExamListMediaItem>").isValid());
+        QVERIFY(QMetaType::fromName("ExamCompareLayoutMode").isValid());
         // A second initialisation keeps the same registrations.
         root.initialize();
+        QCOMPARE(QMetaType::fromName("CommonExamListMediaItem").id(), media.id());
         QCOMPARE(QMetaType::fromName("UserAccount").id(), account.id());
         QCOMPARE(QMetaType::fromName("QList<PatientEntity>").id(), patients.id());
         // The registrations make the types usable in QVariant.

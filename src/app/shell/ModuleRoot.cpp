@@ -2,6 +2,7 @@
 
 #include "app/SessionTypes.h"
 #include "database/entities/PatientEntity.h"
+#include "exam_views/MainMetaTypes.h"
 #include "modules/login/LoginLegacyEventBridge.h"
 #include "modules/login/LoginModuleHost.h"
 #include "modules/main/MainLegacyEventBridge.h"
@@ -96,7 +97,6 @@ void ModuleRoot::initialize()
     replace(m_userHost, m_userPort, new UserModuleHost);
     replace(m_toolsHost, m_toolsPort, new ToolsModuleHost);
 
-    // The exam list media item and compare layout types register here when
-    // the exam views bring them.
+    registerMainMetaTypes();
     replace(m_patientScreenHost, m_patientScreenPort, new PatientScreenModuleHost);
 }

@@ -4,98 +4,26 @@
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
 #include "services/PatientService.h"
+#include "sync/ClinicalChangeObserver.h"
 #include "sync/ClinicalFocusedPulls.h"
 #include "sync/ManualRefreshController.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QSqlQuery>
-#include <QTimer>
 
-#include <memory>
 #include <utility>
 
 namespace {
 
 const QString kPatients = QStringLiteral("patients");
 
-// The patients change clock (rows of patients and patient_visibility);
-// -1 when it cannot be read.
-qint64 patientsRevision()
-{
-    QSqlQuery query = quordb::QuorDBManager::instance().executeQuery(
-        QStringLiteral("SELECT revision FROM local_change_clock WHERE entity_type = 'patients'"));
-    return query.next() ? query.value(0).toLongLong() : -1;
-}
-
-// Calls a subscriber's handler after a committed transaction moved the
-// patients change clock: changes that come together are answered by one
-// call, and a change while the handler still runs brings one more call
-// after its completion.
-class PatientTableWatch : public QObject
-{
-public:
-    PatientTableWatch(QObject* owner, PatientDataSource::ChangeHandler handler)
-        : QObject(owner)
-        , m_handler(std::move(handler))
-        , m_revision(patientsRevision())
-    {
-        connect(&quordb::QuorDBManager::instance(), &quordb::QuorDBManager::transactionCommitted, this,
-                &PatientTableWatch::committed);
-    }
-
-private:
-    void committed()
-    {
-        if (m_scheduled)
-            return;
-        m_scheduled = true;
-        // After the committing call has returned, not inside it.
-        QTimer::singleShot(0, this, [this] {
-            m_scheduled = false;
-            const qint64 revision = patientsRevision();
-            if (revision == m_revision)
-                return;
-            m_revision = revision;
-            changed();
-        });
-    }
-
-    void changed()
-    {
-        if (m_running) {
-            m_again = true;
-            return;
-        }
-        if (!m_handler)
-            return;
-        m_running = true;
-        QPointer<PatientTableWatch> self(this);
-        auto answered = std::make_shared<bool>(false);
-        m_handler([self, answered](bool) {
-            if (*answered || !self)
-                return;
-            *answered = true;
-            self->m_running = false;
-            if (std::exchange(self->m_again, false))
-                self->changed();
-        });
-    }
-
-    PatientDataSource::ChangeHandler m_handler;
-    qint64 m_revision = -1;
-    bool m_scheduled = false;
-    bool m_running = false;
-    bool m_again = false;
-};
-
 }  // namespace
 
 PatientServiceDataSource::PatientServiceDataSource()
-    : m_subscribe([](QObject* owner, const QStringList&, ChangeHandler handler) {
-        if (owner)
-            new PatientTableWatch(owner, std::move(handler));
+    : m_subscribe([](QObject* owner, const QStringList& tables, ChangeHandler handler) {
+        if (owner && handler)
+            quordb::ClinicalChangeObserver::subscribe(owner, tables, std::move(handler));
     })
     , m_requestPull([](QObject* owner, const QString& key, const QStringList& tables,
                        std::function<void(Completion)> pull, bool immediate) {

@@ -15,8 +15,8 @@ class PatientServiceDataSource : public PatientDataSource
 {
     Q_DECLARE_TR_FUNCTIONS(PatientServiceDataSource)
 public:
-    // How table changes reach a subscriber; the default follows the
-    // patients change clock of the cache after every commit.
+    // How table changes reach a subscriber; the default is the clinical
+    // change observer.
     using ChangeSubscriber = std::function<void(QObject* owner, const QStringList& tables, ChangeHandler handler)>;
     // Hands a page pull to the focused-pull scheduler; the default is the
     // sync engine's scheduler.
