@@ -110,6 +110,11 @@ private slots:
         store.removePendingCapture(QStringLiteral("nope"));
         QCOMPARE(store.pendingCaptures().size(), 2);
         QCOMPARE(log.take(), QStringList{"pending"});
+        // An empty id does not open a pending capture.
+        store.removePendingCapture(QString());
+        QVERIFY(store.currentCapture().id().isEmpty());
+        QCOMPARE(store.workspaceMode(), int(CaptureWorkspaceMode::Live));
+        QCOMPARE(log.take(), QStringList{"pending"});
     }
 
     void removingTheCurrentMakesTheNewestCurrent_data()

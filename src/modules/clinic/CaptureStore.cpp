@@ -107,7 +107,9 @@ void CaptureStore::removePendingCapture(const QString& id)
             break;
         }
     }
-    if (m_currentCapture.id() == id) {
+    // An empty id never names the open capture (an empty current id means
+    // none is open).
+    if (!id.isEmpty() && m_currentCapture.id() == id) {
         m_currentCapture = m_pendingCaptures.isEmpty() ? CaptureEntity() : m_pendingCaptures.first();
         m_workspaceMode = modeForCurrent();
         emit currentCaptureChanged();
