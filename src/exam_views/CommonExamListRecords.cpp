@@ -2,7 +2,7 @@
 
 #include "app/DateTimeText.h"
 #include "database/entities/ExamItemSourceType.h"
-#include "exam_views/CaptureKind.h"
+#include "services/CaptureFileNames.h"
 #include "exam_views/ExamHeaderText.h"
 
 #include <QDateTime>

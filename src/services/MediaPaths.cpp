@@ -1,6 +1,7 @@
 #include "services/MediaPaths.h"
 
 #include "app/AppSettings.h"
+#include "database/entities/ExamItemEntity.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,34 @@ QString mediaKindName(int kind)
     default:
         return QStringLiteral("Image");
     }
+}
+
+bool isVideoMediaKind(int kind)
+{
+    return kind == MediaKindVideo;
+}
+
+bool isAudioMediaKind(int kind)
+{
+    return kind == MediaKindAudio;
+}
+
+QString examItemLocalFilePath(const ExamItemEntity& item)
+{
+    return resolveCaptureMediaPath(item.itemLocalPath());
+}
+
+QString examItemMediaUrl(const ExamItemEntity& item)
+{
+    return item.itemUrl();
+}
+
+QString thumbnailPathFor(const QString& mediaPath)
+{
+    if (mediaPath.isEmpty())
+        return QString();
+    const QFileInfo info(mediaPath);
+    return info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral("-thumb.jpg");
 }
 
 bool isCaptureStorePath(const QString& path)

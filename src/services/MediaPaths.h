@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ExamItemEntity;
+
 // Media kinds of captures and exam items, as stored in an item's itemType.
 enum MediaKind { MediaKindImage = 0, MediaKindVideo = 1, MediaKindAudio = 2 };
 
@@ -17,6 +19,20 @@ QString mediaKindName(int kind);
 // below the temp folder, every other relative path below the cache root.
 // Empty for an empty path.
 QString resolveCaptureMediaPath(const QString& path);
+
+bool isVideoMediaKind(int kind);
+bool isAudioMediaKind(int kind);
+
+// The absolute file of an exam item's stored local path (through
+// resolveCaptureMediaPath), and its media URL on the server, unchanged.
+QString examItemLocalFilePath(const ExamItemEntity& item);
+QString examItemMediaUrl(const ExamItemEntity& item);
+
+// The thumbnail file of a media file: in the media file's absolute folder,
+// named after the whole file name followed by "-thumb.jpg" ("a.b.jpg" gives
+// "a.b.jpg-thumb.jpg"), so that files differing only after a dot never share
+// one thumbnail. Empty for an empty path.
+QString thumbnailPathFor(const QString& mediaPath);
 
 // Whether a relative stored path lies in the capture store
 // ("clinic/capture/" in any letter case, either separator).

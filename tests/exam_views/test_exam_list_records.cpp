@@ -2,7 +2,7 @@
 // capability flags, the exam heading, the revision map comparison and the
 // meta-types registered at start-up.
 
-#include "exam_views/CaptureKind.h"
+#include "services/CaptureFileNames.h"
 #include "exam_views/CommonExamListRecords.h"
 #include "exam_views/ExamCompareLayoutMode.h"
 #include "exam_views/ExamHeaderText.h"

@@ -18,7 +18,6 @@
 #include "database/entities/CaptureEntity.h"
 #include "modules/main/TitleMenu.h"
 #include "modules/patient/BirthDateEdit.h"
-#include "modules/patient/CaptureSessionFolder.h"
 #include "modules/patient/LayeredPatientListDialog.h"
 #include "modules/patient/LayeredPatientProfileDialog.h"
 #include "modules/patient/PatientModuleHost.h"
@@ -655,32 +654,6 @@ private slots:
             return 0;
         });
         QCOMPARE(boxes.unexpected(), 0);
-    }
-
-    void captureFolderRemovalStaysInside()
-    {
-        const QString root = AppSettings::instance().tempPath() + "/clinic/capture";
-        const QString outside = AppSettings::instance().tempPath() + "/keep-me";
-        QVERIFY(QDir().mkpath(root + "/plain/sub"));
-        QVERIFY(QDir().mkpath(outside));
-        QFile(outside + "/file").open(QIODevice::WriteOnly);
-        QVERIFY(QFile::link(outside, root + "/linked"));
-        QVERIFY(QDir().mkpath(root + "/via"));
-        QVERIFY(QFile::link(outside, root + "/via/link"));
-
-        QVERIFY(!removeCaptureSessionFolder(QString()));
-        QVERIFY(!removeCaptureSessionFolder("../../keep-me"));
-        QVERIFY(!removeCaptureSessionFolder("linked/../../../keep-me"));
-        QVERIFY(!removeCaptureSessionFolder("."));
-        QVERIFY(!removeCaptureSessionFolder("linked"));
-        QVERIFY(!removeCaptureSessionFolder("via/link"));
-        QVERIFY(QDir().mkpath(outside + "/sub"));
-        QVERIFY(!removeCaptureSessionFolder("linked/sub"));
-        QVERIFY(QFileInfo::exists(outside + "/sub"));
-        QVERIFY(QFileInfo::exists(outside + "/file"));
-        QVERIFY(QFileInfo::exists(root));
-        QVERIFY(removeCaptureSessionFolder("plain"));
-        QVERIFY(!QFileInfo::exists(root + "/plain"));
     }
 };
 

@@ -7,8 +7,7 @@
 #include "app/ports/MainHostPort.h"
 #include "app/utils/UserLogManager.h"
 #include "modules/patient/BackToMainWatch.h"
-#include "modules/patient/CaptureServiceDataSource.h"
-#include "modules/patient/CaptureSessionFolder.h"
+#include "modules/capture/CaptureServiceDataSource.h"
 #include "modules/patient/LayeredPatientListDialog.h"
 #include "modules/patient/LayeredPatientProfileDialog.h"
 #include "modules/patient/PatientCoordinator.h"
@@ -16,7 +15,7 @@
 #include "modules/patient/PatientServiceDataSource.h"
 #include "modules/patient/PatientStore.h"
 #include "modules/patient/PatientValidator.h"
-#include "modules/patient/ServiceCaptureUseCases.h"
+#include "modules/capture/ServiceCaptureUseCases.h"
 #include "modules/patient/ServicePatientUseCases.h"
 
 PatientModuleHost::PatientModuleHost(QObject* parent)
@@ -389,14 +388,14 @@ void PatientModuleHost::savePendingCapture(const PatientEntity& patient, const Q
     };
 
     if (context.contains(QStringLiteral("description"))
-        && !useCases->updateCaptureDescription(captureId, context.value(QStringLiteral("description")).toString())) {
+        && !useCases->saveSessionDescription(captureId, context.value(QStringLiteral("description")).toString())) {
         tell(failedText);
         release();
         return;
     }
 
     QPointer<PatientModuleHost> self(this);
-    useCases->ensureCaptureExam(
+    useCases->ensureExamForCapture(
         patient, captureId, [self, useCases, release, tell, failedText, patient, captureId](
                                 const UseCaseResult<ExamEntity>& examResult) {
             if (!examResult.success || examResult.value.id().isEmpty()) {
@@ -405,15 +404,16 @@ void PatientModuleHost::savePendingCapture(const PatientEntity& patient, const Q
                 return;
             }
             const QString examId = examResult.value.id();
-            useCases->assignCaptureToExam(
-                captureId, examId, [self, release, tell, failedText, patient, captureId, examId](
+            useCases->saveSessionToExam(
+                captureId, examId, [self, useCases, release, tell, failedText, patient, captureId, examId](
                                        const UseCaseVoidResult& saved) {
-                    release();
                     if (!saved.success) {
+                        release();
                         tell(saved.errorMessage.isEmpty() ? failedText : saved.errorMessage);
                         return;
                     }
-                    removeCaptureSessionFolder(captureId);
+                    useCases->removeCaptureSessionFolder(captureId);
+                    release();
                     if (self)
                         self->viewPatientInClinic(patient, examId);
                 });

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/UseCaseResult.h"
+#include "database/entities/CaptureEntity.h"
+#include "database/entities/ExamEntity.h"
+#include "database/entities/ExamItemEntity.h"
+#include "database/entities/PatientEntity.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// How the capture module changes records. Every operation with a callback
+// answers exactly once; a failed check answers before the call returns,
+// with a fixed translated text and code 0.
+class CaptureUseCases : public QObject
+{
+public:
+    using ExamCallback = std::function<void(const UseCaseResult<ExamEntity>& result)>;
+    using PatientCallback = std::function<void(const UseCaseResult<PatientEntity>& result)>;
+    using CaptureCallback = std::function<void(const UseCaseResult<CaptureEntity>& result)>;
+    using VoidCallback = std::function<void(const UseCaseVoidResult& result)>;
+    using ItemCallback = std::function<void(const UseCaseResult<ExamItemEntity>& result)>;
+
+    using QObject::QObject;
+
+    virtual void createExamForPatient(const PatientEntity& patient, ExamCallback callback) = 0;
+    virtual void ensureExamForCapture(const PatientEntity& patient, const QString& sessionId,
+                                      ExamCallback callback) = 0;
+    virtual void createPatient(const PatientEntity& patient, PatientCallback callback) = 0;
+    virtual void saveCapture(const CaptureEntity& capture, CaptureCallback callback) = 0;
+    virtual void updateCapture(const CaptureEntity& capture, CaptureCallback callback) = 0;
+    virtual void deleteCapture(const QString& captureId, VoidCallback callback) = 0;
+    virtual void saveSessionToExam(const QString& sessionId, const QString& examId, VoidCallback callback) = 0;
+    virtual void persistCaptureToExam(const QString& captureId, const QString& examId, ItemCallback callback) = 0;
+    virtual void deleteCaptureSession(const QString& sessionId, VoidCallback callback) = 0;
+    virtual void removeCaptureSessionFolder(const QString& sessionId) = 0;
+    virtual bool saveSessionDescription(const QString& sessionId, const QString& description) = 0;
+};
