@@ -1,0 +1,17 @@
+#include "ClinicRouteGuard.h"
+
+#include "modules/clinic/CaptureStore.h"
+
+ClinicRouteGuard::ClinicRouteGuard(CaptureStore* store, QObject* parent) : QObject(parent), m_store(store) {}
+
+bool ClinicRouteGuard::shouldConfirmLeave(ClinicNavigationRequest request) const
+{
+    if (request == NoNavigation || m_currentPage != ClinicCapturePage || !m_store)
+        return false;
+    // These stay on the capture session's side: nothing is left behind.
+    if (request == StartQuickCapture || request == OpenExamDescription || request == OpenExamAudio)
+        return false;
+    if (!m_store->sessionId().isEmpty() && m_store->launchKind() == int(CaptureLaunchKind::QuickCapture))
+        return !m_store->pendingCaptures().isEmpty() || !m_store->pendingDescription().trimmed().isEmpty();
+    return m_store->hasUnsavedContent();
+}

@@ -1,0 +1,122 @@
+#include "modules/clinic/CaptureStore.h"
+#include "modules/clinic/ClinicRouteGuard.h"
+#include "support/TestMain.h"
+
+#include <memory>
+
+namespace {
+
+enum class Session { None, QuickEmpty, QuickBlankText, QuickText, QuickOneCapture, PatientStored, PatientPending,
+                     PatientPersistFailed, PatientStillInFlight };
+
+void prepare(CaptureStore& store, Session session)
+{
+    if (session == Session::None)
+        return;
+    const bool quick = session == Session::QuickEmpty || session == Session::QuickBlankText
+        || session == Session::QuickText || session == Session::QuickOneCapture;
+    CaptureLaunchContext context;
+    context.kind = quick ? CaptureLaunchKind::QuickCapture : CaptureLaunchKind::PatientLiveStream;
+    store.startSession(context, QStringLiteral("0d3c6f5e-8a7b-4c1d-9e2f-3a4b5c6d7e8f"));
+    CaptureEntity capture;
+    capture.setId(QStringLiteral("c1"));
+    capture.setFilePath(QStringLiteral("clinic/capture/s/images/c1.jpg"));
+    switch (session) {
+    case Session::QuickBlankText:
+        store.setPendingDescription(QStringLiteral("  \n\t "));
+        break;
+    case Session::QuickText:
+        store.setPendingDescription(QStringLiteral(" dry "));
+        break;
+    case Session::QuickOneCapture:
+    case Session::PatientPending:
+        store.addPendingCapture(capture);
+        break;
+    case Session::PatientStored:
+        capture.setExamId(QStringLiteral("e1"));
+        store.addPendingCapture(capture);
+        break;
+    case Session::PatientPersistFailed:
+        store.setPersistFailed(true);
+        break;
+    case Session::PatientStillInFlight:
+        store.setStillCaptureInFlight(true);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Session)
+
+class ClinicRouteGuardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void requests_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<Session>("session");
+        QTest::addColumn<int>("request");
+        QTest::addColumn<bool>("confirm");
+
+        // The exam pages and the page before the first switch never hold.
+        for (int page : {0, 3, 4}) {
+            for (int request : {int(SwitchPatient), int(LeaveWorkspace), int(OpenPrintReport)}) {
+                QTest::addRow("page %d, request %d, pending capture", page, request)
+                    << page << Session::PatientPending << request << false;
+            }
+        }
+        QTest::newRow("quick, nothing taken, switch") << 5 << Session::QuickEmpty << int(SwitchPatient) << false;
+        QTest::newRow("quick, blanks only, switch") << 5 << Session::QuickBlankText << int(SwitchPatient) << false;
+        QTest::newRow("quick, a description, switch") << 5 << Session::QuickText << int(SwitchPatient) << true;
+        QTest::newRow("quick, one capture, switch") << 5 << Session::QuickOneCapture << int(SwitchPatient) << true;
+        QTest::newRow("quick, one capture, description")
+            << 5 << Session::QuickOneCapture << int(OpenExamDescription) << false;
+        QTest::newRow("quick, one capture, audio notes") << 5 << Session::QuickOneCapture << int(OpenExamAudio) << false;
+        QTest::newRow("quick, one capture, new quick capture")
+            << 5 << Session::QuickOneCapture << int(StartQuickCapture) << false;
+        QTest::newRow("quick, one capture, no request") << 5 << Session::QuickOneCapture << int(NoNavigation) << false;
+        QTest::newRow("patient, all stored, leave") << 5 << Session::PatientStored << int(LeaveWorkspace) << false;
+        QTest::newRow("patient, one pending, leave") << 5 << Session::PatientPending << int(LeaveWorkspace) << true;
+        QTest::newRow("patient, one pending, new quick capture")
+            << 5 << Session::PatientPending << int(StartQuickCapture) << false;
+        QTest::newRow("patient, store failed, favourite")
+            << 5 << Session::PatientPersistFailed << int(EditFavorite) << true;
+        QTest::newRow("patient, still in flight, exam list")
+            << 5 << Session::PatientStillInFlight << int(OpenExamList) << true;
+        QTest::newRow("no session, nothing pending, leave") << 5 << Session::None << int(LeaveWorkspace) << false;
+        QTest::newRow("value outside the table, unsaved") << 5 << Session::PatientPending << 42 << true;
+        QTest::newRow("value outside the table, saved") << 5 << Session::PatientStored << 42 << false;
+    }
+
+    void requests()
+    {
+        QFETCH(int, page);
+        QFETCH(Session, session);
+        QFETCH(int, request);
+        QFETCH(bool, confirm);
+        CaptureStore store;
+        prepare(store, session);
+        ClinicRouteGuard guard(&store);
+        QCOMPARE(guard.currentPage(), ClinicNoPage);
+        guard.setCurrentPage(static_cast<ClinicPage>(page));
+        QCOMPARE(guard.shouldConfirmLeave(static_cast<ClinicNavigationRequest>(request)), confirm);
+    }
+
+    void destroyedStoreHoldsNothing()
+    {
+        auto store = std::make_unique<CaptureStore>();
+        prepare(*store, Session::PatientPending);
+        ClinicRouteGuard guard(store.get());
+        guard.setCurrentPage(ClinicCapturePage);
+        QVERIFY(guard.shouldConfirmLeave(LeaveWorkspace));
+        store.reset();
+        QVERIFY(!guard.shouldConfirmLeave(LeaveWorkspace));
+    }
+};
+
+TESSARA_TEST_MAIN(ClinicRouteGuardTest)
+#include "test_clinic_route_guard.moc"
