@@ -18,6 +18,12 @@ QString mediaKindName(int kind);
 // Empty for an empty path.
 QString resolveCaptureMediaPath(const QString& path);
 
+// A stored media path made absolute the way the record services store it:
+// native separators become "/", a relative "clinic/capture/…" path is joined
+// to the per-user data root, anything else comes back unchanged (a relative
+// one stays relative). Empty stays empty.
+QString resolveStoredMediaPath(const QString& path);
+
 // Whether a relative stored path lies in the capture store
 // ("clinic/capture/" in any letter case, either separator).
 bool isCaptureStorePath(const QString& path);
