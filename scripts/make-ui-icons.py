@@ -286,6 +286,57 @@ SIZED_ICONS = {
 }
 
 
+def eyelid_grade_picture(upper, grade):
+    """A reference picture of a meibography grade: an infrared lid with its
+    glands as bright stripes; the higher the grade, the more glands are gone
+    (from the lid's far end inwards)."""
+    dropout = (0.0, 0.15, 0.4, 0.65, 0.88)[grade]
+
+    def draw(w, h):
+        def pixel(x, y):
+            u, v = (x + .5) / w, (y + .5) / h
+            if not upper:
+                v = 1.0 - v
+            # The lid: a band whose free edge curves away from the lid margin.
+            edge = .18 + .55 * (1 - (2 * u - 1) ** 2)
+            if v > edge:
+                return (22, 22, 26, 255)
+            base = (92, 84, 88)
+            glands = 16
+            k = int(u * glands)
+            centre = (k + .5) / glands
+            gone = abs(centre - .5) * 2 > 1 - dropout * 1.15 or (k * 7919 % 100) / 100 < dropout * .6
+            length = edge * (.55 + .35 * ((k * 31) % 7) / 6)
+            on = not gone and abs(u - centre) < .012 + .006 * (1 - v / max(edge, 1e-3)) and v < length
+            if on:
+                return (235, 232, 226, 255)
+            return (*base, 255)
+        return pixel
+    return draw
+
+
+def grade_disc_icon(kind):
+    """White marks for the black disc buttons of the grade panel: a row of
+    graded bars to open the references, a chevron to close them."""
+    def draw(w, h):
+        def pixel(x, y):
+            u, v = (x + .5) / w, (y + .5) / h
+            if kind == 'expand':
+                on = any(abs(u - (.22 + .14 * i)) < .045 and .78 - .12 * i < v < .82 for i in range(5))
+            else:
+                on = seg(u, v, .28, .40, .50, .62) < LW or seg(u, v, .50, .62, .72, .40) < LW
+            return (255, 255, 255, 255 if on else 0)
+        return pixel
+    return draw
+
+
+for _grade in range(5):
+    SIZED_ICONS[f'eyelid_grade/grade_upper_{_grade}'] = (200, 100, eyelid_grade_picture(True, _grade))
+    SIZED_ICONS[f'eyelid_grade/grade_lower_{_grade}'] = (200, 100, eyelid_grade_picture(False, _grade))
+SIZED_ICONS['eyelid_grade/icon_grade_expand'] = (24, 24, grade_disc_icon('expand'))
+SIZED_ICONS['eyelid_grade/icon_grade_collapse'] = (24, 24, grade_disc_icon('collapse'))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources', 'images')
     for name, (size, draw) in ICONS.items():
@@ -293,6 +344,7 @@ def main():
             s = size * scale
             write_png(os.path.join(out, f'{name}{suffix}.png'), s, s, draw(s))
     for name, (w, h, draw) in SIZED_ICONS.items():
+        os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
         for scale, suffix in ((1, ''), (2, '@2x')):
             write_png(os.path.join(out, f'{name}{suffix}.png'), w * scale, h * scale, draw(w * scale, h * scale))
 

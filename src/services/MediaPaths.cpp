@@ -78,6 +78,16 @@ QString resolveCaptureMediaPath(const QString& path)
     return AppSettings::instance().cacheRootPath() + QLatin1Char('/') + normalized;
 }
 
+QString resolveStoredMediaPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString normalized = QDir::fromNativeSeparators(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isRelativePath(normalized) && normalized.startsWith(QLatin1String("clinic/capture/")))
+        return AppSettings::instance().dataRootPath() + QLatin1Char('/') + normalized;
+    return normalized;
+}
+
 QString safeMediaFileName(const QString& serverName, qint64 fileId)
 {
     const qsizetype slash = qMax(serverName.lastIndexOf(QLatin1Char('/')), serverName.lastIndexOf(QLatin1Char('\\')));

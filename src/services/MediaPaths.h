@@ -33,6 +33,11 @@ QString examItemMediaUrl(const ExamItemEntity& item);
 // "a.b.jpg-thumb.jpg"), so that files differing only after a dot never share
 // one thumbnail. Empty for an empty path.
 QString thumbnailPathFor(const QString& mediaPath);
+// A stored media path made absolute the way the record services store it:
+// native separators become "/", a relative "clinic/capture/…" path is joined
+// to the per-user data root, anything else comes back unchanged (a relative
+// one stays relative). Empty stays empty.
+QString resolveStoredMediaPath(const QString& path);
 
 // Whether a relative stored path lies in the capture store
 // ("clinic/capture/" in any letter case, either separator).

@@ -1,0 +1,231 @@
+#include "imaging/AspectRatioPixmapLabel.h"
+#include "imaging/EyelidGradePanel.h"
+#include "support/TestMain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+QWidget* card(EyelidGradePanel& panel, int grade)
+{
+    return panel.findChild<QWidget*>(QStringLiteral("gradeCard%1").arg(grade));
+}
+
+QImage pictureOf(EyelidGradePanel& panel, int grade)
+{
+    auto* label = panel.findChild<AspectRatioPixmapLabel*>(QStringLiteral("labelGrade%1Image").arg(grade));
+    return label ? label->sourcePixmap().toImage().convertToFormat(QImage::Format_ARGB32) : QImage();
+}
+
+QImage resource(const QString& name)
+{
+    return QImage(QStringLiteral(":/images/eyelid_grade/") + name).convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+class EyelidGradePanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void selectingAGradeRestylesWithoutASignal()
+    {
+        EyelidGradePanel panel;
+        QSignalSpy selected(&panel, &EyelidGradePanel::gradeSelected);
+        panel.setSelectedGrade(3);
+        QVERIFY(card(panel, 3)->styleSheet().contains(QStringLiteral("background-color: #F27100;  border: 3px solid #F27100;")));
+        QVERIFY(card(panel, 2)->styleSheet().contains(QStringLiteral("border: 1px solid #C28700;")));
+        auto* combo = panel.findChild<QComboBox*>(QStringLiteral("confirmCombo"));
+        QCOMPARE(combo->currentData().toInt(), 3);
+        QCOMPARE(selected.count(), 0);
+
+        panel.setSelectedGrade(-1);
+        for (int grade = 0; grade < 5; ++grade)
+            QVERIFY(card(panel, grade)->styleSheet().contains(QStringLiteral("border: 1px solid")));
+        QCOMPARE(combo->currentText(), QStringLiteral("Select Grade"));
+        QCOMPARE(selected.count(), 0);
+    }
+
+    void comboAndCardsSelect()
+    {
+        EyelidGradePanel panel;
+        panel.resize(1490, 132);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QSignalSpy selected(&panel, &EyelidGradePanel::gradeSelected);
+        auto* combo = panel.findChild<QComboBox*>(QStringLiteral("confirmCombo"));
+        QCOMPARE(combo->count(), 6);
+
+        emit combo->activated(3);  // "Grade 2"
+        QCOMPARE(selected.takeFirst().at(0).toInt(), 2);
+        QCOMPARE(panel.selectedGrade(), 2);
+        emit combo->activated(0);  // "Select Grade" clears without a signal
+        QCOMPARE(panel.selectedGrade(), -1);
+        QCOMPARE(selected.count(), 0);
+
+        QTest::mouseClick(card(panel, 4), Qt::LeftButton);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(panel.selectedGrade(), 4);
+
+        // With selection disabled a press changes nothing and goes nowhere.
+        panel.setGradeSelectionEnabled(false);
+        QVERIFY(!combo->isEnabled());
+        class PressWatch : public QObject {
+        public:
+            int presses = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                presses += e->type() == QEvent::MouseButtonPress;
+                return false;
+            }
+        } watch;
+        panel.installEventFilter(&watch);
+        QTest::mouseClick(card(panel, 1), Qt::LeftButton);
+        QCOMPARE(panel.selectedGrade(), 4);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(watch.presses, 0);  // the card consumed it; the panel never saw it
+    }
+
+    void eyelidChoosesTheReferencePictures_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("upper");
+        QTest::newRow("U") << "U" << true;
+        QTest::newRow("u") << "u" << true;
+        QTest::newRow(" U ") << " U " << true;
+        QTest::newRow("L") << "L" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void eyelidChoosesTheReferencePictures()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, upper);
+        EyelidGradePanel panel;
+        QCOMPARE(pictureOf(panel, 2), resource(QStringLiteral("grade_lower_2.png")));
+        panel.setEyelid(code);
+        QCOMPARE(panel.isUpperLid(), upper);
+        for (int grade = 0; grade < 5; ++grade) {
+            const QString name = QStringLiteral("grade_%1_%2.png").arg(upper ? "upper" : "lower").arg(grade);
+            QVERIFY(!resource(name).isNull());
+            QCOMPARE(pictureOf(panel, grade), resource(name));
+        }
+    }
+
+    void sameLidDoesNotReload()
+    {
+        EyelidGradePanel panel;
+        panel.setEyelid(QStringLiteral("U"));
+        auto* label = panel.findChild<AspectRatioPixmapLabel*>(QStringLiteral("labelGrade0Image"));
+        const qint64 key = label->sourcePixmap().cacheKey();
+        panel.setEyelid(QStringLiteral(" u"));
+        QCOMPARE(label->sourcePixmap().cacheKey(), key);
+        panel.setEyelid(QStringLiteral("L"));
+        QVERIFY(label->sourcePixmap().cacheKey() != key);
+    }
+
+    void readOnlyCollapsesToADisc()
+    {
+        EyelidGradePanel panel;
+        panel.setReadOnly(true);
+        panel.setCollapsible(true);
+        QSignalSpy expanded(&panel, &EyelidGradePanel::cardsExpandedChanged);
+        panel.setCardsExpanded(false);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(panel.isCollapsed());
+        QCOMPARE(panel.sizeHint(), QSize(40, 40));
+        QCOMPARE(panel.minimumSize(), QSize(40, 40));
+        QCOMPARE(panel.maximumSize(), QSize(40, 40));
+        auto* expand = panel.findChild<QToolButton*>(QStringLiteral("btnGradeExpand"));
+        auto* collapse = panel.findChild<QToolButton*>(QStringLiteral("btnGradeCollapse"));
+        QVERIFY(expand->isVisible());
+        QVERIFY(!collapse->isVisible());
+        QVERIFY(!card(panel, 0)->isVisible());
+        expanded.clear();
+
+        QTest::mouseClick(expand, Qt::LeftButton);
+        QCOMPARE(expanded.count(), 1);
+        QCOMPARE(expanded.first().at(0).toBool(), true);
+        QVERIFY(!panel.isCollapsed());
+        QVERIFY(card(panel, 0)->isVisible());
+        QVERIFY(collapse->isVisible());
+        QVERIFY(!expand->isVisible());
+        QVERIFY(!panel.findChild<QPushButton*>(QStringLiteral("btnSaveAnalysis"))->isVisible());
+    }
+
+    void readOnlyWithoutCollapsing()
+    {
+        EyelidGradePanel panel;
+        panel.setReadOnly(true);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(card(panel, 0)->isVisible());
+        QVERIFY(!panel.findChild<QToolButton*>(QStringLiteral("btnGradeExpand"))->isVisible());
+        QVERIFY(!panel.findChild<QToolButton*>(QStringLiteral("btnGradeCollapse"))->isVisible());
+        QVERIFY(!panel.findChild<QPushButton*>(QStringLiteral("btnSaveAnalysis"))->isVisible());
+        QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("labelSaveHint"))->isVisible());
+        QCOMPARE(panel.height(), 132);
+    }
+
+    void saveButtonFollowsBothFlags()
+    {
+        EyelidGradePanel panel;
+        auto* save = panel.findChild<QPushButton*>(QStringLiteral("btnSaveAnalysis"));
+        auto* hint = panel.findChild<QLabel*>(QStringLiteral("labelSaveHint"));
+        QVERIFY(!save->isEnabled());
+        panel.setGradeSelectionEnabled(false);
+        panel.setStatusText(QStringLiteral("Saving failed"));
+        panel.setSaveAllowed(true);
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(hint->text(), QString());
+        panel.setGradeSelectionEnabled(true);
+        QVERIFY(save->isEnabled());
+        QSignalSpy saves(&panel, &EyelidGradePanel::saveAnalysisRequested);
+        save->click();
+        QCOMPARE(saves.count(), 1);
+        panel.setReadOnly(true);
+        QVERIFY(!save->isEnabled());
+        panel.setReadOnly(false);  // enables nothing by itself
+        QVERIFY(!save->isEnabled());
+    }
+
+    void collapsedPanelTop_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("top");
+        QTest::newRow("400") << 400 << 302;
+        QTest::newRow("30") << 30 << 12;
+        QTest::newRow("0") << 0 << -12;
+    }
+
+    void collapsedPanelTop()
+    {
+        QFETCH(int, height);
+        QFETCH(int, top);
+        QCOMPARE(EyelidGradePanel::collapsedPanelTop(height, 12), top);
+    }
+
+    void pixmapLabelKeepsTheShape()
+    {
+        AspectRatioPixmapLabel label;
+        label.resize(200, 200);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QPixmap source(100, 50);
+        source.fill(Qt::red);
+        label.setSourcePixmap(source);
+        QCOMPARE(label.pixmap().size(), QSize(200, 100));
+        label.resize(40, 200);
+        QCOMPARE(label.pixmap().size(), QSize(40, 20));
+        label.setSourcePixmap(QPixmap());
+        QVERIFY(label.pixmap().isNull());
+    }
+};
+
+TESSARA_TEST_MAIN(EyelidGradePanelTest)
+#include "test_eyelid_grade_panel.moc"
