@@ -103,6 +103,67 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     </message>
 </context>
 <context>
+    <name>CaptureCoordinator</name>
+    <message>
+        <source>Failed to prepare exam for capture.</source>
+        <translation>Failed to prepare exam for capture.</translation>
+    </message>
+    <message>
+        <source>Failed to prepare exam for description.</source>
+        <translation>Failed to prepare exam for description.</translation>
+    </message>
+    <message>
+        <source>No capture content to save.</source>
+        <translation>No capture content to save.</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureMediaDecoration</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>OS</source>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureSaveChoiceDialog</name>
+    <message>
+        <source>Image process</source>
+        <translation>Image process</translation>
+    </message>
+    <message>
+        <source>Save as new patient</source>
+        <translation>Save as new patient</translation>
+    </message>
+    <message>
+        <source>Save to existing patient</source>
+        <translation>Save to existing patient</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ClinicView</name>
     <message>
         <source>Unsaved changes</source>
@@ -171,6 +232,53 @@ ID: %2</translation>
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>EyelidGradePanel</name>
+    <message>
+        <source>Grade 0 ≈0%</source>
+        <translation>Grade 0 ≈0%</translation>
+    </message>
+    <message>
+        <source>Grade 1 1%~≤25%</source>
+        <translation>Grade 1 1%~≤25%</translation>
+    </message>
+    <message>
+        <source>Grade 2 26%~50%</source>
+        <translation>Grade 2 26%~50%</translation>
+    </message>
+    <message>
+        <source>Grade 3 51%~75%</source>
+        <translation>Grade 3 51%~75%</translation>
+    </message>
+    <message>
+        <source>Grade 4 &gt;75%</source>
+        <translation>Grade 4 &gt;75%</translation>
+    </message>
+    <message>
+        <source>Confirm Grade</source>
+        <translation>Confirm Grade</translation>
+    </message>
+    <message>
+        <source>Save Analysis</source>
+        <translation>Save Analysis</translation>
+    </message>
+    <message>
+        <source>Select Grade</source>
+        <translation>Select Grade</translation>
+    </message>
+    <message>
+        <source>Grade %1</source>
+        <translation>Grade %1</translation>
+    </message>
+    <message>
+        <source>Show grading reference</source>
+        <translation>Show grading reference</translation>
+    </message>
+    <message>
+        <source>Hide grading reference</source>
+        <translation>Hide grading reference</translation>
     </message>
 </context>
 <context>
@@ -678,6 +786,59 @@ Please try again.</translation>
     </message>
 </context>
 <context>
+    <name>MeiboAnalysisService</name>
+    <message>
+        <source>Meibo analysis engine unavailable</source>
+        <translation>Meibo analysis engine unavailable</translation>
+    </message>
+    <message>
+        <source>Failed to read image: %1</source>
+        <translation>Failed to read image: %1</translation>
+    </message>
+    <message>
+        <source>Meibo analysis failed</source>
+        <translation>Meibo analysis failed</translation>
+    </message>
+</context>
+<context>
+    <name>MeiboAnalysisText</name>
+    <message>
+        <source>Notice</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>Image quality is too low to calculate the meibomian gland dropout rate. Please capture the image again.</source>
+        <translation>Image quality is too low to calculate the meibomian gland dropout rate. Please capture the image again.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MeiboOverlayText</name>
+    <message>
+        <source>Analyzing...</source>
+        <translation>Analyzing...</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
+    <message>
+        <source>Not selected</source>
+        <translation>Not selected</translation>
+    </message>
+    <message>
+        <source>Estimated Gland dropout: %1</source>
+        <translation>Estimated Gland dropout: %1</translation>
+    </message>
+    <message>
+        <source>Grade: %1</source>
+        <translation>Grade: %1</translation>
+    </message>
+</context>
+<context>
     <name>NimbrelUpgradeWidget</name>
     <message>
         <source>Firmware Upgrade</source>
@@ -1035,6 +1196,88 @@ Please try again.</translation>
         <source>Oops! Your passwords don&apos;t match. Let&apos;s try that again?</source>
         <translation>Oops! Your passwords don&apos;t match. Let&apos;s try that again?</translation>
     </message>
+    <message>
+        <source>Unsaved Meibomian Gland Analysis</source>
+        <translation>Unsaved Meibomian Gland Analysis</translation>
+    </message>
+    <message>
+        <source>The Meibomian gland analysis has not been saved.
+Save changes before leaving?</source>
+        <translation>The Meibomian gland analysis has not been saved.
+Save changes before leaving?</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Exam data source is unavailable</source>
+        <translation>Exam data source is unavailable</translation>
+    </message>
+    <message>
+        <source>Favorite data source is unavailable</source>
+        <translation>Favorite data source is unavailable</translation>
+    </message>
+    <message>
+        <source>Exam is empty</source>
+        <translation>Exam is empty</translation>
+    </message>
+    <message>
+        <source>Patient is empty</source>
+        <translation>Patient is empty</translation>
+    </message>
+    <message>
+        <source>Exam is invalid</source>
+        <translation>Exam is invalid</translation>
+    </message>
+    <message>
+        <source>Exam creation failed</source>
+        <translation>Exam creation failed</translation>
+    </message>
+    <message>
+        <source>Exam audio is invalid</source>
+        <translation>Exam audio is invalid</translation>
+    </message>
+    <message>
+        <source>Audio is empty</source>
+        <translation>Audio is empty</translation>
+    </message>
+    <message>
+        <source>Favorite is invalid</source>
+        <translation>Favorite is invalid</translation>
+    </message>
+    <message>
+        <source>Exam item is empty</source>
+        <translation>Exam item is empty</translation>
+    </message>
+    <message>
+        <source>Exam item grade is invalid</source>
+        <translation>Exam item grade is invalid</translation>
+    </message>
+    <message>
+        <source>Failed to save the analysis. Please try again.</source>
+        <translation>Failed to save the analysis. Please try again.</translation>
+    </message>
+    <message>
+        <source>Exam item oculus is invalid</source>
+        <translation>Exam item oculus is invalid</translation>
+    </message>
+    <message>
+        <source>Exam item eyelid is invalid</source>
+        <translation>Exam item eyelid is invalid</translation>
+    </message>
+    <message>
+        <source>Exam media operation is unavailable</source>
+        <translation>Exam media operation is unavailable</translation>
+    </message>
 </context>
 <context>
     <name>QuickGuideWidget</name>
@@ -1142,6 +1385,34 @@ Please try again.</translation>
     <message>
         <source>Failed to save capture</source>
         <translation>Failed to save capture</translation>
+    </message>
+    <message>
+        <source>Patient is empty</source>
+        <translation>Patient is empty</translation>
+    </message>
+    <message>
+        <source>Exam creation failed</source>
+        <translation>Exam creation failed</translation>
+    </message>
+    <message>
+        <source>Patient is invalid</source>
+        <translation>Patient is invalid</translation>
+    </message>
+    <message>
+        <source>Patient creation failed</source>
+        <translation>Patient creation failed</translation>
+    </message>
+    <message>
+        <source>Capture is invalid</source>
+        <translation>Capture is invalid</translation>
+    </message>
+    <message>
+        <source>Capture is empty</source>
+        <translation>Capture is empty</translation>
+    </message>
+    <message>
+        <source>Capture session is empty</source>
+        <translation>Capture session is empty</translation>
     </message>
 </context>
 <context>

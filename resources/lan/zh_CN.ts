@@ -103,6 +103,67 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     </message>
 </context>
 <context>
+    <name>CaptureCoordinator</name>
+    <message>
+        <source>Failed to prepare exam for capture.</source>
+        <translation>准备采集所需的检查失败。</translation>
+    </message>
+    <message>
+        <source>Failed to prepare exam for description.</source>
+        <translation>准备描述所需的检查失败。</translation>
+    </message>
+    <message>
+        <source>No capture content to save.</source>
+        <translation>没有可保存的采集内容。</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureMediaDecoration</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>OS</source>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureSaveChoiceDialog</name>
+    <message>
+        <source>Image process</source>
+        <translation>图像处理</translation>
+    </message>
+    <message>
+        <source>Save as new patient</source>
+        <translation>保存为新患者</translation>
+    </message>
+    <message>
+        <source>Save to existing patient</source>
+        <translation>保存到已有患者</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>ClinicView</name>
     <message>
         <source>Unsaved changes</source>
@@ -171,6 +232,53 @@ ID：%2</translation>
     <message>
         <source>No</source>
         <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>EyelidGradePanel</name>
+    <message>
+        <source>Grade 0 ≈0%</source>
+        <translation>0级 ≈0%</translation>
+    </message>
+    <message>
+        <source>Grade 1 1%~≤25%</source>
+        <translation>1级 1%~≤25%</translation>
+    </message>
+    <message>
+        <source>Grade 2 26%~50%</source>
+        <translation>2级 26%~50%</translation>
+    </message>
+    <message>
+        <source>Grade 3 51%~75%</source>
+        <translation>3级 51%~75%</translation>
+    </message>
+    <message>
+        <source>Grade 4 &gt;75%</source>
+        <translation>4级 &gt;75%</translation>
+    </message>
+    <message>
+        <source>Confirm Grade</source>
+        <translation>确认分级</translation>
+    </message>
+    <message>
+        <source>Save Analysis</source>
+        <translation>保存分析</translation>
+    </message>
+    <message>
+        <source>Select Grade</source>
+        <translation>选择分级</translation>
+    </message>
+    <message>
+        <source>Grade %1</source>
+        <translation>%1级</translation>
+    </message>
+    <message>
+        <source>Show grading reference</source>
+        <translation>显示分级参考</translation>
+    </message>
+    <message>
+        <source>Hide grading reference</source>
+        <translation>隐藏分级参考</translation>
     </message>
 </context>
 <context>
@@ -678,6 +786,59 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>MeiboAnalysisService</name>
+    <message>
+        <source>Meibo analysis engine unavailable</source>
+        <translation>睑板腺分析引擎不可用</translation>
+    </message>
+    <message>
+        <source>Failed to read image: %1</source>
+        <translation>无法读取图像：%1</translation>
+    </message>
+    <message>
+        <source>Meibo analysis failed</source>
+        <translation>睑板腺分析失败</translation>
+    </message>
+</context>
+<context>
+    <name>MeiboAnalysisText</name>
+    <message>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Image quality is too low to calculate the meibomian gland dropout rate. Please capture the image again.</source>
+        <translation>图像质量过低，无法计算睑板腺缺失率。请重新拍摄图像。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>MeiboOverlayText</name>
+    <message>
+        <source>Analyzing...</source>
+        <translation>分析中...</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Not selected</source>
+        <translation>未选择</translation>
+    </message>
+    <message>
+        <source>Estimated Gland dropout: %1</source>
+        <translation>估计腺体缺失率：%1</translation>
+    </message>
+    <message>
+        <source>Grade: %1</source>
+        <translation>分级：%1</translation>
+    </message>
+</context>
+<context>
     <name>NimbrelUpgradeWidget</name>
     <message>
         <source>Firmware Upgrade</source>
@@ -1035,6 +1196,88 @@ Please try again.</source>
         <source>Oops! Your passwords don&apos;t match. Let&apos;s try that again?</source>
         <translation>两次输入的密码不一致，请重新输入。</translation>
     </message>
+    <message>
+        <source>Unsaved Meibomian Gland Analysis</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>The Meibomian gland analysis has not been saved.
+Save changes before leaving?</source>
+        <translation>睑板腺分析尚未保存。
+离开前是否保存更改？</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <translation>不保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Exam data source is unavailable</source>
+        <translation>检查数据源不可用</translation>
+    </message>
+    <message>
+        <source>Favorite data source is unavailable</source>
+        <translation>收藏数据源不可用</translation>
+    </message>
+    <message>
+        <source>Exam is empty</source>
+        <translation>检查为空</translation>
+    </message>
+    <message>
+        <source>Patient is empty</source>
+        <translation>患者为空</translation>
+    </message>
+    <message>
+        <source>Exam is invalid</source>
+        <translation>检查无效</translation>
+    </message>
+    <message>
+        <source>Exam creation failed</source>
+        <translation>检查创建失败</translation>
+    </message>
+    <message>
+        <source>Exam audio is invalid</source>
+        <translation>检查音频无效</translation>
+    </message>
+    <message>
+        <source>Audio is empty</source>
+        <translation>音频为空</translation>
+    </message>
+    <message>
+        <source>Favorite is invalid</source>
+        <translation>收藏无效</translation>
+    </message>
+    <message>
+        <source>Exam item is empty</source>
+        <translation>检查项为空</translation>
+    </message>
+    <message>
+        <source>Exam item grade is invalid</source>
+        <translation>检查项分级无效</translation>
+    </message>
+    <message>
+        <source>Failed to save the analysis. Please try again.</source>
+        <translation>保存分析失败，请重试。</translation>
+    </message>
+    <message>
+        <source>Exam item oculus is invalid</source>
+        <translation>检查项眼别无效</translation>
+    </message>
+    <message>
+        <source>Exam item eyelid is invalid</source>
+        <translation>检查项眼睑无效</translation>
+    </message>
+    <message>
+        <source>Exam media operation is unavailable</source>
+        <translation>检查媒体操作不可用</translation>
+    </message>
 </context>
 <context>
     <name>QuickGuideWidget</name>
@@ -1142,6 +1385,34 @@ Please try again.</source>
     <message>
         <source>Failed to save capture</source>
         <translation>保存采集内容失败</translation>
+    </message>
+    <message>
+        <source>Patient is empty</source>
+        <translation>采集数据源不可用</translation>
+    </message>
+    <message>
+        <source>Exam creation failed</source>
+        <translation>创建检查失败</translation>
+    </message>
+    <message>
+        <source>Patient is invalid</source>
+        <translation>患者信息无效</translation>
+    </message>
+    <message>
+        <source>Patient creation failed</source>
+        <translation>创建患者失败</translation>
+    </message>
+    <message>
+        <source>Capture is invalid</source>
+        <translation>采集记录无效</translation>
+    </message>
+    <message>
+        <source>Capture is empty</source>
+        <translation>采集记录为空</translation>
+    </message>
+    <message>
+        <source>Capture session is empty</source>
+        <translation>采集会话为空</translation>
     </message>
 </context>
 <context>
