@@ -481,6 +481,9 @@ KeptQuery QuorDBManager::executeKeptQuery(const QString& sql, const QVariantMap&
             m_keptReads.erase(found);
         auto kept = std::make_shared<KeptQuery::Kept>();
         kept->query = QSqlQuery(m_database);
+        // Read forward only: a scrollable result would set up a row cache
+        // at every run.
+        kept->query.setForwardOnly(true);
         if (!kept->query.prepare(sql)) {
             m_lastResultCode = primaryResultCode(kept->query.lastError());
             reportError(QStringLiteral("SQL语句准备失败: ") + driverText(kept->query.lastError())
@@ -502,10 +505,11 @@ KeptQuery QuorDBManager::executeKeptQuery(const QString& sql, const QVariantMap&
                     + sql);
         // A statement that failed is prepared afresh next time; this caller
         // still sees the failed run.
+        QSqlQuery failed = std::move(query);
         m_keptReads.erase(found);
         if (m_inTransaction)
             transactionLostUnlocked();
-        return KeptQuery(query);
+        return KeptQuery(std::move(failed));
     }
     kept->lent = true;
     return KeptQuery(kept);

@@ -107,8 +107,8 @@ public:
     // As executeQuery, through a statement kept prepared for the next run of
     // the same text: preparing costs more than running a short indexed
     // read. For fixed texts read often; the rows are read while the result
-    // lives. A text already being read (a nested read of the same text)
-    // gets a statement of its own.
+    // lives, forward only (next, never seek or first). A text already being
+    // read (a nested read of the same text) gets a statement of its own.
     KeptQuery executeKeptQuery(const QString& sql, const QVariantMap& params = {});
     bool executeInTransaction(const QString& sql, const QVariantMap& params = {});
     bool executeStatement(const QString& sql, const QVariantMap& params = {});
