@@ -157,8 +157,8 @@ QString idsJson(const QList<qint64>& ids)
 // The last statement changed exactly one row.
 bool changedExactlyOneRow()
 {
-    QSqlQuery query = db().executeQuery(QStringLiteral("SELECT changes()"));
-    if (!ran(query) || !query.next())
+    quordb::KeptQuery query = db().executeKeptQuery(QStringLiteral("SELECT changes()"));
+    if (!ran(query.query()) || !query.next())
         return false;
     const qint64 changes = query.value(0).toLongLong();
     return changes == 1 && !query.next() && !query.lastError().isValid();
@@ -257,10 +257,10 @@ bool BackgroundScanStore::loadState(BackgroundScanState& state, bool& found)
 {
     state = BackgroundScanState();
     found = false;
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT scope, cycle_id, phase, page, parent_remote_id, cursor, payload, started_at, "
                        "updated_at, completed_at FROM background_scan_state WHERE id = 1"));
-    if (!ran(query))
+    if (!ran(query.query()))
         return false;
     if (!query.next())
         return !query.lastError().isValid();
@@ -534,10 +534,10 @@ qint64 BackgroundScanStore::countItems(const BackgroundScanState& state, const Q
     ok = false;
     if (!hasCycle(state) || !isValidKind(kind))
         return -1;
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT COUNT(*) FROM background_scan_items WHERE cycle_id = :cycle_id AND kind = :kind"),
         {{QStringLiteral("cycle_id"), state.cycleId}, {QStringLiteral("kind"), kind}});
-    if (!ran(query) || !query.next())
+    if (!ran(query.query()) || !query.next())
         return -1;
     const qint64 count = query.value(0).toLongLong();
     if (query.next() || query.lastError().isValid())
@@ -552,11 +552,11 @@ bool BackgroundScanStore::nextDetail(const BackgroundScanState& state, const QSt
     candidate = BackgroundScanCandidate();
     if (!hasCycle(state) || !isValidKind(kind))
         return false;
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT remote_id, parent_remote_id FROM background_scan_items WHERE cycle_id = :cycle_id AND "
                        "kind = :kind AND canonical = 1 AND applied = 0 ORDER BY remote_id ASC LIMIT 1"),
         {{QStringLiteral("cycle_id"), state.cycleId}, {QStringLiteral("kind"), kind}});
-    if (!ran(query))
+    if (!ran(query.query()))
         return false;
     if (!query.next())
         return !query.lastError().isValid();
@@ -574,11 +574,11 @@ bool BackgroundScanStore::nextListedPatient(const BackgroundScanState& state, qi
     remoteId = 0;
     if (!hasCycle(state) || afterRemoteId < 0)
         return false;
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT remote_id FROM background_scan_items WHERE cycle_id = :cycle_id AND kind = 'patient' "
                        "AND canonical = 1 AND applied = 1 AND remote_id > :after ORDER BY remote_id ASC LIMIT 1"),
         {{QStringLiteral("cycle_id"), state.cycleId}, {QStringLiteral("after"), afterRemoteId}});
-    if (!ran(query))
+    if (!ran(query.query()))
         return false;
     if (!query.next())
         return !query.lastError().isValid();
@@ -617,7 +617,7 @@ bool BackgroundScanStore::nextDeletionCandidate(const BackgroundScanState& state
     // The walk goes along the table's own key from the cursor on (CROSS JOIN
     // keeps SQLite from walking every registry row of the type instead), so
     // each step reads only the rows between two candidates.
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT t.id, r.remote_id FROM %1 t CROSS JOIN sync_registry r ON r.local_id = t.id AND "
                        "r.entity_type = :type WHERE t.id > :cursor AND t.is_deleted = 0 AND r.owner_uid = :owner AND "
                        "r.data_version = :version AND r.remote_id > 0 AND NOT EXISTS (SELECT 1 FROM "
@@ -627,7 +627,7 @@ bool BackgroundScanStore::nextDeletionCandidate(const BackgroundScanState& state
         candidateParams(state, {{QStringLiteral("type"), table},
                                 {QStringLiteral("cycle_id"), state.cycleId},
                                 {QStringLiteral("kind"), kind}}));
-    return readCandidate(query, candidate);
+    return readCandidate(query.query(), candidate);
 }
 
 bool BackgroundScanStore::nextExamMediaCheck(const BackgroundScanState& state, BackgroundScanCandidate& candidate)
@@ -636,12 +636,12 @@ bool BackgroundScanStore::nextExamMediaCheck(const BackgroundScanState& state, B
     if (!hasCycle(state))
         return false;
     // Along the exams' key from the cursor on, as above.
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT e.id, r.remote_id FROM exams e CROSS JOIN sync_registry r ON r.local_id = e.id AND "
                        "r.entity_type = 'exams' WHERE e.id > :cursor AND e.is_deleted = 0 AND r.owner_uid = :owner AND "
                        "r.data_version = :version AND r.remote_id > 0 ORDER BY e.id ASC LIMIT 1"),
         candidateParams(state));
-    return readCandidate(query, candidate);
+    return readCandidate(query.query(), candidate);
 }
 
 bool BackgroundScanStore::nextFavoriteCheck(const BackgroundScanState& state, BackgroundScanCandidate& candidate)
@@ -652,14 +652,14 @@ bool BackgroundScanStore::nextFavoriteCheck(const BackgroundScanState& state, Ba
     // Along the favourites' key from the cursor on, as above (the unary "+"
     // keeps SQLite from reading all of the user's favourites through their
     // owner index and sorting them at every step).
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT f.id, r.remote_id, er.remote_id FROM favorites f CROSS JOIN sync_registry r ON "
                        "r.local_id = f.id AND r.entity_type = 'favorites' CROSS JOIN sync_registry er ON "
                        "er.local_id = f.exam_id AND er.entity_type = 'exams' WHERE f.id > :cursor AND f.is_deleted = 0 "
                        "AND +f.create_by_id = :owner AND r.owner_uid = :owner AND r.data_version = :version AND "
                        "r.remote_id > 0 AND er.remote_id > 0 ORDER BY f.id ASC LIMIT 1"),
         candidateParams(state));
-    if (!ran(query))
+    if (!ran(query.query()))
         return false;
     if (!query.next())
         return !query.lastError().isValid();

@@ -41,7 +41,7 @@ QList<QPair<QString, QString>> subtreeOf(const QString& table)
 
 bool isReferenced(const QString& path, bool* failed)
 {
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT 1 FROM exam_items WHERE item_local_path = :path OR render_source_local_path = :path "
                        "LIMIT 1"),
         {{QStringLiteral("path"), path}});
@@ -101,7 +101,7 @@ void sweepLocalFileCleanup(const QString& root)
 
     QStringList queued;
     {
-        QSqlQuery query = db().executeQuery(QStringLiteral("SELECT path FROM local_file_cleanup"));
+        quordb::KeptQuery query = db().executeKeptQuery(QStringLiteral("SELECT path FROM local_file_cleanup"));
         if (!query.isActive() || query.lastError().isValid())
             return;
         while (query.next())

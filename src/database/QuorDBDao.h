@@ -183,7 +183,7 @@ bool QuorDBDao<T>::saveOrUpdate(T& entity)
     }
     bool exists = false;
     {
-        QSqlQuery query = db().executeQuery(
+        quordb::KeptQuery query = db().executeKeptQuery(
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :%3").arg(table, m_primaryKey, m_primaryKey),
             keyParams(m_primaryKey, entity.id()));
         if (!query.isActive() || query.lastError().isValid() || !query.next())
@@ -248,11 +248,11 @@ T QuorDBDao<T>::findById(const QString& id)
         fail(QStringLiteral("数据库连接无效"));
         return T();
     }
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = :%3").arg(table, m_primaryKey, m_primaryKey),
         keyParams(m_primaryKey, id));
     if (query.isActive() && query.next())
-        return createEntityFromQuery(query);
+        return createEntityFromQuery(query.query());
     return T();
 }
 
@@ -398,7 +398,7 @@ bool QuorDBDao<T>::deleteChildRows(const QString& table, const QString& parentId
         const QVariantMap parentParam{{QStringLiteral("parent_id"), parentId}};
         QStringList childIds;
         {
-            QSqlQuery query = db().executeQuery(
+            quordb::KeptQuery query = db().executeKeptQuery(
                 QStringLiteral("SELECT id FROM %1 WHERE %2 = :parent_id").arg(relation.childTable, relation.foreignKey),
                 parentParam);
             if (!query.isActive() || query.lastError().isValid())

@@ -198,6 +198,7 @@ void QuorDBManager::closeConnection()
         ++m_databaseGeneration;
         // The kept statements belong to this connection.
         m_preparedWrites.clear();
+        m_keptReads.clear();
         if (m_database.isValid() && m_database.isOpen())
             m_database.close();
         m_database = QSqlDatabase();
@@ -397,6 +398,121 @@ bool QuorDBManager::runForOutcome(const QString& sql, const QVariantMap& params,
     if (changed)
         *changed = query.numRowsAffected();
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Kept reads
+
+struct KeptQuery::Kept
+{
+    QSqlQuery query;
+    QStringList parameters;
+    // Lent to a caller (a live KeptQuery reads through it).
+    bool lent = false;
+};
+
+KeptQuery::KeptQuery(std::shared_ptr<Kept> kept)
+    : m_kept(std::move(kept))
+    , m_query(&m_kept->query)
+{
+}
+
+KeptQuery::KeptQuery(QSqlQuery query)
+    : m_own(std::make_unique<QSqlQuery>(std::move(query)))
+    , m_query(m_own.get())
+{
+}
+
+KeptQuery::KeptQuery(KeptQuery&& other) noexcept
+    : m_kept(std::move(other.m_kept))
+    , m_own(std::move(other.m_own))
+    , m_query(std::exchange(other.m_query, nullptr))
+{
+}
+
+KeptQuery& KeptQuery::operator=(KeptQuery&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_kept = std::move(other.m_kept);
+        m_own = std::move(other.m_own);
+        m_query = std::exchange(other.m_query, nullptr);
+    }
+    return *this;
+}
+
+KeptQuery::~KeptQuery()
+{
+    release();
+}
+
+void KeptQuery::release()
+{
+    if (m_kept) {
+        // Reset, so that the statement holds no read open between runs.
+        m_kept->query.finish();
+        m_kept->lent = false;
+        m_kept.reset();
+    }
+    m_own.reset();
+    m_query = nullptr;
+}
+
+namespace {
+
+// More distinct read texts than this are not kept.
+constexpr std::size_t kMaxKeptReads = 256;
+
+}  // namespace
+
+KeptQuery QuorDBManager::executeKeptQuery(const QString& sql, const QVariantMap& params)
+{
+    Lock lock(this);
+    if (!isUsableFromCaller() || transactionLostUnlocked())
+        return KeptQuery(prepareAndExec(sql, params));
+    const QStringList parameters = params.keys();
+    auto found = m_keptReads.find(sql);
+    if (found != m_keptReads.end() && found->second->lent) {
+        // A nested read of the same text: the kept statement is in use.
+        return KeptQuery(prepareAndExec(sql, params));
+    }
+    if (found == m_keptReads.end() || found->second->parameters != parameters) {
+        if (found != m_keptReads.end())
+            m_keptReads.erase(found);
+        auto kept = std::make_shared<KeptQuery::Kept>();
+        kept->query = QSqlQuery(m_database);
+        // Read forward only: a scrollable result would set up a row cache
+        // at every run.
+        kept->query.setForwardOnly(true);
+        if (!kept->query.prepare(sql)) {
+            m_lastResultCode = primaryResultCode(kept->query.lastError());
+            reportError(QStringLiteral("SQL语句准备失败: ") + driverText(kept->query.lastError())
+                        + QStringLiteral(" SQL: ") + sql);
+            return KeptQuery(std::move(kept->query));
+        }
+        kept->parameters = parameters;
+        if (m_keptReads.size() >= kMaxKeptReads)
+            m_keptReads.clear();
+        found = m_keptReads.emplace(sql, std::move(kept)).first;
+    }
+    const std::shared_ptr<KeptQuery::Kept> kept = found->second;
+    QSqlQuery& query = kept->query;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec()) {
+        m_lastResultCode = primaryResultCode(query.lastError());
+        reportError(QStringLiteral("查询执行失败: ") + driverText(query.lastError()) + QStringLiteral(" SQL: ")
+                    + sql);
+        // A statement that failed is prepared afresh next time; this caller
+        // still sees the failed run.
+        QSqlQuery failed = std::move(query);
+        m_keptReads.erase(found);
+        if (m_inTransaction)
+            transactionLostUnlocked();
+        return KeptQuery(std::move(failed));
+    }
+    kept->lent = true;
+    return KeptQuery(kept);
 }
 
 bool QuorDBManager::succeeded(const QSqlQuery& query) const

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 class QThread;
@@ -41,6 +43,44 @@ struct SchemaMigration
     QString description;
 };
 
+// A read run through a statement the manager keeps prepared for the next
+// run of the same text (QuorDBManager::executeKeptQuery). It reads like the
+// QSqlQuery it wraps while it lives; when it goes, the statement is reset
+// (no read stays open) and handed back. Move-only, and used on the thread
+// that owns the connection, like every statement.
+class KeptQuery
+{
+public:
+    KeptQuery(KeptQuery&& other) noexcept;
+    KeptQuery& operator=(KeptQuery&& other) noexcept;
+    KeptQuery(const KeptQuery&) = delete;
+    KeptQuery& operator=(const KeptQuery&) = delete;
+    ~KeptQuery();
+
+    QSqlQuery& query() { return *m_query; }
+    const QSqlQuery& query() const { return *m_query; }
+
+    bool next() { return m_query->next(); }
+    QVariant value(int index) const { return m_query->value(index); }
+    QVariant value(const QString& name) const { return m_query->value(name); }
+    bool isNull(int index) const { return m_query->isNull(index); }
+    bool isActive() const { return m_query->isActive(); }
+    QSqlError lastError() const { return m_query->lastError(); }
+
+private:
+    friend class QuorDBManager;
+    struct Kept;
+    // A kept statement (shared with the manager's cache), or a statement of
+    // its own when the kept one was busy or could not be used.
+    explicit KeptQuery(std::shared_ptr<Kept> kept);
+    explicit KeptQuery(QSqlQuery query);
+    void release();
+
+    std::shared_ptr<Kept> m_kept;
+    std::unique_ptr<QSqlQuery> m_own;
+    QSqlQuery* m_query = nullptr;
+};
+
 // Owns the one SQLite connection of the running client (the per-server
 // cache file). Every statement of the program runs through it with named
 // bound values; it keeps the one transaction that may be open at a time and
@@ -64,6 +104,12 @@ public:
     // Statements. Parameter names are given without the leading colon.
     bool execute(const QString& sql);
     QSqlQuery executeQuery(const QString& sql, const QVariantMap& params = {});
+    // As executeQuery, through a statement kept prepared for the next run of
+    // the same text: preparing costs more than running a short indexed
+    // read. For fixed texts read often; the rows are read while the result
+    // lives, forward only (next, never seek or first). A text already being
+    // read (a nested read of the same text) gets a statement of its own.
+    KeptQuery executeKeptQuery(const QString& sql, const QVariantMap& params = {});
     bool executeInTransaction(const QString& sql, const QVariantMap& params = {});
     bool executeStatement(const QString& sql, const QVariantMap& params = {});
 
@@ -190,6 +236,9 @@ private:
         QStringList parameters;
     };
     std::unordered_map<QString, PreparedWrite> m_preparedWrites;
+    // Prepared reads, lent out one at a time (see KeptQuery). Dropped with
+    // the connection; a statement whose run failed is prepared afresh.
+    std::unordered_map<QString, std::shared_ptr<KeptQuery::Kept>> m_keptReads;
     // `changed` (optional) receives the number of rows the statement changed.
     bool runForOutcome(const QString& sql, const QVariantMap& params = {}, int* changed = nullptr);
 };

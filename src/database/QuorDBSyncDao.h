@@ -193,7 +193,7 @@ bool QuorDBSyncDao<T>::createWithSync(T& entity, SyncCallback callback, BeforeCo
     {
         // A soft-deleted row with this id, or a registry row of any owner
         // or data version, also holds the identity.
-        QSqlQuery query = this->db().executeQuery(
+        quordb::KeptQuery query = this->db().executeKeptQuery(
             QStringLiteral("SELECT 1 FROM %1 WHERE id = :id UNION ALL SELECT 1 FROM sync_registry WHERE entity_type "
                            "= :type AND local_id = :id LIMIT 1")
                 .arg(table),
@@ -257,7 +257,7 @@ bool QuorDBSyncDao<T>::deleteWithSync(const QString& localId, SyncCallback callb
     bool rowExists = false;
     bool registryExists = false;
     {
-        QSqlQuery query = this->db().executeQuery(
+        quordb::KeptQuery query = this->db().executeKeptQuery(
             QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1 WHERE id=:id), EXISTS(SELECT 1 FROM sync_registry WHERE "
                            "entity_type=:type AND local_id=:id)")
                 .arg(table),
@@ -358,7 +358,7 @@ bool QuorDBSyncDao<T>::hasLiveParent(const T& entity)
     const bool examParent = type == QLatin1String("exams");
     QString patientId;
     {
-        QSqlQuery query = this->db().executeQuery(
+        quordb::KeptQuery query = this->db().executeKeptQuery(
             examParent ? QStringLiteral("SELECT e.id, e.patient_id FROM exams e JOIN patients p ON p.id = e.patient_id "
                                         "WHERE e.id = :id AND e.is_deleted = 0 AND p.is_deleted = 0")
                        : QStringLiteral("SELECT id, '' FROM %1 WHERE id = :id AND is_deleted = 0").arg(type),

@@ -261,11 +261,11 @@ bool SyncRegistryStore::isInCurrentContext(const QString& entityType, const QStr
 {
     if (entityType.isEmpty() || localId.isEmpty())
         return false;
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT sync_status, owner_uid, data_version FROM sync_registry WHERE local_id = :local_id AND "
                        "entity_type = :entity_type"),
         rowKey(entityType, localId));
-    if (!ran(query) || !query.next())
+    if (!ran(query.query()) || !query.next())
         return false;
     if (query.value(0).toString() == kSynced)
         return true;
@@ -293,11 +293,11 @@ bool SyncRegistryStore::registerPendingCreate(const QString& entityType, const Q
         params, insideTransaction);
     if (!inserted)
         return false;
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT owner_uid, data_version FROM sync_registry WHERE local_id = :local_id AND entity_type = "
                        ":entity_type"),
         rowKey(entityType, localId));
-    if (!ran(query) || !query.next())
+    if (!ran(query.query()) || !query.next())
         return false;
     return query.value(0).toLongLong() == m_ownerUid && query.value(1).toString() == m_dataVersion;
 }
@@ -354,11 +354,11 @@ bool SyncRegistryStore::removeChildrenOf(const QString& entityType, const QStrin
                              {QStringLiteral("parent_local_id"), localId}};
     QList<QPair<QString, QString>> children;
     {
-        QSqlQuery query = db().executeQuery(
+        quordb::KeptQuery query = db().executeKeptQuery(
             QStringLiteral("SELECT local_id, entity_type FROM sync_registry WHERE parent_local_id = :parent_local_id "
                            "AND parent_entity_type = :parent_entity_type"),
             parent);
-        if (!ran(query))
+        if (!ran(query.query()))
             return false;
         while (query.next())
             children.append({query.value(1).toString(), query.value(0).toString()});
@@ -401,11 +401,11 @@ bool SyncRegistryStore::upsertSynced(const QString& entityType, const QString& l
         params);
     if (!written)
         return false;
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT remote_id, sync_status, parent_entity_type, parent_local_id FROM sync_registry WHERE "
                        "local_id = :local_id AND entity_type = :entity_type"),
         rowKey(entityType, localId));
-    if (!ran(query) || !query.next())
+    if (!ran(query.query()) || !query.next())
         return false;
     return query.value(0).toLongLong() == remoteId && query.value(1).toString() == kSynced
            && query.value(2).toString() == parentType && query.value(3).toString() == parentId;
@@ -470,12 +470,12 @@ bool SyncRegistryStore::isDispatchable(const QString& entityType, const QString&
 {
     if (entityType.isEmpty() || localId.isEmpty())
         return false;
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT 1 FROM sync_registry r WHERE r.entity_type = :entity_type AND r.local_id = :local_id "
                        "AND %1")
             .arg(dispatchableCondition(entityType)),
         rowKey(entityType, localId));
-    return ran(query) && query.next();
+    return ran(query.query()) && query.next();
 }
 
 QString SyncRegistryStore::operationId(const QString& entityType, const QString& localId)
@@ -545,12 +545,12 @@ bool SyncRegistryStore::isOperationCurrent(const QString& entityType, const QStr
     params.insert(QStringLiteral("operation_id"), operationId);
     params.insert(QStringLiteral("owner_uid"), m_ownerUid);
     params.insert(QStringLiteral("data_version"), m_dataVersion);
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT 1 FROM sync_registry WHERE entity_type = :entity_type AND local_id = :local_id AND "
                        "operation_id = :operation_id AND request_payload != '' AND owner_uid = :owner_uid AND "
                        "data_version = :data_version"),
         params);
-    return ran(query) && query.next();
+    return ran(query.query()) && query.next();
 }
 
 bool SyncRegistryStore::updateRequestPayload(const QString& entityType, const QString& localId,
@@ -660,55 +660,55 @@ SyncRegistryRecord SyncRegistryStore::entry(const QString& entityType, const QSt
 {
     if (entityType.isEmpty() || localId.isEmpty())
         return {};
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT * FROM sync_registry WHERE entity_type = :entity_type AND local_id = :local_id"),
         rowKey(entityType, localId));
-    if (!ran(query) || !query.next())
+    if (!ran(query.query()) || !query.next())
         return {};
-    return recordFromQuery(query);
+    return recordFromQuery(query.query());
 }
 
 QString SyncRegistryStore::localIdForRemote(const QString& entityType, qint64 remoteId)
 {
     if (entityType.isEmpty() || remoteId <= 0)
         return QString();
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         // "remote_id > 0" lets SQLite use the partial index of server ids
         // (it cannot prove it of a bound value); without it every lookup
         // walks all rows of the type.
         QStringLiteral("SELECT local_id FROM sync_registry WHERE entity_type = :entity_type AND remote_id = :remote_id "
                        "AND remote_id > 0"),
         {{QStringLiteral("entity_type"), entityType}, {QStringLiteral("remote_id"), remoteId}});
-    return ran(query) && query.next() ? query.value(0).toString() : QString();
+    return ran(query.query()) && query.next() ? query.value(0).toString() : QString();
 }
 
 qint64 SyncRegistryStore::remoteIdForLocal(const QString& entityType, const QString& localId)
 {
     if (entityType.isEmpty() || localId.isEmpty())
         return 0;
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT remote_id FROM sync_registry WHERE entity_type = :entity_type AND local_id = :local_id"),
         rowKey(entityType, localId));
-    return ran(query) && query.next() ? query.value(0).toLongLong() : 0;
+    return ran(query.query()) && query.next() ? query.value(0).toLongLong() : 0;
 }
 
 QString SyncRegistryStore::syncStatus(const QString& entityType, const QString& localId)
 {
     if (entityType.isEmpty() || localId.isEmpty())
         return QString();
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT sync_status FROM sync_registry WHERE entity_type = :entity_type AND local_id = "
                        ":local_id"),
         rowKey(entityType, localId));
-    return ran(query) && query.next() ? query.value(0).toString() : QString();
+    return ran(query.query()) && query.next() ? query.value(0).toString() : QString();
 }
 
 bool SyncRegistryStore::unsyncedCount()
 {
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT COUNT(*) FROM sync_registry WHERE sync_status IN ('pending_create','pending_update',"
                        "'pending_delete','syncing','online_reserved','error')"));
-    return ran(query) && query.next() && query.value(0).toLongLong() > 0;
+    return ran(query.query()) && query.next() && query.value(0).toLongLong() > 0;
 }
 
 bool SyncRegistryStore::setMetadataTime(const QString& column, const QString& entityType, const QString& time)
@@ -766,14 +766,14 @@ void SyncRegistryStore::scheduleRetry(const QString& entityType, const QString& 
 
 QDateTime SyncRegistryStore::earliestRetryTime()
 {
-    QSqlQuery query = db().executeQuery(
+    quordb::KeptQuery query = db().executeKeptQuery(
         QStringLiteral("SELECT MIN(next_retry_at) FROM sync_registry WHERE owner_uid = :owner_uid AND data_version = "
                        ":data_version AND sync_status IN ('pending_create','pending_update','pending_delete') AND "
                        "next_retry_at > :now"),
         {{QStringLiteral("owner_uid"), m_ownerUid},
          {QStringLiteral("data_version"), m_dataVersion},
          {QStringLiteral("now"), retryNow()}});
-    if (!ran(query) || !query.next() || query.value(0).isNull())
+    if (!ran(query.query()) || !query.next() || query.value(0).isNull())
         return QDateTime();
     const QDateTime time = QDateTime::fromString(query.value(0).toString(), Qt::ISODate);
     return time.isValid() ? time.toLocalTime() : QDateTime();
@@ -797,9 +797,9 @@ bool SyncRegistryStore::recoverInterrupted()
 
     QList<RowStatus> rows;
     {
-        QSqlQuery query = db().executeQuery(QStringLiteral(
+        quordb::KeptQuery query = db().executeKeptQuery(QStringLiteral(
             "SELECT local_id, entity_type, previous_status FROM sync_registry WHERE sync_status = 'syncing'"));
-        if (!ran(query))
+        if (!ran(query.query()))
             return false;
         while (query.next())
             rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
@@ -822,10 +822,10 @@ bool SyncRegistryStore::recoverErrors()
 {
     QList<RowStatus> rows;
     {
-        QSqlQuery query = db().executeQuery(
+        quordb::KeptQuery query = db().executeKeptQuery(
             QStringLiteral("SELECT local_id, entity_type, previous_status FROM sync_registry WHERE sync_status = "
                            "'error' AND COALESCE(previous_status,'') != 'unverified_identity'"));
-        if (!ran(query))
+        if (!ran(query.query()))
             return false;
         while (query.next())
             rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
@@ -849,7 +849,7 @@ QList<SyncRegistryRecord> SyncRegistryStore::duplicateImportCandidates()
 {
     QStringList ids;
     {
-        QSqlQuery query = db().executeQuery(
+        quordb::KeptQuery query = db().executeKeptQuery(
             QStringLiteral(
                 "SELECT r.local_id FROM sync_registry r JOIN exam_items m ON m.id = r.local_id WHERE r.entity_type = "
                 "'exam_items' AND r.sync_status = 'error' AND r.previous_status = 'pending_create' AND r.remote_id = 0 "
@@ -861,7 +861,7 @@ QList<SyncRegistryRecord> SyncRegistryStore::duplicateImportCandidates()
             {{QStringLiteral("owner_uid"), m_ownerUid},
              {QStringLiteral("data_version"), m_dataVersion},
              {QStringLiteral("marker"), kDuplicateMarker}});
-        if (!ran(query))
+        if (!ran(query.query()))
             return {};
         while (query.next())
             ids.append(query.value(0).toString());

@@ -14,6 +14,7 @@
 #include "services/RemotePage.h"
 #include "services/RemoteReadContext.h"
 #include "database/SyncRegistryStore.h"
+#include "sync/BackgroundScanAnswers.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -367,7 +368,7 @@ void FavoriteService::pullFavorites(int page, int limit, qint64 batchId, ScanPag
     QPointer<RestRequest> sending(request);
     QPointer<FavoriteService> self(this);
     quordb::connectRequestAnswers(request, this,
-            [self, sending, context, page, limit, batchId, answer](const QJsonDocument& document) {
+            [self, sending, context, page, limit, batchId, answer, callback](const QJsonDocument& document) {
                 const bool contextValid = sending && sending->isContextValid();
                 if (!self || !contextValid || !context.isCurrent()) {
                     answer(RemoteScanPage());
@@ -411,6 +412,9 @@ void FavoriteService::pullFavorites(int page, int limit, qint64 batchId, ScanPag
                     for (int i = 0; committed && i < parsed.items.size(); ++i)
                         committed = self->applyRemoteFavorite(parsed.items.at(i).toObject(), localIds.at(i),
                                                               context.uid, batchId, guard);
+                    // The background scan's record of the page commits with it.
+                    if (committed)
+                        quordb::recordScanPageInTransaction(callback, parsed);
                     committed = committed && guard.commit();
                 }
                 const bool stillCurrent =

@@ -61,13 +61,13 @@ bool applyRemoteEntity(QuorDBSyncDao<T>& dao, QuorDBTransactionGuard& guard, T& 
 
     QString localId;
     {
-        QSqlQuery query = db.executeQuery(
+        KeptQuery query = db.executeKeptQuery(
             // "remote_id > 0" lets SQLite use the partial index of server ids;
             // without it every lookup walks all rows of the type.
             QStringLiteral("SELECT local_id FROM sync_registry WHERE entity_type = :type AND remote_id = :remote AND "
                            "remote_id > 0"),
             {{QStringLiteral("type"), type}, {QStringLiteral("remote"), remoteId}});
-        if (!ran(query))
+        if (!ran(query.query()))
             return false;
         localId = query.next() ? query.value(0).toString() : entity.id();
     }
@@ -87,10 +87,10 @@ bool applyRemoteEntity(QuorDBSyncDao<T>& dao, QuorDBTransactionGuard& guard, T& 
         } else {
             // The server id maps to a row that no longer exists, or the
             // caller's id is taken in the registry: not ours to recreate.
-            QSqlQuery query = db.executeQuery(
+            KeptQuery query = db.executeKeptQuery(
                 QStringLiteral("SELECT 1 FROM sync_registry WHERE entity_type = :type AND local_id = :id"),
                 {{QStringLiteral("type"), type}, {QStringLiteral("id"), localId}});
-            if (!ran(query) || query.next())
+            if (!ran(query.query()) || query.next())
                 return false;
         }
     } else {

@@ -9,6 +9,7 @@
 #include "services/RemoteEntityMerge.h"
 #include "services/RemotePage.h"
 #include "services/RemoteReadContext.h"
+#include "sync/BackgroundScanAnswers.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -269,7 +270,7 @@ void TemplateService::pullTemplates(int page, int limit, qint64 batchId, ScanPag
     QPointer<RestRequest> sending(request);
     QPointer<TemplateService> self(this);
     quordb::connectRequestAnswers(request, this,
-            [self, sending, context, page, limit, batchId, answer](const QJsonDocument& document) {
+            [self, sending, context, page, limit, batchId, answer, callback](const QJsonDocument& document) {
                 const bool contextValid = sending && sending->isContextValid();
                 if (!self || !contextValid || !context.isCurrent()) {
                     answer(RemoteScanPage());
@@ -299,6 +300,9 @@ void TemplateService::pullTemplates(int page, int limit, qint64 batchId, ScanPag
                             continue;
                         committed = self->applyRemoteTemplate(item, context.uid, batchId, guard);
                     }
+                    // The background scan's record of the page commits with it.
+                    if (committed)
+                        quordb::recordScanPageInTransaction(callback, parsed);
                     committed = committed && guard.commit();
                 }
                 const bool stillCurrent = QuorDBSyncManager::instance().remoteReadsEpoch() == context.epoch;

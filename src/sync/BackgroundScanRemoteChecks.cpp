@@ -216,7 +216,7 @@ void BackgroundScanCoordinator::checkExamMedia(const BackgroundScanCandidate& ca
     // registry rows that tell a later change (see unchanged()) as they are
     // now. The walk starts at the exam's items (CROSS JOIN): SQLite would
     // otherwise go through every registry row of the type.
-    QSqlQuery query = QuorDBManager::instance().executeQuery(
+    quordb::KeptQuery query = QuorDBManager::instance().executeKeptQuery(
         QStringLiteral("SELECT i.id, sr.remote_id, sr.local_revision, sr.operation_id, sr.synced_at FROM exam_items i "
                        "CROSS JOIN sync_registry sr ON sr.local_id = i.id AND sr.entity_type = 'exam_items' WHERE "
                        "i.exam_id = :exam AND i.is_deleted = 0 AND sr.remote_id > 0 ORDER BY i.id"),

@@ -77,8 +77,8 @@ QString localColumn(const char* sql, const QString& id)
 {
     if (id.isEmpty())
         return QString();
-    QSqlQuery query =
-        QuorDBManager::instance().executeQuery(QString::fromLatin1(sql), {{QStringLiteral("id"), id}});
+    quordb::KeptQuery query =
+        QuorDBManager::instance().executeKeptQuery(QString::fromLatin1(sql), {{QStringLiteral("id"), id}});
     return query.isActive() && query.next() ? query.value(0).toString() : QString();
 }
 
@@ -111,7 +111,7 @@ PendingWork pendingWork()
     PendingWork work;
     const SyncRegistryStore& store = registry();
     const QString now = SyncRegistryStore::storedRetryTime(utils::Clock::now());
-    QSqlQuery query = QuorDBManager::instance().executeQuery(
+    quordb::KeptQuery query = QuorDBManager::instance().executeKeptQuery(
         QStringLiteral("SELECT MAX(COALESCE(next_retry_at, '') = '' OR next_retry_at <= :now), MIN(CASE WHEN "
                        "next_retry_at > :now THEN next_retry_at END) FROM sync_registry WHERE sync_status IN "
                        "('pending_create','pending_update','pending_delete') AND owner_uid = :owner_uid AND "

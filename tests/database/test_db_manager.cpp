@@ -78,6 +78,9 @@ private slots:
     void executeStatementRefusedOutsideTransaction();
     void executeInTransactionRollsBackItsOwnFailure();
     void writeStatementsRunAgainWithFreshValues();
+    void keptReadsRunAgainWithFreshValues();
+    void keptReadStartsAfreshAfterAFailure();
+    void keptReadsDoNotOutliveTheConnection();
     void nestedBeginIsRefused();
     void guardRunsCallbacksOnlyAfterCommit();
     void guardDropsCallbacksWhenCommitFails();
@@ -228,6 +231,102 @@ void TestDbManager::writeStatementsRunAgainWithFreshValues()
     // The table can still be dropped with the statement kept.
     QVERIFY(db().execute(QStringLiteral("DROP TABLE w")));
     QVERIFY(!db().executeInTransaction(insert, {{QStringLiteral("a"), 9}}));
+}
+
+void TestDbManager::keptReadsRunAgainWithFreshValues()
+{
+    QVERIFY(db().execute(QStringLiteral("CREATE TABLE k (a INTEGER PRIMARY KEY, b TEXT)")));
+    QVERIFY(db().executeInTransaction(QStringLiteral("INSERT INTO k (a, b) VALUES (1, 'one'), (2, 'two')")));
+    const QString select = QStringLiteral("SELECT b FROM k WHERE a >= :a ORDER BY a");
+    const auto first = [&](int a) {
+        quordb::KeptQuery query = db().executeKeptQuery(select, {{QStringLiteral("a"), a}});
+        return query.isActive() && query.next() ? query.value(0).toString() : QStringLiteral("(none)");
+    };
+    QCOMPARE(first(1), QStringLiteral("one"));
+    // New values bound, and rows written since, are seen.
+    QCOMPARE(first(2), QStringLiteral("two"));
+    QVERIFY(db().executeInTransaction(QStringLiteral("UPDATE k SET b = 'ONE' WHERE a = 1")));
+    QCOMPARE(first(1), QStringLiteral("ONE"));
+    QVERIFY(db().beginTransaction());
+    QVERIFY(db().executeStatement(QStringLiteral("INSERT INTO k (a, b) VALUES (3, 'three')")));
+    QCOMPARE(first(3), QStringLiteral("three"));
+    QVERIFY(db().rollbackTransaction());
+    QCOMPARE(first(3), QStringLiteral("(none)"));
+
+    // A read of the same text while the first is still being read gets a
+    // statement of its own: neither disturbs the other.
+    quordb::KeptQuery outer = db().executeKeptQuery(select, {{QStringLiteral("a"), 1}});
+    QVERIFY(outer.next());
+    QCOMPARE(outer.value(0).toString(), QStringLiteral("ONE"));
+    QCOMPARE(first(2), QStringLiteral("two"));
+    QVERIFY(outer.next());
+    QCOMPARE(outer.value(0).toString(), QStringLiteral("two"));
+    QVERIFY(!outer.next());
+    // Moved, the read goes on where it was.
+    quordb::KeptQuery moved = db().executeKeptQuery(select, {{QStringLiteral("a"), 1}});
+    QVERIFY(moved.next());
+    quordb::KeptQuery taken = std::move(moved);
+    QVERIFY(taken.next());
+    QCOMPARE(taken.value(0).toString(), QStringLiteral("two"));
+}
+
+void TestDbManager::keptReadStartsAfreshAfterAFailure()
+{
+    const QString select = QStringLiteral("SELECT v FROM gone WHERE v = :v");
+    QVERIFY(db().execute(QStringLiteral("CREATE TABLE gone (v INTEGER)")));
+    QVERIFY(db().executeInTransaction(QStringLiteral("INSERT INTO gone (v) VALUES (7)")));
+    {
+        quordb::KeptQuery query = db().executeKeptQuery(select, {{QStringLiteral("v"), 7}});
+        QVERIFY(query.next());
+    }
+    QVERIFY(db().execute(QStringLiteral("DROP TABLE gone")));
+    {
+        quordb::KeptQuery query = db().executeKeptQuery(select, {{QStringLiteral("v"), 7}});
+        QVERIFY(!query.isActive() || query.lastError().isValid());
+        QVERIFY(!query.next());
+    }
+    // The table back with other rows: the read runs again and sees them.
+    QVERIFY(db().execute(QStringLiteral("CREATE TABLE gone (v INTEGER, w TEXT)")));
+    QVERIFY(db().executeInTransaction(QStringLiteral("INSERT INTO gone (v, w) VALUES (7, 'x')")));
+    quordb::KeptQuery query = db().executeKeptQuery(select, {{QStringLiteral("v"), 7}});
+    QVERIFY2(query.isActive() && !query.lastError().isValid(), qPrintable(query.lastError().text()));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 7);
+    // A text that does not compile fails each time, and keeps nothing.
+    for (int i = 0; i < 2; ++i) {
+        quordb::KeptQuery broken = db().executeKeptQuery(QStringLiteral("SELECT FROM WHERE"));
+        QVERIFY(!broken.isActive());
+        QVERIFY(!broken.next());
+    }
+}
+
+void TestDbManager::keptReadsDoNotOutliveTheConnection()
+{
+    const QString select = QStringLiteral("SELECT name FROM which");
+    QVERIFY(db().execute(QStringLiteral("CREATE TABLE which (name TEXT)")));
+    QVERIFY(db().executeInTransaction(QStringLiteral("INSERT INTO which (name) VALUES ('first')")));
+    {
+        quordb::KeptQuery query = db().executeKeptQuery(select);
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("first"));
+    }
+    // Another cache file opened: the read answers from it.
+    db().close();
+    QVERIFY(db().initialize(QStringLiteral("other.db"), m_dir->path()));
+    QVERIFY(db().execute(QStringLiteral("CREATE TABLE which (name TEXT)")));
+    QVERIFY(db().executeInTransaction(QStringLiteral("INSERT INTO which (name) VALUES ('second')")));
+    {
+        quordb::KeptQuery query = db().executeKeptQuery(select);
+        QVERIFY2(query.isActive(), qPrintable(query.lastError().text()));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("second"));
+    }
+    // Closed, the read fails like every statement.
+    db().close();
+    quordb::KeptQuery query = db().executeKeptQuery(select);
+    QVERIFY(!query.isActive());
+    QVERIFY(!query.next());
+    QVERIFY(db().initialize(QStringLiteral("cache.db"), m_dir->path()));
 }
 
 void TestDbManager::nestedBeginIsRefused()

@@ -227,6 +227,63 @@ private slots:
         QVERIFY(!config.seedOnly);
     }
 
+    // Reads run through statements kept prepared for the next run of the
+    // same text: each run sees the values bound to it and the rows as they
+    // are, a nested read of the same text runs apart, and a failed or
+    // reopened statement is prepared afresh.
+    void keptReadsRunAgainWithFreshValues()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ServerDatabase db;
+        QString error;
+        QVERIFY2(db.open(dir.filePath("kept.db"), &error), qPrintable(error));
+        db.run("CREATE TABLE k (a INTEGER PRIMARY KEY, b TEXT)");
+        db.run("INSERT INTO k (a, b) VALUES (1, 'one'), (2, 'two')");
+        const QString select = "SELECT b FROM k WHERE a >= :a ORDER BY a";
+        QCOMPARE(db.scalar(select, {{":a", 1}}).toString(), QString("one"));
+        QCOMPARE(db.scalar(select, {{":a", 2}}).toString(), QString("two"));
+        db.run("UPDATE k SET b = 'ONE' WHERE a = 1");
+        QCOMPARE(db.scalar(select, {{":a", 1}}).toString(), QString("ONE"));
+        QVERIFY(!db.scalar(select, {{":a", 3}}).isValid());
+        {
+            KeptRows outer = db.read(select, {{":a", 1}});
+            QVERIFY(outer.next());
+            QCOMPARE(outer.value(0).toString(), QString("ONE"));
+            QCOMPARE(db.scalar(select, {{":a", 2}}).toString(), QString("two"));
+            QVERIFY(outer.next());
+            QCOMPARE(outer.value(0).toString(), QString("two"));
+            QVERIFY(!outer.next());
+        }
+        // A value left out is not the one of the run before.
+        const QString either = "SELECT COALESCE(:x, 'none') || '/' || COALESCE(:y, 'none')";
+        QCOMPARE(db.scalar(either, {{":x", "a"}, {":y", "b"}}).toString(), QString("a/b"));
+        QCOMPARE(db.scalar(either, {{":x", "c"}}).toString(), QString("c/none"));
+        // A run that fails throws, and the text runs again once it can.
+        db.run("DROP TABLE k");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.scalar(select, {{":a", 1}}));
+        db.run("CREATE TABLE k (a INTEGER PRIMARY KEY, c INTEGER, b TEXT)");
+        db.run("INSERT INTO k (a, c, b) VALUES (5, 0, 'five')");
+        QCOMPARE(db.scalar(select, {{":a", 1}}).toString(), QString("five"));
+        // Another file opened: the read answers from it.
+        db.close();
+        QVERIFY2(db.open(dir.filePath("other.db"), &error), qPrintable(error));
+        db.run("CREATE TABLE k (a INTEGER PRIMARY KEY, b TEXT)");
+        db.run("INSERT INTO k (a, b) VALUES (1, 'other')");
+        QCOMPARE(db.scalar(select, {{":a", 1}}).toString(), QString("other"));
+        // Transactions begin and end again and again.
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(db.begin());
+            db.run("INSERT INTO k (b) VALUES ('x')");
+            if (i == 1) {
+                db.rollback();
+            } else {
+                QVERIFY(db.commit());
+            }
+        }
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM k").toLongLong(), 3);
+    }
+
     void seedFillsAnEmptyDatabase()
     {
         QTemporaryDir dir;

@@ -359,22 +359,25 @@ void TestBackgroundScanEndToEnd::pagesCommitTogetherWithTheirRecord()
         const BackgroundScanState state = storedState();
         BackgroundScanCandidate next;
         BackgroundScanStore::instance().nextDetail(state, QStringLiteral("exam"), next);
-        return QStringLiteral("%1/%2/%3/%4")
+        return QStringLiteral("%1/%2/%3/%4/%5")
             .arg(backgroundScanPhaseText(state.phase))
             .arg(state.page)
             .arg(state.parentRemoteId)
-            .arg(next.remoteId);
+            .arg(next.remoteId)
+            .arg(state.payload);
     };
     // A step that stores what its pull read commits that and the scan's
     // record of it (the page's ids and the next position, or the exam marked
     // fetched) in one transaction; resuming the stored state commits
     // nothing.
-    const auto checkOneStep = [&](BackgroundScanPhase phase, const char* what) {
+    const auto checkOneStep = [&](BackgroundScanPhase phase, const char* what, bool pastFirst = true) {
         QVERIFY2(stepWhile([phase](const BackgroundScanState& s) { return s.phase != phase; }, 3000, nullptr), what);
         // Past the phase's first step, which also replaces what the cycle
-        // recorded of the kind.
-        QVERIFY2(step().value_or(BackgroundScanStepResult{}).ok, what);
-        QCOMPARE(storedState().phase, phase);
+        // recorded of the kind (a kind of one page has only that step).
+        if (pastFirst) {
+            QVERIFY2(step().value_or(BackgroundScanStepResult{}).ok, what);
+            QCOMPARE(storedState().phase, phase);
+        }
         const QString before = position();
         commits.clear();
         const std::optional<BackgroundScanStepResult> result = step();
@@ -385,6 +388,8 @@ void TestBackgroundScanEndToEnd::pagesCommitTogetherWithTheirRecord()
     checkOneStep(BackgroundScanPhase::Patients, "a page of patients");
     checkOneStep(BackgroundScanPhase::Exams, "a patient's page of exams");
     checkOneStep(BackgroundScanPhase::ExamDetails, "an exam with its media");
+    checkOneStep(BackgroundScanPhase::Favorites, "the page of favourites", false);
+    checkOneStep(BackgroundScanPhase::Templates, "the last page of templates");
 }
 
 TESSARA_TEST_MAIN(TestBackgroundScanEndToEnd)

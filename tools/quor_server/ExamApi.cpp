@@ -51,7 +51,7 @@ void registerExamRoutes(ApiRouter& router, ServerContext& context)
                                                                  " AND is_deleted = 0"),
                                                   {{QStringLiteral(":p"), patientId}})
                                             .toLongLong();
-                   QSqlQuery rows = db.run(QStringLiteral("SELECT ") + QString::fromLatin1(records::kExamColumns) +
+                   KeptRows rows = db.read(QStringLiteral("SELECT ") + QString::fromLatin1(records::kExamColumns) +
                                                QStringLiteral(" WHERE e.patient_id = :p AND e.is_deleted = 0"
                                                               " ORDER BY e.id DESC LIMIT :limit OFFSET :offset"),
                                            {{QStringLiteral(":p"), patientId},
@@ -59,7 +59,7 @@ void registerExamRoutes(ApiRouter& router, ServerContext& context)
                                             {QStringLiteral(":offset"), page->offset()}});
                    QJsonArray items;
                    while (rows.next())
-                       items.append(records::examFromRow(rows));
+                       items.append(records::examFromRow(rows.query()));
                    return ApiResponse::ok(pageData(items, *page, total));
                });
 
@@ -91,7 +91,7 @@ void registerExamRoutes(ApiRouter& router, ServerContext& context)
 
     router.add(QStringLiteral("GET"), QStringLiteral("api/v1/exams/ids"), read, [&db](const ApiRequest& request) {
         const AuthUser& user = request.user();
-        QSqlQuery rows = db.run(QStringLiteral("SELECT e.id FROM exams e JOIN patients p ON p.id = e.patient_id"
+        KeptRows rows = db.read(QStringLiteral("SELECT e.id FROM exams e JOIN patients p ON p.id = e.patient_id"
                                                " WHERE e.is_deleted = 0 AND p.is_deleted = 0 AND ") +
                                     records::patientVisibleCondition(user) + QStringLiteral(" ORDER BY e.id"),
                                 {{QStringLiteral(":viewer"), records::viewerValue(user)}});

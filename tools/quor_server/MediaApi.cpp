@@ -353,7 +353,7 @@ void registerMediaRoutes(ApiRouter& router, ServerContext& context)
         } else {
             page.limit = int(qMax<qint64>(1, total));
         }
-        QSqlQuery rows = db.run(QStringLiteral("SELECT ") + QString::fromLatin1(records::kMediaColumns) +
+        KeptRows rows = db.read(QStringLiteral("SELECT ") + QString::fromLatin1(records::kMediaColumns) +
                                     QStringLiteral(" WHERE m.exam_id = :e AND m.is_deleted = 0"
                                                    " ORDER BY m.sequence_number LIMIT :limit OFFSET :offset"),
                                 {{QStringLiteral(":e"), examId},
@@ -361,7 +361,7 @@ void registerMediaRoutes(ApiRouter& router, ServerContext& context)
                                  {QStringLiteral(":offset"), offset}});
         QJsonArray items;
         while (rows.next())
-            items.append(records::mediaFromRow(rows));
+            items.append(records::mediaFromRow(rows.query()));
         return ApiResponse::ok(pageData(items, page, total));
     });
 

@@ -28,10 +28,10 @@ bool externalIdTaken(ServerDatabase& db, const QString& externalId, qint64 excep
 
 QJsonObject patientObject(ServerDatabase& db, qint64 id)
 {
-    QSqlQuery row = db.run(QStringLiteral("SELECT ") + QString::fromLatin1(records::kPatientColumns) +
+    KeptRows row = db.read(QStringLiteral("SELECT ") + QString::fromLatin1(records::kPatientColumns) +
                                QStringLiteral(" WHERE p.id = :id"),
                            {{QStringLiteral(":id"), id}});
-    return row.next() ? records::patientFromRow(row) : QJsonObject();
+    return row.next() ? records::patientFromRow(row.query()) : QJsonObject();
 }
 
 // The sort keys a list may ask for, with their columns.
@@ -87,18 +87,18 @@ void registerPatientRoutes(ApiRouter& router, ServerContext& context)
         const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM patients p") + where, values).toLongLong();
         values.insert(QStringLiteral(":limit"), page->limit);
         values.insert(QStringLiteral(":offset"), page->offset());
-        QSqlQuery rows = db.run(QStringLiteral("SELECT ") + QString::fromLatin1(records::kPatientColumns) + where +
+        KeptRows rows = db.read(QStringLiteral("SELECT ") + QString::fromLatin1(records::kPatientColumns) + where +
                                     QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT :limit OFFSET :offset"),
                                 values);
         QJsonArray items;
         while (rows.next())
-            items.append(records::patientFromRow(rows));
+            items.append(records::patientFromRow(rows.query()));
         return ApiResponse::ok(pageData(items, *page, total));
     });
 
     router.add(QStringLiteral("GET"), QStringLiteral("api/v1/patients/ids"), read, [&db](const ApiRequest& request) {
         const AuthUser& user = request.user();
-        QSqlQuery rows = db.run(QStringLiteral("SELECT p.id FROM patients p WHERE p.is_deleted = 0 AND ") +
+        KeptRows rows = db.read(QStringLiteral("SELECT p.id FROM patients p WHERE p.is_deleted = 0 AND ") +
                                     records::patientVisibleCondition(user) + QStringLiteral(" ORDER BY p.id"),
                                 {{QStringLiteral(":viewer"), records::viewerValue(user)}});
         QJsonArray items;

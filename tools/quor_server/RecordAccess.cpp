@@ -130,21 +130,21 @@ qint64 visibleExamPatient(ServerDatabase& db, const AuthUser& user, qint64 examI
 
 QJsonObject examObject(ServerDatabase& db, qint64 examId)
 {
-    QSqlQuery row = db.run(QStringLiteral("SELECT ") + QString::fromLatin1(kExamColumns) +
+    KeptRows row = db.read(QStringLiteral("SELECT ") + QString::fromLatin1(kExamColumns) +
                                QStringLiteral(" WHERE e.id = :id"),
                            {{QStringLiteral(":id"), examId}});
-    return row.next() ? examFromRow(row) : QJsonObject();
+    return row.next() ? examFromRow(row.query()) : QJsonObject();
 }
 
 QJsonObject examDetail(ServerDatabase& db, qint64 examId)
 {
     QJsonObject exam = examObject(db, examId);
     QJsonArray images, videos, audios;
-    QSqlQuery rows = db.run(QStringLiteral("SELECT ") + QString::fromLatin1(kMediaColumns) +
+    KeptRows rows = db.read(QStringLiteral("SELECT ") + QString::fromLatin1(kMediaColumns) +
                                 QStringLiteral(" WHERE m.exam_id = :id AND m.is_deleted = 0 ORDER BY m.sequence_number"),
                             {{QStringLiteral(":id"), examId}});
     while (rows.next()) {
-        const QJsonObject media = mediaFromRow(rows);
+        const QJsonObject media = mediaFromRow(rows.query());
         const QString type = media.value(QStringLiteral("mediaType")).toString();
         if (type == QLatin1String("video"))
             videos.append(media);
@@ -161,10 +161,10 @@ QJsonObject examDetail(ServerDatabase& db, qint64 examId)
 
 QJsonObject mediaObject(ServerDatabase& db, qint64 mediaId)
 {
-    QSqlQuery row = db.run(QStringLiteral("SELECT ") + QString::fromLatin1(kMediaColumns) +
+    KeptRows row = db.read(QStringLiteral("SELECT ") + QString::fromLatin1(kMediaColumns) +
                                QStringLiteral(" WHERE m.id = :id"),
                            {{QStringLiteral(":id"), mediaId}});
-    return row.next() ? mediaFromRow(row) : QJsonObject();
+    return row.next() ? mediaFromRow(row.query()) : QJsonObject();
 }
 
 void touchPatient(ServerDatabase& db, qint64 patientId, const QString& now)
@@ -187,7 +187,7 @@ void deleteExamCascade(ServerDatabase& db, qint64 examId, const QString& now)
 
 void deletePatientCascade(ServerDatabase& db, qint64 patientId, const QString& now)
 {
-    QSqlQuery exams = db.run(QStringLiteral("SELECT id FROM exams WHERE patient_id = :id AND is_deleted = 0"),
+    KeptRows exams = db.read(QStringLiteral("SELECT id FROM exams WHERE patient_id = :id AND is_deleted = 0"),
                              {{QStringLiteral(":id"), patientId}});
     QList<qint64> ids;
     while (exams.next())

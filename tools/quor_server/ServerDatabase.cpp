@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QStringList>
 #include <QUuid>
 
 #include <atomic>
+#include <utility>
 
 namespace quorserver {
 
@@ -203,6 +205,7 @@ void ServerDatabase::close()
         if (db.isOpen())
             db.close();
     }
+    m_kept.clear();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_inTransaction = false;
 }
@@ -297,12 +300,10 @@ bool ServerDatabase::createSchema(QString* error)
     }
 }
 
-QSqlQuery ServerDatabase::run(const QString& sql, const QVariantMap& values)
+namespace {
+
+void bindAll(QSqlQuery& query, const QVariantMap& values)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    if (!query.prepare(sql)) {
-        throw DatabaseError(QStringLiteral("prepare failed: %1 (%2)").arg(query.lastError().text(), sql), false);
-    }
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         // A null text is an empty text here; NULL is bound only on purpose,
         // as a null value of another type.
@@ -311,6 +312,20 @@ QSqlQuery ServerDatabase::run(const QString& sql, const QVariantMap& values)
         else
             query.bindValue(it.key(), it.value());
     }
+}
+
+// More distinct texts than this are not kept.
+constexpr std::size_t kMaxKept = 256;
+
+}  // namespace
+
+QSqlQuery ServerDatabase::run(const QString& sql, const QVariantMap& values)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.prepare(sql)) {
+        throw DatabaseError(QStringLiteral("prepare failed: %1 (%2)").arg(query.lastError().text(), sql), false);
+    }
+    bindAll(query, values);
     if (!query.exec()) {
         const QString text = query.lastError().text();
         throw DatabaseError(QStringLiteral("statement failed: %1 (%2)").arg(text, sql),
@@ -319,11 +334,82 @@ QSqlQuery ServerDatabase::run(const QString& sql, const QVariantMap& values)
     return query;
 }
 
+
+struct KeptRows::Kept
+{
+    QSqlQuery query;
+    QStringList names;
+    bool lent = false;
+};
+
+KeptRows::KeptRows(std::shared_ptr<Kept> kept, QSqlQuery* query) : m_kept(std::move(kept)), m_query(query) {}
+
+KeptRows::KeptRows(KeptRows&& other) noexcept
+    : m_kept(std::move(other.m_kept)), m_query(std::exchange(other.m_query, nullptr))
+{
+}
+
+KeptRows::~KeptRows()
+{
+    if (m_kept) {
+        m_kept->query.finish();
+        m_kept->lent = false;
+    }
+}
+
+std::shared_ptr<KeptRows::Kept> ServerDatabase::runKept(const QString& sql, const QVariantMap& values)
+{
+    const QStringList names = values.keys();
+    auto found = m_kept.find(sql);
+    // A text read while it is already being read runs on a statement of its
+    // own, which is not kept; one kept with other value names is replaced
+    // (a value left out must not keep the one of the run before).
+    const bool busy = found != m_kept.end() && found->second->lent;
+    std::shared_ptr<KeptRows::Kept> kept;
+    if (found != m_kept.end() && !busy && found->second->names == names) {
+        kept = found->second;
+    } else {
+        kept = std::make_shared<KeptRows::Kept>();
+        kept->names = names;
+        kept->query = QSqlQuery(QSqlDatabase::database(m_connectionName, false));
+        kept->query.setForwardOnly(true);
+        if (!kept->query.prepare(sql))
+            throw DatabaseError(QStringLiteral("prepare failed: %1 (%2)").arg(kept->query.lastError().text(), sql),
+                                false);
+        if (!busy) {
+            if (found != m_kept.end())
+                m_kept.erase(found);
+            if (m_kept.size() >= kMaxKept)
+                m_kept.clear();
+            m_kept.emplace(sql, kept);
+        }
+    }
+    bindAll(kept->query, values);
+    if (!kept->query.exec()) {
+        const QString text = kept->query.lastError().text();
+        // Prepared afresh next time.
+        const auto stored = m_kept.find(sql);
+        if (stored != m_kept.end() && stored->second == kept)
+            m_kept.erase(stored);
+        throw DatabaseError(QStringLiteral("statement failed: %1 (%2)").arg(text, sql),
+                            text.contains(QLatin1String("UNIQUE constraint failed")));
+    }
+    return kept;
+}
+
+KeptRows ServerDatabase::read(const QString& sql, const QVariantMap& values)
+{
+    std::shared_ptr<KeptRows::Kept> kept = runKept(sql, values);
+    kept->lent = true;
+    QSqlQuery* query = &kept->query;
+    return KeptRows(std::move(kept), query);
+}
+
 QVariant ServerDatabase::scalar(const QString& sql, const QVariantMap& values)
 {
-    QSqlQuery query = run(sql, values);
-    if (query.next())
-        return query.value(0);
+    KeptRows rows = read(sql, values);
+    if (rows.next())
+        return rows.value(0);
     return QVariant();
 }
 
@@ -338,7 +424,7 @@ bool ServerDatabase::begin()
     if (m_inTransaction)
         return false;
     try {
-        run(QStringLiteral("BEGIN IMMEDIATE"));
+        runKept(QStringLiteral("BEGIN IMMEDIATE"), {})->query.finish();
     } catch (const DatabaseError&) {
         return false;
     }
@@ -351,7 +437,7 @@ bool ServerDatabase::commit()
     if (!m_inTransaction)
         return false;
     try {
-        run(QStringLiteral("COMMIT"));
+        runKept(QStringLiteral("COMMIT"), {})->query.finish();
     } catch (const DatabaseError&) {
         rollback();
         return false;
@@ -366,7 +452,7 @@ void ServerDatabase::rollback()
         return;
     m_inTransaction = false;
     try {
-        run(QStringLiteral("ROLLBACK"));
+        runKept(QStringLiteral("ROLLBACK"), {})->query.finish();
     } catch (const DatabaseError&) {
         // Nothing left to undo: SQLite already ended the transaction.
     }

@@ -53,7 +53,7 @@ SessionStore::Issued SessionStore::open(qint64 userId, const QString& deviceType
 
 bool SessionStore::loadUser(qint64 userId, AuthUser* user)
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT id, account, email, first_name, last_name, role, status"
+    KeptRows query = m_db.read(QStringLiteral("SELECT id, account, email, first_name, last_name, role, status"
                                               " FROM users WHERE id = :id"),
                                {{QStringLiteral(":id"), userId}});
     if (!query.next())
@@ -75,7 +75,7 @@ SessionStore::Check SessionStore::load(const QString& column, const QString& tok
         return Check::Invalid;
     const QString expiry = column == QLatin1String("access_hash") ? QStringLiteral("access_expires_at")
                                                                   : QStringLiteral("refresh_expires_at");
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT id, user_id, device_type, state, %1 FROM sessions WHERE %2 = :h")
+    KeptRows query = m_db.read(QStringLiteral("SELECT id, user_id, device_type, state, %1 FROM sessions WHERE %2 = :h")
                                    .arg(expiry, column),
                                {{QStringLiteral(":h"), digest(token)}});
     if (!query.next())
