@@ -4,8 +4,10 @@
 #include "app/utils/Clock.h"
 #include "usbproxy/HttpHandler.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QJsonArray>
 #include <QFile>
 #include <QMutexLocker>
 #include <QTcpServer>
@@ -34,6 +36,49 @@ void discardSocket(QTcpSocket* socket, QObject* proxy)
     socket->setParent(nullptr);
     socket->close();
     socket->deleteLater();
+}
+
+// A new file in this user's own temporary folder that only this account can
+// read, since request bodies may be clinical. The caller checks isOpen().
+std::shared_ptr<QFile> createPrivateTempFile(const QString& pattern, quint32 id, QString* path)
+{
+    QString directory = AppSettings::instance().tempPath();
+    if (directory.isEmpty())
+        directory = QStringLiteral(".");
+    QDir().mkpath(directory);
+    const QString name = pattern.arg(id).arg(QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
+    *path = QDir(directory).filePath(name);
+    auto file = std::make_shared<QFile>(*path);
+    file->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return file;
+}
+
+// Decimal digits only, fitting a signed 64-bit integer.
+bool parseDecimal(const QString& text, qint64* value)
+{
+    if (text.isEmpty() || text.size() > 19)
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    bool ok = false;
+    *value = text.toLongLong(&ok);
+    return ok;
+}
+
+// A byte count or offset of the framed protocol travels as a JSON string of
+// decimal digits; a JSON number or anything else fails.
+bool readDecimal(const QJsonObject& meta, const QString& key, qint64* value)
+{
+    const QJsonValue field = meta.value(key);
+    return field.isString() && parseDecimal(field.toString(), value);
+}
+
+QString metaString(const QJsonObject& meta, const QString& key)
+{
+    const QJsonValue value = meta.value(key);
+    return value.isString() ? value.toString() : QString();
 }
 
 }  // namespace
@@ -250,7 +295,13 @@ void ProxyServer::handleLegacyRequest(QTcpSocket* socket, const Protocol::HttpRe
 
 void ProxyServer::dispatchRequest(QTcpSocket* socket, const Protocol::HttpRequest& request, bool forceFramed)
 {
-    Q_UNUSED(forceFramed);
+    const auto session = m_framedSessions.constFind(socket);
+    const bool framed = session != m_framedSessions.cend() && session->state == FramedSession::State::Established
+                        && (forceFramed || request.framedResponse);
+    if (framed) {
+        dispatchFramed(socket, request);
+        return;
+    }
     if (!m_handler) {
         if (!request.bodyFilePath.isEmpty())
             QFile::remove(request.bodyFilePath);
@@ -270,6 +321,46 @@ void ProxyServer::dispatchRequest(QTcpSocket* socket, const Protocol::HttpReques
             return;
         self->sendResponse(target.data(), response);
     });
+}
+
+void ProxyServer::dispatchFramed(QTcpSocket* socket, const Protocol::HttpRequest& request)
+{
+    FramedSession& session = m_framedSessions[socket];
+    if (session.responses.contains(request.requestId)) {
+        if (!request.bodyFilePath.isEmpty())
+            QFile::remove(request.bodyFilePath);
+        sendFramedError(socket, request.requestId, QStringLiteral("response"), QStringLiteral("duplicate_response"));
+        return;
+    }
+    ResponseStream stream;
+    stream.hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    session.responses.insert(request.requestId, stream);
+    if (!m_handler) {
+        if (!request.bodyFilePath.isEmpty())
+            QFile::remove(request.bodyFilePath);
+        Protocol::HttpResponse response;
+        response.requestId = request.requestId;
+        response.statusCode = 503;
+        response.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
+        response.body = QByteArrayLiteral("No handler configured");
+        response.hasMore = false;
+        sendFramedResponse(socket, response);
+        return;
+    }
+    QPointer<ProxyServer> self(this);
+    QPointer<QTcpSocket> target(socket);
+    m_handler->handleRequest(
+        request,
+        [self, target](const Protocol::HttpResponse& part) {
+            if (!self || !target || !self->m_clients.contains(target.data()))
+                return;
+            self->sendFramedResponse(target.data(), part);
+        },
+        [self, target](quint32 requestId) -> qint64 {
+            if (!self || !target)
+                return 0;
+            return self->availableCredit(target.data(), requestId);
+        });
 }
 
 void ProxyServer::sendResponse(QTcpSocket* socket, const Protocol::HttpResponse& response)
@@ -378,18 +469,10 @@ void ProxyServer::forgetClient(QTcpSocket* socket)
 
 bool ProxyServer::startStreamingUpload(QTcpSocket* socket, const Protocol::RequestHeader& header)
 {
-    // The body may be clinical: it goes to this user's own temporary folder,
-    // in a file that only this account can read.
-    QString directory = AppSettings::instance().tempPath();
-    if (directory.isEmpty())
-        directory = QStringLiteral(".");
-    QDir().mkpath(directory);
-    const QString name = QStringLiteral("tessara_upload_%1_%2.tmp")
-                             .arg(header.requestId)
-                             .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
-    const QString path = QDir(directory).filePath(name);
-    auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    QString path;
+    std::shared_ptr<QFile> file =
+        createPrivateTempFile(QStringLiteral("tessara_upload_%1_%2.tmp"), header.requestId, &path);
+    if (!file->isOpen()) {
         qWarning().noquote() << "Failed to create temp file:" << path << file->errorString();
         return false;
     }
@@ -496,13 +579,426 @@ void ProxyServer::releaseStreamingUpload(StreamingUpload& upload)
 
 void ProxyServer::handleFramedMessage(QTcpSocket* socket, const Protocol::FramedMessage& message)
 {
-    Q_UNUSED(socket);
-    // The framed handshake is not served yet; the phone keeps to legacy
-    // frames when it gets no hello_ack.
-    qWarning().noquote() << "Framed message not handled:" << message.type;
+    auto session = m_framedSessions.find(socket);
+    if (session == m_framedSessions.end())
+        return;
+    if (message.direction.size() > 16 || message.nonce.size() > 128) {
+        socket->close();
+        return;
+    }
+    if (message.type == QLatin1String("hello")) {
+        const QJsonValue features = message.meta.value(QStringLiteral("features"));
+        const bool accepted = message.streamId == 0 && message.meta.value(QStringLiteral("version")).toInt(0) == 1
+                              && features.isArray()
+                              && features.toArray().contains(QJsonValue(QString::fromLatin1(Protocol::kFeatureToken)))
+                              && !message.nonce.isEmpty() && session->state == FramedSession::State::AwaitingHello;
+        if (!accepted) {
+            socket->close();
+            return;
+        }
+        session->nonce = message.nonce;
+        session->state = FramedSession::State::HelloAcknowledged;
+        const QJsonObject ack{{QStringLiteral("type"), QStringLiteral("hello_ack")},
+                              {QStringLiteral("nonce"), message.nonce},
+                              {QStringLiteral("version"), 1},
+                              {QStringLiteral("features"), QJsonArray{QString::fromLatin1(Protocol::kFeatureToken)}},
+                              {QStringLiteral("maxDataBytes"), Protocol::kMaxFramedBodyBytes},
+                              {QStringLiteral("creditWindowBytes"), QString::number(kCreditWindowBytes)}};
+        if (!sendFramedMessage(socket, 0, ack))
+            socket->close();
+        return;
+    }
+    if (message.type == QLatin1String("hello_confirm")) {
+        if (message.streamId != 0 || session->state != FramedSession::State::HelloAcknowledged
+            || message.nonce != session->nonce) {
+            socket->close();
+            return;
+        }
+        session->state = FramedSession::State::Established;
+        const QJsonObject ack{{QStringLiteral("type"), QStringLiteral("ack")},
+                              {QStringLiteral("phase"), QStringLiteral("hello")},
+                              {QStringLiteral("nonce"), session->nonce}};
+        if (!sendFramedMessage(socket, 0, ack))
+            socket->close();
+        return;
+    }
+    if (session->state != FramedSession::State::Established || message.streamId == 0
+        || message.nonce != session->nonce) {
+        socket->close();
+        return;
+    }
+    if (message.type == QLatin1String("begin"))
+        handleBegin(socket, message);
+    else if (message.type == QLatin1String("data"))
+        handleData(socket, message);
+    else if (message.type == QLatin1String("end"))
+        handleEnd(socket, message);
+    else if (message.type == QLatin1String("credit"))
+        handleCredit(socket, message);
+    else if (message.type == QLatin1String("cancel"))
+        handleCancel(socket, message);
+    else
+        socket->close();  // hello_ack, ack or error from the phone
+}
+
+void ProxyServer::handleBegin(QTcpSocket* socket, const Protocol::FramedMessage& message)
+{
+    FramedSession& session = m_framedSessions[socket];
+    const quint32 id = message.streamId;
+    if (message.direction != QLatin1String("request") || !message.body.isEmpty() || !session.uploads.isEmpty()) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("invalid_begin"));
+        return;
+    }
+    qint64 totalLength = 0;
+    if (!readDecimal(message.meta, QStringLiteral("totalLength"), &totalLength)) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("invalid_length"));
+        return;
+    }
+    UploadStream upload;
+    upload.request.requestId = id;
+    upload.request.method = metaString(message.meta, QStringLiteral("method"));
+    upload.request.url = metaString(message.meta, QStringLiteral("url"));
+    if (upload.request.method.isEmpty() || upload.request.url.isEmpty()) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("invalid_request"));
+        return;
+    }
+    upload.request.targetHost = metaString(message.meta, QStringLiteral("targetHost"));
+    const QJsonObject headers = message.meta.value(QStringLiteral("headers")).toObject();
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        upload.request.headers.insert(it.key(), it.value().isString() ? it.value().toString() : QString());
+    upload.file = createPrivateTempFile(QStringLiteral("tessara_framed_upload_%1_%2.tmp"), id, &upload.tempFilePath);
+    if (!upload.file->isOpen()) {
+        qWarning().noquote() << "Failed to create temp file:" << upload.tempFilePath << upload.file->errorString();
+        upload.file.reset();
+        upload.tempFilePath.clear();
+        sendFramedError(socket, id, message.direction, QStringLiteral("temp_file_error"));
+        return;
+    }
+    upload.hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    upload.totalLength = totalLength;
+    upload.limitOffset = std::min(totalLength, kCreditWindowBytes);
+    const qint64 limit = upload.limitOffset;
+    session.uploads.insert(id, upload);
+    sendCredit(socket, id, QStringLiteral("request"), limit);
+}
+
+void ProxyServer::handleData(QTcpSocket* socket, const Protocol::FramedMessage& message)
+{
+    FramedSession& session = m_framedSessions[socket];
+    const quint32 id = message.streamId;
+    auto upload = session.uploads.find(id);
+    qint64 offset = 0;
+    if (message.direction != QLatin1String("request") || upload == session.uploads.end()
+        || !readDecimal(message.meta, QStringLiteral("offset"), &offset)) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("unknown_stream"));
+        return;
+    }
+    const qint64 size = message.body.size();
+    if (size == 0 || offset != upload->receivedBytes || size > Protocol::kMaxFramedBodyBytes
+        || offset > std::numeric_limits<qint64>::max() - size) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("invalid_offset"));
+        return;
+    }
+    const qint64 end = offset + size;
+    if (end > upload->totalLength || end > upload->limitOffset) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("credit_exceeded"));
+        return;
+    }
+    if (upload->file->write(message.body) != size) {
+        qWarning().noquote() << "Failed to write to temp file:" << upload->file->errorString();
+        sendFramedError(socket, id, message.direction, QStringLiteral("temp_file_error"));
+        return;
+    }
+    upload->hash->addData(message.body);
+    upload->receivedBytes = end;
+    const qint64 ahead =
+        end > std::numeric_limits<qint64>::max() - kCreditWindowBytes ? std::numeric_limits<qint64>::max()
+                                                                      : end + kCreditWindowBytes;
+    const qint64 limit = std::min(upload->totalLength, ahead);
+    if (limit > upload->limitOffset) {
+        upload->limitOffset = limit;
+        sendCredit(socket, id, QStringLiteral("request"), limit);
+    }
+}
+
+void ProxyServer::handleEnd(QTcpSocket* socket, const Protocol::FramedMessage& message)
+{
+    FramedSession& session = m_framedSessions[socket];
+    const quint32 id = message.streamId;
+    auto upload = session.uploads.find(id);
+    qint64 totalLength = 0;
+    if (message.direction != QLatin1String("request") || upload == session.uploads.end() || !message.body.isEmpty()
+        || !readDecimal(message.meta, QStringLiteral("totalLength"), &totalLength)) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("invalid_end"));
+        return;
+    }
+    const QString expected = metaString(message.meta, QStringLiteral("sha256")).toLower();
+    const QString actual = QString::fromLatin1(upload->hash->result().toHex());
+    if (totalLength != upload->totalLength || upload->totalLength != upload->receivedBytes || expected.size() != 64
+        || actual.size() != 64 || expected != actual) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("integrity_error"));
+        return;
+    }
+    upload->file->close();
+    upload->file.reset();
+    upload->hash.reset();
+    Protocol::HttpRequest request = upload->request;
+    request.bodyFilePath = upload->tempFilePath;
+    // The file belongs to the request from here on.
+    session.uploads.erase(upload);
+    dispatchRequest(socket, request, true);
+}
+
+void ProxyServer::handleCancel(QTcpSocket* socket, const Protocol::FramedMessage& message)
+{
+    FramedSession& session = m_framedSessions[socket];
+    const quint32 id = message.streamId;
+    auto upload = session.uploads.find(id);
+    if (upload != session.uploads.end()) {
+        releaseUploadStream(*upload);
+        session.uploads.erase(upload);
+    }
+    auto response = session.responses.find(id);
+    if (response != session.responses.end()) {
+        releaseResponseStream(*response);
+        session.responses.erase(response);
+    }
+    if (m_handler)
+        m_handler->cancelRequest(id);
+    if (socket->state() == QAbstractSocket::ConnectedState && m_framedSessions.contains(socket)) {
+        sendFramedMessage(socket, id,
+                          {{QStringLiteral("type"), QStringLiteral("ack")},
+                           {QStringLiteral("phase"), QStringLiteral("cancel")},
+                           {QStringLiteral("direction"), message.direction},
+                           {QStringLiteral("nonce"), m_framedSessions.value(socket).nonce}});
+    }
+}
+
+void ProxyServer::handleCredit(QTcpSocket* socket, const Protocol::FramedMessage& message)
+{
+    FramedSession& session = m_framedSessions[socket];
+    const quint32 id = message.streamId;
+    auto stream = session.responses.find(id);
+    qint64 limit = 0;
+    if (message.direction != QLatin1String("response") || !message.body.isEmpty() || stream == session.responses.end()
+        || !readDecimal(message.meta, QStringLiteral("limitOffset"), &limit)) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("invalid_credit"));
+        return;
+    }
+    if (limit <= stream->limitOffset)
+        return;
+    if (limit < stream->sentOffset || limit - stream->sentOffset > kCreditWindowBytes) {
+        sendFramedError(socket, id, message.direction, QStringLiteral("credit_exceeded"));
+        return;
+    }
+    stream->limitOffset = limit;
+    pumpResponse(socket, id);
+    if (m_handler)
+        m_handler->onCreditAvailable(id);
+}
+
+void ProxyServer::sendFramedError(QTcpSocket* socket, quint32 streamId, const QString& direction, const QString& code)
+{
+    auto session = m_framedSessions.find(socket);
+    if (session == m_framedSessions.end())
+        return;
+    auto upload = session->uploads.find(streamId);
+    if (upload != session->uploads.end()) {
+        releaseUploadStream(*upload);
+        session->uploads.erase(upload);
+    }
+    auto response = session->responses.find(streamId);
+    if (response != session->responses.end()) {
+        releaseResponseStream(*response);
+        session->responses.erase(response);
+        if (m_handler)
+            m_handler->cancelRequest(streamId);
+    }
+    if (socket->state() != QAbstractSocket::ConnectedState || !m_framedSessions.contains(socket))
+        return;
+    sendFramedMessage(socket, streamId,
+                      {{QStringLiteral("type"), QStringLiteral("error")},
+                       {QStringLiteral("direction"), direction},
+                       {QStringLiteral("nonce"), m_framedSessions.value(socket).nonce},
+                       {QStringLiteral("code"), code}});
+}
+
+void ProxyServer::sendCredit(QTcpSocket* socket, quint32 streamId, const QString& direction, qint64 limitOffset)
+{
+    const QJsonObject meta{{QStringLiteral("type"), QStringLiteral("credit")},
+                           {QStringLiteral("direction"), direction},
+                           {QStringLiteral("nonce"), m_framedSessions.value(socket).nonce},
+                           {QStringLiteral("limitOffset"), QString::number(limitOffset)}};
+    if (!sendFramedMessage(socket, streamId, meta))
+        socket->close();
+}
+
+bool ProxyServer::sendFramedMessage(QTcpSocket* socket, quint32 streamId, const QJsonObject& meta,
+                                    const QByteArray& body)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    const QByteArray frame = Protocol::encodeFramedMessage(streamId, meta, body);
+    if (frame.isEmpty())
+        return false;
+    qint64 written = 0;
+    {
+        QMutexLocker locker(&m_writeMutex);
+        written = socket->write(frame);
+        socket->flush();
+    }
+    return written == frame.size();
+}
+
+qint64 ProxyServer::availableCredit(QTcpSocket* socket, quint32 requestId) const
+{
+    const auto session = m_framedSessions.constFind(socket);
+    if (session == m_framedSessions.cend())
+        return 0;
+    const auto stream = session->responses.constFind(requestId);
+    if (stream == session->responses.cend())
+        return 0;
+    const qint64 free = stream->limitOffset - stream->buffer.size() - stream->sentOffset;
+    return free <= 0 ? 0 : std::min<qint64>(free, Protocol::kMaxFramedBodyBytes);
+}
+
+void ProxyServer::sendFramedResponse(QTcpSocket* socket, const Protocol::HttpResponse& part)
+{
+    auto session = m_framedSessions.find(socket);
+    if (session == m_framedSessions.end())
+        return;
+    const quint32 id = part.requestId;
+    auto stream = session->responses.find(id);
+    if (stream == session->responses.end())
+        return;
+    if (!stream->begun) {
+        QJsonObject headers;
+        for (auto it = part.headers.cbegin(); it != part.headers.cend(); ++it)
+            headers.insert(it.key(), it.value());
+        QJsonObject meta{{QStringLiteral("type"), QStringLiteral("begin")},
+                         {QStringLiteral("direction"), QStringLiteral("response")},
+                         {QStringLiteral("nonce"), session->nonce},
+                         {QStringLiteral("statusCode"), part.statusCode > 0 ? part.statusCode : 502},
+                         {QStringLiteral("sha256Algorithm"), QStringLiteral("SHA-256")},
+                         {QStringLiteral("headers"), headers}};
+        // Headers are visited in name order, so a later match overrides.
+        for (auto it = part.headers.cbegin(); it != part.headers.cend(); ++it) {
+            const QString name = it.key().toLower();
+            qint64 length = 0;
+            if ((name == QLatin1String("content-length") || name == QLatin1String("x-content-length"))
+                && parseDecimal(it.value().trimmed(), &length))
+                stream->totalLength = length;
+        }
+        if (stream->totalLength >= 0)
+            meta.insert(QStringLiteral("totalLength"), QString::number(stream->totalLength));
+        stream->begun = true;
+        if (!sendFramedMessage(socket, id, meta)) {
+            socket->close();
+            return;
+        }
+        session = m_framedSessions.find(socket);
+        if (session == m_framedSessions.end())
+            return;
+        stream = session->responses.find(id);
+        if (stream == session->responses.end())
+            return;
+    }
+    if (part.headers.contains(QStringLiteral("X-Proxy-Error"))) {
+        sendFramedError(socket, id, QStringLiteral("response"), QStringLiteral("upstream_error"));
+        return;
+    }
+    if (!part.body.isEmpty()) {
+        if (stream->buffer.size() + part.body.size() > kMaxResponseBufferBytes) {
+            sendFramedError(socket, id, QStringLiteral("response"), QStringLiteral("buffer_exceeded"));
+            return;
+        }
+        stream->buffer.append(part.body);
+    }
+    if (!part.hasMore)
+        stream->upstreamFinished = true;
+    pumpResponse(socket, id);
+}
+
+void ProxyServer::pumpResponse(QTcpSocket* socket, quint32 requestId)
+{
+    auto session = m_framedSessions.find(socket);
+    if (session == m_framedSessions.end())
+        return;
+    auto stream = session->responses.find(requestId);
+    if (stream == session->responses.end())
+        return;
+    const QString nonce = session->nonce;
+    while (!stream->buffer.isEmpty() && stream->sentOffset < stream->limitOffset) {
+        const qint64 n = std::min<qint64>({stream->limitOffset - stream->sentOffset, stream->buffer.size(),
+                                           qint64(Protocol::kMaxFramedBodyBytes)});
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            socket->close();
+            return;
+        }
+        const QByteArray chunk = stream->buffer.left(n);
+        const QJsonObject meta{{QStringLiteral("type"), QStringLiteral("data")},
+                               {QStringLiteral("direction"), QStringLiteral("response")},
+                               {QStringLiteral("nonce"), nonce},
+                               {QStringLiteral("offset"), QString::number(stream->sentOffset)}};
+        if (!sendFramedMessage(socket, requestId, meta, chunk)) {
+            socket->close();
+            return;
+        }
+        // A failing flush may already have ended the connection.
+        session = m_framedSessions.find(socket);
+        if (session == m_framedSessions.end())
+            return;
+        stream = session->responses.find(requestId);
+        if (stream == session->responses.end())
+            return;
+        stream->hash->addData(chunk);
+        stream->buffer.remove(0, n);
+        stream->sentOffset += n;
+    }
+    if (!stream->upstreamFinished || !stream->buffer.isEmpty())
+        return;
+    if (stream->totalLength == -1 || stream->totalLength == stream->sentOffset) {
+        const QJsonObject meta{{QStringLiteral("type"), QStringLiteral("end")},
+                               {QStringLiteral("direction"), QStringLiteral("response")},
+                               {QStringLiteral("nonce"), nonce},
+                               {QStringLiteral("totalLength"), QString::number(stream->sentOffset)},
+                               {QStringLiteral("sha256"), QString::fromLatin1(stream->hash->result().toHex())}};
+        if (sendFramedMessage(socket, requestId, meta)) {
+            releaseResponseStream(*stream);
+            session->responses.erase(stream);
+        } else {
+            socket->close();
+        }
+        return;
+    }
+    sendFramedError(socket, requestId, QStringLiteral("response"), QStringLiteral("upstream_length_mismatch"));
+}
+
+void ProxyServer::releaseUploadStream(UploadStream& upload)
+{
+    if (upload.file) {
+        upload.file->close();
+        upload.file.reset();
+    }
+    upload.hash.reset();
+    if (!upload.tempFilePath.isEmpty() && QFile::exists(upload.tempFilePath))
+        QFile::remove(upload.tempFilePath);
+}
+
+void ProxyServer::releaseResponseStream(ResponseStream& stream)
+{
+    stream.hash.reset();
+    stream.buffer.clear();
 }
 
 void ProxyServer::cleanupFramedSession(QTcpSocket* socket)
 {
-    m_framedSessions.remove(socket);
+    auto session = m_framedSessions.find(socket);
+    if (session == m_framedSessions.end())
+        return;
+    for (UploadStream& upload : session->uploads)
+        releaseUploadStream(upload);
+    for (ResponseStream& stream : session->responses)
+        releaseResponseStream(stream);
+    m_framedSessions.erase(session);
 }

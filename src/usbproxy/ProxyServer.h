@@ -33,6 +33,8 @@ public:
     static constexpr qint64 kIdleLimitMs = 120000;
     static constexpr qint64 kMaxBufferBytes = 20971520;
     static constexpr qint64 kStreamingThresholdBytes = 10485760;
+    static constexpr qint64 kCreditWindowBytes = 262144;
+    static constexpr qint64 kMaxResponseBufferBytes = 2097152;
 
     explicit ProxyServer(QObject* parent = nullptr);
     ~ProxyServer() override;
@@ -85,7 +87,22 @@ private:
     void cancelStreamingUpload(QTcpSocket* socket);
     static void releaseStreamingUpload(StreamingUpload& upload);
     void handleFramedMessage(QTcpSocket* socket, const Protocol::FramedMessage& message);
+    void handleBegin(QTcpSocket* socket, const Protocol::FramedMessage& message);
+    void handleData(QTcpSocket* socket, const Protocol::FramedMessage& message);
+    void handleEnd(QTcpSocket* socket, const Protocol::FramedMessage& message);
+    void handleCancel(QTcpSocket* socket, const Protocol::FramedMessage& message);
+    void handleCredit(QTcpSocket* socket, const Protocol::FramedMessage& message);
+    void sendFramedError(QTcpSocket* socket, quint32 streamId, const QString& direction, const QString& code);
+    void sendCredit(QTcpSocket* socket, quint32 streamId, const QString& direction, qint64 limitOffset);
+    bool sendFramedMessage(QTcpSocket* socket, quint32 streamId, const QJsonObject& meta,
+                           const QByteArray& body = QByteArray());
+    void sendFramedResponse(QTcpSocket* socket, const Protocol::HttpResponse& part);
+    qint64 availableCredit(QTcpSocket* socket, quint32 requestId) const;
+    void pumpResponse(QTcpSocket* socket, quint32 requestId);
+    static void releaseUploadStream(UploadStream& upload);
+    static void releaseResponseStream(ResponseStream& stream);
     void cleanupFramedSession(QTcpSocket* socket);
+    void dispatchFramed(QTcpSocket* socket, const Protocol::HttpRequest& request);
     void handleLegacyRequest(QTcpSocket* socket, const Protocol::HttpRequest& request);
     // Forgets every connection: its buffer, upload, framed session, and the
     // socket itself, without a clientDisconnected.
