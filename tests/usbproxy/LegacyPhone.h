@@ -24,6 +24,8 @@ struct PhoneFrame
 
     int status() const { return meta.value(QStringLiteral("statusCode")).toInt(); }
     bool hasMore() const { return meta.value(QStringLiteral("hasMore")).toBool(); }
+    QString type() const { return meta.value(QStringLiteral("type")).toString(); }
+    QString text(const QString& key) const { return meta.value(key).toString(); }
     QString header(const QString& name) const
     {
         return meta.value(QStringLiteral("headers")).toObject().value(name).toString();
@@ -61,6 +63,14 @@ inline QByteArray requestFrame(quint32 id, const QString& method, const QString&
         headerObject.insert(it.key(), it.value());
     meta.insert(QStringLiteral("headers"), headerObject);
     return frameBytes(id, QJsonDocument(meta).toJson(QJsonDocument::Compact), body);
+}
+
+// A framed protocol message from the phone: compact meta with its type.
+inline QByteArray framedMessage(const QString& type, quint32 streamId, QJsonObject meta = {},
+                                const QByteArray& body = {})
+{
+    meta.insert(QStringLiteral("type"), type);
+    return frameBytes(streamId, QJsonDocument(meta).toJson(QJsonDocument::Compact), body);
 }
 
 class LegacyPhone
@@ -130,6 +140,22 @@ public:
         for (const PhoneFrame& part : parts)
             body += part.body;
         return body;
+    }
+
+    // The next frame that is no heartbeat; an empty frame on time-out.
+    PhoneFrame next(int timeoutMs = 10000)
+    {
+        PhoneFrame frame;
+        (void)QTest::qWaitFor(
+            [&] {
+                poll();
+                if (m_frames.isEmpty())
+                    return false;
+                frame = m_frames.takeFirst();
+                return true;
+            },
+            timeoutMs);
+        return frame;
     }
 
     QList<PhoneFrame>& frames() { return m_frames; }
