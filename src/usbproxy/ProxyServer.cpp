@@ -217,37 +217,51 @@ void ProxyServer::onClientReadyRead()
 
 void ProxyServer::processBuffer(QTcpSocket* socket)
 {
+    // Frames are taken off the front by moving an offset, and the buffer is
+    // cut once at the end: cutting it per frame would move the rest of a
+    // buffer of many small frames once for each of them.
+    qsizetype offset = 0;
+    const auto compact = [&]() {
+        auto it = m_buffers.find(socket);
+        if (offset > 0 && it != m_buffers.end())
+            it->remove(0, offset);
+        offset = 0;
+    };
     while (m_clients.contains(socket) && socket->state() == QAbstractSocket::ConnectedState) {
         auto upload = m_streamingUploads.find(socket);
         if (upload != m_streamingUploads.end() && upload->active)
-            return;
-        QByteArray& buffer = m_buffers[socket];
-        if (buffer.size() < Protocol::kFrameHeaderBytes)
-            return;
+            break;
+        const QByteArray& buffer = m_buffers[socket];
+        const qsizetype size = buffer.size() - offset;
+        if (size < Protocol::kFrameHeaderBytes)
+            break;
+        const QByteArray front = QByteArray::fromRawData(buffer.constData() + offset, size);
 
-        const Protocol::FramedMessage framed = Protocol::parseFramedMessage(buffer);
+        const Protocol::FramedMessage framed = Protocol::parseFramedMessage(front);
         if (framed.incomplete)
-            return;
+            break;
         const bool handshake =
             framed.type == QLatin1String("hello") || framed.type == QLatin1String("hello_confirm");
         if (framed.valid
             && (handshake || m_framedSessions.value(socket).state == FramedSession::State::Established)) {
-            buffer.remove(0, framed.frameSize);
+            offset += framed.frameSize;
             handleFramedMessage(socket, framed);
             continue;
         }
 
-        const Protocol::RequestHeader header = Protocol::parseRequestHeader(buffer);
+        const Protocol::RequestHeader header = Protocol::parseRequestHeader(front);
         if (header.incomplete)
-            return;
+            break;
         if (!header.valid) {
             qWarning().noquote() << "Invalid request received";
-            buffer.remove(0, header.frameSize > 0 ? header.frameSize : 4);
+            offset += std::min<qsizetype>(header.frameSize > 0 ? header.frameSize : 4, size);
             continue;
         }
         if (header.bodyLength > kStreamingThresholdBytes) {
             qInfo().noquote() << "Large request detected, body size:" << header.bodyLength
                               << "bytes, switching to streaming mode";
+            // The spooling reads the buffer from its front.
+            compact();
             if (!startStreamingUpload(socket, header))
                 return;
             if (!writeStreamingData(socket))
@@ -257,12 +271,13 @@ void ProxyServer::processBuffer(QTcpSocket* socket)
         }
         int consumed = 0;
         bool needMore = false;
-        const Protocol::HttpRequest request = Protocol::parseRequest(buffer, consumed, needMore);
+        const Protocol::HttpRequest request = Protocol::parseRequest(front, consumed, needMore);
         if (needMore)
-            return;
-        buffer.remove(0, consumed);
+            break;
+        offset += consumed;
         handleLegacyRequest(socket, request);
     }
+    compact();
 }
 
 void ProxyServer::handleLegacyRequest(QTcpSocket* socket, const Protocol::HttpRequest& request)
