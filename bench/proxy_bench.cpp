@@ -7,9 +7,9 @@
 
 #include "usbproxy/HttpHandler.h"
 #include "usbproxy/ProxyServer.h"
+#include "usbproxy/Sha256Digest.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -240,7 +240,7 @@ int runPhone(quint16 port)
                                  {"totalLength", QString::number(kSize)},
                                  {"method", "POST"},
                                  {"url", "/upload"}}));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256Digest hash;
     qint64 sent = 0;
     qint64 limit = 0;
     while (sent < kSize) {
@@ -261,7 +261,7 @@ int runPhone(quint16 port)
     }
     phone.send(7, meta("end", {{"direction", "request"},
                                {"totalLength", QString::number(kSize)},
-                               {"sha256", QString::fromLatin1(hash.result().toHex())}}));
+                               {"sha256", QString::fromLatin1(hash.hexResult())}}));
     phone.flush();
     const double sendingSeconds = clock.nsecsElapsed() / 1e9;
     if (readResponse(phone, 7, Frame()) < 0)

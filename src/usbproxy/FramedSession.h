@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class QCryptographicHash;
+class Sha256Digest;
 class QFile;
 
 // One request body that the phone sends in framed data messages, under the
@@ -18,7 +18,7 @@ struct UploadStream
     Protocol::HttpRequest request;
     QString tempFilePath;
     std::shared_ptr<QFile> file;
-    std::shared_ptr<QCryptographicHash> hash;
+    std::shared_ptr<Sha256Digest> hash;
     qint64 totalLength = 0;
     qint64 receivedBytes = 0;
     qint64 limitOffset = 0;  // the phone may send body bytes below this offset
@@ -28,7 +28,7 @@ struct UploadStream
 // phone's credit.
 struct ResponseStream
 {
-    std::shared_ptr<QCryptographicHash> hash;
+    std::shared_ptr<Sha256Digest> hash;
     QByteArray buffer;       // received from the forwarding, not yet sent
     qint64 totalLength = -1; // -1 while no length was announced
     qint64 sentOffset = 0;

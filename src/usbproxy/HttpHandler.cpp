@@ -82,10 +82,9 @@ void HttpHandler::removeTempFile(const QString& path, bool logRemoval)
 
 void HttpHandler::releaseBody(PendingRequest& pending, bool logRemoval)
 {
-    if (pending.uploadFile) {
+    if (pending.uploadFile)
         pending.uploadFile->close();
-        pending.uploadFile.reset();
-    }
+    pending.uploadFile.clear();
     removeTempFile(pending.tempFilePath, logRemoval);
 }
 
@@ -154,9 +153,9 @@ void HttpHandler::handleRequest(const Protocol::HttpRequest& request, ResponseCa
 
     const QByteArray method = request.method.toUpper().toUtf8();
 
-    std::shared_ptr<QFile> uploadFile;
+    std::unique_ptr<QFile> uploadFile;
     if (!request.bodyFilePath.isEmpty()) {
-        uploadFile = std::make_shared<QFile>(request.bodyFilePath);
+        uploadFile = std::make_unique<QFile>(request.bodyFilePath);
         if (!uploadFile->open(QIODevice::ReadOnly)) {
             qWarning().noquote() << "Failed to open body file:" << request.bodyFilePath;
             uploadFile.reset();
@@ -202,7 +201,10 @@ void HttpHandler::handleRequest(const Protocol::HttpRequest& request, ResponseCa
     pending.requestId = request.requestId;
     pending.onResponse = std::move(onResponse);
     pending.creditCallback = std::move(creditCallback);
-    pending.uploadFile = std::move(uploadFile);
+    if (uploadFile) {
+        uploadFile->setParent(reply);
+        pending.uploadFile = uploadFile.release();
+    }
     pending.tempFilePath = request.bodyFilePath;
     const bool streamed = bool(pending.creditCallback);
     m_pendingRequests.insert(reply, pending);

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -70,7 +71,9 @@ private:
         bool finished = false;
         qint64 receivedBytes = 0;
         qint64 contentLength = -1;
-        std::shared_ptr<QFile> uploadFile;
+        // Owned by the reply (its child): the network layer may still read
+        // from it after an abort, until the reply itself is deleted.
+        QPointer<QFile> uploadFile;
         QString tempFilePath;
     };
 

@@ -3,8 +3,8 @@
 #include "app/AppSettings.h"
 #include "app/utils/Clock.h"
 #include "usbproxy/HttpHandler.h"
+#include "usbproxy/Sha256Digest.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QJsonArray>
@@ -348,7 +348,7 @@ void ProxyServer::dispatchFramed(QTcpSocket* socket, const Protocol::HttpRequest
         return;
     }
     ResponseStream stream;
-    stream.hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    stream.hash = std::make_shared<Sha256Digest>();
     session.responses.insert(request.requestId, stream);
     if (!m_handler) {
         if (!request.bodyFilePath.isEmpty())
@@ -689,7 +689,7 @@ void ProxyServer::handleBegin(QTcpSocket* socket, const Protocol::FramedMessage&
         sendFramedError(socket, id, message.direction, QStringLiteral("temp_file_error"));
         return;
     }
-    upload.hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    upload.hash = std::make_shared<Sha256Digest>();
     upload.totalLength = totalLength;
     upload.limitOffset = std::min(totalLength, kCreditWindowBytes);
     const qint64 limit = upload.limitOffset;
@@ -748,7 +748,7 @@ void ProxyServer::handleEnd(QTcpSocket* socket, const Protocol::FramedMessage& m
         return;
     }
     const QString expected = metaString(message.meta, QStringLiteral("sha256")).toLower();
-    const QString actual = QString::fromLatin1(upload->hash->result().toHex());
+    const QString actual = QString::fromLatin1(upload->hash->hexResult());
     if (totalLength != upload->totalLength || upload->totalLength != upload->receivedBytes || expected.size() != 64
         || actual.size() != 64 || expected != actual) {
         sendFramedError(socket, id, message.direction, QStringLiteral("integrity_error"));
@@ -977,7 +977,7 @@ void ProxyServer::pumpResponse(QTcpSocket* socket, quint32 requestId)
                                {QStringLiteral("direction"), QStringLiteral("response")},
                                {QStringLiteral("nonce"), nonce},
                                {QStringLiteral("totalLength"), QString::number(stream->sentOffset)},
-                               {QStringLiteral("sha256"), QString::fromLatin1(stream->hash->result().toHex())}};
+                               {QStringLiteral("sha256"), QString::fromLatin1(stream->hash->hexResult())}};
         if (sendFramedMessage(socket, requestId, meta)) {
             releaseResponseStream(*stream);
             session->responses.erase(stream);
