@@ -16,6 +16,7 @@
 #include "modules/main/MainModuleHost.h"
 #include "modules/main/MainView.h"
 #include "support/MessageBoxScript.h"
+#include "usbproxy/AdbManager.h"
 #include "usbproxy/UsbProxyService.h"
 
 #include <QElapsedTimer>
@@ -134,6 +135,15 @@ class TestApplicationStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The phone proxy runs, but finds no adb: no ADB server is started
+        // on this machine by the test.
+        UsbProxyService::instance().setAdbFactory([](QObject* parent) {
+            return new AdbManager(QStringLiteral("/nonexistent/adb"), AdbManager::Timing(), parent);
+        });
+    }
+
     void init()
     {
         // Events a failed case left queued reach no later case.

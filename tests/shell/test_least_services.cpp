@@ -3,11 +3,13 @@
 #include "devices/PellixDeviceService.h"
 #include "devices/PellixLightDevice.h"
 #include "support/TestMain.h"
+#include "usbproxy/AdbManager.h"
 #include "usbproxy/UsbProxyService.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryFile>
 
 namespace {
@@ -57,7 +59,7 @@ class TestLeastServices : public QObject
 private slots:
     void cleanup()
     {
-        UsbProxyService::instance().cleanup();
+        UsbProxyService::instance().shutdown();
         QFile::remove(AppSettings::instance().programSettingsFilePath());
     }
 
@@ -123,15 +125,23 @@ private slots:
 
     void initializeReadsTheProgramSettings()
     {
-        writeProgramSettings({{"usbproxy/listenPort", 20001}, {"usbproxy/phonePort", 20002}});
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const int listenPort = probe.serverPort();
+        probe.close();
+        writeProgramSettings({{"usbproxy/listenPort", listenPort}, {"usbproxy/phonePort", 20002}});
         AppSettings::instance().setComputerRole(QStringLiteral("client"));
         AppSettings::instance().setServerAddressList({QStringLiteral("10.0.0.7:1234")});
         UsbProxyService& proxy = UsbProxyService::instance();
+        // No adb here: the proxy runs, no phone is ever found.
+        proxy.setAdbFactory([](QObject* parent) {
+            return new AdbManager(QStringLiteral("/nonexistent/adb"), AdbManager::Timing(), parent);
+        });
         QVERIFY(!proxy.isInitialized());
-        // Enabled, but there is no proxy server to start yet.
-        QVERIFY(!proxy.initialize());
+        QVERIFY(proxy.initialize());
         QVERIFY(proxy.isInitialized());
-        QCOMPARE(proxy.listenPort(), 20001);
+        QVERIFY(proxy.isRunning());
+        QCOMPARE(proxy.listenPort(), listenPort);
         QCOMPARE(proxy.phonePort(), 20002);
         QCOMPARE(proxy.serverUrl(), QStringLiteral("http://10.0.0.7:1234"));
 
@@ -139,9 +149,11 @@ private slots:
         QVERIFY(proxy.initialize());
 
         QTest::ignoreMessage(QtInfoMsg, "Cleaning up USB Proxy Service");
-        proxy.cleanup();
+        proxy.shutdown();
         QVERIFY(!proxy.isInitialized());
-        proxy.cleanup();  // a second clean-up logs nothing (ignoreMessage would fail on a repeat)
+        QVERIFY(!proxy.isRunning());
+        proxy.shutdown();  // a second shutdown logs nothing (ignoreMessage would fail on a repeat)
+        proxy.setAdbFactory({});
     }
 
     void disabledProxyCountsAsInitialised()

@@ -200,7 +200,7 @@ void Application::onQuitRequested(const QString&, const QVariant&)
     }
     PellixDeviceService::instance().shutdown();
     qInfo().noquote() << "Quit: light device service shut down";
-    UsbProxyService::instance().cleanup();
+    UsbProxyService::instance().shutdown();
     qInfo().noquote() << "Quit: phone proxy cleaned up";
     utils::CrashManager::instance().shutdown();
     qInfo().noquote() << "Quit: crash collector shut down";

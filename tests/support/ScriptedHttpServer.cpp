@@ -89,6 +89,10 @@ void ScriptedHttpServer::onNewConnection()
         m_buffers.insert(socket, QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
+            if (m_held == socket) {
+                m_held = nullptr;
+                m_heldParts.clear();
+            }
             if (m_buffers.remove(socket))
                 socket->deleteLater();
         });
@@ -140,17 +144,46 @@ void ScriptedHttpServer::answer(QTcpSocket* socket, const RecordedRequest& reque
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
     for (const auto& header : reply.headers)
         out += header.first + ": " + header.second + "\r\n";
-    const qint64 length = reply.mode == ScriptedReply::StallAfterHeaders && reply.announcedLength >= 0
-                              ? reply.announcedLength
-                              : reply.body.size();
-    out += "Content-Length: " + QByteArray::number(length) + "\r\n";
-    if (reply.mode == ScriptedReply::Complete)
+    qint64 length = reply.mode == ScriptedReply::StallAfterHeaders && reply.announcedLength >= 0
+                        ? reply.announcedLength
+                        : reply.body.size();
+    if (reply.mode == ScriptedReply::InParts) {
+        length = 0;
+        for (const QByteArray& part : reply.parts)
+            length += part.size();
+    }
+    if (!reply.omitContentLength)
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (reply.mode == ScriptedReply::Complete || reply.mode == ScriptedReply::InParts)
         out += "Connection: close\r\n";
-    out += "\r\n" + reply.body;
+    out += "\r\n";
+    if (reply.mode == ScriptedReply::InParts) {
+        m_held = socket;
+        m_heldParts = reply.parts;
+        socket->write(out);
+        sendNextPart();
+        return;
+    }
+    out += reply.body;
     socket->write(out);
     socket->flush();
     if (reply.mode == ScriptedReply::Complete)
         socket->disconnectFromHost();
+}
+
+bool ScriptedHttpServer::sendNextPart()
+{
+    if (!m_held)
+        return false;
+    QTcpSocket* socket = m_held;
+    if (!m_heldParts.isEmpty())
+        socket->write(m_heldParts.takeFirst());
+    socket->flush();
+    if (m_heldParts.isEmpty()) {
+        m_held = nullptr;
+        socket->disconnectFromHost();
+    }
+    return true;
 }
 
 quint16 closedLoopbackPort()
