@@ -75,16 +75,23 @@ QString meiboOverlayTempPath(const QString& imagePath)
     return folder + QStringLiteral("/tessara_meibo_") + QString::fromLatin1(digest.left(16)) + QStringLiteral(".jpg");
 }
 
+MeiboOverlayMetrics meiboOverlayMetrics(const QSize& size)
+{
+    const int s = qMin(size.width(), size.height());
+    MeiboOverlayMetrics m;
+    m.fontPx = qBound(12, s / 32, 48);
+    m.margin = qBound(4, s / 24, 64);
+    m.padX = qMax(12, 12 * m.fontPx / 14);
+    m.padY = qMax(8, 8 * m.fontPx / 14);
+    return m;
+}
+
 QImage renderMeiboOverlay(const QImage& image, int missingRate, int grade, bool rateUnavailable)
 {
     if (image.isNull())
         return QImage();
     QImage copy = image.convertToFormat(QImage::Format_ARGB32);
-    const int s = qMin(copy.width(), copy.height());
-    const int fontPx = qBound(12, s / 32, 48);
-    const int margin = qBound(4, s / 24, 64);
-    const int padX = qMax(12, 12 * fontPx / 14);
-    const int padY = qMax(8, 8 * fontPx / 14);
+    const auto [fontPx, margin, padX, padY] = meiboOverlayMetrics(copy.size());
 
     QTextDocument document;
     QFont font = document.defaultFont();

@@ -35,6 +35,16 @@ MeiboAnalysisJobResult toMeiboAnalysisJobResult(const GlandAnalysisResult& recor
 // made safe (it is a link, or not ours).
 QString meiboOverlayTempPath(const QString& imagePath);
 
+// The type size and spacing of the overlay box on a picture of `size`:
+// they grow with the picture's shorter side, within limits.
+struct MeiboOverlayMetrics {
+    int fontPx = 0;
+    int margin = 0;
+    int padX = 0;
+    int padY = 0;
+};
+MeiboOverlayMetrics meiboOverlayMetrics(const QSize& size);
+
 // A copy of `image` with the dropout and grade box drawn in and the overlay
 // mark set; null for a null image.
 QImage renderMeiboOverlay(const QImage& image, int missingRate, int grade, bool rateUnavailable);

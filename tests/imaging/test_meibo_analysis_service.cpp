@@ -311,20 +311,27 @@ private slots:
     void overlayBoxGeometry_data()
     {
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("fontPx");
         QTest::addColumn<int>("margin");
         QTest::addColumn<int>("padX");
         QTest::addColumn<int>("padY");
-        QTest::newRow("100 x 100") << QSize(100, 100) << 4 << 12 << 8;
-        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 45 << 28 << 18;
-        QTest::newRow("4000 x 3000") << QSize(4000, 3000) << 64 << 41 << 27;
+        QTest::newRow("100 x 100") << QSize(100, 100) << 12 << 4 << 12 << 8;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 33 << 45 << 28 << 18;
+        QTest::newRow("4000 x 3000") << QSize(4000, 3000) << 48 << 64 << 41 << 27;
     }
 
     void overlayBoxGeometry()
     {
         QFETCH(QSize, size);
+        QFETCH(int, fontPx);
         QFETCH(int, margin);
         QFETCH(int, padX);
         QFETCH(int, padY);
+        const MeiboOverlayMetrics metrics = meiboOverlayMetrics(size);
+        QCOMPARE(metrics.fontPx, fontPx);
+        QCOMPARE(metrics.margin, margin);
+        QCOMPARE(metrics.padX, padX);
+        QCOMPARE(metrics.padY, padY);
         QImage white(size, QImage::Format_RGB32);
         white.fill(Qt::white);
         QVERIFY(!isMeiboOverlayImage(white));
