@@ -457,6 +457,18 @@ void GraphicsImageCanvas::addToUndoStack(QGraphicsItem* item)
     emit redoAvailable(false);
 }
 
+// An undo or redo step takes its item out of the scene when it is shown
+// (a drawing) and puts it back when it is not (an erased item).
+void GraphicsImageCanvas::flipItemInScene(QGraphicsItem* item)
+{
+    if (item == m_scene->currentItem())
+        m_scene->resetDrawingState();
+    if (item->scene())
+        m_scene->removeItem(item);
+    else
+        m_scene->addItem(item);
+}
+
 void GraphicsImageCanvas::undo()
 {
     if (m_undoStack.isEmpty())
@@ -467,12 +479,7 @@ void GraphicsImageCanvas::undo()
         emit undoAvailable(!m_undoStack.isEmpty());
         return;
     }
-    if (item == m_scene->currentItem())
-        m_scene->resetDrawingState();
-    if (item->scene())
-        m_scene->removeItem(item);
-    else
-        m_scene->addItem(item);
+    flipItemInScene(item);
     if (!m_redoStack.contains(item))
         m_redoStack.append(item);
     emit undoAvailable(!m_undoStack.isEmpty());
@@ -490,12 +497,7 @@ void GraphicsImageCanvas::redo()
         emit redoAvailable(!m_redoStack.isEmpty());
         return;
     }
-    if (item == m_scene->currentItem())
-        m_scene->resetDrawingState();
-    if (item->scene())
-        m_scene->removeItem(item);
-    else
-        m_scene->addItem(item);
+    flipItemInScene(item);
     if (!m_undoStack.contains(item))
         m_undoStack.append(item);
     emit undoAvailable(true);

@@ -98,6 +98,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void flipItemInScene(QGraphicsItem* item);
     void showBlankPicture();
     QSize targetSize() const;
     void applyLoadedImage(int generation, const QImage& scaled);

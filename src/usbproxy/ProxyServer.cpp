@@ -17,6 +17,18 @@
 
 namespace {
 
+// The answer while no request handler is set.
+Protocol::HttpResponse noHandlerResponse(quint32 requestId)
+{
+    Protocol::HttpResponse response;
+    response.requestId = requestId;
+    response.statusCode = 503;
+    response.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
+    response.body = QByteArrayLiteral("No handler configured");
+    response.hasMore = false;
+    return response;
+}
+
 Protocol::HttpResponse heartbeatResponse()
 {
     Protocol::HttpResponse response;
@@ -320,13 +332,7 @@ void ProxyServer::dispatchRequest(QTcpSocket* socket, const Protocol::HttpReques
     if (!m_handler) {
         if (!request.bodyFilePath.isEmpty())
             QFile::remove(request.bodyFilePath);
-        Protocol::HttpResponse response;
-        response.requestId = request.requestId;
-        response.statusCode = 503;
-        response.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
-        response.body = QByteArrayLiteral("No handler configured");
-        response.hasMore = false;
-        sendResponse(socket, response);
+        sendResponse(socket, noHandlerResponse(request.requestId));
         return;
     }
     QPointer<ProxyServer> self(this);
@@ -353,13 +359,7 @@ void ProxyServer::dispatchFramed(QTcpSocket* socket, const Protocol::HttpRequest
     if (!m_handler) {
         if (!request.bodyFilePath.isEmpty())
             QFile::remove(request.bodyFilePath);
-        Protocol::HttpResponse response;
-        response.requestId = request.requestId;
-        response.statusCode = 503;
-        response.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
-        response.body = QByteArrayLiteral("No handler configured");
-        response.hasMore = false;
-        sendFramedResponse(socket, response);
+        sendFramedResponse(socket, noHandlerResponse(request.requestId));
         return;
     }
     QPointer<ProxyServer> self(this);

@@ -56,18 +56,16 @@ void ServiceCaptureUseCases::createPatient(const PatientEntity& patient, Patient
 
 void ServiceCaptureUseCases::saveCapture(const CaptureEntity& capture, CaptureCallback callback)
 {
-    using Result = UseCaseResult<CaptureEntity>;
-    if (!m_dataSource)
-        return callback(Result::fail(tr("Capture data source is unavailable")));
-    if (!captureIsValid(capture))
-        return callback(Result::fail(tr("Capture is invalid")));
-    const CaptureEntity copy = capture;
-    m_dataSource->saveCapture(copy, [callback](const CaptureEntity& stored) {
-        callback(!stored.id().isEmpty() ? Result::ok(stored) : Result::fail(tr("Failed to save capture")));
-    });
+    storeCapture(capture, std::move(callback), &CaptureDataSource::saveCapture);
 }
 
 void ServiceCaptureUseCases::updateCapture(const CaptureEntity& capture, CaptureCallback callback)
+{
+    storeCapture(capture, std::move(callback), &CaptureDataSource::updateCapture);
+}
+
+// Saving a new capture and updating one check and answer alike.
+void ServiceCaptureUseCases::storeCapture(const CaptureEntity& capture, CaptureCallback callback, StoreFn store)
 {
     using Result = UseCaseResult<CaptureEntity>;
     if (!m_dataSource)
@@ -75,7 +73,7 @@ void ServiceCaptureUseCases::updateCapture(const CaptureEntity& capture, Capture
     if (!captureIsValid(capture))
         return callback(Result::fail(tr("Capture is invalid")));
     const CaptureEntity copy = capture;
-    m_dataSource->updateCapture(copy, [callback](const CaptureEntity& stored) {
+    (m_dataSource->*store)(copy, [callback](const CaptureEntity& stored) {
         callback(!stored.id().isEmpty() ? Result::ok(stored) : Result::fail(tr("Failed to save capture")));
     });
 }

@@ -28,5 +28,8 @@ public:
     bool saveSessionDescription(const QString& sessionId, const QString& description) override;
 
 private:
+    using StoreFn = void (CaptureDataSource::*)(const CaptureEntity&, std::function<void(const CaptureEntity&)>);
+    void storeCapture(const CaptureEntity& capture, CaptureCallback callback, StoreFn store);
+
     CaptureDataSource* m_dataSource = nullptr;
 };
