@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/ApplicationSetupView.h"
 #include "app/CommonMessageBox.h"
+#include "audio/MicrophoneCaptureService.h"
 #include "app/EventManager.h"
 #include "app/LanguageManager.h"
 #include "app/ModuleRoot.h"
@@ -202,6 +203,8 @@ void Application::onQuitRequested(const QString&, const QVariant&)
     qInfo().noquote() << "Quit: light device service shut down";
     UsbProxyService::instance().cleanup();
     qInfo().noquote() << "Quit: phone proxy cleaned up";
+    MicrophoneCaptureService::destroyInstance();
+    qInfo().noquote() << "Quit: microphone capture ended";
     utils::CrashManager::instance().shutdown();
     qInfo().noquote() << "Quit: crash collector shut down";
     utils::SharedMemoryManager::instance().release();
