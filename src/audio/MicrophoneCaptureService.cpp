@@ -172,6 +172,7 @@ MicrophoneCaptureService& MicrophoneCaptureService::instance()
             [](MicrophoneDeviceMonitor::EventCallback callback) -> std::unique_ptr<MicrophoneDeviceMonitor> {
                 return std::make_unique<NativeCaptureBackend::Monitor>(std::move(callback));
             });
+        qAddPostRoutine(&MicrophoneCaptureService::destroyInstance);
     });
     return *sharedHolder();
 }

@@ -93,6 +93,8 @@ public:
     bool takeOverflow();
     qint64 queuedBytes() const;
     quint64 discontinuities() const { return m_discontinuities.load(); }
+    // The generation of the last chunk queued here.
+    quint64 lastDeliveredGeneration() const { return m_lastGeneration.load(); }
 
 private:
     friend class MicrophoneCaptureService;
