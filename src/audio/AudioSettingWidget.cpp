@@ -16,11 +16,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("AudioSettingWidget", text);
-}
-
 const char* const kListStyle =
     "QComboBox { border: 1px solid #999999; border-radius: 2px; padding: 5px; background: white; color: #333333;"
     " font-size: 14px; }"
@@ -41,11 +36,11 @@ void fillAudioDeviceList(QComboBox* list, const QList<AudioDeviceInfo>& devices,
         return;
     const QSignalBlocker blocker(list);
     list->clear();
-    list->addItem(tr("System default"), QByteArray());
+    list->addItem(QCoreApplication::translate("AudioSettingWidget", "System default"), QByteArray());
     for (const AudioDeviceInfo& device : devices) {
         QString text = device.name;
         if (device.isDefault)
-            text += tr(" [Default]");
+            text += QCoreApplication::translate("AudioSettingWidget", " [Default]");
         list->addItem(text, device.id);
     }
     int found = -1;
@@ -56,7 +51,7 @@ void fillAudioDeviceList(QComboBox* list, const QList<AudioDeviceInfo>& devices,
         }
     }
     if (found < 0) {
-        list->addItem(tr("Selected device unavailable"), selectedId);
+        list->addItem(QCoreApplication::translate("AudioSettingWidget", "Selected device unavailable"), selectedId);
         found = list->count() - 1;
     }
     list->setCurrentIndex(found);
@@ -80,7 +75,7 @@ void refreshAudioSettingControls(CommonAudioManager* manager, QComboBox* microph
         if (tip.isEmpty())
             tip = state.microphoneNotice;
         if (tip.isEmpty())
-            tip = tr("Active microphone: %1").arg(state.activeDeviceName);
+            tip = QCoreApplication::translate("AudioSettingWidget", "Active microphone: %1").arg(state.activeDeviceName);
         microphoneList->setToolTip(tip);
     }
     if (microphoneTest)
@@ -128,9 +123,9 @@ void connectAudioSettingWidget(CommonAudioManager* manager, QComboBox* microphon
                 owner->startMicrophoneTest();
         });
         QObject::connect(manager, &CommonAudioManager::microphoneTestStarted, context,
-                         [micTest] { if (micTest) micTest->setText(tr("Stop Test")); });
+                         [micTest] { if (micTest) micTest->setText(QCoreApplication::translate("AudioSettingWidget", "Stop Test")); });
         QObject::connect(manager, &CommonAudioManager::microphoneTestStopped, context,
-                         [micTest] { if (micTest) micTest->setText(tr("Test")); });
+                         [micTest] { if (micTest) micTest->setText(QCoreApplication::translate("AudioSettingWidget", "Test")); });
     }
     if (speakerTest) {
         QObject::connect(speakerTest, &QPushButton::clicked, context, [owner] {
@@ -142,13 +137,13 @@ void connectAudioSettingWidget(CommonAudioManager* manager, QComboBox* microphon
                 owner->startSpeakerTest();
         });
         QObject::connect(manager, &CommonAudioManager::speakerTestStarted, context,
-                         [spkTest] { if (spkTest) spkTest->setText(tr("Stop Test")); });
+                         [spkTest] { if (spkTest) spkTest->setText(QCoreApplication::translate("AudioSettingWidget", "Stop Test")); });
         QObject::connect(manager, &CommonAudioManager::speakerTestStopped, context,
-                         [spkTest] { if (spkTest) spkTest->setText(tr("Test")); });
+                         [spkTest] { if (spkTest) spkTest->setText(QCoreApplication::translate("AudioSettingWidget", "Test")); });
     }
     const QPointer<QWidget> host(context);
     QObject::connect(manager, &CommonAudioManager::error, context, [host, refresh](const QString& text) {
-        CommonMessageBox::warning(host, tr("Audio device"), text);
+        CommonMessageBox::warning(host, QCoreApplication::translate("AudioSettingWidget", "Audio device"), text);
         refresh();
     });
     refresh();
@@ -203,7 +198,7 @@ QWidget* deviceSection(QWidget* parent, const char* name, const char* iconName, 
     (*list)->setMinimumSize(310, 30);
     (*list)->setMaximumSize(310, 25);
     (*list)->setStyleSheet(QLatin1String(kListStyle));
-    *button = new QPushButton(tr("Test"), section);
+    *button = new QPushButton(QCoreApplication::translate("AudioSettingWidget", "Test"), section);
     (*button)->setObjectName(QLatin1String(buttonName));
     (*button)->setMinimumSize(buttonMinWidth, 30);
     (*button)->setMaximumSize(300, 30);
@@ -223,7 +218,7 @@ AudioSettingWidget::AudioSettingWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("AudioSettingWidget"));
     resize(800, 200);
-    setWindowTitle(tr("Form"));
+    setWindowTitle(QCoreApplication::translate("AudioSettingWidget", "Form"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -251,7 +246,7 @@ AudioSettingWidget::AudioSettingWidget(QWidget* parent)
     logo->setObjectName(QStringLiteral("pushButton"));
     logo->setFixedSize(24, 24);
     logo->setStyleSheet(QStringLiteral("border-image: url(:/images/icon_main_logo.png);"));
-    auto* titleLabel = new QLabel(tr("Audio Setting"), title);
+    auto* titleLabel = new QLabel(QCoreApplication::translate("AudioSettingWidget", "Audio Setting"), title);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #FFFFFF;"));
     auto* close = new QPushButton(title);
@@ -271,13 +266,13 @@ AudioSettingWidget::AudioSettingWidget(QWidget* parent)
     QPushButton* speakerTest = nullptr;
     QVBoxLayout* speakerColumn = nullptr;
     rootLayout->addWidget(deviceSection(root, "speakerWidget", "pushButton_4", "icon_pre_speaker", QSize(20, 15), "label_4",
-                                        tr("Speaker"), "speakerCombox", "btnSpeakerTest", 90, &speakerList,
+                                        QCoreApplication::translate("AudioSettingWidget", "Speaker"), "speakerCombox", "btnSpeakerTest", 90, &speakerList,
                                         &speakerTest, &speakerColumn));
     QComboBox* micList = nullptr;
     QPushButton* micTest = nullptr;
     QVBoxLayout* micColumn = nullptr;
     QWidget* micSection = deviceSection(root, "micWidget", "pushButton_6", "icon_pre_mic", QSize(20, 25), "label_6",
-                                        tr("Microphone"), "micphoneCombox", "btnMicphoneTest", 95, &micList,
+                                        QCoreApplication::translate("AudioSettingWidget", "Microphone"), "micphoneCombox", "btnMicphoneTest", 95, &micList,
                                         &micTest, &micColumn);
     rootLayout->addWidget(micSection);
 

@@ -58,9 +58,10 @@ void NoiseSuppressor::makeState()
     m_state = speex_preprocess_state_init(kFrameSize, 48000);
     if (!m_state)
         return;
+    // The speech probability is estimated with every frame; the
+    // preprocessor's own voice detector is not needed for it.
     int on = 1;
     speex_preprocess_ctl(m_state, SPEEX_PREPROCESS_SET_DENOISE, &on);
-    speex_preprocess_ctl(m_state, SPEEX_PREPROCESS_SET_VAD, &on);
 }
 
 bool NoiseSuppressor::canProcess(const PcmFormat& format) const

@@ -113,7 +113,7 @@ void PcmConverter::reset()
 QByteArray PcmConverter::convert(const QByteArray& input)
 {
     if (!m_configured)
-        fail("PCM converter is not configured");
+        fail(QT_TRANSLATE_NOOP("PcmConverter", "PCM converter is not configured"));
     m_pending.append(input);
     const int inFrameBytes = m_input.bytesPerFrame();
     const qint64 frames = m_pending.size() / inFrameBytes;
@@ -156,7 +156,7 @@ QByteArray PcmConverter::flush()
     if (!m_configured)
         return {};
     if (!m_pending.isEmpty())
-        fail("Incomplete final PCM frame");
+        fail(QT_TRANSLATE_NOOP("PcmConverter", "Incomplete final PCM frame"));
     const qint64 expected = qint64(m_output.sampleRate) * m_inputTotal / m_input.sampleRate;
     QByteArray out;
     if (m_outputTotal < expected)

@@ -35,10 +35,10 @@ QString backendText(const char* text)
 QString describeError(QAudio::Error error)
 {
     switch (error) {
-    case QAudio::OpenError: return backendText("The audio device could not be opened");
-    case QAudio::IOError: return backendText("The audio device stopped delivering data");
-    case QAudio::UnderrunError: return backendText("The audio device ran out of data");
-    case QAudio::FatalError: return backendText("The audio device failed");
+    case QAudio::OpenError: return backendText(QT_TRANSLATE_NOOP("NativeCaptureBackend", "The audio device could not be opened"));
+    case QAudio::IOError: return backendText(QT_TRANSLATE_NOOP("NativeCaptureBackend", "The audio device stopped delivering data"));
+    case QAudio::UnderrunError: return backendText(QT_TRANSLATE_NOOP("NativeCaptureBackend", "The audio device ran out of data"));
+    case QAudio::FatalError: return backendText(QT_TRANSLATE_NOOP("NativeCaptureBackend", "The audio device failed"));
     default: return QString();
     }
 }
@@ -65,7 +65,7 @@ public:
         if (!io || source->error() != QAudio::NoError) {
             errorText = describeError(source->error());
             if (errorText.isEmpty())
-                errorText = backendText("The audio device could not be opened");
+                errorText = backendText(QT_TRANSLATE_NOOP("NativeCaptureBackend", "The audio device could not be opened"));
             delete source;
             source = nullptr;
             io = nullptr;
@@ -171,7 +171,7 @@ bool NativeCaptureBackend::open(const QByteArray& deviceId, CaptureFormat& forma
         }
     }
     if (device.isNull()) {
-        errorText = backendText("Selected microphone is unavailable");
+        errorText = backendText(QT_TRANSLATE_NOOP("NativeCaptureBackend", "Selected microphone is unavailable"));
         return false;
     }
 
@@ -186,7 +186,7 @@ bool NativeCaptureBackend::open(const QByteArray& deviceId, CaptureFormat& forma
     if (preferred.isValid() && codeOfQtFormat(preferred.sampleFormat()) != 0 && preferred != wanted)
         attempts.append(preferred);
     if (attempts.isEmpty()) {
-        errorText = backendText("The audio device offers no usable format");
+        errorText = backendText(QT_TRANSLATE_NOOP("NativeCaptureBackend", "The audio device offers no usable format"));
         return false;
     }
 

@@ -154,7 +154,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return listed(*service, idOfSource("usbmic")); }, 10000));
         QSignalSpy finished(service.get(), &MicrophoneCaptureService::selectionFinished);
         service->selectMicrophone(idOfSource("usbmic"));
-        QVERIFY(finished.wait(5000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
         CaptureSubscriptionPtr recording = service->subscribe(nullptr, CaptureConsumerKind::Recording);
         QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() > 0; }, 10000));
         QCOMPARE(service->snapshot().activeDeviceId, idOfSource("usbmic"));

@@ -185,7 +185,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !sub->errorText().isEmpty(); }, 5000));
         QSignalSpy finished(rig.service.get(), &MicrophoneCaptureService::selectionFinished);
         rig.service->selectMicrophone("mic:b");
-        QVERIFY(finished.wait(5000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
         QCOMPARE(finished.at(0).at(0).toBool(), true);
         QTest::qWait(50);
         rig.service->requestRefresh();
@@ -374,13 +374,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return rig.service->snapshot().recordingActive; }, 5000));
         QSignalSpy finished(rig.service.get(), &MicrophoneCaptureService::selectionFinished);
         rig.service->selectMicrophone("mic:b");
-        QVERIFY(finished.wait(5000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(finished.at(0).at(2).toString(),
                  QStringLiteral("Microphone selection is locked during recording or switching"));
         rig.service->selectMicrophone("mic:zz");
         rig.service->unsubscribe(recording);
-        QVERIFY(finished.wait(5000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 2; }, 5000));
     }
 };
 

@@ -491,13 +491,14 @@ void PreferencesWindow::retranslate()
     f.btnMonitorTest->setText(tr("Test"));
     // The audio page's texts are those of the audio settings controls; a
     // running test keeps its "Stop Test".
-    const auto audioText = [](const char* text) { return QCoreApplication::translate("AudioSettingWidget", text); };
-    f.labelSpeaker->setText(audioText("Speaker"));
-    f.btnSpeakerTest->setText(m_audioManager && m_audioManager->isSpeakerTestPlaying() ? audioText("Stop Test")
-                                                                                      : audioText("Test"));
-    f.labelMicphone->setText(audioText("Microphone"));
-    f.btnMicphoneTest->setText(m_audioManager && m_audioManager->isMicrophoneTestRunning() ? audioText("Stop Test")
-                                                                                          : audioText("Test"));
+    f.labelSpeaker->setText(QCoreApplication::translate("AudioSettingWidget", "Speaker"));
+    f.btnSpeakerTest->setText(m_audioManager && m_audioManager->isSpeakerTestPlaying()
+                                  ? QCoreApplication::translate("AudioSettingWidget", "Stop Test")
+                                  : QCoreApplication::translate("AudioSettingWidget", "Test"));
+    f.labelMicphone->setText(QCoreApplication::translate("AudioSettingWidget", "Microphone"));
+    f.btnMicphoneTest->setText(m_audioManager && m_audioManager->isMicrophoneTestRunning()
+                                   ? QCoreApplication::translate("AudioSettingWidget", "Stop Test")
+                                   : QCoreApplication::translate("AudioSettingWidget", "Test"));
     f.labelRecordDuration->setText(tr("Nimbrel maximum recording duration"));
     f.recordDurationCombo->setItemText(0, tr("10"));
     f.recordDurationCombo->setItemText(1, tr("30"));
