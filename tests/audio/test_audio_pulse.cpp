@@ -6,6 +6,7 @@
 
 #include "audio/CommonAudioManager.h"
 #include "audio/MicrophoneCaptureService.h"
+#include "audio/VoiceControlManager.h"
 #include "platform/NativeCaptureBackend.h"
 #include "support/TestMain.h"
 #include "support/TestProfile.h"
@@ -215,6 +216,28 @@ private slots:
         takeAll(voice);
         QVERIFY(QTest::qWaitFor([&] { return voice->queuedBytes() > 0; }, 10000));
         QVERIFY(voice->errorText().isEmpty());
+    }
+
+    void spokenCommandFromThePipeSource()
+    {
+        QTemporaryDir model;
+        {
+            QFile script(model.filePath(QStringLiteral("script.txt")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("final 9600 {\"alternatives\":[{\"text\":\"capture\",\"confidence\":0.9}]}\n");
+        }
+        auto service = nativeService();
+        VoiceControlManager manager(service.get());
+        QSignalSpy keywords(&manager, &VoiceControlManager::keywordDetected);
+        QSignalSpy errors(&manager, &VoiceControlManager::errorOccurred);
+        manager.setRecognitionConfig(makeVoiceRecognitionConfig(model.path(), QStringLiteral(VOSK_STUB_PATH)));
+        QVERIFY(manager.enable());
+        QVERIFY2(keywords.wait(10000), errors.isEmpty() ? "" : qPrintable(errors.at(0).at(0).toString()));
+        const VoiceKeywordEvent event = keywords.at(0).at(0).value<VoiceKeywordEvent>();
+        QCOMPARE(int(event.command), 2);
+        QCOMPARE(event.captureGeneration, service->snapshot().generation);
+        QCOMPARE(service->snapshot().activeDeviceId, idOfSource("mic"));
+        QCOMPARE(manager.status(), VoiceControlStatus::Listening);
     }
 
     void speakerTestPlaysTheToneOnce()
