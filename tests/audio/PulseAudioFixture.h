@@ -16,11 +16,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace tessara::test {
+
+// A daemon the test starts ends with the test process, even when that one
+// crashes.
+inline void endWithParent(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
 
 // A private PulseAudio daemon for one test process: its own runtime
 // folder and socket, no configuration read, a null sink "speaker" as the
@@ -56,6 +64,7 @@ public:
         qputenv("PULSE_RUNTIME_PATH", QFile::encodeName(runtime));
         qputenv("PULSE_STATE_PATH", QFile::encodeName(runtime));
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        endWithParent(m_daemon);
         m_daemon.start(QStringLiteral("pulseaudio"),
                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
@@ -215,6 +224,8 @@ public:
         if (!m_dir.isValid())
             return false;
         const QString address = QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("system_bus"));
+        endWithParent(m_bus);
+        endWithParent(m_mock);
         m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                     QStringLiteral("--nopidfile"), QStringLiteral("--address=") + address});
         if (!m_bus.waitForStarted(5000))
