@@ -3,6 +3,8 @@
 #include "app/AppSettings.h"
 #include "app/ApplicationSetupView.h"
 #include "app/CommonMessageBox.h"
+#include "audio/MicrophoneCaptureService.h"
+#include "audio/VoiceControlManager.h"
 #include "app/EventManager.h"
 #include "app/LanguageManager.h"
 #include "app/ModuleRoot.h"
@@ -202,6 +204,9 @@ void Application::onQuitRequested(const QString&, const QVariant&)
     qInfo().noquote() << "Quit: light device service shut down";
     UsbProxyService::instance().shutdown();
     qInfo().noquote() << "Quit: phone proxy cleaned up";
+    VoiceControlManager::destroyInstance();
+    MicrophoneCaptureService::destroyInstance();
+    qInfo().noquote() << "Quit: voice control and microphone capture ended";
     utils::CrashManager::instance().shutdown();
     qInfo().noquote() << "Quit: crash collector shut down";
     utils::SharedMemoryManager::instance().release();

@@ -1,5 +1,6 @@
 #include "modules/main/MainModuleHost.h"
 
+#include "audio/VoiceControlManager.h"
 #include "modules/main/ClinicView.h"
 #include "modules/main/MainCoordinator.h"
 #include "modules/main/MainGateways.h"
@@ -66,6 +67,13 @@ void MainModuleHost::showMainWindow()
         return;
     m_store->setMainWindowVisible(true);
     view->showMaximized();
+    // Spoken commands reach the main module once its window is up (the
+    // sign-in has switched voice control on by then).
+    if (!m_voiceConnected) {
+        m_voiceConnected = true;
+        connect(&VoiceControlManager::instance(), &VoiceControlManager::keywordDetected, this,
+                [this](const VoiceKeywordEvent& event) { onVoiceKeyword(int(event.command)); });
+    }
     if (m_store->shellPage() == MainShellPage::None && m_coordinator)
         m_coordinator->goHome();
 }

@@ -52,5 +52,6 @@ private:
     DefaultMainPatientContextGateway* m_patientContextGateway = nullptr;
     MainCoordinator* m_coordinator = nullptr;
     QPointer<MainView> m_view;
+    bool m_voiceConnected = false;
     MainUiBinder* m_binder = nullptr;
 };

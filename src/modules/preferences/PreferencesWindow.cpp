@@ -3,13 +3,15 @@
 #include "app/AppSettings.h"
 #include "app/LanguageManager.h"
 #include "app/utils/UserLogManager.h"
-#include "modules/preferences/AudioWaveWidget.h"
-#include "modules/preferences/CommonAudioManager.h"
+#include "audio/AudioSettingWidget.h"
+#include "audio/AudioWaveWidget.h"
+#include "audio/CommonAudioManager.h"
 #include "modules/preferences/DisplayIdentity.h"
 #include "modules/preferences/PrefToggleSwitch.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -156,14 +158,6 @@ PreferencesWindow::PreferencesWindow(QWidget* parent)
     buildForm();
 
     m_wave = new AudioWaveWidget(m_form->waveWidget);
-    m_wave->setFixedSize(310, 30);
-    m_wave->setBackgroundColor(Qt::transparent);
-    m_wave->setWaveColor(Qt::black);
-    m_wave->setSampleCount(80);
-    m_wave->setFrameRate(30);
-    m_wave->setBarWidth(2);
-    m_wave->setBarSpacing(3);
-    m_wave->setLevelRange(0.1, 1.0);
     m_form->waveLayout->addWidget(m_wave, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     setMovable(true);
@@ -495,10 +489,16 @@ void PreferencesWindow::retranslate()
     f.labelResumeUnit->setText(tr("minutes"));
     f.labelMonitor->setText(tr("Default patient screen monitor"));
     f.btnMonitorTest->setText(tr("Test"));
-    f.labelSpeaker->setText(tr("Speaker"));
-    f.btnSpeakerTest->setText(tr("Test"));
-    f.labelMicphone->setText(tr("Microphone"));
-    f.btnMicphoneTest->setText(tr("Test"));
+    // The audio page's texts are those of the audio settings controls; a
+    // running test keeps its "Stop Test".
+    f.labelSpeaker->setText(QCoreApplication::translate("AudioSettingWidget", "Speaker"));
+    f.btnSpeakerTest->setText(m_audioManager && m_audioManager->isSpeakerTestPlaying()
+                                  ? QCoreApplication::translate("AudioSettingWidget", "Stop Test")
+                                  : QCoreApplication::translate("AudioSettingWidget", "Test"));
+    f.labelMicphone->setText(QCoreApplication::translate("AudioSettingWidget", "Microphone"));
+    f.btnMicphoneTest->setText(m_audioManager && m_audioManager->isMicrophoneTestRunning()
+                                   ? QCoreApplication::translate("AudioSettingWidget", "Stop Test")
+                                   : QCoreApplication::translate("AudioSettingWidget", "Test"));
     f.labelRecordDuration->setText(tr("Nimbrel maximum recording duration"));
     f.recordDurationCombo->setItemText(0, tr("10"));
     f.recordDurationCombo->setItemText(1, tr("30"));
@@ -693,8 +693,7 @@ void PreferencesWindow::setUpAudioPage()
     Form& f = *m_form;
     connectAudioSettingWidget(m_audioManager, f.micphoneCombox, f.speakerCombox, f.btnMicphoneTest, f.btnSpeakerTest,
                               this);
-    connect(m_audioManager, &CommonAudioManager::audioDataUpdated, m_wave, &AudioWaveWidget::setSamples);
-    connect(m_audioManager, &CommonAudioManager::audioVolumeLevelChanged, m_wave, &AudioWaveWidget::setLevel);
+    setUpAudioWaveWidget(m_wave, m_audioManager);
 }
 
 void PreferencesWindow::changeEvent(QEvent* event)

@@ -1,0 +1,304 @@
+// Capture, device changes, power events and the speaker test against a
+// private PulseAudio daemon (pipe sources as microphones, a null sink as
+// speaker) and logind mocked on a private system bus.
+#include "FakeCaptureBackend.h"
+#include "PulseAudioFixture.h"
+
+#include "audio/CommonAudioManager.h"
+#include "audio/MicrophoneCaptureService.h"
+#include "audio/VoiceControlManager.h"
+#include "platform/NativeCaptureBackend.h"
+#include "support/TestMain.h"
+#include "support/TestProfile.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QMediaDevices>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+using namespace tessara::test;
+
+namespace {
+
+std::unique_ptr<MicrophoneCaptureService> nativeService()
+{
+    return std::make_unique<MicrophoneCaptureService>(
+        std::make_unique<NativeCaptureBackend>(), MicrophoneCaptureService::SteadyClock{},
+        [](MicrophoneDeviceMonitor::EventCallback callback) -> std::unique_ptr<MicrophoneDeviceMonitor> {
+            return std::make_unique<NativeCaptureBackend::Monitor>(std::move(callback));
+        });
+}
+
+QByteArray idOfSource(const QString& pulseName)
+{
+    return QByteArrayLiteral("pulse:") + pulseName.toUtf8().toBase64();
+}
+
+QList<CaptureChunk> takeAll(const CaptureSubscriptionPtr& subscription)
+{
+    QList<CaptureChunk> chunks;
+    CaptureChunk chunk;
+    while (subscription->takeChunk(chunk))
+        chunks.append(chunk);
+    return chunks;
+}
+
+}  // namespace
+
+class TestAudioPulse : public QObject
+{
+    Q_OBJECT
+
+    PulseAudioFixture m_pulse;
+    LogindMockFixture m_logind;
+    int m_micModule = -1;
+
+    bool listed(MicrophoneCaptureService& service, const QByteArray& id)
+    {
+        for (const AudioDeviceInfo& info : service.devices(true)) {
+            if (info.id == id)
+                return true;
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_logind.start());
+        QVERIFY(m_pulse.start());
+        m_micModule = m_pulse.loadPipeSource(QStringLiteral("mic"));
+        QVERIFY(m_micModule >= 0);
+        QVERIFY(m_pulse.setDefaultSource(QStringLiteral("mic")));
+        QVERIFY(m_pulse.startFeeding(QStringLiteral("mic")));
+        QVERIFY2(QTest::qWaitFor([] {
+                     return QDBusConnection::systemBus().interface()->isServiceRegistered(
+                         QStringLiteral("org.freedesktop.login1"));
+                 }, 10000),
+                 qPrintable(m_logind.mockLog()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_pulse.stopFeeding();
+    }
+
+    void deviceIdsComeFromThePulseNames()
+    {
+        auto service = nativeService();
+        QVERIFY(QTest::qWaitFor([&] { return listed(*service, idOfSource("mic")); }, 10000));
+        bool defaultMic = false;
+        for (const AudioDeviceInfo& info : service->devices(true)) {
+            QVERIFY(info.id.startsWith("pulse:"));
+            QVERIFY(info.isCapture);
+            if (info.id == idOfSource("mic"))
+                defaultMic = info.isDefault;
+        }
+        QVERIFY(defaultMic);
+        QVERIFY(QTest::qWaitFor([&] { return !service->devices(false).isEmpty(); }, 10000));
+        QCOMPARE(service->devices(false).at(0).id, idOfSource("speaker"));
+        QVERIFY(!service->devices(false).at(0).isCapture);
+    }
+
+    void pipeSourceArrivesInTwentyMillisecondChunks()
+    {
+        auto service = nativeService();
+        CaptureSubscriptionPtr voice = service->subscribe(nullptr, CaptureConsumerKind::Voice);
+        QList<CaptureChunk> chunks;
+        QVERIFY(QTest::qWaitFor([&] {
+            chunks += takeAll(voice);
+            return chunks.size() >= 15;
+        }, 10000));
+        const CaptureSnapshot snapshot = service->snapshot();
+        QCOMPARE(snapshot.state, int(CaptureState::Running));
+        QCOMPARE(snapshot.activeDeviceId, idOfSource("mic"));
+        QCOMPARE(snapshot.sampleRate, 48000);
+        QCOMPARE(snapshot.channels, 1);
+        QCOMPARE(snapshot.sampleFormat, 5);
+        int full = 0;
+        float previous = -1;
+        for (int i = 0; i < chunks.size(); ++i) {
+            const CaptureChunk& chunk = chunks[i];
+            QVERIFY(chunk.data.size() <= 3840);
+            full += chunk.data.size() == 3840;
+            if (i > 0)
+                QCOMPARE(chunk.sequence, chunks[i - 1].sequence + 1);
+            // The fed ramp goes on sample by sample across chunks.
+            for (qsizetype s = 0; s < chunk.data.size() / 4; ++s) {
+                float v;
+                std::memcpy(&v, chunk.data.constData() + s * 4, 4);
+                if (previous >= 0) {
+                    const float expected = previous + 1.0f / 4800.0f;
+                    const bool wrapped = v < 1e-6f && previous > 0.999f;
+                    QVERIFY2(wrapped || std::fabs(v - expected) < 1e-4f,
+                             qPrintable(QStringLiteral("%1 after %2").arg(v).arg(previous)));
+                }
+                previous = v;
+            }
+        }
+        QVERIFY(full >= chunks.size() / 2);
+        service->unsubscribe(voice);
+        QVERIFY(QTest::qWaitFor([&] { return service->snapshot().state == int(CaptureState::Idle); }, 5000));
+    }
+
+    void unloadingTheOpenSourceEndsTheRecording()
+    {
+        const int module = m_pulse.loadPipeSource(QStringLiteral("usbmic"));
+        QVERIFY(module >= 0);
+        QVERIFY(m_pulse.startFeeding(QStringLiteral("usbmic")));
+        auto service = nativeService();
+        QVERIFY(QTest::qWaitFor([&] { return listed(*service, idOfSource("usbmic")); }, 10000));
+        QSignalSpy finished(service.get(), &MicrophoneCaptureService::selectionFinished);
+        service->selectMicrophone(idOfSource("usbmic"));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+        CaptureSubscriptionPtr recording = service->subscribe(nullptr, CaptureConsumerKind::Recording);
+        QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() > 0; }, 10000));
+        QCOMPARE(service->snapshot().activeDeviceId, idOfSource("usbmic"));
+        QVERIFY(m_pulse.unloadModule(module));
+        QVERIFY(QTest::qWaitFor([&] { return !recording->errorText().isEmpty(); }, 10000));
+        QCOMPARE(recording->errorText(), QStringLiteral("Microphone disconnected"));
+        QCOMPARE(recording->errorCode(), 1);
+        service->unsubscribe(recording);
+    }
+
+    void withoutRecordingCaptureMovesToTheDefault()
+    {
+        const int module = m_pulse.loadPipeSource(QStringLiteral("deskmic"));
+        QVERIFY(module >= 0);
+        QVERIFY(m_pulse.setDefaultSource(QStringLiteral("deskmic")));
+        QVERIFY(m_pulse.startFeeding(QStringLiteral("deskmic")));
+        auto service = nativeService();
+        const auto isDefault = [&](const QByteArray& id) {
+            for (const AudioDeviceInfo& info : service->devices(true)) {
+                if (info.id == id)
+                    return info.isDefault;
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return isDefault(idOfSource("deskmic")); }, 10000));
+        CaptureSubscriptionPtr test = service->subscribe(nullptr, CaptureConsumerKind::MicrophoneTest);
+        QVERIFY(QTest::qWaitFor([&] {
+            return service->snapshot().activeDeviceId == idOfSource("deskmic")
+                && service->snapshot().state == int(CaptureState::Running);
+        }, 10000));
+        QVERIFY(m_pulse.unloadModule(module));
+        QVERIFY(m_pulse.setDefaultSource(QStringLiteral("mic")));
+        QVERIFY(QTest::qWaitFor([&] {
+            const CaptureSnapshot s = service->snapshot();
+            return s.activeDeviceId == idOfSource("mic") && s.state == int(CaptureState::Running);
+        }, 10000));
+        QVERIFY(test->errorText().isEmpty());
+        service->unsubscribe(test);
+    }
+
+    void prepareForSleepDisconnectsTheRecording()
+    {
+        auto service = nativeService();
+        CaptureSubscriptionPtr recording = service->subscribe(nullptr, CaptureConsumerKind::Recording);
+        CaptureSubscriptionPtr voice = service->subscribe(nullptr, CaptureConsumerKind::Voice);
+        QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() > 0; }, 10000));
+        QDBusMessage emitSignal = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+        emitSignal << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
+                   << QStringLiteral("b") << QVariantList{QVariant::fromValue(QDBusVariant(true))};
+        const QDBusMessage reply = QDBusConnection::systemBus().call(emitSignal);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+        QVERIFY(QTest::qWaitFor([&] { return !recording->errorText().isEmpty(); }, 10000));
+        QCOMPARE(recording->errorText(), QStringLiteral("Microphone disconnected by system sleep/resume"));
+        QCOMPARE(recording->errorCode(), 1);
+        // The voice consumer hears the microphone again after the restart.
+        takeAll(voice);
+        QVERIFY(QTest::qWaitFor([&] { return voice->queuedBytes() > 0; }, 10000));
+        QVERIFY(voice->errorText().isEmpty());
+    }
+
+    void spokenCommandFromThePipeSource()
+    {
+        QTemporaryDir model;
+        {
+            QFile script(model.filePath(QStringLiteral("script.txt")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("final 9600 {\"alternatives\":[{\"text\":\"capture\",\"confidence\":0.9}]}\n");
+        }
+        auto service = nativeService();
+        VoiceControlManager manager(service.get());
+        QSignalSpy keywords(&manager, &VoiceControlManager::keywordDetected);
+        QSignalSpy errors(&manager, &VoiceControlManager::errorOccurred);
+        manager.setRecognitionConfig(makeVoiceRecognitionConfig(model.path(), QStringLiteral(VOSK_STUB_PATH)));
+        QVERIFY(manager.enable());
+        QVERIFY2(keywords.wait(10000), errors.isEmpty() ? "" : qPrintable(errors.at(0).at(0).toString()));
+        const VoiceKeywordEvent event = keywords.at(0).at(0).value<VoiceKeywordEvent>();
+        QCOMPARE(int(event.command), 2);
+        QCOMPARE(event.captureGeneration, service->snapshot().generation);
+        QCOMPARE(service->snapshot().activeDeviceId, idOfSource("mic"));
+        QCOMPARE(manager.status(), VoiceControlStatus::Listening);
+    }
+
+    void speakerTestPlaysTheToneOnce()
+    {
+        auto service = nativeService();
+        QWidget window;
+        window.show();
+        CommonAudioManager manager(&window, service.get());
+        manager.setSoundFolder(binDir());
+        manager.setHousekeepingInterval(100);
+        QSignalSpy started(&manager, &CommonAudioManager::speakerTestStarted);
+        QSignalSpy stopped(&manager, &CommonAudioManager::speakerTestStopped);
+        QSignalSpy errors(&manager, &CommonAudioManager::error);
+        QProcess recorder;
+        recorder.start(QStringLiteral("parec"), {QStringLiteral("--device=speaker.monitor"), QStringLiteral("--raw"),
+                                                 QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
+                                                 QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+        QVERIFY(recorder.waitForStarted(5000));
+        QTest::qWait(200);
+        QVERIFY2(manager.startSpeakerTest(), errors.isEmpty() ? "" : qPrintable(errors.at(0).at(0).toString()));
+        QCOMPARE(started.count(), 1);
+        QVERIFY(manager.isSpeakerTestPlaying());
+        // It ends by itself once the sound has played.
+        QVERIFY(QTest::qWaitFor([&] { return stopped.count() == 1; }, 10000));
+        QVERIFY(!manager.isSpeakerTestPlaying());
+        QTest::qWait(200);
+        recorder.terminate();
+        QVERIFY(recorder.waitForFinished(5000));
+        const QByteArray pcm = recorder.readAllStandardOutput();
+        int peak = 0;
+        for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
+            qint16 v;
+            std::memcpy(&v, pcm.constData() + i, 2);
+            peak = std::max(peak, std::abs(int(v)));
+        }
+        QVERIFY2(peak > 4000, qPrintable(QStringLiteral("peak %1 over %2 bytes").arg(peak).arg(pcm.size())));
+        QVERIFY(errors.isEmpty());
+
+        // Hiding the window ends a playing test.
+        QVERIFY(manager.startSpeakerTest());
+        window.hide();
+        QCOMPARE(stopped.count(), 2);
+        QVERIFY(!manager.isSpeakerTestPlaying());
+    }
+
+    void missingTestSoundOpensNoDevice()
+    {
+        auto service = nativeService();
+        CommonAudioManager manager(nullptr, service.get());
+        QTemporaryDir empty;
+        manager.setSoundFolder(empty.path());
+        QSignalSpy errors(&manager, &CommonAudioManager::error);
+        QVERIFY(!manager.startSpeakerTest());
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Cannot open speaker test audio"));
+        QVERIFY(!manager.isSpeakerTestPlaying());
+        QTest::qWait(100);
+        QCOMPARE(m_pulse.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}).output,
+                 QString());
+    }
+};
+
+TESSARA_TEST_MAIN(TestAudioPulse)
+#include "test_audio_pulse.moc"
