@@ -96,6 +96,53 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     </message>
 </context>
 <context>
+    <name>AudioSettingWidget</name>
+    <message>
+        <source>System default</source>
+        <translation>System default</translation>
+    </message>
+    <message>
+        <source> [Default]</source>
+        <translation> [Default]</translation>
+    </message>
+    <message>
+        <source>Selected device unavailable</source>
+        <translation>Selected device unavailable</translation>
+    </message>
+    <message>
+        <source>Active microphone: %1</source>
+        <translation>Active microphone: %1</translation>
+    </message>
+    <message>
+        <source>Stop Test</source>
+        <translation>Stop Test</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Audio device</source>
+        <translation>Audio device</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Audio Setting</source>
+        <translation>Audio Setting</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Speaker</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+</context>
+<context>
     <name>BirthDateEdit</name>
     <message>
         <source>YYYY-MM-DD</source>
@@ -199,8 +246,20 @@ ID: %2</translation>
 <context>
     <name>CommonAudioManager</name>
     <message>
-        <source>System default</source>
-        <translation>System default</translation>
+        <source>Speaker is unavailable</source>
+        <translation>Speaker is unavailable</translation>
+    </message>
+    <message>
+        <source>Selected speaker is unavailable</source>
+        <translation>Selected speaker is unavailable</translation>
+    </message>
+    <message>
+        <source>Cannot open speaker test audio</source>
+        <translation>Cannot open speaker test audio</translation>
+    </message>
+    <message>
+        <source>Cannot start speaker test</source>
+        <translation>Cannot start speaker test</translation>
     </message>
 </context>
 <context>
@@ -839,6 +898,139 @@ Please try again.</translation>
     </message>
 </context>
 <context>
+    <name>MicphoneRecoderImpl</name>
+    <message>
+        <source>Cannot create recording file (existing files are never overwritten)</source>
+        <translation>Cannot create recording file (existing files are never overwritten)</translation>
+    </message>
+    <message>
+        <source>Recording file write failed or short write</source>
+        <translation>Recording file write failed or short write</translation>
+    </message>
+    <message>
+        <source>Recording input generation changed</source>
+        <translation>Recording input generation changed</translation>
+    </message>
+    <message>
+        <source>Cannot convert recording format</source>
+        <translation>Cannot convert recording format</translation>
+    </message>
+    <message>
+        <source>Recording reached WAV size limit</source>
+        <translation>Recording reached WAV size limit</translation>
+    </message>
+    <message>
+        <source>Cannot write or finalize WAV file</source>
+        <translation>Cannot write or finalize WAV file</translation>
+    </message>
+    <message>
+        <source>Cannot flush recording file</source>
+        <translation>Cannot flush recording file</translation>
+    </message>
+</context>
+<context>
+    <name>MicrophoneCaptureService</name>
+    <message>
+        <source>Native audio device operation is unresponsive</source>
+        <translation>Native audio device operation is unresponsive</translation>
+    </message>
+    <message>
+        <source>Native audio device operation is unresponsive; restart the application if it does not recover</source>
+        <translation>Native audio device operation is unresponsive; restart the application if it does not recover</translation>
+    </message>
+    <message>
+        <source>Microphone disconnected by system sleep/resume</source>
+        <translation>Microphone disconnected by system sleep/resume</translation>
+    </message>
+    <message>
+        <source>Capture ingress overflow</source>
+        <translation>Capture ingress overflow</translation>
+    </message>
+    <message>
+        <source>No microphone frames for 3 seconds</source>
+        <translation>No microphone frames for 3 seconds</translation>
+    </message>
+    <message>
+        <source>Voice recognition is unresponsive; restart the application. Recording is unaffected.</source>
+        <translation>Voice recognition is unresponsive; restart the application. Recording is unaffected.</translation>
+    </message>
+    <message>
+        <source>Recording queue overflow or capture discontinuity</source>
+        <translation>Recording queue overflow or capture discontinuity</translation>
+    </message>
+    <message>
+        <source>Selected microphone is unavailable</source>
+        <translation>Selected microphone is unavailable</translation>
+    </message>
+    <message>
+        <source>Selected microphone is unavailable; using system default</source>
+        <translation>Selected microphone is unavailable; using system default</translation>
+    </message>
+    <message>
+        <source>No microphone available</source>
+        <translation>No microphone available</translation>
+    </message>
+    <message>
+        <source>Microphone start failed</source>
+        <translation>Microphone start failed</translation>
+    </message>
+    <message>
+        <source>Saved microphone name is missing or ambiguous; reselect the device</source>
+        <translation>Saved microphone name is missing or ambiguous; reselect the device</translation>
+    </message>
+    <message>
+        <source>Saved speaker name is missing or ambiguous; reselect the device</source>
+        <translation>Saved speaker name is missing or ambiguous; reselect the device</translation>
+    </message>
+    <message>
+        <source>Microphone disconnected</source>
+        <translation>Microphone disconnected</translation>
+    </message>
+    <message>
+        <source>Microphone selection is locked during recording or switching</source>
+        <translation>Microphone selection is locked during recording or switching</translation>
+    </message>
+    <message>
+        <source>Microphone is unavailable</source>
+        <translation>Microphone is unavailable</translation>
+    </message>
+    <message>
+        <source>Another recording is active</source>
+        <translation>Another recording is active</translation>
+    </message>
+    <message>
+        <source>Saved microphone is unavailable or ambiguous; reselect it or confirm the active fallback</source>
+        <translation>Saved microphone is unavailable or ambiguous; reselect it or confirm the active fallback</translation>
+    </message>
+</context>
+<context>
+    <name>NativeCaptureBackend</name>
+    <message>
+        <source>The audio device could not be opened</source>
+        <translation>The audio device could not be opened</translation>
+    </message>
+    <message>
+        <source>The audio device stopped delivering data</source>
+        <translation>The audio device stopped delivering data</translation>
+    </message>
+    <message>
+        <source>The audio device ran out of data</source>
+        <translation>The audio device ran out of data</translation>
+    </message>
+    <message>
+        <source>The audio device failed</source>
+        <translation>The audio device failed</translation>
+    </message>
+    <message>
+        <source>Selected microphone is unavailable</source>
+        <translation>Selected microphone is unavailable</translation>
+    </message>
+    <message>
+        <source>The audio device offers no usable format</source>
+        <translation>The audio device offers no usable format</translation>
+    </message>
+</context>
+<context>
     <name>NimbrelUpgradeWidget</name>
     <message>
         <source>Firmware Upgrade</source>
@@ -977,6 +1169,17 @@ Please try again.</translation>
     </message>
 </context>
 <context>
+    <name>PcmConverter</name>
+    <message>
+        <source>PCM converter is not configured</source>
+        <translation>PCM converter is not configured</translation>
+    </message>
+    <message>
+        <source>Incomplete final PCM frame</source>
+        <translation>Incomplete final PCM frame</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesWindow</name>
     <message>
         <source>Preferences</source>
@@ -1017,14 +1220,6 @@ Please try again.</translation>
     <message>
         <source>Test</source>
         <translation>Test</translation>
-    </message>
-    <message>
-        <source>Speaker</source>
-        <translation>Speaker</translation>
-    </message>
-    <message>
-        <source>Microphone</source>
-        <translation>Microphone</translation>
     </message>
     <message>
         <source>Nimbrel maximum recording duration</source>
@@ -1650,6 +1845,48 @@ Save changes before leaving?</translation>
     <message>
         <source>Operation failed.</source>
         <translation>Operation failed.</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceControlManager</name>
+    <message>
+        <source>Voice recognition config is not configured.</source>
+        <translation>Voice recognition config is not configured.</translation>
+    </message>
+    <message>
+        <source>Voice keyword suppressed while the microphone is in use (recording or mic test)</source>
+        <translation>Voice keyword suppressed while the microphone is in use (recording or mic test)</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMicWorker</name>
+    <message>
+        <source>Voice recognition engine already loaded.</source>
+        <translation>Voice recognition engine already loaded.</translation>
+    </message>
+    <message>
+        <source>Failed to create voice recognition engine: %1</source>
+        <translation>Failed to create voice recognition engine: %1</translation>
+    </message>
+    <message>
+        <source>Vosk engine loaded.</source>
+        <translation>Vosk engine loaded.</translation>
+    </message>
+    <message>
+        <source>Voice recognition engine unloaded.</source>
+        <translation>Voice recognition engine unloaded.</translation>
+    </message>
+    <message>
+        <source>RNNoise/VAD unavailable at %1 Hz; using direct PCM conversion</source>
+        <translation>RNNoise/VAD unavailable at %1 Hz; using direct PCM conversion</translation>
+    </message>
+    <message>
+        <source>Voice recognizer state reset after prolonged audio without a pause.</source>
+        <translation>Voice recognizer state reset after prolonged audio without a pause.</translation>
+    </message>
+    <message>
+        <source>Microphone voice recognition error: %1</source>
+        <translation>Microphone voice recognition error: %1</translation>
     </message>
 </context>
 <context>

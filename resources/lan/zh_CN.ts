@@ -96,6 +96,53 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     </message>
 </context>
 <context>
+    <name>AudioSettingWidget</name>
+    <message>
+        <source>System default</source>
+        <translation>系统默认</translation>
+    </message>
+    <message>
+        <source> [Default]</source>
+        <translation> [默认]</translation>
+    </message>
+    <message>
+        <source>Selected device unavailable</source>
+        <translation>所选设备不可用</translation>
+    </message>
+    <message>
+        <source>Active microphone: %1</source>
+        <translation>当前麦克风：%1</translation>
+    </message>
+    <message>
+        <source>Stop Test</source>
+        <translation>停止测试</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Audio device</source>
+        <translation>音频设备</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Audio Setting</source>
+        <translation>音频设置</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>扬声器</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+</context>
+<context>
     <name>BirthDateEdit</name>
     <message>
         <source>YYYY-MM-DD</source>
@@ -199,8 +246,20 @@ ID：%2</translation>
 <context>
     <name>CommonAudioManager</name>
     <message>
-        <source>System default</source>
-        <translation>系统默认</translation>
+        <source>Speaker is unavailable</source>
+        <translation>扬声器不可用</translation>
+    </message>
+    <message>
+        <source>Selected speaker is unavailable</source>
+        <translation>所选扬声器不可用</translation>
+    </message>
+    <message>
+        <source>Cannot open speaker test audio</source>
+        <translation>无法打开扬声器测试音频</translation>
+    </message>
+    <message>
+        <source>Cannot start speaker test</source>
+        <translation>无法开始扬声器测试</translation>
     </message>
 </context>
 <context>
@@ -839,6 +898,139 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>MicphoneRecoderImpl</name>
+    <message>
+        <source>Cannot create recording file (existing files are never overwritten)</source>
+        <translation>无法创建录音文件（绝不覆盖已有文件）</translation>
+    </message>
+    <message>
+        <source>Recording file write failed or short write</source>
+        <translation>录音文件写入失败或写入不完整</translation>
+    </message>
+    <message>
+        <source>Recording input generation changed</source>
+        <translation>录音输入已中断并重新开始</translation>
+    </message>
+    <message>
+        <source>Cannot convert recording format</source>
+        <translation>无法转换录音格式</translation>
+    </message>
+    <message>
+        <source>Recording reached WAV size limit</source>
+        <translation>录音已达到 WAV 文件大小上限</translation>
+    </message>
+    <message>
+        <source>Cannot write or finalize WAV file</source>
+        <translation>无法写入或完成 WAV 文件</translation>
+    </message>
+    <message>
+        <source>Cannot flush recording file</source>
+        <translation>无法刷新录音文件</translation>
+    </message>
+</context>
+<context>
+    <name>MicrophoneCaptureService</name>
+    <message>
+        <source>Native audio device operation is unresponsive</source>
+        <translation>系统音频设备操作无响应</translation>
+    </message>
+    <message>
+        <source>Native audio device operation is unresponsive; restart the application if it does not recover</source>
+        <translation>系统音频设备操作无响应；如未恢复，请重新启动应用程序</translation>
+    </message>
+    <message>
+        <source>Microphone disconnected by system sleep/resume</source>
+        <translation>麦克风因系统睡眠/唤醒而断开</translation>
+    </message>
+    <message>
+        <source>Capture ingress overflow</source>
+        <translation>采集输入溢出</translation>
+    </message>
+    <message>
+        <source>No microphone frames for 3 seconds</source>
+        <translation>麦克风 3 秒无音频帧</translation>
+    </message>
+    <message>
+        <source>Voice recognition is unresponsive; restart the application. Recording is unaffected.</source>
+        <translation>语音识别无响应，请重新启动应用程序。录音不受影响。</translation>
+    </message>
+    <message>
+        <source>Recording queue overflow or capture discontinuity</source>
+        <translation>录音队列溢出或采集中断</translation>
+    </message>
+    <message>
+        <source>Selected microphone is unavailable</source>
+        <translation>所选麦克风不可用</translation>
+    </message>
+    <message>
+        <source>Selected microphone is unavailable; using system default</source>
+        <translation>所选麦克风不可用；正在使用系统默认设备</translation>
+    </message>
+    <message>
+        <source>No microphone available</source>
+        <translation>没有可用的麦克风</translation>
+    </message>
+    <message>
+        <source>Microphone start failed</source>
+        <translation>麦克风启动失败</translation>
+    </message>
+    <message>
+        <source>Saved microphone name is missing or ambiguous; reselect the device</source>
+        <translation>保存的麦克风名称缺失或不唯一，请重新选择设备</translation>
+    </message>
+    <message>
+        <source>Saved speaker name is missing or ambiguous; reselect the device</source>
+        <translation>保存的扬声器名称缺失或不唯一，请重新选择设备</translation>
+    </message>
+    <message>
+        <source>Microphone disconnected</source>
+        <translation>麦克风已断开</translation>
+    </message>
+    <message>
+        <source>Microphone selection is locked during recording or switching</source>
+        <translation>录音或切换期间无法更改麦克风</translation>
+    </message>
+    <message>
+        <source>Microphone is unavailable</source>
+        <translation>麦克风不可用</translation>
+    </message>
+    <message>
+        <source>Another recording is active</source>
+        <translation>另一个录音正在进行</translation>
+    </message>
+    <message>
+        <source>Saved microphone is unavailable or ambiguous; reselect it or confirm the active fallback</source>
+        <translation>保存的麦克风不可用或不唯一；请重新选择，或确认使用当前的备用设备</translation>
+    </message>
+</context>
+<context>
+    <name>NativeCaptureBackend</name>
+    <message>
+        <source>The audio device could not be opened</source>
+        <translation>无法打开音频设备</translation>
+    </message>
+    <message>
+        <source>The audio device stopped delivering data</source>
+        <translation>音频设备停止传送数据</translation>
+    </message>
+    <message>
+        <source>The audio device ran out of data</source>
+        <translation>音频设备数据不足</translation>
+    </message>
+    <message>
+        <source>The audio device failed</source>
+        <translation>音频设备故障</translation>
+    </message>
+    <message>
+        <source>Selected microphone is unavailable</source>
+        <translation>所选麦克风不可用</translation>
+    </message>
+    <message>
+        <source>The audio device offers no usable format</source>
+        <translation>音频设备没有可用的格式</translation>
+    </message>
+</context>
+<context>
     <name>NimbrelUpgradeWidget</name>
     <message>
         <source>Firmware Upgrade</source>
@@ -977,6 +1169,17 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>PcmConverter</name>
+    <message>
+        <source>PCM converter is not configured</source>
+        <translation>PCM 转换器尚未配置</translation>
+    </message>
+    <message>
+        <source>Incomplete final PCM frame</source>
+        <translation>最后的 PCM 帧不完整</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesWindow</name>
     <message>
         <source>Preferences</source>
@@ -1017,14 +1220,6 @@ Please try again.</source>
     <message>
         <source>Test</source>
         <translation>测试</translation>
-    </message>
-    <message>
-        <source>Speaker</source>
-        <translation>扬声器</translation>
-    </message>
-    <message>
-        <source>Microphone</source>
-        <translation>麦克风</translation>
     </message>
     <message>
         <source>Nimbrel maximum recording duration</source>
@@ -1650,6 +1845,48 @@ Save changes before leaving?</source>
     <message>
         <source>Operation failed.</source>
         <translation>操作失败。</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceControlManager</name>
+    <message>
+        <source>Voice recognition config is not configured.</source>
+        <translation>语音识别配置尚未设置。</translation>
+    </message>
+    <message>
+        <source>Voice keyword suppressed while the microphone is in use (recording or mic test)</source>
+        <translation>麦克风正在使用（录音或麦克风测试），已忽略语音指令</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMicWorker</name>
+    <message>
+        <source>Voice recognition engine already loaded.</source>
+        <translation>语音识别引擎已加载。</translation>
+    </message>
+    <message>
+        <source>Failed to create voice recognition engine: %1</source>
+        <translation>无法创建语音识别引擎：%1</translation>
+    </message>
+    <message>
+        <source>Vosk engine loaded.</source>
+        <translation>Vosk 引擎已加载。</translation>
+    </message>
+    <message>
+        <source>Voice recognition engine unloaded.</source>
+        <translation>语音识别引擎已卸载。</translation>
+    </message>
+    <message>
+        <source>RNNoise/VAD unavailable at %1 Hz; using direct PCM conversion</source>
+        <translation>RNNoise/VAD 在 %1 Hz 下不可用；改用直接 PCM 转换</translation>
+    </message>
+    <message>
+        <source>Voice recognizer state reset after prolonged audio without a pause.</source>
+        <translation>长时间无停顿的音频后已重置语音识别状态。</translation>
+    </message>
+    <message>
+        <source>Microphone voice recognition error: %1</source>
+        <translation>麦克风语音识别错误：%1</translation>
     </message>
 </context>
 <context>
