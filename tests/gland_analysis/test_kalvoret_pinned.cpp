@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <bit>
 #include <cmath>
@@ -262,6 +263,52 @@ private slots:
         QTEST(hashOf(glandInput), "glandInputHash");
         QTEST(hashOf(gland), "glandHash");
         QTEST(hashOf(pixels.data(), pixels.size()), "overlayHash");
+    }
+
+    // The model masks of a real network are ragged: many small blobs and
+    // holes. Mask steps pinned on such a mask, blobs and blurred noise drawn
+    // from a fixed seed.
+    void pinnedMaskSteps_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QByteArray>("hulls");
+        QTest::addColumn<QByteArray>("distance");
+        QTest::addColumn<QByteArray>("cleaned");
+        QTest::addColumn<QByteArray>("outline");
+        QTest::addColumn<QByteArray>("glandOutline");
+        QTest::newRow("1280 x 960") << 1280 << 960 << QByteArray("f93ad9e559f71142") << QByteArray("9ce6e316ccca7851") << QByteArray("4a26d07ecac3ecce")
+                                   << QByteArray("1ed2435f8ddba7ad") << QByteArray("f877b79ea8d4e226");
+        QTest::newRow("641 x 479") << 641 << 479 << QByteArray("b5498a0382064db9") << QByteArray("f266615fcc66e94e") << QByteArray("92f95e0f0ea5efea")
+                                   << QByteArray("e388a01682ec8b18") << QByteArray("d3c99b84f09e0e03");
+        QTest::newRow("300 x 200") << 300 << 200 << QByteArray("7c9970df21295274") << QByteArray("be84820c9685dea5") << QByteArray("4206f8ccb403c2a8")
+                                   << QByteArray("cea48c6a23078b88") << QByteArray("588999a1742fa5e4");
+    }
+
+    void pinnedMaskSteps()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        cv::Mat noise(height, width, CV_8UC1);
+        cv::RNG rng(0x6d61u + unsigned(width));
+        rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
+        cv::GaussianBlur(noise, noise, cv::Size(0, 0), 4.0);
+        cv::Mat mask = noise > 128;
+        cv::ellipse(mask, cv::Point(width / 2, height / 3), cv::Size(width * 2 / 5, height / 2), 0, 0, 180,
+                    cv::Scalar(255), cv::FILLED);
+        cv::circle(mask, cv::Point(width / 2, height / 2), height / 8, cv::Scalar(0), cv::FILLED);
+        const QByteArray got = "hulls " + hashOf(fillComponentHulls(mask)) + "\n distance "
+            + hashOf(chamferDistance(mask)) + "\n cleaned " + hashOf(cleanRegionMask(mask)) + "\n outline "
+            + hashOf(refineMask(mask, false, 0)) + "\n gland outline " + hashOf(refineMask(mask, true, 1900));
+        qInfo("%s", got.constData());
+        // Ragged indeed: many blobs, so many hulls to fill.
+        cv::Mat labels;
+        QVERIFY(cv::connectedComponents(mask, labels, 8) > 20);
+        QTEST(hashOf(fillComponentHulls(mask)), "hulls");
+        QTEST(hashOf(chamferDistance(mask)), "distance");
+        QTEST(hashOf(cleanRegionMask(mask)), "cleaned");
+        QTEST(hashOf(refineMask(mask, false, 0)), "outline");
+        QTEST(hashOf(refineMask(mask, true, 1900)), "glandOutline");
     }
 
     void pinnedAnswersDoNotDependOnThreads()
