@@ -2,20 +2,33 @@
 // per stage, with the models of a container. OpenCV runs with the same 4
 // threads as inside the library.
 //
-//   kalvoret_bench CONTAINER [RUNS]
+//   kalvoret_bench CONTAINER [RUNS] [--profile]
+//
+// --profile adds the time of every network layer (OpenCV's own layer
+// timings, summed by layer type as well) and of every step of the pre- and
+// post-processing, each the median of RUNS runs.
 
 #include "AnalysisRun.h"
+#include "ImagePipeline.h"
+#include "MaskAnalysis.h"
 #include "ModelContainer.h"
 #include "ModelPair.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utils/logger.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -49,6 +62,105 @@ void line(const char* name, double total, int runs)
     std::printf("  %-16s %9.2f ms\n", name, total / runs);
 }
 
+double peakResidentMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Median wall-clock milliseconds of `runs` calls of `step`.
+double timeStep(int runs, const std::function<void()>& step)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return median(ms);
+}
+
+// Per-layer times of the network's last forward pass, and their sums by
+// layer type.
+void printLayers(const char* title, cv::dnn::Net& net)
+{
+    std::vector<double> timings;
+    const double tick = 1000.0 / cv::getTickFrequency();
+    const double all = double(net.getPerfProfile(timings)) * tick;
+    const std::vector<std::string> names = net.getLayerNames();
+    std::map<std::string, std::pair<int, double>> byType;
+    std::printf("%s: %.2f ms in %zu layers\n", title, all, names.size());
+    for (std::size_t i = 0; i < names.size() && i < timings.size(); ++i) {
+        const cv::Ptr<cv::dnn::Layer> layer = net.getLayer(net.getLayerId(names[i]));
+        const double ms = timings[i] * tick;
+        std::printf("    %-28s %-18s %8.3f ms\n", names[i].c_str(), layer->type.c_str(), ms);
+        auto& t = byType[layer->type];
+        ++t.first;
+        t.second += ms;
+    }
+    std::printf("  by layer type:\n");
+    for (const auto& [type, t] : byType)
+        std::printf("    %-18s %3d layers %8.3f ms\n", type.c_str(), t.first, t.second);
+}
+
+void profile(const std::vector<unsigned char>& original, kalvoret::ModelPair& models, int runs)
+{
+    using namespace kalvoret;
+    std::printf("profile (median of %d runs)\n", runs);
+    printLayers("region model", models.regionNet());
+    printLayers("gland model", models.glandNet());
+
+    const cv::Mat colour = colourFromPixels(original.data(), kWidth, kHeight);
+    const cv::Mat grey = greyFromColour(colour);
+    const auto step = [runs](const char* name, const std::function<void()>& f) {
+        std::printf("  %-26s %8.3f ms\n", name, timeStep(runs, f));
+    };
+    std::printf("region path:\n");
+    cv::Mat normalised, input, scores, raw, region;
+    const LetterboxGeometry geometry = letterboxGeometry(kWidth, kHeight);
+    step("colour and grey", [&] { greyFromColour(colourFromPixels(original.data(), kWidth, kHeight)); });
+    step("normalizeImageContrast", [&] { normalised = normalizeImageContrast(grey); });
+    step("letterboxRegionInput", [&] { input = letterboxRegionInput(normalised, geometry); });
+    scores = models.runRegion(input);
+    step("mapRegionScores", [&] { raw = mapRegionScores(scores, kWidth, kHeight, geometry); });
+    cv::Mat hulls;
+    step("  fillComponentHulls", [&] { hulls = fillComponentHulls(raw); });
+    step("  chamferDistance", [&] { chamferDistance(raw); });
+    step("cleanRegionMask", [&] { region = cleanRegionMask(raw); });
+
+    std::printf("gland path:\n");
+    const cv::Scalar means = cv::mean(colour);
+    const double x = (means[0] + means[1] + means[2]) / 3.0;
+    cv::Mat balanced, stretched, sharpened, capped, glandInput, glandScores, gland;
+    step("  balanceBrightness", [&] { balanced = balanceBrightness(colour, x); });
+    step("  stretchPercentiles", [&] { stretched = stretchPercentiles(balanced); });
+    double variance = 0;
+    step("  laplacianVariance", [&] { variance = laplacianVariance(stretched); });
+    step("  adjustSharpness (given var)", [&] { sharpened = adjustSharpness(stretched, variance); });
+    step("  capBrightness", [&] { capped = capBrightness(sharpened); });
+    step("normalizeGlandImage", [&] { normalizeGlandImage(colour); });
+    step("prepareGlandInput", [&] { glandInput = prepareGlandInput(capped); });
+    step("glandModelInput", [&] { glandModelInput(glandInput); });
+    glandScores = models.runGland(glandModelInput(glandInput));
+    step("glandMaskFromScores", [&] { gland = glandMaskFromScores(glandScores, kWidth, kHeight); });
+
+    std::printf("measures and paint:\n");
+    step("measureRegionShape", [&] { measureRegionShape(region); });
+    step("glandCoverage", [&] { glandCoverage(region, gland); });
+    step("measureGlandBounds", [&] { measureGlandBounds(region, gland); });
+    step("refineMask (region)", [&] { refineMask(region, false, 0); });
+    step("refineMask (gland)", [&] { refineMask(gland, true, 1900); });
+    std::vector<unsigned char> pixels = original;
+    step("paintOutlines", [&] { paintOutlines(pixels.data(), kWidth, kHeight, region, gland); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +170,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const bool wantProfile = argc > 3 && std::strcmp(argv[3], "--profile") == 0;
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
     cv::setNumThreads(4);
 
@@ -107,8 +220,13 @@ int main(int argc, char** argv)
     line("end to end", total, runs);
     std::printf("result: %s upper %.2f dropout %.2f quality %.2f\n", result.lidLabel, result.upperLidPercent,
                 result.dropoutPercent, result.glandQualityScore);
+    if (wantProfile)
+        profile(original, *models, runs);
+    std::printf("peak resident size %.1f MB\n", peakResidentMegabytes());
     // Machine-readable figures for run-kalvoret-bench.sh.
-    std::printf("OPENCV_REGION_MS=%.3f\nOPENCV_GLAND_MS=%.3f\nOPENCV_TOTAL_MS=%.3f\n", t.regionModel / runs,
-                t.glandModel / runs, total / runs);
+    std::printf("OPENCV_REGION_MS=%.3f\nOPENCV_GLAND_MS=%.3f\nOPENCV_TOTAL_MS=%.3f\nOPENCV_GLAND_PREPARE_MS=%.3f\n"
+                "OPENCV_PEAK_RSS_MB=%.1f\n",
+                t.regionModel / runs, t.glandModel / runs, total / runs, t.glandPrepare / runs,
+                peakResidentMegabytes());
     return 0;
 }
