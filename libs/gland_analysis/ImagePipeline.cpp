@@ -269,9 +269,20 @@ cv::Mat stretchPercentiles(const cv::Mat& colour)
 
 double laplacianVariance(const cv::Mat& colour)
 {
-    cv::Mat f, grey, laplacian;
-    colour.convertTo(f, CV_32F);
-    cv::cvtColor(f, grey, cv::COLOR_BGR2GRAY);
+    CV_Assert(colour.type() == CV_8UC3);
+    // The float luma is made a band of rows at a time, so there is never a
+    // float copy of the whole colour picture; the conversions work pixel by
+    // pixel, so the bands give the values one conversion would.
+    cv::Mat grey(colour.size(), CV_32F);
+    constexpr int band = 64;
+    cv::Mat f;
+    for (int r = 0; r < colour.rows; r += band) {
+        const cv::Range part(r, std::min(r + band, colour.rows));
+        colour.rowRange(part).convertTo(f, CV_32F);
+        cv::Mat out = grey.rowRange(part);
+        cv::cvtColor(f, out, cv::COLOR_BGR2GRAY);
+    }
+    cv::Mat laplacian;
     cv::Laplacian(grey, laplacian, CV_32F, 3, 1, 0);
     cv::Scalar mean, stddev;
     cv::meanStdDev(laplacian, mean, stddev);
@@ -349,20 +360,10 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
     cv::Mat blurred, detail16;
     cv::GaussianBlur(m, blurred, cv::Size(3, 3), 0);
     cv::Laplacian(blurred, detail16, CV_16S, 3, 1, 0);
-    cv::Mat detail(m.size(), CV_32F);
-    cv::Mat mf(m.size(), CV_32F);
-    cv::parallel_for_(cv::Range(0, m.rows), [&](const cv::Range& rows) {
-        for (int r = rows.start; r < rows.end; ++r) {
-            const short* e = detail16.ptr<short>(r);
-            const unsigned char* v = m.ptr<unsigned char>(r);
-            float* out = detail.ptr<float>(r);
-            float* mo = mf.ptr<float>(r);
-            for (int x = 0; x < m.cols; ++x) {
-                out[x] = (e[x] > 30 || e[x] < -30) ? float(e[x]) : 0.0f;
-                mo[x] = float(v[x]);
-            }
-        }
-    }, 4);
+    cv::Mat detail, mf;
+    detail16.convertTo(detail, CV_32F);
+    detail.setTo(0, cv::abs(detail16) <= 30);
+    m.convertTo(mf, CV_32F);
 
     double gain = 0.3;
     int pass = 0;
