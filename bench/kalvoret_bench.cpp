@@ -203,6 +203,33 @@ int main(int argc, char** argv)
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
+    // What the library's call adds around the analysis: OpenCV's thread
+    // count set to 4 for the call and the host's own (here OpenCV's default,
+    // one per CPU) put back after it. Timed on its own, with one small
+    // parallel step after each change so the new thread pool is really made.
+    const int hostThreads = cv::getNumberOfCPUs();
+    const auto smallStep = [] {
+        cv::Mat m(64, 64, CV_8UC1, cv::Scalar(1));
+        cv::parallel_for_(cv::Range(0, 64), [&](const cv::Range& r) { m.rowRange(r.start, r.end) += 1; });
+    };
+    const auto switchCost = [&](bool change) {
+        std::vector<double> ms;
+        for (int i = 0; i < 50; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            if (change)
+                cv::setNumThreads(4);
+            smallStep();
+            if (change)
+                cv::setNumThreads(hostThreads);
+            smallStep();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        return median(ms);
+    };
+    cv::setNumThreads(hostThreads);
+    const double switchMs = switchCost(true) - switchCost(false);
+    cv::setNumThreads(4);
+
     std::printf("gland analysis, %d x %d, OpenCV DNN on the CPU, %d threads, %d runs\n", kWidth, kHeight,
                 cv::getNumThreads(), runs);
     std::printf("  %-16s %9.2f ms\n", "load models", loadMs);
@@ -218,6 +245,7 @@ int main(int argc, char** argv)
     line("measures", t.measures, runs);
     line("paint", t.paint, runs);
     line("end to end", total, runs);
+    std::printf("  %-16s %9.3f ms per call (to 4 threads and back to %d)\n", "thread switch", switchMs, hostThreads);
     std::printf("result: %s upper %.2f dropout %.2f quality %.2f\n", result.lidLabel, result.upperLidPercent,
                 result.dropoutPercent, result.glandQualityScore);
     if (wantProfile)
