@@ -9,6 +9,7 @@
 // post-processing, each the median of RUNS runs.
 
 #include "AnalysisRun.h"
+#include "BufferReuse.h"
 #include "ImagePipeline.h"
 #include "MaskAnalysis.h"
 #include "ModelContainer.h"
@@ -114,6 +115,8 @@ void profile(const std::vector<unsigned char>& original, kalvoret::ModelPair& mo
 {
     using namespace kalvoret;
     std::printf("profile (median of %d runs)\n", runs);
+    // The steps reuse their buffers as they do inside an analysis.
+    const BufferReuse reuse;
     printLayers("region model", models.regionNet());
     printLayers("gland model", models.glandNet());
 
@@ -250,7 +253,8 @@ int main(int argc, char** argv)
                 result.dropoutPercent, result.glandQualityScore);
     if (wantProfile)
         profile(original, *models, runs);
-    std::printf("peak resident size %.1f MB\n", peakResidentMegabytes());
+    std::printf("peak resident size %.1f MB, of which kept between analyses %.1f MB\n", peakResidentMegabytes(),
+                double(kalvoret::reusedBufferBytes()) / (1024.0 * 1024.0));
     // Machine-readable figures for run-kalvoret-bench.sh.
     std::printf("OPENCV_REGION_MS=%.3f\nOPENCV_GLAND_MS=%.3f\nOPENCV_TOTAL_MS=%.3f\nOPENCV_GLAND_PREPARE_MS=%.3f\n"
                 "OPENCV_PEAK_RSS_MB=%.1f\n",
