@@ -196,6 +196,7 @@ int main(int argc, char** argv)
     kalvoret::analyseImage(pixels.data(), kWidth, kHeight, result, *models);
     const double firstMs
         = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - warmStart).count();
+    const double firstPeak = peakResidentMegabytes();
 
     kalvoret::StageTimings t;
     double total = 0;
@@ -236,7 +237,7 @@ int main(int argc, char** argv)
     std::printf("gland analysis, %d x %d, OpenCV DNN on the CPU, %d threads, %d runs\n", kWidth, kHeight,
                 cv::getNumThreads(), runs);
     std::printf("  %-16s %9.2f ms\n", "load models", loadMs);
-    std::printf("  %-16s %9.2f ms\n", "first run", firstMs);
+    std::printf("  %-16s %9.2f ms (peak resident size after it %.1f MB)\n", "first run", firstMs, firstPeak);
     line("colour", t.colour, runs);
     line("region prepare", t.regionPrepare, runs);
     line("region model", t.regionModel, runs);

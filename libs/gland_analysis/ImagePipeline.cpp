@@ -397,19 +397,25 @@ int glandBoxSize(int width, int height)
 
 cv::Mat glandModelInput(const cv::Mat& glandInput)
 {
-    cv::Mat rgb;
-    cv::cvtColor(glandInput, rgb, cv::COLOR_BGR2RGB);
-    const int k = glandBoxSize(rgb.cols, rgb.rows);
+    CV_Assert(glandInput.type() == CV_8UC3);
+    // The box average and the resize treat each channel on its own, so the
+    // exchange of red and blue is left to the very end, where it is only
+    // the order in which the 256 x 256 planes are written: no full-size
+    // exchanged copy is made.
+    const int k = glandBoxSize(glandInput.cols, glandInput.rows);
+    cv::Mat blurred;
     if (k > 1)
-        cv::blur(rgb, rgb, cv::Size(k, k));
+        cv::blur(glandInput, blurred, cv::Size(k, k));
+    else
+        blurred = glandInput;
     cv::Mat small, f;
-    cv::resize(rgb, small, cv::Size(kGlandSide, kGlandSide), 0, 0, cv::INTER_LINEAR);
+    cv::resize(blurred, small, cv::Size(kGlandSide, kGlandSide), 0, 0, cv::INTER_LINEAR);
     small.convertTo(f, CV_32F, 1.0 / 255.0);
 
     const int shape[] = {1, 3, kGlandSide, kGlandSide};
     cv::Mat input(4, shape, CV_32F);
-    std::vector<cv::Mat> planes;
-    for (int c = 0; c < 3; ++c)
+    std::vector<cv::Mat> planes; // blue, green, red: written as planes 2, 1, 0
+    for (int c = 2; c >= 0; --c)
         planes.emplace_back(kGlandSide, kGlandSide, CV_32F, input.ptr<float>() + c * kGlandSide * kGlandSide);
     cv::split(f, planes);
     return input;
