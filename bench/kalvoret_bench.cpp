@@ -2,20 +2,34 @@
 // per stage, with the models of a container. OpenCV runs with the same 4
 // threads as inside the library.
 //
-//   kalvoret_bench CONTAINER [RUNS]
+//   kalvoret_bench CONTAINER [RUNS] [--profile]
+//
+// --profile adds the time of every network layer (OpenCV's own layer
+// timings, summed by layer type as well) and of every step of the pre- and
+// post-processing, each the median of RUNS runs.
 
 #include "AnalysisRun.h"
+#include "BufferReuse.h"
+#include "ImagePipeline.h"
+#include "MaskAnalysis.h"
 #include "ModelContainer.h"
 #include "ModelPair.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utils/logger.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -49,6 +63,107 @@ void line(const char* name, double total, int runs)
     std::printf("  %-16s %9.2f ms\n", name, total / runs);
 }
 
+double peakResidentMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Median wall-clock milliseconds of `runs` calls of `step`.
+double timeStep(int runs, const std::function<void()>& step)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return median(ms);
+}
+
+// Per-layer times of the network's last forward pass, and their sums by
+// layer type.
+void printLayers(const char* title, cv::dnn::Net& net)
+{
+    std::vector<double> timings;
+    const double tick = 1000.0 / cv::getTickFrequency();
+    const double all = double(net.getPerfProfile(timings)) * tick;
+    const std::vector<std::string> names = net.getLayerNames();
+    std::map<std::string, std::pair<int, double>> byType;
+    std::printf("%s: %.2f ms in %zu layers\n", title, all, names.size());
+    for (std::size_t i = 0; i < names.size() && i < timings.size(); ++i) {
+        const cv::Ptr<cv::dnn::Layer> layer = net.getLayer(net.getLayerId(names[i]));
+        const double ms = timings[i] * tick;
+        std::printf("    %-28s %-18s %8.3f ms\n", names[i].c_str(), layer->type.c_str(), ms);
+        auto& t = byType[layer->type];
+        ++t.first;
+        t.second += ms;
+    }
+    std::printf("  by layer type:\n");
+    for (const auto& [type, t] : byType)
+        std::printf("    %-18s %3d layers %8.3f ms\n", type.c_str(), t.first, t.second);
+}
+
+void profile(const std::vector<unsigned char>& original, kalvoret::ModelPair& models, int runs)
+{
+    using namespace kalvoret;
+    std::printf("profile (median of %d runs)\n", runs);
+    // The steps reuse their buffers as they do inside an analysis.
+    const BufferReuse reuse;
+    printLayers("region model", models.regionNet());
+    printLayers("gland model", models.glandNet());
+
+    const cv::Mat colour = colourFromPixels(original.data(), kWidth, kHeight);
+    const cv::Mat grey = greyFromColour(colour);
+    const auto step = [runs](const char* name, const std::function<void()>& f) {
+        std::printf("  %-26s %8.3f ms\n", name, timeStep(runs, f));
+    };
+    std::printf("region path:\n");
+    cv::Mat normalised, input, scores, raw, region;
+    const LetterboxGeometry geometry = letterboxGeometry(kWidth, kHeight);
+    step("colour and grey", [&] { greyFromColour(colourFromPixels(original.data(), kWidth, kHeight)); });
+    step("normalizeImageContrast", [&] { normalised = normalizeImageContrast(grey); });
+    step("letterboxRegionInput", [&] { input = letterboxRegionInput(normalised, geometry); });
+    scores = models.runRegion(input);
+    step("mapRegionScores", [&] { raw = mapRegionScores(scores, kWidth, kHeight, geometry); });
+    cv::Mat hulls;
+    step("  fillComponentHulls", [&] { hulls = fillComponentHulls(raw); });
+    step("  chamferDistance", [&] { chamferDistance(raw); });
+    step("cleanRegionMask", [&] { region = cleanRegionMask(raw); });
+
+    std::printf("gland path:\n");
+    const cv::Scalar means = cv::mean(colour);
+    const double x = (means[0] + means[1] + means[2]) / 3.0;
+    cv::Mat balanced, stretched, sharpened, capped, glandInput, glandScores, gland;
+    step("  balanceBrightness", [&] { balanced = balanceBrightness(colour, x); });
+    step("  stretchPercentiles", [&] { stretched = stretchPercentiles(balanced); });
+    double variance = 0;
+    step("  laplacianVariance", [&] { variance = laplacianVariance(stretched); });
+    step("  adjustSharpness (given var)", [&] { sharpened = adjustSharpness(stretched, variance); });
+    step("  capBrightness", [&] { capped = capBrightness(sharpened); });
+    step("normalizeGlandImage", [&] { normalizeGlandImage(colour); });
+    step("prepareGlandInput", [&] { glandInput = prepareGlandInput(capped); });
+    step("glandModelInput", [&] { glandModelInput(glandInput); });
+    glandScores = models.runGland(glandModelInput(glandInput));
+    step("glandMaskFromScores", [&] { gland = glandMaskFromScores(glandScores, kWidth, kHeight); });
+
+    std::printf("measures and paint:\n");
+    step("measureRegionShape", [&] { measureRegionShape(region); });
+    step("glandCoverage", [&] { glandCoverage(region, gland); });
+    step("measureGlandBounds", [&] { measureGlandBounds(region, gland); });
+    step("refineMask (region)", [&] { refineMask(region, false, 0); });
+    step("refineMask (gland)", [&] { refineMask(gland, true, 1900); });
+    std::vector<unsigned char> pixels = original;
+    step("paintOutlines", [&] { paintOutlines(pixels.data(), kWidth, kHeight, region, gland); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +173,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const bool wantProfile = argc > 3 && std::strcmp(argv[3], "--profile") == 0;
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
     cv::setNumThreads(4);
 
@@ -80,6 +196,7 @@ int main(int argc, char** argv)
     kalvoret::analyseImage(pixels.data(), kWidth, kHeight, result, *models);
     const double firstMs
         = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - warmStart).count();
+    const double firstPeak = peakResidentMegabytes();
 
     kalvoret::StageTimings t;
     double total = 0;
@@ -90,10 +207,37 @@ int main(int argc, char** argv)
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
+    // What the library's call adds around the analysis: OpenCV's thread
+    // count set to 4 for the call and the host's own (here OpenCV's default,
+    // one per CPU) put back after it. Timed on its own, with one small
+    // parallel step after each change so the new thread pool is really made.
+    const int hostThreads = cv::getNumberOfCPUs();
+    const auto smallStep = [] {
+        cv::Mat m(64, 64, CV_8UC1, cv::Scalar(1));
+        cv::parallel_for_(cv::Range(0, 64), [&](const cv::Range& r) { m.rowRange(r.start, r.end) += 1; });
+    };
+    const auto switchCost = [&](bool change) {
+        std::vector<double> ms;
+        for (int i = 0; i < 50; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            if (change)
+                cv::setNumThreads(4);
+            smallStep();
+            if (change)
+                cv::setNumThreads(hostThreads);
+            smallStep();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        return median(ms);
+    };
+    cv::setNumThreads(hostThreads);
+    const double switchMs = switchCost(true) - switchCost(false);
+    cv::setNumThreads(4);
+
     std::printf("gland analysis, %d x %d, OpenCV DNN on the CPU, %d threads, %d runs\n", kWidth, kHeight,
                 cv::getNumThreads(), runs);
     std::printf("  %-16s %9.2f ms\n", "load models", loadMs);
-    std::printf("  %-16s %9.2f ms\n", "first run", firstMs);
+    std::printf("  %-16s %9.2f ms (peak resident size after it %.1f MB)\n", "first run", firstMs, firstPeak);
     line("colour", t.colour, runs);
     line("region prepare", t.regionPrepare, runs);
     line("region model", t.regionModel, runs);
@@ -105,10 +249,17 @@ int main(int argc, char** argv)
     line("measures", t.measures, runs);
     line("paint", t.paint, runs);
     line("end to end", total, runs);
+    std::printf("  %-16s %9.3f ms per call (to 4 threads and back to %d)\n", "thread switch", switchMs, hostThreads);
     std::printf("result: %s upper %.2f dropout %.2f quality %.2f\n", result.lidLabel, result.upperLidPercent,
                 result.dropoutPercent, result.glandQualityScore);
+    if (wantProfile)
+        profile(original, *models, runs);
+    std::printf("peak resident size %.1f MB, of which kept between analyses %.1f MB\n", peakResidentMegabytes(),
+                double(kalvoret::reusedBufferBytes()) / (1024.0 * 1024.0));
     // Machine-readable figures for run-kalvoret-bench.sh.
-    std::printf("OPENCV_REGION_MS=%.3f\nOPENCV_GLAND_MS=%.3f\nOPENCV_TOTAL_MS=%.3f\n", t.regionModel / runs,
-                t.glandModel / runs, total / runs);
+    std::printf("OPENCV_REGION_MS=%.3f\nOPENCV_GLAND_MS=%.3f\nOPENCV_TOTAL_MS=%.3f\nOPENCV_GLAND_PREPARE_MS=%.3f\n"
+                "OPENCV_PEAK_RSS_MB=%.1f\n",
+                t.regionModel / runs, t.glandModel / runs, total / runs, t.glandPrepare / runs,
+                peakResidentMegabytes());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "AnalysisRun.h"
 
+#include "BufferReuse.h"
 #include "ImagePipeline.h"
 #include "MaskAnalysis.h"
 #include "ModelPair.h"
@@ -33,6 +34,9 @@ private:
 void analyseImage(unsigned char* pixels, int width, int height, GlandAnalysisResult& result, ModelPair& models,
                   StageTimings* timings)
 {
+    // First, so that it ends last: every picture of the run is freed into
+    // the kept blocks before they are tidied.
+    const BufferReuse reuse;
     StageClock clock(timings);
 
     const cv::Mat colour = colourFromPixels(pixels, width, height);

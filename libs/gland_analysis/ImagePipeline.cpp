@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace kalvoret {
@@ -41,6 +43,79 @@ cv::Mat scaleWithFirstChannelShift(const cv::Mat& f, double shift, double scale,
     out.convertTo(out, -1, scale);
     cv::add(out, cv::Scalar(offset, 0, 0), out);
     return out;
+}
+
+// Every value of a `channels`-channel 8-bit picture, 0..255, in each
+// channel: one row of 256 pixels.
+cv::Mat valueRamp(int channels)
+{
+    cv::Mat ramp(1, 256, CV_8UC(channels));
+    unsigned char* p = ramp.ptr<unsigned char>();
+    for (int v = 0; v < 256; ++v) {
+        for (int c = 0; c < channels; ++c)
+            p[v * channels + c] = static_cast<unsigned char>(v);
+    }
+    return ramp;
+}
+
+// A per-pixel map from 8 bits to 8 bits, applied to a whole picture as a
+// table. The table is the map itself run on every possible value, with
+// exactly the operations the map names, so the answer per pixel is the one
+// the float arithmetic over the whole picture gives, without converting the
+// whole picture to float and back.
+template<typename Map>
+cv::Mat applyValueMap(const cv::Mat& picture, Map map)
+{
+    CV_Assert(picture.depth() == CV_8U);
+    cv::Mat ramp;
+    valueRamp(picture.channels()).convertTo(ramp, CV_32F);
+    const cv::Mat table = map(ramp);
+    CV_Assert(table.type() == CV_8UC(picture.channels()) && table.total() == 256);
+    cv::Mat out;
+    cv::LUT(picture, table, out);
+    return out;
+}
+
+// How often each value 0..255 occurs over all channels of all pixels. Rows
+// are counted in a few stripes side by side, each into four tables in turn so
+// that runs of one value do not wait on one counter.
+std::array<std::size_t, 256> valueHistogram(const cv::Mat& picture)
+{
+    CV_Assert(picture.depth() == CV_8U);
+    std::array<std::size_t, 256> total {};
+    std::mutex lock;
+    const int rowBytes = picture.cols * picture.channels();
+    cv::parallel_for_(cv::Range(0, picture.rows), [&](const cv::Range& rows) {
+        std::array<std::array<std::uint32_t, 256>, 4> counts {};
+        std::array<std::size_t, 256> sum {};
+        std::size_t pending = 0;
+        for (int r = rows.start; r < rows.end; ++r) {
+            const unsigned char* p = picture.ptr<unsigned char>(r);
+            int i = 0;
+            for (; i + 4 <= rowBytes; i += 4) {
+                ++counts[0][p[i]];
+                ++counts[1][p[i + 1]];
+                ++counts[2][p[i + 2]];
+                ++counts[3][p[i + 3]];
+            }
+            for (; i < rowBytes; ++i)
+                ++counts[0][p[i]];
+            // The 32-bit counters are emptied into the wide sums before
+            // any of them could overflow.
+            pending += std::size_t(rowBytes);
+            if (pending > 0x7fffffffu - std::size_t(rowBytes) || r + 1 == rows.end) {
+                pending = 0;
+                for (int v = 0; v < 256; ++v) {
+                    sum[v] += std::size_t(counts[0][v]) + counts[1][v] + counts[2][v] + counts[3][v];
+                    counts[0][v] = counts[1][v] = counts[2][v] = counts[3][v] = 0;
+                }
+            }
+        }
+        const std::lock_guard<std::mutex> guard(lock);
+        for (int v = 0; v < 256; ++v)
+            total[v] += sum[v];
+    }, 4);
+    return total;
 }
 
 } // namespace
@@ -134,13 +209,14 @@ cv::Mat runRegionModel(const cv::Mat& normalised, ModelPair& models)
 
 cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness)
 {
-    cv::Mat f;
-    colour.convertTo(f, CV_32F);
+    CV_Assert(colour.type() == CV_8UC3);
+    // Sums of 8-bit values and of their squares are exact in either depth,
+    // so the spread is the same as over the float picture.
     cv::Scalar mean, stddev;
-    cv::meanStdDev(f, mean, stddev);
+    cv::meanStdDev(colour, mean, stddev);
     const double b = (stddev[0] + stddev[1] + stddev[2]) / 3.0;
     if (b < 0.000001)
-        return colour.clone();
+        return colour;
 
     const double x = meanBrightness;
     double t;
@@ -152,9 +228,11 @@ cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness)
         t = x + (122.7 - x) * (145.0 - x) / 45.0;
     const double k = 50.5 / b;
 
-    cv::Mat out;
-    scaleWithFirstChannelShift(f, x, k, t).convertTo(out, CV_8U);
-    return out;
+    return applyValueMap(colour, [&](const cv::Mat& f) {
+        cv::Mat out;
+        scaleWithFirstChannelShift(f, x, k, t).convertTo(out, CV_8U);
+        return out;
+    });
 }
 
 cv::Mat stretchPercentiles(const cv::Mat& colour)
@@ -162,12 +240,7 @@ cv::Mat stretchPercentiles(const cv::Mat& colour)
     CV_Assert(colour.type() == CV_8UC3);
     // All values are whole numbers 0..255, so a histogram finds the sorted
     // values at the two percentile positions exactly, without a sort.
-    std::array<std::size_t, 256> histogram {};
-    for (int r = 0; r < colour.rows; ++r) {
-        const unsigned char* p = colour.ptr<unsigned char>(r);
-        for (int i = 0; i < colour.cols * 3; ++i)
-            ++histogram[p[i]];
-    }
+    const std::array<std::size_t, 256> histogram = valueHistogram(colour);
     const std::size_t n = colour.total() * 3;
     auto valueAt = [&](std::size_t index) {
         std::size_t seen = 0;
@@ -185,20 +258,31 @@ cv::Mat stretchPercentiles(const cv::Mat& colour)
     const double hi = valueAt(position(0.99f));
     const double d = hi - lo;
     if (d < 0.000001)
-        return colour.clone();
+        return colour;
 
-    cv::Mat f;
-    colour.convertTo(f, CV_32F);
-    cv::Mat out;
-    scaleWithFirstChannelShift(f, lo, 195.0 / d, 25.2).convertTo(out, CV_8U);
-    return out;
+    return applyValueMap(colour, [&](const cv::Mat& f) {
+        cv::Mat out;
+        scaleWithFirstChannelShift(f, lo, 195.0 / d, 25.2).convertTo(out, CV_8U);
+        return out;
+    });
 }
 
 double laplacianVariance(const cv::Mat& colour)
 {
-    cv::Mat f, grey, laplacian;
-    colour.convertTo(f, CV_32F);
-    cv::cvtColor(f, grey, cv::COLOR_BGR2GRAY);
+    CV_Assert(colour.type() == CV_8UC3);
+    // The float luma is made a band of rows at a time, so there is never a
+    // float copy of the whole colour picture; the conversions work pixel by
+    // pixel, so the bands give the values one conversion would.
+    cv::Mat grey(colour.size(), CV_32F);
+    constexpr int band = 64;
+    cv::Mat f;
+    for (int r = 0; r < colour.rows; r += band) {
+        const cv::Range part(r, std::min(r + band, colour.rows));
+        colour.rowRange(part).convertTo(f, CV_32F);
+        cv::Mat out = grey.rowRange(part);
+        cv::cvtColor(f, out, cv::COLOR_BGR2GRAY);
+    }
+    cv::Mat laplacian;
     cv::Laplacian(grey, laplacian, CV_32F, 3, 1, 0);
     cv::Scalar mean, stddev;
     cv::meanStdDev(laplacian, mean, stddev);
@@ -208,7 +292,7 @@ double laplacianVariance(const cv::Mat& colour)
 cv::Mat adjustSharpness(const cv::Mat& colour, double variance)
 {
     if (variance >= 1500.0 && variance <= 6000.0)
-        return colour.clone();
+        return colour;
     cv::Mat out;
     if (variance < 1500.0) {
         cv::Mat blurred;
@@ -232,11 +316,13 @@ cv::Mat capBrightness(const cv::Mat& colour)
     const double m = cv::mean(colour)[0];
     if (m <= 145.0)
         return colour;
-    cv::Mat f, out;
-    colour.convertTo(f, CV_32F);
-    f *= 145.0 / m;
-    f.convertTo(out, CV_8U);
-    return out;
+    return applyValueMap(colour, [m](const cv::Mat& f) {
+        cv::Mat scaled = f.clone();
+        scaled *= 145.0 / m;
+        cv::Mat out;
+        scaled.convertTo(out, CV_8U);
+        return out;
+    });
 }
 
 cv::Mat normalizeGlandImage(const cv::Mat& colour)
@@ -259,25 +345,32 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
     cv::Mat lc;
     cv::createCLAHE(1.3, cv::Size(4, 4))->apply(planes[0], lc);
 
-    cv::Mat lcf;
-    lc.convertTo(lcf, CV_32F);
-    cv::Mat l = (lcf - 127.5) / 127.5 * 1.3;
-    l = cv::min(cv::max(l, -1.0), 1.0);
-    cv::Mat m;
-    cv::Mat((l + 1.0) * 127.5).convertTo(m, CV_8U);
-    // m does not change between passes, nor does its filtered detail.
-    cv::Mat blurred, detail, mf;
+    // m depends on the equalised value alone: a table of the float steps.
+    const cv::Mat m = applyValueMap(lc, [](const cv::Mat& lcf) {
+        cv::Mat l = (lcf - 127.5) / 127.5 * 1.3;
+        l = cv::min(cv::max(l, -1.0), 1.0);
+        cv::Mat out;
+        cv::Mat((l + 1.0) * 127.5).convertTo(out, CV_8U);
+        return out;
+    });
+    // m does not change between passes, nor does its filtered detail. The
+    // Laplacian of 8-bit values with whole-number weights is a whole number
+    // well inside 16 bits, so it is found in 16 bits and widened: the same
+    // values as a float filter gives.
+    cv::Mat blurred, detail16;
     cv::GaussianBlur(m, blurred, cv::Size(3, 3), 0);
-    cv::Laplacian(blurred, detail, CV_32F, 3, 1, 0);
-    detail.setTo(0, cv::abs(detail) <= 30);
+    cv::Laplacian(blurred, detail16, CV_16S, 3, 1, 0);
+    cv::Mat detail, mf;
+    detail16.convertTo(detail, CV_32F);
+    detail.setTo(0, cv::abs(detail16) <= 30);
     m.convertTo(mf, CV_32F);
 
     double gain = 0.3;
     int pass = 0;
-    cv::Mat newL;
+    cv::Mat a, newL;
     while (pass < 10) {
         ++pass;
-        const cv::Mat a = mf + gain * detail;
+        cv::scaleAdd(detail, gain, mf, a);
         a.convertTo(newL, CV_8U);
         double lo = 0, hi = 0;
         cv::minMaxLoc(a, &lo, &hi);
@@ -304,19 +397,25 @@ int glandBoxSize(int width, int height)
 
 cv::Mat glandModelInput(const cv::Mat& glandInput)
 {
-    cv::Mat rgb;
-    cv::cvtColor(glandInput, rgb, cv::COLOR_BGR2RGB);
-    const int k = glandBoxSize(rgb.cols, rgb.rows);
+    CV_Assert(glandInput.type() == CV_8UC3);
+    // The box average and the resize treat each channel on its own, so the
+    // exchange of red and blue is left to the very end, where it is only
+    // the order in which the 256 x 256 planes are written: no full-size
+    // exchanged copy is made.
+    const int k = glandBoxSize(glandInput.cols, glandInput.rows);
+    cv::Mat blurred;
     if (k > 1)
-        cv::blur(rgb, rgb, cv::Size(k, k));
+        cv::blur(glandInput, blurred, cv::Size(k, k));
+    else
+        blurred = glandInput;
     cv::Mat small, f;
-    cv::resize(rgb, small, cv::Size(kGlandSide, kGlandSide), 0, 0, cv::INTER_LINEAR);
+    cv::resize(blurred, small, cv::Size(kGlandSide, kGlandSide), 0, 0, cv::INTER_LINEAR);
     small.convertTo(f, CV_32F, 1.0 / 255.0);
 
     const int shape[] = {1, 3, kGlandSide, kGlandSide};
     cv::Mat input(4, shape, CV_32F);
-    std::vector<cv::Mat> planes;
-    for (int c = 0; c < 3; ++c)
+    std::vector<cv::Mat> planes; // blue, green, red: written as planes 2, 1, 0
+    for (int c = 2; c >= 0; --c)
         planes.emplace_back(kGlandSide, kGlandSide, CV_32F, input.ptr<float>() + c * kGlandSide * kGlandSide);
     cv::split(f, planes);
     return input;

@@ -5,6 +5,7 @@
 #include "Kalvoret.h"
 
 #include "AnalysisRun.h"
+#include "BufferReuse.h"
 #include "ModelContainer.h"
 #include "ModelPair.h"
 
@@ -148,6 +149,7 @@ KALVORET_EXPORT void kv_destroy(void)
     LibraryState& s = state();
     s.ready = false;
     s.models.reset();
+    kalvoret::releaseReusedBuffers();
 }
 
 } // extern "C"

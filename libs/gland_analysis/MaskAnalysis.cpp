@@ -26,25 +26,32 @@ void fillConvexPolygon(cv::Mat& out, const std::vector<cv::Point>& hull)
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const int lastColumn = out.cols - 1;
-    std::vector<int> xs;
-    for (int y = minY; y <= maxY; ++y) {
-        xs.clear();
-        for (std::size_t i = 0; i < hull.size(); ++i) {
-            const cv::Point& p = hull[i];
-            const cv::Point& q = hull[(i + 1) % hull.size()];
-            if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y)) {
-                const double x = double(y - p.y) / double(q.y - p.y) * double(q.x - p.x) + double(p.x);
-                xs.push_back(static_cast<int>(x));
-            }
+    // Each edge crosses the rows of its own span only (the lower end
+    // included, the upper one not), so the crossings of every row are
+    // gathered edge by edge instead of testing every edge on every row.
+    std::vector<std::vector<int>> xs(std::size_t(maxY - minY + 1));
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const cv::Point& p = hull[i];
+        const cv::Point& q = hull[(i + 1) % hull.size()];
+        if (p.y == q.y)
+            continue;
+        const int from = std::min(p.y, q.y);
+        const int to = std::max(p.y, q.y);
+        for (int y = from; y < to; ++y) {
+            const double x = double(y - p.y) / double(q.y - p.y) * double(q.x - p.x) + double(p.x);
+            xs[std::size_t(y - minY)].push_back(static_cast<int>(x));
         }
-        std::sort(xs.begin(), xs.end());
-        unsigned char* row = out.ptr<unsigned char>(y);
-        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-            const int from = std::max(0, xs[i]);
-            const int to = std::min(xs[i + 1], lastColumn);
-            for (int x = from; x <= to; ++x)
-                row[x] = 255;
+    }
+    const int lastColumn = out.cols - 1;
+    for (int y = minY; y <= maxY; ++y) {
+        std::vector<int>& row = xs[std::size_t(y - minY)];
+        std::sort(row.begin(), row.end());
+        unsigned char* line = out.ptr<unsigned char>(y);
+        for (std::size_t i = 0; i + 1 < row.size(); i += 2) {
+            const int from = std::max(0, row[i]);
+            const int to = std::min(row[i + 1], lastColumn);
+            if (from <= to)
+                std::memset(line + from, 255, std::size_t(to - from + 1));
         }
     }
 }
@@ -107,22 +114,35 @@ cv::Mat fillComponentHulls(const cv::Mat& mask)
     cv::Mat labels, stats, centroids;
     const int count = cv::connectedComponentsWithStats(mask != 0, labels, stats, centroids, 8, CV_32S);
 
-    // The hull of a component only depends on the two ends of each of its
-    // horizontal runs, so those are all the points collected (row-major).
+    // The hull of a component only depends on its leftmost and rightmost
+    // pixel in each row (every other pixel of the row lies between them), so
+    // those are all the points collected, row by row.
     std::vector<std::vector<cv::Point>> points(count);
+    std::vector<int> rowFirst(count, -1);
+    std::vector<int> rowLast(count, -1);
+    std::vector<int> seen;
     for (int y = 0; y < labels.rows; ++y) {
         const int* row = labels.ptr<int>(y);
+        seen.clear();
         for (int x = 0; x < labels.cols;) {
             const int label = row[x];
             int end = x;
             while (end + 1 < labels.cols && row[end + 1] == label)
                 ++end;
             if (label > 0 && stats.at<int>(label, cv::CC_STAT_AREA) >= 30) {
-                points[label].emplace_back(x, y);
-                if (end != x)
-                    points[label].emplace_back(end, y);
+                if (rowFirst[label] < 0) {
+                    rowFirst[label] = x;
+                    seen.push_back(label);
+                }
+                rowLast[label] = end;
             }
             x = end + 1;
+        }
+        for (const int label : seen) {
+            points[label].emplace_back(rowFirst[label], y);
+            if (rowLast[label] != rowFirst[label])
+                points[label].emplace_back(rowLast[label], y);
+            rowFirst[label] = -1;
         }
     }
     for (int label = 1; label < count; ++label) {
@@ -149,19 +169,27 @@ cv::Mat chamferDistance(const cv::Mat& mask)
     }
     constexpr float edge = 1.0f;
     constexpr float diagonal = 1.414f;
+    if (w < 3)
+        return dist;
+    // Each pass takes the three neighbours of the row already done for the
+    // whole row at once, then the neighbour within the row one by one, as
+    // that one is the value just updated. A minimum does not depend on the
+    // order of its terms, so this is the plain two-pass transform.
     for (int y = 1; y < h; ++y) {
         const float* up = dist.ptr<float>(y - 1);
         float* d = dist.ptr<float>(y);
-        for (int x = 1; x < w - 1; ++x) {
-            d[x] = std::min({d[x], up[x - 1] + diagonal, up[x] + edge, up[x + 1] + diagonal, d[x - 1] + edge});
-        }
+        for (int x = 1; x < w - 1; ++x)
+            d[x] = std::min(std::min(d[x], up[x] + edge), std::min(up[x - 1] + diagonal, up[x + 1] + diagonal));
+        for (int x = 1; x < w - 1; ++x)
+            d[x] = std::min(d[x], d[x - 1] + edge);
     }
     for (int y = h - 2; y >= 0; --y) {
         const float* down = dist.ptr<float>(y + 1);
         float* d = dist.ptr<float>(y);
-        for (int x = w - 2; x >= 1; --x) {
-            d[x] = std::min({d[x], d[x + 1] + edge, down[x - 1] + diagonal, down[x] + edge, down[x + 1] + diagonal});
-        }
+        for (int x = 1; x < w - 1; ++x)
+            d[x] = std::min(std::min(d[x], down[x] + edge), std::min(down[x - 1] + diagonal, down[x + 1] + diagonal));
+        for (int x = w - 2; x >= 1; --x)
+            d[x] = std::min(d[x], d[x + 1] + edge);
     }
     return dist;
 }

@@ -1,5 +1,7 @@
 #include "ModelPair.h"
 
+#include "BufferReuse.h"
+
 #include <opencv2/core.hpp>
 
 namespace kalvoret {
@@ -20,8 +22,12 @@ cv::dnn::Net buildNet(const std::vector<std::uint8_t>& payload)
 // own buffer (which the next forward pass reuses).
 cv::Mat takeOutput(cv::dnn::Net& net, const cv::Mat& input, std::size_t values, const char* what)
 {
-    net.setInput(input, "input");
-    cv::Mat out = net.forward("output");
+    cv::Mat out;
+    {
+        const PlainAllocation plain;
+        net.setInput(input, "input");
+        out = net.forward("output");
+    }
     if (out.depth() != CV_32F || !out.isContinuous() || out.total() * out.channels() < values)
         CV_Error(cv::Error::StsUnmatchedSizes, cv::format("%s model gave an output of the wrong size", what));
     return cv::Mat(1, static_cast<int>(values), CV_32F, out.ptr<float>()).clone();

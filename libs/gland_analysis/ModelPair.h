@@ -30,6 +30,10 @@ public:
     // Returns 2 x 65536 floats: plane 0 background, plane 1 gland scores.
     cv::Mat runGland(const cv::Mat& input);
 
+    // The networks themselves, for the benchmark's per-layer profile.
+    cv::dnn::Net& regionNet() { return m_region; }
+    cv::dnn::Net& glandNet() { return m_gland; }
+
 private:
     ModelPair() = default;
     cv::dnn::Net m_region;

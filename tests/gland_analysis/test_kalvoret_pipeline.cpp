@@ -3,6 +3,8 @@
 #include "KalvoretTestSupport.h"
 #include "support/TestMain.h"
 
+#include "AnalysisRun.h"
+#include "BufferReuse.h"
 #include "ImagePipeline.h"
 #include "ModelPair.h"
 
@@ -385,6 +387,42 @@ private slots:
         const std::vector<std::uint8_t> junk = {'n', 'o', 'p', 'e'};
         QVERIFY_THROWS_EXCEPTION(cv::Exception, ModelPair::load(good, junk));
         QVERIFY_THROWS_EXCEPTION(cv::Exception, ModelPair::load(junk, good));
+    }
+
+    // Buffers kept between analyses: the same picture size needs no more on
+    // every run, a new size drops the blocks of the old one, the host's
+    // allocator is back after each run, and shutting down frees them all.
+    void keptBuffersFollowThePictureSize()
+    {
+        const std::unique_ptr<ModelPair> models = loadPair("region_scale2.onnx", "gland_mean.onnx");
+        const auto analyse = [&](int width, int height) {
+            std::vector<std::uint8_t> pixels = lidPicture(width, height);
+            GlandAnalysisResult r {};
+            analyseImage(pixels.data(), width, height, r, *models);
+            return pixels;
+        };
+        releaseReusedBuffers();
+        QCOMPARE(reusedBufferBytes(), std::size_t(0));
+        cv::MatAllocator* const host = cv::Mat::getDefaultAllocator();
+
+        const std::vector<std::uint8_t> first = analyse(640, 480);
+        QCOMPARE(cv::Mat::getDefaultAllocator(), host);
+        const std::size_t small = reusedBufferBytes();
+        QVERIFY(small >= std::size_t(640) * 480 * 3);
+        QVERIFY(analyse(640, 480) == first);
+        QCOMPARE(reusedBufferBytes(), small);
+
+        analyse(1000, 700);
+        const std::size_t large = reusedBufferBytes();
+        QVERIFY(large > small);
+        analyse(1000, 700);
+        QCOMPARE(reusedBufferBytes(), large);
+        QVERIFY(analyse(640, 480) == first);
+        QCOMPARE(reusedBufferBytes(), small);
+
+        releaseReusedBuffers();
+        QCOMPARE(reusedBufferBytes(), std::size_t(0));
+        QCOMPARE(cv::Mat::getDefaultAllocator(), host);
     }
 };
 
