@@ -645,7 +645,7 @@ void TestRestClient::downloadFollowsRedirect()
 {
     m_server->setHandler([](const RecordedRequest& request) {
         if (request.path() == "/real")
-            return ScriptedReply{200, {}, "payload", ScriptedReply::Complete, -1};
+            return ScriptedReply{200, {}, "payload", ScriptedReply::Complete, -1, false, {}};
         return ScriptedReply::redirect(302, "/real");
     });
     const QString target = m_dir->filePath("r.bin");
