@@ -1,6 +1,6 @@
 #include "imaging/EyelidGradePanel.h"
 
-#include "imaging/AspectRatioPixmapLabel.h"
+#include "imaging/RatioPixmapLabel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "imaging/AspectRatioPixmapLabel.h"
+#include "imaging/RatioPixmapLabel.h"
 #include "imaging/EyelidGradePanel.h"
 #include "support/TestMain.h"
 
