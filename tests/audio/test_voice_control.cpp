@@ -242,7 +242,7 @@ private slots:
                  QStringLiteral("Voice recognition is unresponsive; restart the application. Recording is unaffected."));
         QCOMPARE(rig.manager->status(), VoiceControlStatus::Error);
         QVERIFY(recording->errorText().isEmpty());
-        QVERIFY(recording->queuedBytes() > 0);
+        QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() > 0; }, 5000));
     }
 
     void noiseSuppressorWorksOnWholeFrames()

@@ -106,13 +106,15 @@ private slots:
             player.pause();
         }
         player.seek(percent);
-        QTRY_VERIFY2(qAbs(mediatest::frameNumberOf(player.grab().toImage()) - expectedFrame) <= 1,
-                     qPrintable(QString("shown frame %1, expected %2")
-                                    .arg(mediatest::frameNumberOf(player.grab().toImage()))
+        // The picture shown and the position agree, within one frame of the
+        // target. Both are read together: right after the seek the last
+        // picture of the playback may still be up for a moment.
+        auto shownFrame = [&] { return mediatest::frameNumberOf(player.grab().toImage()); };
+        QTRY_VERIFY2(qAbs(shownFrame() - expectedFrame) <= 1 && player.currentTime() == shownFrame() * frameMs,
+                     qPrintable(QString("shown frame %1 at %2 ms, expected frame %3")
+                                    .arg(shownFrame())
+                                    .arg(player.currentTime())
                                     .arg(expectedFrame)));
-        // The position tells the frame shown, within one frame of the target.
-        const int shown = mediatest::frameNumberOf(player.grab().toImage());
-        QTRY_COMPARE(player.currentTime(), shown * frameMs);
         QVERIFY2(qAbs(player.currentTime() - target) <= frameMs,
                  qPrintable(QString("at %1 ms for a target of %2 ms").arg(player.currentTime()).arg(target)));
         QVERIFY(!player.isPlaying());
