@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/VoiceKeywordEvent.h"
+
 #include <QObject>
 #include <QString>
 
@@ -26,6 +28,10 @@ public:
 
     static QString defaultModelFolder();
     static QString defaultLibraryPath();
+
+signals:
+    // Once per accepted spoken command, on the GUI thread.
+    void keywordDetected(const VoiceKeywordEvent& event);
 
 private:
     VoiceControlManager() = default;
