@@ -13,6 +13,8 @@
 #include "support/TestMain.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -406,6 +408,29 @@ private slots:
         QVERIFY(!save->isEnabled());
         QCOMPARE(upload->property("working").toBool(), true);
         QCOMPARE(child<QPushButton>(host, "downloadButton")->property("working").toBool(), false);
+    }
+
+    void checkedButtonsShowTheirCheckedIcon()
+    {
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(ClinicMediaToolImage));
+        auto* move = child<QToolButton>(host, "btnMove");
+        auto* rect = child<QToolButton>(host, "btnRect");
+        const QSize size = rect->iconSize();
+        const QImage plain = QIcon(QStringLiteral(":/images/icon_rect.png")).pixmap(size).toImage();
+        const QImage checked = QIcon(QStringLiteral(":/images/icon_rect_checked.png")).pixmap(size).toImage();
+        QVERIFY(!plain.isNull());
+        QVERIFY(plain != checked);
+        QCOMPARE(rect->icon().pixmap(size, QIcon::Normal, QIcon::Off).toImage(), plain);
+        QCOMPARE(rect->icon().pixmap(size, QIcon::Normal, QIcon::On).toImage(), checked);
+        QVERIFY(move->isChecked());
+
+        auto* tools = child<QToolButton>(host, "compareToolsButton");
+        const QImage disabled =
+            QIcon(QStringLiteral(":/images/clinic/icon_compare_tools_disable.png")).pixmap(tools->iconSize()).toImage();
+        QVERIFY(!disabled.isNull());
+        for (QIcon::State state : {QIcon::Off, QIcon::On})
+            QCOMPARE(tools->icon().pixmap(tools->iconSize(), QIcon::Disabled, state).toImage(), disabled);
     }
 
     void drawingToolIdsAndSharedActions()

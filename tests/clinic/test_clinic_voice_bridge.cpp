@@ -208,6 +208,35 @@ private slots:
         QCOMPARE(quick.count(), 0);
     }
 
+    void wiredBridgeUsesTheWorkspaceHooks()
+    {
+        Session s;
+        QWidget view;
+        ExamStore exams;
+        int asked = 0;
+        QStringList calls;
+        ClinicWorkspaceHooks hooks;
+        hooks.interceptCaptureExit = [&asked] {
+            ++asked;
+            return true;
+        };
+        hooks.startQuickCapture = [&calls] { calls << QStringLiteral("quick"); };
+        connectClinicVoiceBridge(&s.bridge, hooks, &view, &exams);
+        QVERIFY(s.bridge.isAttached());
+
+        speakFromWorker(VoiceOpenNimbrel);
+        QTRY_COMPARE(calls, QStringList{QStringLiteral("quick")});
+
+        s.start();
+        s.store.addPendingCapture(imageCapture(QStringLiteral("c1")));
+        s.store.setCurrentCapture(imageCapture(QStringLiteral("c1")));
+        speakFromWorker(VoiceOpenNimbrel);
+        QTRY_COMPARE(asked, 1);
+        QCOMPARE(s.store.currentCapture().id(), QStringLiteral("c1"));
+        QCOMPARE(calls.size(), 1);
+        s.bridge.detach();
+    }
+
     void quickCaptureRoutes_data()
     {
         QTest::addColumn<bool>("visible");

@@ -224,3 +224,25 @@ void routeVoiceQuickCapture(const ClinicWorkspaceHooks& hooks, const QWidget* vi
     if (hooks.startQuickCapture)
         hooks.startQuickCapture();
 }
+
+void connectClinicVoiceBridge(ClinicVoiceBridge* bridge, const ClinicWorkspaceHooks& hooks, QWidget* view,
+                              ExamStore* examStore)
+{
+    if (!bridge)
+        return;
+    bridge->setWorkspaceActivator([] {
+        if (ModuleRoot* root = ModuleRoot::instance()) {
+            if (MainHostPort* port = root->mainHostPort())
+                port->showClinicWorkspace();
+        }
+    });
+    bridge->setCaptureExitInterceptor(hooks.interceptCaptureExit);
+    QPointer<QWidget> guardedView(view);
+    QPointer<ExamStore> guardedStore(examStore);
+    QObject* context = view ? static_cast<QObject*>(view) : static_cast<QObject*>(bridge);
+    QObject::connect(bridge, &ClinicVoiceBridge::quickCaptureRequested, context,
+                     [hooks, guardedView, guardedStore] {
+                         routeVoiceQuickCapture(hooks, guardedView.data(), guardedStore.data());
+                     });
+    bridge->attach();
+}

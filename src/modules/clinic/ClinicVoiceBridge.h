@@ -94,6 +94,14 @@ int chooseQuickCaptureRoute(bool viewVisible, bool hasPatient, const QString& cu
 // The handler of ClinicVoiceBridge::quickCaptureRequested.
 void routeVoiceQuickCapture(const ClinicWorkspaceHooks& hooks, const QWidget* view, const ExamStore* examStore);
 
+// The workspace assembly's wiring of the bridge: the activator brings the
+// workspace to the front through the main module, leaving a reviewed
+// capture goes through the view's interceptCaptureExit hook, the
+// quick-capture request is routed with a copy of the hooks, and the bridge
+// is attached to voice control.
+void connectClinicVoiceBridge(ClinicVoiceBridge* bridge, const ClinicWorkspaceHooks& hooks, QWidget* view,
+                              ExamStore* examStore);
+
 // Registers ClinicPage for queued connections under the name "ClinicPage";
 // returns the type id (the same on every call).
 int registerClinicPageMetaType();
