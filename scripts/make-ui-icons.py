@@ -339,6 +339,114 @@ SIZED_ICONS['eyelid_grade/icon_grade_expand'] = (24, 24, grade_disc_icon('expand
 SIZED_ICONS['eyelid_grade/icon_grade_collapse'] = (24, 24, grade_disc_icon('collapse'))
 
 
+def toolbar_shape(kind, u, v):
+    """The media tool bar's artwork, in unit coordinates."""
+    w = LW * 1.4
+    if kind == 'camera':
+        return box(u, v, .12, .30, .88, .82, w) or ring(u, v, .50, .56, .16, w) or box(u, v, .36, .18, .60, .30, w)
+    if kind == 'record':
+        return ring(u, v, .50, .50, .36, w * .8) or math.hypot(u - .5, v - .5) < .22
+    if kind == 'dot':
+        return math.hypot(u - .5, v - .5) < .30
+    if kind == 'light':
+        return ring(u, v, .50, .42, .24, w * .7) or box(u, v, .42, .68, .58, .84, w * .6)
+    if kind == 'play':
+        return triangle(u, v, (.32, .22), (.32, .78), (.78, .50))
+    if kind == 'pause':
+        return (.28 < u < .42 or .58 < u < .72) and .22 < v < .78
+    if kind == 'speaker':
+        return box(u, v, .14, .36, .32, .64, w) or triangle(u, v, (.32, .36), (.32, .64), (.62, .14)) \
+            or triangle(u, v, (.32, .64), (.62, .86), (.62, .14)) or ring(u, v, .62, .50, .28, w * .6) and u > .78
+    if kind == 'clock':
+        return ring(u, v, .5, .5, .38, w) or seg(u, v, .5, .5, .5, .24) < w or seg(u, v, .5, .5, .70, .5) < w
+    if kind == 'save':
+        return box(u, v, .16, .16, .84, .84, w) or box(u, v, .32, .16, .68, .40, w * .8)
+    if kind == 'move':
+        return seg(u, v, .5, .08, .5, .92) < w or seg(u, v, .08, .5, .92, .5) < w \
+            or seg(u, v, .5, .08, .38, .22) < w or seg(u, v, .5, .08, .62, .22) < w \
+            or seg(u, v, .5, .92, .38, .78) < w or seg(u, v, .5, .92, .62, .78) < w
+    if kind == 'arrow':
+        return seg(u, v, .12, .88, .88, .12) < w or triangle(u, v, (.92, .08), (.56, .16), (.84, .44))
+    if kind == 'line':
+        return seg(u, v, .06, .5, .94, .5) < .18
+    if kind == 'rect':
+        return box(u, v, .10, .12, .90, .88, w)
+    if kind == 'ellipse':
+        return abs(math.hypot((u - .5) / .42, (v - .5) / .40) - 1) < .14
+    if kind == 'text':
+        return seg(u, v, .20, .18, .80, .18) < w or seg(u, v, .50, .18, .50, .86) < w
+    if kind == 'eraser':
+        return box(u, v, .16, .34, .84, .70, w) or (.16 < u < .44 and .34 < v < .70)
+    if kind == 'pencil':
+        return seg(u, v, .78, .10, .30, .76) < w * 1.6 or triangle(u, v, (.22, .70), (.36, .82), (.14, .92))
+    if kind == 'angle':
+        return seg(u, v, .14, .84, .86, .84) < w or seg(u, v, .14, .84, .70, .18) < w or ring(u, v, .14, .84, .34, w * .7) and u > .30 and v < .84
+    if kind == 'ruler':
+        ticks = any(abs(u - t) < .03 and v < .62 for t in (.2, .35, .5, .65, .8))
+        return box(u, v, .04, .16, .96, .84, .10) or ticks
+    if kind in ('undo', 'redo'):
+        uu = u if kind == 'undo' else 1 - u
+        return (ring(uu, v, .56, .58, .28, w) and v < .86 and not (uu < .4 and v > .58)) \
+            or triangle(uu, v, (.16, .40), (.40, .26), (.40, .58))
+    if kind == 'link':
+        return ring(u, v, .38, .50, .20, w) or ring(u, v, .62, .50, .20, w)
+    if kind == 'grid11':
+        return box(u, v, .10, .24, .46, .76, w) or box(u, v, .54, .24, .90, .76, w)
+    if kind == 'grid22':
+        return any(box(u, v, x, y, x + .34, y + .34, w) for x in (.10, .56) for y in (.10, .56))
+    if kind == 'compare':
+        return box(u, v, .08, .20, .46, .80, w) or box(u, v, .54, .20, .92, .80, w) or seg(u, v, .5, .08, .5, .92) < w * .6
+    if kind in ('upload', 'download'):
+        vv = v if kind == 'upload' else 1 - v
+        base = seg(u, v, .16, .88, .84, .88) < w
+        shaft = seg(u, vv, .5, .16, .5, .70) < w
+        head = seg(u, vv, .5, .16, .28, .38) < w or seg(u, vv, .5, .16, .72, .38) < w
+        return base or shaft or head
+    raise ValueError(kind)
+
+
+def toolbar_icon(kind, colour):
+    def draw(w, h):
+        def pixel(x, y):
+            on = toolbar_shape(kind, (x + .5) / w, (y + .5) / h)
+            return (*colour, 255 if on else 0)
+        return pixel
+    return draw
+
+
+TOOL = (70, 80, 90)
+TOOL_ON = (0, 120, 212)
+RECORD = (220, 50, 40)
+ORANGE = (240, 131, 26)
+for _name, _kind, _w, _h in (
+        ('icon_capture_img', 'camera', 32, 32), ('icon_capture_record', 'record', 42, 25),
+        ('icon_capture_time', 'clock', 25, 25), ('icon_move', 'move', 15, 20), ('icon_arrow', 'arrow', 25, 20),
+        ('icon_line', 'line', 42, 10), ('icon_rect', 'rect', 30, 20), ('icon_circle', 'ellipse', 35, 20),
+        ('icon_text', 'text', 24, 24), ('icon_eraser', 'eraser', 24, 24), ('icon_color', 'pencil', 16, 20),
+        ('icon_jiaodu', 'angle', 24, 24), ('icon_chizi', 'ruler', 35, 10), ('icon_compare_link', 'link', 24, 24),
+        ('icon_compare_11', 'grid11', 24, 24)):
+    SIZED_ICONS[_name] = (_w, _h, toolbar_icon(_kind, TOOL))
+    SIZED_ICONS[_name + '_checked'] = (_w, _h, toolbar_icon(_kind, RECORD if _kind == 'record' else TOOL_ON))
+SIZED_ICONS['icon_compare_22'] = (24, 24, toolbar_icon('grid22', TOOL))
+SIZED_ICONS['iocn_compare_22_checked'] = (24, 24, toolbar_icon('grid22', TOOL_ON))
+SIZED_ICONS['icon_capture_record_dot'] = (18, 18, toolbar_icon('dot', ORANGE))
+SIZED_ICONS['icon_capture_light_off'] = (62, 25, toolbar_icon('light', TOOL))
+SIZED_ICONS['icon_capture_light_on'] = (62, 25, toolbar_icon('light', ORANGE))
+SIZED_ICONS['icon_capture_play'] = (30, 30, toolbar_icon('play', TOOL))
+SIZED_ICONS['icon_capture_pause'] = (30, 30, toolbar_icon('pause', TOOL))
+SIZED_ICONS['icon_audio'] = (26, 20, toolbar_icon('speaker', TOOL))
+SIZED_ICONS['icon_save'] = (24, 24, toolbar_icon('save', TOOL))
+for _name in ('undo', 'redo'):
+    SIZED_ICONS[f'icon_{_name}'] = (40, 40, toolbar_icon(_name, TOOL))
+    SIZED_ICONS[f'icon_{_name}_hover'] = (40, 40, toolbar_icon(_name, TOOL_ON))
+for _name in ('upload', 'download'):
+    SIZED_ICONS[f'icon_exam_{_name}'] = (25, 25, toolbar_icon(_name, TOOL))
+    SIZED_ICONS[f'icon_exam_{_name}_hover'] = (25, 25, toolbar_icon(_name, TOOL_ON))
+SIZED_ICONS['clinic/icon_compare_tools'] = (25, 25, toolbar_icon('compare', TOOL))
+SIZED_ICONS['clinic/icon_compare_tools_checked'] = (25, 25, toolbar_icon('compare', TOOL_ON))
+SIZED_ICONS['clinic/icon_compare_tools_disable'] = (25, 25, toolbar_icon('compare', LIGHT_GREY))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources', 'images')
     for name, (size, draw) in ICONS.items():

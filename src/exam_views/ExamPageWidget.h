@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+class CommonExamList;
+
+// The exam page of the clinic workspace. This form holds the exam strip that
+// the workspace reads; the media area comes with the exam page itself.
+class ExamPageWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ExamPageWidget(QWidget* parent = nullptr);
+
+    CommonExamList* examList() const { return m_examList; }
+
+private:
+    CommonExamList* m_examList = nullptr;
+};

@@ -1,0 +1,460 @@
+// The media tool bar: still capture and recording requests with their
+// blocker, the eye-side and eyelid codes, the recording limit and the idle
+// suspension, TBUT timing, media times, combo syncing, modes, compare tools
+// and the MeiboScale button. Time comes from a manual clock; the clocks are
+// ticked by hand.
+#include "app/AppSettings.h"
+#include "app/EventManager.h"
+#include "imaging/MediaSlider.h"
+#include "modules/clinic/ClinicMediaToolHost.h"
+#include "support/EventRecorder.h"
+#include "support/ManualClock.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using tessara::test::EventRecorder;
+using tessara::test::ManualClock;
+using tessara::test::MessageBoxScript;
+
+namespace {
+
+const QString kIdle = QStringLiteral("EVENT_IDLE_SUSPEND");
+
+template <typename T>
+T* child(const QWidget& host, const char* name)
+{
+    T* found = host.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("missing child %s", name);
+    return found;
+}
+
+ClinicMediaToolState modeState(int mode)
+{
+    ClinicMediaToolState state;
+    state.mode = mode;
+    return state;
+}
+
+void tick(const ClinicMediaToolHost& host, const char* clock)
+{
+    QTimer* timer = host.findChild<QTimer*>(QString::fromLatin1(clock));
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+}
+
+void drainEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TestClinicMediaToolHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        AppSettings::instance().setValue(QStringLiteral("user_nimbrel_max_record_minutes"), 10);
+    }
+
+    void pendingCaptureIgnoresClicksUntilCleared()
+    {
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(ClinicMediaToolLive));
+        QSignalSpy captures(&host, &ClinicMediaToolHost::captureImageRequested);
+        auto* button = child<QPushButton>(host, "captureImageButton");
+        button->click();
+        QCOMPARE(captures.count(), 1);
+        QVERIFY(host.isCapturePending());
+        QVERIFY(button->isChecked());
+
+        button->click();
+        QCOMPARE(captures.count(), 1);
+        QVERIFY(button->isChecked());
+        host.requestCaptureImage();
+        QCOMPARE(captures.count(), 1);
+
+        host.setCapturePending(false);
+        QVERIFY(!button->isChecked());
+        button->click();
+        QCOMPARE(captures.count(), 2);
+    }
+
+    void blockerRefusesCaptureAndRecordingButNeverAStop()
+    {
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(ClinicMediaToolLive));
+        bool block = true;
+        host.setCaptureBlocker([&block] { return block; });
+        QSignalSpy blocked(&host, &ClinicMediaToolHost::captureBlocked);
+        QSignalSpy captures(&host, &ClinicMediaToolHost::captureImageRequested);
+        QSignalSpy records(&host, &ClinicMediaToolHost::recordVideoRequested);
+        auto* capture = child<QPushButton>(host, "captureImageButton");
+        auto* record = child<QPushButton>(host, "recordButton");
+
+        capture->click();
+        QCOMPARE(blocked.count(), 1);
+        QVERIFY(!capture->isChecked());
+        record->click();
+        QCOMPARE(blocked.count(), 2);
+        QVERIFY(!record->isChecked());
+        QCOMPARE(captures.count(), 0);
+        QCOMPARE(records.count(), 0);
+        QVERIFY(!host.isCapturePending());
+        QVERIFY(!host.isRecording());
+
+        block = false;
+        host.requestRecordVideo(true);
+        QVERIFY(host.isRecording());
+        block = true;
+        host.requestRecordVideo(false);
+        QVERIFY(!host.isRecording());
+        QCOMPARE(records.count(), 2);
+        QCOMPARE(records.at(1).at(0).toBool(), false);
+        QCOMPARE(blocked.count(), 2);
+    }
+
+    void codesFollowLockAndEyelidChoice()
+    {
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(ClinicMediaToolLive));
+        QSignalSpy captures(&host, &ClinicMediaToolHost::captureImageRequested);
+        host.setOculusLocked(true);
+        host.requestCaptureImage();
+        QCOMPARE(captures.count(), 1);
+        QCOMPARE(captures.at(0).at(0).toString(), QString());
+        QCOMPARE(captures.at(0).at(1).toString(), QString());
+
+        host.setCapturePending(false);
+        host.setAutoOculusCode(QStringLiteral("OD"));
+        host.setLiveEyelidVisible(true);
+        host.setEyelidIndex(1);
+        host.requestCaptureImage();
+        QCOMPARE(captures.at(1).at(0).toString(), QStringLiteral("OD"));
+        QCOMPARE(captures.at(1).at(1).toString(), QStringLiteral("U"));
+
+        host.setOculusLocked(false);
+        host.setOculusIndex(0);
+        QCOMPARE(host.currentOculusCode(), QStringLiteral("OS"));
+        QVERIFY(child<QComboBox>(host, "oculusCombobox")->isEnabled());
+    }
+
+    void recordingStopsAtTheLimit_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<qint64>("limitMs");
+        QTest::addColumn<int>("minutesShown");
+        QTest::newRow("zero counts as ten") << 0 << qint64(600'000) << 10;
+        QTest::newRow("one minute") << 1 << qint64(60'000) << 1;
+    }
+
+    void recordingStopsAtTheLimit()
+    {
+        QFETCH(int, setting);
+        QFETCH(qint64, limitMs);
+        QFETCH(int, minutesShown);
+        AppSettings::instance().setValue(QStringLiteral("user_nimbrel_max_record_minutes"), setting);
+        ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        MessageBoxScript boxes;
+        boxes.answer(4);
+        drainEvents();
+        EventRecorder idle(kIdle);
+
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(ClinicMediaToolLive));
+        QSignalSpy records(&host, &ClinicMediaToolHost::recordVideoRequested);
+        child<QPushButton>(host, "recordButton")->click();
+        QVERIFY(host.isRecording());
+        QCOMPARE(records.count(), 1);
+
+        clock.advanceMs(limitMs - 1);
+        tick(host, "recordClock");
+        QVERIFY(host.isRecording());
+        QCOMPARE(boxes.boxes().size(), 0);
+
+        clock.advanceMs(1);
+        tick(host, "recordClock");
+        QVERIFY(!host.isRecording());
+        QCOMPARE(records.count(), 2);
+        QCOMPARE(records.at(1).at(0).toBool(), false);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Recording"));
+        QVERIFY(boxes.boxes().at(0).lines.contains(
+            QStringLiteral("Recording stopped because the maximum duration of %1 minutes was reached.")
+                .arg(minutesShown)));
+
+        drainEvents();
+        QCOMPARE(idle.count(kIdle), 2);
+        QCOMPARE(idle.data().at(0).toBool(), true);
+        QCOMPARE(idle.data().at(1).toBool(), false);
+    }
+
+    void destroyingWhileRecordingReleasesTheIdleTimeout()
+    {
+        drainEvents();
+        EventRecorder idle(kIdle);
+        {
+            ClinicMediaToolHost host;
+            QSignalSpy records(&host, &ClinicMediaToolHost::recordVideoRequested);
+            host.setRecording(true);
+            host.setRecording(true);
+            QCOMPARE(records.count(), 0);
+        }
+        drainEvents();
+        QCOMPARE(idle.count(kIdle), 2);
+        QCOMPARE(idle.data().at(0).toBool(), true);
+        QCOMPARE(idle.data().at(1).toBool(), false);
+
+        idle.clear();
+        { ClinicMediaToolHost idleHost; }
+        drainEvents();
+        QCOMPARE(idle.count(kIdle), 0);
+    }
+
+    void tbutTimingColoursTheResult_data()
+    {
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("under ten seconds") << qint64(9'999) << QStringLiteral("9S") << QStringLiteral("red");
+        QTest::newRow("ten seconds") << qint64(10'000) << QStringLiteral("10S") << QStringLiteral("green");
+    }
+
+    void tbutTimingColoursTheResult()
+    {
+        QFETCH(qint64, duration);
+        QFETCH(QString, text);
+        QFETCH(QString, colour);
+        ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        ClinicMediaToolHost host;
+        host.setTbutEnabled(true);
+        QSignalSpy recorded(&host, &ClinicMediaToolHost::tbutRecorded);
+        auto* button = child<QPushButton>(host, "tbutButton");
+        auto* label = child<QLabel>(host, "labelTbutTime");
+        const qint64 start = clock.now().toMSecsSinceEpoch();
+        button->click();
+        clock.advanceMs(duration);
+        tick(host, "tbutClock");
+        QCOMPARE(label->text(), text);
+        button->click();
+        QCOMPARE(label->text(), text);
+        QVERIFY(label->styleSheet().contains(QStringLiteral("color:%1;").arg(colour)));
+        QVERIFY(!button->isChecked());
+        QCOMPARE(recorded.count(), 1);
+        QCOMPARE(recorded.at(0).at(0).toLongLong(), start);
+        QCOMPARE(recorded.at(0).at(1).toLongLong(), duration);
+
+        host.finishTbut();
+        QCOMPARE(recorded.count(), 1);
+    }
+
+    void mediaTimesAndHeldSlider()
+    {
+        QCOMPARE(ClinicMediaToolHost::mediaTimeText(3'723'000), QStringLiteral("62:03"));
+        QCOMPARE(ClinicMediaToolHost::mediaTimeText(0), QStringLiteral("00:00"));
+
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(ClinicMediaToolVideo));
+        host.resize(1499, 50);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* slider = child<MediaSlider>(host, "progressTimer");
+        auto* current = child<QLabel>(host, "labelCurTime");
+        host.setVideoPosition(20, 1000);
+        QCOMPARE(slider->value(), 200);
+        QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
+        QVERIFY(slider->isPressed());
+        const int held = slider->value();
+        host.setVideoPosition(50, 90'000);
+        QCOMPARE(slider->value(), held);
+        QCOMPARE(current->text(), QStringLiteral("01:30"));
+        QSignalSpy seeks(&host, &ClinicMediaToolHost::videoSeekRequested);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
+        QCOMPARE(seeks.count(), 1);
+        QCOMPARE(seeks.at(0).at(0).toInt(), slider->value() / 10);
+    }
+
+    void oculusIndexKeepsTheCombosInStep()
+    {
+        ClinicMediaToolHost host;
+        QSignalSpy changed(&host, &ClinicMediaToolHost::oculusIndexChanged);
+        auto* video = child<QComboBox>(host, "videoOculusCombobox");
+        {
+            const QSignalBlocker blocker(video);
+            video->setCurrentIndex(1);
+        }
+        host.setOculusIndex(1);
+        QCOMPARE(changed.count(), 1);
+        for (const char* name : {"oculusCombobox", "imageOculusCombobox", "videoOculusCombobox"})
+            QCOMPARE(child<QComboBox>(host, name)->currentIndex(), 1);
+        host.setOculusIndex(1);
+        QCOMPARE(changed.count(), 1);
+        host.setOculusIndex(2);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(child<QComboBox>(host, "oculusCombobox")->currentIndex(), 1);
+    }
+
+    void modesAnnounceVolumeOnceAndCloseTheGradePanel()
+    {
+        ClinicMediaToolHost host;
+        QSignalSpy volume(&host, &ClinicMediaToolHost::volumeChanged);
+        QSignalSpy grade(&host, &ClinicMediaToolHost::gradePanelToggled);
+        host.applyToolState(modeState(ClinicMediaToolVideo));
+        QCOMPARE(volume.count(), 1);
+        QCOMPARE(volume.at(0).at(0).toInt(), 80);
+        QCOMPARE(grade.count(), 1);
+        QCOMPARE(grade.at(0).at(0).toBool(), false);
+        host.applyToolState(modeState(ClinicMediaToolVideo));
+        QCOMPARE(volume.count(), 1);
+        QCOMPARE(grade.count(), 1);
+        QCOMPARE(host.mode(), int(ClinicMediaToolVideo));
+        auto* stack = child<QStackedWidget>(host, "toolStackedWidget");
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("videoPage"));
+        host.applyToolState(modeState(ClinicMediaToolImage));
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("imagePage"));
+        QCOMPARE(grade.count(), 1);
+    }
+
+    void compareDisabledTurnsSyncOff()
+    {
+        ClinicMediaToolHost host;
+        ClinicMediaToolState state = modeState(ClinicMediaToolImage);
+        state.compareToolsVisible = true;
+        state.compareEnabled = true;
+        state.oneByOneEnabled = true;
+        host.applyToolState(state);
+        QSignalSpy sync(&host, &ClinicMediaToolHost::compareSyncToggled);
+        QSignalSpy tools(&host, &ClinicMediaToolHost::compareToolsToggled);
+        child<QToolButton>(host, "compareToolsButton")->click();
+        QCOMPARE(tools.count(), 1);
+        auto* group = child<QWidget>(host, "compareToolsGroup");
+        QVERIFY(!group->isHidden());
+        child<QPushButton>(host, "compareSyncButton")->click();
+        QCOMPARE(sync.count(), 1);
+        QCOMPARE(sync.at(0).at(0).toBool(), true);
+
+        state.compareEnabled = false;
+        host.applyToolState(state);
+        QCOMPARE(sync.count(), 2);
+        QCOMPARE(sync.at(1).at(0).toBool(), false);
+        QVERIFY(group->isHidden());
+        QCOMPARE(tools.count(), 1);
+        QVERIFY(!child<QToolButton>(host, "compareToolsButton")->isChecked());
+        host.applyToolState(state);
+        QCOMPARE(sync.count(), 2);
+    }
+
+    void rescaleModeKeepsMeiboScaleChecked()
+    {
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(ClinicMediaToolImage));
+        host.setMeiboScaleVisible(true);
+        auto* button = child<QPushButton>(host, "btnGrade");
+        QSignalSpy grade(&host, &ClinicMediaToolHost::gradePanelToggled);
+        QSignalSpy rescale(&host, &ClinicMediaToolHost::meiboRescaleRequested);
+        button->click();
+        QCOMPARE(grade.count(), 1);
+        QCOMPARE(grade.at(0).at(0).toBool(), true);
+
+        host.setMeiboRescaleMode(true);
+        QCOMPARE(button->text(), QStringLiteral("Re-Scale!"));
+        button->click();
+        QVERIFY(button->isChecked());
+        QCOMPARE(rescale.count(), 1);
+        QCOMPARE(grade.count(), 1);
+
+        host.setMeiboScaleVisible(false);
+        QCOMPARE(button->text(), QStringLiteral("MeiboScale"));
+        QVERIFY(!button->isChecked());
+        QCOMPARE(grade.count(), 2);
+    }
+
+    void saveFollowsAvailabilityBlockAndTransfer()
+    {
+        ClinicMediaToolHost host;
+        auto* save = child<QToolButton>(host, "btnSave");
+        auto* upload = child<QPushButton>(host, "uploadButton");
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!upload->isEnabled());
+        host.setSaveAvailable(true);
+        QVERIFY(save->isEnabled());
+        host.setSaveBlocked(true);
+        QVERIFY(!save->isEnabled());
+        host.setSaveBlocked(false);
+        ClinicMediaToolState state = modeState(ClinicMediaToolImage);
+        state.transferVisible = true;
+        state.uploadEnabled = true;
+        host.applyToolState(state);
+        QVERIFY(upload->isEnabled());
+        host.setTransferBusy(true);
+        QVERIFY(!upload->isEnabled());
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(upload->property("working").toBool(), true);
+        QCOMPARE(child<QPushButton>(host, "downloadButton")->property("working").toBool(), false);
+    }
+
+    void checkedButtonsShowTheirCheckedIcon()
+    {
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(ClinicMediaToolImage));
+        auto* move = child<QToolButton>(host, "btnMove");
+        auto* rect = child<QToolButton>(host, "btnRect");
+        const QSize size = rect->iconSize();
+        const QImage plain = QIcon(QStringLiteral(":/images/icon_rect.png")).pixmap(size).toImage();
+        const QImage checked = QIcon(QStringLiteral(":/images/icon_rect_checked.png")).pixmap(size).toImage();
+        QVERIFY(!plain.isNull());
+        QVERIFY(plain != checked);
+        QCOMPARE(rect->icon().pixmap(size, QIcon::Normal, QIcon::Off).toImage(), plain);
+        QCOMPARE(rect->icon().pixmap(size, QIcon::Normal, QIcon::On).toImage(), checked);
+        QVERIFY(move->isChecked());
+
+        auto* tools = child<QToolButton>(host, "compareToolsButton");
+        const QImage disabled =
+            QIcon(QStringLiteral(":/images/clinic/icon_compare_tools_disable.png")).pixmap(tools->iconSize()).toImage();
+        QVERIFY(!disabled.isNull());
+        for (QIcon::State state : {QIcon::Off, QIcon::On})
+            QCOMPARE(tools->icon().pixmap(tools->iconSize(), QIcon::Disabled, state).toImage(), disabled);
+    }
+
+    void drawingToolIdsAndSharedActions()
+    {
+        ClinicMediaToolHost host;
+        QSignalSpy tools(&host, &ClinicMediaToolHost::drawingToolSelected);
+        QCOMPARE(host.currentDrawingTool(), 0);
+        child<QToolButton>(host, "btnMesure")->click();
+        QCOMPARE(tools.count(), 1);
+        QCOMPARE(tools.at(0).at(0).value<DrawingTool>(), Measure);
+        QCOMPARE(host.currentDrawingTool(), 8);
+        QVERIFY(!child<QToolButton>(host, "btnMove")->isChecked());
+
+        auto* area = child<QWidget>(host, "sharedActionsWidget");
+        auto* compare = child<QToolButton>(host, "compareToolsButton");
+        QCOMPARE(compare->parentWidget(), area);
+        host.alignSharedActions(300, 40, 200);
+        QCOMPARE(area->width(), 300 + 12 - 40);
+        QCOMPARE(compare->x(), 0);
+        QCOMPARE(child<QPushButton>(host, "uploadButton")->x(), 120 + 12 - 12 - 40);
+        QCOMPARE(child<QPushButton>(host, "downloadButton")->x(), 200 + 12 - 12 - 40);
+        QCOMPARE(compare->y(), (50 - 25) / 2);
+    }
+};
+
+TESSARA_TEST_MAIN(TestClinicMediaToolHost)
+#include "test_clinic_media_tool_host.moc"
