@@ -70,7 +70,7 @@ void refreshAudioSettingControls(CommonAudioManager* manager, QComboBox* microph
     if (speakerList)
         speakerList->setToolTip(state.speakerNotice);
     if (microphoneList) {
-        microphoneList->setEnabled(!state.recordingActive && state.state != int(CaptureState::Starting));
+        microphoneList->setEnabled(!state.recordingActive && state.state != int(audio_capture::CaptureState::Starting));
         QString tip = state.errorText;
         if (tip.isEmpty())
             tip = state.microphoneNotice;

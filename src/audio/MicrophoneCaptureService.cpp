@@ -328,7 +328,7 @@ CaptureSnapshot MicrophoneCaptureService::snapshot() const
     }
     const qint64 busySince = m_busySinceMs.load();
     if (busySince > 0 && now - busySince >= 3000) {
-        copy.state = int(CaptureState::Faulted);
+        copy.state = int(audio_capture::CaptureState::Faulted);
         copy.errorText = tr("Native audio device operation is unresponsive");
     }
     return copy;
@@ -484,9 +484,9 @@ void MicrophoneCaptureService::pumpIngress()
     quint64 generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_snapshot.state != int(CaptureState::Running)) {
+        if (m_snapshot.state != int(audio_capture::CaptureState::Running)) {
             m_attempts = 0;
-            m_snapshot.state = int(CaptureState::Running);
+            m_snapshot.state = int(audio_capture::CaptureState::Running);
             m_snapshot.errorText.clear();
             publish = true;
         }
@@ -591,7 +591,7 @@ void MicrophoneCaptureService::startCapture()
     const AudioDeviceInfo device = *found;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_snapshot.state = int(CaptureState::Starting);
+        m_snapshot.state = int(audio_capture::CaptureState::Starting);
         ++m_snapshot.generation;
         m_snapshot.errorText.clear();
         m_snapshot.microphoneNotice = notice;
@@ -661,7 +661,7 @@ void MicrophoneCaptureService::onDeviceLost(const QString& text, int code)
     QByteArray pendingId;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_snapshot.state = int(m_retryAt - now >= kLongRetryMs ? CaptureState::Faulted : CaptureState::Lost);
+        m_snapshot.state = int(m_retryAt - now >= kLongRetryMs ? audio_capture::CaptureState::Faulted : audio_capture::CaptureState::Lost);
         m_snapshot.errorText = text;
         ++m_snapshot.generation;
     }
@@ -917,7 +917,7 @@ void MicrophoneCaptureService::workerUnsubscribe(const CaptureSubscriptionPtr& s
         stopCapture();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_snapshot.state = int(CaptureState::Idle);
+            m_snapshot.state = int(audio_capture::CaptureState::Idle);
             m_snapshot.activeDeviceId.clear();
             m_snapshot.activeDeviceName.clear();
             m_snapshot.activeIsDefault = false;

@@ -19,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+// The microphone capture's own state; in a namespace of its own, since the
+// clinic workspace's capture store has a `CaptureState` record too.
+namespace audio_capture {
 enum class CaptureState : int {
     Idle = 0,
     Starting = 1,
@@ -26,6 +29,7 @@ enum class CaptureState : int {
     Lost = 3,
     Faulted = 4,
 };
+}  // namespace audio_capture
 
 enum class CaptureConsumerKind : int {
     Voice = 0,

@@ -229,7 +229,7 @@ void VoiceControlManager::onCaptureStateChanged(const CaptureSnapshot& snapshot)
     noteBusy(snapshot.microphoneInUse, m_clock());
     if (!m_active || !m_loaded)
         return;
-    m_microphoneRunning = snapshot.state == int(CaptureState::Running);
+    m_microphoneRunning = snapshot.state == int(audio_capture::CaptureState::Running);
     if (!snapshot.errorText.isEmpty() && snapshot.errorText != m_lastError) {
         m_lastError = snapshot.errorText;
         emit errorOccurred(m_lastError);
@@ -237,7 +237,7 @@ void VoiceControlManager::onCaptureStateChanged(const CaptureSnapshot& snapshot)
     if (m_microphoneRunning) {
         m_lastError.clear();
         setStatus(VoiceControlStatus::Listening);
-    } else if (snapshot.state == int(CaptureState::Faulted)) {
+    } else if (snapshot.state == int(audio_capture::CaptureState::Faulted)) {
         setStatus(VoiceControlStatus::Error);
     } else {
         setStatus(VoiceControlStatus::Ready);

@@ -115,7 +115,7 @@ private slots:
             return chunks.size() >= 15;
         }, 10000));
         const CaptureSnapshot snapshot = service->snapshot();
-        QCOMPARE(snapshot.state, int(CaptureState::Running));
+        QCOMPARE(snapshot.state, int(audio_capture::CaptureState::Running));
         QCOMPARE(snapshot.activeDeviceId, idOfSource("mic"));
         QCOMPARE(snapshot.sampleRate, 48000);
         QCOMPARE(snapshot.channels, 1);
@@ -143,7 +143,7 @@ private slots:
         }
         QVERIFY(full >= chunks.size() / 2);
         service->unsubscribe(voice);
-        QVERIFY(QTest::qWaitFor([&] { return service->snapshot().state == int(CaptureState::Idle); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return service->snapshot().state == int(audio_capture::CaptureState::Idle); }, 5000));
     }
 
     void unloadingTheOpenSourceEndsTheRecording()
@@ -184,13 +184,13 @@ private slots:
         CaptureSubscriptionPtr test = service->subscribe(nullptr, CaptureConsumerKind::MicrophoneTest);
         QVERIFY(QTest::qWaitFor([&] {
             return service->snapshot().activeDeviceId == idOfSource("deskmic")
-                && service->snapshot().state == int(CaptureState::Running);
+                && service->snapshot().state == int(audio_capture::CaptureState::Running);
         }, 10000));
         QVERIFY(m_pulse.unloadModule(module));
         QVERIFY(m_pulse.setDefaultSource(QStringLiteral("mic")));
         QVERIFY(QTest::qWaitFor([&] {
             const CaptureSnapshot s = service->snapshot();
-            return s.activeDeviceId == idOfSource("mic") && s.state == int(CaptureState::Running);
+            return s.activeDeviceId == idOfSource("mic") && s.state == int(audio_capture::CaptureState::Running);
         }, 10000));
         QVERIFY(test->errorText().isEmpty());
         service->unsubscribe(test);

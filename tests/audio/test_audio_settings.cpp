@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(levels.count(), 1);
         QCOMPARE(levels.at(0).at(0).value<QList<qreal>>(), QList<qreal>(64, 0.0));
         QCOMPARE(peak.at(0).at(0).toDouble(), 0.0);
-        QVERIFY(QTest::qWaitFor([&] { return rig.service->snapshot().state == int(CaptureState::Idle); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.service->snapshot().state == int(audio_capture::CaptureState::Idle); }, 5000));
     }
 
     void hidingTheParentStopsTheMicrophoneTest()

@@ -31,7 +31,7 @@ struct Rig
     }
 
     bool waitOpen() { return QTest::qWaitFor([this] { return device->open.load(); }, 5000); }
-    bool waitState(CaptureState state)
+    bool waitState(audio_capture::CaptureState state)
     {
         return QTest::qWaitFor([&] { return service->snapshot().state == int(state); }, 5000);
     }
@@ -81,7 +81,7 @@ private slots:
         // The first chunk starts 50 ms before the callback's time.
         QCOMPARE(chunks[0].timestampMs, rig.clock.now() - 50);
         QCOMPARE(chunks[1].timestampMs, rig.clock.now() - 30);
-        QCOMPARE(rig.service->snapshot().state, int(CaptureState::Running));
+        QCOMPARE(rig.service->snapshot().state, int(audio_capture::CaptureState::Running));
         QCOMPARE(rig.service->snapshot().activeDeviceId, QByteArray("mic:a"));
     }
 
@@ -92,13 +92,13 @@ private slots:
         CaptureSubscriptionPtr voice = rig.service->subscribe(nullptr, CaptureConsumerKind::Voice);
         QVERIFY(rig.waitOpen());
         rig.device->push(floatFrames(960, 0.1f));
-        QVERIFY(rig.waitState(CaptureState::Running));
+        QVERIFY(rig.waitState(audio_capture::CaptureState::Running));
         rig.service->unsubscribe(test);
         rig.service->unsubscribe(test);
         QTest::qWait(50);
         QVERIFY(rig.device->open.load());
         rig.service->unsubscribe(voice);
-        QVERIFY(rig.waitState(CaptureState::Idle));
+        QVERIFY(rig.waitState(audio_capture::CaptureState::Idle));
         const CaptureSnapshot snapshot = rig.service->snapshot();
         QVERIFY(snapshot.activeDeviceId.isEmpty());
         QVERIFY(snapshot.activeDeviceName.isEmpty());
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(rig.service->subscribe(owner.get(), CaptureConsumerKind::MicrophoneTest), first);
         QVERIFY(rig.waitOpen());
         owner.reset();
-        QVERIFY(rig.waitState(CaptureState::Idle));
+        QVERIFY(rig.waitState(audio_capture::CaptureState::Idle));
         rig.service->unsubscribe(first);
         QVERIFY(first->isDrained());
     }
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(rig.waitOpen());
         QCOMPARE(rig.device->openedId, QByteArray("mic:a"));
         rig.device->push(floatFrames(960, 0.5f));
-        QVERIFY(rig.waitState(CaptureState::Running));
+        QVERIFY(rig.waitState(audio_capture::CaptureState::Running));
         const CaptureSnapshot snapshot = rig.service->snapshot();
         QCOMPARE(snapshot.microphoneNotice, QStringLiteral("Selected microphone is unavailable; using system default"));
         QCOMPARE(snapshot.selectedMicrophoneId, QByteArray("mic:gone"));
@@ -198,11 +198,11 @@ private slots:
         rig.device->refuse = true;
         CaptureSubscriptionPtr voice = rig.service->subscribe(nullptr, CaptureConsumerKind::Voice);
         QVERIFY(QTest::qWaitFor([&] { return rig.device->opens.load() == 1; }, 5000));
-        QVERIFY(rig.waitState(CaptureState::Lost));
+        QVERIFY(rig.waitState(audio_capture::CaptureState::Lost));
         QCOMPARE(rig.service->snapshot().errorText, QStringLiteral("device refused"));
-        struct Step { qint64 delay; CaptureState after; };
-        const Step steps[] = {{1000, CaptureState::Lost}, {2000, CaptureState::Lost},
-                              {5000, CaptureState::Faulted}, {300000, CaptureState::Faulted}};
+        struct Step { qint64 delay; audio_capture::CaptureState after; };
+        const Step steps[] = {{1000, audio_capture::CaptureState::Lost}, {2000, audio_capture::CaptureState::Lost},
+                              {5000, audio_capture::CaptureState::Faulted}, {300000, audio_capture::CaptureState::Faulted}};
         int opens = 1;
         for (const Step& step : steps) {
             rig.clock.advance(step.delay - 1);
@@ -240,7 +240,7 @@ private slots:
             QCOMPARE(sub->errorCode(), 3);
         }
         const CaptureSnapshot snapshot = rig.service->snapshot();
-        QCOMPARE(snapshot.state, int(CaptureState::Faulted));
+        QCOMPARE(snapshot.state, int(audio_capture::CaptureState::Faulted));
         QCOMPARE(snapshot.errorText, QStringLiteral("Native audio device operation is unresponsive"));
         rig.device->release.release();
     }
@@ -310,7 +310,7 @@ private slots:
         CaptureSubscriptionPtr voice = rig.service->subscribe(nullptr, CaptureConsumerKind::Voice);
         QVERIFY(rig.waitOpen());
         rig.device->push(floatFrames(960, 0.1f));
-        QVERIFY(rig.waitState(CaptureState::Running));
+        QVERIFY(rig.waitState(audio_capture::CaptureState::Running));
         {
             std::lock_guard<std::mutex> lock(rig.device->mutex);
             rig.device->microphones = {microphone("mic:b", "Headset", true)};

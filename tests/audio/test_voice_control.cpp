@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(errors.at(0).at(0).toString(),
                  QStringLiteral("Microphone voice recognition error: Vosk accept_waveform returned an error"));
         // The worker let go of the microphone; the recogniser was not freed.
-        QVERIFY(QTest::qWaitFor([&] { return rig.service->snapshot().state == int(CaptureState::Idle); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.service->snapshot().state == int(audio_capture::CaptureState::Idle); }, 5000));
         QTest::qWait(50);
         QVERIFY(!rig.stubLog().contains(QStringLiteral("recognizer freed")));
         // Only unloading frees it.

@@ -23,7 +23,7 @@ namespace {
 VoiceKeywordEvent voiceEvent(int command)
 {
     VoiceKeywordEvent event;
-    event.command = command;
+    event.command = static_cast<VoiceCommand>(command);
     return event;
 }
 
