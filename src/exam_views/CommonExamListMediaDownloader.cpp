@@ -7,10 +7,13 @@
 #include "platform/PathContainment.h"
 #include "services/MediaPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
+
+#include <utility>
 
 namespace {
 
@@ -88,14 +91,18 @@ CommonExamListMediaDownloader& CommonExamListMediaDownloader::instance()
 CommonExamListMediaDownloader::CommonExamListMediaDownloader()
     : QObject(nullptr)
 {
+    // Downloads still running when the program ends stop without a report,
+    // while the network objects behind them still exist.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            m_queue.clear();
+            for (QObject* request : std::exchange(m_activeRequests, {}))
+                delete request;
+        });
+    }
 }
 
-CommonExamListMediaDownloader::~CommonExamListMediaDownloader()
-{
-    // Requests still running at exit end without a report.
-    for (QObject* request : std::as_const(m_activeRequests))
-        delete request;
-}
+CommonExamListMediaDownloader::~CommonExamListMediaDownloader() = default;
 
 void CommonExamListMediaDownloader::download(const QString& itemId, const QString& remotePath,
                                              const QString& finalPath)
