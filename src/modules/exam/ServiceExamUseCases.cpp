@@ -1,17 +1,32 @@
 #include "modules/exam/ServiceExamUseCases.h"
 
+#include "app/AppSettings.h"
 #include "app/DateTimeText.h"
+#include "app/utils/PerfTraceScope.h"
+#include "database/entities/ExamItemSourceType.h"
+#include "exam_views/CommonExamListMediaDownloader.h"
+#include "imaging/MeiboResultImageFiles.h"
 #include "modules/exam/ExamDataSource.h"
+#include "modules/exam/ExamMediaFiles.h"
 #include "modules/exam/FavoriteDataSource.h"
+#include "platform/PathContainment.h"
+#include "services/CaptureFileNames.h"
+#include "services/MediaImportTransaction.h"
+#include "services/MediaPaths.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -424,21 +439,255 @@ void ServiceExamUseCases::loadPatientTbutItems(const QString& patientId, ItemsCa
     result(UseCaseResult<QList<ExamItemEntity>>::ok(m_examSource->loadPatientTbutItems(patientId)));
 }
 
-// The file-moving operations are not part of this library yet; they answer
-// a failure so that a caller is never left waiting.
-void ServiceExamUseCases::importExamMedia(const QString&, const QStringList&, ItemsCallback result, const QString&)
+namespace {
+
+struct ImportKind
 {
-    result(failure<QList<ExamItemEntity>>(QObject::tr("Exam media operation is unavailable")));
+    int itemType;
+    qint64 limitBytes;
+    const char* limitText;
+};
+
+// The accepted files of an import by their lower-cased suffix; none for any
+// other suffix.
+std::optional<ImportKind> importKindOf(const QString& path)
+{
+    static const QStringList images{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                    QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff"),
+                                    QStringLiteral("heic"), QStringLiteral("heif")};
+    static const QStringList videos{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("avi"),
+                                    QStringLiteral("mkv")};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (images.contains(suffix))
+        return ImportKind{MediaKindImage, 15728640, "15M"};
+    if (videos.contains(suffix))
+        return ImportKind{MediaKindVideo, 157286400, "150M"};
+    return std::nullopt;
 }
 
-void ServiceExamUseCases::saveMeiboAnalysis(const QString&, const CommonExamListMediaItem&,
-                                            const MeiboResultImageFiles&, int, int, ItemsCallback result)
+QString analysisSaveFailed()
 {
-    result(failure<QList<ExamItemEntity>>(QObject::tr("Exam media operation is unavailable")));
+    return QObject::tr("Failed to save the analysis. Please try again.");
 }
 
-void ServiceExamUseCases::exportExamMedia(const CommonExamListMediaItem&, const QString&, bool, const QString&,
-                                          VoidCallback result)
+using CopyWatcher = QFutureWatcher<PreparedMediaCopyResult>;
+
+// The answers of one import's data-source calls, gathered in arrival order.
+struct ImportAnswers
 {
-    result(failure<UseCaseVoid>(QObject::tr("Exam media operation is unavailable")));
+    QList<ExamItemEntity> stored;
+    qsizetype pending = 0;
+};
+
+}  // namespace
+
+void ServiceExamUseCases::importExamMedia(const QString& examId, const QStringList& filePaths, ItemsCallback result,
+                                          const QString& sourceType)
+{
+    using Items = QList<ExamItemEntity>;
+    const PerfTraceScope timing(QStringLiteral("ServiceExamUseCases::importExamMedia"));
+    if (!m_examSource) {
+        result(failure<Items>(examSourceMissing()));
+        return;
+    }
+    if (examId.isEmpty()) {
+        result(failure<Items>(examEmpty()));
+        return;
+    }
+    if (m_examSource->findExam(examId).id().isEmpty()) {
+        result(failure<Items>(QObject::tr("Exam not found")));
+        return;
+    }
+    const QString normalizedSource = normalizeExamItemSourceType(sourceType);
+    QList<NewExamItem> items;
+    for (const QString& path : filePaths) {
+        if (path.isEmpty())
+            continue;
+        const std::optional<ImportKind> kind = importKindOf(path);
+        if (!kind)
+            continue;
+        const QFileInfo info(path);
+        // Every size is read before anything is copied, so one oversized
+        // file refuses the whole import with nothing in the store.
+        if (info.exists() && info.size() > kind->limitBytes) {
+            result(failure<Items>(
+                QObject::tr("%1 exceeds the %2 upload limit").arg(info.fileName(), QLatin1String(kind->limitText))));
+            return;
+        }
+        NewExamItem item;
+        item.sourcePath = path;
+        item.itemLocalPath = examId + QLatin1Char('/') + mediaKindName(kind->itemType) + QLatin1Char('/')
+                             + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/')
+                             + info.fileName();
+        item.name = info.fileName();
+        item.itemType = kind->itemType;
+        item.createdAt = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+        item.sourceType = normalizedSource;
+        items.append(item);
+    }
+    if (items.isEmpty()) {
+        result(failure<Items>(QObject::tr("No image or video files selected")));
+        return;
+    }
+
+    auto* watcher = new CopyWatcher(this);
+    connect(watcher, &CopyWatcher::finished, this, [this, watcher, examId, result] {
+        const PreparedMediaCopyResult copied = watcher->result();
+        watcher->deleteLater();
+        if (!copied.ok) {
+            result(failure<Items>(copied.errorText.isEmpty() ? QObject::tr("Failed to import media")
+                                                             : copied.errorText));
+            return;
+        }
+        const QPointer<ServiceExamUseCases> self(this);
+        auto answers = std::make_shared<ImportAnswers>();
+        answers->pending = copied.copies.size();
+        for (const PreparedMediaCopy& copy : copied.copies) {
+            if (!self || !self->m_examSource)
+                return;
+            const std::shared_ptr<MediaImportTransaction> transaction = copy.transaction;
+            self->m_examSource->addExamItem(
+                examId, copy.item, [self, answers, transaction, result](const ExamItemEntity& stored) {
+                    if (!stored.id().isEmpty()) {
+                        transaction->commit();
+                        answers->stored.append(stored);
+                    }
+                    if (!self)
+                        return;
+                    if (--answers->pending > 0)
+                        return;
+                    if (answers->stored.isEmpty())
+                        result(failure<Items>(QObject::tr("Failed to import media")));
+                    else
+                        result(UseCaseResult<Items>::ok(answers->stored));
+                });
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(examMediaPool(), copyPreparedMedia,
+                                         QDir(AppSettings::instance().cacheRootPath()).absolutePath(), items));
+}
+
+void ServiceExamUseCases::saveMeiboAnalysis(const QString& examId, const CommonExamListMediaItem& analysedItem,
+                                            const MeiboResultImageFiles& resultFiles, int estimatedDropoutPercent,
+                                            int dropoutGrade, ItemsCallback result)
+{
+    using Items = QList<ExamItemEntity>;
+    if (!m_examSource) {
+        result(failure<Items>(examSourceMissing()));
+        return;
+    }
+    const QString resultImagePath = resultFiles.resultImagePath;
+    if (examId.isEmpty() || analysedItem.itemId.isEmpty() || resultImagePath.isEmpty() || uint(dropoutGrade) > 4u
+        || !QFileInfo(resultImagePath).isFile()) {
+        result(failure<Items>(analysisSaveFailed()));
+        return;
+    }
+    const QString device = m_examSource->findExam(examId).device();
+    const QString root = QDir(AppSettings::instance().cacheRootPath()).absolutePath();
+    QDateTime time = QDateTime::currentDateTime();
+    QString name;
+    QString relative;
+    const auto buildName = [&] {
+        name = buildCaptureFileName(device, analysedItem.oculus, analysedItem.eyelid, time, QStringLiteral("jpg"));
+        relative = examId + QStringLiteral("/image/") + name;
+    };
+    // A taken name moves on by a millisecond until one is free.
+    for (buildName(); QFileInfo::exists(root + QLatin1Char('/') + relative); buildName())
+        time = time.addMSecs(1);
+
+    NewExamItem item;
+    item.sourcePath = resultImagePath;
+    item.itemLocalPath = relative;
+    item.name = name;
+    item.itemType = MediaKindImage;
+    item.createdAt = time.toString(Qt::ISODateWithMs);
+    item.imageMode = analysedItem.captureKind.isEmpty() ? meiboCaptureKind() : analysedItem.captureKind;
+    item.sourceType = analysedItem.sourceType;
+    item.oculus = analysedItem.oculus;
+    item.eyelid = analysedItem.eyelid;
+    item.dropoutGrade = dropoutGrade;
+    item.isMeiboResult = true;
+    item.parentItemId = analysedItem.itemId;
+    item.estimatedDropoutPercent = estimatedDropoutPercent;
+    item.resultRenderVersion = 2;
+
+    auto* watcher = new CopyWatcher(this);
+    connect(watcher, &CopyWatcher::finished, this, [this, watcher, examId, result] {
+        const PreparedMediaCopyResult copied = watcher->result();
+        watcher->deleteLater();
+        if (!copied.ok || copied.copies.size() != 1 || !m_examSource) {
+            result(failure<Items>(copied.errorText.isEmpty() ? analysisSaveFailed() : copied.errorText));
+            return;
+        }
+        const QPointer<ServiceExamUseCases> self(this);
+        const std::shared_ptr<MediaImportTransaction> transaction = copied.copies.first().transaction;
+        m_examSource->addExamItem(examId, copied.copies.first().item,
+                                  [self, transaction, result](const ExamItemEntity& stored) {
+                                      if (!stored.id().isEmpty())
+                                          transaction->commit();
+                                      if (!self)
+                                          return;
+                                      if (stored.id().isEmpty())
+                                          result(failure<Items>(analysisSaveFailed()));
+                                      else
+                                          result(UseCaseResult<Items>::ok(Items{stored}));
+                                  });
+    });
+    watcher->setFuture(QtConcurrent::run(examMediaPool(), copyPreparedMedia, root, QList<NewExamItem>{item}));
+}
+
+void ServiceExamUseCases::exportExamMedia(const CommonExamListMediaItem& item, const QString& targetPath,
+                                          bool watermark, const QString& hospitalName, VoidCallback result)
+{
+    const PerfTraceScope timing(QStringLiteral("ServiceExamUseCases::exportExamMedia"));
+    if (item.itemId.isEmpty() || targetPath.isEmpty()) {
+        result(failure<UseCaseVoid>(QObject::tr("Media export is invalid")));
+        return;
+    }
+    const QString sourcePath = resolveMediaFilePath(item.localPath);
+    if (!sourcePath.isEmpty() && QFileInfo::exists(sourcePath)) {
+        using WriteWatcher = QFutureWatcher<UseCaseVoidResult>;
+        auto* watcher = new WriteWatcher(this);
+        connect(watcher, &WriteWatcher::finished, this, [watcher, result] {
+            const UseCaseVoidResult written = watcher->result();
+            watcher->deleteLater();
+            result(written);
+        });
+        watcher->setFuture(
+            QtConcurrent::run(examMediaPool(), writeExportFile, item, sourcePath, targetPath, watermark, hospitalName));
+        return;
+    }
+    if (item.url.isEmpty()) {
+        result(failure<UseCaseVoid>(QObject::tr("Media file is unavailable")));
+        return;
+    }
+
+    // Keyed by the target too: a list fetching the same item into the cache
+    // is another download, never taken for this one.
+    const QString target = QFileInfo(targetPath).absoluteFilePath();
+    const QString key = item.itemId + QStringLiteral("|export|") + target;
+    CommonExamListMediaDownloader& downloader = CommonExamListMediaDownloader::instance();
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    auto failed = std::make_shared<QMetaObject::Connection>();
+    *finished = connect(&downloader, &CommonExamListMediaDownloader::downloadFinished, this,
+                        [finished, failed, key, target, result](const QString& id, const QString& path) {
+                            if (id != key)
+                                return;
+                            QObject::disconnect(*finished);
+                            QObject::disconnect(*failed);
+                            if (platform::isSameFilePath(path, target))
+                                result(done());
+                            else
+                                result(failure<UseCaseVoid>(QObject::tr("Failed to download media file")));
+                        });
+    *failed = connect(&downloader, &CommonExamListMediaDownloader::downloadFailed, this,
+                      [finished, failed, key, result](const QString& id, int, const QString& message) {
+                          if (id != key)
+                              return;
+                          QObject::disconnect(*finished);
+                          QObject::disconnect(*failed);
+                          result(failure<UseCaseVoid>(message.isEmpty() ? QObject::tr("Failed to download media file")
+                                                                        : message));
+                      });
+    downloader.downloadToChosenFile(key, item.url, target);
 }

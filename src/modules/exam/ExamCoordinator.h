@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/FeatureCoordinatorBase.h"
+#include "database/entities/ExamEntity.h"
+#include "database/entities/PatientEntity.h"
+#include "exam_views/CommonExamListRecords.h"
+#include "imaging/TbutReportViewData.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ExamStore;
+class ExamUseCases;
+
+// The controller of the exam feature in the clinic workspace and the only
+// writer of its ExamStore for exams: it opens a patient's exams, keeps the
+// current exam and media item, creates and deletes exams, deletes, imports
+// and exports media, and reloads the list when the cache changes or the user
+// asks the server. Every data-changing action writes its outcome to the
+// user operation log; write actions do nothing without the write permission
+// on the patient (canModifyPatient).
+//
+// Late answers are matched before they act: each patient load takes a new
+// generation and captures it with the patient id; an answer whose
+// generation or patient is no longer current does nothing. While a load the
+// user started runs, cache change notifications are refused (done(false)).
+//
+// GUI thread only. Store and use cases are not owned; either may go away
+// first, and the slots that need it then do nothing.
+class ExamCoordinator : public FeatureCoordinatorBase
+{
+    Q_OBJECT
+public:
+    using TbutReportCallback = std::function<void(bool ok, const TbutReportViewData& data, const QString& error)>;
+
+    ExamCoordinator(ExamStore* store, ExamUseCases* useCases, QObject* parent = nullptr);
+    ~ExamCoordinator() override;
+
+    void loadTbutReportData(const PatientEntity& patient, TbutReportCallback callback);
+
+    // For tests and diagnostics.
+    bool isPatientExamsLoading() const { return m_patientExamsLoading; }
+
+signals:
+    void examAdded(const ExamEntity& exam);
+    void mediaIoBusyChanged(bool busy);
+    void mediaTbutUpdated();
+
+public slots:
+    void openPatientExams(const PatientEntity& patient);
+    void reloadCurrentPatientFromRemote(const PatientEntity& patient, std::function<void()> onFinished);
+    void reloadCurrentPatientFromRemote(const PatientEntity& patient);
+    void addExamForPatient(const PatientEntity& patient, const QString& device);
+    void openExam(const QString& examId);
+    void deleteExam(const QString& examId);
+    void setExamChecked(const QString& examId, bool checked);
+    void openMediaItem(const QString& examId, const QString& itemId);
+    void deleteExamMediaItem(const QString& itemId);
+    void importImagesToCurrentExam(const QStringList& paths, const QString& sourceType);
+    void importImagesToCurrentExam(const QStringList& paths);
+    void exportMediaItem(const CommonExamListMediaItem& item, const QString& targetPath, bool watermark,
+                         const QString& hospitalName);
+
+private:
+    void reloadCurrentPatientExams(std::function<void(bool)> done);
+    void applyExamRecords(const QList<CommonExamListExamRecord>& records, const QString& preferredExamId,
+                          const QString& preferredItemId);
+    void restoreSelection(const QString& examId, const QString& itemId);
+    void selectFirstMediaOfExam(const QString& examId);
+    void focusCurrentExamPull(bool immediate);
+    // A patient load's reply still applies.
+    bool isCurrentLoad(quint64 generation, const QString& patientId) const;
+
+    QPointer<ExamStore> m_store;
+    QPointer<ExamUseCases> m_useCases;
+    PatientEntity m_currentPatient;
+    quint64 m_requestGeneration = 0;
+    bool m_patientExamsLoading = false;
+};

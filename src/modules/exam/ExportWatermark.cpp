@@ -1,0 +1,124 @@
+#include "modules/exam/ExportWatermark.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+QFont watermarkFont(int pointSize)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setWeight(QFont::Bold);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+QString lateralityLabel(const QString& oculus)
+{
+    const QString code = oculus.toLower();
+    if (code == QLatin1String("os") || code == QLatin1String("l"))
+        return QStringLiteral("OS");
+    if (code == QLatin1String("od") || code == QLatin1String("r"))
+        return QStringLiteral("OD");
+    return QString();
+}
+
+void useWatermarkPen(QPainter& painter, int pointSize)
+{
+    painter.setPen(QColor(255, 255, 0));
+    painter.setFont(watermarkFont(pointSize));
+}
+
+}  // namespace
+
+ExportWatermarkMetrics exportWatermarkMetrics(const QSize& imageSize)
+{
+    ExportWatermarkMetrics metrics;
+    metrics.margin = qBound(5, imageSize.width() / 50, 20);
+    metrics.largePointSize = qBound(8, imageSize.height() * 16 / 720, 32);
+    metrics.smallPointSize = qBound(6, imageSize.height() * 14 / 720, 28);
+    return metrics;
+}
+
+void drawWatermarkLaterality(QPainter& painter, const QSize& imageSize, const QString& oculus)
+{
+    const QString label = lateralityLabel(oculus);
+    if (label.isEmpty())
+        return;
+    const ExportWatermarkMetrics metrics = exportWatermarkMetrics(imageSize);
+    useWatermarkPen(painter, metrics.largePointSize);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int width = fm.horizontalAdvance(label);
+    const int height = fm.height();
+    const int m = metrics.margin;
+    if (imageSize.width() < width + m || imageSize.height() < height + m)
+        return;
+    const int x = label == QLatin1String("OD") ? m : imageSize.width() - m - width;
+    painter.drawText(x, height + m, label);
+}
+
+void drawWatermarkEyelid(QPainter& painter, const QSize& imageSize, const QString& eyelid)
+{
+    if (eyelid.isEmpty())
+        return;
+    const ExportWatermarkMetrics metrics = exportWatermarkMetrics(imageSize);
+    useWatermarkPen(painter, metrics.largePointSize);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int width = fm.horizontalAdvance(eyelid);
+    const int m = metrics.margin;
+    if (imageSize.width() < width + m || imageSize.height() < fm.height() + m)
+        return;
+    painter.drawText(imageSize.width() - m - width, imageSize.height() - m, eyelid);
+}
+
+void drawWatermarkHospitalName(QPainter& painter, const QSize& imageSize, const QString& hospitalName,
+                               const QString& oculus)
+{
+    if (hospitalName.isEmpty())
+        return;
+    const ExportWatermarkMetrics metrics = exportWatermarkMetrics(imageSize);
+    const int m = metrics.margin;
+    int top = m;
+    if (lateralityLabel(oculus) == QLatin1String("OD")) {
+        // Below the "OD" label, measured in its font on this device.
+        painter.setFont(watermarkFont(metrics.largePointSize));
+        top = painter.fontMetrics().height() + m;
+    }
+    useWatermarkPen(painter, metrics.smallPointSize);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int width = fm.horizontalAdvance(hospitalName);
+    const int height = fm.height();
+    if (imageSize.width() < m + width || imageSize.height() < m + top + height)
+        return;
+    painter.drawText(m, top + height, hospitalName);
+}
+
+QImage renderExportWatermark(const QImage& image, const QString& oculus, const QString& eyelid,
+                             const QString& hospitalName)
+{
+    if (image.isNull())
+        return image;
+    QImage copy = image.copy();
+    // Palette and grey images cannot take a yellow mark.
+    switch (copy.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+        copy = copy.convertToFormat(copy.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        break;
+    default:
+        break;
+    }
+    QPainter painter(&copy);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    const QSize size = copy.size();
+    drawWatermarkLaterality(painter, size, oculus);
+    drawWatermarkEyelid(painter, size, eyelid);
+    drawWatermarkHospitalName(painter, size, hospitalName, oculus);
+    painter.end();
+    return copy;
+}
