@@ -23,7 +23,7 @@ public:
         int exitCode = -1;
         int errorNumber = 0;
         QString error;
-        QByteArray standardOutput;  // only with RunOptions::captureOutput
+        QByteArray standardOutput{};  // only with RunOptions::captureOutput
     };
     struct RunOptions
     {

@@ -75,7 +75,7 @@ T* child(QWidget* dialog, const char* name)
     return dialog->findChild<T*>(QLatin1String(name));
 }
 
-const QString kLoading = QStringLiteral("Loading network details\u2026");
+const QString kLoading = QStringLiteral("Loading network details…");
 }  // namespace
 
 class TestNetworkIpDialog : public QObject

@@ -16,6 +16,7 @@
 #include <QtConcurrent>
 
 namespace {
+NetworkIpSettingsDialogRunner g_runner;
 const QString kNoAddress = QStringLiteral("\u2014");
 const QString kDefaultMask = QStringLiteral("255.255.255.0");
 
@@ -190,7 +191,7 @@ void NetworkIpSettingsDialog::startLoadingDetails()
     if (detailsWatcher)
         return;
     loading = true;
-    ui->labelHint->setText(tr("Loading network details\u2026"));
+    ui->labelHint->setText(tr("Loading network details…"));
     updateApplyEnabled();
     detailsWatcher = new QFutureWatcher<QList<NetworkAdapterConfig>>(this);
     connect(detailsWatcher, &QFutureWatcherBase::finished, this, &NetworkIpSettingsDialog::onDetailedAdaptersFinished);
@@ -317,9 +318,9 @@ void NetworkIpSettingsDialog::setApplying(bool value)
     ui->radioStatic->setEnabled(!applying && hasAdapters);
     ui->btnCancel->setEnabled(!applying);
     ui->btnClose->setEnabled(!applying);
-    ui->btnApply->setText(applying ? tr("Applying\u2026") : tr("Apply"));
+    ui->btnApply->setText(applying ? tr("Applying…") : tr("Apply"));
     if (applying)
-        ui->labelHint->setText(tr("Applying IP settings\u2026 Please approve the administrator prompt if shown."));
+        ui->labelHint->setText(tr("Applying IP settings… Please approve the administrator prompt if shown."));
     updateApplyEnabled();
     updateModeUi();
 }
@@ -417,9 +418,17 @@ void NetworkIpSettingsDialog::onApplyClicked()
                                   CommonMessageBox::AcceptButton);
 }
 
+void setNetworkIpSettingsDialogRunner(NetworkIpSettingsDialogRunner runner)
+{
+    g_runner = std::move(runner);
+}
+
 void showNetworkIpSettingsDialog()
 {
     QPointer<NetworkIpSettingsDialog> dialog = new NetworkIpSettingsDialog(nullptr);
-    dialog->exec();
+    if (g_runner)
+        g_runner(dialog.data());
+    else
+        dialog->exec();
     delete dialog.data();
 }

@@ -7,6 +7,8 @@
 #include <QFutureWatcher>
 #include <QList>
 
+#include <functional>
+
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -86,3 +88,8 @@ private:
 
 // Runs the IP settings dialog modally and destroys it when it closes.
 void showNetworkIpSettingsDialog();
+
+// Tests drive the dialog with a runner of their own in place of its modal
+// loop; null restores the modal loop.
+using NetworkIpSettingsDialogRunner = std::function<void(NetworkIpSettingsDialog*)>;
+void setNetworkIpSettingsDialogRunner(NetworkIpSettingsDialogRunner runner);
