@@ -61,6 +61,13 @@ QStringList PkexecElevatedLauncher::commandLine(const QString& program, const QS
 ElevatedLauncher::Result PkexecElevatedLauncher::runAndWait(const QString& program, const QStringList& arguments,
                                                             const QString& workingDirectory)
 {
+    return runAndWait(program, arguments, workingDirectory, RunOptions());
+}
+
+ElevatedLauncher::Result PkexecElevatedLauncher::runAndWait(const QString& program, const QStringList& arguments,
+                                                            const QString& workingDirectory,
+                                                            const RunOptions& options)
+{
     const bool isRoot = ::geteuid() == 0;
     const QString pkexec =
         (!isRoot && hasDesktopSession()) ? QStandardPaths::findExecutable(QStringLiteral("pkexec")) : QString();
@@ -68,7 +75,8 @@ ElevatedLauncher::Result PkexecElevatedLauncher::runAndWait(const QString& progr
 
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(options.captureOutput ? QProcess::ForwardedErrorChannel
+                                                        : QProcess::ForwardedChannels);
     process.start(command.first(), command.mid(1));
     Result result;
     if (!process.waitForStarted(-1)) {
@@ -77,7 +85,18 @@ ElevatedLauncher::Result PkexecElevatedLauncher::runAndWait(const QString& progr
         result.error = process.errorString();
         return result;
     }
-    process.waitForFinished(-1);
+    if (!process.waitForFinished(options.timeoutMs < 0 ? -1 : options.timeoutMs)) {
+        // Asked to end; whether it does is not waited for long.
+        process.terminate();
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(1000);
+        }
+        result.outcome = Outcome::TimedOut;
+        return result;
+    }
+    if (options.captureOutput)
+        result.standardOutput = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit) {
         result.outcome = Outcome::Failed;
         result.errorNumber = int(process.error());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ public:
         Finished,   // the program ran and ended (its exit code is in exitCode)
         Cancelled,  // the user declined the elevation prompt
         Failed,     // it could not be started (error holds the reason)
+        TimedOut,   // it did not end within the limit and was asked to end
     };
     struct Result
     {
@@ -21,11 +23,25 @@ public:
         int exitCode = -1;
         int errorNumber = 0;
         QString error;
+        QByteArray standardOutput{};  // only with RunOptions::captureOutput
+    };
+    struct RunOptions
+    {
+        int timeoutMs = -1;          // -1: no limit
+        bool captureOutput = false;  // else standard output is passed through
     };
 
     virtual ~ElevatedLauncher() = default;
     virtual Result runAndWait(const QString& program, const QStringList& arguments,
                               const QString& workingDirectory) = 0;
+    // With a time limit and, on request, the program's standard output. A
+    // launcher that knows no limit runs the plain form.
+    virtual Result runAndWait(const QString& program, const QStringList& arguments,
+                              const QString& workingDirectory, const RunOptions& options)
+    {
+        Q_UNUSED(options);
+        return runAndWait(program, arguments, workingDirectory);
+    }
 
     static ElevatedLauncher& instance();
     // Tests swap in a recorder; null restores the default.
@@ -40,6 +56,8 @@ class PkexecElevatedLauncher : public ElevatedLauncher
 public:
     Result runAndWait(const QString& program, const QStringList& arguments,
                       const QString& workingDirectory) override;
+    Result runAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                      const RunOptions& options) override;
 
     // The command that would run, for logging and tests.
     static QStringList commandLine(const QString& program, const QStringList& arguments, bool isRoot,

@@ -14,6 +14,7 @@
 #include "modules/main/MainStore.h"
 #include "modules/main/MainTypes.h"
 #include "modules/main/ServerConnectionPopup.h"
+#include "modules/network/NetworkIpSettingsDialog.h"
 #include "modules/patient/PatientModuleHost.h"
 #include "modules/tools/TutorialVideoCard.h"
 #include "network/RestApi.h"
@@ -173,20 +174,21 @@ private slots:
         QCOMPARE(serverIcon(home)->cursor().shape(), Qt::PointingHandCursor);
 
         MessageBoxScript boxes;
+        int dialogs = 0;
+        setNetworkIpSettingsDialogRunner([&dialogs](NetworkIpSettingsDialog*) { ++dialogs; });
         QTest::mouseClick(serverLabel(home), Qt::RightButton);
-        QVERIFY(boxes.boxes().isEmpty());
-        boxes.answer(CommonMessageBox::AcceptButton).answer(CommonMessageBox::AcceptButton);
+        QCOMPARE(dialogs, 0);
         QTest::mouseClick(serverLabel(home), Qt::LeftButton);
         QTest::mouseClick(serverIcon(home), Qt::LeftButton);
-        QCOMPARE(boxes.boxes().size(), qsizetype(2));
-        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Network Settings"));
+        QCOMPARE(dialogs, 2);
         QCOMPARE(boxes.unexpected(), 0);
 
         // On a client PC the same clicks do nothing.
         AppSettings::instance().setComputerRole(QStringLiteral("client"));
         home.refreshServerStatus();
         QTest::mouseClick(serverLabel(home), Qt::LeftButton);
-        QCOMPARE(boxes.boxes().size(), qsizetype(2));
+        setNetworkIpSettingsDialogRunner({});
+        QCOMPARE(dialogs, 2);
     }
 
     void popupFollowsThePointer()

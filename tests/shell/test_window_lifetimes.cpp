@@ -18,6 +18,7 @@
 #include "modules/login/ServerSettingWidget.h"
 #include "modules/main/ClinicView.h"
 #include "modules/main/MainModuleHost.h"
+#include "modules/network/NetworkIpSettingsDialog.h"
 #include "modules/main/MainStore.h"
 #include "modules/main/MainView.h"
 #include "modules/patient/LayeredPatientProfileDialog.h"
@@ -402,12 +403,22 @@ private slots:
         auto* serverIcon = view->findChild<QLabel*>(QStringLiteral("labelServerIcon"));
         QVERIFY(serverIcon);
         MessageBoxScript boxes;
-        takeOverDuringQuestion(boxes, view);
+        boxes.answer(CommonMessageBox::AcceptButton);
+        // The session is taken over while the IP settings dialog runs its
+        // own loop; the user closes it once the main window has gone.
+        int dialogs = 0;
+        setNetworkIpSettingsDialogRunner([&](NetworkIpSettingsDialog* dialog) {
+            ++dialogs;
+            takeOver();
+            when(dialog, [&view]() { return view.isNull(); }, [dialog]() { dialog->reject(); });
+            dialog->exec();
+        });
         // On the server PC a press on the server address opens the settings.
         QTest::mousePress(serverIcon, Qt::LeftButton);
+        setNetworkIpSettingsDialogRunner({});
         QVERIFY(!view);
-        QCOMPARE(boxes.boxes().size(), qsizetype(2));
-        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Network Settings"));
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(boxes.boxes().size(), qsizetype(1));
         QCOMPARE(boxes.unexpected(), 0);
     }
 };

@@ -7,6 +7,7 @@
 #include "app/ModuleRoot.h"
 #include "app/utils/UserLogManager.h"
 #include "modules/main/TitleMenu.h"
+#include "modules/network/NetworkIpSettingsDialog.h"
 #include "modules/preferences/PreferencesIdleService.h"
 #include "modules/preferences/PreferencesModuleHost.h"
 #include "modules/tools/FavoriteLegacyEventBridge.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QScopeGuard>
 
 using namespace tessara::test;
@@ -253,10 +255,14 @@ private slots:
     {
         ToolsModuleHost host;
         MessageBoxScript boxes;
-        boxes.answer(CommonMessageBox::AcceptButton);
+        QStringList titles;
+        setNetworkIpSettingsDialogRunner([&titles](NetworkIpSettingsDialog* dialog) {
+            titles << dialog->findChild<QLabel*>(QStringLiteral("titleLabel"))->text();
+        });
         host.openNetworkSettings();
-        QCOMPARE(boxes.boxes().size(), qsizetype(1));
-        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Network Settings"));
+        setNetworkIpSettingsDialogRunner({});
+        QCOMPARE(titles, QStringList{QStringLiteral("IP Settings")});
+        QVERIFY(boxes.boxes().isEmpty());
     }
 
     void driverSetup_data()

@@ -1,21 +1,10 @@
 #include "app/utils/NetworkAdapterFilter.h"
 
-#include <QStringList>
+#include "network_helper/NetworkIpPolicy.h"
 
 bool isExcludedNetworkAdapter(const QString& humanReadableName, const QString& systemName)
 {
-    static const QStringList kMarkers = {
-        "loopback", "pseudo-interface", "tessara ndis", "hyper-v", "vethernet", "vmware", "virtualbox",
-        "vbox", "wsl", "docker", "bluetooth", "wi-fi direct", "wifi direct", "teredo", "isatap", "6to4",
-        "vpn", "tap-windows", "tap adapter", "wintun", "wan miniport", "tunnel adapter", "wireguard",
-        "nordlynx", "openvpn", "tailscale", "anyconnect", "fortinet", "pulse secure", "protonvpn",
-        "zerotier", "hamachi", "host-only", "npcap", "container network", "virtual adapter",
-        "virtual network", "virtual ethernet",
-    };
-    const QString text = (humanReadableName + QLatin1Char(' ') + systemName).toLower();
-    for (const QString& marker : kMarkers) {
-        if (text.contains(marker))
-            return true;
-    }
-    return text.contains(QLatin1String("tessara")) && text.contains(QLatin1String("ndis"));
+    // The network helper's own filter, so that the program and the helper
+    // never disagree on which adapters count.
+    return isExcludedAdapter(humanReadableName, systemName);
 }

@@ -2,6 +2,8 @@
 
 #include "app/CommonMessageBox.h"
 #include "app/utils/UserLogManager.h"
+#include "modules/network/NetworkIpSettingsDialog.h"
+#include "modules/network/NetworkModuleHost.h"
 #include "modules/preferences/PreferencesIdleService.h"
 #include "modules/preferences/PreferencesModuleHost.h"
 #include "modules/tools/AboutWidget.h"
@@ -11,7 +13,6 @@
 #include "modules/tools/FavoriteLegacyEventBridge.h"
 #include "modules/tools/FavoriteModuleHost.h"
 #include "modules/tools/InstructionForUseWidget.h"
-#include "modules/tools/NetworkModuleHost.h"
 #include "modules/tools/NimbrelUpgradeWidget.h"
 #include "modules/tools/ProgramVersionDialog.h"
 #include "modules/tools/QuickGuideWidget.h"

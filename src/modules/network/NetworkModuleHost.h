@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-// The PC network (IP) settings module; its dialog runs through
-// showNetworkIpSettingsDialog.
+// The PC network (IP) settings module; the tools module owns one and opens
+// the dialog through showNetworkIpSettingsDialog while it exists.
 class NetworkModuleHost : public QObject
 {
     Q_OBJECT
@@ -11,6 +11,3 @@ public:
     explicit NetworkModuleHost(QObject* parent = nullptr);
     ~NetworkModuleHost() override;
 };
-
-// Runs the PC network (IP) settings dialog modally.
-void showNetworkIpSettingsDialog();

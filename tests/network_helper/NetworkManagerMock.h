@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QVariantMap>
+
+// A private system bus (a dbus-daemon of our own) with python-dbusmock's
+// NetworkManager template and our IPv4 profile additions on it. The bus must
+// be started before anything in the process touches the system bus; the
+// mock can be restarted for every test. Child processes (the helper) find
+// the bus through DBUS_SYSTEM_BUS_ADDRESS, which startBus sets.
+class NetworkManagerMock
+{
+public:
+    struct Adapter
+    {
+        QString name;  // object name of the device and its profile
+        QString iface;
+        QString product;
+        QString uuid;
+        QString connectionId;
+        QString method = QStringLiteral("manual");
+        QStringList addresses;  // "a.b.c.d/prefix"
+        QString gateway;
+        QStringList dns;
+        uint state = 100;
+        bool isDefault = false;
+    };
+
+    ~NetworkManagerMock()
+    {
+        stopMock();
+        if (m_bus.state() != QProcess::NotRunning) {
+            m_bus.kill();
+            m_bus.waitForFinished(3000);
+        }
+    }
+
+    QString startBus()
+    {
+        m_bus.setProgram(QStringLiteral("dbus-daemon"));
+        m_bus.setArguments({QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                            QStringLiteral("--config-file=" TESSARA_NM_MOCK_DIR "/system-bus.conf")});
+        m_bus.start();
+        if (!m_bus.waitForStarted(5000))
+            return QStringLiteral("dbus-daemon could not be started: ") + m_bus.errorString();
+        QByteArray address;
+        QDeadlineTimer deadline(5000);
+        while (!address.contains('\n') && !deadline.hasExpired()) {
+            m_bus.waitForReadyRead(100);
+            address += m_bus.readAllStandardOutput();
+        }
+        address = address.trimmed();
+        if (address.isEmpty())
+            return QStringLiteral("dbus-daemon printed no address");
+        m_address = address;
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+        if (!QDBusConnection::systemBus().isConnected())
+            return QStringLiteral("cannot connect to the private system bus at ") + QString::fromLatin1(address);
+        return {};
+    }
+
+    QByteArray busAddress() const { return m_address; }
+
+    QString startMock()
+    {
+        stopMock();
+        m_mock.setProgram(QStringLiteral(TESSARA_DBUSMOCK_PYTHON));
+        m_mock.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                             QStringLiteral("-t"), QStringLiteral(TESSARA_NM_MOCK_DIR "/nm_ipconfig.py")});
+        m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_mock.start();
+        if (!m_mock.waitForStarted(5000))
+            return QStringLiteral("python3 -m dbusmock could not be started: ") + m_mock.errorString();
+        QDeadlineTimer deadline(10000);
+        while (!QDBusConnection::systemBus().interface()->isServiceRegistered(kService)) {
+            if (m_mock.state() == QProcess::NotRunning)
+                return QStringLiteral("the NetworkManager mock exited at start (is python3-dbusmock installed?)");
+            if (deadline.hasExpired())
+                return QStringLiteral("the NetworkManager mock did not take its name");
+            QTest::qWait(20);
+        }
+        return {};
+    }
+
+    void stopMock()
+    {
+        if (m_mock.state() == QProcess::NotRunning)
+            return;
+        m_mock.terminate();
+        if (!m_mock.waitForFinished(3000)) {
+            m_mock.kill();
+            m_mock.waitForFinished(3000);
+        }
+        QDeadlineTimer deadline(3000);
+        while (QDBusConnection::systemBus().interface()->isServiceRegistered(kService) && !deadline.hasExpired())
+            QTest::qWait(10);
+    }
+
+    // A method of the mock interface on the template's main object; the reply, or
+    // an error message when the call failed.
+    QDBusMessage call(const QString& method, const QVariantList& arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop"),
+                                                              QStringLiteral("org.freedesktop.DBus.Mock"), method);
+        message.setArguments(arguments);
+        return QDBusConnection::systemBus().call(message, QDBus::Block, 5000);
+    }
+
+    // Empty on success, else the error.
+    QString addAdapter(const Adapter& a)
+    {
+        const QDBusMessage reply = call(QStringLiteral("AddIpAdapter"),
+                                        {a.name, a.iface, a.product, a.uuid, a.connectionId, a.method, a.addresses,
+                                         a.gateway, a.dns, a.state, a.isDefault});
+        return reply.type() == QDBusMessage::ReplyMessage ? QString()
+                                                          : reply.errorName() + QLatin1String(": ") + reply.errorMessage();
+    }
+
+    QString setRefusal(const QString& name, const QString& what)
+    {
+        const QDBusMessage reply = call(QStringLiteral("SetRefusal"), {name, what});
+        return reply.type() == QDBusMessage::ReplyMessage ? QString() : reply.errorMessage();
+    }
+
+    QString setReapplyState(const QString& name, uint state)
+    {
+        const QDBusMessage reply = call(QStringLiteral("SetReapplyState"), {name, state});
+        return reply.type() == QDBusMessage::ReplyMessage ? QString() : reply.errorMessage();
+    }
+
+    int updateCount(const QString& name)
+    {
+        const QDBusMessage reply = call(QStringLiteral("UpdateCount"), {name});
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toInt() : -1;
+    }
+
+    // The "ipv4" settings of a profile as stored: method, addresses
+    // ("a.b.c.d/prefix"), gateway.
+    struct Ipv4Profile
+    {
+        bool ok = false;
+        QString method;
+        QStringList addresses;
+        QString gateway;
+        QList<uint> dns;
+    };
+    Ipv4Profile profile(const QString& name)
+    {
+        using Settings = QMap<QString, QVariantMap>;
+        qDBusRegisterMetaType<Settings>();
+        qDBusRegisterMetaType<QList<QVariantMap>>();
+        qDBusRegisterMetaType<QList<uint>>();
+        const QDBusMessage reply = QDBusConnection::systemBus().call(
+            QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/NetworkManager/Settings/") + name,
+                                           QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"),
+                                           QStringLiteral("GetSettings")),
+            QDBus::Block, 5000);
+        Ipv4Profile out;
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return out;
+        Settings settings;
+        reply.arguments().first().value<QDBusArgument>() >> settings;
+        const QVariantMap ipv4 = settings.value(QStringLiteral("ipv4"));
+        out.ok = true;
+        out.method = ipv4.value(QStringLiteral("method")).toString();
+        out.gateway = ipv4.value(QStringLiteral("gateway")).toString();
+        const QVariant data = ipv4.value(QStringLiteral("address-data"));
+        if (data.canConvert<QDBusArgument>()) {
+            QList<QVariantMap> entries;
+            data.value<QDBusArgument>() >> entries;
+            for (const QVariantMap& e : entries)
+                out.addresses << e.value(QStringLiteral("address")).toString() + QLatin1Char('/')
+                                     + QString::number(e.value(QStringLiteral("prefix")).toUInt());
+        }
+        const QVariant dns = ipv4.value(QStringLiteral("dns"));
+        if (dns.canConvert<QDBusArgument>())
+            dns.value<QDBusArgument>() >> out.dns;
+        return out;
+    }
+
+private:
+    inline static const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
+    QProcess m_bus;
+    QProcess m_mock;
+    QByteArray m_address;
+};

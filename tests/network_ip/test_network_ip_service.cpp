@@ -1,0 +1,340 @@
+// The network helper client: exit-code sentences, argument quoting, the
+// listing and the apply run over a stand-in helper, and the elevated
+// launcher's outcomes and time limit.
+
+#include "FakeHelper.h"
+
+#include "modules/network/NetworkIpConfigService.h"
+#include "platform/ElevatedLauncher.h"
+
+#include "support/TestMain.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+class ScriptedLauncher : public platform::ElevatedLauncher
+{
+public:
+    Result next;
+    int runs = 0;
+    Result runAndWait(const QString&, const QStringList&, const QString&) override
+    {
+        ++runs;
+        return next;
+    }
+};
+
+IpConfigurationRequest staticRequest()
+{
+    IpConfigurationRequest r;
+    r.adapterId = QStringLiteral("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
+    r.alias = QStringLiteral(" Wired connection 1 ");
+    r.isStatic = 1;
+    r.ip = QStringLiteral("192.168.1.50");
+    r.mask = QStringLiteral("255.255.255.0");
+    return r;
+}
+}  // namespace
+
+class TestNetworkIpService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void describesExitCodes_data();
+    void describesExitCodes();
+    void quotesArguments_data();
+    void quotesArguments();
+    void listingRejectsWhatIsNotTheProtocol_data();
+    void listingRejectsWhatIsNotTheProtocol();
+    void listingReadsAdapters();
+    void listingWithoutHelperIsEmpty();
+    void automaticApplySendsNoAddressOptions();
+    void staticApplySendsAllFourAddressOptions();
+    void applyReadsTheWholeExitCode_data();
+    void applyReadsTheWholeExitCode();
+    void applyWithoutAdapterIdNeverStartsTheHelper();
+    void applyValidatesStaticValuesFirst();
+    void launcherOutcomesBecomeMessages_data();
+    void launcherOutcomesBecomeMessages();
+    void launcherEndsAProgramAtTheLimit();
+    void launcherCapturesStandardOutput();
+    void basicAdaptersNeedNoHelper();
+};
+
+void TestNetworkIpService::cleanup()
+{
+    platform::ElevatedLauncher::setInstance(nullptr);
+    FakeHelper::remove();
+}
+
+void TestNetworkIpService::describesExitCodes_data()
+{
+    QTest::addColumn<quint32>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("invalid") << 0x01000001u << "The IP settings request is invalid. Error code: 1.";
+    QTest::newRow("parser") << 1u << "The network helper failed unexpectedly. Error code: 1.";
+    QTest::newRow("excluded") << 0x06000006u << "Virtual, VPN, device, and tunnel adapters cannot be configured here.";
+    QTest::newRow("read 1168") << 0x07000490u
+                               << "Failed to read the current network configuration. No changes were made. Error code: "
+                                  "1168.";
+    QTest::newRow("static 70 restored")
+        << 0x08010046u
+        << "Failed to enable the static IP configuration. NetworkManager rejected the IP address. The previous network "
+           "configuration was restored.";
+    QTest::newRow("not usable, not restored")
+        << 0x0C020004u
+        << "The new IP address is not usable. It may already be used by another device. Restoring the previous network "
+           "configuration also failed; please check the system network settings.";
+    QTest::newRow("dns 3 restored")
+        << 0x0A010003u << "The IP address was changed, but setting DNS failed. The previous network configuration was restored.";
+    QTest::newRow("terminated") << 0x0E000000u << "The network helper failed unexpectedly.";
+    QTest::newRow("above 13 with pieces")
+        << 0x20010047u
+        << "The network helper failed unexpectedly. NetworkManager rejected the default gateway. The previous network "
+           "configuration was restored.";
+    QTest::newRow("in use") << 0x08000007u
+                            << "The IP address is already assigned to another network adapter on this computer. No "
+                               "changes were made.";
+    QTest::newRow("not elevated") << 0x03000000u << "Administrator permission is required to change IP settings.";
+    QTest::newRow("disconnected") << 0x06000002u << "The selected network adapter is disconnected or unavailable.";
+}
+
+void TestNetworkIpService::describesExitCodes()
+{
+    QFETCH(quint32, code);
+    QFETCH(QString, message);
+    QCOMPARE(NetworkIpConfigService::describeExitCode(code), message);
+}
+
+void TestNetworkIpService::quotesArguments_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain") << "--apply" << "--apply";
+    QTest::newRow("space") << "Wired connection 1" << "\"Wired connection 1\"";
+    QTest::newRow("empty") << "" << "\"\"";
+    QTest::newRow("trailing backslash") << "a b\\" << "\"a b\\\\\"";
+    QTest::newRow("quote") << "say \"hi\"" << "\"say \\\"hi\\\"\"";
+    QTest::newRow("backslash before quote") << "a\\\"b" << "\"a\\\\\\\"b\"";
+    QTest::newRow("inner backslash") << "C:\\x y" << "\"C:\\x y\"";
+    QTest::newRow("line break") << "a\nb" << "a\nb";
+}
+
+void TestNetworkIpService::quotesArguments()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, quoted);
+    QCOMPARE(NetworkIpConfigService::quoteWindowsArgument(argument), quoted);
+}
+
+void TestNetworkIpService::listingRejectsWhatIsNotTheProtocol_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("status");
+    const QByteArray adapter = R"({"adapterId":"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}","alias":"Ethernet"})";
+    QTest::newRow("version 2") << QByteArray(R"({"adapters":[)" + adapter + R"(],"protocolVersion":2})") << 0;
+    QTest::newRow("text before") << QByteArray("hello " R"({"adapters":[)" + adapter + R"(],"protocolVersion":1})")
+                                 << 0;
+    QTest::newRow("no version") << QByteArray(R"({"adapters":[)" + adapter + "]}") << 0;
+    QTest::newRow("array") << QByteArray("[]") << 0;
+    QTest::newRow("non-zero status") << QByteArray(R"({"adapters":[)" + adapter + R"(],"protocolVersion":1})") << 5;
+}
+
+void TestNetworkIpService::listingRejectsWhatIsNotTheProtocol()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(int, status);
+    QVERIFY(FakeHelper::install(output, status));
+    QVERIFY(NetworkIpConfigService::listAdapters().isEmpty());
+    QCOMPARE(FakeHelper::arguments(), (QStringList{"--list", "--protocol-version", "1"}));
+}
+
+void TestNetworkIpService::listingReadsAdapters()
+{
+    QVERIFY(FakeHelper::install(R"(  {"adapters":[
+        {"adapterId":" {A} ","alias":" Ethernet ","description":"Intel","ip":" 10.0.0.5","subnetMask":"255.0.0.0",
+         "gateway":"10.0.0.1","dns":"10.0.0.2","isDefaultRoute":true},
+        {"adapterId":"{B}","alias":"","description":"no alias"},
+        {"adapterId":"{C}","alias":"Office VPN","description":"tunnel"},
+        7,
+        {"adapterId":"{D}","alias":"Ethernet 2","dhcp":false}
+        ],"protocolVersion":1}
+)",
+                                0));
+    const QList<NetworkAdapterConfig> list = NetworkIpConfigService::listAdapters();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).adapterId, QStringLiteral("{A}"));
+    QCOMPARE(list.at(0).alias, QStringLiteral("Ethernet"));
+    QCOMPARE(list.at(0).ip, QStringLiteral(" 10.0.0.5"));  // addresses are taken as they stand
+    QCOMPARE(list.at(0).gateway, QStringLiteral("10.0.0.1"));
+    QCOMPARE(list.at(0).dns, QStringLiteral("10.0.0.2"));
+    QCOMPARE(list.at(0).isStatic, 0);  // no "dhcp": automatic
+    QVERIFY(list.at(0).isDefaultRoute);
+    QCOMPARE(list.at(1).adapterId, QStringLiteral("{D}"));
+    QCOMPARE(list.at(1).isStatic, 1);
+    QVERIFY(!list.at(1).isDefaultRoute);
+}
+
+void TestNetworkIpService::listingWithoutHelperIsEmpty()
+{
+    FakeHelper::remove();
+    QVERIFY(!NetworkIpConfigService::isHelperAvailable());
+    QVERIFY(NetworkIpConfigService::listAdapters().isEmpty());
+}
+
+void TestNetworkIpService::automaticApplySendsNoAddressOptions()
+{
+    QVERIFY(FakeHelper::install("", 0));
+    IpConfigurationRequest r = staticRequest();
+    r.isStatic = 0;
+    r.ip = QStringLiteral("not checked");
+    const NetworkIpApplyResult result = NetworkIpConfigService::applyConfiguration(r);
+    QVERIFY(result.ok);
+    QCOMPARE(result.message, QStringLiteral("IP settings applied and verified."));
+    QCOMPARE(FakeHelper::arguments(),
+             (QStringList{"--apply", "--protocol-version", "1", "--adapter-id",
+                          "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", "--alias", "Wired connection 1", "--mode",
+                          "automatic"}));
+}
+
+void TestNetworkIpService::staticApplySendsAllFourAddressOptions()
+{
+    QVERIFY(FakeHelper::install("", 0));
+    IpConfigurationRequest r = staticRequest();
+    r.dns = QStringLiteral(" 192.168.1.2 ");
+    QVERIFY(NetworkIpConfigService::applyConfiguration(r).ok);
+    QCOMPARE(FakeHelper::arguments().mid(8),
+             (QStringList{"static", "--ip", "192.168.1.50", "--mask", "255.255.255.0", "--gateway", "", "--dns",
+                          "192.168.1.2"}));
+}
+
+void TestNetworkIpService::applyReadsTheWholeExitCode_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("line") << QByteArray("0x08010046\n") << 8 << 0x08010046
+                          << NetworkIpConfigService::describeExitCode(0x08010046);
+    QTest::newRow("parser, no line") << QByteArray() << 1 << 1
+                                     << "The network helper failed unexpectedly. Error code: 1.";
+    QTest::newRow("line of another category") << QByteArray("0x08010046\n") << 3 << 3
+                                               << "The network helper failed unexpectedly.";
+}
+
+void TestNetworkIpService::applyReadsTheWholeExitCode()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(int, status);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QVERIFY(FakeHelper::install(output, status));
+    int exitCode = -7;
+    QString error;
+    QVERIFY(!NetworkIpConfigService::runHelperElevated({"--apply"}, &exitCode, &error));
+    QCOMPARE(exitCode, code);
+    QCOMPARE(error, message);
+    const NetworkIpApplyResult result = NetworkIpConfigService::applyConfiguration(staticRequest());
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, message);
+}
+
+void TestNetworkIpService::applyWithoutAdapterIdNeverStartsTheHelper()
+{
+    QVERIFY(FakeHelper::install("", 0));
+    IpConfigurationRequest r = staticRequest();
+    r.adapterId = QStringLiteral("  ");
+    const NetworkIpApplyResult result = NetworkIpConfigService::applyConfiguration(r);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message,
+             QStringLiteral("Network adapter details are unavailable. Reopen IP Settings and try again."));
+    QVERIFY(!FakeHelper::ran());
+}
+
+void TestNetworkIpService::applyValidatesStaticValuesFirst()
+{
+    QVERIFY(FakeHelper::install("", 0));
+    IpConfigurationRequest r = staticRequest();
+    r.ip.clear();
+    const NetworkIpApplyResult result = NetworkIpConfigService::applyConfiguration(r);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, QStringLiteral("Invalid IP address format."));
+    QVERIFY(!FakeHelper::ran());
+    FakeHelper::remove();
+    const NetworkIpApplyResult missing = NetworkIpConfigService::applyConfiguration(staticRequest());
+    QCOMPARE(missing.message, QStringLiteral("TessaraNetworkHelper is missing. Please reinstall the complete client."));
+}
+
+void TestNetworkIpService::launcherOutcomesBecomeMessages_data()
+{
+    using O = platform::ElevatedLauncher::Outcome;
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled (pkexec 126)") << int(O::Cancelled) << 0
+                                            << "Administrator permission was canceled. No changes were made.";
+    QTest::newRow("failed") << int(O::Failed) << 2 << "Failed to start the network helper. System error: 2.";
+    QTest::newRow("timed out") << int(O::TimedOut) << 0
+                               << "Applying IP settings timed out. Please verify the adapter configuration in the "
+                                  "system network settings before retrying.";
+}
+
+void TestNetworkIpService::launcherOutcomesBecomeMessages()
+{
+    QFETCH(int, outcome);
+    QFETCH(int, errorNumber);
+    QFETCH(QString, message);
+    QVERIFY(FakeHelper::install("", 0));
+    ScriptedLauncher launcher;
+    launcher.next.outcome = platform::ElevatedLauncher::Outcome(outcome);
+    launcher.next.errorNumber = errorNumber;
+    platform::ElevatedLauncher::setInstance(&launcher);
+    int exitCode = 42;
+    QString error;
+    QVERIFY(!NetworkIpConfigService::runHelperElevated({"--apply"}, &exitCode, &error));
+    QCOMPARE(error, message);
+    QCOMPARE(exitCode, 42);  // untouched
+    QCOMPARE(launcher.runs, 1);
+}
+
+void TestNetworkIpService::launcherEndsAProgramAtTheLimit()
+{
+    platform::PkexecElevatedLauncher launcher;
+    platform::ElevatedLauncher::RunOptions options;
+    options.timeoutMs = 200;
+    QElapsedTimer timer;
+    timer.start();
+    const auto result = launcher.runAndWait(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, QString(), options);
+    QCOMPARE(result.outcome, platform::ElevatedLauncher::Outcome::TimedOut);
+    QVERIFY2(timer.elapsed() < 10000, "the program was not ended at the limit");
+}
+
+void TestNetworkIpService::launcherCapturesStandardOutput()
+{
+    platform::PkexecElevatedLauncher launcher;
+    platform::ElevatedLauncher::RunOptions options;
+    options.captureOutput = true;
+    const auto result = launcher.runAndWait(QStringLiteral("/bin/sh"),
+                                            {QStringLiteral("-c"), QStringLiteral("echo 0x05000001; exit 5")},
+                                            QString(), options);
+    QCOMPARE(result.outcome, platform::ElevatedLauncher::Outcome::Finished);
+    QCOMPARE(result.exitCode, 5);
+    QCOMPARE(result.standardOutput, QByteArray("0x05000001\n"));
+}
+
+void TestNetworkIpService::basicAdaptersNeedNoHelper()
+{
+    FakeHelper::remove();
+    const QList<NetworkAdapterConfig> list = NetworkIpConfigService::listBasicAdapters();
+    for (const NetworkAdapterConfig& a : list) {
+        QVERIFY(a.adapterId.isEmpty());
+        QVERIFY(a.description != QLatin1String("lo"));
+        QVERIFY(!a.ip.startsWith(QLatin1String("127.")));
+        QCOMPARE(a.isStatic, 0);
+    }
+}
+
+TESSARA_TEST_MAIN(TestNetworkIpService)
+#include "test_network_ip_service.moc"
