@@ -211,6 +211,129 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     </message>
 </context>
 <context>
+    <name>ClinicMediaToolHost</name>
+    <message>
+        <source>OS</source>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>TBUT:</source>
+        <translation>TBUT:</translation>
+    </message>
+    <message>
+        <source>%1S</source>
+        <translation>%1S</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Arrow</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>Pencil</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Measure</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>MeiboScale</source>
+        <translation>MeiboScale</translation>
+    </message>
+    <message>
+        <source>Sync compare views</source>
+        <translation>Sync compare views</translation>
+    </message>
+    <message>
+        <source>1x1 compare</source>
+        <translation>1x1 compare</translation>
+    </message>
+    <message>
+        <source>2x2 compare</source>
+        <translation>2x2 compare</translation>
+    </message>
+    <message>
+        <source>Compare tools</source>
+        <translation>Compare tools</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Recording stopped because the maximum duration of %1 minutes was reached.</source>
+        <translation>Recording stopped because the maximum duration of %1 minutes was reached.</translation>
+    </message>
+    <message>
+        <source>Re-Scale!</source>
+        <translation>Re-Scale!</translation>
+    </message>
+    <message>
+        <source>Select Color</source>
+        <translation>Select Color</translation>
+    </message>
+</context>
+<context>
     <name>ClinicView</name>
     <message>
         <source>Unsaved changes</source>
@@ -291,6 +414,33 @@ ID: %2</translation>
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>ExamCoordinator</name>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Failed to import images.</source>
+        <translation>Failed to import images.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Failed to save media file.</source>
+        <translation>Failed to save media file.</translation>
+    </message>
+    <message>
+        <source>Exam use cases are unavailable</source>
+        <translation>Exam use cases are unavailable</translation>
+    </message>
+    <message>
+        <source>Patient is empty</source>
+        <translation>Patient is empty</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1181,287 @@ Please try again.</translation>
     </message>
 </context>
 <context>
+    <name>NetworkIpConfigService</name>
+    <message>
+        <source>TessaraNetworkHelper is missing. Please reinstall the complete client.</source>
+        <translation>TessaraNetworkHelper is missing. Please reinstall the complete client.</translation>
+    </message>
+    <message>
+        <source>The IP settings request is invalid.</source>
+        <translation>The IP settings request is invalid.</translation>
+    </message>
+    <message>
+        <source>The network helper version does not match Tessara. Please reinstall the complete client.</source>
+        <translation>The network helper version does not match Tessara. Please reinstall the complete client.</translation>
+    </message>
+    <message>
+        <source>Administrator permission is required to change IP settings.</source>
+        <translation>Administrator permission is required to change IP settings.</translation>
+    </message>
+    <message>
+        <source>The system message bus (D-Bus) is unavailable.</source>
+        <translation>The system message bus (D-Bus) is unavailable.</translation>
+    </message>
+    <message>
+        <source>NetworkManager is unavailable.</source>
+        <translation>NetworkManager is unavailable.</translation>
+    </message>
+    <message>
+        <source>The selected network adapter is disconnected or unavailable.</source>
+        <translation>The selected network adapter is disconnected or unavailable.</translation>
+    </message>
+    <message>
+        <source>Virtual, VPN, device, and tunnel adapters cannot be configured here.</source>
+        <translation>Virtual, VPN, device, and tunnel adapters cannot be configured here.</translation>
+    </message>
+    <message>
+        <source>The selected network adapter was not found.</source>
+        <translation>The selected network adapter was not found.</translation>
+    </message>
+    <message>
+        <source>Failed to read the current network configuration. No changes were made.</source>
+        <translation>Failed to read the current network configuration. No changes were made.</translation>
+    </message>
+    <message>
+        <source>The IP address is already assigned to another network adapter on this computer. No changes were made.</source>
+        <translation>The IP address is already assigned to another network adapter on this computer. No changes were made.</translation>
+    </message>
+    <message>
+        <source>Failed to enable the static IP configuration.</source>
+        <translation>Failed to enable the static IP configuration.</translation>
+    </message>
+    <message>
+        <source>The IP address was changed, but setting the gateway failed.</source>
+        <translation>The IP address was changed, but setting the gateway failed.</translation>
+    </message>
+    <message>
+        <source>The IP address was changed, but setting DNS failed.</source>
+        <translation>The IP address was changed, but setting DNS failed.</translation>
+    </message>
+    <message>
+        <source>Failed to enable DHCP on the selected adapter.</source>
+        <translation>Failed to enable DHCP on the selected adapter.</translation>
+    </message>
+    <message>
+        <source>The new IP address is not usable. It may already be used by another device.</source>
+        <translation>The new IP address is not usable. It may already be used by another device.</translation>
+    </message>
+    <message>
+        <source>The system did not apply all requested IP settings.</source>
+        <translation>The system did not apply all requested IP settings.</translation>
+    </message>
+    <message>
+        <source>Failed to restore the previous network configuration.</source>
+        <translation>Failed to restore the previous network configuration.</translation>
+    </message>
+    <message>
+        <source>The network helper failed unexpectedly.</source>
+        <translation>The network helper failed unexpectedly.</translation>
+    </message>
+    <message>
+        <source>The operation is not supported by this NetworkManager version.</source>
+        <translation>The operation is not supported by this NetworkManager version.</translation>
+    </message>
+    <message>
+        <source>NetworkManager reported an unknown network configuration failure.</source>
+        <translation>NetworkManager reported an unknown network configuration failure.</translation>
+    </message>
+    <message>
+        <source>NetworkManager rejected the subnet mask.</source>
+        <translation>NetworkManager rejected the subnet mask.</translation>
+    </message>
+    <message>
+        <source>NetworkManager rejected a network configuration parameter.</source>
+        <translation>NetworkManager rejected a network configuration parameter.</translation>
+    </message>
+    <message>
+        <source>NetworkManager rejected the IP address.</source>
+        <translation>NetworkManager rejected the IP address.</translation>
+    </message>
+    <message>
+        <source>NetworkManager rejected the default gateway.</source>
+        <translation>NetworkManager rejected the default gateway.</translation>
+    </message>
+    <message>
+        <source>NetworkManager could not configure the IPv4 service.</source>
+        <translation>NetworkManager could not configure the IPv4 service.</translation>
+    </message>
+    <message>
+        <source>NetworkManager could not configure the DHCP service.</source>
+        <translation>NetworkManager could not configure the DHCP service.</translation>
+    </message>
+    <message>
+        <source>NetworkManager denied access to the network adapter.</source>
+        <translation>NetworkManager denied access to the network adapter.</translation>
+    </message>
+    <message>
+        <source>The requested network configuration already exists.</source>
+        <translation>The requested network configuration already exists.</translation>
+    </message>
+    <message>
+        <source>The selected network adapter cannot be configured.</source>
+        <translation>The selected network adapter cannot be configured.</translation>
+    </message>
+    <message>
+        <source>Error code: %1.</source>
+        <translation>Error code: %1.</translation>
+    </message>
+    <message>
+        <source>Network adapter details are unavailable. Reopen IP Settings and try again.</source>
+        <translation>Network adapter details are unavailable. Reopen IP Settings and try again.</translation>
+    </message>
+    <message>
+        <source>IP settings applied and verified.</source>
+        <translation>IP settings applied and verified.</translation>
+    </message>
+    <message>
+        <source>Administrator permission was canceled. No changes were made.</source>
+        <translation>Administrator permission was canceled. No changes were made.</translation>
+    </message>
+    <message>
+        <source>Failed to start the network helper. System error: %1.</source>
+        <translation>Failed to start the network helper. System error: %1.</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</translation>
+    </message>
+    <message>
+        <source>The previous network configuration was restored.</source>
+        <translation>The previous network configuration was restored.</translation>
+    </message>
+    <message>
+        <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
+        <translation>Restoring the previous network configuration also failed; please check the system network settings.</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkIpPolicy</name>
+    <message>
+        <source>Network adapter is required.</source>
+        <translation>Network adapter is required.</translation>
+    </message>
+    <message>
+        <source>Invalid IP address format.</source>
+        <translation>Invalid IP address format.</translation>
+    </message>
+    <message>
+        <source>Invalid subnet mask format.</source>
+        <translation>Invalid subnet mask format.</translation>
+    </message>
+    <message>
+        <source>Invalid gateway address format.</source>
+        <translation>Invalid gateway address format.</translation>
+    </message>
+    <message>
+        <source>Invalid DNS address format.</source>
+        <translation>Invalid DNS address format.</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkIpSettingsDialog</name>
+    <message>
+        <source>IP Settings</source>
+        <translation>IP Settings</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>Current IP</source>
+        <translation>Current IP</translation>
+    </message>
+    <message>
+        <source>IP Assignment</source>
+        <translation>IP Assignment</translation>
+    </message>
+    <message>
+        <source>Automatic (DHCP)</source>
+        <translation>Automatic (DHCP)</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Subnet Mask</translation>
+    </message>
+    <message>
+        <source>Default Gateway</source>
+        <translation>Default Gateway</translation>
+    </message>
+    <message>
+        <source>Preferred DNS</source>
+        <translation>Preferred DNS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Loading network details…</source>
+        <translation>Loading network details…</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
+        <translation>Network adapter details could not be loaded. Please reinstall the complete client.</translation>
+    </message>
+    <message>
+        <source>No configurable network adapter was found.</source>
+        <translation>No configurable network adapter was found.</translation>
+    </message>
+    <message>
+        <source> (In use)</source>
+        <translation> (In use)</translation>
+    </message>
+    <message>
+        <source>Mask / gateway / DNS are filled automatically. Apply needs admin permission.</source>
+        <translation>Mask / gateway / DNS are filled automatically. Apply needs admin permission.</translation>
+    </message>
+    <message>
+        <source>Switch to Static to enter an IP address. Apply needs admin permission.</source>
+        <translation>Switch to Static to enter an IP address. Apply needs admin permission.</translation>
+    </message>
+    <message>
+        <source>Applying…</source>
+        <translation>Applying…</translation>
+    </message>
+    <message>
+        <source>Applying IP settings… Please approve the administrator prompt if shown.</source>
+        <translation>Applying IP settings… Please approve the administrator prompt if shown.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>TessaraNetworkHelper is missing. Please reinstall the complete client.</source>
+        <translation>TessaraNetworkHelper is missing. Please reinstall the complete client.</translation>
+    </message>
+    <message>
+        <source>IP settings applied. Please update the server IP on the APP and other clients.</source>
+        <translation>IP settings applied. Please update the server IP on the APP and other clients.</translation>
+    </message>
+    <message>
+        <source>IP settings applied. Please update the server IP to %1 on the APP and other clients.</source>
+        <translation>IP settings applied. Please update the server IP to %1 on the APP and other clients.</translation>
+    </message>
+    <message>
+        <source>Failed to apply IP settings.</source>
+        <translation>Failed to apply IP settings.</translation>
+    </message>
+</context>
+<context>
     <name>NimbrelUpgradeWidget</name>
     <message>
         <source>Firmware Upgrade</source>
@@ -1470,8 +1901,32 @@ Save changes before leaving?</translation>
         <translation>Exam item eyelid is invalid</translation>
     </message>
     <message>
-        <source>Exam media operation is unavailable</source>
-        <translation>Exam media operation is unavailable</translation>
+        <source>Exam not found</source>
+        <translation>Exam not found</translation>
+    </message>
+    <message>
+        <source>%1 exceeds the %2 upload limit</source>
+        <translation>%1 exceeds the %2 upload limit</translation>
+    </message>
+    <message>
+        <source>No image or video files selected</source>
+        <translation>No image or video files selected</translation>
+    </message>
+    <message>
+        <source>Failed to import media</source>
+        <translation>Failed to import media</translation>
+    </message>
+    <message>
+        <source>Media export is invalid</source>
+        <translation>Media export is invalid</translation>
+    </message>
+    <message>
+        <source>Media file is unavailable</source>
+        <translation>Media file is unavailable</translation>
+    </message>
+    <message>
+        <source>Failed to download media file</source>
+        <translation>Failed to download media file</translation>
     </message>
 </context>
 <context>
@@ -1611,6 +2066,17 @@ Save changes before leaving?</translation>
     </message>
 </context>
 <context>
+    <name>ServiceExamUseCases</name>
+    <message>
+        <source>Failed to save media file</source>
+        <translation>Failed to save media file</translation>
+    </message>
+    <message>
+        <source>Failed to import media file</source>
+        <translation>Failed to import media file</translation>
+    </message>
+</context>
+<context>
     <name>ServiceLoginUseCases</name>
     <message>
         <source>Login data source unavailable</source>
@@ -1694,10 +2160,6 @@ Save changes before leaving?</translation>
     <message>
         <source>Favorites</source>
         <translation>Favorites</translation>
-    </message>
-    <message>
-        <source>Network Settings</source>
-        <translation>Network Settings</translation>
     </message>
     <message>
         <source>Report Settings</source>

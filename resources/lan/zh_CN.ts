@@ -211,6 +211,129 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     </message>
 </context>
 <context>
+    <name>ClinicMediaToolHost</name>
+    <message>
+        <source>OS</source>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>TBUT:</source>
+        <translation>TBUT：</translation>
+    </message>
+    <message>
+        <source>%1S</source>
+        <translation>%1秒</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>画笔</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Measure</source>
+        <translation>测量</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>MeiboScale</source>
+        <translation>睑板腺评分</translation>
+    </message>
+    <message>
+        <source>Sync compare views</source>
+        <translation>同步对比视图</translation>
+    </message>
+    <message>
+        <source>1x1 compare</source>
+        <translation>1x1 对比</translation>
+    </message>
+    <message>
+        <source>2x2 compare</source>
+        <translation>2x2 对比</translation>
+    </message>
+    <message>
+        <source>Compare tools</source>
+        <translation>对比工具</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>Recording stopped because the maximum duration of %1 minutes was reached.</source>
+        <translation>已达到最长录制时长 %1 分钟，录像已停止。</translation>
+    </message>
+    <message>
+        <source>Re-Scale!</source>
+        <translation>重新评分！</translation>
+    </message>
+    <message>
+        <source>Select Color</source>
+        <translation>选择颜色</translation>
+    </message>
+</context>
+<context>
     <name>ClinicView</name>
     <message>
         <source>Unsaved changes</source>
@@ -291,6 +414,33 @@ ID：%2</translation>
     <message>
         <source>No</source>
         <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>ExamCoordinator</name>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Failed to import images.</source>
+        <translation>导入图片失败。</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Failed to save media file.</source>
+        <translation>保存媒体文件失败。</translation>
+    </message>
+    <message>
+        <source>Exam use cases are unavailable</source>
+        <translation>检查用例不可用</translation>
+    </message>
+    <message>
+        <source>Patient is empty</source>
+        <translation>患者为空</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1181,287 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>NetworkIpConfigService</name>
+    <message>
+        <source>TessaraNetworkHelper is missing. Please reinstall the complete client.</source>
+        <translation>缺少 TessaraNetworkHelper。请重新安装完整的客户端。</translation>
+    </message>
+    <message>
+        <source>The IP settings request is invalid.</source>
+        <translation>IP 设置请求无效。</translation>
+    </message>
+    <message>
+        <source>The network helper version does not match Tessara. Please reinstall the complete client.</source>
+        <translation>网络助手的版本与 Tessara 不匹配。请重新安装完整的客户端。</translation>
+    </message>
+    <message>
+        <source>Administrator permission is required to change IP settings.</source>
+        <translation>更改 IP 设置需要管理员权限。</translation>
+    </message>
+    <message>
+        <source>The system message bus (D-Bus) is unavailable.</source>
+        <translation>系统消息总线（D-Bus）不可用。</translation>
+    </message>
+    <message>
+        <source>NetworkManager is unavailable.</source>
+        <translation>NetworkManager 不可用。</translation>
+    </message>
+    <message>
+        <source>The selected network adapter is disconnected or unavailable.</source>
+        <translation>所选网络适配器已断开或不可用。</translation>
+    </message>
+    <message>
+        <source>Virtual, VPN, device, and tunnel adapters cannot be configured here.</source>
+        <translation>此处无法配置虚拟、VPN、设备和隧道适配器。</translation>
+    </message>
+    <message>
+        <source>The selected network adapter was not found.</source>
+        <translation>未找到所选网络适配器。</translation>
+    </message>
+    <message>
+        <source>Failed to read the current network configuration. No changes were made.</source>
+        <translation>读取当前网络配置失败。未做任何更改。</translation>
+    </message>
+    <message>
+        <source>The IP address is already assigned to another network adapter on this computer. No changes were made.</source>
+        <translation>该 IP 地址已分配给此计算机上的另一个网络适配器。未做任何更改。</translation>
+    </message>
+    <message>
+        <source>Failed to enable the static IP configuration.</source>
+        <translation>启用静态 IP 配置失败。</translation>
+    </message>
+    <message>
+        <source>The IP address was changed, but setting the gateway failed.</source>
+        <translation>IP 地址已更改，但设置网关失败。</translation>
+    </message>
+    <message>
+        <source>The IP address was changed, but setting DNS failed.</source>
+        <translation>IP 地址已更改，但设置 DNS 失败。</translation>
+    </message>
+    <message>
+        <source>Failed to enable DHCP on the selected adapter.</source>
+        <translation>在所选适配器上启用 DHCP 失败。</translation>
+    </message>
+    <message>
+        <source>The new IP address is not usable. It may already be used by another device.</source>
+        <translation>新的 IP 地址不可用，可能已被其他设备使用。</translation>
+    </message>
+    <message>
+        <source>The system did not apply all requested IP settings.</source>
+        <translation>系统未应用全部所请求的 IP 设置。</translation>
+    </message>
+    <message>
+        <source>Failed to restore the previous network configuration.</source>
+        <translation>恢复之前的网络配置失败。</translation>
+    </message>
+    <message>
+        <source>The network helper failed unexpectedly.</source>
+        <translation>网络助手意外失败。</translation>
+    </message>
+    <message>
+        <source>The operation is not supported by this NetworkManager version.</source>
+        <translation>此版本的 NetworkManager 不支持该操作。</translation>
+    </message>
+    <message>
+        <source>NetworkManager reported an unknown network configuration failure.</source>
+        <translation>NetworkManager 报告了未知的网络配置故障。</translation>
+    </message>
+    <message>
+        <source>NetworkManager rejected the subnet mask.</source>
+        <translation>NetworkManager 拒绝了该子网掩码。</translation>
+    </message>
+    <message>
+        <source>NetworkManager rejected a network configuration parameter.</source>
+        <translation>NetworkManager 拒绝了一个网络配置参数。</translation>
+    </message>
+    <message>
+        <source>NetworkManager rejected the IP address.</source>
+        <translation>NetworkManager 拒绝了该 IP 地址。</translation>
+    </message>
+    <message>
+        <source>NetworkManager rejected the default gateway.</source>
+        <translation>NetworkManager 拒绝了该默认网关。</translation>
+    </message>
+    <message>
+        <source>NetworkManager could not configure the IPv4 service.</source>
+        <translation>NetworkManager 无法配置 IPv4 服务。</translation>
+    </message>
+    <message>
+        <source>NetworkManager could not configure the DHCP service.</source>
+        <translation>NetworkManager 无法配置 DHCP 服务。</translation>
+    </message>
+    <message>
+        <source>NetworkManager denied access to the network adapter.</source>
+        <translation>NetworkManager 拒绝访问该网络适配器。</translation>
+    </message>
+    <message>
+        <source>The requested network configuration already exists.</source>
+        <translation>所请求的网络配置已存在。</translation>
+    </message>
+    <message>
+        <source>The selected network adapter cannot be configured.</source>
+        <translation>无法配置所选网络适配器。</translation>
+    </message>
+    <message>
+        <source>Error code: %1.</source>
+        <translation>错误代码：%1。</translation>
+    </message>
+    <message>
+        <source>Network adapter details are unavailable. Reopen IP Settings and try again.</source>
+        <translation>网络适配器详细信息不可用。请重新打开 IP 设置后重试。</translation>
+    </message>
+    <message>
+        <source>IP settings applied and verified.</source>
+        <translation>IP 设置已应用并验证。</translation>
+    </message>
+    <message>
+        <source>Administrator permission was canceled. No changes were made.</source>
+        <translation>已取消管理员权限。未做任何更改。</translation>
+    </message>
+    <message>
+        <source>Failed to start the network helper. System error: %1.</source>
+        <translation>启动网络助手失败。系统错误：%1。</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>应用 IP 设置超时。请先在系统网络设置中核实适配器配置，然后重试。</translation>
+    </message>
+    <message>
+        <source>The previous network configuration was restored.</source>
+        <translation>已恢复之前的网络配置。</translation>
+    </message>
+    <message>
+        <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
+        <translation>恢复之前的网络配置也失败了；请检查系统网络设置。</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkIpPolicy</name>
+    <message>
+        <source>Network adapter is required.</source>
+        <translation>需要选择网络适配器。</translation>
+    </message>
+    <message>
+        <source>Invalid IP address format.</source>
+        <translation>IP 地址格式无效。</translation>
+    </message>
+    <message>
+        <source>Invalid subnet mask format.</source>
+        <translation>子网掩码格式无效。</translation>
+    </message>
+    <message>
+        <source>Invalid gateway address format.</source>
+        <translation>网关地址格式无效。</translation>
+    </message>
+    <message>
+        <source>Invalid DNS address format.</source>
+        <translation>DNS 地址格式无效。</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkIpSettingsDialog</name>
+    <message>
+        <source>IP Settings</source>
+        <translation>IP 设置</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>适配器</translation>
+    </message>
+    <message>
+        <source>Current IP</source>
+        <translation>当前 IP</translation>
+    </message>
+    <message>
+        <source>IP Assignment</source>
+        <translation>IP 分配</translation>
+    </message>
+    <message>
+        <source>Automatic (DHCP)</source>
+        <translation>自动（DHCP）</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>静态</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP 地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Default Gateway</source>
+        <translation>默认网关</translation>
+    </message>
+    <message>
+        <source>Preferred DNS</source>
+        <translation>首选 DNS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Loading network details…</source>
+        <translation>正在加载网络详细信息…</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
+        <translation>无法加载网络适配器详细信息。请重新安装完整的客户端。</translation>
+    </message>
+    <message>
+        <source>No configurable network adapter was found.</source>
+        <translation>未找到可配置的网络适配器。</translation>
+    </message>
+    <message>
+        <source> (In use)</source>
+        <translation>（使用中）</translation>
+    </message>
+    <message>
+        <source>Mask / gateway / DNS are filled automatically. Apply needs admin permission.</source>
+        <translation>掩码/网关/DNS 将自动填写。应用需要管理员权限。</translation>
+    </message>
+    <message>
+        <source>Switch to Static to enter an IP address. Apply needs admin permission.</source>
+        <translation>切换到“静态”以输入 IP 地址。应用需要管理员权限。</translation>
+    </message>
+    <message>
+        <source>Applying…</source>
+        <translation>正在应用…</translation>
+    </message>
+    <message>
+        <source>Applying IP settings… Please approve the administrator prompt if shown.</source>
+        <translation>正在应用 IP 设置…如出现管理员提示，请予以批准。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>TessaraNetworkHelper is missing. Please reinstall the complete client.</source>
+        <translation>缺少 TessaraNetworkHelper。请重新安装完整的客户端。</translation>
+    </message>
+    <message>
+        <source>IP settings applied. Please update the server IP on the APP and other clients.</source>
+        <translation>IP 设置已应用。请在 APP 和其他客户端上更新服务器 IP。</translation>
+    </message>
+    <message>
+        <source>IP settings applied. Please update the server IP to %1 on the APP and other clients.</source>
+        <translation>IP 设置已应用。请在 APP 和其他客户端上将服务器 IP 更新为 %1。</translation>
+    </message>
+    <message>
+        <source>Failed to apply IP settings.</source>
+        <translation>应用 IP 设置失败。</translation>
+    </message>
+</context>
+<context>
     <name>NimbrelUpgradeWidget</name>
     <message>
         <source>Firmware Upgrade</source>
@@ -1470,8 +1901,32 @@ Save changes before leaving?</source>
         <translation>检查项眼睑无效</translation>
     </message>
     <message>
-        <source>Exam media operation is unavailable</source>
-        <translation>检查媒体操作不可用</translation>
+        <source>Exam not found</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>%1 exceeds the %2 upload limit</source>
+        <translation>%1 超过了 %2 的上传限制</translation>
+    </message>
+    <message>
+        <source>No image or video files selected</source>
+        <translation>未选择图片或视频文件</translation>
+    </message>
+    <message>
+        <source>Failed to import media</source>
+        <translation>导入媒体失败</translation>
+    </message>
+    <message>
+        <source>Media export is invalid</source>
+        <translation>媒体导出参数无效</translation>
+    </message>
+    <message>
+        <source>Media file is unavailable</source>
+        <translation>媒体文件不可用</translation>
+    </message>
+    <message>
+        <source>Failed to download media file</source>
+        <translation>下载媒体文件失败</translation>
     </message>
 </context>
 <context>
@@ -1611,6 +2066,17 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ServiceExamUseCases</name>
+    <message>
+        <source>Failed to save media file</source>
+        <translation>保存媒体文件失败</translation>
+    </message>
+    <message>
+        <source>Failed to import media file</source>
+        <translation>导入媒体文件失败</translation>
+    </message>
+</context>
+<context>
     <name>ServiceLoginUseCases</name>
     <message>
         <source>Login data source unavailable</source>
@@ -1694,10 +2160,6 @@ Save changes before leaving?</source>
     <message>
         <source>Favorites</source>
         <translation>收藏夹</translation>
-    </message>
-    <message>
-        <source>Network Settings</source>
-        <translation>网络设置</translation>
     </message>
     <message>
         <source>Report Settings</source>
