@@ -559,6 +559,7 @@ private slots:
         QVERIFY2(!lowerMarks.contains(QStringLiteral("\u25B2")), qPrintable(lowerMarks));
         QVERIFY(page.engine().find(QStringLiteral("G1")));
         QVERIFY(page.engine().allText().contains(QStringLiteral("OD/R  Upper   Grade: 1")));
+        QVERIFY(page.engine().allText().contains(QStringLiteral("OD/R  Lower   Grade: --")));
     }
 
     void reportDateOnLastPageOnly()
