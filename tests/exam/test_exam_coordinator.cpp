@@ -488,10 +488,10 @@ void TestExamCoordinator::tbutReportData()
     });
     QVERIFY2(ok, qPrintable(error));
     QCOMPARE(data.patient.id(), patientId);
-    QCOMPARE(data.leftEyeItems.size(), 1);
-    QCOMPARE(data.leftEyeItems.first().tbut(), qint64(8));
-    QCOMPARE(data.rightEyeItems.size(), 2);
-    QList<qint64> right{data.rightEyeItems.at(0).tbut(), data.rightEyeItems.at(1).tbut()};
+    QCOMPARE(data.osItems.size(), 1);
+    QCOMPARE(data.osItems.first().tbut(), qint64(8));
+    QCOMPARE(data.odItems.size(), 2);
+    QList<qint64> right{data.odItems.at(0).tbut(), data.odItems.at(1).tbut()};
     std::sort(right.begin(), right.end());
     QCOMPARE(right, (QList<qint64>{1, 12}));
 

@@ -4,7 +4,7 @@
 #include "database/entities/ExamEntity.h"
 #include "database/entities/PatientEntity.h"
 #include "exam_views/CommonExamListRecords.h"
-#include "imaging/TbutReportViewData.h"
+#include "imaging/TbutReportPages.h"
 
 #include <QPointer>
 #include <QString>
