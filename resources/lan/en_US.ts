@@ -444,6 +444,106 @@ ID: %2</translation>
     </message>
 </context>
 <context>
+    <name>ExamTbutReport</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Report Setting</source>
+        <translation>Report Setting</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>ExamTbutReportFirstPage</name>
+    <message>
+        <source>Female</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Not Specified</translation>
+    </message>
+    <message>
+        <source>TBUT Progression Report</source>
+        <translation>TBUT Progression Report</translation>
+    </message>
+    <message>
+        <source>TBUT Progression</source>
+        <translation>TBUT Progression</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Examination Date</source>
+        <translation>Examination Date</translation>
+    </message>
+</context>
+<context>
+    <name>ExamTbutReportPage</name>
+    <message>
+        <source>OS(L)</source>
+        <translation>OS(L)</translation>
+    </message>
+    <message>
+        <source>OD(R)</source>
+        <translation>OD(R)</translation>
+    </message>
+    <message>
+        <source>Report date: %1</source>
+        <translation>Report date: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExamTbutReportViewer</name>
+    <message>
+        <source>Generating PDF</source>
+        <translation>Generating PDF</translation>
+    </message>
+    <message>
+        <source>Preparing document for export...</source>
+        <translation>Preparing document for export...</translation>
+    </message>
+    <message>
+        <source>Rendering page %1 of %2...</source>
+        <translation>Rendering page %1 of %2...</translation>
+    </message>
+    <message>
+        <source>PDF generation completed!</source>
+        <translation>PDF generation completed!</translation>
+    </message>
+    <message>
+        <source>PDF generation failed!</source>
+        <translation>PDF generation failed!</translation>
+    </message>
+</context>
+<context>
     <name>EyelidGradePanel</name>
     <message>
         <source>Grade 0 ≈0%</source>
@@ -1531,6 +1631,77 @@ Please try again.</translation>
     </message>
 </context>
 <context>
+    <name>PatientReportPainter</name>
+    <message>
+        <source>Address: %1, %2</source>
+        <translation>Address: %1, %2</translation>
+    </message>
+    <message>
+        <source>Address: %1</source>
+        <translation>Address: %1</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>Tel.: %1    Email: %2</source>
+        <translation>Tel.: %1    Email: %2</translation>
+    </message>
+    <message>
+        <source>Website: %1</source>
+        <translation>Website: %1</translation>
+    </message>
+    <message>
+        <source>Eye Check Report</source>
+        <translation>Eye Check Report</translation>
+    </message>
+    <message>
+        <source>Name: </source>
+        <translation>Name: </translation>
+    </message>
+    <message>
+        <source>Gender:</source>
+        <translation>Gender:</translation>
+    </message>
+    <message>
+        <source>Age:</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>Exam date: </source>
+        <translation>Exam date: </translation>
+    </message>
+    <message>
+        <source>Device:</source>
+        <translation>Device:</translation>
+    </message>
+    <message>
+        <source> (cont.)</source>
+        <translation> (cont.)</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Description:</translation>
+    </message>
+    <message>
+        <source>Report date: %1</source>
+        <translation>Report date: %1</translation>
+    </message>
+    <message>
+        <source>Doctor: %1</source>
+        <translation>Doctor: %1</translation>
+    </message>
+    <message>
+        <source>* Results should be interpreted by a qualified eye care professional.</source>
+        <translation>* Results should be interpreted by a qualified eye care professional.</translation>
+    </message>
+</context>
+<context>
     <name>PatientService</name>
     <message>
         <source>Failed to save patient locally</source>
@@ -1927,6 +2098,18 @@ Save changes before leaving?</translation>
     <message>
         <source>Failed to download media file</source>
         <translation>Failed to download media file</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Image unavailable</source>
+        <translation>Image unavailable</translation>
     </message>
 </context>
 <context>

@@ -444,6 +444,106 @@ ID：%2</translation>
     </message>
 </context>
 <context>
+    <name>ExamTbutReport</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Report Setting</source>
+        <translation>报告设置</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>保存 PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>ExamTbutReportFirstPage</name>
+    <message>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>未指定</translation>
+    </message>
+    <message>
+        <source>TBUT Progression Report</source>
+        <translation>TBUT 变化报告</translation>
+    </message>
+    <message>
+        <source>TBUT Progression</source>
+        <translation>TBUT 变化趋势</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation>年龄</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Examination Date</source>
+        <translation>检查日期</translation>
+    </message>
+</context>
+<context>
+    <name>ExamTbutReportPage</name>
+    <message>
+        <source>OS(L)</source>
+        <translation>左眼(OS)</translation>
+    </message>
+    <message>
+        <source>OD(R)</source>
+        <translation>右眼(OD)</translation>
+    </message>
+    <message>
+        <source>Report date: %1</source>
+        <translation>报告日期：%1</translation>
+    </message>
+</context>
+<context>
+    <name>ExamTbutReportViewer</name>
+    <message>
+        <source>Generating PDF</source>
+        <translation>正在生成 PDF</translation>
+    </message>
+    <message>
+        <source>Preparing document for export...</source>
+        <translation>正在准备导出文档...</translation>
+    </message>
+    <message>
+        <source>Rendering page %1 of %2...</source>
+        <translation>正在渲染第 %1 页，共 %2 页...</translation>
+    </message>
+    <message>
+        <source>PDF generation completed!</source>
+        <translation>PDF 生成完成！</translation>
+    </message>
+    <message>
+        <source>PDF generation failed!</source>
+        <translation>PDF 生成失败！</translation>
+    </message>
+</context>
+<context>
     <name>EyelidGradePanel</name>
     <message>
         <source>Grade 0 ≈0%</source>
@@ -1531,6 +1631,77 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>PatientReportPainter</name>
+    <message>
+        <source>Address: %1, %2</source>
+        <translation>地址：%1, %2</translation>
+    </message>
+    <message>
+        <source>Address: %1</source>
+        <translation>地址：%1</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>地址：</translation>
+    </message>
+    <message>
+        <source>Tel.: %1    Email: %2</source>
+        <translation>电话：%1    邮箱：%2</translation>
+    </message>
+    <message>
+        <source>Website: %1</source>
+        <translation>网站：%1</translation>
+    </message>
+    <message>
+        <source>Eye Check Report</source>
+        <translation>眼部检查报告</translation>
+    </message>
+    <message>
+        <source>Name: </source>
+        <translation>姓名：</translation>
+    </message>
+    <message>
+        <source>Gender:</source>
+        <translation>性别：</translation>
+    </message>
+    <message>
+        <source>Age:</source>
+        <translation>年龄：</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>编号：</translation>
+    </message>
+    <message>
+        <source>Exam date: </source>
+        <translation>检查日期：</translation>
+    </message>
+    <message>
+        <source>Device:</source>
+        <translation>设备：</translation>
+    </message>
+    <message>
+        <source> (cont.)</source>
+        <translation>（续）</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <source>Report date: %1</source>
+        <translation>报告日期：%1</translation>
+    </message>
+    <message>
+        <source>Doctor: %1</source>
+        <translation>医生：%1</translation>
+    </message>
+    <message>
+        <source>* Results should be interpreted by a qualified eye care professional.</source>
+        <translation>* 结果应由合格的眼科专业人员解读。</translation>
+    </message>
+</context>
+<context>
     <name>PatientService</name>
     <message>
         <source>Failed to save patient locally</source>
@@ -1927,6 +2098,18 @@ Save changes before leaving?</source>
     <message>
         <source>Failed to download media file</source>
         <translation>下载媒体文件失败</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <source>Image unavailable</source>
+        <translation>图像不可用</translation>
     </message>
 </context>
 <context>
