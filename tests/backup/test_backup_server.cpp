@@ -13,6 +13,7 @@
 #include "BackupTestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -302,6 +303,49 @@ private slots:
         QVERIFY(patientExists(patient));
     }
 
+    // A backup file from elsewhere whose entries climb out of the folders
+    // they are unpacked into is refused before anything is replaced.
+    void importRefusesClimbingEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("dot dot") << "files/../../../escaped.txt";
+        QTest::newRow("absolute") << "/tmp/escaped.txt";
+        QTest::newRow("unknown top folder") << "escaped.txt";
+    }
+
+    void importRefusesClimbingEntries()
+    {
+        QFETCH(QString, entry);
+        const QString crafted = m_dir.filePath("crafted.qrdb");
+        QFile::remove(crafted);
+        int error = 0;
+        zip_t* archive = zip_open(QFile::encodeName(crafted).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        QVERIFY(archive);
+        static const char database[] = "not really a database";
+        static const char payload[] = "should never land";
+        QVERIFY(zip_file_add(archive, "database.sqlite", zip_source_buffer(archive, database, sizeof database, 0), 0) >= 0);
+        QVERIFY(zip_file_add(archive, entry.toUtf8().constData(), zip_source_buffer(archive, payload, sizeof payload, 0), 0) >= 0);
+        QCOMPARE(zip_close(archive), 0);
+
+        const qint64 patient = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+        Answer<BackupUploadResult> uploaded;
+        m_source.uploadImportFile(crafted, {}, uploaded.callback());
+        QVERIFY(uploaded.wait(30000));
+        QVERIFY2(uploaded.result().success, qPrintable(uploaded.result().errorMessage));
+        Answer<BackupTaskResult> started;
+        m_source.startFileImport(uploaded.result().value.fileId, started.callback());
+        QVERIFY(started.wait());
+        QVERIFY(started.result().success);
+        const BackupTaskProgress done = followTask(m_source, started.result().value.taskId);
+        QCOMPARE(done.status, QStringLiteral("failed"));
+        QCOMPARE(done.messageCode, QStringLiteral("import.failedArchive"));
+        QVERIFY(patientExists(patient));
+        QDirIterator it(QFileInfo(m_server.folder()).absolutePath(), {"escaped.txt"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        QVERIFY(!it.hasNext());
+        QVERIFY(!QFileInfo::exists("/tmp/escaped.txt"));
+    }
+
     void uploadResumesAfterRestart()
     {
         QByteArray content;
@@ -376,6 +420,26 @@ private slots:
         QTEST(done.status, "status");
         QTEST(done.messageCode, "code");
         QTEST(patientExists(later), "laterPatientKept");
+    }
+
+    // The backup downloaded earlier goes back up as a file and is imported:
+    // what was made after it is gone.
+    void importOfDownloadedBackup()
+    {
+        const QString file = m_dir.filePath("server-backup.qrdb");
+        QVERIFY(QFileInfo(file).size() > 0);
+        const qint64 later = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+        Answer<BackupUploadResult> uploaded;
+        m_source.uploadImportFile(file, {}, uploaded.callback());
+        QVERIFY(uploaded.wait(30000));
+        QVERIFY2(uploaded.result().success, qPrintable(uploaded.result().errorMessage));
+        Answer<BackupTaskResult> started;
+        m_source.startFileImport(uploaded.result().value.fileId, started.callback());
+        QVERIFY(started.wait());
+        QVERIFY(started.result().success);
+        const BackupTaskProgress done = followTask(m_source, started.result().value.taskId);
+        QCOMPARE(done.status, QStringLiteral("completed"));
+        QVERIFY(!patientExists(later));
     }
 
     void archiveOpensWithItsPasswordOnly()
