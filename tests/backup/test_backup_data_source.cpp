@@ -60,6 +60,21 @@ private slots:
         RequestSessionContext::setDatabaseGenerationSource({});
     }
 
+    // The records that travel in queued signals are known by these names.
+    void recordsRegistered()
+    {
+        registerBackupMetaTypes();
+        for (const char* name : {"BackupSettingsData", "ArchivePreviewData", "ArchiveExportParams", "ArchiveExportResult"})
+            QVERIFY2(QMetaType::fromName(name).isValid(), name);
+        const BackupSettingsData defaults;
+        QCOMPARE(defaults.autoBackupEnabled, true);
+        QCOMPARE(defaults.fullBackupInterval, 168);
+        QCOMPARE(defaults.incrementalBackupInterval, 1);
+        const ArchiveExportParams params;
+        QVERIFY(params.includeVideos && params.cleanupAfterSuccess);
+        QCOMPARE(params.months, 3);
+    }
+
     void listBackupsAsksOneBasedPage()
     {
         m_server.setHandler([](const RecordedRequest&) {

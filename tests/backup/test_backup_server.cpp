@@ -231,6 +231,18 @@ private slots:
         QCOMPARE(readFile(target), before);
     }
 
+    void verifyPasswordOfSignedInUser()
+    {
+        Answer<UseCaseVoid> right;
+        m_source.verifyPassword(m_server.adminPassword(), right.callback());
+        QVERIFY(right.wait());
+        QVERIFY2(right.result().success, qPrintable(right.result().errorMessage));
+        Answer<UseCaseVoid> wrong;
+        m_source.verifyPassword(QStringLiteral("not-the-password"), wrong.callback());
+        QVERIFY(wrong.wait());
+        QVERIFY(!wrong.result().success);
+    }
+
     void administratorsOnly()
     {
         const QString password = QStringLiteral("doctor-pass-1");
