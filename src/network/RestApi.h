@@ -170,7 +170,9 @@ RestRequest* startArchiveExport(const QString& password, bool includeVideos, boo
 RestRequest* listArchiveExports(qint32 page, qint32 limit);
 RestRequest* getArchiveExportProgress(const QString& exportId);
 RestRequest* downloadArchiveExport(const QString& exportId, const QString& localSavePath);
-RestRequest* startDataImport(qint64 sourceId, const QString& sourceType);
+// A time-out above 0 replaces the builder's default for this call (it has to
+// be set before the call is sent).
+RestRequest* startDataImport(qint64 sourceId, const QString& sourceType, int timeoutMs = 0);
 RestRequest* getTaskProgress(const QString& taskId);
 
 // ---- Device bindings ----------------------------------------------------------

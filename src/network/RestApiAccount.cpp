@@ -275,9 +275,11 @@ RestRequest* downloadArchiveExport(const QString& exportId, const QString& local
     return download(textPath("api/v1/admin/system/archive-export/%1/download", exportId), localSavePath);
 }
 
-RestRequest* startDataImport(qint64 sourceId, const QString& sourceType)
+RestRequest* startDataImport(qint64 sourceId, const QString& sourceType, int timeoutMs)
 {
     RestRequest* request = newRequest();
+    if (timeoutMs > 0)
+        request->setTimeout(timeoutMs);
     const QJsonObject body{{QStringLiteral("isIncremental"), false},
                            {QStringLiteral("sourceType"), sourceType},
                            {QStringLiteral("sourceId"), sourceId}};

@@ -443,7 +443,7 @@ void TestRestApiServer::systemCalls()
     const Outcome configs = await(RestApi::getSystemConfigs());
     EXPECT_OK(configs);
     QMap<QString, QString> stored;
-    const QJsonArray entries = configs.data().value(QStringLiteral("configs")).toArray();
+    const QJsonArray entries = configs.object.value(QStringLiteral("data")).toArray();
     for (const QJsonValue& entry : entries)
         stored.insert(entry.toObject().value(QStringLiteral("key")).toString(),
                       entry.toObject().value(QStringLiteral("value")).toString());

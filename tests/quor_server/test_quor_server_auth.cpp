@@ -376,17 +376,22 @@ private slots:
         ServerClient client = admin();
         const HttpResult before = client.get("api/v1/admin/system/configs");
         QCOMPARE(before.code(), 200);
-        QCOMPARE(before.data().value("configs").toArray().size(), 4);
+        QCOMPARE(before.json.value("data").toArray().size(), 4);
         const QJsonArray changes = {QJsonObject{{"key", "auto_backup_enabled"}, {"value", "true"}},
                                     QJsonObject{{"key", "full_backup_interval"}, {"value", "24"}},
-                                    QJsonObject{{"key", "backup_storage_path"}, {"value", "  /backups  "}}};
+                                    QJsonObject{{"key", "backup_storage_path"}, {"value", "  backups  "}}};
         QCOMPARE(client.put("api/v1/admin/system/configs", {{"configs", changes}}).code(), 200);
         QMap<QString, QString> values;
-        for (const QJsonValue& entry : client.get("api/v1/admin/system/configs").data().value("configs").toArray())
+        for (const QJsonValue& entry : client.get("api/v1/admin/system/configs").json.value("data").toArray())
             values.insert(entry.toObject().value("key").toString(), entry.toObject().value("value").toString());
         QCOMPARE(values.value("auto_backup_enabled"), QString("true"));
         QCOMPARE(values.value("full_backup_interval"), QString("24"));
-        QCOMPARE(values.value("backup_storage_path"), QString("/backups"));
+        QCOMPARE(values.value("backup_storage_path"), QString("backups"));
+        // Backups are written into that folder: it may not leave the storage root.
+        for (const char* outside : {"/tmp", "../elsewhere", "backups/../../x", "/"}) {
+            const QJsonArray escape = {QJsonObject{{"key", "backup_storage_path"}, {"value", outside}}};
+            QCOMPARE(client.put("api/v1/admin/system/configs", {{"configs", escape}}).code(), 400);
+        }
         const QJsonArray bad = {QJsonObject{{"key", "full_backup_interval"}, {"value", "soon"}}};
         QCOMPARE(client.put("api/v1/admin/system/configs", {{"configs", bad}}).code(), 400);
         const QJsonArray unknown = {QJsonObject{{"key", "rm_rf"}, {"value", "1"}}};

@@ -3,7 +3,9 @@
 #include "quor_server/ApiRouter.h"
 #include "quor_server/MediaApi.h"
 #include "quor_server/ServerContext.h"
+#include "quor_server/ServerConfig.h"
 #include "quor_server/ServerDatabase.h"
+#include "quor_server/StoragePaths.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -51,7 +53,7 @@ QJsonArray configList(ServerDatabase& db)
     return configs;
 }
 
-QString validateConfig(const QString& key, const QString& value)
+QString validateConfig(const QString& key, const QString& value, const ServerConfig& config)
 {
     if (key == QLatin1String("auto_backup_enabled")) {
         if (value != QLatin1String("true") && value != QLatin1String("false"))
@@ -64,6 +66,10 @@ QString validateConfig(const QString& key, const QString& value)
     } else if (key == QLatin1String("backup_storage_path")) {
         if (value.size() > 1000)
             return QStringLiteral("backup_storage_path is too long");
+        // Backups are written there: the folder must lie inside the
+        // server's storage root.
+        if (!value.isEmpty() && StoragePaths{config.rootPath}.resolveSetting(value).isEmpty())
+            return QStringLiteral("backup_storage_path must be a folder inside the server's storage root");
     } else {
         return QStringLiteral("Unknown setting '%1'").arg(key);
     }
@@ -114,16 +120,14 @@ void registerSystemRoutes(ApiRouter& router, ServerContext& context)
 
     RouteOptions admin;
     admin.adminOnly = true;
-    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/configs"), admin, [&db](const ApiRequest&) {
-        QJsonObject data;
-        data.insert(QStringLiteral("configs"), configList(db));
-        return ApiResponse::ok(data);
-    });
+    // The settings travel as the array of {"key", "value"} itself.
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/configs"), admin,
+               [&db](const ApiRequest&) { return ApiResponse::ok(configList(db)); });
 
     RouteOptions adminJson = admin;
     adminJson.body = BodyKind::Json;
     router.add(QStringLiteral("PUT"), QStringLiteral("api/v1/admin/system/configs"), adminJson,
-               [&db](const ApiRequest& request) {
+               [&db, &context](const ApiRequest& request) {
                    const QJsonValue list = request.json.value(QStringLiteral("configs"));
                    if (!list.isArray())
                        return errors::badRequest(QStringLiteral("Field 'configs' must be an array"));
@@ -136,16 +140,14 @@ void registerSystemRoutes(ApiRouter& router, ServerContext& context)
                                QStringLiteral("Every entry of 'configs' needs a string 'key' and 'value'"));
                        const QString key = item.value(QStringLiteral("key")).toString();
                        const QString value = item.value(QStringLiteral("value")).toString().trimmed();
-                       const QString problem = validateConfig(key, value);
+                       const QString problem = validateConfig(key, value, context.config);
                        if (!problem.isEmpty())
                            return errors::badRequest(problem);
                        changes.append({key, value});
                    }
                    for (const auto& change : std::as_const(changes))
                        db.setMeta(QStringLiteral("config.") + change.first, change.second);
-                   QJsonObject data;
-                   data.insert(QStringLiteral("configs"), configList(db));
-                   return ApiResponse::ok(data);
+                   return ApiResponse::ok(configList(db));
                });
 }
 

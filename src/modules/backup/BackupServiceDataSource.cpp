@@ -1,0 +1,820 @@
+#include "modules/backup/BackupServiceDataSource.h"
+
+#include "app/DateTimeText.h"
+#include "network/RestApi.h"
+#include "network/RestBuilder.h"
+#include "network/RestRequest.h"
+#include "network/RestResponse.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+void registerBackupMetaTypes()
+{
+    qRegisterMetaType<BackupSettingsData>("BackupSettingsData");
+    qRegisterMetaType<ArchivePreviewData>("ArchivePreviewData");
+    qRegisterMetaType<ArchiveExportParams>("ArchiveExportParams");
+    qRegisterMetaType<ArchiveExportResult>("ArchiveExportResult");
+}
+
+namespace {
+
+constexpr qint64 kHashBlockBytes = 8388608;  // 8 MiB
+constexpr qint64 kMaxChunkBytes = 67108864;  // 64 MiB
+constexpr int kImportStartTimeoutMs = 120000;
+constexpr int kUploadTransferTimeoutMs = 300000;
+
+template <typename T>
+using Callback = BackupDataSource::Callback<T>;
+
+template <typename T>
+void report(const Callback<T>& callback, const UseCaseResult<T>& result)
+{
+    if (callback)
+        callback(result);
+}
+
+// A JSON number or numeric text as a 64-bit integer; 0 otherwise.
+qint64 readInt64(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return qint64(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        return ok ? number : 0;
+    }
+    return 0;
+}
+
+QString text(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+int integer(const QJsonObject& object, const char* key, int fallback = 0)
+{
+    return object.value(QLatin1String(key)).toInt(fallback);
+}
+
+// The shared call pattern: the success reply is read when its "code" says
+// success, otherwise it fails with its "message"; a transport failure fails
+// with the client's message. Exactly one of the handlers calls back, then
+// the request is released. The context check of the request is not asked:
+// nothing here writes to the cache.
+template <typename T, typename Reader>
+void attach(RestRequest* request, Callback<T> callback, Reader reader)
+{
+    if (!request) {
+        report(callback, UseCaseResult<T>::fail(QString()));
+        return;
+    }
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(request, &RestRequest::success, request,
+                     [request, done, callback, reader](const QJsonDocument& document) {
+                         if (*done)
+                             return;
+                         *done = true;
+                         const QJsonObject reply = document.object();
+                         if (isApiSuccess(reply))
+                             report(callback, UseCaseResult<T>::ok(reader(reply.value(QStringLiteral("data")))));
+                         else
+                             report(callback, UseCaseResult<T>::fail(
+                                                  reply.value(QStringLiteral("message")).toString()));
+                         request->deleteLater();
+                     });
+    QObject::connect(request, &RestRequest::failed, request,
+                     [request, done, callback](int, const QString& message) {
+                         if (*done)
+                             return;
+                         *done = true;
+                         report(callback, UseCaseResult<T>::fail(message));
+                         request->deleteLater();
+                     });
+}
+
+QJsonDocument emptyDocument()
+{
+    return QJsonDocument();
+}
+
+}  // namespace
+
+// ---- Backups, settings, tasks -----------------------------------------------
+
+void BackupServiceDataSource::listBackups(int page, int limit, Callback<BackupListData> callback)
+{
+    attach<BackupListData>(RestApi::listBackups(page + 1, limit), std::move(callback), [page](const QJsonValue& value) {
+        const QJsonObject data = value.toObject();
+        BackupListData list;
+        list.page = page;
+        const QJsonObject pagination = data.value(QStringLiteral("pagination")).toObject();
+        list.totalPages = integer(pagination, "totalPages");
+        list.total = integer(pagination, "total");
+        const QJsonArray items = data.value(QStringLiteral("items")).toArray();
+        for (const QJsonValue& entry : items) {
+            const QJsonObject object = entry.toObject();
+            BackupListItem item;
+            item.id = integer(object, "id");
+            item.filePath = text(object, "filePath");
+            item.description = text(object, "description");
+            item.fileSize = readInt64(object.value(QStringLiteral("fileSize")));
+            item.sha256 = text(object, "sha256");
+            item.fullBackup = object.value(QStringLiteral("fullBackup")).toBool(false);
+            item.status = text(object, "status");
+            item.createdAt = parseDateTimeText(text(object, "createdAt"));
+            item.completedAt = parseDateTimeText(text(object, "completedAt"));
+            item.createdBy = integer(object, "createdBy");
+            list.items.append(item);
+        }
+        return list;
+    });
+}
+
+void BackupServiceDataSource::loadBackupSettings(Callback<BackupSettingsData> callback)
+{
+    attach<BackupSettingsData>(RestApi::getSystemConfigs(), std::move(callback), [](const QJsonValue& value) {
+        BackupSettingsData settings;
+        for (const QJsonValue& entry : value.toArray()) {
+            const QJsonObject item = entry.toObject();
+            const QString key = text(item, "key");
+            const QString setting = text(item, "value");
+            if (key == QLatin1String("auto_backup_enabled"))
+                settings.autoBackupEnabled = setting.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            else if (key == QLatin1String("full_backup_interval"))
+                settings.fullBackupInterval = setting.toInt();
+            else if (key == QLatin1String("incremental_backup_interval"))
+                settings.incrementalBackupInterval = setting.toInt();
+            else if (key == QLatin1String("backup_storage_path"))
+                settings.backupStoragePath = setting;
+        }
+        return settings;
+    });
+}
+
+void BackupServiceDataSource::saveBackupSettings(const BackupSettingsData& settings, Callback<UseCaseVoid> callback)
+{
+    attach<UseCaseVoid>(RestApi::updateSystemConfigs(settings.autoBackupEnabled, settings.fullBackupInterval,
+                                                     settings.incrementalBackupInterval,
+                                                     settings.backupStoragePath.trimmed()),
+                        std::move(callback), [](const QJsonValue&) { return UseCaseVoid{}; });
+}
+
+void BackupServiceDataSource::startFileImport(qint64 fileId, Callback<BackupTaskResult> callback)
+{
+    attach<BackupTaskResult>(RestApi::startDataImport(fileId, QStringLiteral("file"), kImportStartTimeoutMs),
+                             std::move(callback), [](const QJsonValue& value) {
+                                 const QJsonObject data = value.toObject();
+                                 BackupTaskResult result;
+                                 result.taskId = text(data, "taskId");
+                                 result.id = readInt64(data.value(QStringLiteral("id")));
+                                 return result;
+                             });
+}
+
+void BackupServiceDataSource::restoreBackup(int backupId, Callback<BackupTaskResult> callback)
+{
+    attach<BackupTaskResult>(RestApi::startDataImport(qint64(backupId), QStringLiteral("backup"),
+                                                      kImportStartTimeoutMs),
+                             std::move(callback), [](const QJsonValue& value) {
+                                 BackupTaskResult result;
+                                 result.taskId = text(value.toObject(), "taskId");
+                                 return result;
+                             });
+}
+
+void BackupServiceDataSource::getTaskProgress(const QString& taskId, Callback<BackupTaskProgress> callback)
+{
+    attach<BackupTaskProgress>(RestApi::getTaskProgress(taskId), std::move(callback), [](const QJsonValue& value) {
+        const QJsonObject data = value.toObject();
+        BackupTaskProgress progress;
+        progress.status = text(data, "status");
+        progress.progress = integer(data, "progress");
+        progress.message = text(data, "message");
+        progress.phase = text(data, "phase");
+        progress.messageCode = text(data, "messageCode");
+        progress.adjustedRows = integer(data, "adjustedRows");
+        progress.targetCleared = data.value(QStringLiteral("targetCleared")).toBool(false);
+        return progress;
+    });
+}
+
+void BackupServiceDataSource::createBackup(const QString& description, Callback<BackupTaskResult> callback)
+{
+    attach<BackupTaskResult>(RestApi::createBackup(description, true), std::move(callback),
+                             [](const QJsonValue& value) {
+                                 const QJsonObject data = value.toObject();
+                                 BackupTaskResult result;
+                                 result.taskId = text(data, "taskId");
+                                 result.id = readInt64(data.value(QStringLiteral("id")));
+                                 return result;
+                             });
+}
+
+void BackupServiceDataSource::verifyPassword(const QString& password, Callback<UseCaseVoid> callback)
+{
+    attach<UseCaseVoid>(RestApi::verifyPassword(password), std::move(callback),
+                        [](const QJsonValue&) { return UseCaseVoid{}; });
+}
+
+// ---- Archives ---------------------------------------------------------------
+
+void BackupServiceDataSource::startArchive(const ArchiveExportParams& params, Callback<ArchiveExportResult> callback)
+{
+    RestRequest* request = RestApi::startArchiveExport(params.password, params.includeVideos,
+                                                       params.cleanupAfterSuccess, params.months, params.startDate,
+                                                       params.endDate, params.cutoffDate, params.previewToken);
+    attach<ArchiveExportResult>(request, std::move(callback), [](const QJsonValue& value) {
+        const QJsonObject data = value.toObject();
+        ArchiveExportResult result;
+        result.taskId = text(data, "taskId");
+        result.status = text(data, "status");
+        result.message = text(data, "message");
+        result.filePath = text(data, "filePath");
+        result.fileName = text(data, "fileName");
+        result.fileSize = readInt64(data.value(QStringLiteral("fileSize")));
+        result.examsArchived = integer(data, "examsArchived");
+        result.mediaArchived = integer(data, "mediaArchived");
+        result.patientsKept = integer(data, "patientsKept");
+        result.filesDeleted = integer(data, "filesDeleted");
+        return result;
+    });
+}
+
+void BackupServiceDataSource::listArchiveHistory(int page, int limit, Callback<ArchiveHistoryData> callback)
+{
+    attach<ArchiveHistoryData>(
+        RestApi::listArchiveExports(page + 1, limit), std::move(callback), [page](const QJsonValue& value) {
+            const QJsonObject data = value.toObject();
+            ArchiveHistoryData history;
+            history.page = page;
+            history.totalPages =
+                qMax(1, data.value(QStringLiteral("pagination")).toObject().value(QStringLiteral("totalPages")).toInt(1));
+            for (const QJsonValue& entry : data.value(QStringLiteral("items")).toArray()) {
+                const QJsonObject object = entry.toObject();
+                ArchiveHistoryItem item;
+                item.taskId = text(object, "taskId");
+                const QDateTime completed = parseDateTimeText(text(object, "completedAt"));
+                const QDateTime time = completed.isValid() ? completed : parseDateTimeText(text(object, "createdAt"));
+                if (time.isValid())
+                    item.timeText = time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                item.months = integer(object, "months");
+                item.rangeText = archiveRangeText(text(object, "startDate"), text(object, "endDate"), item.months);
+                item.examsArchived = integer(object, "examsArchived");
+                item.fileName = text(object, "fileName");
+                item.password = text(object, "password");
+                item.fileSize = readInt64(object.value(QStringLiteral("fileSize")));
+                item.status = text(object, "status");
+                history.items.append(item);
+            }
+            return history;
+        });
+}
+
+void BackupServiceDataSource::previewArchive(int months, bool includeVideos, Callback<ArchivePreviewData> callback)
+{
+    attach<ArchivePreviewData>(RestApi::previewArchiveExport(months, includeVideos), std::move(callback),
+                               [](const QJsonValue& value) {
+                                   const QJsonObject data = value.toObject();
+                                   ArchivePreviewData preview;
+                                   preview.months = integer(data, "months");
+                                   preview.startDate = text(data, "startDate").left(10);
+                                   preview.endDate = text(data, "endDate").left(10);
+                                   preview.cutoffDate = text(data, "cutoffDate").left(10);
+                                   preview.previewToken = text(data, "previewToken");
+                                   preview.examCount = integer(data, "examCount");
+                                   preview.imageCount = integer(data, "imageCount");
+                                   preview.videoCount = integer(data, "videoCount");
+                                   preview.estimatedSizeBytes = readInt64(data.value(QStringLiteral("estimatedSizeBytes")));
+                                   preview.suggestedFileName = text(data, "suggestedFileName");
+                                   return preview;
+                               });
+}
+
+void BackupServiceDataSource::getArchiveProgress(const QString& taskId, Callback<ArchiveTaskProgress> callback)
+{
+    attach<ArchiveTaskProgress>(RestApi::getArchiveExportProgress(taskId), std::move(callback),
+                                [](const QJsonValue& value) {
+                                    const QJsonObject data = value.toObject();
+                                    ArchiveTaskProgress progress;
+                                    progress.status = text(data, "status");
+                                    progress.progress = integer(data, "progress");
+                                    progress.message = text(data, "message");
+                                    progress.fileName = text(data, "fileName");
+                                    progress.fileSize = readInt64(data.value(QStringLiteral("fileSize")));
+                                    progress.examsArchived = integer(data, "examsArchived");
+                                    progress.mediaArchived = integer(data, "mediaArchived");
+                                    progress.patientsKept = integer(data, "patientsKept");
+                                    progress.filesDeleted = integer(data, "filesDeleted");
+                                    return progress;
+                                });
+}
+
+QString BackupServiceDataSource::archiveRangeText(const QString& startDate, const QString& endDate, int months)
+{
+    if (!startDate.isEmpty() && !endDate.isEmpty()) {
+        if (months < 1)
+            return QStringLiteral("%1 - %2").arg(startDate, endDate);
+        return tr("%1 months: %2 - %3").arg(QString::number(months), startDate, endDate);
+    }
+    if (startDate.isEmpty() && !endDate.isEmpty())
+        return tr("Before %1").arg(endDate);
+    return QStringLiteral("-");
+}
+
+// ---- Downloads ----------------------------------------------------------------
+
+namespace {
+
+using HeaderPairs = BackupServiceDataSource::HeaderPairs;
+using Finisher = void (*)(const QString&, const HeaderPairs&, const QString&, const Callback<BackupDownloadResult>&);
+
+void runDownload(RestRequest* request, const QString& partPath, const QString& targetPath,
+                 BackupDataSource::ProgressCallback progress, Callback<BackupDownloadResult> callback,
+                 Finisher finish)
+{
+    if (!request) {
+        QFile::remove(partPath);
+        report(callback, UseCaseResult<BackupDownloadResult>::fail(QString()));
+        return;
+    }
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(request, &RestRequest::downloadProgress, request, [progress](qint64 received, qint64 total) {
+        if (progress && total > 0)
+            progress(int(double(received) * 100.0 / double(total)));
+    });
+    QObject::connect(request, &RestRequest::downloadFinished, request,
+                     [request, done, targetPath, callback, finish](const QString& localFile,
+                                                                  const RestRequest::TextPairs& headers) {
+                         if (*done)
+                             return;
+                         *done = true;
+                         finish(localFile, headers, targetPath, callback);
+                         request->deleteLater();
+                     });
+    QObject::connect(request, &RestRequest::downloadFailed, request,
+                     [request, done, partPath, callback](int, const QString& message) {
+                         if (*done)
+                             return;
+                         *done = true;
+                         QFile::remove(partPath);
+                         report(callback, UseCaseResult<BackupDownloadResult>::fail(message));
+                         request->deleteLater();
+                     });
+}
+
+}  // namespace
+
+void BackupServiceDataSource::downloadBackup(const QString& backupId, const QString& targetPath,
+                                             ProgressCallback progress, Callback<BackupDownloadResult> callback)
+{
+    const QString partPath = targetPath + QStringLiteral(".part");
+    QFile::remove(partPath);
+    runDownload(RestApi::downloadBackup(backupId, partPath), partPath, targetPath, std::move(progress),
+                std::move(callback), &BackupServiceDataSource::finishBackupDownload);
+}
+
+void BackupServiceDataSource::downloadArchive(const QString& taskId, const QString& targetPath,
+                                              ProgressCallback progress, Callback<BackupDownloadResult> callback)
+{
+    const QString partPath = targetPath + QStringLiteral(".part");
+    QFile::remove(partPath);
+    runDownload(RestApi::downloadArchiveExport(taskId, partPath), partPath, targetPath, std::move(progress),
+                std::move(callback), &BackupServiceDataSource::finishArchiveDownload);
+}
+
+void BackupServiceDataSource::finishBackupDownload(const QString& localFile, const HeaderPairs& headers,
+                                                   const QString& targetPath,
+                                                   const Callback<BackupDownloadResult>& callback)
+{
+    using Result = UseCaseResult<BackupDownloadResult>;
+    const QFileInfo info(localFile);
+    if (!info.exists() || info.size() <= 0) {
+        QFile::remove(localFile);
+        report(callback, Result::fail(tr("Downloaded database backup is empty.")));
+        return;
+    }
+    qint64 expectedSize = -1;
+    QString digest;
+    QString disposition;
+    bool haveDisposition = false;
+    for (const auto& header : headers) {
+        if (header.first.compare(QLatin1String("X-Backup-Size"), Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const qint64 size = header.second.trimmed().toLongLong(&ok);
+            if (ok)
+                expectedSize = size;
+        } else if (header.first.compare(QLatin1String("X-Backup-SHA256"), Qt::CaseInsensitive) == 0) {
+            digest = header.second.trimmed();
+        } else if (!haveDisposition
+                   && header.first.compare(QLatin1String("Content-Disposition"), Qt::CaseInsensitive) == 0) {
+            disposition = header.second;
+            haveDisposition = true;
+        }
+    }
+    if (digest.startsWith(QLatin1String("sha256:"), Qt::CaseInsensitive))
+        digest.remove(0, 7);
+    if (expectedSize <= 0 || info.size() != expectedSize || !verifyDownloadedFile(localFile, expectedSize, digest)) {
+        QFile::remove(localFile);
+        report(callback, Result::fail(tr("Database backup verification failed; the incomplete file was discarded.")));
+        return;
+    }
+    if (QFileInfo::exists(targetPath)) {
+        QFile::remove(localFile);
+        report(callback, Result::fail(tr("The selected backup target already exists.")));
+        return;
+    }
+    if (!QFile::rename(localFile, targetPath)) {
+        QFile::remove(localFile);
+        report(callback, Result::fail(tr("Unable to save database backup to the selected directory.")));
+        return;
+    }
+    BackupDownloadResult result;
+    result.filePath = targetPath;
+    result.fileName = haveDisposition ? fileNameFromContentDisposition(disposition) : QString();
+    report(callback, Result::ok(result));
+}
+
+void BackupServiceDataSource::finishArchiveDownload(const QString& localFile, const HeaderPairs& headers,
+                                                    const QString& targetPath,
+                                                    const Callback<BackupDownloadResult>& callback)
+{
+    using Result = UseCaseResult<BackupDownloadResult>;
+    qint64 expectedSize = -1;
+    QString digest;
+    for (const auto& header : headers) {
+        if (header.first.compare(QLatin1String("X-Archive-Size"), Qt::CaseInsensitive) == 0)
+            expectedSize = header.second.trimmed().toLongLong();
+        else if (header.first.compare(QLatin1String("X-Archive-SHA256"), Qt::CaseInsensitive) == 0)
+            digest = header.second.trimmed();
+    }
+    if (!verifyDownloadedFile(localFile, expectedSize, digest)) {
+        QFile::remove(localFile);
+        report(callback, Result::fail(tr("Archive verification failed. Please retry the download from archive history.")));
+        return;
+    }
+    if (QFileInfo::exists(targetPath)) {
+        QFile::remove(localFile);
+        report(callback, Result::fail(tr("The selected archive target already exists.")));
+        return;
+    }
+    if (!QFile::rename(localFile, targetPath)) {
+        QFile::remove(localFile);
+        report(callback, Result::fail(tr("Unable to save archive file to the selected directory.")));
+        return;
+    }
+    BackupDownloadResult result;
+    result.filePath = targetPath;
+    result.fileName = QFileInfo(targetPath).fileName();
+    report(callback, Result::ok(result));
+}
+
+bool BackupServiceDataSource::verifyDownloadedFile(const QString& path, qint64 expectedSize,
+                                                   const QString& expectedDigest)
+{
+    if (expectedSize <= 0 || expectedDigest.size() != 64)
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile() || info.size() != expectedSize)
+        return false;
+    const QString actual = computeFileSha256(path);
+    return !actual.isEmpty() && actual.compare(expectedDigest, Qt::CaseInsensitive) == 0;
+}
+
+QString BackupServiceDataSource::computeFileSha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(kHashBlockBytes);
+        if (block.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                return QString();
+            break;
+        }
+        hash.addData(block);
+    }
+    if (file.error() != QFileDevice::NoError)
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+namespace {
+
+// The parameters of a header value, split at ";" outside quoted strings.
+// Names are lower case; quoted values are unescaped; a value that was quoted
+// is marked so.
+struct DispositionParameter
+{
+    QString name;
+    QString value;
+};
+
+QList<DispositionParameter> dispositionParameters(const QString& value)
+{
+    QList<DispositionParameter> parameters;
+    int i = value.indexOf(QLatin1Char(';'));
+    if (i < 0)
+        return parameters;
+    const int n = value.size();
+    while (i < n) {
+        ++i;  // past ';'
+        while (i < n && value.at(i).isSpace())
+            ++i;
+        const int nameStart = i;
+        while (i < n && value.at(i) != QLatin1Char('=') && value.at(i) != QLatin1Char(';'))
+            ++i;
+        const QString name = value.mid(nameStart, i - nameStart).trimmed().toLower();
+        QString parameterValue;
+        bool hasValue = false;
+        if (i < n && value.at(i) == QLatin1Char('=')) {
+            hasValue = true;
+            ++i;
+            while (i < n && value.at(i).isSpace())
+                ++i;
+            if (i < n && value.at(i) == QLatin1Char('"')) {
+                ++i;
+                while (i < n && value.at(i) != QLatin1Char('"')) {
+                    if (value.at(i) == QLatin1Char('\\') && i + 1 < n)
+                        ++i;
+                    parameterValue.append(value.at(i));
+                    ++i;
+                }
+                if (i < n)
+                    ++i;  // closing quote
+                while (i < n && value.at(i) != QLatin1Char(';'))
+                    ++i;
+            } else {
+                const int valueStart = i;
+                while (i < n && value.at(i) != QLatin1Char(';'))
+                    ++i;
+                parameterValue = value.mid(valueStart, i - valueStart).trimmed();
+            }
+        }
+        if (hasValue && !name.isEmpty())
+            parameters.append({name, parameterValue});
+    }
+    return parameters;
+}
+
+// The RFC 5987 form charset'language'percent-encoded; UTF-8 and ISO-8859-1
+// are understood, anything else gives no name.
+QString decodeExtendedValue(const QString& value)
+{
+    const int first = value.indexOf(QLatin1Char('\''));
+    const int second = first < 0 ? -1 : value.indexOf(QLatin1Char('\''), first + 1);
+    if (second < 0)
+        return QString();
+    const QString charset = value.left(first).toLower();
+    const QByteArray bytes = QByteArray::fromPercentEncoding(value.mid(second + 1).toLatin1());
+    if (charset == QLatin1String("utf-8"))
+        return QString::fromUtf8(bytes);
+    if (charset == QLatin1String("iso-8859-1"))
+        return QString::fromLatin1(bytes);
+    return QString();
+}
+
+QString safeNameComponent(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return QString();
+    }
+    return name;
+}
+
+}  // namespace
+
+QString BackupServiceDataSource::fileNameFromContentDisposition(const QString& value)
+{
+    QString plain;
+    bool havePlain = false;
+    for (const DispositionParameter& parameter : dispositionParameters(value)) {
+        if (parameter.name == QLatin1String("filename*")) {
+            const QString decoded = decodeExtendedValue(parameter.value);
+            if (!decoded.isEmpty())
+                return safeNameComponent(decoded);
+        } else if (parameter.name == QLatin1String("filename") && !havePlain) {
+            plain = parameter.value;
+            havePlain = true;
+        }
+    }
+    return safeNameComponent(plain);
+}
+
+// ---- Import upload ------------------------------------------------------------
+
+namespace {
+
+QString uploadErrorText(const QJsonObject& reply, const QString& fallback)
+{
+    const QString chinese = reply.value(QStringLiteral("messageCn")).toString();
+    if (!chinese.isEmpty())
+        return chinese;
+    const QString message = reply.value(QStringLiteral("message")).toString();
+    return message.isEmpty() ? fallback : message;
+}
+
+// One upload, kept alive by the handlers that wait on it.
+class ImportUploadState : public std::enable_shared_from_this<ImportUploadState>
+{
+public:
+    QString filePath;
+    QString sha256;
+    QString sessionId;
+    qint64 fileSize = 0;
+    qint64 chunkSize = 0;
+    qint64 uploadedBytes = 0;
+    BackupDataSource::ProgressCallback progressCallback;
+    Callback<BackupUploadResult> completionCallback;
+    bool finished = false;
+
+    void createSession();
+    void uploadNextChunk();
+    void complete();
+    void fail(const QString& message);
+
+private:
+    // Sends through a fresh request; `onReply` gets the reply object of a
+    // transport success, a transport failure fails the upload.
+    template <typename Send>
+    void send(int timeoutMs, Send sendCall, std::function<void(const QJsonObject&)> onReply);
+    void progress(int percent)
+    {
+        if (progressCallback)
+            progressCallback(percent);
+    }
+};
+
+template <typename Send>
+void ImportUploadState::send(int timeoutMs, Send sendCall, std::function<void(const QJsonObject&)> onReply)
+{
+    RestRequest* request = RestBuilder::instance().createRequest();
+    if (timeoutMs > 0)
+        request->setTimeout(timeoutMs);
+    auto self = shared_from_this();
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(request, &RestRequest::success, request,
+                     [request, done, self, onReply](const QJsonDocument& document) {
+                         if (*done)
+                             return;
+                         *done = true;
+                         request->deleteLater();
+                         onReply(document.object());
+                     });
+    QObject::connect(request, &RestRequest::failed, request, [request, done, self](int, const QString& message) {
+        if (*done)
+            return;
+        *done = true;
+        request->deleteLater();
+        self->fail(message);
+    });
+    sendCall(request);
+}
+
+void ImportUploadState::createSession()
+{
+    const QJsonObject body{{QStringLiteral("filename"), QFileInfo(filePath).fileName()},
+                           {QStringLiteral("fileSize"), fileSize},
+                           {QStringLiteral("sha256"), sha256}};
+    auto self = shared_from_this();
+    send(
+        0,
+        [body](RestRequest* request) { request->post(QStringLiteral("api/v1/files/import-uploads"), QJsonDocument(body)); },
+        [self](const QJsonObject& reply) {
+            if (!isApiSuccess(reply)) {
+                self->fail(uploadErrorText(reply, QStringLiteral("创建上传会话失败")));
+                return;
+            }
+            const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+            self->sessionId = data.value(QStringLiteral("sessionId")).toString();
+            self->chunkSize = readInt64(data.value(QStringLiteral("chunkSize")));
+            self->uploadedBytes = readInt64(data.value(QStringLiteral("uploadedBytes")));
+            const bool valid = !self->sessionId.isEmpty() && self->chunkSize >= 1 && self->chunkSize <= kMaxChunkBytes
+                               && self->uploadedBytes >= 0 && self->uploadedBytes <= self->fileSize;
+            if (!valid) {
+                self->fail(QStringLiteral("服务器返回了无效的上传会话"));
+                return;
+            }
+            self->uploadNextChunk();
+        });
+}
+
+void ImportUploadState::uploadNextChunk()
+{
+    if (finished)
+        return;
+    if (uploadedBytes == fileSize) {
+        complete();
+        return;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(uploadedBytes)) {
+        fail(QStringLiteral("无法读取待导入文件：%1").arg(file.errorString()));
+        return;
+    }
+    const qint64 length = qMin(chunkSize, fileSize - uploadedBytes);
+    const QByteArray chunk = file.read(length);
+    if (chunk.size() < length) {
+        fail(QStringLiteral("读取待导入文件分片失败"));
+        return;
+    }
+    file.close();
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(chunk, QCryptographicHash::Sha256).toHex());
+    const qint64 offset = uploadedBytes;
+    const QString path = QStringLiteral("api/v1/files/import-uploads/%1").arg(RestApi::percentEncoded(sessionId));
+    auto self = shared_from_this();
+    send(
+        kUploadTransferTimeoutMs,
+        [path, chunk, digest, offset](RestRequest* request) {
+            request->setHeader(QStringLiteral("X-Chunk-SHA256"), digest);
+            request->putBytes(path, chunk, {{QStringLiteral("offset"), QString::number(offset)}});
+        },
+        [self, offset](const QJsonObject& reply) {
+            if (!isApiSuccess(reply)) {
+                self->fail(uploadErrorText(reply, QStringLiteral("上传文件分片失败")));
+                return;
+            }
+            const qint64 acknowledged =
+                readInt64(reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("uploadedBytes")));
+            if (acknowledged <= offset || acknowledged > self->fileSize) {
+                self->fail(QStringLiteral("服务器返回了无效的上传偏移"));
+                return;
+            }
+            self->uploadedBytes = acknowledged;
+            if (self->fileSize > 0)
+                self->progress(int(self->uploadedBytes * 100 / self->fileSize));
+            self->uploadNextChunk();
+        });
+}
+
+void ImportUploadState::complete()
+{
+    const QString path =
+        QStringLiteral("api/v1/files/import-uploads/%1/complete").arg(RestApi::percentEncoded(sessionId));
+    auto self = shared_from_this();
+    send(
+        kUploadTransferTimeoutMs, [path](RestRequest* request) { request->post(path, emptyDocument()); },
+        [self](const QJsonObject& reply) {
+            if (!isApiSuccess(reply)) {
+                self->fail(uploadErrorText(reply, QStringLiteral("完成文件上传失败")));
+                return;
+            }
+            if (self->finished)
+                return;
+            self->finished = true;
+            self->progress(100);
+            BackupUploadResult result;
+            result.fileId = readInt64(reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")));
+            report(self->completionCallback, UseCaseResult<BackupUploadResult>::ok(result));
+        });
+}
+
+void ImportUploadState::fail(const QString& message)
+{
+    if (finished)
+        return;
+    finished = true;
+    report(completionCallback, UseCaseResult<BackupUploadResult>::fail(message));
+}
+
+}  // namespace
+
+void BackupServiceDataSource::uploadImportFile(const QString& filePath, ProgressCallback progress,
+                                               Callback<BackupUploadResult> callback)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists() || !info.isFile() || info.size() <= 0) {
+        report(callback, UseCaseResult<BackupUploadResult>::fail(QStringLiteral("待导入文件不存在或为空")));
+        return;
+    }
+    auto state = std::make_shared<ImportUploadState>();
+    state->filePath = filePath;
+    state->fileSize = info.size();
+    state->progressCallback = std::move(progress);
+    state->completionCallback = std::move(callback);
+    if (state->progressCallback)
+        state->progressCallback(0);
+    auto* watcher = new QFutureWatcher<QString>();
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, watcher, [watcher, state]() {
+        state->sha256 = watcher->result();
+        watcher->deleteLater();
+        if (state->sha256.isEmpty())
+            state->fail(QStringLiteral("计算待导入文件哈希失败"));
+        else
+            state->createSession();
+    });
+    watcher->setFuture(QtConcurrent::run(&BackupServiceDataSource::computeFileSha256, filePath));
+}

@@ -1,0 +1,561 @@
+// The backup module's data source against the real local server: settings,
+// backups and their verified download, restore, the chunked import upload
+// and its resumption after a restart, data import across a restart, and
+// archive exports that are encrypted with their password.
+
+#include "modules/backup/BackupServiceDataSource.h"
+#include "network/RestApi.h"
+#include "network/RestBuilder.h"
+#include "network/RestRequest.h"
+#include "support/QuorServerProcess.h"
+#include "support/TestMain.h"
+
+#include "BackupTestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <zip.h>
+
+using namespace tessara::test;
+
+namespace {
+
+QJsonObject callServer(RestRequest* raw, int timeoutMs = 15000)
+{
+    std::unique_ptr<RestRequest> request(raw);
+    QJsonObject reply;
+    bool done = false;
+    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
+        reply = document.object();
+        done = true;
+    });
+    QObject::connect(request.get(), &RestRequest::failed, [&](int code, const QString& message) {
+        reply = QJsonObject{{"failed", code}, {"message", message}};
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, timeoutMs))
+        qWarning() << "no reply within" << timeoutMs << "ms";
+    return reply;
+}
+
+QJsonObject dataOf(const QJsonObject& reply)
+{
+    return reply.value("data").toObject();
+}
+
+QString signIn(const QuorServerProcess& server, const QString& account, const QString& password)
+{
+    if (!RestBuilder::instance().initialize(server.baseUrl()))
+        return QString();
+    RestBuilder::instance().setToken(QString());
+    const QString token = dataOf(callServer(RestApi::login(account, password))).value("accessToken").toString();
+    RestBuilder::instance().setToken(token);
+    return token;
+}
+
+// Points the client at the (restarted) server with the same sign-in.
+void reconnect(const QuorServerProcess& server, const QString& token)
+{
+    RestBuilder::instance().initialize(server.baseUrl());
+    RestBuilder::instance().setToken(token);
+}
+
+qint64 createPatient(const QString& externalId)
+{
+    return dataOf(callServer(RestApi::createPatient(externalId, "Test", "Patient", "female", "1990-02-03", "",
+                                                    QUuid::createUuid().toString(QUuid::WithoutBraces))))
+        .value("id")
+        .toInteger();
+}
+
+// The reply's code, or the HTTP status of a refused call.
+int statusOf(const QJsonObject& reply)
+{
+    return reply.contains("failed") ? reply.value("failed").toInt() : reply.value("code").toInt();
+}
+
+bool patientExists(qint64 id)
+{
+    const QJsonObject reply = callServer(RestApi::getPatient(id));
+    return reply.value("code").toInt() == 200;
+}
+
+// Polls a task until it is no longer running.
+BackupTaskProgress followTask(BackupDataSource& source, const QString& taskId, int timeoutMs = 30000)
+{
+    BackupTaskProgress last;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        Answer<BackupTaskProgress> answer;
+        source.getTaskProgress(taskId, answer.callback());
+        if (answer.wait() && answer.result().success) {
+            last = answer.result().value;
+            if (last.status != QLatin1String("running"))
+                return last;
+        }
+        QTest::qWait(50);
+    }
+    return last;
+}
+
+// The names of the entries of a ZIP file, each read with the password;
+// false when an entry cannot be read.
+bool readZip(const QString& path, const QByteArray& password, QStringList* names)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    bool ok = true;
+    for (zip_int64_t i = 0; ok && i < zip_get_num_entries(archive, 0); ++i) {
+        names->append(QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0)));
+        zip_file_t* entry = password.isNull() ? zip_fopen_index(archive, zip_uint64_t(i), 0)
+                                              : zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, password.constData());
+        if (!entry) {
+            ok = false;
+            break;
+        }
+        char buffer[4096];
+        zip_int64_t read = 0;
+        while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+        }
+        ok = read == 0;
+        zip_fclose(entry);
+    }
+    zip_discard(archive);
+    return ok;
+}
+
+}  // namespace
+
+class TestBackupServer : public QObject
+{
+    Q_OBJECT
+
+    QuorServerProcess m_server;
+    BackupServiceDataSource m_source;
+    QTemporaryDir m_dir;
+    QString m_token;
+
+    QString makeBackup()
+    {
+        Answer<BackupTaskResult> created;
+        m_source.createBackup(QStringLiteral("before"), created.callback());
+        if (!created.wait() || !created.result().success)
+            return QString();
+        const BackupTaskProgress done = followTask(m_source, created.result().value.taskId);
+        if (done.status != QLatin1String("completed"))
+            return QString();
+        return QString::number(created.result().value.id);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server.setConfigValue("backup", "task_step_ms", "300");
+        m_server.setConfigValue("backup", "upload_chunk_bytes", "65536");
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        m_token = signIn(m_server, m_server.adminAccount(), m_server.adminPassword());
+        QVERIFY(!m_token.isEmpty());
+    }
+
+    void settingsSurviveRestart()
+    {
+        Answer<UseCaseVoid> saved;
+        m_source.saveBackupSettings({false, 24, 2, QStringLiteral("  kept-backups ")}, saved.callback());
+        QVERIFY(saved.wait());
+        QVERIFY2(saved.result().success, qPrintable(saved.result().errorMessage));
+        m_server.stop();
+        QVERIFY(m_server.start());
+        reconnect(m_server, m_token);
+        Answer<BackupSettingsData> loaded;
+        m_source.loadBackupSettings(loaded.callback());
+        QVERIFY(loaded.wait());
+        QVERIFY2(loaded.result().success, qPrintable(loaded.result().errorMessage));
+        QCOMPARE(loaded.result().value.autoBackupEnabled, false);
+        QCOMPARE(loaded.result().value.fullBackupInterval, 24);
+        QCOMPARE(loaded.result().value.incrementalBackupInterval, 2);
+        QCOMPARE(loaded.result().value.backupStoragePath, QStringLiteral("kept-backups"));
+        // A folder outside the server's storage is refused.
+        Answer<UseCaseVoid> escaped;
+        m_source.saveBackupSettings({true, 24, 2, QStringLiteral("../../outside")}, escaped.callback());
+        QVERIFY(escaped.wait());
+        QVERIFY(!escaped.result().success);
+    }
+
+    void backupListedAndDownloadedVerified()
+    {
+        const QString id = makeBackup();
+        QVERIFY(!id.isEmpty());
+        QVERIFY(QFileInfo(m_server.folder() + "/data/kept-backups").isDir());
+        Answer<BackupListData> list;
+        m_source.listBackups(0, 5, list.callback());
+        QVERIFY(list.wait());
+        QVERIFY(list.result().success);
+        QCOMPARE(list.result().value.page, 0);
+        QVERIFY(list.result().value.total >= 1);
+        QCOMPARE(list.result().value.totalPages, 1);
+        const BackupListItem item = list.result().value.items.first();
+        QCOMPARE(QString::number(item.id), id);
+        QCOMPARE(item.status, QStringLiteral("completed"));
+        QVERIFY(item.fileSize > 0);
+
+        const QString target = m_dir.filePath("server-backup.qrdb");
+        Answer<BackupDownloadResult> downloaded;
+        QList<int> progress;
+        m_source.downloadBackup(id, target, [&progress](int p) { progress.append(p); }, downloaded.callback());
+        QVERIFY(downloaded.wait());
+        QVERIFY2(downloaded.result().success, qPrintable(downloaded.result().errorMessage));
+        QCOMPARE(QString::fromLatin1(fileSha256Hex(target)), item.sha256);
+        QVERIFY(downloaded.result().value.fileName.endsWith(".qrdb"));
+        QVERIFY(!downloaded.result().value.fileName.contains('/'));
+        QVERIFY(!QFileInfo::exists(target + ".part"));
+        QVERIFY(!progress.isEmpty());
+
+        // A second download onto the same target leaves it as it is.
+        const QByteArray before = readFile(target);
+        Answer<BackupDownloadResult> again;
+        m_source.downloadBackup(id, target, {}, again.callback());
+        QVERIFY(again.wait());
+        QVERIFY(!again.result().success);
+        QCOMPARE(readFile(target), before);
+    }
+
+    void verifyPasswordOfSignedInUser()
+    {
+        Answer<UseCaseVoid> right;
+        m_source.verifyPassword(m_server.adminPassword(), right.callback());
+        QVERIFY(right.wait());
+        QVERIFY2(right.result().success, qPrintable(right.result().errorMessage));
+        Answer<UseCaseVoid> wrong;
+        m_source.verifyPassword(QStringLiteral("not-the-password"), wrong.callback());
+        QVERIFY(wrong.wait());
+        QVERIFY(!wrong.result().success);
+    }
+
+    void administratorsOnly()
+    {
+        const QString password = QStringLiteral("doctor-pass-1");
+        QVERIFY(dataOf(callServer(RestApi::createUser("doctor1", "Dana", "Doc", password, false))).contains("id"));
+        const QString doctor = signIn(m_server, "doctor1", password);
+        QVERIFY(!doctor.isEmpty());
+        Answer<BackupListData> list;
+        m_source.listBackups(0, 5, list.callback());
+        QVERIFY(list.wait());
+        QVERIFY(!list.result().success);
+        Answer<BackupTaskProgress> task;
+        m_source.getTaskProgress("1", task.callback());
+        QVERIFY(task.wait());
+        QVERIFY(!task.result().success);
+        reconnect(m_server, m_token);
+    }
+
+    void restoreRemovesLaterPatient()
+    {
+        const qint64 kept = createPatient("P-kept");
+        QVERIFY(kept > 0);
+        const QString backupId = makeBackup();
+        QVERIFY(!backupId.isEmpty());
+        const qint64 later = createPatient("P-later");
+        QVERIFY(later > 0);
+        const QString versionBefore = dataOf(callServer(RestApi::getDataVersion())).value("dataVersion").toString();
+
+        Answer<BackupTaskResult> started;
+        m_source.restoreBackup(backupId.toInt(), started.callback());
+        QVERIFY(started.wait());
+        QVERIFY2(started.result().success, qPrintable(started.result().errorMessage));
+        const BackupTaskProgress done = followTask(m_source, started.result().value.taskId);
+        QCOMPARE(done.status, QStringLiteral("completed"));
+        QCOMPARE(done.progress, 100);
+        QVERIFY(done.targetCleared);
+        QVERIFY(patientExists(kept));
+        QVERIFY(!patientExists(later));
+        QVERIFY(dataOf(callServer(RestApi::getDataVersion())).value("dataVersion").toString() != versionBefore);
+    }
+
+    void uploadInChunksThenImport()
+    {
+        // 200 000 bytes in chunks of 65 536: four chunks.
+        QByteArray content;
+        for (int i = 0; i < 200000; ++i)
+            content.append(char('a' + i % 23));
+        const QString file = m_dir.filePath("import-source.bin");
+        QVERIFY(writeFile(file, content));
+        Answer<BackupUploadResult> uploaded;
+        QList<int> progress;
+        m_source.uploadImportFile(file, [&progress](int p) { progress.append(p); }, uploaded.callback());
+        QVERIFY(uploaded.wait(30000));
+        QVERIFY2(uploaded.result().success, qPrintable(uploaded.result().errorMessage));
+        QCOMPARE(progress, (QList<int>{0, 32, 65, 98, 100, 100}));
+        const qint64 fileId = uploaded.result().value.fileId;
+        QVERIFY(fileId > 0);
+        const QString serverCopy = m_server.folder() + QStringLiteral("/data/import_uploads/import_%1.qrdb").arg(fileId);
+        QCOMPARE(fileSha256Hex(serverCopy), sha256Hex(content));
+
+        // Not a backup: the import task fails while reading it, and the data stays.
+        const qint64 patient = createPatient("P-stays");
+        Answer<BackupTaskResult> started;
+        m_source.startFileImport(fileId, started.callback());
+        QVERIFY(started.wait());
+        QVERIFY(started.result().success);
+        const BackupTaskProgress done = followTask(m_source, started.result().value.taskId);
+        QCOMPARE(done.status, QStringLiteral("failed"));
+        QCOMPARE(done.messageCode, QStringLiteral("import.failedArchive"));
+        QVERIFY(!done.targetCleared);
+        QVERIFY(patientExists(patient));
+    }
+
+    // A backup file from elsewhere whose entries climb out of the folders
+    // they are unpacked into is refused before anything is replaced.
+    void importRefusesClimbingEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("dot dot") << "files/../../../escaped.txt";
+        QTest::newRow("absolute") << "/tmp/escaped.txt";
+        QTest::newRow("unknown top folder") << "escaped.txt";
+    }
+
+    void importRefusesClimbingEntries()
+    {
+        QFETCH(QString, entry);
+        const QString crafted = m_dir.filePath("crafted.qrdb");
+        QFile::remove(crafted);
+        int error = 0;
+        zip_t* archive = zip_open(QFile::encodeName(crafted).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        QVERIFY(archive);
+        static const char database[] = "not really a database";
+        static const char payload[] = "should never land";
+        QVERIFY(zip_file_add(archive, "database.sqlite", zip_source_buffer(archive, database, sizeof database, 0), 0) >= 0);
+        QVERIFY(zip_file_add(archive, entry.toUtf8().constData(), zip_source_buffer(archive, payload, sizeof payload, 0), 0) >= 0);
+        QCOMPARE(zip_close(archive), 0);
+
+        const qint64 patient = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+        Answer<BackupUploadResult> uploaded;
+        m_source.uploadImportFile(crafted, {}, uploaded.callback());
+        QVERIFY(uploaded.wait(30000));
+        QVERIFY2(uploaded.result().success, qPrintable(uploaded.result().errorMessage));
+        Answer<BackupTaskResult> started;
+        m_source.startFileImport(uploaded.result().value.fileId, started.callback());
+        QVERIFY(started.wait());
+        QVERIFY(started.result().success);
+        const BackupTaskProgress done = followTask(m_source, started.result().value.taskId);
+        QCOMPARE(done.status, QStringLiteral("failed"));
+        QCOMPARE(done.messageCode, QStringLiteral("import.failedArchive"));
+        QVERIFY(patientExists(patient));
+        QDirIterator it(QFileInfo(m_server.folder()).absolutePath(), {"escaped.txt"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        QVERIFY(!it.hasNext());
+        QVERIFY(!QFileInfo::exists("/tmp/escaped.txt"));
+    }
+
+    void uploadResumesAfterRestart()
+    {
+        QByteArray content;
+        for (int i = 0; i < 300000; ++i)
+            content.append(char('A' + i % 17));
+        const QString file = m_dir.filePath("resumed.bin");
+        QVERIFY(writeFile(file, content));
+        Answer<BackupUploadResult> first;
+        QList<int> firstProgress;
+        bool stopped = false;
+        m_source.uploadImportFile(
+            file,
+            [&](int p) {
+                firstProgress.append(p);
+                if (p > 0 && !stopped) {
+                    stopped = true;
+                    m_server.stop();  // the server goes away after the first acknowledged chunk
+                }
+            },
+            first.callback());
+        QVERIFY(first.wait(30000));
+        QVERIFY(!first.result().success);
+        QVERIFY(stopped);
+        QVERIFY(m_server.start());
+        reconnect(m_server, m_token);
+
+        Answer<BackupUploadResult> second;
+        QList<int> progress;
+        m_source.uploadImportFile(file, [&progress](int p) { progress.append(p); }, second.callback());
+        QVERIFY(second.wait(30000));
+        QVERIFY2(second.result().success, qPrintable(second.result().errorMessage));
+        // 300 000 bytes are five chunks; the first was held, so four follow.
+        QCOMPARE(progress, (QList<int>{0, 43, 65, 87, 100, 100}));
+        const QString serverCopy =
+            m_server.folder() + QStringLiteral("/data/import_uploads/import_%1.qrdb").arg(second.result().value.fileId);
+        QCOMPARE(fileSha256Hex(serverCopy), sha256Hex(content));
+    }
+
+    void importFollowedAcrossRestart_data()
+    {
+        QTest::addColumn<QString>("stopAt");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("laterPatientKept");
+        QTest::newRow("after the data") << "import.media" << "completed" << "import.recovered" << false;
+        QTest::newRow("before the data") << "import.extracting" << "failed" << "import.interrupted" << true;
+    }
+
+    void importFollowedAcrossRestart()
+    {
+        QFETCH(QString, stopAt);
+        const QString backupId = makeBackup();
+        QVERIFY(!backupId.isEmpty());
+        const qint64 later = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+        QVERIFY(later > 0);
+        Answer<BackupTaskResult> started;
+        m_source.restoreBackup(backupId.toInt(), started.callback());
+        QVERIFY(started.wait());
+        QVERIFY(started.result().success);
+        const QString taskId = started.result().value.taskId;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                Answer<BackupTaskProgress> answer;
+                m_source.getTaskProgress(taskId, answer.callback());
+                return answer.wait() && answer.result().value.messageCode == stopAt;
+            },
+            20000));
+        m_server.stop();
+        QVERIFY(m_server.start());
+        reconnect(m_server, m_token);
+        const BackupTaskProgress done = followTask(m_source, taskId);
+        QTEST(done.status, "status");
+        QTEST(done.messageCode, "code");
+        QTEST(patientExists(later), "laterPatientKept");
+    }
+
+    // The backup downloaded earlier goes back up as a file and is imported:
+    // what was made after it is gone.
+    void importOfDownloadedBackup()
+    {
+        const QString file = m_dir.filePath("server-backup.qrdb");
+        QVERIFY(QFileInfo(file).size() > 0);
+        const qint64 later = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+        Answer<BackupUploadResult> uploaded;
+        m_source.uploadImportFile(file, {}, uploaded.callback());
+        QVERIFY(uploaded.wait(30000));
+        QVERIFY2(uploaded.result().success, qPrintable(uploaded.result().errorMessage));
+        Answer<BackupTaskResult> started;
+        m_source.startFileImport(uploaded.result().value.fileId, started.callback());
+        QVERIFY(started.wait());
+        QVERIFY(started.result().success);
+        const BackupTaskProgress done = followTask(m_source, started.result().value.taskId);
+        QCOMPARE(done.status, QStringLiteral("completed"));
+        QVERIFY(!patientExists(later));
+    }
+
+    void archiveOpensWithItsPasswordOnly()
+    {
+        const qint64 patient = createPatient("P-archive");
+        QVERIFY(patient > 0);
+        const QString old = QDate::currentDate().addYears(-3).toString(Qt::ISODate);
+        const qint64 exam = dataOf(callServer(RestApi::createPatientExam(patient, "camera", "dry eye",
+                                                                         QUuid::createUuid().toString(), old)))
+                                .value("id")
+                                .toInteger();
+        QVERIFY(exam > 0);
+        const qint64 recent = dataOf(callServer(RestApi::createPatientExam(patient, "camera", "fine",
+                                                                           QUuid::createUuid().toString(),
+                                                                           QDate::currentDate().toString(Qt::ISODate))))
+                                  .value("id")
+                                  .toInteger();
+        QVERIFY(recent > 0);
+        const QString image = m_dir.filePath("lid.jpg");
+        QVERIFY(writeFile(image, QByteArray("\xFF\xD8\xFF\xE0 fake jpeg bytes", 21)));
+        const qint64 fileId =
+            dataOf(callServer(RestApi::uploadFile(image, QUuid::createUuid().toString()))).value("id").toInteger();
+        QVERIFY(fileId > 0);
+        QVERIFY(dataOf(callServer(RestApi::createMedia(exam, fileId, "lid.jpg", "up", "od", "", 0, "2020-01-01 10:00:00",
+                                                       "IR", 0, false, 0, "", QUuid::createUuid().toString(), 0, 0,
+                                                       0, "captured")))
+                    .contains("id"));
+
+        Answer<ArchivePreviewData> preview;
+        m_source.previewArchive(12, true, preview.callback());
+        QVERIFY(preview.wait());
+        QVERIFY2(preview.result().success, qPrintable(preview.result().errorMessage));
+        QCOMPARE(preview.result().value.examCount, 1);
+        QCOMPARE(preview.result().value.imageCount, 1);
+        QCOMPARE(preview.result().value.startDate, old);
+        QVERIFY(!preview.result().value.previewToken.isEmpty());
+
+        ArchiveExportParams params;
+        params.password = QStringLiteral("archive-secret");
+        params.months = preview.result().value.months;
+        params.cutoffDate = preview.result().value.cutoffDate;
+        params.previewToken = preview.result().value.previewToken;
+        params.startDate = preview.result().value.startDate;
+        params.endDate = preview.result().value.endDate;
+        ArchiveExportParams forged = params;
+        forged.previewToken = QStringLiteral("not-a-token");
+        Answer<ArchiveExportResult> refused;
+        m_source.startArchive(forged, refused.callback());
+        QVERIFY(refused.wait());
+        QVERIFY(!refused.result().success);
+
+        Answer<ArchiveExportResult> started;
+        m_source.startArchive(params, started.callback());
+        QVERIFY(started.wait());
+        QVERIFY2(started.result().success, qPrintable(started.result().errorMessage));
+        const QString taskId = started.result().value.taskId;
+        ArchiveTaskProgress progress;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                Answer<ArchiveTaskProgress> answer;
+                m_source.getArchiveProgress(taskId, answer.callback());
+                if (!answer.wait())
+                    return false;
+                progress = answer.result().value;
+                return progress.status != QLatin1String("running");
+            },
+            20000));
+        QCOMPARE(progress.status, QStringLiteral("completed"));
+        QCOMPARE(progress.examsArchived, 1);
+        QCOMPARE(progress.mediaArchived, 1);
+
+        Answer<ArchiveHistoryData> history;
+        m_source.listArchiveHistory(0, 10, history.callback());
+        QVERIFY(history.wait());
+        QVERIFY(history.result().success);
+        QCOMPARE(history.result().value.items.first().taskId, taskId);
+        QCOMPARE(history.result().value.items.first().password, params.password);
+        QCOMPARE(history.result().value.items.first().rangeText,
+                 QStringLiteral("12 months: %1 - %2").arg(params.startDate, params.endDate));
+
+        const QString target = m_dir.filePath("archive.zip");
+        Answer<BackupDownloadResult> downloaded;
+        m_source.downloadArchive(taskId, target, {}, downloaded.callback());
+        QVERIFY(downloaded.wait());
+        QVERIFY2(downloaded.result().success, qPrintable(downloaded.result().errorMessage));
+        QCOMPARE(downloaded.result().value.fileName, QStringLiteral("archive.zip"));
+        QStringList names;
+        QVERIFY(readZip(target, "archive-secret", &names));
+        QVERIFY(names.contains("index.html"));
+        QCOMPARE(names.size(), 2);
+        QStringList ignored;
+        QVERIFY(!readZip(target, "wrong-password", &ignored));
+        QVERIFY(!readZip(target, QByteArray(), &ignored));
+
+        // The archived exam has left the server; the recent one stays.
+        QCOMPARE(statusOf(callServer(RestApi::getExam(exam))), 404);
+        QCOMPARE(statusOf(callServer(RestApi::getExam(recent))), 200);
+    }
+
+    void cleanupTestCase()
+    {
+        m_server.stop();
+    }
+};
+
+TESSARA_TEST_MAIN(TestBackupServer)
+#include "test_backup_server.moc"

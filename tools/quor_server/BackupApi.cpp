@@ -1,0 +1,1073 @@
+#include "quor_server/BackupApi.h"
+
+#include "quor_server/ApiRouter.h"
+#include "quor_server/FileStore.h"
+#include "quor_server/Pagination.h"
+#include "quor_server/ServerConfig.h"
+#include "quor_server/ServerContext.h"
+#include "quor_server/ServerDatabase.h"
+#include "quor_server/StoragePaths.h"
+#include "quor_server/ZipArchive.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QUuid>
+
+#include <sqlite3.h>
+#include <yaml-cpp/yaml.h>
+
+#include <functional>
+#include <memory>
+
+namespace quorserver {
+
+Q_LOGGING_CATEGORY(lcBackup, "quorserver.backup")
+
+namespace {
+
+const char* const kTables[] = {
+    "CREATE TABLE IF NOT EXISTS backups ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " file_name TEXT NOT NULL DEFAULT '',"
+    " file_path TEXT NOT NULL DEFAULT '',"
+    " description TEXT NOT NULL DEFAULT '',"
+    " file_size INTEGER NOT NULL DEFAULT 0,"
+    " sha256 TEXT NOT NULL DEFAULT '',"
+    " full_backup INTEGER NOT NULL DEFAULT 1,"
+    " status TEXT NOT NULL,"
+    " created_at TEXT NOT NULL,"
+    " completed_at TEXT NOT NULL DEFAULT '',"
+    " created_by INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS server_tasks ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " kind TEXT NOT NULL,"
+    " status TEXT NOT NULL,"
+    " progress INTEGER NOT NULL DEFAULT 0,"
+    " message TEXT NOT NULL DEFAULT '',"
+    " phase TEXT NOT NULL DEFAULT '',"
+    " message_code TEXT NOT NULL DEFAULT '',"
+    " adjusted_rows INTEGER NOT NULL DEFAULT 0,"
+    " target_cleared INTEGER NOT NULL DEFAULT 0,"
+    " data_committed INTEGER NOT NULL DEFAULT 0,"
+    " source_type TEXT NOT NULL DEFAULT '',"
+    " source_id INTEGER NOT NULL DEFAULT 0,"
+    " created_at TEXT NOT NULL,"
+    " updated_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS import_uploads ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " file_name TEXT NOT NULL,"
+    " file_size INTEGER NOT NULL,"
+    " sha256 TEXT NOT NULL,"
+    " status TEXT NOT NULL,"
+    " file_id INTEGER NOT NULL DEFAULT 0,"
+    " created_by INTEGER NOT NULL,"
+    " created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS import_files ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " file_name TEXT NOT NULL,"
+    " file_size INTEGER NOT NULL,"
+    " sha256 TEXT NOT NULL,"
+    " created_by INTEGER NOT NULL,"
+    " created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS archive_previews ("
+    " token TEXT PRIMARY KEY,"
+    " months INTEGER NOT NULL,"
+    " include_videos INTEGER NOT NULL,"
+    " cutoff_date TEXT NOT NULL,"
+    " created_by INTEGER NOT NULL,"
+    " created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS archive_exports ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " task_id INTEGER NOT NULL,"
+    " months INTEGER NOT NULL DEFAULT 0,"
+    " start_date TEXT NOT NULL DEFAULT '',"
+    " end_date TEXT NOT NULL DEFAULT '',"
+    " cutoff_date TEXT NOT NULL,"
+    " include_videos INTEGER NOT NULL,"
+    " cleanup INTEGER NOT NULL,"
+    " password TEXT NOT NULL,"
+    " exams_archived INTEGER NOT NULL DEFAULT 0,"
+    " media_archived INTEGER NOT NULL DEFAULT 0,"
+    " patients_kept INTEGER NOT NULL DEFAULT 0,"
+    " files_deleted INTEGER NOT NULL DEFAULT 0,"
+    " file_name TEXT NOT NULL DEFAULT '',"
+    " file_size INTEGER NOT NULL DEFAULT 0,"
+    " sha256 TEXT NOT NULL DEFAULT '',"
+    " created_by INTEGER NOT NULL,"
+    " created_at TEXT NOT NULL,"
+    " completed_at TEXT NOT NULL DEFAULT '')",
+};
+
+// The clinic's data that an import replaces, parents before children.
+const char* const kDataTables[] = {"files", "patients", "exams", "media", "favorites", "templates", "hospital_info"};
+
+// Step timing and chunk size, from the "backup" section of the
+// configuration: backup.task_step_ms (pause between the steps of a task)
+// and backup.upload_chunk_bytes (largest chunk of an import upload).
+struct BackupSettings
+{
+    int taskStepMs = 50;
+    qint64 uploadChunkBytes = 4LL * 1024 * 1024;
+
+    static BackupSettings load(const ServerConfig& config)
+    {
+        BackupSettings settings;
+        if (config.configPath.isEmpty() || !QFileInfo::exists(config.configPath))
+            return settings;
+        try {
+            const YAML::Node root = YAML::LoadFile(QFile::encodeName(config.configPath).toStdString());
+            const YAML::Node backup = root["backup"];
+            if (!backup || !backup.IsMap())
+                return settings;
+            if (const YAML::Node node = backup["task_step_ms"]; node && node.IsScalar())
+                settings.taskStepMs = qBound(0, node.as<int>(settings.taskStepMs), 600000);
+            if (const YAML::Node node = backup["upload_chunk_bytes"]; node && node.IsScalar())
+                settings.uploadChunkBytes =
+                    qBound<qint64>(1, node.as<qint64>(settings.uploadChunkBytes), 64LL * 1024 * 1024);
+        } catch (const YAML::Exception& e) {
+            qCWarning(lcBackup) << "backup settings unreadable:" << e.what();
+        }
+        return settings;
+    }
+};
+
+QString fileSha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+ApiResponse notFound(const QString& en, const QString& cn)
+{
+    return ApiResponse::error(404, QStringLiteral("NOT_FOUND"), en, cn);
+}
+
+ApiResponse conflict(const QString& en, const QString& cn)
+{
+    return ApiResponse::error(409, QStringLiteral("CONFLICT"), en, cn);
+}
+
+QString dateText(const QString& isoTime)
+{
+    return isoTime.left(10);
+}
+
+// An online copy of the database file into a new file.
+bool snapshotDatabase(const QString& source, const QString& target, QString* error)
+{
+    QFile::remove(target);
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_open_v2(QFile::encodeName(target).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr)
+               == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        if (backup) {
+            sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+        }
+        ok = sqlite3_errcode(to) == SQLITE_OK;
+        if (!ok)
+            *error = QString::fromUtf8(sqlite3_errmsg(to));
+    } else {
+        *error = QStringLiteral("Cannot open the database for the snapshot");
+    }
+    sqlite3_close(from);
+    sqlite3_close(to);
+    return ok;
+}
+
+// Runs the tasks one step at a time on the server's thread, so that the
+// server answers progress calls in between.
+class BackupService : public QObject
+{
+public:
+    BackupService(ServerContext& context)
+        : m_context(context), m_db(context.db), m_settings(BackupSettings::load(context.config))
+    {
+        for (const char* statement : kTables)
+            m_db.run(QString::fromLatin1(statement));
+        m_paths.root = context.config.rootPath;
+        recoverTasks();
+    }
+
+    ServerContext& m_context;
+    ServerDatabase& m_db;
+    BackupSettings m_settings;
+    StoragePaths m_paths;
+
+    QString workFolder(const QString& name) const { return m_paths.root + QStringLiteral("/backup_work/") + name; }
+    QString uploadsFolder() const { return m_paths.root + QStringLiteral("/import_uploads"); }
+    QString archivesFolder() const { return m_paths.root + QStringLiteral("/archives"); }
+
+    // The folder of new backups: the setting, inside the storage root, or
+    // "backups" beside the database when it is empty.
+    QString backupFolder()
+    {
+        const QString setting = m_db.meta(QStringLiteral("config.backup_storage_path")).trimmed();
+        if (setting.isEmpty())
+            return QFileInfo(m_context.config.databasePath).absolutePath() + QStringLiteral("/backups");
+        return m_paths.resolveSetting(setting);
+    }
+
+    // ---- Tasks -------------------------------------------------------------
+
+    qint64 createTask(const QString& kind, const QString& sourceType = QString(), qint64 sourceId = 0)
+    {
+        const QString now = ServerDatabase::now();
+        return m_db.insert(QStringLiteral("INSERT INTO server_tasks (kind, status, source_type, source_id,"
+                                          " created_at, updated_at) VALUES (:k, 'running', :st, :si, :t, :t)"),
+                           {{QStringLiteral(":k"), kind},
+                            {QStringLiteral(":st"), sourceType},
+                            {QStringLiteral(":si"), sourceId},
+                            {QStringLiteral(":t"), now}});
+    }
+
+    void updateTask(qint64 id, const QString& status, int progress, const QString& phase, const QString& code,
+                    const QString& message = QString())
+    {
+        m_db.run(QStringLiteral("UPDATE server_tasks SET status = :s, progress = :p, phase = :ph, message_code = :c,"
+                                " message = :m, updated_at = :t WHERE id = :id"),
+                 {{QStringLiteral(":s"), status},
+                  {QStringLiteral(":p"), progress},
+                  {QStringLiteral(":ph"), phase},
+                  {QStringLiteral(":c"), code},
+                  {QStringLiteral(":m"), message},
+                  {QStringLiteral(":t"), ServerDatabase::now()},
+                  {QStringLiteral(":id"), id}});
+    }
+
+    // Runs the steps in order, one per pause; a step answers false when it
+    // ended the task.
+    void runSteps(qint64 taskId, std::shared_ptr<QList<std::function<bool()>>> steps, int index = 0)
+    {
+        if (index >= steps->size())
+            return;
+        QTimer::singleShot(m_settings.taskStepMs, this, [this, taskId, steps, index]() {
+            bool goOn = false;
+            try {
+                goOn = (*steps)[index]();
+            } catch (const DatabaseError& e) {
+                if (m_db.inTransaction())
+                    m_db.rollback();
+                qCWarning(lcBackup) << "task" << taskId << "failed:" << e.what();
+                failTask(taskId, QString::fromStdString(e.what()));
+            }
+            if (goOn)
+                runSteps(taskId, steps, index + 1);
+        });
+    }
+
+    void failTask(qint64 taskId, const QString& message, const QString& code = QString())
+    {
+        m_db.run(QStringLiteral("UPDATE server_tasks SET status = 'failed', message = :m,"
+                                " message_code = CASE WHEN :c = '' THEN message_code ELSE :c END,"
+                                " updated_at = :t WHERE id = :id"),
+                 {{QStringLiteral(":m"), message},
+                  {QStringLiteral(":c"), code},
+                  {QStringLiteral(":t"), ServerDatabase::now()},
+                  {QStringLiteral(":id"), taskId}});
+        const QString kind = m_db.scalar(QStringLiteral("SELECT kind FROM server_tasks WHERE id = :id"),
+                                         {{QStringLiteral(":id"), taskId}})
+                                 .toString();
+        if (kind == QLatin1String("backup"))
+            m_db.run(QStringLiteral("UPDATE backups SET status = 'failed' WHERE id ="
+                                    " (SELECT source_id FROM server_tasks WHERE id = :id)"),
+                     {{QStringLiteral(":id"), taskId}});
+        QDir(workFolder(QString::number(taskId))).removeRecursively();
+    }
+
+    // A task that was running when the server stopped: an import whose data
+    // was already committed is finished now; everything else failed.
+    void recoverTasks()
+    {
+        QList<QPair<qint64, QString>> running;
+        QSqlQuery query = m_db.run(QStringLiteral("SELECT id, kind, data_committed FROM server_tasks"
+                                                  " WHERE status = 'running'"));
+        QList<qint64> committed;
+        while (query.next()) {
+            running.append({query.value(0).toLongLong(), query.value(1).toString()});
+            if (query.value(2).toInt() != 0)
+                committed.append(query.value(0).toLongLong());
+        }
+        for (const auto& task : running) {
+            if (task.second == QLatin1String("import")) {
+                if (committed.contains(task.first)) {
+                    swapInFiles(task.first);
+                    updateTask(task.first, QStringLiteral("completed"), 100, QStringLiteral("completed"),
+                               QStringLiteral("import.recovered"),
+                               QStringLiteral("Import completed before the server restarted"));
+                    QDir(workFolder(QString::number(task.first))).removeRecursively();
+                } else {
+                    failTask(task.first, QStringLiteral("Import interrupted by a server restart"),
+                             QStringLiteral("import.interrupted"));
+                }
+            } else {
+                failTask(task.first, QStringLiteral("Task interrupted by a server restart"));
+                if (task.second == QLatin1String("archive"))
+                    QFile::remove(archiveFilePath(task.first));
+            }
+        }
+        QDir(m_paths.root + QStringLiteral("/backup_work")).removeRecursively();
+    }
+
+    QJsonObject taskProgress(qint64 id, bool* found)
+    {
+        QSqlQuery query = m_db.run(QStringLiteral("SELECT kind, status, progress, message, phase, message_code,"
+                                                  " adjusted_rows, target_cleared FROM server_tasks WHERE id = :id"),
+                                   {{QStringLiteral(":id"), id}});
+        *found = query.next();
+        QJsonObject data;
+        if (!*found)
+            return data;
+        data.insert(QStringLiteral("taskId"), QString::number(id));
+        data.insert(QStringLiteral("kind"), query.value(0).toString());
+        data.insert(QStringLiteral("status"), query.value(1).toString());
+        data.insert(QStringLiteral("progress"), query.value(2).toInt());
+        data.insert(QStringLiteral("message"), query.value(3).toString());
+        data.insert(QStringLiteral("phase"), query.value(4).toString());
+        data.insert(QStringLiteral("messageCode"), query.value(5).toString());
+        data.insert(QStringLiteral("adjustedRows"), query.value(6).toInt());
+        data.insert(QStringLiteral("targetCleared"), query.value(7).toInt() != 0);
+        return data;
+    }
+
+    // ---- Backups -----------------------------------------------------------
+
+    void startBackup(qint64 backupId, qint64 taskId)
+    {
+        auto steps = std::make_shared<QList<std::function<bool()>>>();
+        const QString work = workFolder(QString::number(taskId));
+        steps->append([this, taskId, work]() {
+            updateTask(taskId, QStringLiteral("running"), 10, QStringLiteral("snapshot"), QStringLiteral("backup.database"));
+            QString error;
+            if (!QDir().mkpath(work) || !snapshotDatabase(m_context.config.databasePath, work + QStringLiteral("/database.sqlite"), &error)) {
+                failTask(taskId, QStringLiteral("Database snapshot failed: %1").arg(error));
+                return false;
+            }
+            return true;
+        });
+        steps->append([this, taskId, backupId, work]() {
+            updateTask(taskId, QStringLiteral("running"), 60, QStringLiteral("packing"), QStringLiteral("backup.files"));
+            const QString folder = backupFolder();
+            if (folder.isEmpty() || !QDir().mkpath(folder)) {
+                failTask(taskId, QStringLiteral("The backup folder cannot be created"));
+                return false;
+            }
+            const QString name =
+                QStringLiteral("backup_%1_%2.qrdb")
+                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")))
+                    .arg(backupId);
+            const QString path = folder + QLatin1Char('/') + name;
+            ZipWriter zip;
+            QString error;
+            bool ok = zip.open(path, &error) && zip.addFile(QStringLiteral("database.sqlite"), work + QStringLiteral("/database.sqlite"), QString(), &error);
+            const QString filesRoot = m_context.config.filesPath;
+            QDirIterator it(filesRoot, QDir::Files, QDirIterator::Subdirectories);
+            while (ok && it.hasNext()) {
+                const QString file = it.next();
+                ok = zip.addFile(QStringLiteral("files/") + QDir(filesRoot).relativeFilePath(file), file, QString(), &error);
+            }
+            ok = ok && zip.close(&error);
+            if (!ok) {
+                zip.discard();
+                QFile::remove(path);
+                failTask(taskId, QStringLiteral("Backup file not written: %1").arg(error));
+                return false;
+            }
+            m_db.run(QStringLiteral("UPDATE backups SET file_name = :n, file_path = :p, file_size = :s, sha256 = :h,"
+                                    " status = 'completed', completed_at = :t WHERE id = :id"),
+                     {{QStringLiteral(":n"), name},
+                      {QStringLiteral(":p"), path},
+                      {QStringLiteral(":s"), QFileInfo(path).size()},
+                      {QStringLiteral(":h"), fileSha256(path)},
+                      {QStringLiteral(":t"), ServerDatabase::now()},
+                      {QStringLiteral(":id"), backupId}});
+            updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), QStringLiteral("backup.completed"));
+            QDir(work).removeRecursively();
+            return true;
+        });
+        runSteps(taskId, steps);
+    }
+
+    // ---- Import --------------------------------------------------------------
+
+    // Extracted files of a committed import replace the files folder.
+    void swapInFiles(qint64 taskId)
+    {
+        const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
+        if (!QFileInfo(extracted).isDir())
+            return;
+        const QString filesRoot = m_context.config.filesPath;
+        const QString old = filesRoot + QStringLiteral(".replaced");
+        QDir(old).removeRecursively();
+        QDir().rename(filesRoot, old);
+        if (!QDir().rename(extracted, filesRoot)) {
+            QDir().rename(old, filesRoot);
+            return;
+        }
+        QDir(old).removeRecursively();
+    }
+
+    void startImport(qint64 taskId, const QString& sourcePath)
+    {
+        auto steps = std::make_shared<QList<std::function<bool()>>>();
+        const QString work = workFolder(QString::number(taskId));
+        const QString importing = QStringLiteral("importing");
+        steps->append([this, taskId, sourcePath]() {
+            updateTask(taskId, QStringLiteral("running"), 5, QStringLiteral("validating"), QStringLiteral("import.precheck"));
+            if (!QFileInfo(sourcePath).isFile()) {
+                failTask(taskId, QStringLiteral("The backup file is missing"), QStringLiteral("import.failedArchive"));
+                return false;
+            }
+            return true;
+        });
+        steps->append([this, taskId, sourcePath, work, importing]() {
+            updateTask(taskId, QStringLiteral("running"), 20, importing, QStringLiteral("import.extracting"));
+            QString error;
+            QDir(work).removeRecursively();
+            QDir().mkpath(work + QStringLiteral("/files"));
+            ZipReader zip;
+            bool ok = zip.open(sourcePath, QString(), &error);
+            bool haveDatabase = false;
+            for (int i = 0; ok && i < zip.count(); ++i) {
+                const QString name = zip.name(i);
+                if (name.endsWith(QLatin1Char('/')))
+                    continue;
+                QString target;
+                if (name == QLatin1String("database.sqlite")) {
+                    target = work + QStringLiteral("/database.sqlite");
+                    haveDatabase = true;
+                } else if (name.startsWith(QLatin1String("files/"))) {
+                    target = StoragePaths::inside(work + QStringLiteral("/files"), name.mid(6));
+                }
+                if (target.isEmpty()) {
+                    error = QStringLiteral("Unexpected entry in the backup");
+                    ok = false;
+                    break;
+                }
+                ok = zip.extract(i, target, &error);
+            }
+            if (!ok || !haveDatabase) {
+                failTask(taskId, QStringLiteral("The backup cannot be read: %1").arg(error), QStringLiteral("import.failedArchive"));
+                return false;
+            }
+            return true;
+        });
+        steps->append([this, taskId, work, importing]() {
+            updateTask(taskId, QStringLiteral("running"), 50, importing, QStringLiteral("import.database"));
+            replaceData(taskId, work + QStringLiteral("/database.sqlite"));
+            return true;
+        });
+        steps->append([this, taskId, importing]() {
+            updateTask(taskId, QStringLiteral("running"), 80, importing, QStringLiteral("import.media"));
+            swapInFiles(taskId);
+            return true;
+        });
+        steps->append([this, taskId, work]() {
+            updateTask(taskId, QStringLiteral("running"), 95, QStringLiteral("importing"), QStringLiteral("import.cleanup"));
+            QDir(work).removeRecursively();
+            return true;
+        });
+        steps->append([this, taskId]() {
+            updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), QString(),
+                       QStringLiteral("Import completed"));
+            return false;
+        });
+        runSteps(taskId, steps);
+    }
+
+    QStringList columnsOf(const QString& schema, const QString& table)
+    {
+        QStringList columns;
+        QSqlQuery query = m_db.run(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, table));
+        while (query.next())
+            columns.append(query.value(1).toString());
+        return columns;
+    }
+
+    // One transaction: the clinic's tables take the snapshot's rows, the data
+    // version is new, and the task notes that the data is in.
+    void replaceData(qint64 taskId, const QString& snapshot)
+    {
+        m_db.run(QStringLiteral("ATTACH DATABASE :p AS snap"), {{QStringLiteral(":p"), snapshot}});
+        try {
+            if (!m_db.begin())
+                throw DatabaseError(QStringLiteral("Cannot begin the import"), false);
+            m_db.run(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+            m_db.run(QStringLiteral("UPDATE server_tasks SET target_cleared = 1 WHERE id = :id"),
+                     {{QStringLiteral(":id"), taskId}});
+            for (int i = int(std::size(kDataTables)) - 1; i >= 0; --i)
+                m_db.run(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(kDataTables[i])));
+            for (const char* table : kDataTables) {
+                const QString name = QString::fromLatin1(table);
+                const QStringList snapColumns = columnsOf(QStringLiteral("snap"), name);
+                QStringList columns;
+                for (const QString& column : columnsOf(QStringLiteral("main"), name))
+                    if (snapColumns.contains(column))
+                        columns.append(QLatin1Char('"') + column + QLatin1Char('"'));
+                if (columns.isEmpty())
+                    continue;
+                const QString list = columns.join(QLatin1Char(','));
+                m_db.run(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM snap.%1").arg(name, list));
+            }
+            m_db.run(QStringLiteral("DELETE FROM main.sqlite_sequence WHERE name IN"
+                                    " ('files','patients','exams','media','favorites','templates')"));
+            m_db.run(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT name, seq FROM"
+                                    " snap.sqlite_sequence WHERE name IN"
+                                    " ('files','patients','exams','media','favorites','templates')"));
+            m_db.setMeta(QStringLiteral("data_version"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+            m_db.run(QStringLiteral("UPDATE server_tasks SET data_committed = 1 WHERE id = :id"),
+                     {{QStringLiteral(":id"), taskId}});
+            if (!m_db.commit())
+                throw DatabaseError(QStringLiteral("Cannot commit the import"), false);
+        } catch (...) {
+            if (m_db.inTransaction())
+                m_db.rollback();
+            m_db.run(QStringLiteral("DETACH DATABASE snap"));
+            throw;
+        }
+        m_db.run(QStringLiteral("DETACH DATABASE snap"));
+    }
+
+    // ---- Archives ------------------------------------------------------------
+
+    QString archiveFilePath(qint64 taskId) const
+    {
+        return archivesFolder() + QStringLiteral("/archive_%1.zip").arg(taskId);
+    }
+
+    void startArchive(qint64 exportId, qint64 taskId);
+};
+
+}  // namespace
+
+}  // namespace quorserver
+
+namespace quorserver {
+
+namespace {
+
+QString htmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+}  // namespace
+
+void BackupService::startArchive(qint64 exportId, qint64 taskId)
+{
+    auto steps = std::make_shared<QList<std::function<bool()>>>();
+    steps->append([this, exportId, taskId]() {
+        updateTask(taskId, QStringLiteral("running"), 10, QStringLiteral("collecting"), QStringLiteral("archive.collecting"));
+        QSqlQuery row = m_db.run(QStringLiteral("SELECT cutoff_date, include_videos, cleanup, password FROM archive_exports WHERE id = :id"),
+                                 {{QStringLiteral(":id"), exportId}});
+        if (!row.next()) {
+            failTask(taskId, QStringLiteral("Archive export not found"));
+            return false;
+        }
+        const QString cutoff = row.value(0).toString();
+        const bool includeVideos = row.value(1).toInt() != 0;
+        const bool cleanup = row.value(2).toInt() != 0;
+        const QString password = row.value(3).toString();
+
+        struct Item { qint64 exam; qint64 fileId; QString relative; QString name; QString type; };
+        QList<Item> items;
+        QList<qint64> exams;
+        QString index = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Archived exams</title></head><body>\n"
+                                       "<h1>Archived exams before %1</h1>\n<table>\n<tr><th>Exam</th><th>Date</th><th>Patient</th><th>Files</th></tr>\n")
+                            .arg(htmlEscaped(cutoff));
+        QSqlQuery examRows = m_db.run(QStringLiteral("SELECT e.id, e.exam_date, p.first_name, p.last_name, p.id FROM exams e"
+                                                     " JOIN patients p ON p.id = e.patient_id"
+                                                     " WHERE e.is_deleted = 0 AND substr(e.exam_date, 1, 10) < :c ORDER BY e.id"),
+                                      {{QStringLiteral(":c"), cutoff}});
+        QList<QStringList> examTexts;
+        QSet<qint64> patients;
+        while (examRows.next()) {
+            exams.append(examRows.value(0).toLongLong());
+            patients.insert(examRows.value(4).toLongLong());
+            examTexts.append({examRows.value(0).toString(), dateText(examRows.value(1).toString()),
+                              examRows.value(2).toString() + QLatin1Char(' ') + examRows.value(3).toString()});
+        }
+        for (int i = 0; i < exams.size(); ++i) {
+            QSqlQuery media = m_db.run(QStringLiteral("SELECT m.file_id, f.relative_path, f.original_name, m.media_type FROM media m"
+                                                      " JOIN files f ON f.id = m.file_id WHERE m.exam_id = :e AND m.is_deleted = 0 ORDER BY m.id"),
+                                       {{QStringLiteral(":e"), exams.at(i)}});
+            QStringList names;
+            while (media.next()) {
+                const QString type = media.value(3).toString();
+                if (type == QLatin1String("video") && !includeVideos)
+                    continue;
+                const QString relative = media.value(1).toString();
+                const QString name = QStringLiteral("exams/%1/%2_%3").arg(exams.at(i)).arg(media.value(0).toLongLong())
+                                         .arg(QFileInfo(relative).fileName());
+                items.append({exams.at(i), media.value(0).toLongLong(), relative, name, type});
+                names.append(QStringLiteral("<a href=\"%1\">%1</a>").arg(htmlEscaped(name)));
+            }
+            index += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
+                         .arg(examTexts.at(i).at(0), htmlEscaped(examTexts.at(i).at(1)), htmlEscaped(examTexts.at(i).at(2)),
+                              names.join(QStringLiteral("<br>")));
+        }
+        index += QStringLiteral("</table>\n</body></html>\n");
+
+        updateTask(taskId, QStringLiteral("running"), 40, QStringLiteral("packing"), QStringLiteral("archive.packing"));
+        QDir().mkpath(archivesFolder());
+        const QString path = archiveFilePath(taskId);
+        ZipWriter zip;
+        QString error;
+        bool ok = zip.open(path, &error) && zip.addBytes(QStringLiteral("index.html"), index.toUtf8(), password, &error);
+        for (const Item& item : std::as_const(items)) {
+            if (!ok)
+                break;
+            const QString source = StoragePaths::inside(m_context.config.filesPath, item.relative);
+            if (source.isEmpty() || !QFileInfo(source).isFile())
+                continue;
+            ok = zip.addFile(item.name, source, password, &error);
+        }
+        ok = ok && zip.close(&error);
+        if (!ok) {
+            zip.discard();
+            QFile::remove(path);
+            failTask(taskId, QStringLiteral("Archive not written: %1").arg(error));
+            return false;
+        }
+
+        int filesDeleted = 0;
+        if (cleanup && !exams.isEmpty()) {
+            updateTask(taskId, QStringLiteral("running"), 80, QStringLiteral("cleanup"), QStringLiteral("archive.cleanup"));
+            QStringList removable;
+            if (!m_db.begin())
+                throw DatabaseError(QStringLiteral("Cannot begin the archive clean-up"), false);
+            const QString now = ServerDatabase::now();
+            for (const qint64 exam : std::as_const(exams)) {
+                const QVariantMap values{{QStringLiteral(":e"), exam}, {QStringLiteral(":t"), now}};
+                m_db.run(QStringLiteral("UPDATE media SET is_deleted = 1, updated_at = :t WHERE exam_id = :e"), values);
+                m_db.run(QStringLiteral("UPDATE favorites SET is_deleted = 1, updated_at = :t WHERE exam_id = :e"), values);
+                m_db.run(QStringLiteral("UPDATE exams SET is_deleted = 1, updated_at = :t WHERE id = :e"), values);
+            }
+            for (const Item& item : std::as_const(items))
+                removable.append(item.relative);
+            if (!m_db.commit())
+                throw DatabaseError(QStringLiteral("Cannot commit the archive clean-up"), false);
+            for (const QString& relative : std::as_const(removable)) {
+                const QString file = StoragePaths::inside(m_context.config.filesPath, relative);
+                if (!file.isEmpty() && QFile::remove(file))
+                    ++filesDeleted;
+            }
+        }
+        m_db.run(QStringLiteral("UPDATE archive_exports SET exams_archived = :ea, media_archived = :ma, patients_kept = :pk,"
+                                " files_deleted = :fd, file_name = :fn, file_size = :fs, sha256 = :h, completed_at = :t WHERE id = :id"),
+                 {{QStringLiteral(":ea"), int(exams.size())},
+                  {QStringLiteral(":ma"), int(items.size())},
+                  {QStringLiteral(":pk"), int(patients.size())},
+                  {QStringLiteral(":fd"), filesDeleted},
+                  {QStringLiteral(":fn"), QStringLiteral("archive_%1.zip").arg(cutoff)},
+                  {QStringLiteral(":fs"), QFileInfo(path).size()},
+                  {QStringLiteral(":h"), fileSha256(path)},
+                  {QStringLiteral(":t"), ServerDatabase::now()},
+                  {QStringLiteral(":id"), exportId}});
+        updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), QStringLiteral("archive.completed"),
+                   QStringLiteral("Archive completed"));
+        return false;
+    });
+    runSteps(taskId, steps);
+}
+
+namespace {
+
+QJsonObject backupJson(QSqlQuery& row)
+{
+    QJsonObject item;
+    item.insert(QStringLiteral("id"), row.value(0).toLongLong());
+    item.insert(QStringLiteral("fileName"), row.value(1).toString());
+    item.insert(QStringLiteral("filePath"), row.value(2).toString());
+    item.insert(QStringLiteral("description"), row.value(3).toString());
+    item.insert(QStringLiteral("fileSize"), row.value(4).toLongLong());
+    item.insert(QStringLiteral("sha256"), row.value(5).toString());
+    item.insert(QStringLiteral("fullBackup"), row.value(6).toInt() != 0);
+    item.insert(QStringLiteral("status"), row.value(7).toString());
+    item.insert(QStringLiteral("createdAt"), row.value(8).toString());
+    item.insert(QStringLiteral("completedAt"), row.value(9).toString());
+    item.insert(QStringLiteral("createdBy"), row.value(10).toLongLong());
+    return item;
+}
+
+ApiResponse fileReply(const QString& path, const QString& fileName, const QByteArray& sizeHeader,
+                      const QByteArray& digestHeader, const QString& digest)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return notFound(QStringLiteral("File not found"), QStringLiteral("文件不存在"));
+    ApiResponse response = ApiResponse::bytes(file.readAll(), QByteArrayLiteral("application/octet-stream"));
+    response.headers.append({sizeHeader, QByteArray::number(file.size())});
+    response.headers.append({digestHeader, digest.toLatin1()});
+    QString safeName = fileName;
+    safeName.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    response.headers.append({QByteArrayLiteral("Content-Disposition"),
+                             QByteArrayLiteral("attachment; filename=\"") + safeName.toUtf8() + '"'});
+    return response;
+}
+
+}  // namespace
+
+void registerBackupRoutes(ApiRouter& router, ServerContext& context)
+{
+    auto service = std::make_shared<BackupService>(context);
+    ServerDatabase& db = context.db;
+
+    RouteOptions admin;
+    admin.adminOnly = true;
+    admin.checksDataVersion = false;
+    RouteOptions adminJson = admin;
+    adminJson.body = BodyKind::Json;
+
+    // ---- Backups ----
+    router.add(QStringLiteral("POST"), QStringLiteral("api/v1/admin/system/backup"), adminJson,
+               [service, &db](const ApiRequest& request) {
+                   const QString now = ServerDatabase::now();
+                   const qint64 id = db.insert(
+                       QStringLiteral("INSERT INTO backups (description, full_backup, status, created_at, created_by)"
+                                      " VALUES (:d, 1, 'running', :t, :u)"),
+                       {{QStringLiteral(":d"), request.json.value(QStringLiteral("description")).toString()},
+                        {QStringLiteral(":t"), now},
+                        {QStringLiteral(":u"), request.user().id}});
+                   const qint64 taskId = service->createTask(QStringLiteral("backup"), QStringLiteral("backup"), id);
+                   service->startBackup(id, taskId);
+                   QJsonObject data;
+                   data.insert(QStringLiteral("id"), id);
+                   data.insert(QStringLiteral("taskId"), QString::number(taskId));
+                   data.insert(QStringLiteral("status"), QStringLiteral("running"));
+                   return ApiResponse::ok(data);
+               });
+    const QString backupColumns = QStringLiteral("id, file_name, file_path, description, file_size, sha256, full_backup,"
+                                                 " status, created_at, completed_at, created_by");
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/backups"), admin,
+               [&db, backupColumns](const ApiRequest& request) {
+                   ApiResponse error;
+                   const auto page = PageRequest::fromQuery(request.query, &error);
+                   if (!page)
+                       return error;
+                   const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM backups")).toLongLong();
+                   QSqlQuery rows = db.run(QStringLiteral("SELECT %1 FROM backups ORDER BY id DESC LIMIT :l OFFSET :o").arg(backupColumns),
+                                           {{QStringLiteral(":l"), page->limit}, {QStringLiteral(":o"), page->offset()}});
+                   QJsonArray items;
+                   while (rows.next())
+                       items.append(backupJson(rows));
+                   return ApiResponse::ok(pageData(items, *page, total));
+               });
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/backups/{id}/download"), admin,
+               [&db](const ApiRequest& request) {
+                   QSqlQuery row = db.run(QStringLiteral("SELECT file_path, file_name, sha256 FROM backups"
+                                                         " WHERE id = :id AND status = 'completed'"),
+                                          {{QStringLiteral(":id"), request.idParam()}});
+                   if (!row.next())
+                       return notFound(QStringLiteral("Backup not found"), QStringLiteral("备份不存在"));
+                   return fileReply(row.value(0).toString(), row.value(1).toString(), QByteArrayLiteral("X-Backup-Size"),
+                                    QByteArrayLiteral("X-Backup-SHA256"),
+                                    QStringLiteral("sha256:") + row.value(2).toString());
+               });
+
+    // ---- Tasks ----
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/tasks/{id}/progress"), admin,
+               [service](const ApiRequest& request) {
+                   bool found = false;
+                   const QJsonObject data = service->taskProgress(request.idParam(), &found);
+                   if (!found)
+                       return notFound(QStringLiteral("Task not found"), QStringLiteral("任务不存在"));
+                   return ApiResponse::ok(data);
+               });
+
+    // ---- Data import ----
+    router.add(QStringLiteral("POST"), QStringLiteral("api/v1/admin/system/data-import"), adminJson,
+               [service, &db](const ApiRequest& request) {
+                   const QString type = request.json.value(QStringLiteral("sourceType")).toString();
+                   const qint64 sourceId = qint64(request.json.value(QStringLiteral("sourceId")).toDouble());
+                   QString path;
+                   if (type == QLatin1String("backup")) {
+                       path = db.scalar(QStringLiteral("SELECT file_path FROM backups WHERE id = :id AND status = 'completed'"),
+                                        {{QStringLiteral(":id"), sourceId}})
+                                  .toString();
+                   } else if (type == QLatin1String("file")) {
+                       if (db.scalar(QStringLiteral("SELECT id FROM import_files WHERE id = :id"), {{QStringLiteral(":id"), sourceId}}).isValid())
+                           path = service->uploadsFolder() + QStringLiteral("/import_%1.qrdb").arg(sourceId);
+                   } else {
+                       return errors::badRequest(QStringLiteral("Field 'sourceType' must be \"backup\" or \"file\""));
+                   }
+                   if (path.isEmpty())
+                       return notFound(QStringLiteral("Import source not found"), QStringLiteral("导入来源不存在"));
+                   if (db.scalar(QStringLiteral("SELECT id FROM server_tasks WHERE kind = 'import' AND status = 'running'")).isValid())
+                       return conflict(QStringLiteral("An import is already running"), QStringLiteral("已有导入任务正在进行"));
+                   const qint64 taskId = service->createTask(QStringLiteral("import"), type, sourceId);
+                   service->startImport(taskId, path);
+                   QJsonObject data;
+                   data.insert(QStringLiteral("taskId"), QString::number(taskId));
+                   data.insert(QStringLiteral("id"), taskId);
+                   data.insert(QStringLiteral("status"), QStringLiteral("running"));
+                   return ApiResponse::ok(data);
+               });
+
+    // ---- Import uploads ----
+    router.add(QStringLiteral("POST"), QStringLiteral("api/v1/files/import-uploads"), adminJson,
+               [service, &db](const ApiRequest& request) {
+                   const QString name = request.json.value(QStringLiteral("filename")).toString();
+                   const qint64 size = qint64(request.json.value(QStringLiteral("fileSize")).toDouble());
+                   const QString digest = request.json.value(QStringLiteral("sha256")).toString().toLower();
+                   static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+                   if (name.isEmpty() || name.size() > 255 || size <= 0 || !hex.match(digest).hasMatch())
+                       return errors::badRequest(QStringLiteral("An upload needs 'filename', a positive 'fileSize' and a 'sha256'"));
+                   QDir().mkpath(service->uploadsFolder());
+                   QVariant existing = db.scalar(QStringLiteral("SELECT id FROM import_uploads WHERE file_name = :n AND file_size = :s"
+                                                                " AND sha256 = :h AND status = 'open' ORDER BY id DESC LIMIT 1"),
+                                                 {{QStringLiteral(":n"), name}, {QStringLiteral(":s"), size}, {QStringLiteral(":h"), digest}});
+                   qint64 id = existing.toLongLong();
+                   if (!existing.isValid())
+                       id = db.insert(QStringLiteral("INSERT INTO import_uploads (file_name, file_size, sha256, status, created_by, created_at)"
+                                                     " VALUES (:n, :s, :h, 'open', :u, :t)"),
+                                      {{QStringLiteral(":n"), name}, {QStringLiteral(":s"), size}, {QStringLiteral(":h"), digest},
+                                       {QStringLiteral(":u"), request.user().id}, {QStringLiteral(":t"), ServerDatabase::now()}});
+                   const QString part = service->uploadsFolder() + QStringLiteral("/upload_%1.part").arg(id);
+                   QFile file(part);
+                   if (!file.exists() && !(file.open(QIODevice::WriteOnly) && (file.close(), true)))
+                       return errors::internalError();
+                   QJsonObject data;
+                   data.insert(QStringLiteral("sessionId"), QString::number(id));
+                   data.insert(QStringLiteral("chunkSize"), service->m_settings.uploadChunkBytes);
+                   data.insert(QStringLiteral("uploadedBytes"), qMin(QFileInfo(part).size(), size));
+                   return ApiResponse::ok(data);
+               });
+    router.add(QStringLiteral("PUT"), QStringLiteral("api/v1/files/import-uploads/{id}"), admin,
+               [service, &db](const ApiRequest& request) {
+                   QSqlQuery row = db.run(QStringLiteral("SELECT file_size FROM import_uploads WHERE id = :id AND status = 'open'"),
+                                          {{QStringLiteral(":id"), request.idParam()}});
+                   if (!row.next())
+                       return notFound(QStringLiteral("Upload session not found"), QStringLiteral("上传会话不存在"));
+                   const qint64 size = row.value(0).toLongLong();
+                   const QString part = service->uploadsFolder() + QStringLiteral("/upload_%1.part").arg(request.idParam());
+                   const qint64 held = QFileInfo(part).size();
+                   bool ok = false;
+                   const qint64 offset = request.queryValue(QStringLiteral("offset")).toLongLong(&ok);
+                   if (!ok || offset != held)
+                       return conflict(QStringLiteral("The chunk must start at offset %1").arg(held),
+                                       QStringLiteral("分片偏移应为 %1").arg(held));
+                   const QByteArray& chunk = request.body;
+                   if (chunk.isEmpty() || chunk.size() > service->m_settings.uploadChunkBytes || held + chunk.size() > size)
+                       return errors::badRequest(QStringLiteral("The chunk is empty or too large"), QStringLiteral("分片为空或过大"));
+                   const QByteArray expected = request.header("x-chunk-sha256").trimmed().toLower();
+                   if (expected != QCryptographicHash::hash(chunk, QCryptographicHash::Sha256).toHex())
+                       return errors::badRequest(QStringLiteral("The chunk does not match its X-Chunk-SHA256"),
+                                                 QStringLiteral("分片校验失败"));
+                   QFile file(part);
+                   if (!file.open(QIODevice::Append) || file.write(chunk) != chunk.size())
+                       return errors::internalError();
+                   file.close();
+                   QJsonObject data;
+                   data.insert(QStringLiteral("uploadedBytes"), QFileInfo(part).size());
+                   return ApiResponse::ok(data);
+               });
+    router.add(QStringLiteral("POST"), QStringLiteral("api/v1/files/import-uploads/{id}/complete"), adminJson,
+               [service, &db](const ApiRequest& request) {
+                   const qint64 id = request.idParam();
+                   QSqlQuery row = db.run(QStringLiteral("SELECT file_name, file_size, sha256 FROM import_uploads WHERE id = :id AND status = 'open'"),
+                                          {{QStringLiteral(":id"), id}});
+                   if (!row.next())
+                       return notFound(QStringLiteral("Upload session not found"), QStringLiteral("上传会话不存在"));
+                   const QString name = row.value(0).toString();
+                   const qint64 size = row.value(1).toLongLong();
+                   const QString digest = row.value(2).toString();
+                   const QString part = service->uploadsFolder() + QStringLiteral("/upload_%1.part").arg(id);
+                   if (QFileInfo(part).size() != size)
+                       return errors::badRequest(QStringLiteral("The upload is incomplete"), QStringLiteral("文件尚未上传完整"));
+                   if (fileSha256(part) != digest) {
+                       QFile::remove(part);
+                       db.run(QStringLiteral("UPDATE import_uploads SET status = 'failed' WHERE id = :id"), {{QStringLiteral(":id"), id}});
+                       ApiResponse refused = errors::badRequest(QStringLiteral("The uploaded file does not match its SHA-256"),
+                                                                QStringLiteral("上传文件校验失败"));
+                       refused.succeeded = true;  // keep the session closed
+                       return refused;
+                   }
+                   const qint64 fileId = db.insert(QStringLiteral("INSERT INTO import_files (file_name, file_size, sha256, created_by, created_at)"
+                                                                  " VALUES (:n, :s, :h, :u, :t)"),
+                                                   {{QStringLiteral(":n"), name}, {QStringLiteral(":s"), size}, {QStringLiteral(":h"), digest},
+                                                    {QStringLiteral(":u"), request.user().id}, {QStringLiteral(":t"), ServerDatabase::now()}});
+                   const QString target = service->uploadsFolder() + QStringLiteral("/import_%1.qrdb").arg(fileId);
+                   QFile::remove(target);
+                   if (!QFile::rename(part, target))
+                       return errors::internalError();
+                   db.run(QStringLiteral("UPDATE import_uploads SET status = 'completed', file_id = :f WHERE id = :id"),
+                          {{QStringLiteral(":f"), fileId}, {QStringLiteral(":id"), id}});
+                   QJsonObject data;
+                   data.insert(QStringLiteral("id"), fileId);
+                   data.insert(QStringLiteral("fileSize"), size);
+                   data.insert(QStringLiteral("sha256"), digest);
+                   return ApiResponse::ok(data);
+               });
+
+    // ---- Archives ----
+    router.add(QStringLiteral("POST"), QStringLiteral("api/v1/admin/system/archive-export/preview"), adminJson,
+               [&db](const ApiRequest& request) {
+                   const int months = request.json.value(QStringLiteral("months")).toInt(0);
+                   const bool includeVideos = request.json.value(QStringLiteral("includeVideos")).toBool(true);
+                   if (months < 1 || months > 1200)
+                       return errors::badRequest(QStringLiteral("Field 'months' must be 1 to 1200"));
+                   const QString cutoff = QDate::currentDate().addMonths(-months).toString(Qt::ISODate);
+                   const QVariantMap values{{QStringLiteral(":c"), cutoff}};
+                   QSqlQuery range = db.run(QStringLiteral("SELECT COUNT(*), MIN(substr(exam_date, 1, 10)) FROM exams"
+                                                           " WHERE is_deleted = 0 AND substr(exam_date, 1, 10) < :c"), values);
+                   range.next();
+                   const int examCount = range.value(0).toInt();
+                   const QString start = range.value(1).toString();
+                   QSqlQuery media = db.run(QStringLiteral("SELECT m.media_type, COUNT(*), COALESCE(SUM(f.size), 0) FROM media m"
+                                                           " JOIN exams e ON e.id = m.exam_id JOIN files f ON f.id = m.file_id"
+                                                           " WHERE m.is_deleted = 0 AND e.is_deleted = 0 AND substr(e.exam_date, 1, 10) < :c"
+                                                           " GROUP BY m.media_type"), values);
+                   int images = 0, videos = 0;
+                   qint64 bytes = 0;
+                   while (media.next()) {
+                       const QString type = media.value(0).toString();
+                       if (type == QLatin1String("video")) {
+                           videos = media.value(1).toInt();
+                           if (includeVideos)
+                               bytes += media.value(2).toLongLong();
+                       } else {
+                           if (type == QLatin1String("image"))
+                               images = media.value(1).toInt();
+                           bytes += media.value(2).toLongLong();
+                       }
+                   }
+                   const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                   db.run(QStringLiteral("INSERT INTO archive_previews (token, months, include_videos, cutoff_date, created_by, created_at)"
+                                         " VALUES (:k, :m, :v, :c, :u, :t)"),
+                          {{QStringLiteral(":k"), token}, {QStringLiteral(":m"), months}, {QStringLiteral(":v"), includeVideos ? 1 : 0},
+                           {QStringLiteral(":c"), cutoff}, {QStringLiteral(":u"), request.user().id}, {QStringLiteral(":t"), ServerDatabase::now()}});
+                   QJsonObject data;
+                   data.insert(QStringLiteral("months"), months);
+                   data.insert(QStringLiteral("startDate"), start);
+                   data.insert(QStringLiteral("endDate"), cutoff);
+                   data.insert(QStringLiteral("cutoffDate"), cutoff);
+                   data.insert(QStringLiteral("previewToken"), token);
+                   data.insert(QStringLiteral("examCount"), examCount);
+                   data.insert(QStringLiteral("imageCount"), images);
+                   data.insert(QStringLiteral("videoCount"), includeVideos ? videos : 0);
+                   data.insert(QStringLiteral("estimatedSizeBytes"), bytes);
+                   data.insert(QStringLiteral("suggestedFileName"), QStringLiteral("archive_%1.zip").arg(cutoff));
+                   return ApiResponse::ok(data);
+               });
+    router.add(QStringLiteral("POST"), QStringLiteral("api/v1/admin/system/archive-export"), adminJson,
+               [service, &db](const ApiRequest& request) {
+                   const QString token = request.json.value(QStringLiteral("previewToken")).toString();
+                   const QString cutoff = request.json.value(QStringLiteral("cutoffDate")).toString().left(10);
+                   const QString password = request.json.value(QStringLiteral("password")).toString();
+                   QSqlQuery preview = db.run(QStringLiteral("SELECT months, cutoff_date FROM archive_previews WHERE token = :k"),
+                                              {{QStringLiteral(":k"), token}});
+                   if (token.isEmpty() || !preview.next() || preview.value(1).toString() != cutoff)
+                       return errors::badRequest(QStringLiteral("The preview token does not match; preview the archive again"),
+                                                 QStringLiteral("预览已失效，请重新预览"));
+                   if (password.isEmpty())
+                       return errors::badRequest(QStringLiteral("An archive needs a password"), QStringLiteral("归档需要密码"));
+                   const int months = preview.value(0).toInt();
+                   db.run(QStringLiteral("DELETE FROM archive_previews WHERE token = :k"), {{QStringLiteral(":k"), token}});
+                   const qint64 taskId = service->createTask(QStringLiteral("archive"));
+                   const QString start = request.json.value(QStringLiteral("startDate")).toString();
+                   const QString end = request.json.value(QStringLiteral("endDate")).toString();
+                   const qint64 exportId = db.insert(
+                       QStringLiteral("INSERT INTO archive_exports (task_id, months, start_date, end_date, cutoff_date, include_videos,"
+                                      " cleanup, password, created_by, created_at) VALUES (:ti, :m, :s, :e, :c, :v, :cl, :p, :u, :t)"),
+                       {{QStringLiteral(":ti"), taskId}, {QStringLiteral(":m"), months},
+                        {QStringLiteral(":s"), start}, {QStringLiteral(":e"), end.isEmpty() ? cutoff : end},
+                        {QStringLiteral(":c"), cutoff},
+                        {QStringLiteral(":v"), request.json.value(QStringLiteral("includeVideos")).toBool(true) ? 1 : 0},
+                        {QStringLiteral(":cl"), request.json.value(QStringLiteral("cleanupAfterSuccess")).toBool(false) ? 1 : 0},
+                        {QStringLiteral(":p"), password}, {QStringLiteral(":u"), request.user().id},
+                        {QStringLiteral(":t"), ServerDatabase::now()}});
+                   db.run(QStringLiteral("UPDATE server_tasks SET source_id = :e WHERE id = :id"),
+                          {{QStringLiteral(":e"), exportId}, {QStringLiteral(":id"), taskId}});
+                   service->startArchive(exportId, taskId);
+                   QJsonObject data;
+                   data.insert(QStringLiteral("taskId"), QString::number(taskId));
+                   data.insert(QStringLiteral("status"), QStringLiteral("running"));
+                   data.insert(QStringLiteral("message"), QStringLiteral("Archive export started"));
+                   return ApiResponse::ok(data);
+               });
+    const QString exportColumns = QStringLiteral(
+        "a.task_id, t.status, t.progress, t.message, a.file_name, a.file_size, a.exams_archived, a.media_archived,"
+        " a.patients_kept, a.files_deleted, a.months, a.start_date, a.end_date, a.password, a.created_at, a.completed_at, a.sha256");
+    auto exportJson = [](QSqlQuery& row) {
+        QJsonObject item;
+        item.insert(QStringLiteral("taskId"), row.value(0).toString());
+        item.insert(QStringLiteral("status"), row.value(1).toString());
+        item.insert(QStringLiteral("progress"), row.value(2).toInt());
+        item.insert(QStringLiteral("message"), row.value(3).toString());
+        item.insert(QStringLiteral("fileName"), row.value(4).toString());
+        item.insert(QStringLiteral("fileSize"), row.value(5).toLongLong());
+        item.insert(QStringLiteral("examsArchived"), row.value(6).toInt());
+        item.insert(QStringLiteral("mediaArchived"), row.value(7).toInt());
+        item.insert(QStringLiteral("patientsKept"), row.value(8).toInt());
+        item.insert(QStringLiteral("filesDeleted"), row.value(9).toInt());
+        item.insert(QStringLiteral("months"), row.value(10).toInt());
+        item.insert(QStringLiteral("startDate"), row.value(11).toString());
+        item.insert(QStringLiteral("endDate"), row.value(12).toString());
+        item.insert(QStringLiteral("password"), row.value(13).toString());
+        item.insert(QStringLiteral("createdAt"), row.value(14).toString());
+        item.insert(QStringLiteral("completedAt"), row.value(15).toString());
+        return item;
+    };
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/archive-export/{id}/progress"), admin,
+               [&db, exportColumns, exportJson](const ApiRequest& request) {
+                   QSqlQuery row = db.run(QStringLiteral("SELECT %1 FROM archive_exports a JOIN server_tasks t ON t.id = a.task_id"
+                                                         " WHERE a.task_id = :id").arg(exportColumns),
+                                          {{QStringLiteral(":id"), request.idParam()}});
+                   if (!row.next())
+                       return notFound(QStringLiteral("Archive export not found"), QStringLiteral("归档任务不存在"));
+                   QJsonObject data = exportJson(row);
+                   data.remove(QStringLiteral("password"));
+                   return ApiResponse::ok(data);
+               });
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/archive-exports"), admin,
+               [&db, exportColumns, exportJson](const ApiRequest& request) {
+                   ApiResponse error;
+                   const auto page = PageRequest::fromQuery(request.query, &error);
+                   if (!page)
+                       return error;
+                   const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM archive_exports")).toLongLong();
+                   QSqlQuery rows = db.run(QStringLiteral("SELECT %1 FROM archive_exports a JOIN server_tasks t ON t.id = a.task_id"
+                                                          " ORDER BY a.id DESC LIMIT :l OFFSET :o").arg(exportColumns),
+                                           {{QStringLiteral(":l"), page->limit}, {QStringLiteral(":o"), page->offset()}});
+                   QJsonArray items;
+                   while (rows.next())
+                       items.append(exportJson(rows));
+                   return ApiResponse::ok(pageData(items, *page, total));
+               });
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/archive-export/{id}/download"), admin,
+               [service, &db](const ApiRequest& request) {
+                   QSqlQuery row = db.run(QStringLiteral("SELECT a.file_name, a.sha256 FROM archive_exports a JOIN server_tasks t"
+                                                         " ON t.id = a.task_id WHERE a.task_id = :id AND t.status = 'completed'"),
+                                          {{QStringLiteral(":id"), request.idParam()}});
+                   if (!row.next())
+                       return notFound(QStringLiteral("Archive not found"), QStringLiteral("归档文件不存在"));
+                   return fileReply(service->archiveFilePath(request.idParam()), row.value(0).toString(),
+                                    QByteArrayLiteral("X-Archive-Size"), QByteArrayLiteral("X-Archive-SHA256"),
+                                    row.value(1).toString());
+               });
+}
+
+}  // namespace quorserver

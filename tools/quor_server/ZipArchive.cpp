@@ -1,0 +1,163 @@
+#include "quor_server/ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+namespace quorserver {
+
+namespace {
+QString zipError(zip_t* archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
+}  // namespace
+
+ZipWriter::~ZipWriter()
+{
+    discard();
+}
+
+bool ZipWriter::open(const QString& path, QString* error)
+{
+    int code = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!m_zip) {
+        zip_error_t failure;
+        zip_error_init_with_code(&failure, code);
+        *error = QString::fromUtf8(zip_error_strerror(&failure));
+        zip_error_fini(&failure);
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::encrypt(long long index, const QString& password, QString* error)
+{
+    if (password.isEmpty())
+        return true;
+    if (zip_file_set_encryption(m_zip, zip_uint64_t(index), ZIP_EM_AES_256, password.toUtf8().constData()) != 0) {
+        *error = zipError(m_zip);
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::addFile(const QString& name, const QString& sourcePath, const QString& password, QString* error)
+{
+    zip_source_t* source = zip_source_file(m_zip, QFile::encodeName(sourcePath).constData(), 0, -1);
+    if (!source) {
+        *error = zipError(m_zip);
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        *error = zipError(m_zip);
+        return false;
+    }
+    return encrypt(index, password, error);
+}
+
+bool ZipWriter::addBytes(const QString& name, const QByteArray& bytes, const QString& password, QString* error)
+{
+    m_buffers.append(bytes);
+    const QByteArray& kept = m_buffers.last();
+    zip_source_t* source = zip_source_buffer(m_zip, kept.constData(), zip_uint64_t(kept.size()), 0);
+    if (!source) {
+        *error = zipError(m_zip);
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        *error = zipError(m_zip);
+        return false;
+    }
+    return encrypt(index, password, error);
+}
+
+bool ZipWriter::close(QString* error)
+{
+    if (!m_zip)
+        return false;
+    if (zip_close(m_zip) != 0) {
+        *error = zipError(m_zip);
+        return false;
+    }
+    m_zip = nullptr;
+    m_buffers.clear();
+    return true;
+}
+
+void ZipWriter::discard()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+    m_zip = nullptr;
+    m_buffers.clear();
+}
+
+ZipReader::~ZipReader()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+bool ZipReader::open(const QString& path, const QString& password, QString* error)
+{
+    int code = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!m_zip) {
+        *error = QStringLiteral("Cannot open the ZIP file (libzip error %1)").arg(code);
+        return false;
+    }
+    if (!password.isEmpty())
+        zip_set_default_password(m_zip, password.toUtf8().constData());
+    return true;
+}
+
+int ZipReader::count() const
+{
+    return m_zip ? int(zip_get_num_entries(m_zip, 0)) : 0;
+}
+
+QString ZipReader::name(int index) const
+{
+    const char* name = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+bool ZipReader::extract(int index, const QString& targetPath, QString* error)
+{
+    zip_file_t* entry = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!entry) {
+        *error = zipError(m_zip);
+        return false;
+    }
+    QDir().mkpath(QFileInfo(targetPath).absolutePath());
+    QFile out(targetPath);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    char buffer[65536];
+    while (ok) {
+        const zip_int64_t read = zip_fread(entry, buffer, sizeof buffer);
+        if (read < 0) {
+            *error = QString::fromUtf8(zip_file_strerror(entry));
+            ok = false;
+        } else if (read == 0) {
+            break;
+        } else if (out.write(buffer, read) != read) {
+            *error = out.errorString();
+            ok = false;
+        }
+    }
+    zip_fclose(entry);
+    out.close();
+    if (!ok)
+        QFile::remove(targetPath);
+    return ok;
+}
+
+}  // namespace quorserver
