@@ -25,6 +25,7 @@
 #include "modules/template/TemplateValidator.h"
 #include "services/TemplateService.h"
 #include "sync/ClinicalChangeObserver.h"
+#include "sync/ClinicalFocusedPulls.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include "support/EventRecorder.h"
@@ -236,6 +237,8 @@ void TestTemplateModule::cleanupTestCase()
 
 void TestTemplateModule::openCache()
 {
+    // Offscreen, the application never reports itself active.
+    quordb::ClinicalFocusedPulls::instance().setApplicationActive(true);
     setCurrentUser(m_server.adminAccount(), kOwner);
     useScripted();
     m_scripted.clearRequests();
@@ -868,8 +871,10 @@ void TestTemplateModule::showMainLoadsFiftyRowsWithAPull()
     QCOMPARE(host.store()->templates().size(), 12);
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
+            // The focused pull's refresh reads pages of 100.
             for (const RecordedRequest& request : m_scripted.requests())
-                if (isTemplateList(request))
+                if (isTemplateList(request)
+                    && request.query().queryItemValue(QStringLiteral("limit")) == QLatin1String("100"))
                     return true;
             return false;
         }(),
