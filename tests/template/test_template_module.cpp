@@ -210,6 +210,7 @@ private slots:
     void addTemplateEventOpensParentlessEditor();
     void takenCodeShowsMessageOverTheEditor();
     void goodSaveClosesEditorPostsOnceAndReloads();
+    void reloadAfterAChangeUsesTheListsPageSize();
     void doubleClickPostsCurrentTemplate();
     void showMainLoadsFiftyRowsWithAPull();
 
@@ -831,6 +832,31 @@ void TestTemplateModule::goodSaveClosesEditorPostsOnceAndReloads()
     QTRY_COMPARE(changes.count(), 1);
     QCOMPARE(shownAfter.size(), 4);
     QCOMPARE(shownAfter.first(), QStringLiteral("FRESH"));
+}
+
+void TestTemplateModule::reloadAfterAChangeUsesTheListsPageSize()
+{
+    // The preload of 50 rows for the main window may come while the list is
+    // open; the reload after a change goes back to the list's pages of 10.
+    makeTemplates(12);
+    DiagnosticTemplateModuleHost host;
+    int shownAfterPreload = 0;
+    QStringList shownAfterChange;
+    QString pages;
+    whenShown<DiagnosticTemplateList>([&](DiagnosticTemplateList* list) {
+        host.preloadTemplates();
+        shownAfterPreload = int(shownCodes(list).size());
+        host.coordinator()->createTemplate({QStringLiteral("MGD"), QStringLiteral("T00"), QString()}, {});
+        shownAfterChange = shownCodes(list);
+        pages = list->totalPageLabel()->text();
+        list->close();
+    });
+    host.openTemplateList();
+    QCOMPARE(shownAfterPreload, 12);
+    QCOMPARE(shownAfterChange.size(), 10);
+    QCOMPARE(shownAfterChange.first(), QStringLiteral("T00"));
+    QCOMPARE(pages, QStringLiteral("2"));
+    QCOMPARE(host.store()->query().pageSize, 10);
 }
 
 void TestTemplateModule::doubleClickPostsCurrentTemplate()
