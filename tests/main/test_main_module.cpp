@@ -13,6 +13,7 @@
 #include "modules/main/MainModuleHost.h"
 #include "modules/main/MainStore.h"
 #include "modules/main/MainView.h"
+#include "database/CacheFixture.h"
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 
 using tessara::test::MessageBoxScript;
@@ -83,6 +85,9 @@ class TestMainModule : public QObject
     Q_OBJECT
 
     std::unique_ptr<ModuleRoot> m_root;
+    // The template module reads the signed-in user's templates from the
+    // cache when the main window shows.
+    QTemporaryDir m_cacheDir;
     std::unique_ptr<MessageBoxScript> m_boxes;
 
     MainModuleHost* host() const { return dynamic_cast<MainModuleHost*>(m_root->mainHostPort()); }
@@ -100,6 +105,7 @@ class TestMainModule : public QObject
 private slots:
     void init()
     {
+        QVERIFY(cachefixture::openMigratedCache(m_cacheDir.path()));
         m_boxes = std::make_unique<MessageBoxScript>();
         m_root = std::make_unique<ModuleRoot>();
         m_root->initialize();

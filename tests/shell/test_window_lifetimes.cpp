@@ -26,6 +26,7 @@
 #include "modules/tools/TutorialVideoPlayerDialog.h"
 #include "database/entities/PatientEntity.h"
 #include "network/RestBuilder.h"
+#include "database/CacheFixture.h"
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
@@ -83,6 +85,9 @@ class TestWindowLifetimes : public QObject
     Q_OBJECT
 
     std::unique_ptr<ModuleRoot> m_root;
+    // The template module reads the signed-in user's templates from the
+    // cache when the main window shows.
+    QTemporaryDir m_cacheDir;
 
     LoginModuleHost* login() const { return dynamic_cast<LoginModuleHost*>(m_root->loginHostPort()); }
     MainModuleHost* main() const { return dynamic_cast<MainModuleHost*>(m_root->mainHostPort()); }
@@ -126,6 +131,7 @@ class TestWindowLifetimes : public QObject
 private slots:
     void init()
     {
+        QVERIFY(cachefixture::openMigratedCache(m_cacheDir.path()));
         quordb::QuorDBSyncManager::instance().setOnline(true);
         m_root = std::make_unique<ModuleRoot>();
         m_root->initialize();

@@ -11,18 +11,19 @@
 #include "modules/preferences/PreferencesIdleService.h"
 #include "modules/preferences/PreferencesModuleHost.h"
 #include "modules/tools/FavoriteLegacyEventBridge.h"
-#include "modules/tools/DiagnosticTemplateModuleHost.h"
+#include "modules/template/DiagnosticTemplateModuleHost.h"
 #include "modules/tools/FavoriteModuleHost.h"
 #include "modules/tools/ReportModuleHost.h"
 #include "modules/tools/RndisDeviceService.h"
 #include "modules/tools/VersionModuleHost.h"
 #include "modules/tools/ReportLegacyEventBridge.h"
 #include "modules/tools/RndisLegacyEventBridge.h"
-#include "modules/tools/TemplateLegacyEventBridge.h"
+#include "modules/template/TemplateLegacyEventBridge.h"
 #include "modules/tools/ToolsModuleHost.h"
 #include "modules/tools/VersionCheckService.h"
 #include "modules/tools/VersionLegacyEventBridge.h"
 #include "platform/ElevatedProgramStarter.h"
+#include "database/CacheFixture.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 using namespace tessara::test;
 
@@ -165,7 +167,7 @@ private slots:
         QTest::addColumn<QString>("box");     // title of the box shown, or empty
         QTest::addColumn<QString>("window");  // class of the modal window run, or empty
         QTest::newRow("preferences") << 4 << "" << "PreferencesWindow";
-        QTest::newRow("templates") << 5 << "Diagnostic Templates" << "";
+        QTest::newRow("templates") << 5 << "" << "DiagnosticTemplateList";
         QTest::newRow("report settings") << 6 << "Report Settings" << "";
         QTest::newRow("database") << 9 << "Database Management" << "";
         QTest::newRow("firmware") << 11 << "" << "NimbrelUpgradeWidget";
@@ -183,6 +185,17 @@ private slots:
         QFETCH(int, action);
         QFETCH(QString, box);
         QFETCH(QString, window);
+        // The template list reads the signed-in user's templates from the
+        // cache as it opens.
+        QTemporaryDir cacheDir;
+        if (action == 5) {
+            QVERIFY(cachefixture::openMigratedCache(cacheDir.path()));
+            UserAccount user;
+            user.account = QStringLiteral("doc");
+            user.uid = 7;
+            GlobalConfig::instance().setCurrentUserAccount(user);
+        }
+        const auto closeCache = qScopeGuard([] { cachefixture::db().close(); });
         ToolsModuleHost host;
         MessageBoxScript boxes;
         if (!box.isEmpty())

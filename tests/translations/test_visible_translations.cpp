@@ -434,7 +434,7 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<bool>("modal");  // a window of its own, or a message box
         QTest::newRow("preferences") << int(ToolTipsActionType::Preferences) << true;
-        QTest::newRow("diagnostic templates") << int(ToolTipsActionType::DiagnosticTemplates) << false;
+        QTest::newRow("diagnostic templates") << int(ToolTipsActionType::DiagnosticTemplates) << true;
         QTest::newRow("report settings") << int(ToolTipsActionType::ReportSettings) << false;
         QTest::newRow("database management") << int(ToolTipsActionType::DatabaseManagement) << false;
         QTest::newRow("firmware upgrade") << int(ToolTipsActionType::FirmwareUpgrade) << true;

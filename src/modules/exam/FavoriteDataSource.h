@@ -3,6 +3,7 @@
 #include "database/entities/FavoriteEntity.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -25,3 +26,5 @@ public:
                              const QString& description) = 0;
     virtual bool removeFavorite(const QString& examId) = 0;
 };
+
+Q_DECLARE_INTERFACE(FavoriteDataSource, "FavoriteDataSource")

@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QVariant>
 
 class DiagnosticTemplateModuleHost;
 
-// The template module's listeners on the event bus; they come with the
-// template module, which this bridge then forwards to.
+// The template module's listeners on the event bus: "EXAM_ADD_TEMPLATE"
+// opens the editor with the exam's description, "EVENT_SHOW_MAIN" loads the
+// first page with a pull.
 class TemplateLegacyEventBridge : public QObject
 {
     Q_OBJECT
@@ -15,6 +18,9 @@ public:
     ~TemplateLegacyEventBridge() override;
 
     DiagnosticTemplateModuleHost* target() const { return m_target; }
+
+    void onExamAddTemplate(const QString& event, const QVariant& data);
+    void onShowMain(const QString& event, const QVariant& data);
 
 private:
     QPointer<DiagnosticTemplateModuleHost> m_target;
