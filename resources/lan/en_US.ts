@@ -143,6 +143,45 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     </message>
 </context>
 <context>
+    <name>BackupServiceDataSource</name>
+    <message>
+        <source>%1 months: %2 - %3</source>
+        <translation>%1 months: %2 - %3</translation>
+    </message>
+    <message>
+        <source>Before %1</source>
+        <translation>Before %1</translation>
+    </message>
+    <message>
+        <source>Downloaded database backup is empty.</source>
+        <translation>Downloaded database backup is empty.</translation>
+    </message>
+    <message>
+        <source>Database backup verification failed; the incomplete file was discarded.</source>
+        <translation>Database backup verification failed; the incomplete file was discarded.</translation>
+    </message>
+    <message>
+        <source>The selected backup target already exists.</source>
+        <translation>The selected backup target already exists.</translation>
+    </message>
+    <message>
+        <source>Unable to save database backup to the selected directory.</source>
+        <translation>Unable to save database backup to the selected directory.</translation>
+    </message>
+    <message>
+        <source>Archive verification failed. Please retry the download from archive history.</source>
+        <translation>Archive verification failed. Please retry the download from archive history.</translation>
+    </message>
+    <message>
+        <source>The selected archive target already exists.</source>
+        <translation>The selected archive target already exists.</translation>
+    </message>
+    <message>
+        <source>Unable to save archive file to the selected directory.</source>
+        <translation>Unable to save archive file to the selected directory.</translation>
+    </message>
+</context>
+<context>
     <name>BirthDateEdit</name>
     <message>
         <source>YYYY-MM-DD</source>
@@ -417,6 +456,84 @@ ID: %2</translation>
     </message>
 </context>
 <context>
+    <name>DiagnosticTemplateEditor</name>
+    <message>
+        <source>Diagnostic Template</source>
+        <translation>Diagnostic Template</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Diagnostic type</source>
+        <translation>Diagnostic type</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticTemplateList</name>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Diagnostic type</source>
+        <translation>Diagnostic type</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Diagnostic Template List</source>
+        <translation>Diagnostic Template List</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>search code,type,description</source>
+        <translation>search code,type,description</translation>
+    </message>
+    <message>
+        <source>New template</source>
+        <translation>New template</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+</context>
+<context>
     <name>ExamCoordinator</name>
     <message>
         <source>Import</source>
@@ -588,6 +705,20 @@ ID: %2</translation>
     <message>
         <source>Hide grading reference</source>
         <translation>Hide grading reference</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteCoordinator</name>
+    <message>
+        <source>Favorite operation is unavailable</source>
+        <translation>Favorite operation is unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteListServiceDataSource</name>
+    <message>
+        <source>Failed to read favorites</source>
+        <translation>Failed to read favorites</translation>
     </message>
 </context>
 <context>
@@ -2111,6 +2242,18 @@ Save changes before leaving?</translation>
         <source>Image unavailable</source>
         <translation>Image unavailable</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Template not found.</source>
+        <translation>Template not found.</translation>
+    </message>
 </context>
 <context>
     <name>QuickGuideWidget</name>
@@ -2267,6 +2410,13 @@ Save changes before leaving?</translation>
     </message>
 </context>
 <context>
+    <name>ServiceTemplateUseCases</name>
+    <message>
+        <source>Template data source unavailable</source>
+        <translation>Template data source unavailable</translation>
+    </message>
+</context>
+<context>
     <name>ServiceUserUseCases</name>
     <message>
         <source>User data source unavailable</source>
@@ -2290,6 +2440,31 @@ Save changes before leaving?</translation>
     <message>
         <source>Snapshot timed out</source>
         <translation>Snapshot timed out</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateCoordinator</name>
+    <message>
+        <source>Template operation is unavailable</source>
+        <translation>Template operation is unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateServiceDataSource</name>
+    <message>
+        <source>Failed to read templates</source>
+        <translation>Failed to read templates</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateValidator</name>
+    <message>
+        <source>Template fields are empty</source>
+        <translation>Template fields are empty</translation>
+    </message>
+    <message>
+        <source>The code is duplicated, please re-input</source>
+        <translation>The code is duplicated, please re-input</translation>
     </message>
 </context>
 <context>
@@ -2335,10 +2510,6 @@ Save changes before leaving?</translation>
     <message>
         <source>Database Management</source>
         <translation>Database Management</translation>
-    </message>
-    <message>
-        <source>Diagnostic Templates</source>
-        <translation>Diagnostic Templates</translation>
     </message>
     <message>
         <source>Favorites</source>

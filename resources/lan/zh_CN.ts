@@ -143,6 +143,45 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     </message>
 </context>
 <context>
+    <name>BackupServiceDataSource</name>
+    <message>
+        <source>%1 months: %2 - %3</source>
+        <translation>%1 个月：%2 - %3</translation>
+    </message>
+    <message>
+        <source>Before %1</source>
+        <translation>%1 之前</translation>
+    </message>
+    <message>
+        <source>Downloaded database backup is empty.</source>
+        <translation>下载的数据库备份为空。</translation>
+    </message>
+    <message>
+        <source>Database backup verification failed; the incomplete file was discarded.</source>
+        <translation>数据库备份校验失败，不完整的文件已丢弃。</translation>
+    </message>
+    <message>
+        <source>The selected backup target already exists.</source>
+        <translation>所选的备份目标已存在。</translation>
+    </message>
+    <message>
+        <source>Unable to save database backup to the selected directory.</source>
+        <translation>无法将数据库备份保存到所选目录。</translation>
+    </message>
+    <message>
+        <source>Archive verification failed. Please retry the download from archive history.</source>
+        <translation>归档文件校验失败，请从归档历史中重新下载。</translation>
+    </message>
+    <message>
+        <source>The selected archive target already exists.</source>
+        <translation>所选的归档目标已存在。</translation>
+    </message>
+    <message>
+        <source>Unable to save archive file to the selected directory.</source>
+        <translation>无法将归档文件保存到所选目录。</translation>
+    </message>
+</context>
+<context>
     <name>BirthDateEdit</name>
     <message>
         <source>YYYY-MM-DD</source>
@@ -417,6 +456,84 @@ ID：%2</translation>
     </message>
 </context>
 <context>
+    <name>DiagnosticTemplateEditor</name>
+    <message>
+        <source>Diagnostic Template</source>
+        <translation>诊断模板</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Diagnostic type</source>
+        <translation>诊断类型</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticTemplateList</name>
+    <message>
+        <source>Code</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Diagnostic type</source>
+        <translation>诊断类型</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Diagnostic Template List</source>
+        <translation>诊断模板列表</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>search code,type,description</source>
+        <translation>搜索编码、类型、描述</translation>
+    </message>
+    <message>
+        <source>New template</source>
+        <translation>新建模板</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+</context>
+<context>
     <name>ExamCoordinator</name>
     <message>
         <source>Import</source>
@@ -588,6 +705,20 @@ ID：%2</translation>
     <message>
         <source>Hide grading reference</source>
         <translation>隐藏分级参考</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteCoordinator</name>
+    <message>
+        <source>Favorite operation is unavailable</source>
+        <translation>收藏操作不可用</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteListServiceDataSource</name>
+    <message>
+        <source>Failed to read favorites</source>
+        <translation>读取收藏失败</translation>
     </message>
 </context>
 <context>
@@ -2111,6 +2242,18 @@ Save changes before leaving?</source>
         <source>Image unavailable</source>
         <translation>图像不可用</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Template not found.</source>
+        <translation>未找到模板。</translation>
+    </message>
 </context>
 <context>
     <name>QuickGuideWidget</name>
@@ -2267,6 +2410,13 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ServiceTemplateUseCases</name>
+    <message>
+        <source>Template data source unavailable</source>
+        <translation>模板数据源不可用</translation>
+    </message>
+</context>
+<context>
     <name>ServiceUserUseCases</name>
     <message>
         <source>User data source unavailable</source>
@@ -2290,6 +2440,31 @@ Save changes before leaving?</source>
     <message>
         <source>Snapshot timed out</source>
         <translation>抓拍超时</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateCoordinator</name>
+    <message>
+        <source>Template operation is unavailable</source>
+        <translation>模板操作不可用</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateServiceDataSource</name>
+    <message>
+        <source>Failed to read templates</source>
+        <translation>读取模板失败</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateValidator</name>
+    <message>
+        <source>Template fields are empty</source>
+        <translation>模板字段为空</translation>
+    </message>
+    <message>
+        <source>The code is duplicated, please re-input</source>
+        <translation>编码重复，请重新输入</translation>
     </message>
 </context>
 <context>
@@ -2335,10 +2510,6 @@ Save changes before leaving?</source>
     <message>
         <source>Database Management</source>
         <translation>数据库管理</translation>
-    </message>
-    <message>
-        <source>Diagnostic Templates</source>
-        <translation>诊断模板</translation>
     </message>
     <message>
         <source>Favorites</source>
