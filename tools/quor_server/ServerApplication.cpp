@@ -2,6 +2,7 @@
 
 #include "quor_server/ApiRouter.h"
 #include "quor_server/AuthApi.h"
+#include "quor_server/EducationApi.h"
 #include "quor_server/ExamApi.h"
 #include "quor_server/FavoriteApi.h"
 #include "quor_server/FileStore.h"
@@ -53,6 +54,7 @@ bool ServerApplication::start(QString* error)
     registerFavoriteRoutes(*m_router, *m_context);
     registerTemplateRoutes(*m_router, *m_context);
     registerHospitalRoutes(*m_router, *m_context);
+    registerEducationRoutes(*m_router, *m_context);
     m_pipeline = std::make_unique<RequestPipeline>(*m_context, *m_router);
 
     try {
