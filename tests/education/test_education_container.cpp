@@ -89,6 +89,16 @@ void TestEducationContainer::packUnpackRoundTrip()
     QVERIFY2(container.mid(36) != plain, "the payload rests scrambled");
     QCOMPARE(unpackEducationContainer(container), plain);
     QVERIFY(isEducationContainer(container));
+    // Files are read in slices of 256 KiB: one payload across several.
+    const QByteArray large = randomBytes(600 * 1024 + 7, 11);
+    const QString path = m_dir.filePath(QStringLiteral("large"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(packEducationContainer(large));
+    file.close();
+    QCOMPARE(readEducationContainerFile(path), large);
+    QCOMPARE(unpackEducationContainer(packEducationContainer(large)), large);
+    QVERIFY(readEducationContainerFile(m_dir.filePath(QStringLiteral("absent"))).isEmpty());
     QVERIFY(!isEducationContainer(QByteArray("PE0")));
 }
 
@@ -115,6 +125,12 @@ void TestEducationContainer::damagedContainersUnpackEmpty()
 {
     QFETCH(QByteArray, container);
     QVERIFY(unpackEducationContainer(container).isEmpty());
+    const QString path = m_dir.filePath(QStringLiteral("damaged"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(container);
+    file.close();
+    QVERIFY(readEducationContainerFile(path).isEmpty());
 }
 
 void TestEducationContainer::scrambleIsItsOwnInverseWithA32ByteKey()

@@ -1,5 +1,7 @@
 #include "modules/education/EducationContainer.h"
 
+#include <QFile>
+
 #include <openssl/evp.h>
 
 #include <cstring>
@@ -78,18 +80,65 @@ QByteArray packEducationContainer(const QByteArray& plain)
     return out;
 }
 
+namespace {
+
+// Unscrambles and hashes the payload slice by slice while `fill` brings each
+// slice into place, so every slice is hashed while it is still in the cache.
+template<typename Fill>
+QByteArray unpackSlices(qint64 size, const char* storedDigest, Fill fill)
+{
+    QByteArray plain(size, Qt::Uninitialized);
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    if (!context || EVP_DigestInit_ex(context, EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(context);
+        return QByteArray();
+    }
+    constexpr qint64 kSlice = 256 * 1024;
+    bool ok = true;
+    for (qint64 at = 0; at < size && ok; at += kSlice) {
+        const qint64 count = qMin(kSlice, size - at);
+        ok = fill(plain.data() + at, at, count);
+        if (ok) {
+            scrambleFrom(plain.data() + at, count, at);
+            ok = EVP_DigestUpdate(context, plain.constData() + at, size_t(count)) == 1;
+        }
+    }
+    unsigned char digest[kDigestSize];
+    unsigned int length = 0;
+    ok = ok && EVP_DigestFinal_ex(context, digest, &length) == 1 && length == kDigestSize;
+    EVP_MD_CTX_free(context);
+    if (!ok || std::memcmp(digest, storedDigest, kDigestSize) != 0)
+        return QByteArray();
+    return plain;
+}
+
+}  // namespace
+
 QByteArray unpackEducationContainer(const QByteArray& container)
 {
     if (container.size() < kEducationContainerHeaderSize || !isEducationContainer(container))
         return QByteArray();
-    const QByteArray stored = container.mid(4, kDigestSize);
-    QByteArray plain = container.mid(kEducationContainerHeaderSize);
-    if (!plain.isEmpty())
-        scrambleFrom(plain.data(), plain.size(), 0);
-    const QByteArray actual = sha256(plain.constData(), plain.size());
-    if (actual.size() != stored.size() || actual != stored)
+    const char* payload = container.constData() + kEducationContainerHeaderSize;
+    return unpackSlices(container.size() - kEducationContainerHeaderSize, container.constData() + 4,
+                        [payload](char* to, qint64 at, qint64 count) {
+                            std::memcpy(to, payload + at, size_t(count));
+                            return true;
+                        });
+}
+
+QByteArray readEducationContainerFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QByteArray();
-    return plain;
+    const qint64 size = file.size() - kEducationContainerHeaderSize;
+    char header[kEducationContainerHeaderSize];
+    if (size < 0 || file.read(header, kEducationContainerHeaderSize) != kEducationContainerHeaderSize
+        || std::memcmp(header, kMagic, 4) != 0)
+        return QByteArray();
+    return unpackSlices(size, header + 4, [&file](char* to, qint64, qint64 count) {
+        return file.read(to, count) == count;
+    });
 }
 
 bool isEducationContainer(const QByteArray& bytes)

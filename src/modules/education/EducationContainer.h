@@ -21,6 +21,9 @@ QByteArray packEducationContainer(const QByteArray& plain);
 // Empty when too short, without the code or with a digest that does not match.
 QByteArray unpackEducationContainer(const QByteArray& container);
 bool isEducationContainer(const QByteArray& bytes);
+// unpackEducationContainer of a whole file, read slice by slice straight
+// into the result; empty when the file cannot be read or is not valid.
+QByteArray readEducationContainerFile(const QString& path);
 
 // Read-only random access over a container file that unscrambles what each
 // read returns, so a cached video streams without being unpacked in memory.

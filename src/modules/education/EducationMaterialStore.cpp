@@ -96,10 +96,7 @@ QByteArray EducationMaterialStore::readCachedFile(const EducationMaterial& mater
     const QString path = cachePath(material, kind);
     if (path.isEmpty())
         return QByteArray();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray plain = unpackEducationContainer(file.readAll());
+    const QByteArray plain = readEducationContainerFile(path);
     const qint64 declared = declaredSize(material, kind);
     if (plain.isEmpty() || (declared > 0 && declared != plain.size()))
         return QByteArray();
