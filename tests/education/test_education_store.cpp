@@ -91,6 +91,9 @@ private slots:
     void cloudRouteWhenTheLocalServerLacksTheCatalog();
     void cloudRefusesTokensTwice_data();
     void cloudRefusesTokensTwice();
+    void noCredentialForTheCloudRoute_data();
+    void noCredentialForTheCloudRoute();
+    void expiredCoverAddressReloadsTheCatalogOnce();
     void refusedConnection_data();
     void refusedConnection();
     void localRefusalEmptiesTheCatalogDespiteASnapshot();
@@ -241,6 +244,54 @@ void TestEducationStore::cloudRefusesTokensTwice()
     QCOMPARE(store.materials().size(), snapshot ? 1 : 0);
     // Exactly one more credential and request after the first 401.
     QCOMPARE(m_cloud.control().value("materialRequests").toInt(), 2);
+}
+
+void TestEducationStore::noCredentialForTheCloudRoute_data()
+{
+    QTest::addColumn<bool>("snapshot");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("with snapshot") << true << int(EducationCatalogLoadResult::CachedUnsupported);
+    QTest::newRow("without snapshot") << false << int(EducationCatalogLoadResult::Unsupported);
+}
+
+void TestEducationStore::noCredentialForTheCloudRoute()
+{
+    // An older server: no catalog, and no token to give either.
+    QFETCH(bool, snapshot);
+    QFETCH(int, expected);
+    if (snapshot)
+        writeSnapshotOf(QStringLiteral("old"));
+    ScriptedHttpServer local;
+    QVERIFY(local.listen());
+    local.setHandler([](const RecordedRequest&) { return ScriptedReply::json(404, R"({"code":404})"); });
+    QVERIFY(useServer(local.baseUrl(), QStringLiteral("t")));
+    EducationMaterialStore store;
+    QCOMPARE(int(load(store)), expected);
+    QCOMPARE(store.isCatalogAvailable(), snapshot);
+    QCOMPARE(local.requests().size(), 2);
+    QCOMPARE(local.requests().at(1).path(), QStringLiteral("/api/v1/org/edu-token"));
+    QCOMPARE(m_cloud.control().value("materialRequests").toInt(), 0);
+}
+
+void TestEducationStore::expiredCoverAddressReloadsTheCatalogOnce()
+{
+    // Through the cloud route, whose addresses the switch makes expired.
+    useLocal(true);
+    QVERIFY(!m_cloud.control({{"urlLifetime", -10}}).isEmpty());
+    EducationMaterialStore store;
+    QCOMPARE(load(store), EducationCatalogLoadResult::Loaded);
+    // The reload that the refused cover asks for brings fresh addresses.
+    QVERIFY(!m_cloud.control({{"urlLifetime", 3600}}).isEmpty());
+    QCOMPARE(cover(store, QStringLiteral("m-deck")), kCover);
+    QCOMPARE(m_cloud.control().value("fileRequests").toInt(), 2);
+    QVERIFY(cacheFiles().contains(QStringLiteral("m-deck_2024-05-01_10-20_cover")));
+
+    // Still expired after the reload: one reload, one more try, then empty.
+    setCatalog({entry(QStringLiteral("m-deck"), QStringLiteral("2024-07-01"))});
+    QVERIFY(!m_cloud.control({{"urlLifetime", -10}, {"resetCounters", true}}).isEmpty());
+    QCOMPARE(load(store), EducationCatalogLoadResult::Loaded);
+    QCOMPARE(cover(store, QStringLiteral("m-deck")), QByteArray());
+    QCOMPARE(m_cloud.control().value("fileRequests").toInt(), 2);
 }
 
 void TestEducationStore::refusedConnection_data() { cloudRefusesTokensTwice_data(); }
