@@ -217,6 +217,22 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
                 }
                 if (yamlValue(root, "org", "name", &value) && !value.trimmed().isEmpty())
                     result.orgName = value.trimmed();
+                if (yamlValue(root, "edu", "secret", &value))
+                    result.eduSecret = value.toUtf8();
+                if (yamlValue(root, "edu", "cloud_url", &value))
+                    result.eduCloudUrl = value.trimmed();
+                if (yamlValue(root, "edu", "catalog_folder", &value))
+                    result.eduCatalogFolder = value.trimmed();
+                if (yamlValue(root, "edu", "catalog_missing", &value))
+                    result.eduCatalogMissing = value.trimmed() == QLatin1String("true");
+                if (yamlValue(root, "edu", "token_ttl_minutes", &value)) {
+                    qint64 minutes = 0;
+                    if (!parseInteger(value, 1, 525600, &minutes)) {
+                        *message = QStringLiteral("edu.token_ttl_minutes is not a positive number");
+                        return LoadResult::Error;
+                    }
+                    result.eduTokenTtlSeconds = minutes * 60;
+                }
             }
         } catch (const std::exception& e) {
             *message = QStringLiteral("Cannot read %1: %2").arg(result.configPath, QString::fromLocal8Bit(e.what()));
@@ -227,6 +243,9 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
         return LoadResult::Error;
     }
 
+    const QByteArray envEduSecret = qgetenv("QUORSERVER_EDU_SECRET");
+    if (!envEduSecret.isEmpty())
+        result.eduSecret = envEduSecret;
     const QString envPassword = qEnvironmentVariable("QUORSERVER_ADMIN_PASSWORD");
     if (!envPassword.isEmpty())
         result.adminPassword = envPassword;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,16 @@ struct ServerConfig
     qint64 maxUploadBytes = 2048LL * 1024 * 1024;
     qint64 maxJsonBytes = 4LL * 1024 * 1024;
     QString orgName = QStringLiteral("Clinic");
+
+    // Patient education (edu.*): the secret shared with the cloud content
+    // service (or QUORSERVER_EDU_SECRET), its base address for the signed
+    // catalog addresses, the catalog folder both list from, the token
+    // lifetime, and a switch that answers the catalog 404 as an older server.
+    QByteArray eduSecret;
+    QString eduCloudUrl;
+    QString eduCatalogFolder;
+    qint64 eduTokenTtlSeconds = 3600;
+    bool eduCatalogMissing = false;
 
     // Test and benchmark runs only (--seed-clinic P,E,I): fill an empty
     // database with P patients of the first administrator, E exams per

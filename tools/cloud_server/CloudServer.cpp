@@ -1,0 +1,131 @@
+#include "cloud_server/CloudServer.h"
+
+#include "cloud_server/CloudCatalog.h"
+
+#include <QDateTime>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+
+QByteArray jsonBody(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+
+QByteArray errorBody(int code, const char* message)
+{
+    return jsonBody(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), QLatin1String(message)}});
+}
+
+}  // namespace
+
+CloudServer::CloudServer(const QString& folder, const QByteArray& secret, QObject* parent)
+    : QAbstractHttpServer(parent), m_folder(folder), m_secret(secret)
+{
+}
+
+void CloudServer::setPorts(quint16 first, quint16 second)
+{
+    m_firstPort = first;
+    m_secondPort = second;
+}
+
+QJsonObject CloudServer::state() const
+{
+    return QJsonObject{{QStringLiteral("refuseTokens"), m_refuseTokens},
+                       {QStringLiteral("urlLifetime"), m_urlLifetime},
+                       {QStringLiteral("bodyCode"), m_bodyCode},
+                       {QStringLiteral("redirectTo"), m_redirectTo},
+                       {QStringLiteral("materialRequests"), m_materialRequests},
+                       {QStringLiteral("fileRequests"), m_fileRequests}};
+}
+
+CloudServer::Reply CloudServer::materials(const QHttpServerRequest& request)
+{
+    ++m_materialRequests;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString token = QString::fromLatin1(request.value(QByteArrayLiteral("X-Client-Token")));
+    if (m_refuseTokens > 0) {
+        --m_refuseTokens;
+        return {401, "application/json", errorBody(401, "token refused"), {}};
+    }
+    if (!cloudcatalog::verifyClientToken(m_secret, token, now))
+        return {401, "application/json", errorBody(401, "token not accepted"), {}};
+    const QString base = QStringLiteral("https://127.0.0.1:%1").arg(m_firstPort);
+    QJsonObject body;
+    if (m_bodyCode != -1)
+        body.insert(QStringLiteral("code"), m_bodyCode);
+    body.insert(QStringLiteral("data"), cloudcatalog::catalogMaterials(m_folder, base, m_secret, m_urlLifetime, now));
+    return {200, "application/json", jsonBody(body), {}};
+}
+
+CloudServer::Reply CloudServer::file(const QHttpServerRequest& request, quint16 localPort)
+{
+    ++m_fileRequests;
+    const QString path = request.url().path(QUrl::FullyDecoded);
+    if (!m_redirectTo.isEmpty() && localPort == m_firstPort) {
+        const QByteArray target = m_redirectTo.toUtf8() + request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+        return {302, "text/plain", QByteArray(), target};
+    }
+    const QString name = path.mid(QStringLiteral("/files/").size());
+    if (!cloudcatalog::isPlainFileName(name))
+        return {404, "text/plain", "no such file", {}};
+    const auto check = cloudcatalog::checkSignature(m_secret, path, QUrlQuery(request.url()),
+                                                    QDateTime::currentSecsSinceEpoch());
+    if (check != cloudcatalog::SignatureCheck::Valid)
+        return {403, "text/plain", check == cloudcatalog::SignatureCheck::Expired ? "expired" : "bad signature", {}};
+    QFile file(m_folder + QStringLiteral("/files/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {404, "text/plain", "no such file", {}};
+    return {200, "application/octet-stream", file.readAll(), {}};
+}
+
+CloudServer::Reply CloudServer::control(const QHttpServerRequest& request)
+{
+    if (request.method() == QHttpServerRequest::Method::Post) {
+        const QJsonObject set = QJsonDocument::fromJson(request.body()).object();
+        if (set.contains(QStringLiteral("refuseTokens")))
+            m_refuseTokens = set.value(QStringLiteral("refuseTokens")).toInt();
+        if (set.contains(QStringLiteral("urlLifetime")))
+            m_urlLifetime = set.value(QStringLiteral("urlLifetime")).toInteger();
+        if (set.contains(QStringLiteral("bodyCode")))
+            m_bodyCode = set.value(QStringLiteral("bodyCode")).toInt();
+        if (set.contains(QStringLiteral("redirectTo")))
+            m_redirectTo = set.value(QStringLiteral("redirectTo")).toString();
+        if (set.value(QStringLiteral("resetCounters")).toBool()) {
+            m_materialRequests = 0;
+            m_fileRequests = 0;
+        }
+    }
+    return {200, "application/json", jsonBody(state()), {}};
+}
+
+bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const QString path = request.url().path(QUrl::FullyDecoded);
+    const bool get = request.method() == QHttpServerRequest::Method::Get;
+    Reply reply;
+    if (get && path == QLatin1String("/api/lic/client/edu-materials"))
+        reply = materials(request);
+    else if (get && path.startsWith(QLatin1String("/files/")))
+        reply = file(request, socket->localPort());
+    else if (path == QLatin1String("/control"))
+        reply = control(request);
+    else
+        reply = {404, "application/json", errorBody(404, "not found"), {}};
+
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    responder.writeHeader(QByteArrayLiteral("Content-Type"), reply.contentType);
+    if (!reply.location.isEmpty())
+        responder.writeHeader(QByteArrayLiteral("Location"), reply.location);
+    responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body);
+    return true;
+}
+
+void CloudServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}
