@@ -1,5 +1,6 @@
 #include "audio/NoiseSuppressor.h"
 
+#include "audio/PcmConverter.h"
 #include "platform/AudioCapture.h"
 
 #include <speex/speex_preprocess.h>
@@ -8,37 +9,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-float sampleToFloat(const char* p, int format)
-{
-    switch (format) {
-    case 1: return (float(quint8(p[0])) - 128.0f) / 128.0f;
-    case 2: {
-        qint16 v;
-        std::memcpy(&v, p, 2);
-        return float(v) / 32768.0f;
-    }
-    case 3: {
-        qint32 v = qint32(quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16);
-        if (v & 0x800000)
-            v -= 0x1000000;
-        return float(v) / 8388608.0f;
-    }
-    case 4: {
-        qint32 v;
-        std::memcpy(&v, p, 4);
-        return float(double(v) / 2147483648.0);
-    }
-    default: {
-        float v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    }
-}
-
-}  // namespace
 
 NoiseSuppressor::NoiseSuppressor()
 {
@@ -82,7 +52,7 @@ QByteArray NoiseSuppressor::process(const QByteArray& bytes, const PcmFormat& fo
         const char* frame = bytes.constData() + f * frameBytes;
         double sum = 0.0;
         for (int c = 0; c < format.channels; ++c)
-            sum += sampleToFloat(frame + c * bytesPerSample, format.sampleFormat);
+            sum += decodePcmSample(frame + c * bytesPerSample, format.sampleFormat);
         const double mean = sum / format.channels;
         m_pending.push_back(std::isfinite(mean) ? float(std::clamp(mean, -1.0, 1.0) * 32768.0) : 0.0f);
     }

@@ -22,32 +22,6 @@ bool valid(const PcmFormat& format)
         && format.sampleFormat <= 5;
 }
 
-float decodeSample(const char* p, int format)
-{
-    switch (format) {
-    case 1: return (float(quint8(p[0])) - 128.0f) / 128.0f;
-    case 2: {
-        qint16 v;
-        std::memcpy(&v, p, 2);
-        return float(v) / 32768.0f;
-    }
-    case 3: {
-        const qint32 v = qint32(quint32(quint8(p[0])) << 8 | quint32(quint8(p[1])) << 16 | quint32(quint8(p[2])) << 24);
-        return float(double(v) / 2147483648.0);
-    }
-    case 4: {
-        qint32 v;
-        std::memcpy(&v, p, 4);
-        return float(double(v) / 2147483648.0);
-    }
-    default: {
-        float v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    }
-}
-
 void encodeSample(char* p, int format, float value)
 {
     const double x = std::isfinite(value) ? std::clamp(double(value), -1.0, 1.0) : 0.0;
@@ -79,6 +53,33 @@ void encodeSample(char* p, int format, float value)
 }
 
 }  // namespace
+
+float decodePcmSample(const char* p, int format)
+{
+    switch (format) {
+    case 1: return (float(quint8(p[0])) - 128.0f) / 128.0f;
+    case 2: {
+        qint16 v;
+        std::memcpy(&v, p, 2);
+        return float(v) / 32768.0f;
+    }
+    case 3: {
+        const qint32 v = qint32(quint32(quint8(p[0])) << 8 | quint32(quint8(p[1])) << 16 | quint32(quint8(p[2])) << 24);
+        return float(double(v) / 2147483648.0);
+    }
+    case 4: {
+        qint32 v;
+        std::memcpy(&v, p, 4);
+        return float(double(v) / 2147483648.0);
+    }
+    default: {
+        float v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    }
+}
+
 
 int PcmFormat::bytesPerFrame() const
 {
@@ -128,7 +129,7 @@ QByteArray PcmConverter::convert(const QByteArray& input)
     for (qint64 f = 0; f < frames; ++f) {
         const char* frame = data + f * inFrameBytes;
         for (int c = 0; c < inChannels; ++c)
-            samples[size_t(c)] = decodeSample(frame + c * inBytes, m_input.sampleFormat);
+            samples[size_t(c)] = decodePcmSample(frame + c * inBytes, m_input.sampleFormat);
         if (outChannels == inChannels) {
             m_frames.insert(m_frames.end(), samples.begin(), samples.end());
         } else if (outChannels == 1) {

@@ -19,6 +19,11 @@ struct PcmFormat
     bool operator!=(const PcmFormat& other) const { return !(*this == other); }
 };
 
+// One sample of the given format (1 unsigned 8-bit, 2 signed 16-bit, 3
+// signed 24-bit, 4 signed 32-bit, 5 float, all little-endian) as a float
+// in -1..1.
+float decodePcmSample(const char* p, int format);
+
 // Streaming conversion of interleaved PCM from one format to another:
 // sample format, channel mixing (average down to mono, copy up from mono)
 // and a linear resampler. Partial frames wait for the rest of their bytes;

@@ -445,7 +445,7 @@ void ClinicMediaToolHost::buildForm()
     f.btnSave->setIconSize({24, 24});
     f.btnSave->setToolTip(tr("Save"));
     image->addWidget(f.btnSave);
-    struct ToolSpec
+    struct ToolButtonPlan
     {
         const char* name;
         QString tip;
@@ -453,7 +453,7 @@ void ClinicMediaToolHost::buildForm()
         QSize iconSize;
     };
     // In DrawingTool id order.
-    const QList<ToolSpec> tools{
+    const QList<ToolButtonPlan> tools{
         {"btnMove", tr("Move"), "icon_move", {15, 20}},
         {"btnArrow", tr("Arrow"), "icon_arrow", {25, 20}},
         {"btnRect", tr("Rectangle"), "icon_rect", {30, 20}},
@@ -465,15 +465,15 @@ void ClinicMediaToolHost::buildForm()
         {"btnMesure", tr("Measure"), "icon_chizi", {35, 10}},
         {"btnLine", tr("Line"), "icon_line", {42, 10}},
     };
-    for (const ToolSpec& spec : tools) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const ToolButtonPlan& plan : tools) {
+        const QString name = QString::fromLatin1(plan.name);
         auto* button = makeToolButton(f.imagePage, name,
                                       name == QLatin1String("btnLine") ? QSize(50, 40) : QSize(40, 40), true);
-        const QString icon = QString::fromLatin1(spec.icon);
+        const QString icon = QString::fromLatin1(plan.icon);
         button->setIcon(twoStateIcon(QStringLiteral(":/images/%1.png").arg(icon),
                                      QStringLiteral(":/images/%1_checked.png").arg(icon)));
-        button->setIconSize(spec.iconSize);
-        button->setToolTip(spec.tip);
+        button->setIconSize(plan.iconSize);
+        button->setToolTip(plan.tip);
         f.toolButtons.append(button);
     }
     // The form shows them in this order; the ids stay those of DrawingTool.
