@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DbusMockBus.h"
+
 #include <QByteArray>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -18,7 +20,7 @@
 // be started before anything in the process touches the system bus; the
 // mock can be restarted for every test. Child processes (the helper) find
 // the bus through DBUS_SYSTEM_BUS_ADDRESS, which startBus sets.
-class NetworkManagerMock
+class NetworkManagerMock : public tessara::test::DbusMockBus
 {
 public:
     struct Adapter
@@ -36,74 +38,14 @@ public:
         bool isDefault = false;
     };
 
-    ~NetworkManagerMock()
-    {
-        stopMock();
-        if (m_bus.state() != QProcess::NotRunning) {
-            m_bus.kill();
-            m_bus.waitForFinished(3000);
-        }
-    }
+    NetworkManagerMock() : DbusMockBus(kService, QStringLiteral("NetworkManager")) {}
 
-    QString startBus()
-    {
-        m_bus.setProgram(QStringLiteral("dbus-daemon"));
-        m_bus.setArguments({QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                            QStringLiteral("--config-file=" TESSARA_NM_MOCK_DIR "/system-bus.conf")});
-        m_bus.start();
-        if (!m_bus.waitForStarted(5000))
-            return QStringLiteral("dbus-daemon could not be started: ") + m_bus.errorString();
-        QByteArray address;
-        QDeadlineTimer deadline(5000);
-        while (!address.contains('\n') && !deadline.hasExpired()) {
-            m_bus.waitForReadyRead(100);
-            address += m_bus.readAllStandardOutput();
-        }
-        address = address.trimmed();
-        if (address.isEmpty())
-            return QStringLiteral("dbus-daemon printed no address");
-        m_address = address;
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
-        if (!QDBusConnection::systemBus().isConnected())
-            return QStringLiteral("cannot connect to the private system bus at ") + QString::fromLatin1(address);
-        return {};
-    }
-
-    QByteArray busAddress() const { return m_address; }
+    QString startBus() { return DbusMockBus::startBus(QStringLiteral(TESSARA_NM_MOCK_DIR "/system-bus.conf")); }
 
     QString startMock()
     {
-        stopMock();
-        m_mock.setProgram(QStringLiteral(TESSARA_DBUSMOCK_PYTHON));
-        m_mock.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                             QStringLiteral("-t"), QStringLiteral(TESSARA_NM_MOCK_DIR "/nm_ipconfig.py")});
-        m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_mock.start();
-        if (!m_mock.waitForStarted(5000))
-            return QStringLiteral("python3 -m dbusmock could not be started: ") + m_mock.errorString();
-        QDeadlineTimer deadline(10000);
-        while (!QDBusConnection::systemBus().interface()->isServiceRegistered(kService)) {
-            if (m_mock.state() == QProcess::NotRunning)
-                return QStringLiteral("the NetworkManager mock exited at start (is python3-dbusmock installed?)");
-            if (deadline.hasExpired())
-                return QStringLiteral("the NetworkManager mock did not take its name");
-            QTest::qWait(20);
-        }
-        return {};
-    }
-
-    void stopMock()
-    {
-        if (m_mock.state() == QProcess::NotRunning)
-            return;
-        m_mock.terminate();
-        if (!m_mock.waitForFinished(3000)) {
-            m_mock.kill();
-            m_mock.waitForFinished(3000);
-        }
-        QDeadlineTimer deadline(3000);
-        while (QDBusConnection::systemBus().interface()->isServiceRegistered(kService) && !deadline.hasExpired())
-            QTest::qWait(10);
+        return DbusMockBus::startMock(QStringLiteral(TESSARA_DBUSMOCK_PYTHON),
+                                      QStringLiteral(TESSARA_NM_MOCK_DIR "/nm_ipconfig.py"));
     }
 
     // A method of the mock interface on the template's main object; the reply, or
@@ -190,7 +132,4 @@ public:
 
 private:
     inline static const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
-    QProcess m_bus;
-    QProcess m_mock;
-    QByteArray m_address;
 };
