@@ -1,0 +1,671 @@
+// The backup use cases, the store and the coordinator's backup list, export
+// and automatic backup settings, driven through scripted use cases so every
+// step and its timing is under the test's control.
+
+#include "app/utils/UserLogManager.h"
+#include "modules/backup/BackupCoordinator.h"
+#include "modules/backup/BackupStore.h"
+#include "modules/backup/BackupUseCases.h"
+#include "support/TestMain.h"
+
+#include "BackupTestSupport.h"
+#include "ScriptedBackupUseCases.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QElapsedTimer>
+#include <QMetaMethod>
+
+#include <memory>
+
+using namespace tessara::test;
+
+namespace {
+
+// A data source that answers every call at once, with a value that shows
+// which call it was and what it was given.
+class EchoDataSource : public BackupDataSource
+{
+public:
+    QStringList calls;
+
+    void listBackups(int page, int limit, Callback<BackupListData> callback) override
+    {
+        calls << QStringLiteral("listBackups %1 %2").arg(page).arg(limit);
+        BackupListData data;
+        data.page = page;
+        data.total = limit;
+        callback(UseCaseResult<BackupListData>::ok(data));
+    }
+    void loadBackupSettings(Callback<BackupSettingsData> callback) override
+    {
+        calls << QStringLiteral("loadBackupSettings");
+        callback(UseCaseResult<BackupSettingsData>::fail(QStringLiteral("settings down")));
+    }
+    void saveBackupSettings(const BackupSettingsData& settings, Callback<UseCaseVoid> callback) override
+    {
+        calls << QStringLiteral("saveBackupSettings ") + settings.backupStoragePath;
+        callback(UseCaseVoidResult::ok({}));
+    }
+    void uploadImportFile(const QString& filePath, ProgressCallback progress,
+                          Callback<BackupUploadResult> callback) override
+    {
+        calls << QStringLiteral("uploadImportFile ") + filePath;
+        progress(37);
+        callback(UseCaseResult<BackupUploadResult>::ok({5000000000LL}));
+    }
+    void startFileImport(qint64 fileId, Callback<BackupTaskResult> callback) override
+    {
+        calls << QStringLiteral("startFileImport %1").arg(fileId);
+        callback(UseCaseResult<BackupTaskResult>::ok({QStringLiteral("import-task"), fileId}));
+    }
+    void restoreBackup(int backupId, Callback<BackupTaskResult> callback) override
+    {
+        calls << QStringLiteral("restoreBackup %1").arg(backupId);
+        callback(UseCaseResult<BackupTaskResult>::ok({QStringLiteral("restore-task"), backupId}));
+    }
+    void getTaskProgress(const QString& taskId, Callback<BackupTaskProgress> callback) override
+    {
+        calls << QStringLiteral("getTaskProgress ") + taskId;
+        BackupTaskProgress progress;
+        progress.status = taskId;
+        callback(UseCaseResult<BackupTaskProgress>::ok(progress));
+    }
+    void createBackup(const QString& description, Callback<BackupTaskResult> callback) override
+    {
+        calls << QStringLiteral("createBackup ") + description;
+        callback(UseCaseResult<BackupTaskResult>::ok({description, 7}));
+    }
+    void downloadBackup(const QString& backupId, const QString& targetPath, ProgressCallback progress,
+                        Callback<BackupDownloadResult> callback) override
+    {
+        calls << QStringLiteral("downloadBackup %1 %2").arg(backupId, targetPath);
+        progress(12);
+        callback(UseCaseResult<BackupDownloadResult>::ok({targetPath, backupId}));
+    }
+    void startArchive(const ArchiveExportParams& params, Callback<ArchiveExportResult> callback) override
+    {
+        calls << QStringLiteral("startArchive ") + params.password;
+        ArchiveExportResult result;
+        result.taskId = params.previewToken;
+        callback(UseCaseResult<ArchiveExportResult>::ok(result));
+    }
+    void downloadArchive(const QString& taskId, const QString& targetPath, ProgressCallback progress,
+                         Callback<BackupDownloadResult> callback) override
+    {
+        calls << QStringLiteral("downloadArchive %1 %2").arg(taskId, targetPath);
+        progress(50);
+        callback(UseCaseResult<BackupDownloadResult>::ok({targetPath, taskId}));
+    }
+    void listArchiveHistory(int page, int limit, Callback<ArchiveHistoryData> callback) override
+    {
+        calls << QStringLiteral("listArchiveHistory %1 %2").arg(page).arg(limit);
+        ArchiveHistoryData data;
+        data.page = page;
+        data.totalPages = limit;
+        callback(UseCaseResult<ArchiveHistoryData>::ok(data));
+    }
+    void previewArchive(int months, bool includeVideos, Callback<ArchivePreviewData> callback) override
+    {
+        calls << QStringLiteral("previewArchive %1 %2").arg(months).arg(includeVideos);
+        ArchivePreviewData data;
+        data.months = months;
+        callback(UseCaseResult<ArchivePreviewData>::ok(data));
+    }
+    void getArchiveProgress(const QString& taskId, Callback<ArchiveTaskProgress> callback) override
+    {
+        calls << QStringLiteral("getArchiveProgress ") + taskId;
+        ArchiveTaskProgress progress;
+        progress.status = taskId;
+        callback(UseCaseResult<ArchiveTaskProgress>::ok(progress));
+    }
+    void verifyPassword(const QString& password, Callback<UseCaseVoid> callback) override
+    {
+        calls << QStringLiteral("verifyPassword ") + password;
+        callback(UseCaseVoidResult::fail(password));
+    }
+};
+
+// Runs every operation of the use cases once; answers lists what reached the
+// result and progress callbacks.
+void callEveryOperation(BackupUseCases& useCases, QStringList* answers)
+{
+    auto note = [answers](const QString& what) { answers->append(what); };
+    useCases.listBackups(2, 5, [note](const UseCaseResult<BackupListData>& r) {
+        note(QStringLiteral("list %1 %2").arg(r.value.page).arg(r.value.total));
+    });
+    useCases.loadBackupSettings([note](const UseCaseResult<BackupSettingsData>& r) { note(r.errorMessage); });
+    useCases.saveBackupSettings({false, 3, 4, QStringLiteral("p")},
+                                [note](const UseCaseVoidResult& r) { note(QStringLiteral("saved %1").arg(r.success)); });
+    useCases.uploadImportFile(
+        QStringLiteral("/f.qrdb"), [note](int p) { note(QStringLiteral("upload %1%").arg(p)); },
+        [note](const UseCaseResult<BackupUploadResult>& r) { note(QString::number(r.value.fileId)); });
+    useCases.startFileImport(5000000000LL, [note](const UseCaseResult<BackupTaskResult>& r) { note(r.value.taskId); });
+    useCases.restoreBackup(9, [note](const UseCaseResult<BackupTaskResult>& r) { note(r.value.taskId); });
+    useCases.getTaskProgress(QStringLiteral("t1"),
+                             [note](const UseCaseResult<BackupTaskProgress>& r) { note(r.value.status); });
+    useCases.createBackup(QStringLiteral("desc"), [note](const UseCaseResult<BackupTaskResult>& r) {
+        note(QStringLiteral("%1 %2").arg(r.value.taskId).arg(r.value.id));
+    });
+    useCases.downloadBackup(
+        QStringLiteral("7"), QStringLiteral("/t"), [note](int p) { note(QStringLiteral("dl %1%").arg(p)); },
+        [note](const UseCaseResult<BackupDownloadResult>& r) { note(r.value.fileName + r.value.filePath); });
+    ArchiveExportParams params;
+    params.password = QStringLiteral("pw");
+    params.previewToken = QStringLiteral("tok");
+    useCases.startArchive(params, [note](const UseCaseResult<ArchiveExportResult>& r) { note(r.value.taskId); });
+    useCases.downloadArchive(
+        QStringLiteral("a1"), QStringLiteral("/z"), [note](int p) { note(QStringLiteral("adl %1%").arg(p)); },
+        [note](const UseCaseResult<BackupDownloadResult>& r) { note(r.value.fileName + r.value.filePath); });
+    useCases.listArchiveHistory(1, 10, [note](const UseCaseResult<ArchiveHistoryData>& r) {
+        note(QStringLiteral("history %1 %2").arg(r.value.page).arg(r.value.totalPages));
+    });
+    useCases.previewArchive(6, true, [note](const UseCaseResult<ArchivePreviewData>& r) {
+        note(QStringLiteral("preview %1").arg(r.value.months));
+    });
+    useCases.getArchiveProgress(QStringLiteral("a2"),
+                                [note](const UseCaseResult<ArchiveTaskProgress>& r) { note(r.value.status); });
+    useCases.verifyPassword(QStringLiteral("secret"), [note](const UseCaseVoidResult& r) { note(r.errorMessage); });
+}
+
+BackupListData pageWith(int id, int page)
+{
+    BackupListData data;
+    BackupListItem item;
+    item.id = id;
+    data.items << item;
+    data.page = page;
+    data.totalPages = 3;
+    data.total = 11;
+    return data;
+}
+
+BackupTaskProgress progressOf(const QString& status, int progress, const QString& message = QString())
+{
+    BackupTaskProgress value;
+    value.status = status;
+    value.progress = progress;
+    value.message = message;
+    return value;
+}
+
+}  // namespace
+
+class TestBackupCoordinator : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_logs;
+
+private slots:
+    void initTestCase()
+    {
+        registerBackupMetaTypes();
+        QVERIFY(m_logs.isValid());
+        QVERIFY(utils::UserLogManager::instance().initialize(m_logs.path(), 512000, 7));
+    }
+
+    void useCasesForwardEveryOperation()
+    {
+        EchoDataSource source;
+        ServiceBackupUseCases useCases(&source, nullptr);
+        QStringList answers;
+        callEveryOperation(useCases, &answers);
+        QCOMPARE(source.calls,
+                 (QStringList{"listBackups 2 5", "loadBackupSettings", "saveBackupSettings p",
+                              "uploadImportFile /f.qrdb", "startFileImport 5000000000", "restoreBackup 9",
+                              "getTaskProgress t1", "createBackup desc", "downloadBackup 7 /t", "startArchive pw",
+                              "downloadArchive a1 /z", "listArchiveHistory 1 10", "previewArchive 6 1",
+                              "getArchiveProgress a2", "verifyPassword secret"}));
+        QCOMPARE(answers, (QStringList{"list 2 5", "settings down", "saved 1", "upload 37%", "5000000000",
+                                       "import-task", "restore-task", "t1", "desc 7", "dl 12%", "7/t", "tok",
+                                       "adl 50%", "a1/z", "history 1 10", "preview 6", "a2", "secret"}));
+    }
+
+    void useCasesWithoutDataSourceCallNothing()
+    {
+        ServiceBackupUseCases useCases(nullptr, nullptr);
+        QStringList answers;
+        callEveryOperation(useCases, &answers);
+        QCoreApplication::processEvents();
+        QVERIFY(answers.isEmpty());
+    }
+
+    void storeStartsEmptyAndSignals()
+    {
+        BackupStore store;
+        QVERIFY(store.backupList().items.isEmpty());
+        QCOMPARE(store.backupList().page + store.backupList().totalPages + store.backupList().total, 0);
+        QVERIFY(store.archiveHistory().items.isEmpty());
+        QCOMPARE(store.archiveHistory().page + store.archiveHistory().totalPages, 0);
+
+        QSignalSpy listChanged(&store, &BackupStore::backupListChanged);
+        QSignalSpy stateChanged(&store, &BackupStore::listStateChanged);
+        QSignalSpy historyChanged(&store, &BackupStore::archiveHistoryChanged);
+        store.setBackupList(pageWith(4, 1));
+        store.setBackupList(pageWith(4, 1));
+        QCOMPARE(listChanged.count(), 2);
+        QCOMPARE(store.backupList().items.value(0).id, 4);
+        QCOMPARE(store.backupList().total, 11);
+        store.setArchiveHistory({});
+        QCOMPARE(historyChanged.count(), 1);
+
+        store.setListState({false, QString()});
+        QCOMPARE(stateChanged.count(), 0);
+        store.setListState({true, QStringLiteral("x")});
+        store.setListState({true, QStringLiteral("x")});
+        QCOMPARE(stateChanged.count(), 1);
+        store.setListState({true, QStringLiteral("X")});
+        QCOMPARE(stateChanged.count(), 2);
+    }
+
+    void failedPageKeepsOldPage_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::newRow("with text") << QStringLiteral("server down");
+        QTest::newRow("empty text") << QString();
+    }
+    void failedPageKeepsOldPage()
+    {
+        QFETCH(QString, error);
+        BackupStore store;
+        ScriptedBackupUseCases useCases;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy failed(&coordinator, &BackupCoordinator::operationFailed);
+        QSignalSpy stateChanged(&store, &BackupStore::listStateChanged);
+
+        coordinator.loadBackupPage(1, 5);
+        QCOMPARE(useCases.lists.size(), 1);
+        QCOMPARE(useCases.lists[0].args, (QStringList{"1", "5"}));
+        QVERIFY(store.listState().loading);
+        useCases.lists[0].callback(UseCaseResult<BackupListData>::ok(pageWith(21, 1)));
+        QCOMPARE(store.backupList().items.value(0).id, 21);
+        QVERIFY(!store.listState().loading);
+
+        coordinator.loadBackupPage(2, 5);
+        useCases.lists[1].callback(UseCaseResult<BackupListData>::fail(error));
+        QCOMPARE(store.backupList().items.value(0).id, 21);
+        QCOMPARE(store.backupList().page, 1);
+        QVERIFY(!store.listState().loading);
+        QCOMPARE(store.listState().errorMessage, error);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed[0][0].toString(), error);
+        // loading on, off, on, off (with the error)
+        QCOMPARE(stateChanged.count(), 4);
+    }
+
+    void exportWorkingFileIsFree_data()
+    {
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("expectedSuffix");
+        QTest::newRow("free") << QStringList{} << QString(".qrdb");
+        QTest::newRow("file taken") << QStringList{".qrdb"} << QString("_1.qrdb");
+        QTest::newRow("part taken") << QStringList{".qrdb.part"} << QString("_1.qrdb");
+        QTest::newRow("first two taken") << QStringList{".qrdb", "_1.qrdb.part"} << QString("_2.qrdb");
+    }
+    void exportWorkingFileIsFree()
+    {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, expectedSuffix);
+        // The name holds the current second; try again when the second
+        // turned over between making the taken files and the call.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss");
+            for (const QString& suffix : taken)
+                QVERIFY(writeFile(dir.filePath("backup_" + stamp + suffix), "x"));
+            ScriptedBackupUseCases useCases;
+            BackupStore store;
+            BackupCoordinator coordinator(&store, &useCases);
+            QSignalSpy progress(&coordinator, &BackupCoordinator::exportProgressChanged);
+            QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+            coordinator.exportDatabase(dir.path());
+            QCOMPARE(useCases.creates.size(), 1);
+            const QDateTime described = QDateTime::fromString(useCases.creates[0].args[0], "yyyy-MM-dd HH:mm:ss");
+            QVERIFY(described.isValid());
+            if (described.toString("yyyyMMdd_HHmmss") != stamp)
+                continue;
+            QCOMPARE(progress.count(), 1);
+            QCOMPARE(progress[0][0].toInt(), 0);
+            QCOMPARE(message.count(), 1);
+            QCOMPARE(message[0][0].toString(), QStringLiteral("Creating database backup..."));
+
+            useCases.creates[0].callback(UseCaseResult<BackupTaskResult>::ok({"task-1", 5000000001LL}));
+            QCOMPARE(useCases.taskPolls.size(), 1);
+            useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("completed", 100)));
+            QVERIFY(QTest::qWaitFor([&] { return useCases.backupDownloads.size() == 1; }, 3000));
+            QCOMPARE(useCases.backupDownloads[0].args[0], QStringLiteral("5000000001"));
+            QCOMPARE(useCases.backupDownloads[0].args[1], dir.filePath("backup_" + stamp + expectedSuffix));
+            return;
+        }
+        QFAIL("the clock's second kept turning over");
+    }
+
+    void exportProgressClampedAndPolledEverySecond()
+    {
+        QTemporaryDir dir;
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy progress(&coordinator, &BackupCoordinator::exportProgressChanged);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        coordinator.exportDatabase(dir.path());
+        useCases.creates[0].callback(UseCaseResult<BackupTaskResult>::ok({"task-9", 3}));
+        QCOMPARE(useCases.taskPolls.size(), 1);
+        QCOMPARE(useCases.taskPolls[0].args[0], QStringLiteral("task-9"));
+
+        QElapsedTimer clock;
+        clock.start();
+        useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("running", 130)));
+        QVERIFY(QTest::qWaitFor([&] { return useCases.taskPolls.size() == 2; }, 3000));
+        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(useCases.taskPolls[1].args[0], QStringLiteral("task-9"));
+        useCases.taskPolls[1].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("pending", -5)));
+        QVERIFY(QTest::qWaitFor([&] { return useCases.taskPolls.size() == 3; }, 3000));
+        useCases.taskPolls[2].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("completed", 100)));
+        QCOMPARE(useCases.backupDownloads.size(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return useCases.backupDownloads.size() == 1; }, 3000));
+        useCases.backupDownloads[0].progress(150);
+        QList<int> shown;
+        for (const QVariantList& args : progress)
+            shown << args[0].toInt();
+        QCOMPARE(shown, (QList<int>{0, 100, 0, 100, 150}));
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void exportFailures_data()
+    {
+        QTest::addColumn<int>("step");  // 0 create, 1 poll request, 2 server failure, 3 download
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("create with text") << 0 << "no space" << "no space";
+        QTest::newRow("create") << 0 << "" << "Database export could not be started.";
+        QTest::newRow("poll") << 1 << "" << "Unable to query database export progress.";
+        QTest::newRow("server with message") << 2 << "disk full" << "disk full";
+        QTest::newRow("server") << 2 << "" << "Database export failed on the server.";
+        QTest::newRow("download") << 3 << "" << "Database export download failed.";
+    }
+    void exportFailures()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, error);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        coordinator.exportDatabase(dir.path());
+        if (step == 0) {
+            useCases.creates[0].callback(UseCaseResult<BackupTaskResult>::fail(error));
+        } else {
+            useCases.creates[0].callback(UseCaseResult<BackupTaskResult>::ok({"t", 1}));
+            if (step == 1)
+                useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::fail(error));
+            else if (step == 2)
+                useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("failed", 40, error)));
+            else {
+                useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("completed", 100)));
+                QVERIFY(QTest::qWaitFor([&] { return useCases.backupDownloads.size() == 1; }, 3000));
+                useCases.backupDownloads[0].callback(UseCaseResult<BackupDownloadResult>::fail(error));
+            }
+        }
+        QCOMPARE(message.last()[0].toString(), expected);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), false);
+        QCOMPARE(logged.count(), 1);
+        QVERIFY(logged[0][1].toString().contains("Failed to export database"));
+        // The failed export no longer blocks the next one.
+        coordinator.exportDatabase(dir.path());
+        QCOMPARE(useCases.creates.size(), 2);
+    }
+
+    void exportWithoutUseCasesFails()
+    {
+        QTemporaryDir dir;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, nullptr);
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        coordinator.exportDatabase(dir.path());
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message[0][0].toString(), QStringLiteral("Backup failed!"));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), false);
+    }
+
+    // Two exports begun in the same second would share one working file.
+    void secondExportWhileOneRunsIsIgnored()
+    {
+        QTemporaryDir dir;
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy progress(&coordinator, &BackupCoordinator::exportProgressChanged);
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        coordinator.exportDatabase(dir.path());
+        coordinator.exportDatabase(dir.path());
+        QCOMPARE(useCases.creates.size(), 1);
+        QCOMPARE(progress.count(), 1);
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void exportLandsUnderServerName_data()
+    {
+        QTest::addColumn<QString>("serverName");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "quor_full_1.qrdb" << QStringList{} << "quor_full_1.qrdb";
+        QTest::newRow("taken") << "quor_full_1.qrdb" << QStringList{"quor_full_1.qrdb"} << "quor_full_1_1.qrdb";
+        QTest::newRow("taken twice") << "quor.full.qrdb" << QStringList{"quor.full.qrdb", "quor.full_1.qrdb"}
+                                     << "quor.full_2.qrdb";
+        QTest::newRow("no suffix taken") << "dump" << QStringList{"dump"} << "dump_1";
+        QTest::newRow("folder parts dropped") << "../../etc/sub/quor.qrdb" << QStringList{} << "quor.qrdb";
+    }
+    void exportLandsUnderServerName()
+    {
+        QFETCH(QString, serverName);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        for (const QString& name : existing)
+            QVERIFY(writeFile(dir.filePath(name), "old"));
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        coordinator.exportDatabase(dir.path());
+        useCases.creates[0].callback(UseCaseResult<BackupTaskResult>::ok({"t", 1}));
+        useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("completed", 100)));
+        QVERIFY(QTest::qWaitFor([&] { return useCases.backupDownloads.size() == 1; }, 3000));
+        const QString working = useCases.backupDownloads[0].args[1];
+        QVERIFY(writeFile(working, "backup bytes"));
+        useCases.backupDownloads[0].callback(UseCaseResult<BackupDownloadResult>::ok({working, serverName}));
+
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), true);
+        QCOMPARE(message.last()[0].toString(), QStringLiteral("Backup completed successfully!"));
+        QCOMPARE(readFile(dir.filePath(expected)), QByteArray("backup bytes"));
+        QVERIFY(!QFileInfo::exists(working));
+        for (const QString& name : existing)
+            QCOMPARE(readFile(dir.filePath(name)), QByteArray("old"));
+        QCOMPARE(logged.count(), 1);
+        QVERIFY(logged[0][1].toString().contains("Exported database"));
+        QVERIFY(!logged[0][1].toString().contains("Failed"));
+    }
+
+    void exportWithoutServerNameDeletesFile()
+    {
+        QTemporaryDir dir;
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        coordinator.exportDatabase(dir.path());
+        useCases.creates[0].callback(UseCaseResult<BackupTaskResult>::ok({"t", 1}));
+        useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("completed", 100)));
+        QVERIFY(QTest::qWaitFor([&] { return useCases.backupDownloads.size() == 1; }, 3000));
+        const QString working = useCases.backupDownloads[0].args[1];
+        QVERIFY(writeFile(working, "backup bytes"));
+        useCases.backupDownloads[0].callback(UseCaseResult<BackupDownloadResult>::ok({working, QString()}));
+        QVERIFY(!QFileInfo::exists(working));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+        QCOMPARE(message.last()[0].toString(),
+                 QStringLiteral("The server did not provide a valid backup file name."));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), false);
+    }
+
+    void exportStepsStopWhenCoordinatorGone()
+    {
+        QTemporaryDir dir;
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        auto coordinator = std::make_unique<BackupCoordinator>(&store, &useCases);
+        coordinator->exportDatabase(dir.path());
+        useCases.creates[0].callback(UseCaseResult<BackupTaskResult>::ok({"t", 1}));
+        useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("running", 10)));
+        coordinator.reset();
+        QTest::qWait(1300);
+        QCOMPARE(useCases.taskPolls.size(), 1);
+    }
+
+    void normalizedStoragePath_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "   " << "";
+        QTest::newRow("trimmed") << "  /srv/backups " << "/srv/backups";
+        QTest::newRow("back slashes") << "D:\\data\\backups\\" << "D:/data/backups";
+        QTest::newRow("trailing") << "/srv/backups/" << "/srv/backups";
+        QTest::newRow("dots") << "/srv/./x/../backups" << "/srv/backups";
+    }
+    void normalizedStoragePath()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(BackupCoordinator::normalizedStoragePath(input), expected);
+    }
+
+    void saveReadBack_data()
+    {
+        QTest::addColumn<QString>("storedPath");
+        QTest::addColumn<int>("storedInterval");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("same") << "/srv/backups" << 24 << true;
+        QTest::newRow("back slashes") << "\\srv\\backups" << 24 << true;
+        QTest::newRow("trailing separator") << "/srv/backups/" << 24 << true;
+        QTest::newRow("other letter case") << "/srv/Backups" << 24 << false;
+        QTest::newRow("other interval") << "/srv/backups" << 12 << false;
+    }
+    void saveReadBack()
+    {
+        QFETCH(QString, storedPath);
+        QFETCH(int, storedInterval);
+        QFETCH(bool, applied);
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy loaded(&coordinator, &BackupCoordinator::backupSettingsLoaded);
+        QSignalSpy failed(&coordinator, &BackupCoordinator::operationFailed);
+        QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        const BackupSettingsData requested{false, 24, 2, QStringLiteral("/srv/backups")};
+        coordinator.saveBackupSettings(requested);
+        QCOMPARE(useCases.savedSettings.size(), 1);
+        QCOMPARE(useCases.savedSettings[0].backupStoragePath, requested.backupStoragePath);
+        useCases.settingsSaves[0].callback(UseCaseVoidResult::ok({}));
+        QCOMPARE(useCases.settingsLoads.size(), 1);
+        const BackupSettingsData stored{false, storedInterval, 2, storedPath};
+        useCases.settingsLoads[0].callback(UseCaseResult<BackupSettingsData>::ok(stored));
+
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded[0][0].value<BackupSettingsData>().backupStoragePath, storedPath);
+        QCOMPARE(failed.count(), applied ? 0 : 1);
+        if (!applied)
+            QCOMPARE(failed[0][0].toString(), QStringLiteral("Failed to save automatic backup settings."));
+        QCOMPARE(logged.count(), 1);
+        QCOMPARE(logged[0][1].toString().contains("Failed to change backup configuration"), !applied);
+        QCOMPARE(logged[0][1].toString().contains("Changed backup configuration"), applied);
+    }
+
+    void failedReadBackGivesReadError()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy loaded(&coordinator, &BackupCoordinator::backupSettingsLoaded);
+        QSignalSpy failed(&coordinator, &BackupCoordinator::operationFailed);
+        coordinator.saveBackupSettings({true, 168, 1, QString()});
+        useCases.settingsSaves[0].callback(UseCaseVoidResult::ok({}));
+        useCases.settingsLoads[0].callback(UseCaseResult<BackupSettingsData>::fail("read refused"));
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed[0][0].toString(), QStringLiteral("read refused"));
+    }
+
+    void failedSaveShowsErrorThenServerSettings()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QStringList order;
+        connect(&coordinator, &BackupCoordinator::operationFailed, this,
+                [&](const QString& text) { order << "failed " + text; });
+        connect(&coordinator, &BackupCoordinator::backupSettingsLoaded, this,
+                [&](const BackupSettingsData& s) { order << "loaded " + s.backupStoragePath; });
+        coordinator.saveBackupSettings({true, 168, 1, "/new"});
+        useCases.settingsSaves[0].callback(UseCaseVoidResult::fail(QString()));
+        QCOMPARE(useCases.settingsLoads.size(), 1);
+        useCases.settingsLoads[0].callback(UseCaseResult<BackupSettingsData>::ok({true, 168, 1, "/old"}));
+        QCOMPARE(order, (QStringList{"failed Failed to save automatic backup settings.", "loaded /old"}));
+
+        coordinator.loadBackupSettings();
+        useCases.settingsLoads[1].callback(UseCaseResult<BackupSettingsData>::fail(QString()));
+        QCOMPARE(order.last(), QStringLiteral("failed Failed to load automatic backup settings."));
+    }
+
+    void signalsInOrder()
+    {
+        const QStringList expected{"importProgressChanged(int)",
+                                   "importMessageChanged(QString)",
+                                   "importFinished(bool)",
+                                   "importRequiresRestart(bool)",
+                                   "importBusyChanged(bool)",
+                                   "exportProgressChanged(int)",
+                                   "exportMessageChanged(QString)",
+                                   "exportFinished(bool)",
+                                   "restoreProgressChanged(QString,QString,bool)",
+                                   "backupSettingsLoaded(BackupSettingsData)",
+                                   "archiveProgressChanged(int)",
+                                   "archiveMessageChanged(QString)",
+                                   "archiveFinished(bool)",
+                                   "archivePreviewReady(ArchivePreviewData)",
+                                   "archivePreviewFailed(QString)",
+                                   "archivePasswordVerified(bool,QString)",
+                                   "archiveCompleted(ArchiveExportResult)",
+                                   "operationFailed(QString)"};
+        QStringList found;
+        const QMetaObject& meta = BackupCoordinator::staticMetaObject;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            if (meta.method(i).methodType() == QMetaMethod::Signal)
+                found << QString::fromLatin1(meta.method(i).methodSignature());
+        }
+        QCOMPARE(found, expected);
+    }
+};
+
+TESSARA_TEST_MAIN(TestBackupCoordinator)
+#include "test_backup_coordinator.moc"
