@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <QElapsedTimer>
 #include <QMetaMethod>
@@ -193,6 +194,37 @@ BackupTaskProgress progressOf(const QString& status, int progress, const QString
     value.message = message;
     return value;
 }
+
+
+// Records the import signals as "name value" lines.
+void recordImport(BackupCoordinator& coordinator, QStringList* order)
+{
+    QObject::connect(&coordinator, &BackupCoordinator::importProgressChanged, &coordinator,
+                     [order](int p) { order->append(QStringLiteral("progress %1").arg(p)); });
+    QObject::connect(&coordinator, &BackupCoordinator::importMessageChanged, &coordinator,
+                     [order](const QString& m) { order->append(QStringLiteral("message ") + m); });
+    QObject::connect(&coordinator, &BackupCoordinator::importFinished, &coordinator,
+                     [order](bool ok) { order->append(QStringLiteral("finished %1").arg(ok)); });
+    QObject::connect(&coordinator, &BackupCoordinator::importRequiresRestart, &coordinator,
+                     [order](bool ok) { order->append(QStringLiteral("restart %1").arg(ok)); });
+    QObject::connect(&coordinator, &BackupCoordinator::importBusyChanged, &coordinator,
+                     [order](bool busy) { order->append(QStringLiteral("busy %1").arg(busy)); });
+}
+
+// A "language" that writes the coordinator's texts in capitals.
+class UpperCaseTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "BackupCoordinator") != 0)
+            return QString();
+        return QString::fromUtf8(source).toUpper();
+    }
+};
 
 }  // namespace
 
@@ -635,6 +667,194 @@ private slots:
         coordinator.loadBackupSettings();
         useCases.settingsLoads[1].callback(UseCaseResult<BackupSettingsData>::fail(QString()));
         QCOMPARE(order.last(), QStringLiteral("failed Failed to load automatic backup settings."));
+    }
+
+
+    void importPhaseText_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<int>("adjusted");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("media") << "running" << "import.media" << "importing" << 40 << 0 << false
+                               << "Restoring media files (40%)";
+        QTest::newRow("clearing") << "running" << "migration.clearing" << "clearing" << 55 << 0 << false
+                                  << "Clearing current business data";
+        QTest::newRow("validating phase") << "running" << "" << "validating" << 5 << 0 << false
+                                          << "Validating the legacy backup";
+        QTest::newRow("unknown code running") << "running" << "import.other" << "" << 7 << 0 << false
+                                              << "Importing the database backup (7%)";
+        QTest::newRow("migrated with repairs") << "completed" << "" << "" << 100 << 3 << false
+                                               << "Legacy data migration completed. 3 irregular records skipped or "
+                                                  "repaired; see server logs.";
+        QTest::newRow("migrated") << "completed" << "migration.completed" << "" << 100 << 0 << false
+                                  << "Legacy data migration completed.";
+        QTest::newRow("restored") << "completed" << "" << "" << 100 << 0 << false << "Database restored successfully!";
+        QTest::newRow("no space, cleared") << "failed" << "import.failedSpace" << "importing" << 30 << 0 << true
+                                           << "Database import failed because disk space is unavailable. Current "
+                                              "business data was cleared; original data was not restored "
+                                              "automatically.";
+        QTest::newRow("failed") << "failed" << "" << "" << 30 << 0 << false
+                                << "Database import failed. Check the data state before retrying.";
+        QTest::newRow("code case differs") << "pending" << "IMPORT.MEDIA" << "" << 1 << 0 << false
+                                           << "Importing the database backup";
+    }
+    void importPhaseText()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, code);
+        QFETCH(QString, phase);
+        QFETCH(int, progress);
+        QFETCH(int, adjusted);
+        QFETCH(bool, cleared);
+        QFETCH(QString, expected);
+        BackupTaskProgress value = progressOf(status, progress);
+        value.messageCode = code;
+        value.phase = phase;
+        value.adjustedRows = adjusted;
+        value.targetCleared = cleared;
+        QCOMPARE(BackupCoordinator::importPhaseText(value), expected);
+    }
+
+    void importEmptyPathEndsAtOnce()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QStringList order;
+        recordImport(coordinator, &order);
+        coordinator.importDatabase(QString());
+        QTest::qWait(20);
+        QCOMPARE(order, (QStringList{"busy 0", "message Please select a database backup file.", "finished 0"}));
+        QVERIFY(useCases.uploads.isEmpty());
+    }
+
+    void importFailedTaskGivesRestartNoticeLater()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QStringList order;
+        recordImport(coordinator, &order);
+        coordinator.importDatabase("/tmp/x.qrdb");
+        coordinator.importDatabase("/tmp/y.qrdb");
+        QCOMPARE(useCases.uploads.size(), 1);
+        useCases.uploads[0].progress(37);
+        useCases.uploads[0].callback(UseCaseResult<BackupUploadResult>::ok({6000000000LL}));
+        QCOMPARE(useCases.fileImports.value(0).args, QStringList{"6000000000"});
+        useCases.fileImports[0].callback(UseCaseResult<BackupTaskResult>::ok({"imp-1", 0}));
+        QCOMPARE(useCases.taskPolls.value(0).args, QStringList{"imp-1"});
+        BackupTaskProgress failed = progressOf("failed", 30);
+        failed.messageCode = "import.failedSpace";
+        failed.targetCleared = true;
+        useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(failed));
+        QCOMPARE(order.last(), QStringLiteral("finished 0"));
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(order,
+                 (QStringList{"busy 1", "progress 0", "message Uploading and validating the database backup...",
+                              "progress 37", "message Uploading database backup 37%...",
+                              "message Validating the database backup...", "progress 30", "busy 0",
+                              "message " + BackupCoordinator::importPhaseText(failed), "finished 0", "restart 0"}));
+    }
+
+    void importUploadFailureHasNoRestartNotice()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QStringList order;
+        recordImport(coordinator, &order);
+        coordinator.importDatabase("/tmp/x.qrdb");
+        QTest::ignoreMessage(QtWarningMsg, "Database backup upload failed: checksum mismatch");
+        useCases.uploads[0].callback(UseCaseResult<BackupUploadResult>::fail("checksum mismatch"));
+        QTest::qWait(20);
+        QCOMPARE(order.mid(3), (QStringList{"busy 0", "message Database backup upload failed.", "finished 0"}));
+        // Not busy any more: the next import starts.
+        coordinator.importDatabase("/tmp/x.qrdb");
+        QCOMPARE(useCases.uploads.size(), 2);
+    }
+
+    void importPollsAgainAfterFailedPoll()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QStringList order;
+        recordImport(coordinator, &order);
+        coordinator.importDatabase("/tmp/x.qrdb");
+        useCases.uploads[0].callback(UseCaseResult<BackupUploadResult>::ok({1}));
+        useCases.fileImports[0].callback(UseCaseResult<BackupTaskResult>::ok({"imp", 0}));
+        QElapsedTimer clock;
+        clock.start();
+        useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::fail("connection refused"));
+        QCOMPARE(order.last(), QStringLiteral("message Import status is temporarily unavailable. Reconnecting..."));
+        QVERIFY(QTest::qWaitFor([&] { return useCases.taskPolls.size() == 2; }, 4000));
+        QVERIFY2(clock.elapsed() >= 1950, qPrintable(QString::number(clock.elapsed())));
+        clock.restart();
+        useCases.taskPolls[1].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("queued", 0)));
+        QVERIFY(QTest::qWaitFor([&] { return useCases.taskPolls.size() == 3; }, 2000));
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!order.last().startsWith("message"));
+    }
+
+    void restoreStarts_data()
+    {
+        QTest::addColumn<bool>("withUseCases");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("expectedFailure");
+        QTest::newRow("no use cases") << false << false << QString();
+        QTest::newRow("started") << true << true << QString();
+        QTest::newRow("refused") << true << false << "Database restore could not be started.";
+    }
+    void restoreStarts()
+    {
+        QFETCH(bool, withUseCases);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, expectedFailure);
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, withUseCases ? &useCases : nullptr);
+        QSignalSpy progress(&coordinator, &BackupCoordinator::restoreProgressChanged);
+        QSignalSpy failed(&coordinator, &BackupCoordinator::operationFailed);
+        coordinator.restoreBackup(12, "quor_12.qrdb");
+        if (withUseCases) {
+            QCOMPARE(useCases.restores.value(0).args, QStringList{"12"});
+            useCases.restores[0].callback(succeeds ? UseCaseResult<BackupTaskResult>::ok({"rst-1", 12})
+                                                   : UseCaseResult<BackupTaskResult>::fail(QString()));
+        }
+        QCOMPARE(progress.count(), 1);
+        QCOMPARE(progress[0][0].toString(), QStringLiteral("quor_12.qrdb"));
+        QCOMPARE(progress[0][1].toString(), succeeds ? QStringLiteral("rst-1") : QString());
+        QCOMPARE(progress[0][2].toBool(), !succeeds);
+        QCOMPARE(failed.count(), expectedFailure.isEmpty() ? 0 : 1);
+        if (!expectedFailure.isEmpty())
+            QCOMPARE(failed[0][0].toString(), expectedFailure);
+    }
+
+    void languageChangeReemitsLastText()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy message(&coordinator, &BackupCoordinator::importMessageChanged);
+        coordinator.importDatabase("/tmp/x.qrdb");
+        useCases.uploads[0].callback(UseCaseResult<BackupUploadResult>::ok({1}));
+        useCases.fileImports[0].callback(UseCaseResult<BackupTaskResult>::ok({"imp", 0}));
+        BackupTaskProgress running = progressOf("running", 40);
+        running.messageCode = "import.media";
+        running.phase = "importing";
+        useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(running));
+        QCOMPARE(message.last()[0].toString(), QStringLiteral("Restoring media files (40%)"));
+        const int before = message.count();
+        UpperCaseTranslator translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        QCOMPARE(message.count(), before + 1);
+        QCOMPARE(message.last()[0].toString(), QStringLiteral("RESTORING MEDIA FILES (40%)"));
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void signalsInOrder()

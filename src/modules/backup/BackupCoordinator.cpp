@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr int kExportPollIntervalMs = 1000;
+constexpr int kImportPollIntervalMs = 200;
+constexpr int kImportReconnectIntervalMs = 2000;
 
 template <typename T>
 QString errorOr(const UseCaseResult<T>& result, const QString& fallback)
@@ -263,4 +267,222 @@ void BackupCoordinator::saveBackupSettings(const BackupSettingsData& settings)
                 emit self->backupSettingsLoaded(stored);
         });
     });
+}
+
+void BackupCoordinator::restoreBackup(int backupId, const QString& fileName)
+{
+    if (!m_useCases) {
+        writeUserLog(QStringLiteral("Failed to install database backup"), true);
+        emit restoreProgressChanged(fileName, QString(), true);
+        return;
+    }
+    QPointer<BackupCoordinator> self(this);
+    m_useCases->restoreBackup(backupId, [self, fileName](const UseCaseResult<BackupTaskResult>& result) {
+        if (!self)
+            return;
+        if (result.success) {
+            emit self->restoreProgressChanged(fileName, result.value.taskId, false);
+            return;
+        }
+        self->writeUserLog(QStringLiteral("Failed to install database backup"), true);
+        emit self->operationFailed(errorOr(result, tr("Database restore could not be started.")));
+        emit self->restoreProgressChanged(fileName, QString(), true);
+    });
+}
+
+void BackupCoordinator::notifyImportRestart(bool completed)
+{
+    if (!m_importTaskAccepted)
+        return;
+    m_importTaskAccepted = false;
+    // After the handlers of the current step have returned.
+    QPointer<BackupCoordinator> self(this);
+    QTimer::singleShot(0, this, [self, completed] {
+        if (self)
+            emit self->importRequiresRestart(completed);
+    });
+}
+
+void BackupCoordinator::failImport(const QString& message)
+{
+    m_importBusy = false;
+    emit importBusyChanged(false);
+    writeUserLog(QStringLiteral("Failed to import database"), true);
+    emit importMessageChanged(message);
+    emit importFinished(false);
+    notifyImportRestart(false);
+}
+
+void BackupCoordinator::importDatabase(const QString& filePath)
+{
+    if (m_importBusy)
+        return;
+    if (!m_useCases) {
+        failImport(tr("Database restore failed!"));
+        return;
+    }
+    if (filePath.isEmpty()) {
+        failImport(tr("Please select a database backup file."));
+        return;
+    }
+    m_importTaskAccepted = false;
+    m_importBusy = true;
+    m_hasImportProgress = false;
+    emit importBusyChanged(true);
+    emit importProgressChanged(0);
+    emit importMessageChanged(tr("Uploading and validating the database backup..."));
+
+    QPointer<BackupCoordinator> self(this);
+    m_useCases->uploadImportFile(
+        filePath,
+        [self](int percent) {
+            if (!self)
+                return;
+            emit self->importProgressChanged(percent);
+            emit self->importMessageChanged(tr("Uploading database backup %1%...").arg(percent));
+        },
+        [self](const UseCaseResult<BackupUploadResult>& uploaded) {
+            if (!self)
+                return;
+            if (!uploaded.success) {
+                qWarning().noquote() << "Database backup upload failed:" << uploaded.errorMessage;
+                self->failImport(tr("Database backup upload failed."));
+                return;
+            }
+            emit self->importMessageChanged(tr("Validating the database backup..."));
+            if (!self->m_useCases) {
+                self->failImport(tr("Database restore failed!"));
+                return;
+            }
+            self->m_useCases->startFileImport(uploaded.value.fileId,
+                                              [self](const UseCaseResult<BackupTaskResult>& started) {
+                                                  if (!self)
+                                                      return;
+                                                  if (!started.success || started.value.taskId.isEmpty()) {
+                                                      qWarning().noquote() << "Database import could not be started:"
+                                                                           << started.errorMessage;
+                                                      self->failImport(tr("Database import could not be started."));
+                                                      return;
+                                                  }
+                                                  self->m_importTaskAccepted = true;
+                                                  self->pollImportProgress(started.value.taskId);
+                                              });
+        });
+}
+
+void BackupCoordinator::pollImportProgress(const QString& taskId)
+{
+    if (!m_useCases) {
+        failImport(tr("Database restore failed!"));
+        return;
+    }
+    QPointer<BackupCoordinator> self(this);
+    const auto pollAgainAfter = [self, taskId](int delayMs) {
+        QTimer::singleShot(delayMs, self.data(), [self, taskId] {
+            if (self && self->m_importBusy)
+                self->pollImportProgress(taskId);
+        });
+    };
+    m_useCases->getTaskProgress(taskId, [self, pollAgainAfter](const UseCaseResult<BackupTaskProgress>& result) {
+        if (!self)
+            return;
+        if (!result.success) {
+            emit self->importMessageChanged(tr("Import status is temporarily unavailable. Reconnecting..."));
+            pollAgainAfter(kImportReconnectIntervalMs);
+            return;
+        }
+        const BackupTaskProgress progress = result.value;
+        self->m_lastImportProgress = progress;
+        self->m_hasImportProgress = true;
+        emit self->importProgressChanged(progress.progress);
+        if (progress.status == QLatin1String("running")) {
+            emit self->importMessageChanged(importPhaseText(progress));
+            pollAgainAfter(kImportPollIntervalMs);
+        } else if (progress.status == QLatin1String("completed")) {
+            self->m_importBusy = false;
+            emit self->importBusyChanged(false);
+            self->writeUserLog(QStringLiteral("Imported database"), false);
+            emit self->importMessageChanged(importPhaseText(progress));
+            emit self->importFinished(true);
+            self->notifyImportRestart(true);
+        } else if (progress.status == QLatin1String("failed")) {
+            qWarning().noquote() << "Database import task failed:" << progress.message;
+            self->failImport(importPhaseText(progress));
+        } else {
+            pollAgainAfter(kImportPollIntervalMs);
+        }
+    });
+}
+
+QString BackupCoordinator::importPhaseText(const BackupTaskProgress& progress)
+{
+    const QString& code = progress.messageCode;
+    const bool completed = progress.status == QLatin1String("completed");
+    const bool failed = progress.status == QLatin1String("failed");
+    QString text;
+    if (code == QLatin1String("import.precheck"))
+        text = tr("Checking the backup file and disk space");
+    else if (code == QLatin1String("import.extracting"))
+        text = tr("Extracting the backup file");
+    else if (code == QLatin1String("import.database"))
+        text = tr("Restoring the database");
+    else if (code == QLatin1String("import.upgrading"))
+        text = tr("Updating the restored database");
+    else if (code == QLatin1String("import.identity"))
+        text = tr("Restoring installation settings");
+    else if (code == QLatin1String("import.media"))
+        text = tr("Restoring media files");
+    else if (code == QLatin1String("import.timestamps"))
+        text = tr("Updating patient timestamps");
+    else if (code == QLatin1String("import.cleanup"))
+        text = tr("Cleaning up backup records");
+    else if (code == QLatin1String("migration.validating"))
+        text = tr("Validating the legacy backup");
+    else if (code == QLatin1String("migration.identifying"))
+        text = tr("Identifying the legacy backup");
+    else if (code == QLatin1String("migration.clearing"))
+        text = tr("Clearing current business data");
+    else if (code == QLatin1String("migration.importing"))
+        text = tr("Migrating legacy data");
+    else if (code == QLatin1String("import.failedArchive"))
+        text = tr("Database import failed while reading the backup.");
+    else if (code == QLatin1String("import.failedSpace"))
+        text = tr("Database import failed because disk space is unavailable.");
+    else if (code == QLatin1String("import.failedMigration"))
+        text = tr("Legacy data migration failed.");
+    else if (code == QLatin1String("import.recovered"))
+        text = tr("Database import completed before the server restarted.");
+    else if (code == QLatin1String("import.interrupted"))
+        text = tr("Database import was interrupted by a server restart.");
+    else if (completed)
+        text = code == QLatin1String("migration.completed") || progress.adjustedRows > 0
+            ? tr("Legacy data migration completed.")
+            : tr("Database restored successfully!");
+    else if (failed)
+        text = tr("Database import failed. Check the data state before retrying.");
+    else if (progress.phase == QLatin1String("validating"))
+        text = tr("Validating the legacy backup");
+    else if (progress.phase == QLatin1String("clearing"))
+        text = tr("Clearing current business data");
+    else if (progress.phase == QLatin1String("importing"))
+        text = tr("Migrating legacy data");
+    else
+        text = tr("Importing the database backup");
+
+    if (completed && progress.adjustedRows > 0)
+        text += QLatin1Char(' ')
+            + tr("%1 irregular records skipped or repaired; see server logs.").arg(progress.adjustedRows);
+    if (failed && progress.targetCleared)
+        text += QLatin1Char(' ') + tr("Current business data was cleared; original data was not restored automatically.");
+    if (progress.status == QLatin1String("running") && progress.phase != QLatin1String("validating")
+        && progress.phase != QLatin1String("clearing"))
+        text = QStringLiteral("%1 (%2%)").arg(text).arg(progress.progress);
+    return text;
+}
+
+bool BackupCoordinator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange && m_hasImportProgress)
+        emit importMessageChanged(importPhaseText(m_lastImportProgress));
+    return FeatureCoordinatorBase::eventFilter(watched, event);
 }

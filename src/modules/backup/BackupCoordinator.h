@@ -26,6 +26,19 @@ public:
     void loadBackupSettings();
     void saveBackupSettings(const BackupSettingsData& settings);
 
+    // Asks the server to restore one of its backups; the task id goes out in
+    // restoreProgressChanged, and the restore progress dialog follows it.
+    void restoreBackup(int backupId, const QString& fileName);
+    // Uploads a local backup file, starts the server's import and follows it
+    // to its end. Ignored while an import runs.
+    void importDatabase(const QString& filePath);
+
+    // The user text of one import progress, in the current language.
+    static QString importPhaseText(const BackupTaskProgress& progress);
+
+    // Re-emits the last import text when the language changes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // Trimmed, cleaned and written with forward slashes; empty stays empty.
     static QString normalizedStoragePath(const QString& path);
 
@@ -54,6 +67,9 @@ private:
     void startExportDownload(const QString& backupId, const QString& workingPath);
     void finishExportDownload(const BackupDownloadResult& result);
     void failExport(const QString& message);
+    void pollImportProgress(const QString& taskId);
+    void failImport(const QString& message);
+    void notifyImportRestart(bool completed);
     void writeUserLog(const QString& operation, bool failed);
 
     BackupStore* m_store = nullptr;         // not owned
