@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QHash>
+#include <QSet>
 #include <QTest>
 #include <QTranslator>
 
@@ -855,6 +857,319 @@ private slots:
         QCOMPARE(message.count(), before + 1);
         QCOMPARE(message.last()[0].toString(), QStringLiteral("RESTORING MEDIA FILES (40%)"));
         QCoreApplication::removeTranslator(&translator);
+    }
+
+
+    void archiveRunMapsProgress_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("given password") << "Given-Pass";
+        QTest::newRow("generated password") << "";
+    }
+    void archiveRunMapsProgress()
+    {
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy progress(&coordinator, &BackupCoordinator::archiveProgressChanged);
+        QSignalSpy message(&coordinator, &BackupCoordinator::archiveMessageChanged);
+        QSignalSpy completed(&coordinator, &BackupCoordinator::archiveCompleted);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::archiveFinished);
+        ArchiveExportParams params;
+        params.password = password;
+        params.archiveDirectory = dir.path();
+        coordinator.startArchive(params);
+        QCOMPARE(useCases.archiveStarts.size(), 1);
+        const QString sent = useCases.archiveParams[0].password;
+        if (password.isEmpty()) {
+            QCOMPARE(sent.size(), 16);
+            for (const QChar c : sent)
+                QVERIFY(BackupCoordinator::archivePasswordAlphabet().contains(c));
+        } else {
+            QCOMPARE(sent, password);
+        }
+        QCOMPARE(message.value(0).value(0).toString(), QStringLiteral("Creating archive package..."));
+        // The folder test leaves nothing behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        ArchiveExportResult started;
+        started.taskId = "arc-1";
+        started.fileName = "old/name.zip";
+        useCases.archiveStarts[0].callback(UseCaseResult<ArchiveExportResult>::ok(started));
+        ArchiveTaskProgress running;
+        running.status = "running";
+        running.progress = 50;
+        running.message = "Packing exams";
+        useCases.archivePolls[0].callback(UseCaseResult<ArchiveTaskProgress>::ok(running));
+        QCOMPARE(message.last()[0].toString(), QStringLiteral("Packing exams"));
+        QVERIFY(QTest::qWaitFor([&] { return useCases.archivePolls.size() == 2; }, 2000));
+        ArchiveTaskProgress done;
+        done.status = "completed";
+        done.progress = 100;
+        done.examsArchived = 4;
+        useCases.archivePolls[1].callback(UseCaseResult<ArchiveTaskProgress>::ok(done));
+        QCOMPARE(useCases.archiveDownloads.size(), 1);
+        QCOMPARE(useCases.archiveDownloads[0].args,
+                 (QStringList{"arc-1", dir.path() + "/name.zip"}));
+        useCases.archiveDownloads[0].progress(50);
+        useCases.archiveDownloads[0].progress(100);
+        useCases.archiveDownloads[0].callback(
+            UseCaseResult<BackupDownloadResult>::ok({dir.path() + "/name.zip", QString()}));
+        QList<int> shown;
+        for (const QVariantList& args : progress)
+            shown << args[0].toInt();
+        QCOMPARE(shown, (QList<int>{0, 42, 85, 92, 99, 100}));
+        QCOMPARE(completed.count(), 1);
+        const auto result = completed[0][0].value<ArchiveExportResult>();
+        QCOMPARE(result.password, sent);
+        QCOMPARE(result.examsArchived, 4);
+        QCOMPARE(result.fileName, QStringLiteral("old/name.zip"));
+        QCOMPARE(result.filePath, dir.path() + "/name.zip");
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), true);
+        QCOMPARE(useCases.historyPages.value(0).args, (QStringList{"0", "5"}));
+    }
+
+    void archiveWithoutServerNameSavesArchiveZip()
+    {
+        QTemporaryDir dir;
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        ArchiveExportParams params;
+        params.archiveDirectory = dir.path();
+        coordinator.startArchive(params);
+        ArchiveExportResult started;
+        started.taskId = "arc-2";
+        useCases.archiveStarts[0].callback(UseCaseResult<ArchiveExportResult>::ok(started));
+        ArchiveTaskProgress done;
+        done.status = "completed";
+        useCases.archivePolls[0].callback(UseCaseResult<ArchiveTaskProgress>::ok(done));
+        QCOMPARE(useCases.archiveDownloads.value(0).args.value(1), dir.path() + "/archive.zip");
+    }
+
+    void archivePasswordsFavourNoCharacter()
+    {
+        const QString& alphabet = BackupCoordinator::archivePasswordAlphabet();
+        QCOMPARE(alphabet.size(), 62);
+        QCOMPARE(QSet<QChar>(alphabet.begin(), alphabet.end()).size(), 62);
+        QHash<QChar, int> counts;
+        const int passwords = 4000;
+        for (int i = 0; i < passwords; ++i) {
+            const QString password = BackupCoordinator::generateArchivePassword();
+            QCOMPARE(password.size(), 16);
+            for (const QChar c : password)
+                ++counts[c];
+        }
+        QCOMPARE(counts.size(), 62);
+        const double expected = passwords * 16.0 / 62.0;  // about 1032, deviation about 32
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            QVERIFY2(alphabet.contains(it.key()), qPrintable(QString(it.key())));
+            QVERIFY2(it.value() > expected * 0.8 && it.value() < expected * 1.2,
+                     qPrintable(QStringLiteral("%1: %2").arg(it.key()).arg(it.value())));
+        }
+    }
+
+    void onlyNewestPreviewDelivered()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy ready(&coordinator, &BackupCoordinator::archivePreviewReady);
+        QSignalSpy failed(&coordinator, &BackupCoordinator::archivePreviewFailed);
+        coordinator.requestArchivePreview(3);
+        coordinator.requestArchivePreview(6);
+        QCOMPARE(useCases.previews.size(), 2);
+        QCOMPARE(useCases.previews[1].args, (QStringList{"6", "true"}));
+        ArchivePreviewData first;
+        first.months = 3;
+        ArchivePreviewData second;
+        second.months = 6;
+        useCases.previews[0].callback(UseCaseResult<ArchivePreviewData>::ok(first));
+        QCOMPARE(ready.count(), 0);
+        useCases.previews[1].callback(UseCaseResult<ArchivePreviewData>::ok(second));
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(ready[0][0].value<ArchivePreviewData>().months, 6);
+
+        coordinator.requestArchivePreview(9);
+        coordinator.requestArchivePreview(0);
+        QCOMPARE(useCases.previews.size(), 3);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed[0][0].toString(), QStringLiteral("Archive preview is unavailable."));
+        useCases.previews[2].callback(UseCaseResult<ArchivePreviewData>::fail("late"));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(ready.count(), 1);
+    }
+
+    void accountPasswordCheck()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy verified(&coordinator, &BackupCoordinator::archivePasswordVerified);
+        coordinator.verifyArchivePassword(QString());
+        QCOMPARE(useCases.passwordChecks.size(), 0);
+        coordinator.verifyArchivePassword("wrong");
+        useCases.passwordChecks[0].callback(UseCaseVoidResult::fail("Invalid password"));
+        coordinator.verifyArchivePassword("right");
+        useCases.passwordChecks[1].callback(UseCaseVoidResult::ok({}));
+        QCOMPARE(verified.count(), 3);
+        QCOMPARE(verified[0], (QVariantList{false, QStringLiteral("Password is required.")}));
+        QCOMPARE(verified[1], (QVariantList{false, QStringLiteral("Invalid password")}));
+        QCOMPARE(verified[2], (QVariantList{true, QString()}));
+    }
+
+    void unusableArchiveFolder_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("missing") << "missing/folder";
+        QTest::newRow("below a regular file") << "plain-file/sub";
+        QTest::newRow("a regular file") << "plain-file";
+    }
+    void unusableArchiveFolder()
+    {
+        QFETCH(QString, relative);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("plain-file"), "x"));
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy message(&coordinator, &BackupCoordinator::archiveMessageChanged);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::archiveFinished);
+        ArchiveExportParams params;
+        params.archiveDirectory = dir.filePath(relative);
+        coordinator.startArchive(params);
+        QCOMPARE(useCases.archiveStarts.size(), 0);
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message[0][0].toString(),
+                 QStringLiteral("Cannot write to the selected archive directory: %1. Choose another location before "
+                                "archiving.")
+                     .arg(params.archiveDirectory));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), false);
+        // Not left busy: a start into a usable folder goes ahead.
+        params.archiveDirectory = dir.path();
+        coordinator.startArchive(params);
+        QCOMPARE(useCases.archiveStarts.size(), 1);
+    }
+
+    void archiveStartChecks()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy message(&coordinator, &BackupCoordinator::archiveMessageChanged);
+        coordinator.startArchive({});
+        QCOMPARE(message.last()[0].toString(), QStringLiteral("Archive location is required."));
+        BackupCoordinator without(&store, nullptr);
+        QSignalSpy withoutMessage(&without, &BackupCoordinator::archiveMessageChanged);
+        without.startArchive({});
+        QCOMPARE(withoutMessage.last()[0].toString(), QStringLiteral("Archive failed!"));
+    }
+
+    void retryNeedsCompleteValues_data()
+    {
+        QTest::addColumn<QString>("taskId");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("folder part") << "arc" << "sub/a.zip" << "/tmp";
+        QTest::newRow("climbing") << "arc" << "../a.zip" << "/tmp";
+        QTest::newRow("no task") << "" << "a.zip" << "/tmp";
+        QTest::newRow("no name") << "arc" << "" << "/tmp";
+        QTest::newRow("no folder") << "arc" << "a.zip" << "";
+    }
+    void retryNeedsCompleteValues()
+    {
+        QFETCH(QString, taskId);
+        QFETCH(QString, fileName);
+        QFETCH(QString, folder);
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy message(&coordinator, &BackupCoordinator::archiveMessageChanged);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::archiveFinished);
+        coordinator.retryArchiveDownload(taskId, fileName, folder);
+        QCOMPARE(useCases.archiveDownloads.size(), 0);
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(message[0][0].toString(), QStringLiteral("Archive download information is incomplete."));
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void retryDownloadsAgainAndIgnoresCallsWhileBusy()
+    {
+        QTemporaryDir dir;
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy progress(&coordinator, &BackupCoordinator::archiveProgressChanged);
+        QSignalSpy message(&coordinator, &BackupCoordinator::archiveMessageChanged);
+        QSignalSpy completed(&coordinator, &BackupCoordinator::archiveCompleted);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::archiveFinished);
+        coordinator.retryArchiveDownload("arc-7", "a.zip", dir.path());
+        QCOMPARE(useCases.archiveDownloads.size(), 1);
+        QCOMPARE(useCases.archiveDownloads[0].args, (QStringList{"arc-7", QDir(dir.path()).filePath("a.zip")}));
+        QCOMPARE(progress.value(0).value(0).toInt(), 85);
+        QCOMPARE(message.value(0).value(0).toString(), QStringLiteral("Retrying archive download..."));
+        const int progressBefore = progress.count();
+        const int messagesBefore = message.count();
+        coordinator.retryArchiveDownload("arc-8", "b.zip", dir.path());
+        ArchiveExportParams params;
+        params.archiveDirectory = dir.path();
+        coordinator.startArchive(params);
+        QCOMPARE(progress.count(), progressBefore);
+        QCOMPARE(message.count(), messagesBefore);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(useCases.archiveStarts.size(), 0);
+        QCOMPARE(useCases.archiveDownloads.size(), 1);
+
+        useCases.archiveDownloads[0].callback(
+            UseCaseResult<BackupDownloadResult>::ok({QDir(dir.path()).filePath("a.zip"), "a.zip"}));
+        QCOMPARE(completed.count(), 1);
+        const auto result = completed[0][0].value<ArchiveExportResult>();
+        QVERIFY(result.password.isEmpty());
+        QCOMPARE(result.examsArchived + result.mediaArchived + result.patientsKept + result.filesDeleted, 0);
+        QCOMPARE(result.status, QStringLiteral("completed"));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), true);
+    }
+
+    void archiveFailures()
+    {
+        QTemporaryDir dir;
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy message(&coordinator, &BackupCoordinator::archiveMessageChanged);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::archiveFinished);
+        ArchiveExportParams params;
+        params.archiveDirectory = dir.path();
+        coordinator.startArchive(params);
+        ArchiveExportResult started;
+        started.taskId = "arc";
+        useCases.archiveStarts[0].callback(UseCaseResult<ArchiveExportResult>::ok(started));
+        ArchiveTaskProgress failedOnServer;
+        failedOnServer.status = "failed";
+        useCases.archivePolls[0].callback(UseCaseResult<ArchiveTaskProgress>::ok(failedOnServer));
+        QCOMPARE(message.last()[0].toString(), QStringLiteral("Archive failed on the server."));
+        QCOMPARE(finished.count(), 1);
+
+        coordinator.startArchive(params);
+        useCases.archiveStarts[1].callback(UseCaseResult<ArchiveExportResult>::ok(started));
+        ArchiveTaskProgress done;
+        done.status = "completed";
+        useCases.archivePolls[1].callback(UseCaseResult<ArchiveTaskProgress>::ok(done));
+        useCases.archiveDownloads[0].callback(UseCaseResult<BackupDownloadResult>::fail(QString()));
+        QCOMPARE(message.last()[0].toString(), QStringLiteral("Archive download failed!"));
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(finished[1][0].toBool(), false);
+        QCOMPARE(useCases.historyPages.size(), 1);
+
+        coordinator.startArchive(params);
+        useCases.archiveStarts[2].callback(UseCaseResult<ArchiveExportResult>::ok(ArchiveExportResult{}));
+        QCOMPARE(message.last()[0].toString(), QStringLiteral("Archive failed!"));
+        QCOMPARE(finished.count(), 3);
     }
 
     void signalsInOrder()

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRandomGenerator64>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kExportPollIntervalMs = 1000;
 constexpr int kImportPollIntervalMs = 200;
+constexpr int kArchivePollIntervalMs = 500;
+constexpr int kArchivePageSize = 5;
 constexpr int kImportReconnectIntervalMs = 2000;
 
 template <typename T>
@@ -485,4 +489,236 @@ bool BackupCoordinator::eventFilter(QObject* watched, QEvent* event)
     if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange && m_hasImportProgress)
         emit importMessageChanged(importPhaseText(m_lastImportProgress));
     return FeatureCoordinatorBase::eventFilter(watched, event);
+}
+
+void BackupCoordinator::failArchive(const QString& message)
+{
+    m_archiveBusy = false;
+    writeUserLog(QStringLiteral("Failed to archive historical database data"), true);
+    emit archiveMessageChanged(message);
+    emit archiveFinished(false);
+}
+
+void BackupCoordinator::loadArchivePage(int page)
+{
+    if (!m_useCases || !m_store)
+        return;
+    QPointer<BackupCoordinator> self(this);
+    m_useCases->listArchiveHistory(page, kArchivePageSize, [self](const UseCaseResult<ArchiveHistoryData>& result) {
+        if (!self || !self->m_store)
+            return;
+        if (result.success)
+            self->m_store->setArchiveHistory(result.value);
+        else
+            emit self->operationFailed(result.errorMessage);
+    });
+}
+
+void BackupCoordinator::requestArchivePreview(int months)
+{
+    const qint64 sequence = ++m_previewSequence;
+    if (!m_useCases || months <= 0) {
+        emit archivePreviewFailed(tr("Archive preview is unavailable."));
+        return;
+    }
+    QPointer<BackupCoordinator> self(this);
+    m_useCases->previewArchive(months, true, [self, sequence](const UseCaseResult<ArchivePreviewData>& result) {
+        if (!self || self->m_previewSequence != sequence)
+            return;
+        if (result.success)
+            emit self->archivePreviewReady(result.value);
+        else
+            emit self->archivePreviewFailed(errorOr(result, tr("Archive preview failed.")));
+    });
+}
+
+void BackupCoordinator::verifyArchivePassword(const QString& password)
+{
+    if (!m_useCases || password.isEmpty()) {
+        emit archivePasswordVerified(false, tr("Password is required."));
+        return;
+    }
+    QPointer<BackupCoordinator> self(this);
+    m_useCases->verifyPassword(password, [self](const UseCaseVoidResult& result) {
+        if (!self)
+            return;
+        emit self->archivePasswordVerified(result.success, result.success ? QString() : result.errorMessage);
+    });
+}
+
+const QString& BackupCoordinator::archivePasswordAlphabet()
+{
+    // No I, O, l, 0 or 1, which are easily mistaken for one another.
+    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ"
+                                                   "abcdefghijkmnopqrstuvwxyz"
+                                                   "23456789"
+                                                   "!@#$%");
+    return alphabet;
+}
+
+QString BackupCoordinator::generateArchivePassword()
+{
+    const QString& alphabet = archivePasswordAlphabet();
+    const quint64 size = quint64(alphabet.size());
+    quint64 mask = 1;
+    while (mask < size)
+        mask <<= 1;
+    --mask;
+    QRandomGenerator64* random = QRandomGenerator64::system();
+    QString password;
+    while (password.size() < 16) {
+        // Rejecting draws outside the alphabet keeps every character equally likely.
+        const quint64 draw = random->generate() & mask;
+        if (draw < size)
+            password.append(alphabet.at(qsizetype(draw)));
+    }
+    return password;
+}
+
+void BackupCoordinator::startArchive(const ArchiveExportParams& params)
+{
+    if (m_archiveBusy)
+        return;
+    if (!m_useCases || !m_store) {
+        failArchive(tr("Archive failed!"));
+        return;
+    }
+    if (params.archiveDirectory.isEmpty()) {
+        failArchive(tr("Archive location is required."));
+        return;
+    }
+    {
+        bool usable = QFileInfo(params.archiveDirectory).isDir();
+        if (usable) {
+            QTemporaryFile probe(QDir(params.archiveDirectory).filePath(QStringLiteral(".tessara_archive_XXXXXX")));
+            usable = probe.open() && probe.write("x", 1) == 1 && probe.flush();
+            probe.close();
+        }
+        if (!usable) {
+            failArchive(tr("Cannot write to the selected archive directory: %1. Choose another location before "
+                           "archiving.")
+                            .arg(params.archiveDirectory));
+            return;
+        }
+    }
+    m_archiveBusy = true;
+    ArchiveExportParams request = params;
+    if (request.password.isEmpty())
+        request.password = generateArchivePassword();
+    emit archiveProgressChanged(0);
+    emit archiveMessageChanged(tr("Creating archive package..."));
+
+    QPointer<BackupCoordinator> self(this);
+    m_useCases->startArchive(request, [self, request](const UseCaseResult<ArchiveExportResult>& started) {
+        if (!self)
+            return;
+        if (!started.success || started.value.taskId.isEmpty()) {
+            self->failArchive(errorOr(started, tr("Archive failed!")));
+            return;
+        }
+        ArchiveExportResult result = started.value;
+        result.password = request.password;
+        self->pollArchiveProgress(result.taskId, request, result);
+    });
+}
+
+void BackupCoordinator::pollArchiveProgress(const QString& taskId, const ArchiveExportParams& request,
+                                            const ArchiveExportResult& result)
+{
+    if (!m_useCases) {
+        failArchive(tr("Archive failed!"));
+        return;
+    }
+    QPointer<BackupCoordinator> self(this);
+    m_useCases->getArchiveProgress(taskId, [self, taskId, request,
+                                            result](const UseCaseResult<ArchiveTaskProgress>& answer) {
+        if (!self)
+            return;
+        if (!answer.success) {
+            self->failArchive(errorOr(answer, tr("Archive progress failed.")));
+            return;
+        }
+        const ArchiveTaskProgress& progress = answer.value;
+        emit self->archiveProgressChanged(std::clamp(progress.progress, 0, 100) * 85 / 100);
+        if (!progress.message.isEmpty())
+            emit self->archiveMessageChanged(progress.message);
+        if (progress.status == QLatin1String("failed")) {
+            self->failArchive(progress.message.isEmpty() ? tr("Archive failed on the server.") : progress.message);
+        } else if (progress.status == QLatin1String("completed")) {
+            ArchiveExportResult done = result;
+            done.status = progress.status;
+            if (!progress.fileName.isEmpty())
+                done.fileName = progress.fileName;
+            done.fileSize = progress.fileSize;
+            done.examsArchived = progress.examsArchived;
+            done.mediaArchived = progress.mediaArchived;
+            done.patientsKept = progress.patientsKept;
+            done.filesDeleted = progress.filesDeleted;
+            QString name = QFileInfo(done.fileName).fileName();
+            if (name.isEmpty())
+                name = QStringLiteral("archive.zip");
+            self->startArchiveDownload(taskId, request.archiveDirectory + QLatin1Char('/') + name, done);
+        } else {
+            QTimer::singleShot(kArchivePollIntervalMs, self.data(), [self, taskId, request, result] {
+                if (self)
+                    self->pollArchiveProgress(taskId, request, result);
+            });
+        }
+    });
+}
+
+void BackupCoordinator::startArchiveDownload(const QString& taskId, const QString& targetPath,
+                                             const ArchiveExportResult& result)
+{
+    if (!m_useCases || !m_store) {
+        failArchive(tr("Archive failed!"));
+        return;
+    }
+    QPointer<BackupCoordinator> self(this);
+    m_useCases->downloadArchive(
+        taskId, targetPath,
+        [self](int percent) {
+            if (self)
+                emit self->archiveProgressChanged(85 + std::clamp(percent, 0, 100) * 14 / 100);
+        },
+        [self, result](const UseCaseResult<BackupDownloadResult>& downloaded) {
+            if (!self)
+                return;
+            if (!downloaded.success) {
+                self->loadArchivePage(0);
+                self->failArchive(errorOr(downloaded, tr("Archive download failed!")));
+                return;
+            }
+            ArchiveExportResult done = result;
+            done.filePath = downloaded.value.filePath;
+            if (!downloaded.value.fileName.isEmpty())
+                done.fileName = downloaded.value.fileName;
+            self->writeUserLog(QStringLiteral("Archived historical database data"), false);
+            emit self->archiveProgressChanged(100);
+            emit self->archiveMessageChanged(tr("Archive completed successfully!"));
+            emit self->archiveCompleted(done);
+            self->m_archiveBusy = false;
+            emit self->archiveFinished(true);
+            self->loadArchivePage(0);
+        });
+}
+
+void BackupCoordinator::retryArchiveDownload(const QString& taskId, const QString& fileName, const QString& folder)
+{
+    if (m_archiveBusy)
+        return;
+    const bool complete = !taskId.isEmpty() && !fileName.isEmpty() && QFileInfo(fileName).fileName() == fileName
+        && !folder.isEmpty();
+    if (!complete) {
+        failArchive(tr("Archive download information is incomplete."));
+        return;
+    }
+    m_archiveBusy = true;
+    ArchiveExportResult result;
+    result.taskId = taskId;
+    result.status = QStringLiteral("completed");
+    result.fileName = fileName;
+    emit archiveProgressChanged(85);
+    emit archiveMessageChanged(tr("Retrying archive download..."));
+    startArchiveDownload(taskId, QDir(folder).filePath(fileName), result);
 }

@@ -39,6 +39,22 @@ public:
     // Re-emits the last import text when the language changes.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void loadArchivePage(int page);
+    // Only the answer to the newest request is delivered.
+    void requestArchivePreview(int months);
+    void verifyArchivePassword(const QString& password);
+    // Archives old exams on the server and downloads the archive into the
+    // request's folder. Ignored while an archive runs.
+    void startArchive(const ArchiveExportParams& params);
+    // Downloads a finished archive of the history again. Ignored while an
+    // archive runs.
+    void retryArchiveDownload(const QString& taskId, const QString& fileName, const QString& folder);
+
+    // 16 characters drawn uniformly from the 62-character archive alphabet
+    // with the system's secure generator.
+    static QString generateArchivePassword();
+    static const QString& archivePasswordAlphabet();
+
     // Trimmed, cleaned and written with forward slashes; empty stays empty.
     static QString normalizedStoragePath(const QString& path);
 
@@ -70,6 +86,10 @@ private:
     void pollImportProgress(const QString& taskId);
     void failImport(const QString& message);
     void notifyImportRestart(bool completed);
+    void pollArchiveProgress(const QString& taskId, const ArchiveExportParams& request,
+                             const ArchiveExportResult& result);
+    void startArchiveDownload(const QString& taskId, const QString& targetPath, const ArchiveExportResult& result);
+    void failArchive(const QString& message);
     void writeUserLog(const QString& operation, bool failed);
 
     BackupStore* m_store = nullptr;         // not owned
