@@ -15,6 +15,7 @@
 
 #include "BackupTestSupport.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -24,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUuid>
+
+#include <zip.h>
 
 using namespace tessara::test;
 
@@ -46,6 +50,55 @@ QString signIn(const QuorServerProcess& server)
         return QString();
     RestBuilder::instance().setToken(token);
     return token;
+}
+
+
+QJsonObject callServer(RestRequest* raw)
+{
+    std::unique_ptr<RestRequest> request(raw);
+    QJsonObject reply;
+    bool done = false;
+    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
+        reply = document.object();
+        done = true;
+    });
+    QObject::connect(request.get(), &RestRequest::failed, [&](int code, const QString& message) {
+        reply = QJsonObject{{"failed", code}, {"message", message}};
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 15000))
+        qWarning() << "no reply";
+    return reply;
+}
+
+qint64 idOf(const QJsonObject& reply)
+{
+    return reply.value("data").toObject().value("id").toInteger();
+}
+
+// True when every entry of the ZIP file reads with the password.
+bool zipOpensWith(const QString& path, const QByteArray& password)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    bool ok = zip_get_num_entries(archive, 0) > 0;
+    for (zip_int64_t i = 0; ok && i < zip_get_num_entries(archive, 0); ++i) {
+        zip_file_t* entry = zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, password.constData());
+        if (!entry) {
+            ok = false;
+            break;
+        }
+        char buffer[4096];
+        zip_int64_t read = 0;
+        while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+        }
+        ok = read == 0;
+        zip_fclose(entry);
+    }
+    zip_discard(archive);
+    return ok;
 }
 
 }  // namespace
@@ -230,6 +283,65 @@ private slots:
         RestBuilder::instance().setToken(m_token);
         QVERIFY(finished.wait(60000) || finished.count() == 1);
         QCOMPARE(busy.last()[0].toBool(), false);
+    }
+
+    void archiveRunWithGeneratedPassword()
+    {
+        const qint64 patient = idOf(callServer(RestApi::createPatient(
+            "P-arch-" + QUuid::createUuid().toString(QUuid::Id128).left(8), "Test", "Patient", "female",
+            "1990-02-03", "", QUuid::createUuid().toString(QUuid::WithoutBraces))));
+        QVERIFY(patient > 0);
+        const QString old = QDate::currentDate().addYears(-3).toString(Qt::ISODate);
+        QVERIFY(idOf(callServer(RestApi::createPatientExam(patient, "camera", "dry eye", QUuid::createUuid().toString(),
+                                                           old)))
+                > 0);
+
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy verified(&coordinator, &BackupCoordinator::archivePasswordVerified);
+        coordinator.verifyArchivePassword(m_server.adminPassword());
+        QVERIFY(verified.wait(15000));
+        QCOMPARE(verified[0][0].toBool(), true);
+
+        QSignalSpy preview(&coordinator, &BackupCoordinator::archivePreviewReady);
+        coordinator.requestArchivePreview(12);
+        QVERIFY(preview.wait(15000));
+        const auto previewed = preview[0][0].value<ArchivePreviewData>();
+        QVERIFY(previewed.examCount >= 1);
+
+        const QString folder = m_dir.filePath("archives");
+        QVERIFY(QDir().mkpath(folder));
+        ArchiveExportParams params;
+        params.months = previewed.months;
+        params.cutoffDate = previewed.cutoffDate;
+        params.previewToken = previewed.previewToken;
+        params.startDate = previewed.startDate;
+        params.endDate = previewed.endDate;
+        params.archiveDirectory = folder;
+        QSignalSpy progress(&coordinator, &BackupCoordinator::archiveProgressChanged);
+        QSignalSpy completed(&coordinator, &BackupCoordinator::archiveCompleted);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::archiveFinished);
+        QSignalSpy history(&m_store, &BackupStore::archiveHistoryChanged);
+        coordinator.startArchive(params);
+        QVERIFY(finished.wait(30000));
+        QVERIFY(finished[0][0].toBool());
+        QCOMPARE(progress.last()[0].toInt(), 100);
+        const auto result = completed.value(0).value(0).value<ArchiveExportResult>();
+        QCOMPARE(result.password.size(), 16);
+        QVERIFY(QFileInfo(result.filePath).absolutePath() == QFileInfo(folder).absoluteFilePath());
+        QVERIFY(zipOpensWith(result.filePath, result.password.toUtf8()));
+        QVERIFY(!zipOpensWith(result.filePath, "wrong-password"));
+        QVERIFY(history.wait(15000) || history.count() > 0);
+        QCOMPARE(m_store.archiveHistory().items.value(0).taskId, result.taskId);
+
+        // Downloaded again from the history into another folder.
+        const QString again = m_dir.filePath("again");
+        QVERIFY(QDir().mkpath(again));
+        QSignalSpy retried(&coordinator, &BackupCoordinator::archiveFinished);
+        coordinator.retryArchiveDownload(result.taskId, QFileInfo(result.filePath).fileName(), again);
+        QVERIFY(retried.wait(30000));
+        QVERIFY(retried[0][0].toBool());
+        QCOMPARE(fileSha256Hex(QDir(again).filePath(QFileInfo(result.filePath).fileName())),
+                 fileSha256Hex(result.filePath));
     }
 
     void cleanupTestCase() { m_server.stop(); }
