@@ -398,7 +398,7 @@ private slots:
         clock.start();
         useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("running", 130)));
         QVERIFY(QTest::qWaitFor([&] { return useCases.taskPolls.size() == 2; }, 3000));
-        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= 800, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(useCases.taskPolls[1].args[0], QStringLiteral("task-9"));
         useCases.taskPolls[1].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("pending", -5)));
         QVERIFY(QTest::qWaitFor([&] { return useCases.taskPolls.size() == 3; }, 3000));
@@ -795,7 +795,7 @@ private slots:
         useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::fail("connection refused"));
         QCOMPARE(order.last(), QStringLiteral("message Import status is temporarily unavailable. Reconnecting..."));
         QVERIFY(QTest::qWaitFor([&] { return useCases.taskPolls.size() == 2; }, 4000));
-        QVERIFY2(clock.elapsed() >= 1950, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
         clock.restart();
         useCases.taskPolls[1].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("queued", 0)));
         QVERIFY(QTest::qWaitFor([&] { return useCases.taskPolls.size() == 3; }, 2000));

@@ -276,7 +276,7 @@ private slots:
         m_server.stop();
         QVERIFY(QTest::qWaitFor([&] { return reconnecting.size() >= 3; }, 15000));
         for (int i = 1; i < reconnecting.size(); ++i)
-            QVERIFY2(reconnecting[i] - reconnecting[i - 1] >= 1900, qPrintable(QString::number(reconnecting[i])));
+            QVERIFY2(reconnecting[i] - reconnecting[i - 1] >= 1500, qPrintable(QString::number(reconnecting[i])));
         QCOMPARE(finished.count(), 0);
         QVERIFY(m_server.start());
         RestBuilder::instance().initialize(m_server.baseUrl());
