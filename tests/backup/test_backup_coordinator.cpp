@@ -1172,6 +1172,28 @@ private slots:
         QCOMPARE(finished.count(), 3);
     }
 
+
+    void archiveHistoryPage()
+    {
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QSignalSpy failed(&coordinator, &BackupCoordinator::operationFailed);
+        coordinator.loadArchivePage(2);
+        QCOMPARE(useCases.historyPages.value(0).args, (QStringList{"2", "5"}));
+        ArchiveHistoryData page;
+        page.page = 2;
+        page.items << ArchiveHistoryItem{};
+        page.items[0].taskId = "arc-h";
+        useCases.historyPages[0].callback(UseCaseResult<ArchiveHistoryData>::ok(page));
+        QCOMPARE(store.archiveHistory().items.value(0).taskId, QStringLiteral("arc-h"));
+        coordinator.loadArchivePage(3);
+        useCases.historyPages[1].callback(UseCaseResult<ArchiveHistoryData>::fail(QString()));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed[0][0].toString(), QString());
+        QCOMPARE(store.archiveHistory().page, 2);
+    }
+
     void signalsInOrder()
     {
         const QStringList expected{"importProgressChanged(int)",
