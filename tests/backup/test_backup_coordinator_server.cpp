@@ -1,0 +1,351 @@
+// The backup coordinator against the real local server through the real data
+// source: backup page, export, settings read-back, restore, and the import
+// of an exported file, also while the server is away for a while.
+
+#include "app/utils/UserLogManager.h"
+#include "modules/backup/BackupCoordinator.h"
+#include "modules/backup/BackupServiceDataSource.h"
+#include "modules/backup/BackupStore.h"
+#include "modules/backup/BackupUseCases.h"
+#include "network/RestApi.h"
+#include "network/RestBuilder.h"
+#include "network/RestRequest.h"
+#include "support/QuorServerProcess.h"
+#include "support/TestMain.h"
+
+#include "BackupTestSupport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUuid>
+
+#include <zip.h>
+
+using namespace tessara::test;
+
+namespace {
+
+QString signIn(const QuorServerProcess& server)
+{
+    if (!RestBuilder::instance().initialize(server.baseUrl()))
+        return QString();
+    RestBuilder::instance().setToken(QString());
+    std::unique_ptr<RestRequest> request(RestApi::login(server.adminAccount(), server.adminPassword()));
+    QString token;
+    bool done = false;
+    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
+        token = document.object().value("data").toObject().value("accessToken").toString();
+        done = true;
+    });
+    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
+    if (!QTest::qWaitFor([&] { return done; }, 15000))
+        return QString();
+    RestBuilder::instance().setToken(token);
+    return token;
+}
+
+
+QJsonObject callServer(RestRequest* raw)
+{
+    std::unique_ptr<RestRequest> request(raw);
+    QJsonObject reply;
+    bool done = false;
+    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& document) {
+        reply = document.object();
+        done = true;
+    });
+    QObject::connect(request.get(), &RestRequest::failed, [&](int code, const QString& message) {
+        reply = QJsonObject{{"failed", code}, {"message", message}};
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 15000))
+        qWarning() << "no reply";
+    return reply;
+}
+
+qint64 idOf(const QJsonObject& reply)
+{
+    return reply.value("data").toObject().value("id").toInteger();
+}
+
+// True when every entry of the ZIP file reads with the password.
+bool zipOpensWith(const QString& path, const QByteArray& password)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    bool ok = zip_get_num_entries(archive, 0) > 0;
+    for (zip_int64_t i = 0; ok && i < zip_get_num_entries(archive, 0); ++i) {
+        zip_file_t* entry = zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, password.constData());
+        if (!entry) {
+            ok = false;
+            break;
+        }
+        char buffer[4096];
+        zip_int64_t read = 0;
+        while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+        }
+        ok = read == 0;
+        zip_fclose(entry);
+    }
+    zip_discard(archive);
+    return ok;
+}
+
+}  // namespace
+
+class TestBackupCoordinatorServer : public QObject
+{
+    Q_OBJECT
+
+    QuorServerProcess m_server;
+    BackupServiceDataSource m_source;
+    ServiceBackupUseCases m_useCases{&m_source, nullptr};
+    BackupStore m_store;
+    QTemporaryDir m_dir;
+    QTemporaryDir m_logs;
+    QString m_token;
+    QString m_exported;
+
+    // Exports one backup into a new folder below m_dir; the file's path.
+    QString exportOnce(BackupCoordinator& coordinator, const QString& folderName)
+    {
+        const QString folder = m_dir.filePath(folderName);
+        if (!QDir().mkpath(folder))
+            return QString();
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        coordinator.exportDatabase(folder);
+        if (!finished.wait(60000) || !finished[0][0].toBool())
+            return QString();
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        return files.size() == 1 ? QDir(folder).filePath(files[0]) : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerBackupMetaTypes();
+        QVERIFY(m_dir.isValid());
+        QVERIFY(m_logs.isValid());
+        QVERIFY(utils::UserLogManager::instance().initialize(m_logs.path(), 512000, 7));
+        m_server.setConfigValue("backup", "task_step_ms", "300");
+        m_server.setConfigValue("backup", "upload_chunk_bytes", "65536");
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        m_token = signIn(m_server);
+        QVERIFY(!m_token.isEmpty());
+    }
+
+    void exportLandsUnderServerName()
+    {
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy progress(&coordinator, &BackupCoordinator::exportProgressChanged);
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        m_exported = exportOnce(coordinator, "export");
+        QVERIFY(!m_exported.isEmpty());
+        const QFileInfo file(m_exported);
+        QVERIFY(file.size() > 0);
+        // Saved under the name the server gave its backup.
+        QSignalSpy listed(&m_store, &BackupStore::backupListChanged);
+        coordinator.loadBackupPage(0, 5);
+        QVERIFY(listed.wait(15000));
+        QStringList serverNames;
+        for (const BackupListItem& item : m_store.backupList().items)
+            serverNames << QFileInfo(item.filePath).fileName();
+        QVERIFY2(serverNames.contains(file.fileName()), qPrintable(file.fileName() + " / " + serverNames.join(',')));
+        QCOMPARE(message.last()[0].toString(), QStringLiteral("Backup completed successfully!"));
+        for (const QVariantList& args : progress)
+            QVERIFY(args[0].toInt() >= 0 && args[0].toInt() <= 100);
+        QVERIFY(logged.count() >= 1);
+        QVERIFY(logged.last()[1].toString().contains("Exported database"));
+
+        // The same server name again: saved beside the first with "_1".
+        const QString folder = file.absolutePath();
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        QVERIFY(QFile::copy(m_exported, m_dir.filePath("keep.qrdb")));
+        coordinator.exportDatabase(folder);
+        QVERIFY(finished.wait(60000));
+        QVERIFY(finished[0][0].toBool());
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+        QCOMPARE(fileSha256Hex(m_exported), fileSha256Hex(m_dir.filePath("keep.qrdb")));
+    }
+
+    void settingsReadBackWithTrailingSeparator()
+    {
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy loaded(&coordinator, &BackupCoordinator::backupSettingsLoaded);
+        QSignalSpy failed(&coordinator, &BackupCoordinator::operationFailed);
+        coordinator.saveBackupSettings({false, 24, 2, QStringLiteral("kept-backups/")});
+        QVERIFY(loaded.wait(15000));
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(BackupCoordinator::normalizedStoragePath(
+                     loaded[0][0].value<BackupSettingsData>().backupStoragePath),
+                 QStringLiteral("kept-backups"));
+        // A refused folder: the error, then what the server still holds.
+        QStringList order;
+        connect(&coordinator, &BackupCoordinator::operationFailed, this, [&](const QString&) { order << "failed"; });
+        connect(&coordinator, &BackupCoordinator::backupSettingsLoaded, this,
+                [&](const BackupSettingsData& s) { order << "loaded " + s.backupStoragePath; });
+        coordinator.saveBackupSettings({true, 24, 2, QStringLiteral("../../outside")});
+        QVERIFY(QTest::qWaitFor([&] { return order.size() == 2; }, 15000));
+        QCOMPARE(order, (QStringList{"failed", "loaded kept-backups/"}));
+    }
+
+    void pageAndRestoreCarryServerValues()
+    {
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy listChanged(&m_store, &BackupStore::backupListChanged);
+        coordinator.loadBackupPage(0, 5);
+        QVERIFY(listChanged.wait(15000));
+        const BackupListData page = m_store.backupList();
+        QVERIFY(!page.items.isEmpty());
+        QVERIFY(!m_store.listState().loading);
+        QSignalSpy restore(&coordinator, &BackupCoordinator::restoreProgressChanged);
+        coordinator.restoreBackup(page.items[0].id, "chosen.qrdb");
+        QVERIFY(restore.wait(15000));
+        QCOMPARE(restore[0][0].toString(), QStringLiteral("chosen.qrdb"));
+        QVERIFY(!restore[0][1].toString().isEmpty());
+        QCOMPARE(restore[0][2].toBool(), false);
+        // Let the restore end before the next step uses the server.
+        const QString taskId = restore[0][1].toString();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                Answer<BackupTaskProgress> answer;
+                m_source.getTaskProgress(taskId, answer.callback());
+                return answer.wait() && answer.result().value.status != QLatin1String("running");
+            },
+            30000));
+    }
+
+    void importOfExportedFile()
+    {
+        QVERIFY(!m_exported.isEmpty());
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QStringList order;
+        connect(&coordinator, &BackupCoordinator::importProgressChanged, this,
+                [&](int p) { order << QStringLiteral("progress %1").arg(p); });
+        connect(&coordinator, &BackupCoordinator::importMessageChanged, this,
+                [&](const QString& m) { order << "message " + m; });
+        connect(&coordinator, &BackupCoordinator::importBusyChanged, this,
+                [&](bool b) { order << QStringLiteral("busy %1").arg(b); });
+        connect(&coordinator, &BackupCoordinator::importFinished, this,
+                [&](bool ok) { order << QStringLiteral("finished %1").arg(ok); });
+        connect(&coordinator, &BackupCoordinator::importRequiresRestart, this,
+                [&](bool ok) { order << QStringLiteral("restart %1").arg(ok); });
+        QSignalSpy finished(&coordinator, &BackupCoordinator::importFinished);
+        coordinator.importDatabase(m_exported);
+        coordinator.importDatabase(m_exported);  // ignored while the first runs
+        QVERIFY(QTest::qWaitFor([&] { return order.contains("restart 1") || order.contains("finished 0"); }, 60000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(order.mid(0, 3),
+                 (QStringList{"busy 1", "progress 0", "message Uploading and validating the database backup..."}));
+        QVERIFY(order.filter(QRegularExpression("^message Uploading database backup \\d+%\\.\\.\\.$")).size() >= 1);
+        QVERIFY(order.contains("message Validating the database backup..."));
+        QCOMPARE(order.mid(order.size() - 4),
+                 (QStringList{"busy 0", "message Database restored successfully!", "finished 1", "restart 1"}));
+        QCOMPARE(order.count("busy 1"), 1);
+    }
+
+    void importFollowedWhileServerAway()
+    {
+        QVERIFY(!m_exported.isEmpty());
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QList<qint64> reconnecting;
+        QElapsedTimer clock;
+        clock.start();
+        bool sawPhase = false;
+        connect(&coordinator, &BackupCoordinator::importMessageChanged, this, [&](const QString& m) {
+            if (m == QStringLiteral("Import status is temporarily unavailable. Reconnecting..."))
+                reconnecting << clock.elapsed();
+            else if (m.startsWith("Restoring"))
+                sawPhase = true;
+        });
+        QSignalSpy finished(&coordinator, &BackupCoordinator::importFinished);
+        QSignalSpy busy(&coordinator, &BackupCoordinator::importBusyChanged);
+        coordinator.importDatabase(m_exported);
+        QVERIFY(QTest::qWaitFor([&] { return sawPhase; }, 60000));
+        m_server.stop();
+        QVERIFY(QTest::qWaitFor([&] { return reconnecting.size() >= 3; }, 15000));
+        for (int i = 1; i < reconnecting.size(); ++i)
+            QVERIFY2(reconnecting[i] - reconnecting[i - 1] >= 1500, qPrintable(QString::number(reconnecting[i])));
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(m_server.start());
+        RestBuilder::instance().initialize(m_server.baseUrl());
+        RestBuilder::instance().setToken(m_token);
+        QVERIFY(finished.wait(60000) || finished.count() == 1);
+        QCOMPARE(busy.last()[0].toBool(), false);
+    }
+
+    void archiveRunWithGeneratedPassword()
+    {
+        const qint64 patient = idOf(callServer(RestApi::createPatient(
+            "P-arch-" + QUuid::createUuid().toString(QUuid::Id128).left(8), "Test", "Patient", "female",
+            "1990-02-03", "", QUuid::createUuid().toString(QUuid::WithoutBraces))));
+        QVERIFY(patient > 0);
+        const QString old = QDate::currentDate().addYears(-3).toString(Qt::ISODate);
+        QVERIFY(idOf(callServer(RestApi::createPatientExam(patient, "camera", "dry eye", QUuid::createUuid().toString(),
+                                                           old)))
+                > 0);
+
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy verified(&coordinator, &BackupCoordinator::archivePasswordVerified);
+        coordinator.verifyArchivePassword(m_server.adminPassword());
+        QVERIFY(verified.wait(15000));
+        QCOMPARE(verified[0][0].toBool(), true);
+
+        QSignalSpy preview(&coordinator, &BackupCoordinator::archivePreviewReady);
+        coordinator.requestArchivePreview(12);
+        QVERIFY(preview.wait(15000));
+        const auto previewed = preview[0][0].value<ArchivePreviewData>();
+        QVERIFY(previewed.examCount >= 1);
+
+        const QString folder = m_dir.filePath("archives");
+        QVERIFY(QDir().mkpath(folder));
+        ArchiveExportParams params;
+        params.months = previewed.months;
+        params.cutoffDate = previewed.cutoffDate;
+        params.previewToken = previewed.previewToken;
+        params.startDate = previewed.startDate;
+        params.endDate = previewed.endDate;
+        params.archiveDirectory = folder;
+        QSignalSpy progress(&coordinator, &BackupCoordinator::archiveProgressChanged);
+        QSignalSpy completed(&coordinator, &BackupCoordinator::archiveCompleted);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::archiveFinished);
+        QSignalSpy history(&m_store, &BackupStore::archiveHistoryChanged);
+        coordinator.startArchive(params);
+        QVERIFY(finished.wait(30000));
+        QVERIFY(finished[0][0].toBool());
+        QCOMPARE(progress.last()[0].toInt(), 100);
+        const auto result = completed.value(0).value(0).value<ArchiveExportResult>();
+        QCOMPARE(result.password.size(), 16);
+        QVERIFY(QFileInfo(result.filePath).absolutePath() == QFileInfo(folder).absoluteFilePath());
+        QVERIFY(zipOpensWith(result.filePath, result.password.toUtf8()));
+        QVERIFY(!zipOpensWith(result.filePath, "wrong-password"));
+        QVERIFY(history.wait(15000) || history.count() > 0);
+        QCOMPARE(m_store.archiveHistory().items.value(0).taskId, result.taskId);
+
+        // Downloaded again from the history into another folder.
+        const QString again = m_dir.filePath("again");
+        QVERIFY(QDir().mkpath(again));
+        QSignalSpy retried(&coordinator, &BackupCoordinator::archiveFinished);
+        coordinator.retryArchiveDownload(result.taskId, QFileInfo(result.filePath).fileName(), again);
+        QVERIFY(retried.wait(30000));
+        QVERIFY(retried[0][0].toBool());
+        QCOMPARE(fileSha256Hex(QDir(again).filePath(QFileInfo(result.filePath).fileName())),
+                 fileSha256Hex(result.filePath));
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+};
+
+TESSARA_TEST_MAIN(TestBackupCoordinatorServer)
+#include "test_backup_coordinator_server.moc"
