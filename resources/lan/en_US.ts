@@ -143,6 +143,233 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     </message>
 </context>
 <context>
+    <name>BackupCoordinator</name>
+    <message>
+        <source>Backup failed!</source>
+        <translation>Backup failed!</translation>
+    </message>
+    <message>
+        <source>Creating database backup...</source>
+        <translation>Creating database backup...</translation>
+    </message>
+    <message>
+        <source>Database export could not be started.</source>
+        <translation>Database export could not be started.</translation>
+    </message>
+    <message>
+        <source>Unable to query database export progress.</source>
+        <translation>Unable to query database export progress.</translation>
+    </message>
+    <message>
+        <source>Database export failed on the server.</source>
+        <translation>Database export failed on the server.</translation>
+    </message>
+    <message>
+        <source>Database export download failed.</source>
+        <translation>Database export download failed.</translation>
+    </message>
+    <message>
+        <source>The server did not provide a valid backup file name.</source>
+        <translation>The server did not provide a valid backup file name.</translation>
+    </message>
+    <message>
+        <source>The exported database file could not be saved to the selected directory.</source>
+        <translation>The exported database file could not be saved to the selected directory.</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully!</source>
+        <translation>Backup completed successfully!</translation>
+    </message>
+    <message>
+        <source>Failed to load automatic backup settings.</source>
+        <translation>Failed to load automatic backup settings.</translation>
+    </message>
+    <message>
+        <source>Failed to save automatic backup settings.</source>
+        <translation>Failed to save automatic backup settings.</translation>
+    </message>
+    <message>
+        <source>Database restore could not be started.</source>
+        <translation>Database restore could not be started.</translation>
+    </message>
+    <message>
+        <source>Database restore failed!</source>
+        <translation>Database restore failed!</translation>
+    </message>
+    <message>
+        <source>Please select a database backup file.</source>
+        <translation>Please select a database backup file.</translation>
+    </message>
+    <message>
+        <source>Uploading and validating the database backup...</source>
+        <translation>Uploading and validating the database backup...</translation>
+    </message>
+    <message>
+        <source>Uploading database backup %1%...</source>
+        <translation>Uploading database backup %1%...</translation>
+    </message>
+    <message>
+        <source>Database backup upload failed.</source>
+        <translation>Database backup upload failed.</translation>
+    </message>
+    <message>
+        <source>Validating the database backup...</source>
+        <translation>Validating the database backup...</translation>
+    </message>
+    <message>
+        <source>Database import could not be started.</source>
+        <translation>Database import could not be started.</translation>
+    </message>
+    <message>
+        <source>Import status is temporarily unavailable. Reconnecting...</source>
+        <translation>Import status is temporarily unavailable. Reconnecting...</translation>
+    </message>
+    <message>
+        <source>Checking the backup file and disk space</source>
+        <translation>Checking the backup file and disk space</translation>
+    </message>
+    <message>
+        <source>Extracting the backup file</source>
+        <translation>Extracting the backup file</translation>
+    </message>
+    <message>
+        <source>Restoring the database</source>
+        <translation>Restoring the database</translation>
+    </message>
+    <message>
+        <source>Updating the restored database</source>
+        <translation>Updating the restored database</translation>
+    </message>
+    <message>
+        <source>Restoring installation settings</source>
+        <translation>Restoring installation settings</translation>
+    </message>
+    <message>
+        <source>Restoring media files</source>
+        <translation>Restoring media files</translation>
+    </message>
+    <message>
+        <source>Updating patient timestamps</source>
+        <translation>Updating patient timestamps</translation>
+    </message>
+    <message>
+        <source>Cleaning up backup records</source>
+        <translation>Cleaning up backup records</translation>
+    </message>
+    <message>
+        <source>Validating the legacy backup</source>
+        <translation>Validating the legacy backup</translation>
+    </message>
+    <message>
+        <source>Identifying the legacy backup</source>
+        <translation>Identifying the legacy backup</translation>
+    </message>
+    <message>
+        <source>Clearing current business data</source>
+        <translation>Clearing current business data</translation>
+    </message>
+    <message>
+        <source>Migrating legacy data</source>
+        <translation>Migrating legacy data</translation>
+    </message>
+    <message>
+        <source>Database import failed while reading the backup.</source>
+        <translation>Database import failed while reading the backup.</translation>
+    </message>
+    <message>
+        <source>Database import failed because disk space is unavailable.</source>
+        <translation>Database import failed because disk space is unavailable.</translation>
+    </message>
+    <message>
+        <source>Legacy data migration failed.</source>
+        <translation>Legacy data migration failed.</translation>
+    </message>
+    <message>
+        <source>Database import completed before the server restarted.</source>
+        <translation>Database import completed before the server restarted.</translation>
+    </message>
+    <message>
+        <source>Database import was interrupted by a server restart.</source>
+        <translation>Database import was interrupted by a server restart.</translation>
+    </message>
+    <message>
+        <source>Legacy data migration completed.</source>
+        <translation>Legacy data migration completed.</translation>
+    </message>
+    <message>
+        <source>Database restored successfully!</source>
+        <translation>Database restored successfully!</translation>
+    </message>
+    <message>
+        <source>Database import failed. Check the data state before retrying.</source>
+        <translation>Database import failed. Check the data state before retrying.</translation>
+    </message>
+    <message>
+        <source>Importing the database backup</source>
+        <translation>Importing the database backup</translation>
+    </message>
+    <message>
+        <source>%1 irregular records skipped or repaired; see server logs.</source>
+        <translation>%1 irregular records skipped or repaired; see server logs.</translation>
+    </message>
+    <message>
+        <source>Current business data was cleared; original data was not restored automatically.</source>
+        <translation>Current business data was cleared; original data was not restored automatically.</translation>
+    </message>
+    <message>
+        <source>Archive preview is unavailable.</source>
+        <translation>Archive preview is unavailable.</translation>
+    </message>
+    <message>
+        <source>Archive preview failed.</source>
+        <translation>Archive preview failed.</translation>
+    </message>
+    <message>
+        <source>Password is required.</source>
+        <translation>Password is required.</translation>
+    </message>
+    <message>
+        <source>Archive failed!</source>
+        <translation>Archive failed!</translation>
+    </message>
+    <message>
+        <source>Archive location is required.</source>
+        <translation>Archive location is required.</translation>
+    </message>
+    <message>
+        <source>Cannot write to the selected archive directory: %1. Choose another location before archiving.</source>
+        <translation>Cannot write to the selected archive directory: %1. Choose another location before archiving.</translation>
+    </message>
+    <message>
+        <source>Creating archive package...</source>
+        <translation>Creating archive package...</translation>
+    </message>
+    <message>
+        <source>Archive progress failed.</source>
+        <translation>Archive progress failed.</translation>
+    </message>
+    <message>
+        <source>Archive failed on the server.</source>
+        <translation>Archive failed on the server.</translation>
+    </message>
+    <message>
+        <source>Archive download failed!</source>
+        <translation>Archive download failed!</translation>
+    </message>
+    <message>
+        <source>Archive completed successfully!</source>
+        <translation>Archive completed successfully!</translation>
+    </message>
+    <message>
+        <source>Archive download information is incomplete.</source>
+        <translation>Archive download information is incomplete.</translation>
+    </message>
+    <message>
+        <source>Retrying archive download...</source>
+        <translation>Retrying archive download...</translation>
+    </message>
+</context>
+<context>
     <name>BackupServiceDataSource</name>
     <message>
         <source>%1 months: %2 - %3</source>

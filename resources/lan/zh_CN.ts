@@ -143,6 +143,233 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     </message>
 </context>
 <context>
+    <name>BackupCoordinator</name>
+    <message>
+        <source>Backup failed!</source>
+        <translation>备份失败！</translation>
+    </message>
+    <message>
+        <source>Creating database backup...</source>
+        <translation>正在创建数据库备份...</translation>
+    </message>
+    <message>
+        <source>Database export could not be started.</source>
+        <translation>无法开始导出数据库。</translation>
+    </message>
+    <message>
+        <source>Unable to query database export progress.</source>
+        <translation>无法查询数据库导出进度。</translation>
+    </message>
+    <message>
+        <source>Database export failed on the server.</source>
+        <translation>服务器端数据库导出失败。</translation>
+    </message>
+    <message>
+        <source>Database export download failed.</source>
+        <translation>数据库导出文件下载失败。</translation>
+    </message>
+    <message>
+        <source>The server did not provide a valid backup file name.</source>
+        <translation>服务器未提供有效的备份文件名。</translation>
+    </message>
+    <message>
+        <source>The exported database file could not be saved to the selected directory.</source>
+        <translation>导出的数据库文件无法保存到所选目录。</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully!</source>
+        <translation>备份成功完成！</translation>
+    </message>
+    <message>
+        <source>Failed to load automatic backup settings.</source>
+        <translation>加载自动备份设置失败。</translation>
+    </message>
+    <message>
+        <source>Failed to save automatic backup settings.</source>
+        <translation>保存自动备份设置失败。</translation>
+    </message>
+    <message>
+        <source>Database restore could not be started.</source>
+        <translation>无法开始恢复数据库。</translation>
+    </message>
+    <message>
+        <source>Database restore failed!</source>
+        <translation>数据库恢复失败！</translation>
+    </message>
+    <message>
+        <source>Please select a database backup file.</source>
+        <translation>请选择数据库备份文件。</translation>
+    </message>
+    <message>
+        <source>Uploading and validating the database backup...</source>
+        <translation>正在上传并校验数据库备份...</translation>
+    </message>
+    <message>
+        <source>Uploading database backup %1%...</source>
+        <translation>正在上传数据库备份 %1%...</translation>
+    </message>
+    <message>
+        <source>Database backup upload failed.</source>
+        <translation>数据库备份上传失败。</translation>
+    </message>
+    <message>
+        <source>Validating the database backup...</source>
+        <translation>正在校验数据库备份...</translation>
+    </message>
+    <message>
+        <source>Database import could not be started.</source>
+        <translation>无法开始导入数据库。</translation>
+    </message>
+    <message>
+        <source>Import status is temporarily unavailable. Reconnecting...</source>
+        <translation>暂时无法获取导入状态，正在重新连接...</translation>
+    </message>
+    <message>
+        <source>Checking the backup file and disk space</source>
+        <translation>正在检查备份文件和磁盘空间</translation>
+    </message>
+    <message>
+        <source>Extracting the backup file</source>
+        <translation>正在解压备份文件</translation>
+    </message>
+    <message>
+        <source>Restoring the database</source>
+        <translation>正在恢复数据库</translation>
+    </message>
+    <message>
+        <source>Updating the restored database</source>
+        <translation>正在更新已恢复的数据库</translation>
+    </message>
+    <message>
+        <source>Restoring installation settings</source>
+        <translation>正在恢复安装设置</translation>
+    </message>
+    <message>
+        <source>Restoring media files</source>
+        <translation>正在恢复媒体文件</translation>
+    </message>
+    <message>
+        <source>Updating patient timestamps</source>
+        <translation>正在更新患者时间戳</translation>
+    </message>
+    <message>
+        <source>Cleaning up backup records</source>
+        <translation>正在清理备份记录</translation>
+    </message>
+    <message>
+        <source>Validating the legacy backup</source>
+        <translation>正在校验旧版备份</translation>
+    </message>
+    <message>
+        <source>Identifying the legacy backup</source>
+        <translation>正在识别旧版备份</translation>
+    </message>
+    <message>
+        <source>Clearing current business data</source>
+        <translation>正在清除当前业务数据</translation>
+    </message>
+    <message>
+        <source>Migrating legacy data</source>
+        <translation>正在迁移旧版数据</translation>
+    </message>
+    <message>
+        <source>Database import failed while reading the backup.</source>
+        <translation>读取备份时数据库导入失败。</translation>
+    </message>
+    <message>
+        <source>Database import failed because disk space is unavailable.</source>
+        <translation>磁盘空间不足，数据库导入失败。</translation>
+    </message>
+    <message>
+        <source>Legacy data migration failed.</source>
+        <translation>旧版数据迁移失败。</translation>
+    </message>
+    <message>
+        <source>Database import completed before the server restarted.</source>
+        <translation>数据库导入已在服务器重启前完成。</translation>
+    </message>
+    <message>
+        <source>Database import was interrupted by a server restart.</source>
+        <translation>数据库导入因服务器重启而中断。</translation>
+    </message>
+    <message>
+        <source>Legacy data migration completed.</source>
+        <translation>旧版数据迁移完成。</translation>
+    </message>
+    <message>
+        <source>Database restored successfully!</source>
+        <translation>数据库恢复成功！</translation>
+    </message>
+    <message>
+        <source>Database import failed. Check the data state before retrying.</source>
+        <translation>数据库导入失败。请先检查数据状态再重试。</translation>
+    </message>
+    <message>
+        <source>Importing the database backup</source>
+        <translation>正在导入数据库备份</translation>
+    </message>
+    <message>
+        <source>%1 irregular records skipped or repaired; see server logs.</source>
+        <translation>已跳过或修复 %1 条不规范记录；详见服务器日志。</translation>
+    </message>
+    <message>
+        <source>Current business data was cleared; original data was not restored automatically.</source>
+        <translation>当前业务数据已被清除；原数据未自动恢复。</translation>
+    </message>
+    <message>
+        <source>Archive preview is unavailable.</source>
+        <translation>归档预览不可用。</translation>
+    </message>
+    <message>
+        <source>Archive preview failed.</source>
+        <translation>归档预览失败。</translation>
+    </message>
+    <message>
+        <source>Password is required.</source>
+        <translation>请输入密码。</translation>
+    </message>
+    <message>
+        <source>Archive failed!</source>
+        <translation>归档失败！</translation>
+    </message>
+    <message>
+        <source>Archive location is required.</source>
+        <translation>请选择归档位置。</translation>
+    </message>
+    <message>
+        <source>Cannot write to the selected archive directory: %1. Choose another location before archiving.</source>
+        <translation>无法写入所选归档目录：%1。请在归档前选择其他位置。</translation>
+    </message>
+    <message>
+        <source>Creating archive package...</source>
+        <translation>正在创建归档包...</translation>
+    </message>
+    <message>
+        <source>Archive progress failed.</source>
+        <translation>查询归档进度失败。</translation>
+    </message>
+    <message>
+        <source>Archive failed on the server.</source>
+        <translation>服务器端归档失败。</translation>
+    </message>
+    <message>
+        <source>Archive download failed!</source>
+        <translation>归档下载失败！</translation>
+    </message>
+    <message>
+        <source>Archive completed successfully!</source>
+        <translation>归档成功完成！</translation>
+    </message>
+    <message>
+        <source>Archive download information is incomplete.</source>
+        <translation>归档下载信息不完整。</translation>
+    </message>
+    <message>
+        <source>Retrying archive download...</source>
+        <translation>正在重新下载归档...</translation>
+    </message>
+</context>
+<context>
     <name>BackupServiceDataSource</name>
     <message>
         <source>%1 months: %2 - %3</source>
