@@ -431,6 +431,9 @@ void CommonExamListModel::startQuickPreview(const CommonExamListMediaItem& item,
 {
     if (item.isVideo || item.itemId.isEmpty() || !m_source)
         return;
+    const ExamListThumbnailSource::PreviewDecoder decode = m_source->previewDecoder();
+    if (!decode)
+        return;
     const QFileInfo info(filePath);
     if (!info.exists())
         return;
@@ -441,10 +444,8 @@ void CommonExamListModel::startQuickPreview(const CommonExamListMediaItem& item,
     const QString itemId = item.itemId;
     const QString key = thumbnailKey(item);
     const QString orientation = item.captureOrientation;
-    // Thumbnail sources are process-wide and outlive every list.
-    const ExamListThumbnailSource* source = m_source.data();
-    (void)QtConcurrent::run([guard, source, itemId, key, filePath, orientation]() {
-        const QImage image = source->quickPreview(filePath, orientation, kThumbnailSize);
+    (void)QtConcurrent::run([guard, decode, itemId, key, filePath, orientation]() {
+        const QImage image = decode(filePath, orientation, kThumbnailSize);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [guard, itemId, key, image]() {

@@ -25,10 +25,12 @@ public:
     // Reads a thumbnail file fitted into `size`; answered by thumbnailLoaded
     // (a null image when it could not be read).
     virtual void loadThumbnail(const QString& thumbnailPath, const QSize& size, const QString& orientation) = 0;
-    // The picture of a still, upright, fitted onto a transparent canvas of
-    // `size`; null when it cannot be read. Called on worker threads, so it
-    // must be reentrant.
-    virtual QImage quickPreview(const QString& path, const QString& orientation, const QSize& size) const = 0;
+    // Decodes the picture of a still, upright, fitted onto a transparent
+    // canvas of `size`; null when it cannot be read. The function is copied
+    // into worker tasks (which may outlive the source), so it must be
+    // reentrant and hold nothing the source owns.
+    using PreviewDecoder = std::function<QImage(const QString& path, const QString& orientation, const QSize& size)>;
+    virtual PreviewDecoder previewDecoder() const = 0;
 
     // The process-wide source, null until one is registered.
     static ExamListThumbnailSource* defaultSource();
@@ -48,8 +50,6 @@ template <typename Service>
 class ExamListThumbnailSourceFor : public ExamListThumbnailSource
 {
 public:
-    using PreviewDecoder = std::function<QImage(const QString&, const QString&, const QSize&)>;
-
     ExamListThumbnailSourceFor(Service* service, PreviewDecoder decoder, QObject* parent = nullptr)
         : ExamListThumbnailSource(parent), m_service(service), m_decoder(std::move(decoder))
     {
@@ -66,10 +66,7 @@ public:
     {
         m_service->requestThumbnailImage(thumbnailPath, size, orientation);
     }
-    QImage quickPreview(const QString& path, const QString& orientation, const QSize& size) const override
-    {
-        return m_decoder ? m_decoder(path, orientation, size) : QImage();
-    }
+    PreviewDecoder previewDecoder() const override { return m_decoder; }
 
 private:
     Service* m_service;

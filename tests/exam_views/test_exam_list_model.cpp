@@ -42,10 +42,11 @@ public:
     {
         loaded.append(thumbnailPath);
     }
-    QImage quickPreview(const QString& path, const QString& orientation, const QSize& size) const override
+    PreviewDecoder previewDecoder() const override
     {
-        const QImage image = loadOrientedImage(path, orientation);
-        return image.isNull() ? QImage() : letterboxImage(image, size);
+        return [](const QString& path, const QString& orientation, const QSize& size) {
+            return letterboxImage(loadOrientedImage(path, orientation), size);
+        };
     }
 
     QStringList requested;
