@@ -6,6 +6,7 @@
 #include "exam_views/CommonExamListMediaDownloader.h"
 #include "exam_views/CommonExamListModel.h"
 #include "exam_views/ExamListThumbnailSource.h"
+#include "modules/capture/ExamListThumbnails.h"
 #include "modules/capture/MediaImageDecode.h"
 #include "modules/capture/MediaThumbnailService.h"
 
@@ -117,6 +118,7 @@ private slots:
     void missingFileIsDownloadedOnce();
     void replacedFileDropsTheLoadedThumbnail();
     void realServiceGivesThumbnails();
+    void registeredServiceServesEveryList();
 
 private:
     QTemporaryDir m_dir;
@@ -408,6 +410,24 @@ void TestExamListModel::realServiceGivesThumbnails()
     QVERIFY(QFileInfo::exists(mediaThumbnailPath(a)));
     const QPixmap pixmap = model.index(1).data(MediaThumbnailRole).value<QPixmap>();
     QCOMPARE(pixmap.size(), QSize(160, 150));
+}
+
+void TestExamListModel::registeredServiceServesEveryList()
+{
+    QVERIFY(!ExamListThumbnailSource::defaultSource());
+    registerExamListThumbnailSource();
+    QVERIFY(ExamListThumbnailSource::defaultSource());
+    const QString a = m_dir.filePath(QStringLiteral("registered/a.jpg"));
+    QVERIFY(writeJpeg(a, QSize(400, 300)));
+    CommonExamListModel model;  // no source given: the registered one
+    QSignalSpy ready(&model, &CommonExamListModel::thumbnailReady);
+    model.setExamRecords({exam(QStringLiteral("e1"), {mediaItem(QStringLiteral("a"), a)})});
+    // The quick preview and then the service's thumbnail.
+    QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 2, 10000);
+    QCOMPARE(ready.at(0).at(1).toBool(), true);
+    QCOMPARE(ready.at(1).at(1).toBool(), true);
+    QVERIFY(QFileInfo::exists(mediaThumbnailPath(a)));
+    QCOMPARE(model.index(1).data(MediaThumbnailRole).value<QPixmap>().size(), QSize(160, 150));
 }
 
 TESSARA_TEST_MAIN(TestExamListModel)
