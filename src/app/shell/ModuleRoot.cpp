@@ -3,6 +3,7 @@
 #include "app/SessionTypes.h"
 #include "database/entities/PatientEntity.h"
 #include "exam_views/MainMetaTypes.h"
+#include "modules/capture/ExamListThumbnails.h"
 #include "modules/login/LoginLegacyEventBridge.h"
 #include "modules/login/LoginModuleHost.h"
 #include "modules/main/MainLegacyEventBridge.h"
@@ -98,5 +99,6 @@ void ModuleRoot::initialize()
     replace(m_toolsHost, m_toolsPort, new ToolsModuleHost);
 
     registerMainMetaTypes();
+    registerExamListThumbnailSource();
     replace(m_patientScreenHost, m_patientScreenPort, new PatientScreenModuleHost);
 }
