@@ -652,6 +652,21 @@ ID: %2</translation>
     </message>
 </context>
 <context>
+    <name>CommonExamList</name>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>CommonMessageBox</name>
     <message>
         <source>Message</source>

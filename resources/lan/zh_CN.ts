@@ -652,6 +652,21 @@ ID：%2</translation>
     </message>
 </context>
 <context>
+    <name>CommonExamList</name>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
     <name>CommonMessageBox</name>
     <message>
         <source>Message</source>
