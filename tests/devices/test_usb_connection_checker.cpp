@@ -89,14 +89,14 @@ private:
 // One gadget function by a short name: "<driver>+net" bound with an
 // interface, "<driver>" bound without, "-rndis"/"-ecm"/"-ncm" unbound,
 // "storage" a non-network interface.
-void addFunction(Bench& bench, const QString& gadget, int index, const QString& spec)
+void addFunction(Bench& bench, const QString& gadget, int index, const QString& kind)
 {
     const QString name = QStringLiteral("%1:1.%2").arg(QFileInfo(gadget).fileName()).arg(index);
-    if (spec == QLatin1String("storage")) {
+    if (kind == QLatin1String("storage")) {
         bench.addInterface(gadget, name, "08", "06", "50", "usb:v0525pA4A2d0100dc00dsc00dp00ic08isc06ip50in00");
         return;
     }
-    QString driver = spec;
+    QString driver = kind;
     const bool net = driver.endsWith(QLatin1String("+net"));
     driver.remove(QLatin1String("+net"));
     const char* modalias = RndisModalias;
