@@ -427,14 +427,11 @@ void BackupServiceDataSource::finishBackupDownload(const QString& localFile, con
         report(callback, Result::fail(tr("Database backup verification failed; the incomplete file was discarded.")));
         return;
     }
-    if (QFileInfo::exists(targetPath)) {
-        QFile::remove(localFile);
-        report(callback, Result::fail(tr("The selected backup target already exists.")));
-        return;
-    }
-    if (!QFile::rename(localFile, targetPath)) {
-        QFile::remove(localFile);
-        report(callback, Result::fail(tr("Unable to save database backup to the selected directory.")));
+    const QString placeError = placeDownloadedFile(localFile, targetPath,
+                                                   tr("The selected backup target already exists."),
+                                                   tr("Unable to save database backup to the selected directory."));
+    if (!placeError.isEmpty()) {
+        report(callback, Result::fail(placeError));
         return;
     }
     BackupDownloadResult result;
@@ -461,20 +458,34 @@ void BackupServiceDataSource::finishArchiveDownload(const QString& localFile, co
         report(callback, Result::fail(tr("Archive verification failed. Please retry the download from archive history.")));
         return;
     }
-    if (QFileInfo::exists(targetPath)) {
-        QFile::remove(localFile);
-        report(callback, Result::fail(tr("The selected archive target already exists.")));
-        return;
-    }
-    if (!QFile::rename(localFile, targetPath)) {
-        QFile::remove(localFile);
-        report(callback, Result::fail(tr("Unable to save archive file to the selected directory.")));
+    const QString placeError = placeDownloadedFile(localFile, targetPath,
+                                                   tr("The selected archive target already exists."),
+                                                   tr("Unable to save archive file to the selected directory."));
+    if (!placeError.isEmpty()) {
+        report(callback, Result::fail(placeError));
         return;
     }
     BackupDownloadResult result;
     result.filePath = targetPath;
     result.fileName = QFileInfo(targetPath).fileName();
     report(callback, Result::ok(result));
+}
+
+// Moves a verified download onto its target; an existing target is never
+// replaced. On failure the download is removed and the matching text comes
+// back; empty on success.
+QString BackupServiceDataSource::placeDownloadedFile(const QString& localFile, const QString& targetPath,
+                                                     const QString& existsText, const QString& renameText)
+{
+    if (QFileInfo::exists(targetPath)) {
+        QFile::remove(localFile);
+        return existsText;
+    }
+    if (!QFile::rename(localFile, targetPath)) {
+        QFile::remove(localFile);
+        return renameText;
+    }
+    return QString();
 }
 
 bool BackupServiceDataSource::verifyDownloadedFile(const QString& path, qint64 expectedSize,

@@ -46,6 +46,8 @@ public:
     // True when the file is a regular file of exactly that size whose SHA-256
     // (lower-case hex) equals the 64-character digest, ignoring case.
     static bool verifyDownloadedFile(const QString& path, qint64 expectedSize, const QString& expectedDigest);
+    static QString placeDownloadedFile(const QString& localFile, const QString& targetPath, const QString& existsText,
+                                       const QString& renameText);
     // The file name of a Content-Disposition value, read as RFC 6266 reads
     // it ("filename*" before "filename", quoted or token values), reduced to
     // one safe file-name component: empty when there is none, or when the
