@@ -236,3 +236,17 @@ void UsbConnectionChecker::checkNow()
     qCInfo(lcUsbGadget) << "设备状态更新 - USB已连接:" << connected << "驱动判定:" << int(verdict);
     emit devicePresenceUpdated(connected, verdict);
 }
+
+QString UsbConnectionChecker::gadgetLinkInterface() const
+{
+    for (const UsbDeviceNode& device : m_tree->presentDevices()) {
+        if (!matchesKnownGadget(device.instanceId) || !device.authorized)
+            continue;
+        for (const UsbNetworkFunctionNode& function : device.networkFunctions) {
+            if (function.readable && function.hasNetInterface && driverKind(function.driver) == 1 &&
+                !function.netInterfaceName.isEmpty())
+                return function.netInterfaceName;
+        }
+    }
+    return {};
+}

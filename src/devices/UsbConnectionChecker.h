@@ -66,6 +66,9 @@ public:
     void start();
     bool isRunning() const { return m_running; }
     void checkNow();
+    // The network interface of a connected gadget's function that works
+    // under the camera's own driver ("usb0"); empty when there is none.
+    QString gadgetLinkInterface() const;
     QTimer* delayTimer() const { return m_delayTimer; }
 
 signals:

@@ -29,15 +29,24 @@ bool isNetworkFunction(const QString& cls, const QString& sub, const QString& pr
     return false;
 }
 
-bool hasNetChild(udev* context, udev_device* interface)
+// The name of the first network interface below the USB interface; false
+// when there is none.
+bool findNetChild(udev* context, udev_device* interface, QString* name)
 {
     udev_enumerate* net = udev_enumerate_new(context);
     udev_enumerate_add_match_subsystem(net, "net");
     udev_enumerate_add_match_parent(net, interface);
     udev_enumerate_scan_devices(net);
-    const bool found = udev_enumerate_get_list_entry(net) != nullptr;
+    udev_list_entry* first = udev_enumerate_get_list_entry(net);
+    if (first) {
+        udev_device* child = udev_device_new_from_syspath(context, udev_list_entry_get_name(first));
+        if (child) {
+            *name = QString::fromLatin1(udev_device_get_sysname(child));
+            udev_device_unref(child);
+        }
+    }
     udev_enumerate_unref(net);
-    return found;
+    return first != nullptr;
 }
 
 class UdevUsbDeviceTree final : public UsbDeviceTree
@@ -116,7 +125,7 @@ private:
             function.modalias = modalias;
             if (!function.readable || isNetworkFunction(cls, attribute(interface, "bInterfaceSubClass"),
                                                         attribute(interface, "bInterfaceProtocol"))) {
-                function.hasNetInterface = hasNetChild(context, interface);
+                function.hasNetInterface = findNetChild(context, interface, &function.netInterfaceName);
                 node->networkFunctions.append(function);
             }
             udev_device_unref(interface);

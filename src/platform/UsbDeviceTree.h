@@ -13,6 +13,7 @@ struct UsbNetworkFunctionNode
     bool readable = true;       // the interface's descriptors could be read
     QString driver;             // the bound driver, empty when unbound
     bool hasNetInterface = false;  // a network interface hangs below it
+    QString netInterfaceName;   // the first such interface's name ("usb0")
     QString modalias;           // for the look-up of a driver that would take it
 };
 

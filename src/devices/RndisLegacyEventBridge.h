@@ -2,11 +2,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class RndisDeviceService;
 
-// The RNDIS driver service's listeners on the event bus; they come with the
-// driver check, which this bridge then forwards to.
+// Starts the camera's USB link service once the main window is shown
+// ("EVENT_SHOW_MAIN"); a second showing changes nothing.
 class RndisLegacyEventBridge : public QObject
 {
     Q_OBJECT
@@ -15,6 +16,8 @@ public:
     ~RndisLegacyEventBridge() override;
 
     RndisDeviceService* target() const { return m_target; }
+    // The bridge's key on the event bus.
+    QString listenerKey() const;
 
 private:
     QPointer<RndisDeviceService> m_target;

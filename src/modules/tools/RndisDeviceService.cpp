@@ -1,8 +1,0 @@
-#include "modules/tools/RndisDeviceService.h"
-
-RndisDeviceService::RndisDeviceService(QObject* parent)
-    : QObject(parent)
-{
-}
-
-RndisDeviceService::~RndisDeviceService() = default;
