@@ -192,13 +192,18 @@ QList<FavoriteEntity> FavoriteWidget::selectedFavorites() const
 
 void FavoriteWidget::onDeleteClicked()
 {
+    // Taken before asking: the list may be rebuilt (and its selection lost)
+    // by a reload that lands while the question is open.
+    const QList<FavoriteEntity> selected = selectedFavorites();
+    if (selected.isEmpty())
+        return;
     const QPointer<FavoriteWidget> self(this);
     const int answer = CommonMessageBox::question(
         nullptr, QObject::tr("Remove"), QObject::tr("Do you want to remove this case from favorites list?"),
         QString(), QString(), CommonMessageBox::AcceptButton | CommonMessageBox::RejectButton);
     if (!self || answer != CommonMessageBox::AcceptButton)
         return;
-    for (const FavoriteEntity& favorite : selectedFavorites())
+    for (const FavoriteEntity& favorite : selected)
         emit favoriteDeleted(favorite);
 }
 
