@@ -135,13 +135,16 @@ int HospitalInfoService::mergeDecision(const HospitalInfoEntity& local, const Ho
 
 bool HospitalInfoService::currentHospitalInfo(HospitalInfoEntity& info)
 {
-    return m_dao.findCurrent(info);
+    // A read that finds no live row is no record, not an empty one.
+    return m_dao.findCurrent(info) && !info.id().isEmpty();
 }
 
 bool HospitalInfoService::saveReportSettings(const HospitalInfoEntity& edited)
 {
+    // The settings are edits of the stored record; without one there is
+    // nothing to edit (and nothing the server would take as its record).
     HospitalInfoEntity row;
-    if (!m_dao.findCurrent(row))
+    if (!m_dao.findCurrent(row) || row.id().isEmpty())
         return false;
     row.setLogo(edited.logo());
     row.setLogoPath(edited.logoPath());

@@ -38,9 +38,10 @@ public:
     static HospitalInfoService& instance();
     explicit HospitalInfoService(HospitalInfoDao& dao, QObject* parent = nullptr);
 
+    // The first live row; false when there is none.
     bool currentHospitalInfo(HospitalInfoEntity& info);
     // The nine settings of `edited` become the current row, pending for the
-    // server.
+    // server; false when no row is stored.
     bool saveReportSettings(const HospitalInfoEntity& edited);
     // The current row after a refresh, whatever the refresh's outcome.
     void loadHospitalInfo(EntityCallback callback);

@@ -10,13 +10,13 @@
 #include "modules/network/NetworkIpSettingsDialog.h"
 #include "modules/preferences/PreferencesIdleService.h"
 #include "modules/preferences/PreferencesModuleHost.h"
-#include "modules/tools/FavoriteLegacyEventBridge.h"
+#include "modules/favorite/FavoriteLegacyEventBridge.h"
 #include "modules/template/DiagnosticTemplateModuleHost.h"
-#include "modules/tools/FavoriteModuleHost.h"
-#include "modules/tools/ReportModuleHost.h"
+#include "modules/favorite/FavoriteModuleHost.h"
+#include "modules/report/ReportModuleHost.h"
 #include "devices/RndisDeviceService.h"
 #include "modules/tools/VersionModuleHost.h"
-#include "modules/tools/ReportLegacyEventBridge.h"
+#include "modules/report/ReportLegacyEventBridge.h"
 #include "devices/RndisLegacyEventBridge.h"
 #include "modules/template/TemplateLegacyEventBridge.h"
 #include "modules/tools/ToolsModuleHost.h"
@@ -168,11 +168,11 @@ private slots:
         QTest::addColumn<QString>("window");  // class of the modal window run, or empty
         QTest::newRow("preferences") << 4 << "" << "PreferencesWindow";
         QTest::newRow("templates") << 5 << "" << "DiagnosticTemplateList";
-        QTest::newRow("report settings") << 6 << "Report Settings" << "";
+        QTest::newRow("report settings") << 6 << "" << "ReportSettingView";
         QTest::newRow("database") << 9 << "Database Management" << "";
         QTest::newRow("firmware") << 11 << "" << "NimbrelUpgradeWidget";
         QTest::newRow("data sync settings") << 12 << "Data Sync Settings" << "";
-        QTest::newRow("favorites") << 13 << "Favorites" << "";
+        QTest::newRow("favorites") << 13 << "" << "FavoriteWidget";
         QTest::newRow("instructions") << 14 << "" << "InstructionForUseWidget";
         QTest::newRow("check for update") << 15 << "Check For Update" << "";
         QTest::newRow("about") << 16 << "" << "AboutWidget";
@@ -185,10 +185,10 @@ private slots:
         QFETCH(int, action);
         QFETCH(QString, box);
         QFETCH(QString, window);
-        // The template list reads the signed-in user's templates from the
-        // cache as it opens.
+        // The template list and the favourites window read the signed-in
+        // user's rows from the cache as they open.
         QTemporaryDir cacheDir;
-        if (action == 5) {
+        if (action == 5 || action == 13) {
             QVERIFY(cachefixture::openMigratedCache(cacheDir.path()));
             UserAccount user;
             user.account = QStringLiteral("doc");
@@ -224,17 +224,17 @@ private slots:
     void menuChoicesReachTheToolsThroughTheRoot()
     {
         MessageBoxScript boxes;
+        ModalCloser modals;
         // Without a composition root a choice does nothing.
-        dispatchTitleMenuAction(ToolTipsActionType::Favorites);
-        QVERIFY(boxes.boxes().isEmpty());
+        dispatchTitleMenuAction(ToolTipsActionType::About);
+        QVERIFY(modals.closed().isEmpty());
 
         ModuleRoot root;
         root.initialize();
         QVERIFY(dynamic_cast<ToolsModuleHost*>(root.toolsHostPort()));
-        boxes.answer(CommonMessageBox::AcceptButton);
-        dispatchTitleMenuAction(ToolTipsActionType::Favorites);
-        QCOMPARE(boxes.boxes().size(), qsizetype(1));
-        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Favorites"));
+        dispatchTitleMenuAction(ToolTipsActionType::About);
+        QCOMPARE(modals.closed(), QStringList{QStringLiteral("AboutWidget")});
+        QVERIFY(boxes.boxes().isEmpty());
         QCOMPARE(boxes.unexpected(), 0);
     }
 

@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QVariant>
 
 class ReportModuleHost;
 
-// The report module's listener on the event bus; it comes with the report
-// module, which this bridge then forwards to.
+// The report module's listener on the event bus: "EVENT_SHOW_MAIN"
+// prefetches the report settings.
 class ReportLegacyEventBridge : public QObject
 {
     Q_OBJECT
@@ -15,6 +17,8 @@ public:
     ~ReportLegacyEventBridge() override;
 
     ReportModuleHost* target() const { return m_target; }
+
+    void onEvent(const QString& event, const QVariant& data);
 
 private:
     QPointer<ReportModuleHost> m_target;
