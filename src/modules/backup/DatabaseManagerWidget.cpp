@@ -853,10 +853,14 @@ void DatabaseManagerWidget::startDatabaseMove(const QString& oldFolder, const QS
 
 void DatabaseManagerWidget::applyMoveProgress(int percent, const QString& text)
 {
+    // A report that arrives after the move ended must not cover its result,
+    // and the repaint below may itself deliver the end of the move.
+    if (!m_moveBusy)
+        return;
     m_form->databaseCopyProgress->setValue(percent);
-    QCoreApplication::processEvents();
     m_form->labelDatabaseCopy->setText(text);
     m_form->labelDatabaseCopy->show();
+    QCoreApplication::processEvents();
 }
 
 void DatabaseManagerWidget::copyDatabaseFinished()
