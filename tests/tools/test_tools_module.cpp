@@ -169,7 +169,8 @@ private slots:
         QTest::newRow("preferences") << 4 << "" << "PreferencesWindow";
         QTest::newRow("templates") << 5 << "" << "DiagnosticTemplateList";
         QTest::newRow("report settings") << 6 << "" << "ReportSettingView";
-        QTest::newRow("database") << 9 << "Database Management" << "";
+        // 9, the Database Manager, talks to the server as it opens; its
+        // opening is tested with a server in tests/backup.
         QTest::newRow("firmware") << 11 << "" << "NimbrelUpgradeWidget";
         QTest::newRow("data sync settings") << 12 << "Data Sync Settings" << "";
         QTest::newRow("favorites") << 13 << "" << "FavoriteWidget";

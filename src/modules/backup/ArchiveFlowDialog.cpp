@@ -82,8 +82,9 @@ ArchiveFlowDialog::ArchiveFlowDialog(const ArchivePreviewData& preview, const Ar
     body->setContentsMargins(28, 24, 28, 16);
     body->setSpacing(24);
     auto* picture = new QLabel(root);
-    picture->setPixmap(QPixmap(QStringLiteral(":/images/icon_archive_folder.png"))
-                           .scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QPixmap folderPicture(QStringLiteral(":/images/icon_archive_folder.png"));
+    if (!folderPicture.isNull())
+        picture->setPixmap(folderPicture.scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     body->addWidget(picture, 0, Qt::AlignTop | Qt::AlignHCenter);
     m_content = new QStackedWidget(root);
     body->addWidget(m_content, 1);

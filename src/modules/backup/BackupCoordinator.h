@@ -36,6 +36,9 @@ public:
     // The user text of one import progress, in the current language.
     static QString importPhaseText(const BackupTaskProgress& progress);
 
+    // An import (upload or server task) runs.
+    bool importBusy() const { return m_importBusy; }
+
     // Re-emits the last import text when the language changes.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -8,7 +8,7 @@
 #include "modules/preferences/PreferencesModuleHost.h"
 #include "modules/tools/AboutWidget.h"
 #include "modules/tools/BindingModuleHost.h"
-#include "modules/tools/DatabaseBackupModuleHost.h"
+#include "modules/backup/DatabaseBackupModuleHost.h"
 #include "modules/template/DiagnosticTemplateModuleHost.h"
 #include "modules/favorite/FavoriteLegacyEventBridge.h"
 #include "modules/favorite/FavoriteModuleHost.h"

@@ -1,0 +1,618 @@
+// The archive password dialog, the archive wizard, the archive page and the
+// archive history offscreen, and one archive end to end through the page,
+// the wizard and the coordinator against the real local server.
+
+#include "app/AppSettings.h"
+#include "app/CommonMessageBox.h"
+#include "modules/backup/ArchiveFlowDialog.h"
+#include "modules/backup/ArchivePasswordDialog.h"
+#include "modules/backup/BackupCoordinator.h"
+#include "modules/backup/BackupServiceDataSource.h"
+#include "modules/backup/BackupStore.h"
+#include "modules/backup/BackupUseCases.h"
+#include "modules/backup/DatabaseManagerWidget.h"
+#include "network/RestApi.h"
+#include "network/RestBuilder.h"
+#include "network/RestRequest.h"
+#include "support/MessageBoxScript.h"
+#include "support/QuorServerProcess.h"
+#include "support/TestMain.h"
+
+#include "BackupTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUuid>
+
+#include <functional>
+
+using namespace tessara::test;
+
+namespace {
+
+ArchivePreviewData preview(int months, int exams, const QString& token = QStringLiteral("tok"))
+{
+    ArchivePreviewData p;
+    p.months = months;
+    p.startDate = QStringLiteral("2020-01-01T00:00:00Z");
+    p.endDate = QStringLiteral("2023-12-31T23:59:59Z");
+    p.cutoffDate = QStringLiteral("2024-01-01");
+    p.previewToken = token;
+    p.examCount = exams;
+    p.imageCount = 1234;
+    p.videoCount = 2;
+    p.estimatedSizeBytes = 10 * 1048576;
+    p.suggestedFileName = QStringLiteral("archive_2024.zip");
+    return p;
+}
+
+// Runs the action once the next modal loop runs (the wizard's or the
+// password dialog's).
+void whenModal(std::function<void()> action)
+{
+    QTimer::singleShot(0, qApp, [action] {
+        QTimer::singleShot(50, qApp, action);
+    });
+}
+
+QString iconPathOf(QObject* button)
+{
+    return button->property("iconPath").toString();
+}
+
+QJsonObject callServer(RestRequest* raw)
+{
+    std::unique_ptr<RestRequest> request(raw);
+    QJsonObject reply;
+    bool done = false;
+    QObject::connect(request.get(), &RestRequest::success, [&](const QJsonDocument& d) {
+        reply = d.object();
+        done = true;
+    });
+    QObject::connect(request.get(), &RestRequest::failed, [&](int, const QString&) { done = true; });
+    if (!QTest::qWaitFor([&] { return done; }, 15000))
+        qWarning("no reply from the server");
+    return reply;
+}
+
+}  // namespace
+
+class TestArchiveDialogs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        registerBackupMetaTypes();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(m_dir.isValid());
+        AppSettings::instance().setArchivePath(m_dir.path());
+    }
+
+    // ---- password dialog ----
+
+    void passwordDialogEmitsAsTyped()
+    {
+        ArchivePasswordDialog dialog;
+        QSignalSpy authorize(&dialog, &ArchivePasswordDialog::authorizeRequested);
+        QTest::mouseClick(dialog.authorizeButton(), Qt::LeftButton);
+        QCOMPARE(authorize.count(), 0);
+        QVERIFY(dialog.errorLabel()->isHidden());
+        QTest::keyClicks(dialog.passwordField(), "   ");
+        QTest::mouseClick(dialog.authorizeButton(), Qt::LeftButton);
+        QCOMPARE(authorize.count(), 1);
+        QCOMPARE(authorize[0][0].toString(), QStringLiteral("   "));
+    }
+
+    void passwordDialogErrorAndBusy()
+    {
+        ArchivePasswordDialog dialog;
+        QSignalSpy authorize(&dialog, &ArchivePasswordDialog::authorizeRequested);
+        QTest::keyClicks(dialog.passwordField(), "secret");
+        dialog.setBusy(false, "Wrong one");
+        QVERIFY(!dialog.errorLabel()->isHidden());
+        QCOMPARE(dialog.errorLabel()->text(), QStringLiteral("Wrong one"));
+        QCOMPARE(dialog.passwordField()->selectedText(), QStringLiteral("secret"));
+        QTest::keyClick(dialog.passwordField(), Qt::Key_End);
+        QTest::keyClicks(dialog.passwordField(), "x");
+        QVERIFY(dialog.errorLabel()->isHidden());
+        // Busy: Return in the field does nothing.
+        dialog.setBusy(true, QString());
+        QVERIFY(!dialog.passwordField()->isEnabled());
+        QVERIFY(!dialog.authorizeButton()->isEnabled());
+        QTest::keyClick(dialog.passwordField(), Qt::Key_Return);
+        QCOMPARE(authorize.count(), 0);
+        dialog.setBusy(false, QString());
+        QTest::keyClick(dialog.passwordField(), Qt::Key_Return);
+        QCOMPARE(authorize.count(), 1);
+        QCOMPARE(authorize[0][0].toString(), QStringLiteral("secretx"));
+    }
+
+    void eyeTogglesTwiceRestoreTheEcho()
+    {
+        ArchivePasswordDialog dialog;
+        QCOMPARE(dialog.passwordField()->echoMode(), QLineEdit::Password);
+        dialog.eyeButton()->click();
+        QCOMPARE(dialog.passwordField()->echoMode(), QLineEdit::Normal);
+        QCOMPARE(dialog.eyeButton()->toolTip(), QStringLiteral("Hide password"));
+        QCOMPARE(iconPathOf(dialog.eyeButton()), QStringLiteral(":/images/icon_archive_password_show.png"));
+        dialog.eyeButton()->click();
+        QCOMPARE(dialog.passwordField()->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog.eyeButton()->toolTip(), QStringLiteral("Show password"));
+        QCOMPARE(iconPathOf(dialog.eyeButton()), QStringLiteral(":/images/icon_archive_password_hide.png"));
+    }
+
+    // ---- wizard ----
+
+    void formatArchiveSize_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "0 MB";
+        QTest::newRow("negative") << qint64(-1) << "0 MB";
+        QTest::newRow("ten MiB") << qint64(10 * 1048576) << "10.0 MB";
+        QTest::newRow("just below GiB") << qint64(1073741823) << "1024.0 MB";
+        QTest::newRow("one GiB") << qint64(1073741824) << "1.0 GB";
+        QTest::newRow("1536 MiB") << qint64(1536) * 1048576 << "1.5 GB";
+    }
+    void formatArchiveSize()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(::formatArchiveSize(bytes), text);
+    }
+
+    void noExamsKeepStartOff()
+    {
+        ArchiveExportParams params;
+        params.archiveDirectory = "/archives";
+        ArchiveFlowDialog none(preview(24, 0), params);
+        QVERIFY(none.noExamsNotice());
+        QVERIFY(!none.noExamsNotice()->isHidden());
+        none.acknowledgeBox()->setChecked(true);
+        QVERIFY(!none.confirmStartButton()->isEnabled());
+
+        ArchiveFlowDialog one(preview(24, 1), params);
+        QVERIFY(!one.noExamsNotice());
+        QVERIFY(!one.confirmStartButton()->isEnabled());
+        one.acknowledgeBox()->setChecked(true);
+        QVERIFY(one.confirmStartButton()->isEnabled());
+        one.acknowledgeBox()->setChecked(false);
+        QVERIFY(!one.confirmStartButton()->isEnabled());
+        QVERIFY(one.detailsLabel()->text().contains("Examinations: 1\n"));
+        QVERIFY(one.detailsLabel()->text().contains("Images: 1,234"));
+        QVERIFY(one.detailsLabel()->text().contains("Archive Location: /archives"));
+
+        ArchivePreviewData openEnded = preview(24, 3);
+        openEnded.endDate.clear();
+        ArchiveFlowDialog noEnd(openEnded, params);
+        QVERIFY(noEnd.detailsLabel()->text().startsWith("Archive Range: -\n"));
+    }
+
+    void progressIsBounded_data()
+    {
+        QTest::addColumn<int>("given");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("below") << -5 << 0;
+        QTest::newRow("inside") << 42 << 42;
+        QTest::newRow("above") << 150 << 100;
+    }
+    void progressIsBounded()
+    {
+        QFETCH(int, given);
+        QFETCH(int, shown);
+        ArchiveFlowDialog dialog(preview(24, 1), {});
+        dialog.setProgress(given, "ignored");
+        QCOMPARE(dialog.progressBar()->value(), shown);
+        QCOMPARE(dialog.percentLabel()->text(), QStringLiteral("%1%").arg(shown));
+    }
+
+    void completedWithoutSizeShowsEstimate()
+    {
+        ArchiveFlowDialog dialog(preview(24, 5), {});
+        ArchiveExportResult result;
+        result.fileName = "a.zip";
+        result.password = "Pw12";
+        result.examsArchived = 12345;
+        dialog.showCompleted(result);
+        QCOMPARE(dialog.currentPage(), 2);
+        QCOMPARE(dialog.summaryLabel()->text(),
+                 QStringLiteral("Archive File: a.zip\nPassword: Pw12\nExaminations: %1\nArchive Size: 10.0 MB\n"
+                                "Released Space: 10.0 MB")
+                     .arg(QLocale::system().toString(12345)));
+    }
+
+    void passwordVerdicts()
+    {
+        ArchiveFlowDialog dialog(preview(24, 2), {});
+        QSignalSpy verify(&dialog, &ArchiveFlowDialog::verifyPasswordRequested);
+        QSignalSpy start(&dialog, &ArchiveFlowDialog::archiveStartRequested);
+        dialog.show();
+        dialog.acknowledgeBox()->setChecked(true);
+        QStringList steps;
+        whenModal([&] {
+            ArchivePasswordDialog* password = dialog.passwordDialog();
+            if (!password) {
+                steps << "no password dialog";
+                return;
+            }
+            QTest::keyClicks(password->passwordField(), "wrong");
+            password->authorizeButton()->click();
+            steps << QStringLiteral("busy %1").arg(!password->authorizeButton()->isEnabled());
+            dialog.onPasswordVerified(false, QString());
+            steps << "error " + password->errorLabel()->text();
+            steps << "selected " + password->passwordField()->selectedText();
+            steps << QStringLiteral("page %1").arg(dialog.currentPage());
+            dialog.onPasswordVerified(true, QString());
+        });
+        dialog.confirmStartButton()->click();  // returns when the password dialog closed
+        QCOMPARE(steps, (QStringList{"busy 1", "error Incorrect password.", "selected wrong", "page 0"}));
+        QCOMPARE(verify.count(), 1);
+        QCOMPARE(verify[0][0].toString(), QStringLiteral("wrong"));
+        QVERIFY(!dialog.passwordDialog());
+        QCOMPARE(dialog.currentPage(), 1);
+        QCOMPARE(start.count(), 1);
+        QVERIFY(!dialog.progressButton()->isEnabled());
+        dialog.showFailure("Disk full");
+        QCOMPARE(dialog.errorLabel()->text(), QStringLiteral("Disk full"));
+        QCOMPARE(dialog.progressButton()->text(), QStringLiteral("Close"));
+        QVERIFY(dialog.progressButton()->isEnabled());
+    }
+
+    void lateVerdictsAfterThePasswordDialogClosed()
+    {
+        ArchiveExportParams params;
+        params.months = 36;
+        params.previewToken = "tok-36";
+        ArchiveFlowDialog dialog(preview(36, 2), params);
+        QSignalSpy start(&dialog, &ArchiveFlowDialog::archiveStartRequested);
+        dialog.show();
+        dialog.acknowledgeBox()->setChecked(true);
+        whenModal([&] {
+            if (dialog.passwordDialog())
+                dialog.passwordDialog()->reject();
+        });
+        dialog.confirmStartButton()->click();
+        QVERIFY(!dialog.passwordDialog());
+        dialog.onPasswordVerified(false, "late refusal");
+        QCOMPARE(dialog.currentPage(), 0);
+        QCOMPARE(start.count(), 0);
+        dialog.onPasswordVerified(true, QString());
+        QCOMPARE(dialog.currentPage(), 1);
+        QCOMPARE(start.count(), 1);
+        QCOMPARE(start[0][0].value<ArchiveExportParams>().previewToken, QStringLiteral("tok-36"));
+    }
+
+    void doneEmitsOnceAndAccepts()
+    {
+        ArchiveFlowDialog dialog(preview(24, 1), {});
+        QSignalSpy done(&dialog, &ArchiveFlowDialog::archiveDone);
+        dialog.show();
+        dialog.showCompleted({});
+        dialog.doneButton()->click();
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.isHidden());
+    }
+
+    // ---- archive page ----
+
+    void latePreviewOfAnOlderAgeIsIgnored()
+    {
+        DatabaseManagerWidget widget;
+        QSignalSpy requested(&widget, &DatabaseManagerWidget::archivePreviewRequested);
+        widget.findChild<QPushButton*>("btnTab4")->click();
+        widget.findChild<QComboBox*>("archiveMonthsCombo")->setCurrentIndex(1);
+        QCOMPARE(requested.last()[0].toInt(), 36);
+        auto* date = widget.findChild<QLabel*>("labelArchiveBeforeDate");
+        widget.updateArchivePreview(preview(24, 5));
+        QCOMPARE(date->text(), QStringLiteral("Analyzing archive data..."));
+        QVERIFY(!widget.isPreviewReady());
+        widget.updateArchivePreview(preview(36, 5));
+        QCOMPARE(date->text(), QStringLiteral("Archive examinations before: 2024-01-01"));
+        QVERIFY(widget.isPreviewReady());
+        QVERIFY(widget.findChild<QPushButton*>("btnStartArchive")->isEnabled());
+        QCOMPARE(widget.findChild<QLabel*>("labelArchiveAnalysisTitle")->text(), QStringLiteral("Analysis complete"));
+        QCOMPARE(widget.findChild<QLabel*>("labelArchiveStep1")->text(),
+                 QString(QChar(0x2713)) + QStringLiteral(" Scanning examinations"));
+        // A preview that names no age is taken for any.
+        widget.updateArchivePreview(preview(0, 0));
+        QCOMPARE(date->text(), QStringLiteral("No examinations are available for archiving"));
+    }
+
+    void analysisOutcomes_data()
+    {
+        QTest::addColumn<int>("exams");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("start");
+        QTest::newRow("none") << 0 << "tok" << "No examinations are available for archiving" << QString() << false;
+        QTest::newRow("no token") << 5 << "" << "Archive examinations before: 2024-01-01"
+                                  << "No examinations are available for archiving." << false;
+        QTest::newRow("ready") << 5 << "tok" << "Archive examinations before: 2024-01-01" << QString() << true;
+    }
+    void analysisOutcomes()
+    {
+        QFETCH(int, exams);
+        QFETCH(QString, token);
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        QFETCH(bool, start);
+        DatabaseManagerWidget widget;
+        widget.findChild<QPushButton*>("btnTab4")->click();
+        widget.updateArchivePreview(preview(24, exams, token));
+        QCOMPARE(widget.findChild<QLabel*>("labelArchiveBeforeDate")->text(), date);
+        auto* line = widget.findChild<QLabel*>("labelArchiveMessage");
+        QCOMPARE(line->isHidden(), message.isEmpty());
+        QCOMPARE(line->text(), message);
+        QCOMPARE(widget.findChild<QPushButton*>("btnStartArchive")->isEnabled(), start);
+    }
+
+    void blankLocationOpensNoWizard()
+    {
+        DatabaseManagerWidget widget;
+        widget.findChild<QPushButton*>("btnTab4")->click();
+        widget.updateArchivePreview(preview(24, 5));
+        widget.findChild<QLineEdit*>("editArchivePath")->setText("   ");
+        MessageBoxScript script;
+        script.answer(CommonMessageBox::AcceptButton);
+        widget.onStartArchiveClicked();
+        QCOMPARE(script.boxes().size(), 1);
+        QCOMPARE(script.boxes()[0].title, QStringLiteral("Archive"));
+        QVERIFY(script.boxes()[0].lines.contains("Please select an archive location."));
+        QVERIFY(!widget.currentArchiveFlowDialog());
+        QVERIFY(widget.findChild<QPushButton*>("btnStartArchive")->isEnabled());
+    }
+
+    void finishedArchiveRequestsNewPreview()
+    {
+        DatabaseManagerWidget widget;
+        QSignalSpy requested(&widget, &DatabaseManagerWidget::archivePreviewRequested);
+        widget.findChild<QPushButton*>("btnTab4")->click();
+        widget.updateArchivePreview(preview(24, 5));
+        for (bool ok : {true, false}) {
+            const qsizetype before = requested.count();
+            widget.showArchiveFinished(ok);
+            QCOMPARE(requested.count(), before + 1);
+            QCOMPARE(requested.last()[0].toInt(), 24);
+            QVERIFY(!widget.findChild<QPushButton*>("btnStartArchive")->isEnabled());
+            QCOMPARE(widget.findChild<QLabel*>("labelArchiveAnalysisTitle")->text(),
+                     QStringLiteral("Analyzing archive data..."));
+            widget.updateArchivePreview(preview(24, 5));
+        }
+    }
+
+    void failureWithoutMessageReachesTheWizard()
+    {
+        DatabaseManagerWidget widget;
+        widget.show();
+        QSignalSpy start(&widget, &DatabaseManagerWidget::startArchiveRequested);
+        QSignalSpy history(&widget, &DatabaseManagerWidget::archivePageRequested);
+        widget.findChild<QPushButton*>("btnTab4")->click();
+        widget.updateArchivePreview(preview(24, 5));
+        QString error;
+        bool comboOffWhileRunning = false;
+        whenModal([&] {
+            ArchiveFlowDialog* wizard = widget.currentArchiveFlowDialog();
+            if (!wizard)
+                return;
+            wizard->onPasswordVerified(true, QString());  // as if the password was checked
+            comboOffWhileRunning = !widget.findChild<QComboBox*>("archiveMonthsCombo")->isEnabled();
+            widget.updateArchiveProgress(40);
+            widget.showArchiveFinished(false);
+            error = wizard->errorLabel()->text();
+            wizard->reject();
+        });
+        widget.onStartArchiveClicked();
+        QCOMPARE(error, QStringLiteral("Archive failed. Please close and try again."));
+        QVERIFY(comboOffWhileRunning);
+        QCOMPARE(start.count(), 1);
+        const auto params = start[0][0].value<ArchiveExportParams>();
+        QCOMPARE(params.startDate, QStringLiteral("2020-01-01"));
+        QCOMPARE(params.endDate, QStringLiteral("2023-12-31"));
+        QCOMPARE(params.archiveDirectory, m_dir.path());
+        QCOMPARE(params.months, 24);
+        QVERIFY(params.password.isEmpty());
+        QVERIFY(!widget.currentArchiveFlowDialog());
+        QVERIFY(widget.findChild<QComboBox*>("archiveMonthsCombo")->isEnabled());
+        QCOMPARE(history.count(), 0);
+    }
+
+    // ---- history ----
+
+    void historyRows()
+    {
+        QVERIFY(writeFile(m_dir.filePath("present.zip"), "zip"));
+        DatabaseManagerWidget widget;
+        QSignalSpy retry(&widget, &DatabaseManagerWidget::retryArchiveDownloadRequested);
+        ArchiveHistoryData history;
+        ArchiveHistoryItem withPassword;
+        withPassword.taskId = "t-1";
+        withPassword.fileName = "present.zip";
+        withPassword.password = "S3cret";
+        withPassword.examsArchived = 12345;
+        withPassword.fileSize = 2048;
+        ArchiveHistoryItem without;
+        without.taskId = "t-2";
+        without.fileName = "gone.zip";
+        history.items << withPassword << without;
+        history.totalPages = 0;
+        widget.setArchiveHistory(history);
+
+        QStandardItemModel* model = widget.archiveModel();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->item(0, 2)->text(), QStringLiteral("12,345"));
+        QCOMPARE(model->item(0, 5)->text(), QStringLiteral("2.00 KB"));
+        auto* table = widget.findChild<QTableView*>("archiveTableView");
+        QWidget* first = table->indexWidget(model->index(0, 4));
+        QWidget* second = table->indexWidget(model->index(1, 4));
+        auto* label = first->findChild<QLabel*>("passwordLabel");
+        auto* show = first->findChild<QToolButton*>("showPasswordButton");
+        QCOMPARE(label->text(), QStringLiteral("......"));
+        show->click();
+        QCOMPARE(label->text(), QStringLiteral("S3cret"));
+        QCOMPARE(show->toolTip(), QStringLiteral("Hide password"));
+        show->click();
+        QCOMPARE(label->text(), QStringLiteral("......"));
+        QCOMPARE(show->toolTip(), QStringLiteral("Show password"));
+        QCOMPARE(iconPathOf(show), QStringLiteral(":/images/icon_archive_password_hide.png"));
+
+        QCOMPARE(second->findChild<QLabel*>("passwordLabel")->text(), QStringLiteral("-"));
+        QVERIFY(!second->findChild<QToolButton*>("showPasswordButton")->isEnabled());
+        QVERIFY(!second->findChild<QToolButton*>("copyPasswordButton")->isEnabled());
+
+        QWidget* presentFile = table->indexWidget(model->index(0, 3));
+        QWidget* goneFile = table->indexWidget(model->index(1, 3));
+        QVERIFY(presentFile->findChild<QToolButton*>("openArchiveFolderButton")->isEnabled());
+        QVERIFY(!goneFile->findChild<QToolButton*>("openArchiveFolderButton")->isEnabled());
+        auto* retryButton = goneFile->findChild<QToolButton*>("retryArchiveDownloadButton");
+        QVERIFY(retryButton->isEnabled());
+        retryButton->click();
+        QCOMPARE(retry.count(), 1);
+        QCOMPARE(retry[0], (QVariantList{"t-2", "gone.zip", m_dir.path()}));
+
+        // One page even when the server reports none.
+        QCOMPARE(widget.findChild<QComboBox*>("archivePageComboBox")->count(), 1);
+        QCOMPARE(widget.findChild<QLabel*>("archiveTotalPageLabel")->text(), QStringLiteral("1"));
+
+        // A file of that name elsewhere does not count for this folder.
+        AppSettings::instance().setArchivePath(m_dir.filePath("other"));
+        widget.setArchiveHistory(history);
+        QVERIFY(!table->indexWidget(model->index(0, 3))
+                     ->findChild<QToolButton*>("openArchiveFolderButton")
+                     ->isEnabled());
+        AppSettings::instance().setArchivePath(m_dir.path());
+    }
+
+    // ---- end to end ----
+
+    void archiveThroughThePageAndTheWizard()
+    {
+        QuorServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(RestBuilder::instance().initialize(server.baseUrl()));
+        const QJsonObject login = callServer(RestApi::login(server.adminAccount(), server.adminPassword()));
+        const QString token = login.value("data").toObject().value("accessToken").toString();
+        QVERIFY(!token.isEmpty());
+        RestBuilder::instance().setToken(token);
+        const qint64 patient = callServer(RestApi::createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(8),
+                                                                 "Test", "Patient", "female", "1990-02-03", "",
+                                                                 QUuid::createUuid().toString(QUuid::WithoutBraces)))
+                                   .value("data").toObject().value("id").toInteger();
+        QVERIFY(patient > 0);
+        const QString old = QDate::currentDate().addYears(-3).toString(Qt::ISODate);
+        QVERIFY(callServer(RestApi::createPatientExam(patient, "camera", "dry eye", QUuid::createUuid().toString(), old))
+                    .value("data").toObject().value("id").toInteger() > 0);
+
+        const QString folder = m_dir.filePath("e2e");
+        QVERIFY(QDir().mkpath(folder));
+        AppSettings::instance().setArchivePath(folder);
+        BackupServiceDataSource source;
+        ServiceBackupUseCases useCases(&source, nullptr);
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        DatabaseManagerWidget widget;
+        widget.show();
+        connect(&widget, &DatabaseManagerWidget::archivePreviewRequested, &coordinator,
+                &BackupCoordinator::requestArchivePreview);
+        connect(&widget, &DatabaseManagerWidget::verifyArchivePasswordRequested, &coordinator,
+                &BackupCoordinator::verifyArchivePassword);
+        connect(&widget, &DatabaseManagerWidget::startArchiveRequested, &coordinator, &BackupCoordinator::startArchive);
+        connect(&coordinator, &BackupCoordinator::archivePreviewReady, &widget,
+                &DatabaseManagerWidget::updateArchivePreview);
+        connect(&coordinator, &BackupCoordinator::archivePreviewFailed, &widget,
+                &DatabaseManagerWidget::showArchivePreviewError);
+        connect(&coordinator, &BackupCoordinator::archivePasswordVerified, &widget,
+                &DatabaseManagerWidget::showArchivePasswordVerification);
+        connect(&coordinator, &BackupCoordinator::archiveProgressChanged, &widget,
+                &DatabaseManagerWidget::updateArchiveProgress);
+        connect(&coordinator, &BackupCoordinator::archiveMessageChanged, &widget,
+                &DatabaseManagerWidget::showArchiveMessage);
+        connect(&coordinator, &BackupCoordinator::archiveCompleted, &widget,
+                &DatabaseManagerWidget::showArchiveCompleted);
+        connect(&coordinator, &BackupCoordinator::archiveFinished, &widget,
+                &DatabaseManagerWidget::showArchiveFinished);
+
+        widget.findChild<QPushButton*>("btnTab4")->click();
+        QVERIFY(QTest::qWaitFor([&] { return widget.isPreviewReady(); }, 15000));
+
+        QStringList steps;
+        QString summary;
+        whenModal([&] {
+            ArchiveFlowDialog* wizard = widget.currentArchiveFlowDialog();
+            if (!wizard) {
+                steps << "no wizard";
+                return;
+            }
+            wizard->acknowledgeBox()->setChecked(true);
+            whenModal([&, wizard] {
+                ArchivePasswordDialog* password = wizard->passwordDialog();
+                if (!password) {
+                    steps << "no password dialog";
+                    return;
+                }
+                QTest::keyClicks(password->passwordField(), "not-the-password");
+                password->authorizeButton()->click();
+                if (!QTest::qWaitFor([&] { return !password->errorLabel()->isHidden(); }, 15000)) {
+                    steps << "no refusal";
+                    password->reject();
+                    return;
+                }
+                steps << "refused " + password->errorLabel()->text();
+                steps << "selected " + password->passwordField()->selectedText();
+                password->passwordField()->setText(server.adminPassword());
+                password->authorizeButton()->click();
+                // The verdict accepts the password dialog; the wizard follows.
+            });
+            wizard->confirmStartButton()->click();
+            if (!QTest::qWaitFor([&] { return wizard->currentPage() == 2; }, 60000)) {
+                steps << "not completed: " + wizard->errorLabel()->text();
+                wizard->reject();
+                return;
+            }
+            summary = wizard->summaryLabel()->text();
+            wizard->doneButton()->click();
+        });
+        QSignalSpy history(&widget, &DatabaseManagerWidget::archivePageRequested);
+        widget.onStartArchiveClicked();
+        QCOMPARE(steps.size(), 2);
+        QVERIFY2(steps[0].startsWith("refused ") && steps[0] != "refused Incorrect password.",
+                 qPrintable(steps.join('|')));
+        QCOMPARE(steps[1], QStringLiteral("selected not-the-password"));
+        QCOMPARE(history.count(), 1);
+        QCOMPARE(history[0][0].toInt(), 0);
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QStringList lines = summary.split('\n');
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], "Archive File: " + files[0]);
+        QVERIFY(lines[1].startsWith("Password: ") && lines[1].size() == QString("Password: ").size() + 16);
+        QCOMPARE(lines[2], QStringLiteral("Examinations: 1"));
+        QVERIFY(lines[3].startsWith("Archive Size: "));
+        server.stop();
+    }
+};
+
+TESSARA_TEST_MAIN(TestArchiveDialogs)
+#include "test_archive_dialogs.moc"
