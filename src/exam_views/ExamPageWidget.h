@@ -13,7 +13,10 @@ public:
     explicit ExamPageWidget(QWidget* parent = nullptr);
 
     CommonExamList* examList() const { return m_examList; }
+    // The media area beside the strip.
+    QWidget* mediaViewerWidget() const { return m_mediaViewer; }
 
 private:
     CommonExamList* m_examList = nullptr;
+    QWidget* m_mediaViewer = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "imaging/ExamTbutReport.h"
 
+#include "app/ScreenMetrics.h"
 #include "app/utils/UserLogManager.h"
 
 #include <QApplication>
@@ -38,16 +39,6 @@ const char* const ProgressBarStyle =
     "   text-align: center;   height: 20px;}QProgressBar::chunk {   background-color: #4a86e8;"
     "   border-radius: 3px;}";
 const char* const ProgressLabelStyle = "QLabel {   font-size: 11pt;   color: #333333;   margin-bottom: 5px;}";
-
-// Read once per process; 1920 × 1080 without a primary screen.
-QSize availableScreenSize()
-{
-    static const QSize size = [] {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->availableGeometry().size() : QSize(1920, 1080);
-    }();
-    return size;
-}
 
 QString timeRangeText(const QList<ExamItemEntity>& newestFirst)
 {
@@ -375,7 +366,7 @@ ExamTbutReport::ExamTbutReport(QWidget* parent) : QWidget(parent)
     contentLayout->addWidget(m_scrollArea);
     rootLayout->addWidget(contentWidget, 1);
 
-    setFixedSize(panelSizeFor(availableScreenSize()));
+    setFixedSize(panelSizeFor(primaryAvailableScreenSize()));
     connect(m_btnClose, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_viewer, &ExamTbutReportViewer::signalExportToPdf, this, &ExamTbutReport::onExportToPdfRequested);
     m_saveFileDialog = [](QWidget* parentWidget, const QString& caption, const QString& filter) {

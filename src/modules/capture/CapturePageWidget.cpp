@@ -1,13 +1,23 @@
 #include "modules/capture/CapturePageWidget.h"
 
+#include <QVBoxLayout>
+
 CapturePageWidget::CapturePageWidget(QWidget* parent)
     : QWidget(parent)
+    , m_livePanel(new QWidget(this))
 {
+    m_livePanel->setObjectName(QStringLiteral("livePanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_livePanel);
 }
 
 void CapturePageWidget::setCheckedMediaItems(const QList<CommonExamListMediaItem>& items)
 {
+    if (items == m_checked)
+        return;
     m_checked = items;
+    emit selectionChanged();
 }
 
 void CapturePageWidget::enterCompareMode(const QList<CommonExamListMediaItem>& items, ExamCompareLayoutMode)

@@ -18,7 +18,10 @@ public:
 
     // The checked captures of the session list, in list order.
     QList<CommonExamListMediaItem> checkedMediaItems() const { return m_checked; }
+    // Emits selectionChanged when the checked captures differ.
     void setCheckedMediaItems(const QList<CommonExamListMediaItem>& items);
+    // The live picture's panel, the page's media widget.
+    QWidget* livePanelWidget() const { return m_livePanel; }
 
     void enterCompareMode(const QList<CommonExamListMediaItem>& items, ExamCompareLayoutMode layout);
     void exitCompareMode();
@@ -40,8 +43,10 @@ public:
 signals:
     void captureActivated(const QString& captureId);
     void compareActiveMediaChanged(const CommonExamListMediaItem& item);
+    void selectionChanged();
 
 private:
+    QWidget* m_livePanel = nullptr;
     QList<CommonExamListMediaItem> m_checked;
     QList<CommonExamListMediaItem> m_compareItems;
     int m_focused = -1;

@@ -35,6 +35,12 @@ struct ClinicNavState {
     bool readOnlyPatient = false;
     int currentPopup = 0;  // ClinicPopup
     bool refreshRunning = false;
+    // Read by the popups, not by the rules below.
+    bool hasPendingDescription = false;
+    bool hasPendingCaptures = false;
+    bool hasPendingAudio = false;
+    bool hasDescription = false;
+    bool hasAudios = false;
 };
 
 // A navigation button's state.
