@@ -55,6 +55,20 @@ QString reportKey(const QString& connType, const QString& deviceId)
 
 }  // namespace
 
+QString usbFallbackAddress(const QString& boundId, bool hasRecord, const ProbedDevice& record,
+                           const QString& usbSetting)
+{
+    // A camera bound under a temporary id has no stable identity to match,
+    // so it is followed on the USB link only.
+    if (!isTemporaryNmbId(boundId) || !hasRecord || record.connType != QLatin1String("usb"))
+        return {};
+    if (record.deviceId != boundId &&
+        (record.identified || !record.deviceId.startsWith(QLatin1String("UNIDENTIFIED-NMB@"))))
+        return {};
+    const QString address = record.address.trimmed();
+    return address.isEmpty() ? usbSetting.trimmed() : address;
+}
+
 DeviceBindingRuntimeService& DeviceBindingRuntimeService::instance()
 {
     // Kept to the end of the process: the device links and the capture page
@@ -356,14 +370,7 @@ void DeviceBindingRuntimeService::updateActiveNmbConnection()
         id = normalizeNmbDeviceId(record.deviceId);
     }
     if (address.isEmpty()) {
-        // A camera bound under a temporary id is reached on the USB link.
-        if (isTemporaryNmbId(boundId) && hasRecord && record.connType == QLatin1String("usb") &&
-            (record.deviceId == boundId ||
-             (!record.identified && record.deviceId.startsWith(QLatin1String("UNIDENTIFIED-NMB@"))))) {
-            address = record.address.trimmed();
-            if (address.isEmpty())
-                address = AppSettings::instance().deviceVirtualIp().trimmed();
-        }
+        address = usbFallbackAddress(boundId, hasRecord, record, AppSettings::instance().deviceVirtualIp());
         if (!address.isEmpty()) {
             type = QStringLiteral("usb");
             id = boundId;

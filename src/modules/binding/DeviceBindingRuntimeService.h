@@ -2,6 +2,7 @@
 
 #include "devices/DeviceBindingLink.h"
 #include "modules/binding/BindingTypes.h"
+#include "modules/binding/ProbedDevice.h"
 
 #include <QHash>
 #include <QList>
@@ -15,6 +16,12 @@ class BindingDataSource;
 class BindingServiceDataSource;
 class BindingUseCases;
 class NmbDeviceProbe;
+
+// The address of a camera bound under a temporary id: the USB record's
+// address (else the USB setting) when the USB camera is the bound one, or is
+// an unidentified camera; empty otherwise. hasRecord: the probe sees a camera.
+QString usbFallbackAddress(const QString& boundId, bool hasRecord, const ProbedDevice& record,
+                           const QString& usbSetting);
 
 // What a test puts in place of the runtime service's own parts; every part
 // left empty is made as in the program.
