@@ -10,6 +10,8 @@
 #include "app/ports/ToolsHostPort.h"
 #include "app/ports/UserHostPort.h"
 #include "database/entities/ExamEntity.h"
+#include "devices/DeviceBindingLink.h"
+#include "modules/binding/DeviceBindingRuntimeService.h"
 #include "modules/login/LoginLegacyEventBridge.h"
 #include "modules/login/LoginModuleHost.h"
 #include "modules/login/LoginWidget.h"
@@ -124,6 +126,9 @@ private slots:
             QVERIFY(static_cast<void*>(root.loginHostPort()) != static_cast<void*>(static_cast<QObject*>(login)));
             // Hosts have no parent: the root owns them.
             QCOMPARE(hostObject(root.mainHostPort())->parent(), nullptr);
+            // The device links read this PC's bindings from the runtime
+            // service, not from the empty default link.
+            QCOMPARE(DeviceBindingLink::current(), &DeviceBindingRuntimeService::instance());
         }
         QCOMPARE(ModuleRoot::instance(), nullptr);
     }

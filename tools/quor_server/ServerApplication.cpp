@@ -3,6 +3,7 @@
 #include "quor_server/ApiRouter.h"
 #include "quor_server/AuthApi.h"
 #include "quor_server/BackupApi.h"
+#include "quor_server/DeviceApi.h"
 #include "quor_server/EducationApi.h"
 #include "quor_server/ExamApi.h"
 #include "quor_server/FavoriteApi.h"
@@ -57,6 +58,7 @@ bool ServerApplication::start(QString* error)
     registerHospitalRoutes(*m_router, *m_context);
     registerBackupRoutes(*m_router, *m_context);
     registerEducationRoutes(*m_router, *m_context);
+    registerDeviceRoutes(*m_router, *m_context);
     m_pipeline = std::make_unique<RequestPipeline>(*m_context, *m_router);
 
     try {

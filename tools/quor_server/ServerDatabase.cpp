@@ -148,6 +148,19 @@ const char* const kSchema[] = {
     " revision INTEGER NOT NULL DEFAULT 0,"
     " updated_at TEXT NOT NULL DEFAULT '')",
     "INSERT OR IGNORE INTO hospital_info (id) VALUES (1)",
+    // The devices each owner (a PC) has bound: one device per binding slot
+    // of an owner, and a device bound to one owner at a time.
+    "CREATE TABLE IF NOT EXISTS device_bindings ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " owner_type TEXT NOT NULL,"
+    " owner_id TEXT NOT NULL,"
+    " model TEXT NOT NULL,"
+    " binding_slot TEXT NOT NULL,"
+    " device_id TEXT NOT NULL UNIQUE,"
+    " conn_type TEXT NOT NULL DEFAULT '',"
+    " bound_at TEXT NOT NULL,"
+    " last_connected_at TEXT NOT NULL DEFAULT '',"
+    " UNIQUE (owner_type, owner_id, binding_slot))",
     "CREATE TABLE IF NOT EXISTS operations ("
     " op_key TEXT PRIMARY KEY,"
     " http_status INTEGER NOT NULL,"

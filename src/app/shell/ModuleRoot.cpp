@@ -3,6 +3,7 @@
 #include "app/SessionTypes.h"
 #include "database/entities/PatientEntity.h"
 #include "exam_views/MainMetaTypes.h"
+#include "modules/binding/DeviceBindingStartup.h"
 #include "modules/capture/ExamListThumbnails.h"
 #include "modules/login/LoginLegacyEventBridge.h"
 #include "modules/login/LoginModuleHost.h"
@@ -96,6 +97,9 @@ void ModuleRoot::initialize()
     m_mainBridge.reset(new MainLegacyEventBridge(m_mainPort));
 
     replace(m_userHost, m_userPort, new UserModuleHost);
+    // Before the tools module, whose binding window and device links read
+    // the bindings of this PC.
+    registerDeviceBindingServices();
     replace(m_toolsHost, m_toolsPort, new ToolsModuleHost);
 
     registerMainMetaTypes();
