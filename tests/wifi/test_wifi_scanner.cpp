@@ -1,5 +1,6 @@
 #include "WifiMock.h"
 #include "modules/wifi/WifiScanner.h"
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
@@ -89,6 +90,7 @@ private slots:
         QVERIFY(!m_mock.addAccessPoint(dev, "ap6", "Wep", "aa:bb:cc:00:00:06", 5745, 20, 0x1).isEmpty());
         QVERIFY(!m_mock.addAccessPoint(dev, "ap7", "Guest", "aa:bb:cc:00:00:07", 5975, 60, 0).isEmpty());
 
+        tessara::test::LogCapture log;
         std::shared_ptr<WifiScanner> scanner = quickScanner();
         QSignalSpy started(scanner.get(), &WifiScanner::scanStarted);
         QSignalSpy found(scanner.get(), &WifiScanner::networkFound);
@@ -100,6 +102,9 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
         const auto list = completed.first().first().value<QList<WifiScanner::WifiNetwork>>();
         QCOMPARE(list.size(), 7);
+        // The service's scan-complete notice collected first; the worker's
+        // own collection after its wait added nothing twice.
+        QCOMPARE(log.containing(QtDebugMsg, "Received scan complete notification").size(), qsizetype(1));
         QCOMPARE(found.count(), 7);
         QStringList bssids;
         for (const auto& n : list)
