@@ -447,6 +447,90 @@ SIZED_ICONS['clinic/icon_compare_tools_checked'] = (25, 25, toolbar_icon('compar
 SIZED_ICONS['clinic/icon_compare_tools_disable'] = (25, 25, toolbar_icon('compare', LIGHT_GREY))
 
 
+def device_wlan_picture(w, h):
+    """The data-sync wizard's phone-to-device picture: a phone on the left,
+    the device on the right and Wi-Fi arcs between them."""
+    def pixel(x, y):
+        u, v = (x + .5) / w, (y + .5) / h
+        phone = .08 < u < .36 and .25 < v < .85
+        screen = .11 < u < .33 and .30 < v < .76
+        device = .62 < u < .92 and .35 < v < .80
+        lens = math.hypot((u - .77) * w / h, v - .55) < .08
+        arc = any(abs(math.hypot((u - .50) * w / h, v - .60) - r) < .012 for r in (.08, .14, .20)) and v < .55
+        if lens:
+            return (20, 40, 60, 255)
+        if screen:
+            return (220, 235, 248, 255)
+        if phone or device:
+            return (51, 51, 51, 255)
+        if arc:
+            return (49, 133, 199, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def write_gif(path, w, h, palette, frames, delay_cs):
+    """An animated GIF of palette-indexed frames (lists of rows), looping.
+    The LZW stream restarts its table often, so every code is 9 bits."""
+    def lzw(indices):
+        codes, out = [], []
+        for i, value in enumerate(indices):
+            if i % 250 == 0:
+                codes.append(256)
+            codes.append(value)
+        codes.append(257)
+        acc = bits = 0
+        for code in codes:
+            acc |= code << bits
+            bits += 9
+            while bits >= 8:
+                out.append(acc & 0xff)
+                acc >>= 8
+                bits -= 8
+        if bits:
+            out.append(acc & 0xff)
+        data = bytes(out)
+        return b''.join(bytes([len(data[i:i + 255])]) + data[i:i + 255] for i in range(0, len(data), 255)) + b'\x00'
+
+    table = b''.join(bytes(c) for c in palette) + b'\x00\x00\x00' * (256 - len(palette))
+    body = b'GIF89a' + struct.pack('<HHBBB', w, h, 0xf7, 0, 0) + table
+    body += b'\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00'
+    for frame in frames:
+        body += b'\x21\xf9\x04\x00' + struct.pack('<H', delay_cs) + b'\x00\x00'
+        body += b'\x2c' + struct.pack('<HHHHB', 0, 0, w, h, 0) + b'\x08' + lzw([i for row in frame for i in row])
+    with open(path, 'wb') as f:
+        f.write(body + b'\x3b')
+
+
+def device_restart_animation(w, h, count=4):
+    """The wizard's restart animation: the device with its power light
+    flashing."""
+    frames = []
+    for k in range(count):
+        rows = []
+        for y in range(h):
+            row = []
+            for x in range(w):
+                u, v = (x + .5) / w, (y + .5) / h
+                body = .30 < u < .70 and .25 < v < .80
+                lens = math.hypot((u - .5) * w / h, v - .52) < .12
+                light = math.hypot((u - .62) * w / h, v - .32) < .035
+                if light:
+                    row.append(3 if k % 2 == 0 else 1)
+                elif lens:
+                    row.append(2)
+                elif body:
+                    row.append(1)
+                else:
+                    row.append(0)
+            rows.append(row)
+        frames.append(rows)
+    return frames
+
+
+SIZED_ICONS['icon_device_wlan'] = (240, 252, device_wlan_picture)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources', 'images')
     for name, (size, draw) in ICONS.items():
@@ -457,6 +541,8 @@ def main():
         os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
         for scale, suffix in ((1, ''), (2, '@2x')):
             write_png(os.path.join(out, f'{name}{suffix}.png'), w * scale, h * scale, draw(w * scale, h * scale))
+    write_gif(os.path.join(out, 'Velosk.gif'), 100, 63,
+              [(255, 255, 255), (60, 64, 70), (20, 40, 60), (60, 200, 90)], device_restart_animation(100, 63), 40)
 
 
 if __name__ == '__main__':

@@ -79,7 +79,8 @@ bool CameraSimProcess::start(int timeoutMs)
     const QString fixed = m_options.fixedPorts ? QString() : QStringLiteral("0");
     QStringList arguments{QStringLiteral("--host"), m_options.host,
                           QStringLiteral("--rtsp-port"), m_options.fixedPorts ? QStringLiteral("554") : fixed,
-                          QStringLiteral("--snap-port"), m_options.fixedPorts ? QStringLiteral("6010") : fixed,
+                          QStringLiteral("--snap-port"), m_options.snapPort ? QString::number(m_options.snapPort)
+                                                  : m_options.fixedPorts ? QStringLiteral("6010") : fixed,
                           QStringLiteral("--cgi-port"), m_options.fixedPorts ? QStringLiteral("80") : fixed,
                           QStringLiteral("--control"), m_controlName,
                           QStringLiteral("--reboot-ms"), QString::number(m_options.rebootMs)};

@@ -36,6 +36,7 @@ public:
         QString rtspSuffix;  // a second stream path, such as "live"
         QString clipPath;    // empty: the small clip beside the program
         int rebootMs = 5000;  // silence after a firmware upload
+        quint16 snapPort = 0;  // non-zero: the snapshot (device HTTP) service on this port
     };
 
     CameraSimProcess();

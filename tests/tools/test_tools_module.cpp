@@ -20,6 +20,7 @@
 #include "devices/RndisLegacyEventBridge.h"
 #include "modules/template/TemplateLegacyEventBridge.h"
 #include "modules/tools/ToolsModuleHost.h"
+#include "modules/wifi/WifiModuleHost.h"
 #include "modules/tools/VersionCheckService.h"
 #include "modules/tools/VersionLegacyEventBridge.h"
 #include "platform/ElevatedProgramStarter.h"
@@ -172,7 +173,6 @@ private slots:
         // 9, the Database Manager, talks to the server as it opens; its
         // opening is tested with a server in tests/backup.
         QTest::newRow("firmware") << 11 << "" << "NimbrelUpgradeWidget";
-        QTest::newRow("data sync settings") << 12 << "Data Sync Settings" << "";
         QTest::newRow("favorites") << 13 << "" << "FavoriteWidget";
         QTest::newRow("instructions") << 14 << "" << "InstructionForUseWidget";
         QTest::newRow("check for update") << 15 << "Check For Update" << "";
@@ -220,6 +220,20 @@ private slots:
             QCOMPARE(boxes.boxes().first().title, box);
         }
         QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // Data Sync Settings starts the wizard, whose first page comes a moment
+    // later; closing it ends the wizard.
+    void dataSyncSettingsOpensTheWizard()
+    {
+        ToolsModuleHost host;
+        MessageBoxScript boxes;
+        ModalCloser modals;
+        host.openTool(ToolTipsActionType(12));
+        QVERIFY(host.wifiHost()->isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(modals.closed(), QStringList{QStringLiteral("CableDataSyncWidget")}, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!host.wifiHost()->isRunning(), 3000);
+        QVERIFY(boxes.boxes().isEmpty());
     }
 
     void menuChoicesReachTheToolsThroughTheRoot()

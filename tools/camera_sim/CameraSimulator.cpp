@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QPainter>
 #include <QTimer>
+#include <QUdpSocket>
 #include <QUrl>
 
 namespace {
@@ -236,6 +237,19 @@ void CameraSimulator::serveDefault(HttpExchange* exchange, const QString& route,
 {
     const bool get = exchange->method() == "GET";
     if (exchange->server() == SnapServer) {
+        if (route == QLatin1String("/ap/reset") && get) {
+            // The device's switch back to its own access point: it agrees,
+            // refuses or (busy or gone) says nothing, as the test set.
+            if (m_apReset == QLatin1String("silent")) {
+                ReplyPlan silence;
+                silence.silent = true;
+                exchange->respond(silence);
+            } else {
+                const QJsonObject reply{{QStringLiteral("success"), m_apReset == QLatin1String("success")}};
+                exchange->respond(textReply(200, QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json"));
+            }
+            return;
+        }
         if (route == QLatin1String("/snap") && get) {
             ReplyPlan plan = textReply(200, snapshotJpeg(), "image/jpeg");
             plan.headers.append({"X-Snap-Counter", QByteArray::number(m_snapCounter)});
@@ -427,8 +441,11 @@ QJsonObject CameraSimulator::handleCommand(const QJsonObject& command)
         if (!choose(QStringLiteral("illumination"), {QStringLiteral("ir"), QStringLiteral("diffusion"), QStringLiteral("slit")},
                     &m_illumination) ||
             !choose(QStringLiteral("directionDevice"), {QStringLiteral("on"), QStringLiteral("off")}, &m_directionDevice) ||
-            !choose(QStringLiteral("eyeSide"), {QStringLiteral("left"), QStringLiteral("right")}, &m_eyeSide))
-            return fail(QStringLiteral("illumination is ir, diffusion or slit; directionDevice on or off; eyeSide left or right"));
+            !choose(QStringLiteral("eyeSide"), {QStringLiteral("left"), QStringLiteral("right")}, &m_eyeSide) ||
+            !choose(QStringLiteral("apReset"), {QStringLiteral("success"), QStringLiteral("refuse"), QStringLiteral("silent")},
+                    &m_apReset))
+            return fail(QStringLiteral("illumination is ir, diffusion or slit; directionDevice on or off; eyeSide left or right;"
+                                       " apReset success, refuse or silent"));
         const QJsonObject info = command.value(QStringLiteral("deviceInfo")).toObject();
         for (auto it = info.begin(); it != info.end(); ++it) {
             if (it.value().isNull())
@@ -453,6 +470,18 @@ QJsonObject CameraSimulator::handleCommand(const QJsonObject& command)
             (!script.server.isEmpty() && script.server != SnapServer && script.server != CgiServer))
             return fail(QStringLiteral("a script needs a route starting with \"/\", a count other than 0 and a server snap or cgi"));
         m_scripts.append(script);
+    } else if (cmd == QLatin1String("announce")) {
+        // One announcement datagram: "payload" (an object, sent as JSON, or
+        // a text sent as it stands) to "to" (127.0.0.1) port "port" (6020).
+        const QJsonValue payload = command.value(QStringLiteral("payload"));
+        const QByteArray datagram = payload.isObject()
+            ? QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact)
+            : payload.toString().toUtf8();
+        const QHostAddress to(command.value(QStringLiteral("to")).toString(QStringLiteral("127.0.0.1")));
+        const auto port = quint16(command.value(QStringLiteral("port")).toInt(6020));
+        QUdpSocket socket;
+        if (to.isNull() || socket.writeDatagram(datagram, to, port) != datagram.size())
+            return fail(QStringLiteral("the announcement could not be sent: %1").arg(socket.errorString()));
     } else if (cmd == QLatin1String("clearScripts")) {
         const QString route = command.value(QStringLiteral("route")).toString();
         m_scripts.removeIf([&](const Script& s) { return route.isEmpty() || s.route == route; });

@@ -74,6 +74,7 @@ private:
     QString m_illumination = QStringLiteral("slit");
     QString m_directionDevice = QStringLiteral("off");
     QString m_eyeSide = QStringLiteral("left");
+    QString m_apReset = QStringLiteral("success");
     QJsonObject m_deviceInfo;
     QString m_nextVersion;
     QJsonObject m_lastUpgrade;

@@ -24,7 +24,7 @@
 #include "modules/tools/VersionCheckService.h"
 #include "modules/tools/VersionLegacyEventBridge.h"
 #include "modules/tools/VersionModuleHost.h"
-#include "modules/tools/WifiModuleHost.h"
+#include "modules/wifi/WifiModuleHost.h"
 #include "network/DriverPrerequisites.h"
 
 namespace {

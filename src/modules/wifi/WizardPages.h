@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/CommonWidget.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QMovie;
+class QPushButton;
+
+// The passphrases with which the PC joins a device's own access point, one
+// per model; keys of the program settings file with the factory defaults.
+QString deviceApPassphraseOrx100();
+QString deviceApPassphraseNmb100();
+
+// The wizard's first page: "Cable Data Sync (Android only)". Ends with 0
+// (closed) or 3 (cable data sync confirmed).
+class CableDataSyncWidget : public CommonWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    explicit CableDataSyncWidget(QWidget* parent = nullptr);
+
+    QPushButton* cableButton() const { return m_cable; }
+    QPushButton* closeButton() const { return m_close; }
+
+private:
+    void onCableClicked();
+
+    QPushButton* m_cable;
+    QPushButton* m_close = nullptr;
+};
+
+// Shown after a device was switched to local mode through its cable: how to
+// join its network from the phone.
+class DeviceWifiLocalSuccessWidget : public CommonWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    explicit DeviceWifiLocalSuccessWidget(QWidget* parent = nullptr);
+
+    QString instructionText() const;
+    QMovie* movie() const { return m_movie; }
+    QPushButton* okButton() const { return m_ok; }
+
+private:
+    QLabel* m_instruction;
+    QLabel* m_animation;
+    QMovie* m_movie;
+    QPushButton* m_ok;
+};

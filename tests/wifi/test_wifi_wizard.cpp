@@ -1,0 +1,564 @@
+#include "WifiMock.h"
+#include "app/AppSettings.h"
+#include "app/CommonMessageBox.h"
+#include "app/utils/UserLogManager.h"
+#include "modules/wifi/DeviceWifiResetWidget.h"
+#include "modules/wifi/UdpBroadcastSocket.h"
+#include "modules/wifi/WifiModuleHost.h"
+#include "modules/wifi/WizardPages.h"
+#include "modules/wifi/WizardWidgets.h"
+#include "support/CameraSimProcess.h"
+#include "support/LogCapture.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+#include "support/TestProfile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QMovie>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using tessara::test::CameraSimProcess;
+using tessara::test::LogCapture;
+using tessara::test::MessageBoxScript;
+
+namespace {
+
+const QString kMac = QStringLiteral("AA:BB:CC:DD:EE:01");
+const QString kSsid = QStringLiteral("ORX100-AB12");
+
+// Ends each modal page the code runs with the next queued code and records
+// which page it was and when it appeared.
+class PageScript : public QObject
+{
+public:
+    explicit PageScript(QList<int> codes) : m_codes(std::move(codes))
+    {
+        m_clock.start();
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || qobject_cast<CommonMessageBox*>(dialog) || !dialog->isVisible() || m_seen.contains(dialog))
+                return;
+            m_seen.append(dialog);
+            pages.append(QString::fromLatin1(dialog->metaObject()->className()));
+            shownAt.append(m_clock.elapsed());
+            dialog->done(m_codes.isEmpty() ? 0 : m_codes.takeFirst());
+        });
+        m_timer.start();
+    }
+    QStringList pages;
+    QList<qint64> shownAt;
+
+private:
+    QList<int> m_codes;
+    QList<QPointer<QDialog>> m_seen;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+void saveDevice(const QString& ssid, const QString& mac, const QString& ip)
+{
+    QSettings settings(AppSettings::instance().userSettingsFilePath(), QSettings::IniFormat);
+    settings.beginGroup("Device");
+    settings.setValue(ssid, QString::fromUtf8(QJsonDocument(QJsonObject{{"ip", ip}, {"mac", mac}, {"ssid", ssid}})
+                                                  .toJson(QJsonDocument::Compact)));
+}
+
+QStringList savedDeviceKeys()
+{
+    QSettings settings(AppSettings::instance().userSettingsFilePath(), QSettings::IniFormat);
+    settings.beginGroup("Device");
+    return settings.childKeys();
+}
+
+QStringList rowNames(const DeviceWifiResetWidget& page)
+{
+    QStringList names;
+    for (const DeviceWifiItem* row : page.rows())
+        names << row->ssid();
+    return names;
+}
+
+int resetRequests(CameraSimProcess& camera)
+{
+    int count = 0;
+    for (const QJsonValue& request : camera.requests()) {
+        if (request.toObject().value("path").toString() == QLatin1String("/ap/reset"))
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+class TestWifiWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        const QString error = m_mock.startBus();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(utils::UserLogManager::instance().initialize(QDir::homePath() + "/logs", 1 << 20, 30));
+        // The build puts the reset file in the program's "drivers" folder;
+        // this test's program folder gets a copy of it.
+        const QString installed = tessara::test::binDir() + "/drivers/reset_ap";
+        QVERIFY2(QFile::exists(installed), qPrintable(installed));
+        QDir().mkpath(AppSettings::instance().applicationDirPath() + "/drivers");
+        const QString mine = AppSettings::instance().applicationDirPath() + "/drivers/reset_ap";
+        QFile::remove(mine);
+        QVERIFY(QFile::copy(installed, mine));
+        m_resetFile = mine;
+
+        CameraSimProcess::Options options;
+        options.snapPort = DeviceWifiResetWidget::kDevicePort;
+        m_camera = std::make_unique<CameraSimProcess>(options);
+        QVERIFY2(m_camera->start(), qPrintable(m_camera->errorString()));
+    }
+    void init()
+    {
+        const QString error = m_mock.startMock();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(m_camera->set(QJsonObject{{"apReset", "success"}}));
+        QVERIFY(m_camera->clearRequests());
+        DeviceWifiResetWidget::setVolumeSource([] { return QStringList(); });
+        DeviceWifiResetWidget::setResetTimeoutMs(90000);
+    }
+    void cleanup()
+    {
+        m_mock.stopMock();
+        QSettings(AppSettings::instance().userSettingsFilePath(), QSettings::IniFormat).remove("Device");
+        QFile::remove(AppSettings::instance().programSettingsFilePath());
+    }
+    void cleanupTestCase() { m_camera.reset(); }
+
+    // ---- first page and success page
+
+    void theCableQuestionDecidesTheFirstPage()
+    {
+        CableDataSyncWidget page;
+        QSignalSpy finished(&page, &QDialog::finished);
+        page.open();
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::RejectButton);
+        QTest::mouseClick(page.cableButton(), Qt::LeftButton);
+        QCOMPARE(boxes.boxes().size(), qsizetype(1));
+        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Cable Data Sync"));
+        QCOMPARE(boxes.boxes().first().buttonMask, 12);
+        QVERIFY(page.isVisible());
+        QCOMPARE(finished.count(), 0);
+        boxes.answer(CommonMessageBox::AcceptButton);
+        QTest::mouseClick(page.cableButton(), Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), 3);
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    void escapeAndCloseEndTheFirstPageWith0()
+    {
+        for (bool escape : {true, false}) {
+            CableDataSyncWidget page;
+            page.setResult(-1);
+            page.open();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            if (escape)
+                QTest::keyClick(&page, Qt::Key_Escape);
+            else
+                QTest::mouseClick(page.closeButton(), Qt::LeftButton);
+            QCOMPARE(page.result(), 0);
+            QVERIFY(!page.isVisible());
+        }
+    }
+
+    void theSuccessPageAnimatesAndNamesThePassphrase()
+    {
+        {
+            DeviceWifiLocalSuccessWidget page;
+            QVERIFY(page.movie()->isValid());
+            QCOMPARE(page.movie()->state(), QMovie::Running);
+            QVERIFY(page.movie()->frameCount() > 1);
+            QVERIFY(page.instructionText().endsWith("network and enter the password: ORX7395860.\n"));
+            QVERIFY(page.instructionText().contains("To use the \"Cable Data Sync.\" mode, connect to this \n"));
+            QSignalSpy finished(&page, &QDialog::finished);
+            page.open();
+            QTest::mouseClick(page.okButton(), Qt::LeftButton);
+            QCOMPARE(finished.count(), 1);
+        }
+        QSettings program(AppSettings::instance().programSettingsFilePath(), QSettings::IniFormat);
+        program.setValue("device/orx100ApPassphrase", "ORX1112223");
+        program.sync();
+        DeviceWifiLocalSuccessWidget page;
+        QVERIFY(page.instructionText().contains("password: ORX1112223."));
+        QCOMPARE(deviceApPassphraseNmb100(), QStringLiteral("NMB4682957"));
+    }
+
+    void aRowTakesLeftClicksAndShowsItsSelection()
+    {
+        DeviceWifiItem row;
+        row.show();
+        QCOMPARE(row.radioButton()->text(), QStringLiteral("ORX-1000"));
+        row.setSsid(kSsid);
+        QCOMPARE(row.radioButton()->text(), kSsid);
+        QSignalSpy clicked(&row, &DeviceWifiItem::clicked);
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        // Through the window, so the press lands where the pointer is: the
+        // radio button lets it through to the row.
+        const QPoint onButton = row.radioButton()->mapTo(&row, row.radioButton()->rect().center());
+        QTest::mouseClick(row.windowHandle(), Qt::LeftButton, {}, onButton);
+        QTest::mouseClick(row.windowHandle(), Qt::RightButton, {}, onButton);
+        QVERIFY(!row.radioButton()->isChecked());
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(!row.isSelected());  // the row never selects itself
+        row.setSelected(true);
+        QVERIFY(row.isSelected());
+        QCOMPARE(row.backgroundWidget()->styleSheet(), QStringLiteral("#backgroundWidget::hover{background: #DDDDDD;}"));
+        row.setSelected(false);
+        QCOMPARE(row.backgroundWidget()->styleSheet(), QStringLiteral("#backgroundWidget::hover{background: #FFFFFF;}"));
+    }
+
+    void theOverlaySwitchesForms()
+    {
+        DeviceWifiMessage message;
+        message.show();
+        QSignalSpy submitted(&message, &DeviceWifiMessage::onMessageSubmitted);
+        message.setBusy(true);
+        QVERIFY(!message.okButton()->isVisible());
+        QVERIFY(!message.rule()->isVisible());
+        QCOMPARE(message.messageBox()->height(), 140);
+        message.setBusy(false);
+        QVERIFY(message.okButton()->isVisible());
+        QVERIFY(message.rule()->isVisible());
+        QCOMPARE(message.messageBox()->height(), 180);
+        QCOMPARE(message.messageBox()->width(), 500);
+        QTest::mouseClick(message.okButton(), Qt::LeftButton);
+        QCOMPARE(submitted.count(), 1);
+        QVERIFY(message.isVisible());
+    }
+
+    // ---- the reset page: devices
+
+    void aSavedAnnouncedDeviceIsListedOnce()
+    {
+        saveDevice(kSsid, kMac, "10.1.1.1");
+        saveDevice("broken", "x", "y");
+        QSettings(AppSettings::instance().userSettingsFilePath(), QSettings::IniFormat).setValue("Device/broken", "not json");
+        DeviceWifiResetWidget page;
+        QVERIFY(page.rows().isEmpty());  // saved devices wait for their announcement
+        QVERIFY(!page.nextButton()->isEnabled());
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", "ignored"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows().size(), qsizetype(1), 3000);
+        const DeviceWifiItem* row = page.rows().first();
+        QCOMPARE(row->ssid(), kSsid);
+        QCOMPARE(row->deviceInfo().value("ip").toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(row->deviceInfo().value("isLocal").toBool(), false);
+        QVERIFY(row->isSelected());
+        QVERIFY(page.nextButton()->isEnabled());
+
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", "again"}}));
+        QVERIFY(announce({{"mac", "AA:BB:CC:DD:EE:02"}, {"ip", "127.0.0.1"}, {"sn", "NMB100-77"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows().size(), qsizetype(2), 3000);
+        QTest::qWait(200);
+        QCOMPARE(rowNames(page), (QStringList{kSsid, "NMB100-77"}));
+        QVERIFY(page.rows().at(0)->isSelected());
+        QVERIFY(!page.rows().at(1)->isSelected());
+        QTest::mouseClick(page.rows().at(1), Qt::LeftButton);
+        QVERIFY(!page.rows().at(0)->isSelected());
+        QVERIFY(page.rows().at(1)->isSelected());
+    }
+
+    // Only the device itself may name the address the reset goes to.
+    void anAnnouncementNamingAnotherAddressIsIgnored_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::newRow("another host") << "10.0.0.99";
+        QTest::newRow("not IPv4") << "::1";
+        QTest::newRow("a name") << "localhost";
+        QTest::newRow("leading zeros") << "127.000.000.001";
+        QTest::newRow("missing") << "";
+    }
+    void anAnnouncementNamingAnotherAddressIsIgnored()
+    {
+        QFETCH(QString, ip);
+        DeviceWifiResetWidget page;
+        LogCapture log;
+        QJsonObject announcement{{"mac", kMac}, {"sn", kSsid}};
+        if (!ip.isEmpty())
+            announcement.insert("ip", ip);
+        QVERIFY(announce(announcement));
+        QTRY_VERIFY_WITH_TIMEOUT(!log.containing(QtWarningMsg, "Ignored a device announcement").isEmpty(), 3000);
+        QVERIFY(page.rows().isEmpty());
+        // The same device announcing its own address is listed.
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows().size(), qsizetype(1), 3000);
+    }
+
+    void afterAnInterfaceChangeNoAnnouncementArrives()
+    {
+        DeviceWifiResetWidget page;
+        QVERIFY(page.listener());
+        emit page.listener()->networkInterfacesChanged();
+        QVERIFY(!page.listener());
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QTest::qWait(300);
+        QVERIFY(page.rows().isEmpty());
+    }
+
+    // ---- the reset page: network reset
+
+    void aRefusedResetIsTriedElevenTimes()
+    {
+        QVERIFY(m_camera->set(QJsonObject{{"apReset", "refuse"}}));
+        DeviceWifiResetWidget page;
+        QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        QSignalSpy finished(&page, &QDialog::finished);
+        page.open();
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+        QVERIFY(page.messageOverlay()->isVisible());
+        QCOMPARE(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting is in progress, please wait..."));
+        QVERIFY(!page.messageOverlay()->okButton()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting failed. Please try again."), 20000);
+        QVERIFY2(clock.elapsed() >= 9500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(resetRequests(*m_camera), 11);
+        QTest::qWait(1200);
+        QCOMPARE(resetRequests(*m_camera), 11);
+        QVERIFY(page.messageOverlay()->okButton()->isVisible());
+        QCOMPARE(logged.count(), 1);
+        QVERIFY(logged.first().at(1).toString().contains("Failed to configure device Wi-Fi"));
+        QTest::mouseClick(page.messageOverlay()->okButton(), Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), 6);
+    }
+
+    // The device agrees; its access point shows up in a later scan; the PC
+    // joins it with the model's passphrase, which is the proof.
+    void aResetThatReachesTheDevicesNetworkSucceeds()
+    {
+        const QString dev = m_mock.addDevice("wlan0", "wlan0");
+        QVERIFY(!dev.isEmpty());
+        saveDevice(kSsid, kMac, "10.1.1.1");
+        saveDevice("NMB100-OTHER", "AA:BB:CC:DD:EE:09", "10.1.1.9");
+        DeviceWifiResetWidget page;
+        QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        QSignalSpy finished(&page, &QDialog::finished);
+        page.open();
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", "x"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
+        QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_mock.scanRequests(dev) >= 1, 5000);
+        QCOMPARE(resetRequests(*m_camera), 1);
+        QCOMPARE(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting is in progress, please wait..."));
+        QVERIFY(!m_mock.addAccessPoint(dev, "device", kSsid, "02:11:22:33:44:55", 2412, 90).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(),
+                                  QStringLiteral("Data Sync Setting succeeded. Please restart the device and Tessara App in the phone."),
+                                  20000);
+        QCOMPARE(m_mock.connection(kSsid).value("802-11-wireless-security").value("psk").toString(), QStringLiteral("ORX7395860"));
+        QCOMPARE(savedDeviceKeys(), QStringList{"NMB100-OTHER"});
+        QVERIFY(page.rows().isEmpty());
+        QCOMPARE(logged.count(), 1);
+        QVERIFY(logged.first().at(1).toString().contains("Configured device Wi-Fi"));
+        QTest::mouseClick(page.messageOverlay()->okButton(), Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), 5);
+    }
+
+    void withoutTheDevicesNetworkTheWaitTimesOut()
+    {
+        m_mock.addDevice("wlan0", "wlan0");
+        DeviceWifiResetWidget::setResetTimeoutMs(2500);
+        DeviceWifiResetWidget page;
+        QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        QSignalSpy finished(&page, &QDialog::finished);
+        page.open();
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
+        QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting timeout. Please try again."), 10000);
+        QCOMPARE(logged.count(), 1);
+        QVERIFY(logged.first().at(1).toString().contains("Failed to configure device Wi-Fi"));
+        QTest::mouseClick(page.messageOverlay()->okButton(), Qt::LeftButton);
+        QCOMPARE(finished.first().first().toInt(), 6);
+    }
+
+    void aDeviceWithoutAModelCodeIsUnsupported()
+    {
+        const QString dev = m_mock.addDevice("wlan0", "wlan0");
+        QVERIFY(!m_mock.addAccessPoint(dev, "device", "XYZ-1", "02:11:22:33:44:55").isEmpty());
+        DeviceWifiResetWidget page;
+        page.open();
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", "XYZ-1"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
+        QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(), QStringLiteral("Unsupported device"), 10000);
+        QVERIFY(m_mock.connection("XYZ-1").isEmpty());
+    }
+
+    // Escape while the overlay works still rejects the page.
+    void escapeWhileResettingEndsThePageWith0()
+    {
+        QVERIFY(m_camera->set(QJsonObject{{"apReset", "silent"}}));
+        auto* page = new DeviceWifiResetWidget;
+        QPointer<DeviceWifiResetWidget> guard(page);
+        QSignalSpy finished(page, &QDialog::finished);
+        page->open();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QTRY_VERIFY_WITH_TIMEOUT(page->nextButton()->isEnabled(), 3000);
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        QTest::keyClick(page, Qt::Key_Escape);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), 0);
+        delete page;
+        QTest::qWait(200);
+        QVERIFY(guard.isNull());
+    }
+
+    // ---- the reset page: volume devices
+
+    void aDeviceVolumeIsListedAndGetsTheResetFile()
+    {
+        QTemporaryDir volume, other;
+        writeFile(volume.filePath("FirmwareVersion.txt"), "Firmware version: ORX100V1.2.3.4.20240315");
+        writeFile(other.filePath("FirmwareVersion.txt"), "ORX100V1.2.3");
+        const QString root = volume.path() + "//";
+        const QStringList roots{other.path(), root};
+        DeviceWifiResetWidget::setVolumeSource([roots] { return roots; });
+        DeviceWifiResetWidget page;
+        QSignalSpy finished(&page, &QDialog::finished);
+        page.open();
+        QCOMPARE(page.rows().size(), qsizetype(1));
+        const DeviceWifiItem* row = page.rows().first();
+        QCOMPARE(row->ssid(), QStringLiteral("ORX-100 Orvanta"));
+        QCOMPARE(row->deviceInfo().value("mac").toString(), "local:" + QDir::cleanPath(volume.path()));
+        QCOMPARE(row->deviceInfo().value("ip").toString(), root);
+        QVERIFY(row->deviceInfo().value("isLocal").toBool());
+        QTest::qWait(1700);  // a later volume scan lists it only once
+        QCOMPARE(page.rows().size(), qsizetype(1));
+
+        writeFile(volume.filePath("reset_ap"), "stale");
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+        QCOMPARE(page.messageOverlay()->message(),
+                 QStringLiteral("Tessara is transferring the “Cable Data Sync configuration to the device. Please wait..."));
+        QVERIFY(!page.messageOverlay()->okButton()->isVisible());
+        QCOMPARE(readFile(volume.filePath("reset_ap")), readFile(m_resetFile));
+        QVERIFY(finished.wait(5000));
+        QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(finished.first().first().toInt(), 7);
+    }
+
+    void aFailedCableCopyShowsItsTextAndEndsWith6()
+    {
+        QTemporaryDir volume;
+        writeFile(volume.filePath("FirmwareVersion.txt"), "NMB100V1.0.0.12");
+        // A folder where the file should go: neither removed nor replaced.
+        QVERIFY(QDir(volume.path()).mkpath("reset_ap/inside"));
+        DeviceWifiResetWidget::setVolumeSource([&] { return QStringList{volume.path()}; });
+        DeviceWifiResetWidget page;
+        QSignalSpy finished(&page, &QDialog::finished);
+        page.open();
+        QCOMPARE(rowNames(page), QStringList{"NMB-100 Nimbrel"});
+        QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+        QCOMPARE(page.messageOverlay()->message(),
+                 QStringLiteral("Failed to transfer the “Cable Data Sync configuration to the device. Please try again."));
+        QVERIFY(page.messageOverlay()->okButton()->isVisible());
+        QTest::qWait(3200);
+        QCOMPARE(finished.count(), 0);
+        QTest::mouseClick(page.messageOverlay()->okButton(), Qt::LeftButton);
+        QCOMPARE(finished.first().first().toInt(), 6);
+    }
+
+    // ---- the wizard host
+
+    void theWizardFollowsThePageResults_data()
+    {
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QStringList>("pages");
+        const QString cable = "CableDataSyncWidget", reset = "DeviceWifiResetWidget", local = "DeviceWifiLocalSuccessWidget";
+        QTest::newRow("closed at once") << QList<int>{0} << QStringList{cable};
+        QTest::newRow("previous, failure, then cable") << QList<int>{3, 1, 3, 6, 3, 7, 0}
+                                                       << QStringList{cable, reset, cable, reset, cable, reset, local};
+        QTest::newRow("success confirmed") << QList<int>{3, 5} << QStringList{cable, reset};
+        QTest::newRow("closed reset page") << QList<int>{3, 0} << QStringList{cable, reset};
+        QTest::newRow("unlisted code") << QList<int>{3, 2} << QStringList{cable, reset};
+        QTest::newRow("first page unlisted code") << QList<int>{1} << QStringList{cable};
+        QTest::newRow("success page any result") << QList<int>{3, 7, 4} << QStringList{cable, reset, local};
+    }
+    void theWizardFollowsThePageResults()
+    {
+        QFETCH(QList<int>, codes);
+        QFETCH(QStringList, pages);
+        WifiModuleHost host;
+        QSignalSpy steps(host.coordinator(), &WifiSetupCoordinator::stepChanged);
+        for (int round = 0; round < 2; ++round) {
+            PageScript script(codes);
+            QElapsedTimer clock;
+            clock.start();
+            host.openWizard();
+            QVERIFY(host.isRunning());
+            QCOMPARE(host.coordinator()->step(), WifiSetupStep::DataSyncSetting);
+            QTRY_VERIFY_WITH_TIMEOUT(!host.isRunning(), 10000);
+            QCOMPARE(host.coordinator()->step(), WifiSetupStep::Closed);
+            QCOMPARE(script.pages, pages);
+            QVERIFY2(script.shownAt.first() >= 45 && script.shownAt.first() < 1000,
+                     qPrintable(QString::number(script.shownAt.first())));
+            QTest::qWait(150);
+            QCOMPARE(script.pages, pages);  // nothing after the end
+        }
+        QCOMPARE(steps.first().first().value<WifiSetupStep>(), WifiSetupStep::DataSyncSetting);
+        QCOMPARE(steps.last().first().value<WifiSetupStep>(), WifiSetupStep::Closed);
+    }
+
+    void stepChangesWhileIdleShowNothing()
+    {
+        WifiModuleHost host;
+        PageScript script({});
+        host.coordinator()->start();
+        QTest::qWait(200);
+        QVERIFY(script.pages.isEmpty());
+        QVERIFY(!host.isRunning());
+    }
+
+private:
+    bool announce(const QJsonObject& payload)
+    {
+        const QJsonObject reply = m_camera->command(QJsonObject{{"cmd", "announce"}, {"payload", payload}});
+        return reply.value("ok").toBool();
+    }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    WifiMock m_mock;
+    std::unique_ptr<CameraSimProcess> m_camera;
+    QString m_resetFile;
+};
+
+TESSARA_TEST_MAIN(TestWifiWizard)
+#include "test_wifi_wizard.moc"
