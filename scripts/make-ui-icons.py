@@ -447,6 +447,16 @@ SIZED_ICONS['clinic/icon_compare_tools_checked'] = (25, 25, toolbar_icon('compar
 SIZED_ICONS['clinic/icon_compare_tools_disable'] = (25, 25, toolbar_icon('compare', LIGHT_GREY))
 
 
+# The exam popups: examinations list, audio notes and the device pictures.
+ICONS['icon_exam_delete'] = (24, line_icon('delete', GREY))
+ICONS['icon_audio_desc_delete'] = (20, line_icon('delete', GREY))
+SIZED_ICONS['icon_audio_desc_play'] = (20, 20, toolbar_icon('play', TOOL))
+SIZED_ICONS['icon_audio_desc_pause'] = (20, 20, toolbar_icon('pause', TOOL))
+SIZED_ICONS['icon_audio_desc_mic'] = (24, 24, feature_icon('mic', TOOL_ON))
+for _name, _w, _h in (('device_nimbrel', 161, 143), ('device_orvanta', 131, 127), ('device_corbelle', 161, 143)):
+    SIZED_ICONS[_name] = (_w, _h, feature_icon('camera', TOOL))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources', 'images')
     for name, (size, draw) in ICONS.items():
