@@ -8,6 +8,7 @@
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "audio/MicphoneRecoder.h"
+#include "audio/MicrophoneCaptureService.h"
 #include "exam_views/CommonExamListMediaDownloader.h"
 #include "exam_views/ExamAudioDescription.h"
 #include "exam_views/ExamAudioWidget.h"
@@ -117,6 +118,8 @@ private slots:
     void refusedStartShowsTheError();
     void deleteAsksFirst();
     void recordingDisabledStillPlays();
+    // Last: it leaves the shared microphone on a missing choice.
+    void microphoneNoticeAsksFirst();
 
 private:
     ExamAudioWidget* row(int index) const { return m_panel->rows().at(index); }
@@ -502,6 +505,42 @@ void TestExamAudioDescription::recordingDisabledStillPlays()
     m_panel->setAudioItems({storedNote("b", "2024-05-01 11:00:00", 1000)});
     QVERIFY(!row(0)->deleteButton()->isEnabled());
     QVERIFY(!playing());
+}
+
+void TestExamAudioDescription::microphoneNoticeAsksFirst()
+{
+    MessageBoxScript boxes;
+    MicrophoneCaptureService& service = MicrophoneCaptureService::instance();
+    service.restoreSavedMicrophone(QByteArrayLiteral("pulse:") + QByteArray("missing").toBase64(), QString());
+    m_panel->setPatientId(QStringLiteral("p1"));
+    m_panel->setExamId(QStringLiteral("e1"));
+    QSignalSpy recorded(m_panel, &ExamAudioDescription::audioRecorded);
+    // Voice control keeps the capture running on the default microphone,
+    // and the capture says it fell back.
+    const CaptureSubscriptionPtr voice = service.subscribe(nullptr, CaptureConsumerKind::Voice);
+    QTRY_VERIFY_WITH_TIMEOUT(!service.snapshot().microphoneNotice.isEmpty(), 10000);
+    const CaptureSnapshot state = service.snapshot();
+    QVERIFY(!state.activeDeviceId.isEmpty());
+    const qsizetype before = boxes.boxes().size();
+    QVERIFY(recorded.isEmpty());
+
+    boxes.answer(CommonMessageBox::RejectButton);
+    m_panel->micButton()->click();
+    QCOMPARE(boxes.boxes().size(), before + 1);
+    QCOMPARE(boxes.boxes().last().title, QStringLiteral("Microphone"));
+    const QString shown = boxes.boxes().last().lines.join(QLatin1Char('\n'));
+    QVERIFY2(shown.contains(state.microphoneNotice), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Active microphone: ") + state.activeDeviceName), qPrintable(shown));
+    QVERIFY(!m_panel->recorder());
+    QVERIFY(!m_panel->micButton()->isChecked());
+
+    // Accepted: the recording runs on the default microphone.
+    boxes.answer(CommonMessageBox::AcceptButton);
+    startRecordingAndWait();
+    QCOMPARE(boxes.boxes().size(), before + 2);
+    m_panel->micButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), 1, 10000);
+    service.unsubscribe(voice);
 }
 
 TESSARA_TEST_MAIN(TestExamAudioDescription)
