@@ -529,6 +529,14 @@ def device_restart_animation(w, h, count=4):
 
 
 SIZED_ICONS['icon_device_wlan'] = (240, 252, device_wlan_picture)
+# The exam popups: examinations list, audio notes and the device pictures.
+ICONS['icon_exam_delete'] = (24, line_icon('delete', GREY))
+ICONS['icon_audio_desc_delete'] = (20, line_icon('delete', GREY))
+SIZED_ICONS['icon_audio_desc_play'] = (20, 20, toolbar_icon('play', TOOL))
+SIZED_ICONS['icon_audio_desc_pause'] = (20, 20, toolbar_icon('pause', TOOL))
+SIZED_ICONS['icon_audio_desc_mic'] = (24, 24, feature_icon('mic', TOOL_ON))
+for _name, _w, _h in (('device_nimbrel', 161, 143), ('device_orvanta', 131, 127), ('device_corbelle', 161, 143)):
+    SIZED_ICONS[_name] = (_w, _h, feature_icon('camera', TOOL))
 
 
 def main():
