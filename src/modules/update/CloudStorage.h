@@ -21,7 +21,7 @@ QString firmwareUpdateFolder();
 
 // "/version.json?version=" and the local time as "yyyyMMddhhmmss": two
 // requests within one second carry the same text.
-QString versionFilePath(const QDateTime& localTime = QDateTime::currentDateTime());
+QString versionFilePath(const QDateTime& localTime);
 
 // The file name a download from this address is saved under: the fully
 // decoded last segment of the URL's path. Empty when that is not one safe
