@@ -177,7 +177,7 @@ private slots:
         QTest::newRow("data sync settings") << 12 << "Data Sync Settings" << "";
         QTest::newRow("favorites") << 13 << "Favorites" << "";
         QTest::newRow("instructions") << 14 << "" << "InstructionForUseWidget";
-        QTest::newRow("check for update") << 15 << "Check For Update" << "";
+        QTest::newRow("check for update") << 15 << "" << "ProgramVersionView";
         QTest::newRow("about") << 16 << "" << "AboutWidget";
         QTest::newRow("data sync guide") << 19 << "" << "QuickGuideWidget";
         QTest::newRow("drivers") << 20 << "Install Drivers" << "";

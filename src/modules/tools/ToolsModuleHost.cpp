@@ -13,7 +13,7 @@
 #include "modules/tools/FavoriteLegacyEventBridge.h"
 #include "modules/tools/FavoriteModuleHost.h"
 #include "modules/tools/InstructionForUseWidget.h"
-#include "modules/tools/NimbrelUpgradeWidget.h"
+#include "modules/update/NimbrelUpgradeWidget.h"
 #include "modules/update/ProgramVersionDialog.h"
 #include "modules/tools/QuickGuideWidget.h"
 #include "modules/tools/ReportLegacyEventBridge.h"
