@@ -246,7 +246,8 @@ private slots:
         QCOMPARE(update->styleSheet(), grey);
         auto restore = qScopeGuard([]() { GlobalConfig::instance().setVersionInfo(VersionInfo()); });
         for (const auto& [named, shown] : {std::pair{"2.1.0.22", grey}, std::pair{"2.1.1.0", green},
-                                           std::pair{"2.0.9.1", grey}, std::pair{"", grey}}) {
+                                           std::pair{"2.0.9.1", green}, std::pair{" 2.1.0.22", green},
+                                           std::pair{"", grey}}) {
             VersionInfo checked;
             checked.version = QString::fromLatin1(named);
             GlobalConfig::instance().setVersionInfo(checked);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -157,6 +158,15 @@ QJsonObject CloudServerProcess::control(const QJsonObject& switches)
         m_error = reply->errorString();
     reply->deleteLater();
     return state;
+}
+
+bool CloudServerProcess::putStorageFile(const QString& relativePath, const QByteArray& content)
+{
+    const QString path = folder() + QStringLiteral("/storage/") + relativePath;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
 }  // namespace tessara::test

@@ -43,6 +43,9 @@ public:
     QString origin() const;        // "https://127.0.0.1:<first port>"
     QString secondOrigin() const;  // "https://127.0.0.1:<second port>"
     QString folder() const;        // the catalog folder: "catalog.json", "files/"
+    // Writes a file of the update storage ("tessara/prod/windows/version.json",
+    // ...), served at that path; false when it cannot be written.
+    bool putStorageFile(const QString& relativePath, const QByteArray& content);
     QByteArray secret() const { return m_secret; }
     QString errorString() const { return m_error; }
 

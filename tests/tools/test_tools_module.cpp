@@ -15,25 +15,28 @@
 #include "modules/favorite/FavoriteModuleHost.h"
 #include "modules/report/ReportModuleHost.h"
 #include "devices/RndisDeviceService.h"
-#include "modules/tools/VersionModuleHost.h"
+#include "modules/update/VersionModuleHost.h"
 #include "modules/report/ReportLegacyEventBridge.h"
 #include "devices/RndisLegacyEventBridge.h"
 #include "modules/template/TemplateLegacyEventBridge.h"
 #include "modules/tools/ToolsModuleHost.h"
 #include "modules/wifi/WifiModuleHost.h"
-#include "modules/tools/VersionCheckService.h"
-#include "modules/tools/VersionLegacyEventBridge.h"
+#include "modules/update/VersionCheckService.h"
+#include "modules/update/VersionLegacyEventBridge.h"
 #include "platform/ElevatedProgramStarter.h"
 #include "database/CacheFixture.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace tessara::test;
 
@@ -175,7 +178,7 @@ private slots:
         QTest::newRow("firmware") << 11 << "" << "NimbrelUpgradeWidget";
         QTest::newRow("favorites") << 13 << "" << "FavoriteWidget";
         QTest::newRow("instructions") << 14 << "" << "InstructionForUseWidget";
-        QTest::newRow("check for update") << 15 << "Check For Update" << "";
+        QTest::newRow("check for update") << 15 << "" << "ProgramVersionView";
         QTest::newRow("about") << 16 << "" << "AboutWidget";
         QTest::newRow("data sync guide") << 19 << "" << "QuickGuideWidget";
         QTest::newRow("drivers") << 20 << "Install Drivers" << "";
@@ -253,30 +256,36 @@ private slots:
         QCOMPARE(boxes.unexpected(), 0);
     }
 
-    void checkForUpdateClaimsOnlyWhatACheckSaid_data()
+    void checkForUpdateOpensTheWindowOfTheKnownVersion_data()
     {
         QTest::addColumn<QString>("newest");  // the version a check named; empty: no check has answered
-        QTest::addColumn<QString>("text");
-        QTest::newRow("no check yet") << "" << "You are using Tessara 2.1.0.22. No update information is available.";
-        QTest::newRow("same version") << "2.1.0.22" << "Tessara 2.1.0.22 is up to date.";
-        QTest::newRow("older version") << "2.0.9.1" << "Tessara 2.1.0.22 is up to date.";
-        QTest::newRow("newer version") << "2.1.1.0" << "Tessara 2.1.1.0 is available. You are using version 2.1.0.22.";
+        QTest::addColumn<bool>("offer");
+        QTest::newRow("no check yet") << "" << false;
+        QTest::newRow("same version") << "2.1.0.22" << false;
+        QTest::newRow("older version") << "2.0.9.1" << true;
+        QTest::newRow("newer version") << "2.1.1.0" << true;
     }
-    void checkForUpdateClaimsOnlyWhatACheckSaid()
+    void checkForUpdateOpensTheWindowOfTheKnownVersion()
     {
         QFETCH(QString, newest);
-        QFETCH(QString, text);
+        QFETCH(bool, offer);
         VersionInfo info;
         info.version = newest;
         GlobalConfig::instance().setVersionInfo(info);
         auto restore = qScopeGuard([]() { GlobalConfig::instance().setVersionInfo(VersionInfo()); });
         ToolsModuleHost host;
-        MessageBoxScript boxes;
-        boxes.answer(CommonMessageBox::AcceptButton);
+        QStringList opened;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, [&opened] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened << QString::fromLatin1(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        });
+        closer.start();
         host.openTool(ToolTipsActionType::CheckForUpdate);
-        QCOMPARE(boxes.boxes().size(), qsizetype(1));
-        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Check For Update"));
-        QCOMPARE(boxes.boxes().first().lines.join(' '), text);
+        QCOMPARE(opened, QStringList{offer ? QStringLiteral("ProgramUpdateView") : QStringLiteral("ProgramVersionView")});
     }
 
     void networkSettingsOpenThroughTheNetworkModule()

@@ -441,7 +441,7 @@ private slots:
         QTest::newRow("data sync settings") << int(ToolTipsActionType::DataSyncSettings) << false;
         QTest::newRow("favorites") << int(ToolTipsActionType::Favorites) << false;
         QTest::newRow("instruction for use") << int(ToolTipsActionType::InstructionForUse) << true;
-        QTest::newRow("check for update") << int(ToolTipsActionType::CheckForUpdate) << false;
+        QTest::newRow("check for update") << int(ToolTipsActionType::CheckForUpdate) << true;
         QTest::newRow("about") << int(ToolTipsActionType::About) << true;
         QTest::newRow("data sync guide") << int(ToolTipsActionType::DataSyncGuide) << true;
         QTest::newRow("install drivers") << int(ToolTipsActionType::InstallDrivers) << false;

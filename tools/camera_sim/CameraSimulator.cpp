@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QUrl>
@@ -89,8 +90,9 @@ ReplyPlan planFromJson(const QJsonObject& reply)
     return plan;
 }
 
-// The file part of a multipart body: its file name and content.
-bool multipartFile(const QByteArray& body, const QByteArray& boundary, QByteArray* fileName, QByteArray* content)
+// The first part of a multipart body: its form name, file name and content.
+bool multipartFile(const QByteArray& body, const QByteArray& boundary, QByteArray* partName, QByteArray* fileName,
+                   QByteArray* content)
 {
     const QByteArray open = "--" + boundary + "\r\n";
     if (boundary.isEmpty() || !body.startsWith(open))
@@ -99,6 +101,11 @@ bool multipartFile(const QByteArray& body, const QByteArray& boundary, QByteArra
     if (headEnd < 0)
         return false;
     const QByteArray partHead = body.mid(open.size(), headEnd - open.size());
+    const qsizetype formNameAt = partHead.indexOf("; name=\"");
+    if (formNameAt >= 0) {
+        const qsizetype formNameEnd = partHead.indexOf('"', formNameAt + 8);
+        *partName = partHead.mid(formNameAt + 8, formNameEnd - formNameAt - 8);
+    }
     const qsizetype nameAt = partHead.indexOf("filename=\"");
     if (nameAt >= 0) {
         const qsizetype nameEnd = partHead.indexOf('"', nameAt + 10);
@@ -310,15 +317,24 @@ void CameraSimulator::serveFirmware(HttpExchange* exchange, const QByteArray& qu
     const QByteArray contentType = exchange->header("Content-Type");
     const qsizetype boundaryAt = contentType.indexOf("boundary=");
     const QByteArray boundary = boundaryAt >= 0 ? contentType.mid(boundaryAt + 9).trimmed() : QByteArray();
+    QByteArray partName;
     QByteArray fileName;
     QByteArray content;
-    const bool parsed = multipartFile(exchange->body(), boundary, &fileName, &content);
+    const bool parsed = multipartFile(exchange->body(), boundary, &partName, &fileName, &content);
+    // A package version is the four version numbers and the build date.
+    static const QRegularExpression versionPattern(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+\\.\\d{8}$"));
 
     QString problem;
     if (model.isEmpty() || softVersion.isEmpty() || !lengthOk)
         problem = QStringLiteral("missing -model, -softversion or -pktlen");
+    else if (model != "NMB")
+        problem = QStringLiteral("-model %1 is not this camera's").arg(QString::fromUtf8(model));
+    else if (!versionPattern.match(QString::fromUtf8(softVersion)).hasMatch())
+        problem = QStringLiteral("-softversion %1 is not a package version").arg(QString::fromUtf8(softVersion));
     else if (!parsed)
         problem = QStringLiteral("no file part in the multipart body");
+    else if (partName != "file")
+        problem = QStringLiteral("the package part is named \"%1\", not \"file\"").arg(QString::fromUtf8(partName));
     else if (content.size() != packetLength)
         problem = QStringLiteral("file size %1 differs from -pktlen %2").arg(content.size()).arg(packetLength);
     else if (content.isEmpty())

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHttpServerRequest>
+#include <QStringList>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -38,7 +39,9 @@ QJsonObject CloudServer::state() const
                        {QStringLiteral("bodyCode"), m_bodyCode},
                        {QStringLiteral("redirectTo"), m_redirectTo},
                        {QStringLiteral("materialRequests"), m_materialRequests},
-                       {QStringLiteral("fileRequests"), m_fileRequests}};
+                       {QStringLiteral("fileRequests"), m_fileRequests},
+                       {QStringLiteral("storageRequests"), m_storageRequests},
+                       {QStringLiteral("lastStorageTarget"), m_lastStorageTarget}};
 }
 
 CloudServer::Reply CloudServer::materials(const QHttpServerRequest& request)
@@ -96,9 +99,28 @@ CloudServer::Reply CloudServer::control(const QHttpServerRequest& request)
         if (set.value(QStringLiteral("resetCounters")).toBool()) {
             m_materialRequests = 0;
             m_fileRequests = 0;
+            m_storageRequests = 0;
+            m_lastStorageTarget.clear();
         }
     }
     return {200, "application/json", jsonBody(state()), {}};
+}
+
+CloudServer::Reply CloudServer::storage(const QHttpServerRequest& request)
+{
+    ++m_storageRequests;
+    m_lastStorageTarget = QString::fromUtf8(request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+    const QStringList segments = request.url().path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& segment : segments) {
+        if (!cloudcatalog::isPlainFileName(segment))
+            return {404, "text/plain", "no such file", {}};
+    }
+    QFile file(m_folder + QStringLiteral("/storage/") + segments.join(QLatin1Char('/')));
+    if (segments.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {404, "text/plain", "no such file", {}};
+    const QByteArray type = file.fileName().endsWith(QLatin1String(".json")) ? "application/json"
+                                                                            : "application/octet-stream";
+    return {200, type, file.readAll(), {}};
 }
 
 bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -110,6 +132,8 @@ bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         reply = materials(request);
     else if (get && path.startsWith(QLatin1String("/files/")))
         reply = file(request, socket->localPort());
+    else if (get && (path.startsWith(QLatin1String("/tessara/")) || path.startsWith(QLatin1String("/nimbrel/"))))
+        reply = storage(request);
     else if (path == QLatin1String("/control"))
         reply = control(request);
     else

@@ -34,6 +34,9 @@ private:
     Reply materials(const QHttpServerRequest& request);
     Reply file(const QHttpServerRequest& request, quint16 localPort);
     Reply control(const QHttpServerRequest& request);
+    // The update storage: version files, installers with their signatures
+    // and firmware files under the folder "storage".
+    Reply storage(const QHttpServerRequest& request);
     QJsonObject state() const;
 
     QString m_folder;
@@ -48,6 +51,8 @@ private:
     QString m_redirectTo;           // file requests on the first port redirect to this origin
 
     // Counters.
+    int m_storageRequests = 0;
+    QString m_lastStorageTarget;  // path and query of the last storage request
     int m_materialRequests = 0;
     int m_fileRequests = 0;
 };

@@ -8,7 +8,7 @@
 #include "app/ports/PatientHostPort.h"
 #include "app/ports/ToolsHostPort.h"
 #include "modules/main/ServerConnectionPopup.h"
-#include "modules/tools/ProgramVersionDialog.h"
+#include "modules/update/ProgramVersionDialog.h"
 #include "modules/tools/TutorialVideoCard.h"
 #include "modules/tools/TutorialVideoCatalog.h"
 #include "modules/tools/TutorialVideoPlayerDialog.h"
@@ -258,9 +258,9 @@ void MainContentWidget::updateVersionInfo(const VersionInfo& info)
 {
     const QString own = GlobalConfig::clientVersion();
     m_labelVersion->setText(tr("Version: %1").arg(own));
-    // Green only once an update check has named a newer version: without a
-    // check nothing is known about updates.
-    m_btnVersion->setStyleSheet(isNewerThanClientVersion(info.version)
+    // Green once an update check has named another version than this one:
+    // without a check nothing is known about updates.
+    m_btnVersion->setStyleSheet(isUpdateOnOffer(info.version)
                                     ? QStringLiteral(
                                           "QPushButton{border-image : url(:/images/icon_leading_update_checked.png);}")
                                     : QStringLiteral("QPushButton{border-image : url(:/images/icon_leading_update.png);}"));

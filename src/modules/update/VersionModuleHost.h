@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// The program update module: the update views of the version check.
+// The program update feature: its presence tells the tools module that the
+// update windows are there.
 class VersionModuleHost : public QObject
 {
     Q_OBJECT

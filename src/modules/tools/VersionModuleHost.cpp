@@ -1,8 +1,0 @@
-#include "modules/tools/VersionModuleHost.h"
-
-VersionModuleHost::VersionModuleHost(QObject* parent)
-    : QObject(parent)
-{
-}
-
-VersionModuleHost::~VersionModuleHost() = default;

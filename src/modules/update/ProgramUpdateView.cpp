@@ -1,0 +1,181 @@
+#include "modules/update/ProgramUpdateView.h"
+
+#include "app/AppSettings.h"
+#include "app/CommonMessageBox.h"
+#include "app/EventManager.h"
+#include "app/GlobalConfig.h"
+#include "app/LanguageManager.h"
+#include "app/SessionTypes.h"
+#include "modules/update/CloudStorage.h"
+#include "modules/update/UpdateWindowFrame.h"
+#include "network/RestApi.h"
+#include "network/RestRequest.h"
+#include "platform/InstallerSignature.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// Downloads "<base><name>" to the destination; the signature comes next.
+RestRequest* download(QObject* owner, const QString& base, const QString& name, const QString& destination)
+{
+    RestRequest* request = RestApi::downloadFromUrl(base, QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                                                    destination);
+    request->setParent(owner);
+    return request;
+}
+
+}  // namespace
+
+ProgramUpdateView::ProgramUpdateView(QWidget* parent) : CommonWidget<QDialog>(parent)
+{
+    setRoundedFrame(1, 10, 15, true);
+    enableShadow(QColor(0, 0, 0, 50));
+    setFixedSize(800, 400);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* rootView = new QWidget(this);
+    rootView->setObjectName(QStringLiteral("rootView"));
+    rootView->setAttribute(Qt::WA_StyledBackground, true);
+    rootView->setStyleSheet(QStringLiteral("#rootView { background: white; border-radius: 10px;"
+                                           " border: 1px solid #cccccc; }"));
+    layout->addWidget(rootView);
+    auto* rootLayout = new QVBoxLayout(rootView);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    QPushButton* close = nullptr;
+    rootLayout->addWidget(updatewindow::buildTitleBar(rootView, tr("Tessara Update"), &close));
+    auto* body = new QWidget(rootView);
+    rootLayout->addWidget(body, 1);
+
+    const VersionInfo info = GlobalConfig::instance().versionInfo();
+    auto* logo = new QLabel(body);
+    logo->setObjectName(QStringLiteral("label_6"));
+    logo->setGeometry(40, 9, 60, 60);
+    logo->setScaledContents(true);
+    logo->setPixmap(QPixmap(QStringLiteral(":/images/about_logo.png")));
+    auto* offer = new QLabel(tr("New version %1 is available. You have %2 %3.")
+                                 .arg(info.version, GlobalConfig::clientVersion(), GlobalConfig::clientBuildDate()),
+                             body);
+    offer->setObjectName(QStringLiteral("labelVer"));
+    offer->setGeometry(124, 19, 631, 31);
+    const bool chinese = LanguageManager::instance()->currentLanguage() == QLatin1String("zh_CN");
+    auto* notes = new QLabel((chinese ? info.zhCNchanges : info.enUSchanges).join(QLatin1Char('\n')), body);
+    notes->setObjectName(QStringLiteral("labelVersionInfo"));
+    notes->setGeometry(120, 70, 650, 175);
+    notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notes->setStyleSheet(QStringLiteral("font-size: 12px; color: black; border: 1px solid black; border-radius: 3px;"));
+    m_progressBar = new QProgressBar(body);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setGeometry(120, 270, 331, 16);
+    m_progressBar->setRange(0, 1000);
+    m_progressBar->setValue(0);
+    m_progressBar->setFormat(QStringLiteral("download %p%"));
+    m_progressBar->setAlignment(Qt::AlignCenter);
+    m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { background: #E0E0E0; border-radius: 8px; }"
+                                                " QProgressBar::chunk { background: #3185C7; border-radius: 8px; }"));
+    m_progressBar->hide();
+    auto* install = new QPushButton(tr("Install"), body);
+    install->setObjectName(QStringLiteral("btnInstall"));
+    install->setGeometry(500, 280, 263, 50);
+    install->setStyleSheet(QStringLiteral("background: #3185C7; color: white; font-size: 18px; border-radius: 25px;"));
+
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(install, &QPushButton::clicked, this, &ProgramUpdateView::startUpdate);
+}
+
+ProgramUpdateView::~ProgramUpdateView() = default;
+
+void ProgramUpdateView::startUpdate()
+{
+    const QString address = GlobalConfig::instance().versionInfo().path;
+    const QString name = safeDownloadFileName(address);
+    if (name.isEmpty()) {
+        // A name that is no single file name could point outside the
+        // temporary folder.
+        onDownloadFailed(-1, QStringLiteral("unsafe installer name"));
+        return;
+    }
+    const QString base = address.left(address.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString folder = AppSettings::instance().ensureDirectory(AppSettings::instance().tempPath());
+    const QString destination = folder + QLatin1Char('/') + name;
+    QFile::remove(destination + QStringLiteral(".sig"));
+
+    RestRequest* request = download(this, base, name, destination);
+    connect(request, &RestRequest::downloadProgress, this, &ProgramUpdateView::onDownloadProgress);
+    connect(request, &RestRequest::downloadFailed, this, &ProgramUpdateView::onDownloadFailed);
+    connect(request, &RestRequest::downloadFinished, this,
+            [this, base, name, destination](const QString& filePath, const RestRequest::TextPairs&) {
+                // The signature travels beside the installer; without it the
+                // installer is refused at the start, not here.
+                RestRequest* signature = download(this, base, name + QStringLiteral(".sig"), destination + ".sig");
+                connect(signature, &RestRequest::downloadFinished, this,
+                        [this, filePath](const QString&, const RestRequest::TextPairs&) { onDownloadFinished(filePath); });
+                connect(signature, &RestRequest::downloadFailed, this,
+                        [this, filePath](int, const QString&) { onDownloadFinished(filePath); });
+            });
+}
+
+void ProgramUpdateView::onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    m_progressBar->show();
+    if (bytesTotal <= 0) {
+        m_progressBar->setRange(0, 0);
+        return;
+    }
+    m_progressBar->setRange(0, 1000);
+    const qint64 received = qMax<qint64>(0, qMin(bytesReceived, bytesTotal));
+    m_progressBar->setValue(int(double(received) / double(bytesTotal) * 1000.0));
+}
+
+void ProgramUpdateView::onDownloadFinished(const QString& filePath)
+{
+    done(QDialog::Accepted);
+    QTimer::singleShot(100, QCoreApplication::instance(), [filePath] { confirmAndStartInstaller(filePath); });
+}
+
+void ProgramUpdateView::onDownloadFailed(int code, const QString& message)
+{
+    qDebug() << "ProgramUpdateView::onDownloadFailed" << code << message;
+    done(QDialog::Rejected);
+    QTimer::singleShot(100, QCoreApplication::instance(), [] { warnDownloadFailed(); });
+}
+
+void ProgramUpdateView::warnDownloadFailed()
+{
+    CommonMessageBox::warning(nullptr, tr("Download failed"), tr("Program Download failed, please try again later."),
+                              QString(), CommonMessageBox::AcceptButton);
+}
+
+void ProgramUpdateView::confirmAndStartInstaller(const QString& filePath)
+{
+    const int answer = CommonMessageBox::question(nullptr, tr("Update"),
+                                                  tr("Tessara will be updated, do you want to continue?"), QString(),
+                                                  QString(), CommonMessageBox::AcceptButton | CommonMessageBox::RejectButton);
+    if (answer != CommonMessageBox::AcceptButton)
+        return;
+    const InstallerSignature::Result check = InstallerSignature::verifyFile(filePath);
+    if (check != InstallerSignature::Result::Valid) {
+        qWarning() << "Installer refused, signature check:" << int(check);
+        warnDownloadFailed();
+        return;
+    }
+    QFile::setPermissions(filePath, QFile::permissions(filePath) | QFileDevice::ExeOwner);
+    if (!QProcess::startDetached(filePath, {})) {
+        // The client keeps running when the installer does not start.
+        qWarning() << "Installer did not start:" << filePath;
+        warnDownloadFailed();
+        return;
+    }
+    EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(true));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/CommonWidget.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+// Shows the newest version with its change notes, downloads its installer
+// and the installer's signature into the per-user temporary folder, then,
+// outside the closed window, asks whether to update. Only an installer that
+// carries the publisher's signature is started; the client then quits.
+class ProgramUpdateView : public CommonWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    explicit ProgramUpdateView(QWidget* parent = nullptr);
+    ~ProgramUpdateView() override;
+
+    // The installer confirmation and start for a downloaded file (run 100 ms
+    // after the window closed).
+    static void confirmAndStartInstaller(const QString& filePath);
+    static void warnDownloadFailed();
+
+public slots:
+    void startUpdate();
+    void onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void onDownloadFinished(const QString& filePath);
+    void onDownloadFailed(int code, const QString& message);
+
+private:
+    QProgressBar* m_progressBar = nullptr;
+};

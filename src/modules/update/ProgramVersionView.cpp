@@ -1,0 +1,57 @@
+#include "modules/update/ProgramVersionView.h"
+
+#include "app/GlobalConfig.h"
+#include "modules/update/UpdateWindowFrame.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ProgramVersionView::ProgramVersionView(QWidget* parent) : CommonWidget<QDialog>(parent)
+{
+    setRoundedFrame(1, 10, 15, true);
+    enableShadow(QColor(0, 0, 0, 50));
+    setFixedSize(790, 300);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* rootView = new QWidget(this);
+    rootView->setObjectName(QStringLiteral("rootView"));
+    rootView->setAttribute(Qt::WA_StyledBackground, true);
+    rootView->setStyleSheet(QStringLiteral("#rootView { background: white; border-radius: 10px;"
+                                           " border: 1px solid #cccccc; }"));
+    layout->addWidget(rootView);
+    auto* rootLayout = new QVBoxLayout(rootView);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    QPushButton* close = nullptr;
+    rootLayout->addWidget(updatewindow::buildTitleBar(rootView, tr("Tessara update"), &close));
+    auto* body = new QWidget(rootView);
+    rootLayout->addWidget(body, 1);
+
+    auto* logo = new QLabel(body);
+    logo->setObjectName(QStringLiteral("label_6"));
+    logo->setGeometry(40, 38, 60, 60);
+    logo->setScaledContents(true);
+    logo->setPixmap(QPixmap(QStringLiteral(":/images/about_logo.png")));
+    auto* headline = new QLabel(tr("You're up to date"), body);
+    headline->setObjectName(QStringLiteral("labelVer"));
+    headline->setGeometry(144, 30, 421, 31);
+    headline->setStyleSheet(QStringLiteral("font-size: 18px; color: black;"));
+    auto* version = new QLabel(tr("Version %1 %2 is currently the latest version available")
+                                   .arg(GlobalConfig::clientVersion(), GlobalConfig::clientBuildDate()),
+                               body);
+    version->setObjectName(QStringLiteral("labelVersion"));
+    version->setGeometry(144, 74, 551, 71);
+    version->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    version->setWordWrap(true);
+    version->setStyleSheet(QStringLiteral("font-size: 16px; color: black;"));
+    auto* ok = new QPushButton(tr("OK"), body);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setGeometry(470, 170, 263, 50);
+    ok->setStyleSheet(QStringLiteral("background: #3185C7; color: white; font-size: 18px; border-radius: 25px;"));
+
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ProgramVersionView::~ProgramVersionView() = default;

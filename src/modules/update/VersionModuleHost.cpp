@@ -1,0 +1,5 @@
+#include "modules/update/VersionModuleHost.h"
+
+VersionModuleHost::VersionModuleHost(QObject* parent) : QObject(parent) {}
+
+VersionModuleHost::~VersionModuleHost() = default;

@@ -1,0 +1,440 @@
+// The program version check, its event bridge and the update windows, on
+// the cloud stand-in's update storage (HTTPS on loopback), with installers
+// signed by the build's publisher key.
+#include "modules/update/ProgramUpdateNoticeWidget.h"
+#include "modules/update/ProgramUpdateView.h"
+#include "modules/update/ProgramVersionDialog.h"
+#include "modules/update/ProgramVersionView.h"
+#include "modules/update/VersionCheckService.h"
+#include "modules/update/VersionLegacyEventBridge.h"
+#include "modules/update/VersionModuleHost.h"
+
+#include "app/AppSettings.h"
+#include "app/CommonMessageBox.h"
+#include "app/EventManager.h"
+#include "app/GlobalConfig.h"
+#include "app/LanguageManager.h"
+#include "app/SessionTypes.h"
+#include "platform/InstallerSignature.h"
+#include "support/CloudServerProcess.h"
+#include "support/EventRecorder.h"
+#include "support/ManualClock.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+#include "support/TestProfile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <functional>
+#include <memory>
+
+using tessara::test::CloudServerProcess;
+using tessara::test::MessageBoxScript;
+
+namespace {
+
+const QString kVersionFile = QStringLiteral("tessara/prod/windows/version.json");
+
+void setProgramValue(const QString& key, const QString& value)
+{
+    QSettings settings(AppSettings::instance().programSettingsFilePath(), QSettings::IniFormat);
+    if (value.isEmpty())
+        settings.remove(key);
+    else
+        settings.setValue(key, value);
+}
+
+QByteArray versionFile(const QString& version, const QString& path = QString())
+{
+    return QJsonDocument(QJsonObject{{"version", version},
+                                     {"buildTime", "20261101"},
+                                     {"isSync", true},
+                                     {"path", path},
+                                     {"zhCNchanges", QJsonArray{"修复问题", "新功能"}},
+                                     {"enUSchanges", QJsonArray{"Fixes", "New feature"}}})
+        .toJson();
+}
+
+// Signs with the build's private publisher key.
+QByteArray sign(const QByteArray& content)
+{
+    QFile keyFile(tessara::test::binDir() + QStringLiteral("/publisher_key/private.pem"));
+    if (!keyFile.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pem = keyFile.readAll();
+    BIO* bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    QByteArray signature(64, '\0');
+    size_t length = size_t(signature.size());
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    const bool ok = key && EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key) == 1 &&
+                    EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
+                                   reinterpret_cast<const unsigned char*>(content.constData()), size_t(content.size())) == 1;
+    EVP_MD_CTX_free(context);
+    EVP_PKEY_free(key);
+    return ok ? signature.left(qsizetype(length)) : QByteArray();
+}
+
+// Runs `action` on the next modal window of type W, then closes it with
+// `result` unless the action did; a negative result leaves it open.
+template <typename W>
+struct ModalCatcher
+{
+    int seen = 0;
+    QTimer timer;
+    std::function<void(W*)> action;
+    int result = 0;
+    ModalCatcher()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
+            if (!window || window->property("caught").toBool())
+                return;
+            window->setProperty("caught", true);
+            ++seen;
+            if (action)
+                action(window);
+            if (result >= 0 && window->isVisible())
+                window->done(result);
+        });
+        timer.start();
+    }
+};
+
+}  // namespace
+
+class TestVersionCheck : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void sameVersionShowsNoNotice();
+    void otherVersionsShowTheNoticeOnce_data();
+    void otherVersionsShowTheNoticeOnce();
+    void debugModeAsksTheDevFolder();
+    void checksInOneSecondSendTheSameQuery();
+    void failureKeepsTheVersion();
+    void eventsDriveTheCheckAndTheWindow();
+    void updateWindowShowsTheNotesOfTheLanguage_data();
+    void updateWindowShowsTheNotesOfTheLanguage();
+    void progressBar();
+    void installer_data();
+    void installer();
+    void unsafeInstallerNameFailsTheDownload();
+
+private:
+    bool waitForRequests(int count);
+
+    CloudServerProcess m_cloud;
+};
+
+void TestVersionCheck::initTestCase()
+{
+    QVERIFY(CloudServerProcess::trustCertificate());
+    QVERIFY2(m_cloud.start(), qPrintable(m_cloud.errorString()));
+}
+
+void TestVersionCheck::init()
+{
+    setProgramValue(QStringLiteral("cloud/storageBaseUrl"), m_cloud.origin());
+    setProgramValue(QStringLiteral("debug/mode"), QString());
+    GlobalConfig::instance().setVersionInfo(VersionInfo());
+    m_cloud.control(QJsonObject{{"resetCounters", true}});
+}
+
+void TestVersionCheck::cleanupTestCase()
+{
+    m_cloud.stop();
+}
+
+bool TestVersionCheck::waitForRequests(int count)
+{
+    return QTest::qWaitFor([&] { return m_cloud.control().value("storageRequests").toInt() >= count; }, 15000);
+}
+
+void TestVersionCheck::sameVersionShowsNoNotice()
+{
+    QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(QStringLiteral("2.1.0.22"))));
+    ModalCatcher<ProgramUpdateNoticeWidget> notices;
+    VersionCheckService service;
+    service.fetchRemoteVersion();
+    QVERIFY(QTest::qWaitFor([] { return !GlobalConfig::instance().versionInfo().version.isEmpty(); }, 15000));
+    const VersionInfo info = GlobalConfig::instance().versionInfo();
+    QCOMPARE(info.version, QStringLiteral("2.1.0.22"));
+    QCOMPARE(info.buildTime, QStringLiteral("20261101"));
+    QVERIFY(info.isSync);
+    QCOMPARE(info.enUSchanges, (QStringList{"Fixes", "New feature"}));
+    QTest::qWait(100);
+    QCOMPARE(notices.seen, 0);
+    QVERIFY(service.noticeShown());
+
+    // "Check For Update" opens the up-to-date window.
+    ModalCatcher<ProgramVersionView> upToDate;
+    QString text;
+    upToDate.action = [&text](ProgramVersionView* view) {
+        text = view->findChild<QLabel*>(QStringLiteral("labelVersion"))->text();
+    };
+    showProgramVersionDialog();
+    QCOMPARE(upToDate.seen, 1);
+    QCOMPARE(text, QStringLiteral("Version 2.1.0.22 20261005 is currently the latest version available"));
+}
+
+void TestVersionCheck::otherVersionsShowTheNoticeOnce_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("lower") << "2.1.0.21";
+    QTest::newRow("leading blank") << " 2.1.0.22";
+    QTest::newRow("higher") << "2.1.1.0";
+}
+
+void TestVersionCheck::otherVersionsShowTheNoticeOnce()
+{
+    QFETCH(QString, version);
+    QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(version)));
+    ModalCatcher<ProgramUpdateNoticeWidget> notices;
+    QString shown;
+    notices.action = [&shown](ProgramUpdateNoticeWidget* notice) {
+        shown = notice->findChild<QLabel*>(QStringLiteral("label"))->text();
+    };
+    VersionCheckService service;
+    VersionModuleHost host;
+    service.setModuleHost(&host);
+    service.fetchRemoteVersion();
+    QVERIFY(QTest::qWaitFor([&] { return notices.seen == 1; }, 15000));
+    QCOMPARE(shown, QStringLiteral("A new version (%1) is available. ").arg(version));
+
+    // A second answer replaces the record but shows no second notice.
+    QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(QStringLiteral("2.2.0.0"))));
+    QSignalSpy changed(&GlobalConfig::instance(), &GlobalConfig::versionInfoChanged);
+    service.fetchRemoteVersion();
+    QVERIFY(QTest::qWaitFor([&] { return changed.count() == 1; }, 15000));
+    QCOMPARE(GlobalConfig::instance().versionInfo().version, QStringLiteral("2.2.0.0"));
+    QTest::qWait(100);
+    QCOMPARE(notices.seen, 1);
+
+    // The tools menu entry now opens the update window.
+    ModalCatcher<ProgramUpdateView> updates;
+    showProgramVersionDialog();
+    QCOMPARE(updates.seen, 1);
+}
+
+void TestVersionCheck::debugModeAsksTheDevFolder()
+{
+    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/dev/windows/version.json"),
+                                   versionFile(QStringLiteral("2.1.0.22"))));
+    setProgramValue(QStringLiteral("debug/mode"), QStringLiteral("debug"));
+    VersionCheckService service;
+    service.fetchRemoteVersion();
+    QVERIFY(waitForRequests(1));
+    QVERIFY(m_cloud.control().value("lastStorageTarget").toString().startsWith(
+        QLatin1String("/tessara/dev/windows/version.json?version=")));
+    QVERIFY(QTest::qWaitFor([] { return GlobalConfig::instance().versionInfo().version == "2.1.0.22"; }, 15000));
+}
+
+void TestVersionCheck::checksInOneSecondSendTheSameQuery()
+{
+    QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(QStringLiteral("2.1.0.22"))));
+    tessara::test::ManualClock clock(QDateTime(QDate(2026, 12, 27), QTime(14, 5, 9, 100)));
+    VersionCheckService service;
+    service.fetchRemoteVersion();
+    QVERIFY(waitForRequests(1));
+    const QString first = m_cloud.control().value("lastStorageTarget").toString();
+    QCOMPARE(first, QStringLiteral("/tessara/prod/windows/version.json?version=20261227140509"));
+    clock.advanceMs(850);
+    service.fetchRemoteVersion();
+    QVERIFY(waitForRequests(2));
+    QCOMPARE(m_cloud.control().value("lastStorageTarget").toString(), first);
+}
+
+void TestVersionCheck::failureKeepsTheVersion()
+{
+    VersionInfo known;
+    known.version = QStringLiteral("2.1.0.30");
+    GlobalConfig::instance().setVersionInfo(known);
+    QVERIFY(QFile::remove(m_cloud.folder() + QStringLiteral("/storage/") + kVersionFile) ||
+            !QFile::exists(m_cloud.folder() + QStringLiteral("/storage/") + kVersionFile));
+    ModalCatcher<ProgramUpdateNoticeWidget> notices;
+    VersionCheckService service;
+    service.fetchRemoteVersion();
+    QVERIFY(waitForRequests(1));
+    QTest::qWait(200);
+    QCOMPARE(GlobalConfig::instance().versionInfo().version, QStringLiteral("2.1.0.30"));
+    QCOMPARE(notices.seen, 0);
+    QVERIFY(!service.noticeShown());
+}
+
+void TestVersionCheck::eventsDriveTheCheckAndTheWindow()
+{
+    QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(QStringLiteral("2.1.0.22"))));
+    VersionCheckService service;
+    VersionModuleHost host;
+    {
+        // Without a host the update event opens nothing.
+        VersionLegacyEventBridge bridge(&service, nullptr);
+        ModalCatcher<ProgramVersionView> views;
+        EventManager::instance().postEvent(QStringLiteral("EVENT_CHECK_FOR_UPDATE"));
+        QTest::qWait(100);
+        QCOMPARE(views.seen, 0);
+    }
+    VersionLegacyEventBridge bridge(&service, &host);
+    EventManager::instance().postEvent(QStringLiteral("EVENT_SHOW_MAIN"));
+    QVERIFY(QTest::qWaitFor([] { return GlobalConfig::instance().versionInfo().version == "2.1.0.22"; }, 15000));
+    ModalCatcher<ProgramVersionView> views;
+    EventManager::instance().postEvent(QStringLiteral("EVENT_CHECK_FOR_UPDATE"));
+    QVERIFY(QTest::qWaitFor([&] { return views.seen == 1; }, 5000));
+}
+
+void TestVersionCheck::updateWindowShowsTheNotesOfTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("Chinese") << "zh_CN" << "修复问题\n新功能";
+    QTest::newRow("English") << "en_US" << "Fixes\nNew feature";
+    QTest::newRow("German") << "de_DE" << "Fixes\nNew feature";
+}
+
+void TestVersionCheck::updateWindowShowsTheNotesOfTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, notes);
+    AppSettings::instance().setLanguage(language);
+    auto restore = qScopeGuard([] { AppSettings::instance().setLanguage(QStringLiteral("en_US")); });
+    VersionInfo info;
+    info.version = QStringLiteral("2.1.1.0");
+    info.zhCNchanges = QStringList{"修复问题", "新功能"};
+    info.enUSchanges = QStringList{"Fixes", "New feature"};
+    GlobalConfig::instance().setVersionInfo(info);
+    ProgramUpdateView view;
+    QCOMPARE(view.findChild<QLabel*>(QStringLiteral("labelVersionInfo"))->text(), notes);
+    QCOMPARE(view.findChild<QLabel*>(QStringLiteral("labelVer"))->text(),
+             QStringLiteral("New version 2.1.1.0 is available. You have 2.1.0.22 20261005."));
+}
+
+void TestVersionCheck::progressBar()
+{
+    ProgramUpdateView view;
+    auto* bar = view.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    QVERIFY(bar->isHidden());
+    view.onDownloadProgress(10, 0);
+    QVERIFY(!bar->isHidden());
+    QCOMPARE(bar->maximum(), 0);
+    view.onDownloadProgress(250, 1000);
+    QCOMPARE(bar->maximum(), 1000);
+    QCOMPARE(bar->value(), 250);
+    view.onDownloadProgress(2000, 1000);
+    QCOMPARE(bar->value(), 1000);
+}
+
+void TestVersionCheck::installer_data()
+{
+    QTest::addColumn<QString>("signature");  // "good", "bad", "missing"
+    QTest::addColumn<bool>("runnable");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("good signature, Yes") << "good" << true << int(CommonMessageBox::AcceptButton) << true;
+    QTest::newRow("good signature, No") << "good" << true << int(CommonMessageBox::RejectButton) << false;
+    QTest::newRow("bad signature") << "bad" << true << int(CommonMessageBox::AcceptButton) << false;
+    QTest::newRow("missing signature") << "missing" << true << int(CommonMessageBox::AcceptButton) << false;
+    QTest::newRow("installer that does not start") << "good" << false << int(CommonMessageBox::AcceptButton) << false;
+}
+
+void TestVersionCheck::installer()
+{
+    QFETCH(QString, signature);
+    QFETCH(bool, runnable);
+    QFETCH(int, answer);
+    QFETCH(bool, started);
+    const QString marker = tessara::test::profileRoot() + QStringLiteral("/installer-ran");
+    QFile::remove(marker);
+    const QByteArray script = runnable ? QByteArray("#!/bin/sh\necho ran > '") + marker.toUtf8() + "'\n"
+                                       : QByteArray("not a program\n");
+    const QString name = QStringLiteral("Tessara Setup 2.1.1.0.run");
+    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name, script));
+    const QString sigPath = QStringLiteral("tessara/prod/windows/") + name + QStringLiteral(".sig");
+    QFile::remove(m_cloud.folder() + QStringLiteral("/storage/") + sigPath);
+    if (signature == QLatin1String("good"))
+        QVERIFY(m_cloud.putStorageFile(sigPath, sign(script)));
+    else if (signature == QLatin1String("bad"))
+        QVERIFY(m_cloud.putStorageFile(sigPath, sign(script + "tampered")));
+
+    VersionInfo info;
+    info.version = QStringLiteral("2.1.1.0");
+    info.path = m_cloud.origin() + QStringLiteral("/tessara/prod/windows/Tessara%20Setup%202.1.1.0.run");
+    GlobalConfig::instance().setVersionInfo(info);
+
+    tessara::test::EventRecorder quits(QStringLiteral("EVENT_QUIT_APP"));
+    MessageBoxScript boxes;
+    boxes.answer(answer);
+    if (answer == CommonMessageBox::AcceptButton && !started)
+        boxes.answer(CommonMessageBox::AcceptButton);  // the warning
+    ModalCatcher<ProgramUpdateView> windows;
+    windows.result = -1;  // the window must close by itself
+    windows.action = [](ProgramUpdateView* view) {
+        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
+    };
+    showProgramVersionDialog();
+    QCOMPARE(windows.seen, 1);
+    const QString saved = AppSettings::instance().tempPath() + QLatin1Char('/') + name;
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(boxes.boxes().size(), 0);  // the question follows later
+    const int expectedBoxes = answer == CommonMessageBox::AcceptButton && !started ? 2 : 1;
+    QVERIFY(QTest::qWaitFor([&] { return boxes.boxes().size() == expectedBoxes; }, 5000));
+    QCOMPARE(boxes.boxes().first().title, QStringLiteral("Update"));
+    QVERIFY(boxes.boxes().first().lines.contains(QStringLiteral("Tessara will be updated, do you want to continue?")));
+    if (started) {
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return quits.count() == 1; }, 5000));
+        QCOMPARE(quits.data().first(), QVariant(true));
+    } else {
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(marker));
+        QCOMPARE(quits.count(), 0);
+        if (expectedBoxes == 2) {
+            QCOMPARE(boxes.boxes().at(1).title, QStringLiteral("Download failed"));
+            QVERIFY(boxes.boxes().at(1).lines.contains(QStringLiteral("Program Download failed, please try again later.")));
+        }
+    }
+    QCOMPARE(boxes.unexpected(), 0);
+}
+
+void TestVersionCheck::unsafeInstallerNameFailsTheDownload()
+{
+    VersionInfo info;
+    info.version = QStringLiteral("2.1.1.0");
+    info.path = m_cloud.origin() + QStringLiteral("/tessara/prod/windows/..%2F..%2Fescape.run");
+    GlobalConfig::instance().setVersionInfo(info);
+    MessageBoxScript boxes;
+    boxes.answer(CommonMessageBox::AcceptButton);
+    ModalCatcher<ProgramUpdateView> windows;
+    windows.result = -1;
+    windows.action = [](ProgramUpdateView* view) {
+        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
+    };
+    showProgramVersionDialog();
+    QVERIFY(QTest::qWaitFor([&] { return boxes.boxes().size() == 1; }, 5000));
+    QCOMPARE(boxes.boxes().first().title, QStringLiteral("Download failed"));
+    QCOMPARE(m_cloud.control().value("storageRequests").toInt(), 0);
+    QVERIFY(!QFile::exists(AppSettings::instance().tempPath() + QStringLiteral("/../escape.run")));
+}
+
+TESSARA_TEST_MAIN(TestVersionCheck)
+#include "test_version_check.moc"
