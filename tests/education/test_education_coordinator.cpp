@@ -17,12 +17,14 @@
 #include "modules/education/EducationViewerWidget.h"
 
 #include "EducationPhotoFixtures.h"
+#include "media/TestClips.h"
 #include "EducationStandIns.h"
 #include "support/MessageBoxScript.h"
 #include "support/SignedInSession.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QMediaPlayer>
 #include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -115,7 +117,9 @@ public:
                 if (dialog && dialog->isVisible() && !m_seen.contains(dialog)) {
                     m_seen << dialog;
                     ++count;
+                    // The action may delete windows of the list.
                     m_action(dialog);
+                    return;
                 }
             }
         });
@@ -158,6 +162,7 @@ private slots:
     void documentReadyAfterTheViewerClosedIsNotShown();
     void checkedPhotosOnlyRepreparedForAReportDeck();
     void dryEyeReportEndToEnd();
+    void videoPlaysFromTheContentContainer();
 
 private:
     void buildWorkspace();
@@ -197,6 +202,14 @@ void TestEducationCoordinator::initTestCase()
     // Listed, but its content is nowhere to be had.
     m_cloud.addMaterial(entry(QStringLiteral("m4"), QStringLiteral("Missing deck"), QStringLiteral("pdf")),
                         QString(), QByteArray(), QString(), QByteArray());
+    const QString clip = m_dir.filePath(QStringLiteral("clip.mp4"));
+    QString clipError;
+    QVERIFY2(mediatest::writeClip(clip, mediatest::ClipFormat(), &clipError), qPrintable(clipError));
+    QFile clipFile(clip);
+    QVERIFY(clipFile.open(QIODevice::ReadOnly));
+    m_cloud.addMaterial(entry(QStringLiteral("m5"), QStringLiteral("Warm compress"), QStringLiteral("Video ")),
+                        QStringLiteral("cover5.png"), png(QSize(160, 90), Qt::yellow), QStringLiteral("compress.mp4"),
+                        clipFile.readAll());
     QVERIFY2(m_cloud.start(), qPrintable(m_cloud.errorString()));
     QVERIFY(setEducationCloudUrl(m_cloud.origin()));
     configureEducation(m_local, m_cloud);
@@ -292,7 +305,7 @@ void TestEducationCoordinator::twoPressesBeforeTheLoadShowOneDialog()
     QTRY_COMPARE_WITH_TIMEOUT(handler.count, 1, 15000);
     QTest::qWait(300);
     QCOMPARE(handler.count, 1);
-    QCOMPARE(cardCounts, QList<int>{4});
+    QCOMPARE(cardCounts, QList<int>{5});
 }
 
 void TestEducationCoordinator::patientChangeWhileTheDialogIsOpenStartsNoDownload()
@@ -497,9 +510,29 @@ void TestEducationCoordinator::dryEyeReportEndToEnd()
     }
     QCOMPARE(pagesReceived.size(), int(pages.size()));
     QCOMPARE(pagesReceived.mid(1), shown);
-    QTRY_VERIFY(!clinic.shownOnPatientScreen.isEmpty());
-    QCOMPARE(clinic.shownOnPatientScreen.last(), shown.last());
+    QTRY_VERIFY(!clinic.shownOnPatientScreen.isEmpty() && clinic.shownOnPatientScreen.last() == shown.last());
     QCOMPARE(clinic.lastId, quint64(1));
+}
+
+void TestEducationCoordinator::videoPlaysFromTheContentContainer()
+{
+    present(QStringLiteral("m5"));
+    EducationViewerWidget* viewer = m_coordinator->currentViewer();
+    QVERIFY(viewer->isShowingVideo());
+    QMediaPlayer* player = viewer->mediaPlayer();
+    QVERIFY(player);
+    QCOMPARE(player->source(), QUrl(QStringLiteral("file:compress.mp4")));
+    QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 0 || player->error() != QMediaPlayer::NoError, 15000);
+    QCOMPARE(player->error(), QMediaPlayer::NoError);
+    QCOMPARE(player->duration(), qint64(2000));
+    for (const Change& change : std::as_const(m_changes))
+        QVERIFY(!change.hasImage);
+    // Arrows do nothing during a video; Escape ends it.
+    QTest::keyClick(viewer, Qt::Key_Right);
+    QVERIFY(m_coordinator->isActive());
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    QVERIFY(!m_coordinator->isActive());
+    QCOMPARE(m_activeFalse, 1);
 }
 
 TESSARA_TEST_MAIN(TestEducationCoordinator)
