@@ -107,6 +107,8 @@ private slots:
     void resultsAfterCancelAreDropped();
     void nullNeighbourFails();
     void escapeClosesAVideoAndArrowsDoNothing();
+    void resizeRerendersOnceItSettles();
+    void quickTurnsCacheOnlyTheNeighbours();
 
     void dialogSizeOnTheScreen();
     void coversAreFittedIntoTheCard_data();
@@ -390,6 +392,54 @@ void TestEducationViewer::escapeClosesAVideoAndArrowsDoNothing()
     QCOMPARE(closed.size(), 0);
     press(viewer, Qt::Key_Escape);
     QCOMPARE(closed.size(), 1);
+}
+
+void TestEducationViewer::resizeRerendersOnceItSettles()
+{
+    EducationPreparedDocument document;
+    document.content = makeDeck(3);
+    document.pageCount = 3;
+    EducationViewerWidget viewer;
+    viewer.resize(960, 540);
+    viewer.show();
+    QSignalSpy changed(&viewer, &EducationViewerWidget::pageChanged);
+    viewer.showDocument(document);
+    QTRY_VERIFY(!changed.last().at(0).value<QImage>().isNull());
+    QCOMPARE(changed.last().at(0).value<QImage>().size(), QSize(1920, 1080));
+    changed.clear();
+    viewer.resize(2000, 1125);
+    viewer.resize(2100, 1181);
+    // Nothing before the size has settled for 120 ms; the page stays shown.
+    QTest::qWait(60);
+    QCOMPARE(viewer.currentRenderSize(), QSize(1920, 1080));
+    QVERIFY(changed.isEmpty());
+    QTRY_COMPARE(viewer.currentRenderSize(), QSize(2304, 1296));
+    QTRY_VERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().at(0).value<QImage>().size(), QSize(2304, 1296));
+    for (const QList<QVariant>& args : std::as_const(changed))
+        QVERIFY(!args.at(0).value<QImage>().isNull());
+}
+
+void TestEducationViewer::quickTurnsCacheOnlyTheNeighbours()
+{
+    EducationPreparedDocument document;
+    document.content = makeDeck(8);
+    document.pageCount = 8;
+    EducationViewerWidget viewer;
+    viewer.resize(480, 270);
+    viewer.show();
+    QSignalSpy changed(&viewer, &EducationViewerWidget::pageChanged);
+    viewer.showDocument(document);
+    press(viewer, Qt::Key_Right);
+    press(viewer, Qt::Key_Right);
+    press(viewer, Qt::Key_Right);
+    QCOMPARE(viewer.currentPageIndex(), 3);
+    QTRY_COMPARE(viewer.cachedPages(), QList<int>({2, 3, 4}));
+    QVERIFY(educationThreadPool()->waitForDone(5000));
+    QTest::qWait(20);
+    QCOMPARE(viewer.cachedPages(), QList<int>({2, 3, 4}));
+    // Only page 3's image is shown after the last turn.
+    QVERIFY(!changed.last().at(0).value<QImage>().isNull());
 }
 
 void TestEducationViewer::dialogSizeOnTheScreen()
