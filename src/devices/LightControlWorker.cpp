@@ -242,6 +242,9 @@ void LightControlWorker::onDeviceReady(const QString& address)
         d->manager->disconnectFromDevice(address);
         return;
     }
+    // A reset's report comes before the new link's readiness; one still
+    // expected now will not come.
+    d->expectedResetOfflines.remove(address);
     d->connectedAddresses.insert(address);
     sendSnapshot();
     d->manager->initializeService(address, kService);
