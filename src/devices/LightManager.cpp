@@ -11,7 +11,17 @@ LightManager::BackendFactory& backendFactory()
     static LightManager::BackendFactory factory;
     return factory;
 }
+int& shutdownWaitMs()
+{
+    static int ms = LightManager::ShutdownWaitMs;
+    return ms;
+}
 }  // namespace
+
+void LightManager::setShutdownWaitMs(int ms)
+{
+    shutdownWaitMs() = ms > 0 ? ms : ShutdownWaitMs;
+}
 
 void LightManager::setBackendFactory(BackendFactory factory)
 {
@@ -76,7 +86,7 @@ LightManager::~LightManager()
                 Qt::QueuedConnection);
             if (!queued)
                 thread->quit();
-            if (thread->wait(ShutdownWaitMs)) {
+            if (thread->wait(shutdownWaitMs())) {
                 delete thread;
             } else {
                 qCCritical(lcBluetooth) << "Bluetooth worker did not stop during application shutdown";

@@ -48,6 +48,9 @@ public:
     // the one the program settings name. For tests and demos.
     using BackendFactory = std::function<BluetoothBackend*()>;
     static void setBackendFactory(BackendFactory factory);
+    // How long destruction waits for the worker thread; 0 or less restores
+    // the 3000 ms. For tests of a worker that does not stop.
+    static void setShutdownWaitMs(int ms);
 
     void startDiscovery();
     void stopDiscovery();

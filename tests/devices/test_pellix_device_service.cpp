@@ -6,6 +6,7 @@
 #include "devices/PellixDeviceService.h"
 #include "devices/bluetooth/SimulatedBluetoothBackend.h"
 
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 
 #include <atomic>
 
+using tessara::test::LogCapture;
+
 namespace {
 
 const QString kA = QStringLiteral("0A:00:00:00:00:0A");
@@ -25,6 +28,14 @@ const QString kB = QStringLiteral("0B:00:00:00:00:0B");
 class CountingBackend : public SimulatedBluetoothBackend
 {
 public:
+    // A host whose shutdown hangs until released.
+    void shutdown() override
+    {
+        while (hangShutdown.load())
+            QThread::msleep(5);
+        SimulatedBluetoothBackend::shutdown();
+    }
+    static inline std::atomic<bool> hangShutdown{false};
     void startDiscovery() override
     {
         ++scans;
@@ -58,6 +69,7 @@ private slots:
     void cleanup();
     void managerAnswersFromTheLastSnapshot();
     void destructionEndsTheWorkerThread();
+    void workerThatDoesNotStopIsReported();
     void withoutBindingNothingConnects();
     void boundLightConnectsOnceAndReportsItsVersion();
     void bindingChangeMovesToTheOtherLight();
@@ -150,6 +162,27 @@ void TestPellixDeviceService::destructionEndsTheWorkerThread()
     QVERIFY(thread.isNull());
     QCoreApplication::processEvents();
     QVERIFY(backend.isNull());  // deleted with the worker on its thread
+}
+
+void TestPellixDeviceService::workerThatDoesNotStopIsReported()
+{
+    LightManager::setShutdownWaitMs(200);
+    auto manager = std::make_unique<LightManager>();
+    QPointer<QThread> thread = manager->workerThread();
+    CountingBackend::hangShutdown = true;
+    LogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    manager.reset();
+    QVERIFY(clock.elapsed() >= 200);
+    QCOMPARE(log.count(QStringLiteral("Bluetooth worker did not stop during application shutdown")), 1);
+    // The thread object is left alive, not deleted under a running thread.
+    QVERIFY(thread);
+    QVERIFY(thread->isRunning());
+    CountingBackend::hangShutdown = false;
+    QVERIFY(thread->wait(3000));
+    delete thread.data();
+    LightManager::setShutdownWaitMs(0);
 }
 
 void TestPellixDeviceService::withoutBindingNothingConnects()
