@@ -22,9 +22,24 @@ DeviceBindingLink* DeviceBindingLink::current()
     return &empty;
 }
 
+DeviceBindingLink* DeviceBindingLink::notifier()
+{
+    static DeviceBindingLink relay;
+    return &relay;
+}
+
 void DeviceBindingLink::registerLink(DeviceBindingLink* link)
 {
+    DeviceBindingLink* relay = notifier();
+    if (DeviceBindingLink* previous = registered().data())
+        QObject::disconnect(previous, nullptr, relay, nullptr);
     registered() = link;
+    if (link) {
+        QObject::connect(link, &DeviceBindingLink::bindingsChanged, relay, &DeviceBindingLink::bindingsChanged);
+        QObject::connect(link, &DeviceBindingLink::activeNmbConnectionChanged, relay,
+                         &DeviceBindingLink::activeNmbConnectionChanged);
+    }
+    emit relay->bindingsChanged();
 }
 
 bool DeviceBindingLink::isRegistered()

@@ -22,6 +22,10 @@ public:
     // destroyed while registered unregisters itself.
     static void registerLink(DeviceBindingLink* link);
     static bool isRegistered();
+    // Passes on bindingsChanged and activeNmbConnectionChanged of whichever
+    // link is registered, and bindingsChanged when the registration changes,
+    // so that a listener need not follow the registration itself.
+    static DeviceBindingLink* notifier();
 
     // Host text of the active camera connection; empty when there is none.
     virtual QString activeNmbAddress() const { return {}; }

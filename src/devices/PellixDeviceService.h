@@ -1,15 +1,17 @@
 #pragma once
 
+#include "devices/LightControlWorker.h"
+
 #include <QObject>
+#include <QString>
 
-#include <memory>
+class PellixDevice;
 
-class PellixLightDevice;
-
-// The light device service, one per process. This is the least service the
-// program's shutdown needs until the device-links module replaces it: it
-// holds at most one light device and can shut it down; finding and
-// connecting the device come with that module.
+// The process-wide entry to the PLX light bound to this PC: the light
+// policy, the device binding's light probe and the program's quit handler
+// use it. It holds one PellixDevice (with its light manager and Bluetooth
+// worker thread), created with the service and again on a discovery request
+// after a shutdown, and passes on the device's six signals. GUI thread only.
 class PellixDeviceService : public QObject
 {
     Q_OBJECT
@@ -17,16 +19,36 @@ public:
     // Created on first use and kept for the life of the process.
     static PellixDeviceService& instance();
 
-    // Takes the device over, replacing (and shutting down) one held before.
-    void adoptDevice(std::unique_ptr<PellixLightDevice> device);
+    PellixDevice* ensureDevice();
+    PellixDevice* device() const { return m_device; }
     bool hasDevice() const { return m_device != nullptr; }
-
-    // Stops a running device and deletes it; nothing to do without one.
+    // Starts a scan unless the bound light is present or a scan runs.
+    void startDiscoveryIfIdle();
+    // Stops a scan and deletes the device, which ends its worker thread.
     void shutdown();
 
+    QString currentDeviceAddress() const;
+    QString firmwareVersion() const;
+    QList<LightDevice> discoveredDevices() const;
+    bool isConnected() const;
+    bool isScanning() const;
+    // The bound light's Bluetooth LE link is up.
+    bool isLinkReady() const;
+    void turnOnOffRed(bool on);
+    // percent is a fraction: 1.0 is full brightness.
+    void turnOnOffWhite(float percent, bool on);
+
+signals:
+    void deviceConnected();
+    void deviceDisconnected();
+    void deviceScanFinished();
+    void deviceVersionChanged(QString version);
+    void hostStatusChanged(BluetoothHostStatus hostStatus);
+    void discoveredDevicesChanged();
+
 private:
-    PellixDeviceService() = default;
+    PellixDeviceService();
     ~PellixDeviceService() override;
 
-    std::unique_ptr<PellixLightDevice> m_device;
+    PellixDevice* m_device = nullptr;
 };

@@ -9,6 +9,9 @@
 #include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/clinic/ClinicVoiceBridge.h"
 #include "modules/clinic/ExamStore.h"
+#include "devices/LightManager.h"
+#include "devices/bluetooth/SimulatedBluetoothBackend.h"
+#include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
@@ -58,6 +61,9 @@ struct Session
         ClinicMediaToolState live;
         live.mode = ClinicMediaToolLive;
         toolHost.applyToolState(live);
+        // The capture page activates its light policy, which starts in
+        // diffusion.
+        light.activate();
     }
 };
 
@@ -68,6 +74,12 @@ class TestClinicVoiceBridge : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // A radio without modules: the light policy finds nothing.
+        LightManager::setBackendFactory([] { return new SimulatedBluetoothBackend; });
+    }
+
     void clinicPageIsRegistered()
     {
         const int id = registerClinicPageMetaType();
@@ -141,7 +153,7 @@ private slots:
         QCOMPARE(eyelid.count(), 0);
         QCOMPARE(quick.count(), 0);
         QCOMPARE(s.toolHost.isRecording(), recording);
-        QCOMPARE(s.light.illuminationMode(), 0);
+        QCOMPARE(s.light.mode(), QStringLiteral("diffusion"));
     }
 
     void captureCommandsGoThroughTheToolBar()
@@ -166,8 +178,13 @@ private slots:
         s.bridge.handleVoiceKeyword(voiceEvent(StopRecording));
         QVERIFY(!s.toolHost.isRecording());
 
+        // Meibography without the light module warns once.
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(4);
         s.bridge.handleVoiceKeyword(voiceEvent(MeibographyMode));
-        QCOMPARE(s.light.illuminationMode(), 2);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("PLX-100 Unavailable"));
+        QCOMPARE(s.light.mode(), QStringLiteral("meibo"));
         QCOMPARE(s.toolHost.findChild<QComboBox*>(QStringLiteral("diffusionModeCombo"))->currentIndex(), 2);
         s.toolHost.setLiveEyelidVisible(true);
         s.bridge.handleVoiceKeyword(voiceEvent(Upper));

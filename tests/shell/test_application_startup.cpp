@@ -11,7 +11,9 @@
 #include "app/utils/CrashManager.h"
 #include "app/utils/SharedMemoryManager.h"
 #include "devices/PellixDeviceService.h"
-#include "devices/PellixLightDevice.h"
+#include "devices/LightManager.h"
+#include "devices/PellixDevice.h"
+#include "devices/bluetooth/SimulatedBluetoothBackend.h"
 #include "modules/login/LoginWidget.h"
 #include "modules/main/MainModuleHost.h"
 #include "modules/main/MainView.h"
@@ -115,19 +117,6 @@ void deliverEvents()
         QCoreApplication::processEvents();
 }
 
-class RecordingDevice : public PellixLightDevice
-{
-public:
-    explicit RecordingDevice(std::function<void()> onStop)
-        : m_onStop(std::move(onStop))
-    {
-    }
-    bool isRunning() const override { return true; }
-    void stop() override { m_onStop(); }
-
-private:
-    std::function<void()> m_onStop;
-};
 }  // namespace
 
 class TestApplicationStartup : public QObject
@@ -344,12 +333,20 @@ private slots:
         // and the proxy, the crash collector and the single-instance server
         // are still up.
         QStringList stateAtDeviceStop;
-        PellixDeviceService::instance().adoptDevice(std::make_unique<RecordingDevice>([&]() {
+        // A simulated radio: the quit must end the worker thread whatever
+        // the backend.
+        LightManager::setBackendFactory([] { return new SimulatedBluetoothBackend; });
+        PellixDeviceService::instance().shutdown();
+        PellixDevice* device = PellixDeviceService::instance().ensureDevice();
+        LightManager::setBackendFactory({});
+        QPointer<QThread> workerThread = device->manager()->workerThread();
+        QVERIFY(workerThread && workerThread->isRunning());
+        connect(device, &QObject::destroyed, this, [&]() {
             stateAtDeviceStop << QString::number(view->isCloseAllowed())
                               << QString::number(UsbProxyService::instance().isInitialized())
                               << QString::number(utils::CrashManager::instance().isInitialized())
                               << QString::number(utils::SharedMemoryManager::instance().isListening());
-        }));
+        });
 
         LogCapture log;
         bool quitCalled = false;
@@ -364,6 +361,7 @@ private slots:
 
         QCOMPARE(stateAtDeviceStop, (QStringList{"1", "1", "1", "1"}));
         QVERIFY(!PellixDeviceService::instance().hasDevice());
+        QVERIFY2(workerThread.isNull(), "the quit left the Bluetooth worker thread running");
         QVERIFY(!UsbProxyService::instance().isInitialized());
         QVERIFY(!utils::CrashManager::instance().isInitialized());
         QVERIFY(!utils::SharedMemoryManager::instance().isListening());

@@ -1,45 +1,22 @@
 #include "app/AppSettings.h"
 #include "app/shell/ProcessEnvironment.h"
 #include "devices/PellixDeviceService.h"
-#include "devices/PellixLightDevice.h"
+#include "devices/LightManager.h"
+#include "devices/PellixDevice.h"
+#include "devices/bluetooth/SimulatedBluetoothBackend.h"
 #include "support/TestMain.h"
 #include "usbproxy/AdbManager.h"
 #include "usbproxy/UsbProxyService.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QThread>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryFile>
 
 namespace {
-struct DeviceLog
-{
-    int stops = 0;
-    int deletions = 0;
-};
-
-class FakeLightDevice : public PellixLightDevice
-{
-public:
-    FakeLightDevice(DeviceLog* log, bool running)
-        : m_log(log)
-        , m_running(running)
-    {
-    }
-    ~FakeLightDevice() override { ++m_log->deletions; }
-    bool isRunning() const override { return m_running; }
-    void stop() override
-    {
-        ++m_log->stops;
-        m_running = false;
-    }
-
-private:
-    DeviceLog* m_log;
-    bool m_running;
-};
-
 // The program settings file beside the test program ("Tessara.exe.ini").
 void writeProgramSettings(const QMap<QString, QVariant>& values)
 {
@@ -63,41 +40,28 @@ private slots:
         QFile::remove(AppSettings::instance().programSettingsFilePath());
     }
 
-    void shutdownStopsARunningDeviceAndDeletesIt_data()
+    // Shutting the light service down deletes its device, whose manager ends
+    // the Bluetooth worker thread; a later discovery request makes a new one.
+    void shutdownEndsTheWorkerThreadAndDiscoveryStartsAgain()
     {
-        QTest::addColumn<bool>("running");
-        QTest::addColumn<int>("stops");
-        QTest::newRow("running") << true << 1;
-        QTest::newRow("idle") << false << 0;
-    }
-    void shutdownStopsARunningDeviceAndDeletesIt()
-    {
-        QFETCH(bool, running);
-        QFETCH(int, stops);
-        DeviceLog log;
+        LightManager::setBackendFactory([] { return new SimulatedBluetoothBackend; });
         PellixDeviceService& service = PellixDeviceService::instance();
-        service.adoptDevice(std::make_unique<FakeLightDevice>(&log, running));
+        service.shutdown();
+        service.startDiscoveryIfIdle();
+        QVERIFY(service.hasDevice());
+        QPointer<QThread> thread = service.device()->manager()->workerThread();
+        QVERIFY(thread && thread->isRunning());
+        QVERIFY(service.isScanning());
+        service.shutdown();
+        QVERIFY(!service.hasDevice());
+        QVERIFY(!service.isScanning());
+        QVERIFY2(thread.isNull(), "the worker thread was not ended and deleted");
+        service.shutdown();  // nothing held: nothing happens
+        QVERIFY(!service.hasDevice());
+        service.startDiscoveryIfIdle();
         QVERIFY(service.hasDevice());
         service.shutdown();
-        QCOMPARE(log.stops, stops);
-        QCOMPARE(log.deletions, 1);
-        QVERIFY(!service.hasDevice());
-        service.shutdown();  // nothing held: nothing happens
-        QCOMPARE(log.deletions, 1);
-    }
-
-    void adoptingADeviceShutsThePreviousOneDown()
-    {
-        DeviceLog first;
-        DeviceLog second;
-        PellixDeviceService& service = PellixDeviceService::instance();
-        service.adoptDevice(std::make_unique<FakeLightDevice>(&first, true));
-        service.adoptDevice(std::make_unique<FakeLightDevice>(&second, true));
-        QCOMPARE(first.stops, 1);
-        QCOMPARE(first.deletions, 1);
-        QCOMPARE(second.deletions, 0);
-        service.shutdown();
-        QCOMPARE(second.deletions, 1);
+        LightManager::setBackendFactory({});
     }
 
     void serverUrlFollowsRoleAndFirstAddress_data()
