@@ -4,6 +4,7 @@
 #include "database/entities/PatientEntity.h"
 #include "exam_views/MainMetaTypes.h"
 #include "modules/capture/ExamListThumbnails.h"
+#include "modules/capture/ExamViewerDecoration.h"
 #include "modules/login/LoginLegacyEventBridge.h"
 #include "modules/login/LoginModuleHost.h"
 #include "modules/main/MainLegacyEventBridge.h"
@@ -100,5 +101,6 @@ void ModuleRoot::initialize()
 
     registerMainMetaTypes();
     registerExamListThumbnailSource();
+    registerExamViewerServices();
     replace(m_patientScreenHost, m_patientScreenPort, new PatientScreenModuleHost);
 }
