@@ -200,14 +200,24 @@ void ExamMediaViewer::positionGradePanel()
             return;
         const int expanded = qMin(availableHeight, 132);
         const int collapsed = qMin(availableHeight, 40);
-        m_gradePanel->setGeometry(12, h - 12 - expanded + (expanded - collapsed) / 2, width, height);
+        placeGradePanel(QRect(12, h - 12 - expanded + (expanded - collapsed) / 2, width, height));
         return;
     }
     const int width = availableWidth;
     const int height = qMin(qMax(hint.height(), m_gradePanel->minimumHeight()), availableHeight);
     if (width < 1 || height < 1)
         return;
-    m_gradePanel->setGeometry(12, h - 12 - height, width, height);
+    placeGradePanel(QRect(12, h - 12 - height, width, height));
+}
+
+void ExamMediaViewer::placeGradePanel(const QRect& geometry)
+{
+    // The panel keeps its own fixed height; on a page too short for it the
+    // placement wins, so its lower bound gives way.
+    const QSize minimum = m_gradePanel->minimumSize();
+    if (minimum.width() > geometry.width() || minimum.height() > geometry.height())
+        m_gradePanel->setMinimumSize(qMin(minimum.width(), geometry.width()), qMin(minimum.height(), geometry.height()));
+    m_gradePanel->setGeometry(geometry);
 }
 
 void ExamMediaViewer::setGrade(int grade)

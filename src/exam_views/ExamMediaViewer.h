@@ -65,6 +65,7 @@ private:
     void transition(Switch&& change);
     void updateDecoration();
     void positionGradePanel();
+    void placeGradePanel(const QRect& geometry);
 
     bool m_transitioning = false;
     bool m_covered = false;
