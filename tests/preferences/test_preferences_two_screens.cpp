@@ -3,7 +3,7 @@
 // is offered under its display key, the choice is stored only when the user
 // picks it, and the hint invites the choice.
 #include "app/AppSettings.h"
-#include "modules/preferences/DisplayIdentity.h"
+#include "modules/patient_screen/PatientScreenDisplayWatcher.h"
 #include "modules/preferences/PreferencesWindow.h"
 #include "support/TestProfile.h"
 

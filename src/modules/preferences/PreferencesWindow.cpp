@@ -6,7 +6,7 @@
 #include "audio/AudioSettingWidget.h"
 #include "audio/AudioWaveWidget.h"
 #include "audio/CommonAudioManager.h"
-#include "modules/preferences/DisplayIdentity.h"
+#include "modules/patient_screen/PatientScreenDisplayWatcher.h"
 #include "modules/preferences/PrefToggleSwitch.h"
 
 #include <QButtonGroup>
