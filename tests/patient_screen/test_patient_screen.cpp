@@ -13,11 +13,16 @@
 #include "modules/patient_screen/PatientScreenController.h"
 #include "modules/patient_screen/PatientScreenDisplayWatcher.h"
 #include "modules/patient_screen/PatientScreenModuleHost.h"
+#include "modules/patient_screen/PatientScreenSettingsDialog.h"
 #include "modules/patient_screen/PatientScreenWindow.h"
 #include "platform/DisplayConfig.h"
 #include "support/TestProfile.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -124,6 +129,11 @@ private slots:
     void windowGradePanelNeedsRoom();
     void windowsTakeNoFocus();
     void hostForwardsAndRefusesWhileTesting();
+
+    void dialogWithoutASecondDisplay();
+    void dialogTestShowsItsHint();
+    void dialogUnknownStoredKeySelectsAuto();
+    void dialogStartWithoutDefaultKeepsTheStoredOne();
 
 private:
     void clearSettings();
@@ -602,6 +612,83 @@ void TestPatientScreen::hostForwardsAndRefusesWhileTesting()
              int(PatientScreenController::NotAccepting));
     QCOMPARE(host.availableMonitors().size(), 1);
     QCOMPARE(host.activeDisplayKey(), keyOf("patient"));
+}
+
+void TestPatientScreen::dialogWithoutASecondDisplay()
+{
+    setScreens({screen("main", 0, 0)});
+    QCoreApplication::processEvents();
+    PatientScreenModuleHost host;
+    {
+        PatientScreenSettingsDialog dialog(&host, false);
+        QVERIFY(!dialog.monitorComboBox()->isEnabled());
+        QVERIFY(!dialog.testButton()->isEnabled());
+        QVERIFY(!dialog.useDefaultCheckBox()->isEnabled());
+        QVERIFY(!dialog.actionButton()->isEnabled());
+        QCOMPARE(dialog.actionButton()->text(), QStringLiteral("Start Sync"));
+        QCOMPARE(dialog.hintLabel()->text(), QStringLiteral("Connect a second display to enable Patient Screen."));
+    }
+    PatientScreenSettingsDialog syncing(&host, true);
+    QSignalSpy stopped(&syncing, &PatientScreenSettingsDialog::patientScreenStopped);
+    QVERIFY(syncing.actionButton()->isEnabled());
+    QCOMPARE(syncing.actionButton()->text(), QStringLiteral("Stop Sync"));
+    QVERIFY(!syncing.useDefaultCheckBox()->isEnabled());
+    syncing.show();
+    QTest::mouseClick(syncing.actionButton(), Qt::LeftButton);
+    QCOMPARE(stopped.count(), 1);
+    QVERIFY(!syncing.isSyncing());
+    QCOMPARE(syncing.result(), int(QDialog::Accepted));
+}
+
+void TestPatientScreen::dialogTestShowsItsHint()
+{
+    PatientScreenModuleHost host;
+    host.controller()->setTestDurationMs(300);
+    PatientScreenSettingsDialog dialog(&host, false);
+    QCOMPARE(dialog.hintLabel()->text(),
+             QStringLiteral("The displays must extend the desktop (not mirror). Test validates this selection "
+                            "without saving it."));
+    QTest::mouseClick(dialog.testButton(), Qt::LeftButton);
+    QVERIFY(host.isTestRunning());
+    QCOMPARE(dialog.hintLabel()->text(), QStringLiteral("Testing the selected display for approximately 3 seconds…"));
+    QVERIFY(!dialog.monitorComboBox()->isEnabled());
+    QVERIFY(!dialog.testButton()->isEnabled());
+    QVERIFY(!dialog.useDefaultCheckBox()->isEnabled());
+    QTRY_VERIFY(!host.isTestRunning());
+    QVERIFY(dialog.testButton()->isEnabled());
+    QVERIFY(dialog.hintLabel()->text().startsWith(QStringLiteral("The displays must extend")));
+    QVERIFY(!AppSettings::instance().value("user_patient_screen_monitor").isValid());
+}
+
+void TestPatientScreen::dialogUnknownStoredKeySelectsAuto()
+{
+    AppSettings::instance().setValue("user_patient_screen_monitor", QStringLiteral("v2:0000"));
+    PatientScreenModuleHost host;
+    PatientScreenSettingsDialog dialog(&host, false);
+    QCOMPARE(dialog.monitorComboBox()->count(), 2);
+    QCOMPARE(dialog.monitorComboBox()->currentText(), QStringLiteral("Auto (First Secondary)"));
+    QCOMPARE(dialog.selectedMonitorKey(), QStringLiteral("auto"));
+    // A known stored key is selected.
+    AppSettings::instance().setValue("user_patient_screen_monitor", keyOf("patient"));
+    PatientScreenModuleHost second;
+    PatientScreenSettingsDialog known(&second, false);
+    QCOMPARE(known.selectedMonitorKey(), keyOf("patient"));
+}
+
+void TestPatientScreen::dialogStartWithoutDefaultKeepsTheStoredOne()
+{
+    AppSettings::instance().setValue("user_patient_screen_monitor", QStringLiteral("auto"));
+    PatientScreenModuleHost host;
+    PatientScreenSettingsDialog dialog(&host, false);
+    QSignalSpy started(&dialog, &PatientScreenSettingsDialog::patientScreenStarted);
+    dialog.monitorComboBox()->setCurrentIndex(1);
+    dialog.useDefaultCheckBox()->setChecked(false);
+    dialog.show();
+    QTest::mouseClick(dialog.actionButton(), Qt::LeftButton);
+    QCOMPARE(started.count(), 1);
+    QVERIFY(host.isRunning());
+    QCOMPARE(host.activeDisplayKey(), keyOf("patient"));
+    QCOMPARE(AppSettings::instance().value("user_patient_screen_monitor").toString(), QStringLiteral("auto"));
 }
 
 // The offscreen platform with two screens side by side; the tests change
