@@ -48,16 +48,6 @@ void resetSizeLimits(QWidget* widget)
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-QString formatExamineTime(const ExamImageViewer* viewer, const QString& text)
-{
-    if (text.isEmpty())
-        return QString();
-    const QDateTime time = parseDateTimeText(text);
-    if (!time.isValid())
-        return QString();
-    return viewer->tr("Examine on: %1").arg(time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-}
-
 bool gradeInRange(int grade)
 {
     return grade >= 0 && grade <= 4;
@@ -95,6 +85,16 @@ void runOnPool(QObject* context, std::function<T()> work, std::function<void(con
 }
 
 }  // namespace
+
+QString ExamImageViewer::formatExamineTime(const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    const QDateTime time = parseDateTimeText(text);
+    if (!time.isValid())
+        return QString();
+    return tr("Examine on: %1").arg(time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
 
 QThreadPool* ExamImageViewer::threadPool()
 {
@@ -516,7 +516,7 @@ void ExamImageViewer::refreshOverlay()
 void ExamImageViewer::setExamineTime(const QString& text)
 {
     m_examineTime = text;
-    const QString line = formatExamineTime(this, text);
+    const QString line = formatExamineTime(text);
     if (line.isEmpty()) {
         m_infoLabel->hide();
     } else {

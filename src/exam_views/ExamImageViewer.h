@@ -118,6 +118,7 @@ private:
     void setExamineTime(const QString& text);
     void resetCanvas();
     bool isMeiboKind() const;
+    static QString formatExamineTime(const QString& text);
     std::optional<SaveTarget> resolveEditedImageTarget(bool saveAsCopy, const QString& copyDir) const;
 
     GraphicsImageCanvas* m_canvas = nullptr;
