@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "app/WindowActivation.h"
+#include "exam_views/ExamCompareViewer.h"
 #include "exam_views/ExamImageViewer.h"
 #include "exam_views/ExamVideoViewer.h"
 #include "imaging/EyelidGradePanel.h"
@@ -126,6 +127,7 @@ private slots:
 
     void windowUpdatesInPlaceAndSwitchesKind();
     void windowIdleAndEducation();
+    void windowDrawsTheCompareGrid();
     void windowGradePanelNeedsRoom();
     void windowsTakeNoFocus();
     void hostForwardsAndRefusesWhileTesting();
@@ -546,6 +548,35 @@ void TestPatientScreen::windowIdleAndEducation()
     same.educationRevision = 2;
     window.render(same);
     QCOMPARE(window.educationLabel()->sourcePixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+}
+
+void TestPatientScreen::windowDrawsTheCompareGrid()
+{
+    PatientScreenDisplayWatcher watcher;
+    PatientScreenWindow window(&watcher);
+    window.resize(800, 600);
+    window.show();
+    PresentationSnapshot s = stillSnapshot(1, 1, picture(Qt::red));
+    s.kind = quint32(PresentationKind::Compare);
+    s.compareLayout = 1;
+    PresentationItem second = s.items.first();
+    second.key = QStringLiteral("b");
+    second.image = picture(Qt::blue);
+    s.items.append(second);
+    s.focusKey = QStringLiteral("b");
+    QVERIFY(s.isValid());
+    window.render(s);
+    QCOMPARE(window.currentPage(), int(PatientScreenWindow::ComparePage));
+    const QList<ExamCompareCell*> cells = window.compareViewer()->cells();
+    QCOMPARE(cells.size(), 2);
+    QCOMPARE(window.compareViewer()->activeCell(), cells.at(1));
+    QTRY_VERIFY(cells.at(0)->imageViewer()->imageShown() && cells.at(1)->imageViewer()->imageShown());
+    // The same keys again: the cells stay.
+    s.sequence = 2;
+    s.focusKey = QStringLiteral("a");
+    window.render(s);
+    QCOMPARE(window.compareViewer()->cells(), cells);
+    QCOMPARE(window.compareViewer()->activeCell(), cells.at(0));
 }
 
 void TestPatientScreen::windowGradePanelNeedsRoom()
