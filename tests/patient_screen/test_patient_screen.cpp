@@ -119,6 +119,7 @@ private slots:
     void startWithAKeyStoresItsV2Key();
     void oldKeyIsRewrittenOnce();
     void unplugAndPlugBack();
+    void windowFollowsTheTargetGeometry();
     void presentStatuses();
     void twoInvalidSnapshotsCauseOneRerequest();
     void secondTestAndInterruptedTest();
@@ -372,6 +373,20 @@ void TestPatientScreen::unplugAndPlugBack()
     QVERIFY(controller.presentationGeneration() > before);
     QCOMPARE(requested.first().first().toULongLong(), controller.presentationGeneration());
     QVERIFY(controller.window()->isVisible());
+}
+
+void TestPatientScreen::windowFollowsTheTargetGeometry()
+{
+    PatientScreenController controller;
+    QVERIFY(controller.start("auto", false).ok);
+    QTRY_COMPARE(controller.window()->geometry(), screenNamed("patient")->geometry());
+    setScreens({screen("main", 0, 0), screen("patient", 1920, 0, 1024, 768)});
+    QCoreApplication::processEvents();
+    QVERIFY(!controller.isRunning());
+    QTRY_VERIFY(controller.isRunning());
+    QCOMPARE(screenNamed("patient")->geometry(), QRect(1920, 0, 1024, 768));
+    QTRY_COMPARE(controller.window()->geometry(), QRect(1920, 0, 1024, 768));
+    QCOMPARE(controller.window()->screen(), screenNamed("patient"));
 }
 
 void TestPatientScreen::presentStatuses()
