@@ -537,6 +537,41 @@ SIZED_ICONS['icon_audio_desc_pause'] = (20, 20, toolbar_icon('pause', TOOL))
 SIZED_ICONS['icon_audio_desc_mic'] = (24, 24, feature_icon('mic', TOOL_ON))
 for _name, _w, _h in (('device_nimbrel', 161, 143), ('device_orvanta', 131, 127), ('device_corbelle', 161, 143)):
     SIZED_ICONS[_name] = (_w, _h, feature_icon('camera', TOOL))
+def exam_list_check_icon(selected):
+    """The check box of an exam list tile: a white rounded frame on a dark,
+    half-transparent square; checked, an orange square with a white tick."""
+    def draw(w, h):
+        def pixel(x, y):
+            u, v = (x + .5) / w, (y + .5) / h
+            inside = .06 < u < .94 and .06 < v < .94
+            if not inside:
+                return (0, 0, 0, 0)
+            if selected:
+                tick = seg(u, v, .24, .52, .43, .70) < LW * 1.3 or seg(u, v, .43, .70, .77, .32) < LW * 1.3
+                return (255, 255, 255, 255) if tick else (242, 113, 0, 255)
+            frame = not (.16 < u < .84 and .16 < v < .84)
+            return (255, 255, 255, 255) if frame else (0, 0, 0, 110)
+        return pixel
+    return draw
+
+
+def video_play_mark(w, h):
+    """The play mark over a video tile: a white triangle in a dark,
+    half-transparent disc with a white rim."""
+    def pixel(x, y):
+        u, v = (x + .5) / w, (y + .5) / h
+        d = math.hypot(u - .5, v - .5)
+        if d >= .48:
+            return (0, 0, 0, 0)
+        if triangle(u, v, (.40, .30), (.40, .70), (.72, .50)) or d > .42:
+            return (255, 255, 255, 255)
+        return (0, 0, 0, 120)
+    return pixel
+
+
+SIZED_ICONS['clinic/exam_list/icon_exam_list_item_check'] = (22, 22, exam_list_check_icon(False))
+SIZED_ICONS['clinic/exam_list/icon_exam_list_item_check_selected'] = (22, 22, exam_list_check_icon(True))
+SIZED_ICONS['icon_video_play'] = (32, 32, video_play_mark)
 
 
 def main():

@@ -63,6 +63,7 @@ private slots:
     void deleteCarriesListOrder();
     void actionsDisabledKeepTileClicks();
     void paintsTheCurrentTile();
+    void paintsCheckBoxAndPlayMark();
 
 private:
     QRect rowRect(int row) const { return m_list->listView()->visualRect(m_list->model()->index(row)); }
@@ -250,6 +251,31 @@ void TestCommonExamList::paintsTheCurrentTile()
     m_list->setCurrentMediaId(QStringLiteral("a"));
     QCOMPARE(pixelAt(row.topLeft() + QPoint(m, 60)), examListAccentColor());
     QCOMPARE(pixelAt(rowRect(2).topLeft() + QPoint(m, 60)), QColor(Qt::black));
+}
+
+void TestCommonExamList::paintsCheckBoxAndPlayMark()
+{
+    CommonExamListExamRecord record = exam(QStringLiteral("e3"), {QStringLiteral("v"), QStringLiteral("s")});
+    record.mediaItems[0].isVideo = true;
+    m_list->setExamRecords({record});
+    const int m = examListHorizontalMargin();
+    const auto pixelAt = [this](const QRect& row, const QPoint& offset) {
+        return m_list->listView()->viewport()->grab().toImage().pixelColor(row.topLeft() + offset);
+    };
+    const QRect video = rowRect(1);
+    const QRect still = rowRect(2);
+    const QPoint boxEdge(m + 4 + 1, 124 + 11);
+    const QPoint boxInside(m + 4 + 5, 124 + 5);
+    // Unchecked: a white frame round a dark inside.
+    QCOMPARE(pixelAt(video, boxEdge), QColor(Qt::white));
+    QVERIFY(pixelAt(video, boxInside).lightness() < 40);
+    m_list->model()->toggleChecked(1);
+    QCOMPARE(pixelAt(video, boxInside), QColor(242, 113, 0));
+    QCOMPARE(pixelAt(still, boxEdge), QColor(Qt::white));
+    // The play mark sits in the middle of a video's thumbnail only.
+    const QRect area = CommonExamListDelegate::thumbnailRect(QRect(QPoint(0, 0), video.size()), m);
+    QCOMPARE(pixelAt(video, area.center()), QColor(Qt::white));
+    QCOMPARE(pixelAt(still, area.center()), QColor(Qt::black));
 }
 
 TESSARA_TEST_MAIN(TestCommonExamList)

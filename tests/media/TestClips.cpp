@@ -71,8 +71,8 @@ bool writeClip(const QString& path, const ClipFormat& format, QString* error)
     av_log_set_level(AV_LOG_ERROR);
     const QByteArray file = QFile::encodeName(path);
     AVFormatContext* out = nullptr;
-    if (avformat_alloc_output_context2(&out, nullptr, "mp4", file.constData()) < 0) {
-        fail(error, "no mp4 muxer");
+    if (avformat_alloc_output_context2(&out, nullptr, format.container, file.constData()) < 0) {
+        fail(error, "no such muxer");
         return false;
     }
     const AVCodec* videoCodec = avcodec_find_encoder_by_name("libx264");
@@ -91,7 +91,8 @@ bool writeClip(const QString& path, const ClipFormat& format, QString* error)
     video->framerate = AVRational{format.fps, 1};
     video->gop_size = format.keyInterval;
     video->max_b_frames = 0;
-    video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (out->oformat->flags & AVFMT_GLOBALHEADER)
+        video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(video->priv_data, "preset", "ultrafast", 0);
     av_opt_set(video->priv_data, "tune", "zerolatency", 0);
     av_opt_set(video->priv_data, "x264-params", "scenecut=0", 0);

@@ -13,6 +13,9 @@ struct ClipFormat
     int frames = 50;
     int keyInterval = 25;
     bool withSound = false;
+    // The libavformat muxer: "mp4", or "h264" for a raw stream that
+    // carries no duration.
+    const char* container = "mp4";
 };
 
 // Writes an H.264 MP4 clip (AAC sound when asked). Every picture carries its

@@ -3,7 +3,9 @@
 // is offered under its display key, the choice is stored only when the user
 // picks it, and the hint invites the choice.
 #include "app/AppSettings.h"
-#include "modules/preferences/DisplayIdentity.h"
+#include "app/ModuleRoot.h"
+#include "modules/patient_screen/PatientScreenModuleHost.h"
+#include "modules/patient_screen/PatientScreenDisplayWatcher.h"
 #include "modules/preferences/PreferencesWindow.h"
 #include "support/TestProfile.h"
 
@@ -64,6 +66,33 @@ private slots:
         QCOMPARE(AppSettings::instance().value("user_patient_screen_monitor").toString(), key);
         monitors->setCurrentIndex(0);
         QCOMPARE(AppSettings::instance().value("user_patient_screen_monitor").toString(), QStringLiteral("auto"));
+    }
+
+    // With the patient screen module behind the composition root, the
+    // monitor choice goes to it and its test runs from the window.
+    void monitorControlsUseThePatientScreenModule()
+    {
+        ModuleRoot root;
+        root.initialize();
+        auto* host = dynamic_cast<PatientScreenModuleHost*>(root.patientScreenHostPort());
+        QVERIFY(host);
+        host->controller()->setTestDurationMs(200);
+        PreferencesWindow window;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* monitors = window.findChild<QComboBox*>("monitorComboBox");
+        auto* test = window.findChild<QPushButton*>("btnMonitorTest");
+        QCOMPARE(monitors->count(), 1 + host->availableMonitors().size());
+        const QString key = host->availableMonitors().first().key;
+        QCOMPARE(monitors->itemData(1).toString(), key);
+        QCOMPARE(monitors->itemText(1), host->availableMonitors().first().label);
+        monitors->setCurrentIndex(1);
+        QCOMPARE(host->configuredMonitor(), key);
+        QCOMPARE(AppSettings::instance().value("user_patient_screen_monitor").toString(), key);
+        QTest::mouseClick(test, Qt::LeftButton);
+        QVERIFY(host->isTestRunning());
+        QVERIFY(!test->isEnabled());
+        QTRY_VERIFY(!host->isTestRunning());
+        QVERIFY(test->isEnabled());
     }
 };
 

@@ -6,7 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/LanguageManager.h"
 #include "app/utils/UserLogManager.h"
-#include "modules/preferences/DisplayIdentity.h"
+#include "modules/patient_screen/PatientScreenDisplayWatcher.h"
 #include "modules/preferences/PrefToggleSwitch.h"
 #include "modules/preferences/PreferencesWindow.h"
 #include "support/TestMain.h"

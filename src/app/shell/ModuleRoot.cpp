@@ -5,6 +5,7 @@
 #include "exam_views/MainMetaTypes.h"
 #include "modules/binding/DeviceBindingStartup.h"
 #include "modules/capture/ExamListThumbnails.h"
+#include "modules/capture/ExamViewerDecoration.h"
 #include "modules/login/LoginLegacyEventBridge.h"
 #include "modules/login/LoginModuleHost.h"
 #include "modules/main/MainLegacyEventBridge.h"
@@ -104,5 +105,6 @@ void ModuleRoot::initialize()
 
     registerMainMetaTypes();
     registerExamListThumbnailSource();
+    registerExamViewerServices();
     replace(m_patientScreenHost, m_patientScreenPort, new PatientScreenModuleHost);
 }

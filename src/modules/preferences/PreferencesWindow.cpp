@@ -6,7 +6,10 @@
 #include "audio/AudioSettingWidget.h"
 #include "audio/AudioWaveWidget.h"
 #include "audio/CommonAudioManager.h"
-#include "modules/preferences/DisplayIdentity.h"
+#include "app/CommonMessageBox.h"
+#include "app/ModuleRoot.h"
+#include "modules/patient_screen/PatientScreenDisplayWatcher.h"
+#include "modules/patient_screen/PatientScreenModuleHost.h"
 #include "modules/preferences/PrefToggleSwitch.h"
 
 #include <QButtonGroup>
@@ -563,6 +566,17 @@ void PreferencesWindow::setUpIdleTime()
     });
 }
 
+namespace {
+
+// The patient screen module, when the composition root has one.
+PatientScreenModuleHost* patientScreenHost()
+{
+    ModuleRoot* root = ModuleRoot::instance();
+    return root ? dynamic_cast<PatientScreenModuleHost*>(root->patientScreenHostPort()) : nullptr;
+}
+
+}  // namespace
+
 void PreferencesWindow::setUpMonitor()
 {
     refreshMonitorList();
@@ -571,9 +585,25 @@ void PreferencesWindow::setUpMonitor()
             return;
         const QString key = m_form->monitorComboBox->itemData(i, Qt::UserRole).toString();
         AppSettings::instance().setValue(kMonitorKey, key);
+        if (PatientScreenModuleHost* host = patientScreenHost())
+            host->setConfiguredMonitor(key);
     });
-    // The patient screen host offers no monitor test yet: without it the
-    // button does nothing.
+    // Without the patient screen module the test button does nothing.
+    connect(m_form->btnMonitorTest, &QPushButton::clicked, this, [this] {
+        PatientScreenModuleHost* host = patientScreenHost();
+        if (!host)
+            return;
+        const PatientScreenResult result =
+            host->startTest(m_form->monitorComboBox->currentData(Qt::UserRole).toString());
+        if (!result.ok)
+            CommonMessageBox::warning(this, tr("Patient Screen Test"), result.message, tr("OK"));
+    });
+    if (PatientScreenModuleHost* host = patientScreenHost()) {
+        connect(host, &PatientScreenModuleHost::monitorListChanged, this, [this] { refreshMonitorList(); });
+        connect(host, &PatientScreenModuleHost::testStateChanged, this, [this](bool running) {
+            m_form->btnMonitorTest->setEnabled(!running && m_form->monitorComboBox->isEnabled());
+        });
+    }
     auto* app = qGuiApp;
     if (!app)
         return;
@@ -590,19 +620,29 @@ void PreferencesWindow::refreshMonitorList()
     combo->clear();
     combo->addItem(tr("Auto (First Secondary)"), QStringLiteral("auto"));
 
-    // The displays as Qt sees them: every screen but the primary one.
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const bool available = screens.size() > 1;
-    for (QScreen* screen : screens) {
-        if (screen == primary)
-            continue;
-        combo->addItem(displayLabel(screen, QString()),
-                       displayKey(screen->manufacturer(), screen->model(), screen->serialNumber(), QString(),
-                                  screen->name()));
+    // The displays the patient screen module offers; without the module,
+    // every screen but the primary one as Qt sees them.
+    PatientScreenModuleHost* host = patientScreenHost();
+    bool available = false;
+    QString key;
+    if (host) {
+        available = host->isHardwareAvailable();
+        for (const PatientScreenMonitor& monitor : host->availableMonitors())
+            combo->addItem(monitor.label, monitor.key);
+        key = host->configuredMonitor();
+    } else {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        available = screens.size() > 1;
+        for (QScreen* screen : screens) {
+            if (screen == primary)
+                continue;
+            combo->addItem(displayLabel(screen, QString()),
+                           displayKey(screen->manufacturer(), screen->model(), screen->serialNumber(), QString(),
+                                      screen->name()));
+        }
+        key = AppSettings::instance().value(kMonitorKey, QStringLiteral("auto")).toString();
     }
-
-    QString key = AppSettings::instance().value(kMonitorKey, QStringLiteral("auto")).toString();
     if (key.isEmpty())
         key = QStringLiteral("auto");
     int selected = 0;
