@@ -3,6 +3,8 @@
 // the ZIP writer checked with unzip and Python's zipfile (ZIP64 included),
 // and the host's flow from "EVENT_SHOW_MAIN" to the recorded migration.
 
+#include "LocalServerSandbox.h"
+
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
@@ -12,7 +14,11 @@
 #include "modules/backup/DatabaseBackupModuleHost.h"
 #include "modules/backup/LegacyDirectoryImport.h"
 #include "modules/backup/LegacyZipWriter.h"
+#include "network/LocalServerManager.h"
+#include "network/RestApi.h"
 #include "network/RestBuilder.h"
+#include "network/RestRequest.h"
+#include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
@@ -20,6 +26,10 @@
 #include "BackupTestSupport.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -141,6 +151,7 @@ private slots:
         AppSettings::instance().removeValue("user_database_migrated");
         AppSettings::instance().removeValue(handledPathsKey());
         qunsetenv("APPDATA");
+        AppSettings::instance().removeValue("user_computer_role");
     }
 
     // ---- discovery ----
@@ -636,6 +647,100 @@ private slots:
         QVERIFY(!host.legacyImportRunning());
         QVERIFY(!host.coordinator()->importBusy());
         QVERIFY(!AppSettings::instance().value("user_database_migrated").isValid());
+        host.migrationDialog()->close();
+    }
+
+    // An old "data" folder in the per-user data root, packed, uploaded and
+    // imported by the real local server; the window shows the phases and
+    // the result, both settings are written, the ZIP goes, and the restart
+    // of the server and the end of the program follow.
+    void migrationEndToEnd()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QFile config(localServerConfigPath());
+        QVERIFY(config.open(QIODevice::Append));
+        config.write("backup:\n  task_step_ms: 400\n");
+        config.close();
+        AppSettings::instance().setComputerRole("server");
+        AppSettings::instance().setValue("user_database_path", sandbox.storageRoot());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QString token = sandbox.signIn();
+        QVERIFY(!token.isEmpty());
+        const QString baseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(sandbox.port());
+        QVERIFY(RestBuilder::instance().initialize(baseUrl, token));
+        UserAccount admin;
+        admin.account = "Admin";
+        admin.setRole("admin");
+        GlobalConfig::instance().setCurrentUserAccount(admin);
+
+        const QString appData = fresh("e2e-appdata");
+        qputenv("APPDATA", appData.toUtf8());
+        const QString old = appData + "/Ostrel/Tessara/server/data";
+        QVERIFY(QDir().mkpath(old + "/images"));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(old + "/ostrel.db").constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "CREATE TABLE patient(id INTEGER PRIMARY KEY, patient_no TEXT, name TEXT, sex TEXT,"
+                              " birthday TEXT, create_time TEXT);"
+                              "CREATE TABLE exam(id INTEGER PRIMARY KEY, patient_id INTEGER, device_name TEXT,"
+                              " diagnosis TEXT, exam_time TEXT);"
+                              "INSERT INTO patient VALUES(1,'OLD-1','Legacy Anna','female','1970-01-02',"
+                              "'2019-05-06 07:08:09');"
+                              "INSERT INTO patient VALUES(2,'','','male','1980-03-04','');"
+                              "INSERT INTO exam VALUES(1,1,'camera','dry eye','2019-05-06');"
+                              "INSERT INTO exam VALUES(2,99,'camera','orphan','2019-05-07');",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        QVERIFY(makeFile(old + "/images/1.jpg", "jpeg"));
+        QVERIFY(makeFile(old + "/logs/today.log", "log"));
+        const QByteArray before = readFile(old + "/ostrel.db");
+
+        DatabaseBackupModuleHost host;
+        QStringList messages;
+        connect(host.coordinator(), &BackupCoordinator::importMessageChanged, this,
+                [&](const QString& m) { messages << m; });
+        EventRecorder quit("EVENT_QUIT_APP");
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton).answer(CommonMessageBox::AcceptButton);
+        const QList<qint64> serverBefore = findLocalServerProcesses();
+        EventManager::instance().postEvent("EVENT_SHOW_MAIN", {});
+        QVERIFY(QTest::qWaitFor([&] { return quit.count() == 1; }, 120000));
+        QCOMPARE(quit.data()[0], QVariant(false));
+
+        QCOMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("Old version data migration"));
+        QVERIFY(boxes.boxes()[0].lines.join(' ').contains(old));
+        QVERIFY2(messages.contains("Migrating legacy data"), qPrintable(messages.join('|')));
+        QVERIFY(messages.contains("Clearing current business data"));
+        const QString result = messages.last();
+        QVERIFY2(result.startsWith("Legacy data migration completed. 2 irregular records"), qPrintable(result));
+        QCOMPARE(host.migrationDialog()->messageLabel()->text(), result + "\nRestarting QuorServer...");
+        QCOMPARE(boxes.boxes()[1].title, QStringLiteral("Restart Tessara"));
+        QCOMPARE(boxes.boxes()[1].lines.join('\n'),
+                 result + "\nDatabase restored successfully! Do you want to restart Tessara?");
+        QCOMPARE(AppSettings::instance().value("user_database_migrated").toBool(), true);
+        QCOMPARE(AppSettings::instance().value(handledPathsKey()).toStringList(),
+                 QStringList{normalizedPath(old + "/ostrel.db").toLower()});
+        QCOMPARE(QDir(AppSettings::instance().tempPath()).entryList({"legacy_*"}, QDir::Files), QStringList());
+        QCOMPARE(readFile(old + "/ostrel.db"), before);  // the old folder is left as it was
+        QVERIFY(isLocalServerRunning());
+        QVERIFY(findLocalServerProcesses() != serverBefore);
+
+        // The server holds the old patients now.
+        RestBuilder::instance().setToken(sandbox.signIn());
+        std::unique_ptr<RestRequest> request(RestApi::listPatients(1, 20));
+        QJsonObject reply;
+        bool done = false;
+        connect(request.get(), &RestRequest::success, this, [&](const QJsonDocument& d) {
+            reply = d.object();
+            done = true;
+        });
+        connect(request.get(), &RestRequest::failed, this, [&](int, const QString&) { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 15000));
+        const QByteArray text = QJsonDocument(reply).toJson(QJsonDocument::Compact);
+        QVERIFY2(text.contains("Legacy Anna") && text.contains("Unknown"), text.constData());
         host.migrationDialog()->close();
     }
 };
