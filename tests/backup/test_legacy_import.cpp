@@ -712,8 +712,17 @@ private slots:
         QCOMPARE(boxes.boxes().size(), 2);
         QCOMPARE(boxes.boxes()[0].title, QStringLiteral("Old version data migration"));
         QVERIFY(boxes.boxes()[0].lines.join(' ').contains(old));
-        QVERIFY2(messages.contains("Migrating legacy data"), qPrintable(messages.join('|')));
-        QVERIFY(messages.contains("Clearing current business data"));
+        // The phases in their order (a phase may repeat between polls).
+        QStringList phases;
+        for (const QString& m : std::as_const(messages)) {
+            for (const char* phase : {"Validating the legacy backup", "Identifying the legacy backup",
+                                      "Clearing current business data", "Migrating legacy data"}) {
+                if (m.startsWith(QLatin1String(phase)) && (phases.isEmpty() || phases.last() != QLatin1String(phase)))
+                    phases << QString::fromLatin1(phase);
+            }
+        }
+        QCOMPARE(phases, (QStringList{"Validating the legacy backup", "Identifying the legacy backup",
+                                      "Clearing current business data", "Migrating legacy data"}));
         const QString result = messages.last();
         QVERIFY2(result.startsWith("Legacy data migration completed. 2 irregular records"), qPrintable(result));
         QCOMPARE(host.migrationDialog()->messageLabel()->text(), result + "\nRestarting QuorServer...");
