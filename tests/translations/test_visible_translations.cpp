@@ -436,7 +436,7 @@ private slots:
         QTest::newRow("preferences") << int(ToolTipsActionType::Preferences) << true;
         QTest::newRow("diagnostic templates") << int(ToolTipsActionType::DiagnosticTemplates) << true;
         QTest::newRow("report settings") << int(ToolTipsActionType::ReportSettings) << false;
-        QTest::newRow("database management") << int(ToolTipsActionType::DatabaseManagement) << false;
+        QTest::newRow("database management") << int(ToolTipsActionType::DatabaseManagement) << true;
         QTest::newRow("firmware upgrade") << int(ToolTipsActionType::FirmwareUpgrade) << true;
         QTest::newRow("data sync settings") << int(ToolTipsActionType::DataSyncSettings) << false;
         QTest::newRow("favorites") << int(ToolTipsActionType::Favorites) << false;
@@ -455,6 +455,12 @@ private slots:
         ToolsHostPort* tools = m_root->toolsHostPort();
         QVERIFY(tools);
         const qsizetype boxes = m_boxes.size();
+        // The Database Manager shows the database folder, a path of this
+        // test's profile: data, not a text of the interface.
+        const QStringList keptBefore = m_kept;
+        const auto restoreKept = qScopeGuard([&] { m_kept = keptBefore; });
+        if (action == int(ToolTipsActionType::DatabaseManagement))
+            m_kept << AppSettings::instance().databasePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
         const auto open = [&]() { tools->openTool(static_cast<ToolTipsActionType>(action)); };
         if (modal)
             QVERIFY2(walkModal(open), "the tool opened no window");

@@ -442,6 +442,15 @@ public:
             }
             return true;
         });
+        steps->append([this, taskId, sourcePath]() {
+            // An older installation's data folder, packed by the client's
+            // migration, has no "database.sqlite" but one top folder.
+            const QString layout = legacyLayoutOf(sourcePath);
+            if (layout.isEmpty())
+                return true;
+            startLegacyImport(taskId, sourcePath, layout);
+            return false;
+        });
         steps->append([this, taskId, sourcePath, work, importing]() {
             updateTask(taskId, QStringLiteral("running"), 20, importing, QStringLiteral("import.extracting"));
             QString error;
@@ -495,6 +504,187 @@ public:
             return false;
         });
         runSteps(taskId, steps);
+    }
+
+    // ---- Legacy data of an older installation --------------------------------
+
+    // "storage", "data" or "OstrelDatabase" when every entry of the ZIP lies
+    // below that one top folder and it holds its database; else empty.
+    static QString legacyLayoutOf(const QString& zipPath)
+    {
+        ZipReader zip;
+        QString error;
+        if (!zip.open(zipPath, QString(), &error) || zip.count() == 0)
+            return QString();
+        QString layout;
+        bool haveDatabase = false;
+        for (int i = 0; i < zip.count(); ++i) {
+            const QString name = zip.name(i);
+            const QString top = name.section(QLatin1Char('/'), 0, 0);
+            if (name == QLatin1String("database.sqlite"))
+                return QString();
+            if (layout.isEmpty())
+                layout = top;
+            if (top != layout)
+                return QString();
+            haveDatabase = haveDatabase || name == legacyDatabaseName(layout);
+        }
+        const bool known = layout == QLatin1String("storage") || layout == QLatin1String("data")
+                           || layout == QLatin1String("OstrelDatabase");
+        return known && haveDatabase ? layout : QString();
+    }
+
+    static QString legacyDatabaseName(const QString& layout)
+    {
+        return layout == QLatin1String("storage") ? QStringLiteral("storage/tessara.db") : layout + QStringLiteral("/ostrel.db");
+    }
+
+    void startLegacyImport(qint64 taskId, const QString& sourcePath, const QString& layout)
+    {
+        auto steps = std::make_shared<QList<std::function<bool()>>>();
+        const QString work = workFolder(QString::number(taskId));
+        const QString legacyDb = work + QStringLiteral("/legacy.db");
+        const QString snapshot = work + QStringLiteral("/database.sqlite");
+        auto adjusted = std::make_shared<int>(0);
+        steps->append([this, taskId]() {
+            updateTask(taskId, QStringLiteral("running"), 10, QStringLiteral("validating"),
+                       QStringLiteral("migration.validating"));
+            return true;
+        });
+        steps->append([this, taskId, sourcePath, layout, work, legacyDb]() {
+            updateTask(taskId, QStringLiteral("running"), 20, QStringLiteral("validating"),
+                       QStringLiteral("migration.identifying"));
+            QDir(work).removeRecursively();
+            QDir().mkpath(work + QStringLiteral("/files"));
+            ZipReader zip;
+            QString error;
+            bool ok = zip.open(sourcePath, QString(), &error);
+            const QString database = legacyDatabaseName(layout);
+            const QString filesPrefix =
+                layout == QLatin1String("storage") ? QStringLiteral("storage/files/") : layout + QLatin1Char('/');
+            for (int i = 0; ok && i < zip.count(); ++i) {
+                const QString name = zip.name(i);
+                if (name.endsWith(QLatin1Char('/')))
+                    continue;
+                QString target;
+                if (name == database || name.startsWith(database + QLatin1Char('-')))
+                    target = legacyDb + name.mid(database.size());
+                else if (name.startsWith(filesPrefix))
+                    target = StoragePaths::inside(work + QStringLiteral("/files"), name.mid(filesPrefix.size()));
+                else
+                    continue;  // side files of other layouts are not data
+                if (target.isEmpty()) {
+                    error = QStringLiteral("Unexpected entry in the legacy data");
+                    ok = false;
+                    break;
+                }
+                ok = zip.extract(i, target, &error);
+            }
+            if (!ok || !QFileInfo(legacyDb).isFile()) {
+                failTask(taskId, QStringLiteral("The legacy data cannot be read: %1").arg(error),
+                         QStringLiteral("import.failedMigration"));
+                return false;
+            }
+            return true;
+        });
+        steps->append([this, taskId, layout, legacyDb, snapshot, adjusted]() {
+            updateTask(taskId, QStringLiteral("running"), 40, QStringLiteral("clearing"),
+                       QStringLiteral("migration.clearing"));
+            if (layout == QLatin1String("storage")) {
+                // An older server's own database: its tables carry the
+                // columns the import copies.
+                QFile::remove(snapshot);
+                if (!QFile::copy(legacyDb, snapshot)) {
+                    failTask(taskId, QStringLiteral("The legacy database cannot be copied"),
+                             QStringLiteral("import.failedMigration"));
+                    return false;
+                }
+                return true;
+            }
+            *adjusted = convertClientDatabase(legacyDb, snapshot);
+            if (*adjusted < 0) {
+                failTask(taskId, QStringLiteral("The legacy database has an unknown layout"),
+                         QStringLiteral("import.failedMigration"));
+                return false;
+            }
+            return true;
+        });
+        steps->append([this, taskId, snapshot]() {
+            updateTask(taskId, QStringLiteral("running"), 60, QStringLiteral("importing"),
+                       QStringLiteral("migration.importing"));
+            replaceData(taskId, snapshot);
+            return true;
+        });
+        steps->append([this, taskId]() {
+            updateTask(taskId, QStringLiteral("running"), 85, QStringLiteral("importing"), QStringLiteral("import.media"));
+            swapInFiles(taskId);
+            return true;
+        });
+        steps->append([this, taskId, work, adjusted]() {
+            QDir(work).removeRecursively();
+            m_db.run(QStringLiteral("UPDATE server_tasks SET adjusted_rows = :a WHERE id = :id"),
+                     {{QStringLiteral(":a"), *adjusted}, {QStringLiteral(":id"), taskId}});
+            updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"),
+                       QStringLiteral("migration.completed"), QStringLiteral("Legacy data migration completed"));
+            return false;
+        });
+        runSteps(taskId, steps);
+    }
+
+    // The older client's own layout (see README): "patient" and "exam".
+    // Writes a snapshot with the current tables; answers the number of rows
+    // repaired (a patient without a name) or skipped (an exam without its
+    // patient), or -1 when the tables are not there.
+    int convertClientDatabase(const QString& legacyDb, const QString& snapshot)
+    {
+        QFile::remove(snapshot);
+        m_db.run(QStringLiteral("ATTACH DATABASE :p AS legacy"), {{QStringLiteral(":p"), legacyDb}});
+        m_db.run(QStringLiteral("ATTACH DATABASE :p AS snap"), {{QStringLiteral(":p"), snapshot}});
+        int adjusted = -1;
+        try {
+            const bool known = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM legacy.sqlite_master WHERE type = 'table'"
+                                                          " AND name IN ('patient', 'exam')"))
+                                   .toInt()
+                               == 2;
+            if (known) {
+                const QString now = ServerDatabase::now();
+                m_db.run(QStringLiteral("CREATE TABLE snap.patients (id INTEGER PRIMARY KEY AUTOINCREMENT, external_id TEXT,"
+                                        " first_name TEXT, last_name TEXT, gender TEXT, birth_date TEXT, created_by TEXT,"
+                                        " created_by_id INTEGER, created_at TEXT, updated_at TEXT, last_activity_at TEXT)"));
+                m_db.run(QStringLiteral("CREATE TABLE snap.exams (id INTEGER PRIMARY KEY AUTOINCREMENT, patient_id INTEGER,"
+                                        " device TEXT, diagnosis TEXT, exam_date TEXT, created_by_id INTEGER,"
+                                        " created_at TEXT, updated_at TEXT)"));
+                m_db.run(QStringLiteral(
+                             "INSERT INTO snap.patients (id, external_id, first_name, last_name, gender, birth_date,"
+                             " created_by, created_by_id, created_at, updated_at, last_activity_at)"
+                             " SELECT id, COALESCE(NULLIF(TRIM(patient_no), ''), 'legacy-' || id),"
+                             " COALESCE(NULLIF(TRIM(name), ''), 'Unknown'), '', COALESCE(sex, ''),"
+                             " COALESCE(birthday, ''), 'legacy', 1, COALESCE(NULLIF(create_time, ''), :now),"
+                             " COALESCE(NULLIF(create_time, ''), :now), COALESCE(NULLIF(create_time, ''), :now)"
+                             " FROM legacy.patient"),
+                         {{QStringLiteral(":now"), now}});
+                m_db.run(QStringLiteral(
+                             "INSERT INTO snap.exams (id, patient_id, device, diagnosis, exam_date, created_by_id,"
+                             " created_at, updated_at) SELECT e.id, e.patient_id, COALESCE(e.device_name, ''),"
+                             " COALESCE(e.diagnosis, ''), COALESCE(e.exam_time, ''), 1, :now, :now"
+                             " FROM legacy.exam e WHERE e.patient_id IN (SELECT id FROM legacy.patient)"),
+                         {{QStringLiteral(":now"), now}});
+                const int unnamed = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM legacy.patient"
+                                                               " WHERE NULLIF(TRIM(name), '') IS NULL"))
+                                        .toInt();
+                const int orphans = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM legacy.exam WHERE patient_id NOT IN"
+                                                               " (SELECT id FROM legacy.patient)"))
+                                        .toInt();
+                adjusted = unnamed + orphans;
+            }
+        } catch (...) {
+            m_db.run(QStringLiteral("DETACH DATABASE snap"));
+            m_db.run(QStringLiteral("DETACH DATABASE legacy"));
+            throw;
+        }
+        m_db.run(QStringLiteral("DETACH DATABASE snap"));
+        m_db.run(QStringLiteral("DETACH DATABASE legacy"));
+        return adjusted;
     }
 
     QStringList columnsOf(const QString& schema, const QString& table)

@@ -12,15 +12,53 @@
 #include "modules/backup/DatabaseManagerBinder.h"
 #include "modules/backup/DatabaseManagerWidget.h"
 #include "modules/backup/ServerMigrateWidget.h"
+#include "app/GlobalConfig.h"
 #include "network/LocalServerManager.h"
+#include "network/RestBuilder.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLocale>
+#include <QMutex>
+#include <QTimer>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 const QString kShowMainEvent = QStringLiteral("EVENT_SHOW_MAIN");
 const QString kQuitEvent = QStringLiteral("EVENT_QUIT_APP");
+
+const QString kMigratedKey = QStringLiteral("user_database_migrated");
+
+QMutex& runnerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+DatabaseBackupModuleHost::DiscoveryRunner& installedRunner()
+{
+    static DatabaseBackupModuleHost::DiscoveryRunner runner;
+    return runner;
+}
+
+LegacyDirectoryImport::Discovery runDiscovery(const QStringList& roots, const QString& current)
+{
+    DatabaseBackupModuleHost::DiscoveryRunner runner;
+    {
+        QMutexLocker lock(&runnerMutex());
+        runner = installedRunner();
+    }
+    return runner ? runner(roots, current) : LegacyDirectoryImport::discover(roots, current);
+}
+
+bool signedInAdministrator()
+{
+    return GlobalConfig::instance().currentUserAccount().isAdmin;
+}
 
 QString dataSize(qint64 bytes)
 {
@@ -193,20 +231,200 @@ void DatabaseBackupModuleHost::onImportRequiresRestart(bool ok)
     EventManager::instance().postEvent(kQuitEvent, QVariant(false));
 }
 
-// No legacy import can be pending until the migration of older
-// installations is built.
+void DatabaseBackupModuleHost::setDiscoveryRunner(DiscoveryRunner runner)
+{
+    QMutexLocker lock(&runnerMutex());
+    installedRunner() = std::move(runner);
+}
+
+bool DatabaseBackupModuleHost::isLoopbackServer(const QString& baseUrl)
+{
+    // Only this PC's own server may have its business data replaced by
+    // this PC's old data: a host that merely contains "localhost" is
+    // somebody else's.
+    const QUrl url(baseUrl.trimmed());
+    if (!url.isValid())
+        return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    if (!address.setAddress(host))
+        return false;
+    if (address.protocol() == QAbstractSocket::IPv4Protocol)
+        return (address.toIPv4Address() >> 24) == 127;
+    return address == QHostAddress::LocalHostIPv6;
+}
+
 void DatabaseBackupModuleHost::onShowMain(const QString& eventName, const QVariant& data)
 {
     Q_UNUSED(eventName);
     Q_UNUSED(data);
+    QTimer::singleShot(0, this, &DatabaseBackupModuleHost::checkLegacyData);
+}
+
+void DatabaseBackupModuleHost::checkLegacyData()
+{
+    if (m_legacyDiscoveryRunning || m_legacyImportRunning || (m_coordinator && m_coordinator->importBusy()))
+        return;
+    if (m_migrationDialog)
+        return;
+    if (!signedInAdministrator())
+        return;
+    const QString baseUrl = RestBuilder::instance().baseUrl();
+    if (!isLoopbackServer(baseUrl))
+        return;
+    AppSettings& settings = AppSettings::instance();
+    const bool migrated = settings.value(kMigratedKey, false).toBool();
+    const QStringList handled = settings.value(LegacyDirectoryImport::handledPathsKey(), QStringList()).toStringList();
+    if (LegacyDirectoryImport::isMigrationRecorded(migrated, handled))
+        return;
+    const QString current = settings.databasePath();
+    const QStringList roots = LegacyDirectoryImport::defaultRoots();
+    m_legacyDiscoveryRunning = true;
+    m_discoveryWatcher = new QFutureWatcher<LegacyDirectoryImport::Discovery>(this);
+    connect(m_discoveryWatcher, &QFutureWatcherBase::finished, this,
+            [this, baseUrl] { onLegacyDiscoveryFinished(baseUrl); });
+    m_discoveryWatcher->setFuture(QtConcurrent::run(runDiscovery, roots, current));
+}
+
+void DatabaseBackupModuleHost::onLegacyDiscoveryFinished(const QString& capturedBaseUrl)
+{
+    QFutureWatcher<LegacyDirectoryImport::Discovery>* watcher = m_discoveryWatcher;
+    m_discoveryWatcher = nullptr;
+    const LegacyDirectoryImport::Discovery discovery = watcher->result();
+    watcher->deleteLater();
+    QPointer<DatabaseBackupModuleHost> self(this);
+    if (RestBuilder::instance().baseUrl() == capturedBaseUrl && signedInAdministrator() && !m_legacyImportRunning
+        && !(m_coordinator && m_coordinator->importBusy()) && !m_migrationDialog) {
+        AppSettings& settings = AppSettings::instance();
+        const bool migrated = settings.value(kMigratedKey, false).toBool();
+        const QStringList handled =
+            settings.value(LegacyDirectoryImport::handledPathsKey(), QStringList()).toStringList();
+        for (const LegacyDirectoryImport::Candidate& candidate : discovery.candidates) {
+            if (LegacyDirectoryImport::isOfferable(migrated, handled, candidate)) {
+                offerLegacyMigration(candidate);
+                break;
+            }
+        }
+    }
+    if (self)
+        m_legacyDiscoveryRunning = false;
+}
+
+void DatabaseBackupModuleHost::offerLegacyMigration(const LegacyDirectoryImport::Candidate& candidate)
+{
+    QPointer<DatabaseBackupModuleHost> self(this);
+    const int answer = CommonMessageBox::question(
+        nullptr, tr("Old version data migration"),
+        tr("The old data in %1 will be migrated into %2. Migration clears current business data and imports the "
+           "old data; the original directory is kept unchanged. Close the old Tessara / QuorServer before "
+           "starting. Continue?")
+            .arg(candidate.sourceDirectory, RestBuilder::instance().baseUrl()),
+        tr("Yes"), tr("Cancel"));
+    if (!self || answer != CommonMessageBox::AcceptButton)
+        return;
+    m_importMessage.clear();
+    m_migrationResultText.clear();
+    auto* dialog = new ServerMigrateWidget;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_migrationDialog = dialog;
+    dialog->setOkEnabled(false);
+    dialog->setMessage(tr("Tessara is migrating the old database to newest version..."));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    m_legacyImportRunning = true;
+
+    m_packageWatcher = new QFutureWatcher<LegacyDirectoryImport::Package>(this);
+    connect(m_packageWatcher, &QFutureWatcherBase::finished, this,
+            [this, candidate] { onLegacyPackageFinished(candidate); });
+    const QString temp = AppSettings::instance().tempPath();
+    LegacyDirectoryImport::PackProgress progress = [self](int percent) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, percent] {
+                if (self)
+                    self->showPackingProgress(percent);
+            },
+            Qt::QueuedConnection);
+    };
+    m_packageWatcher->setFuture(QtConcurrent::run(
+        [candidate, temp, progress] { return LegacyDirectoryImport::buildPackage(candidate, temp, progress); }));
+}
+
+void DatabaseBackupModuleHost::showPackingProgress(int percent)
+{
+    if (m_migrationDialog)
+        m_migrationDialog->setMessage(tr("Tessara is packing the old database %1%...").arg(percent));
+}
+
+void DatabaseBackupModuleHost::onLegacyPackageFinished(const LegacyDirectoryImport::Candidate& candidate)
+{
+    QFutureWatcher<LegacyDirectoryImport::Package>* watcher = m_packageWatcher;
+    m_packageWatcher = nullptr;
+    const LegacyDirectoryImport::Package package = watcher->result();
+    watcher->deleteLater();
+    m_legacyImportRunning = false;
+    if (!package.error.isEmpty()) {
+        if (!package.zipPath.isEmpty())
+            QFile::remove(package.zipPath);
+        m_importMessage = package.error;
+        showMigrationResult(false);
+        return;
+    }
+    m_pendingLegacyCandidate = candidate;
+    m_pendingLegacyPackage = package.zipPath;
+    if (m_coordinator)
+        m_coordinator->importDatabase(package.zipPath);
+}
+
+bool DatabaseBackupModuleHost::legacyImportPending() const
+{
+    return !m_pendingLegacyCandidate.databasePath.isEmpty() && m_pendingLegacyCandidate.error.isEmpty();
 }
 
 void DatabaseBackupModuleHost::onImportMessageChanged(const QString& message)
 {
-    Q_UNUSED(message);
+    if (!legacyImportPending() || !m_migrationDialog)
+        return;
+    m_importMessage = message;
+    m_migrationDialog->setMessage(message);
 }
 
 void DatabaseBackupModuleHost::onImportFinished(bool success)
 {
-    Q_UNUSED(success);
+    if (legacyImportPending()) {
+        if (success) {
+            AppSettings& settings = AppSettings::instance();
+            const bool w1 = settings.setValue(kMigratedKey, true);
+            QStringList handled =
+                settings.value(LegacyDirectoryImport::handledPathsKey(), QStringList()).toStringList();
+            const QString key = LegacyDirectoryImport::handledKey(m_pendingLegacyCandidate);
+            bool w2 = true;
+            if (!handled.contains(key, Qt::CaseInsensitive)) {
+                handled.append(key);
+                w2 = settings.setValue(LegacyDirectoryImport::handledPathsKey(), handled);
+            }
+            if (!w1 || !w2)
+                m_importMessage +=
+                    QLatin1Char('\n') + tr("Import completed, but its local migration record could not be saved.");
+        }
+        showMigrationResult(success);
+    }
+    if (!m_pendingLegacyPackage.isEmpty())
+        QFile::remove(m_pendingLegacyPackage);
+    m_pendingLegacyPackage.clear();
+    m_pendingLegacyCandidate = LegacyDirectoryImport::Candidate();
+}
+
+void DatabaseBackupModuleHost::showMigrationResult(bool ok)
+{
+    if (!m_migrationDialog)
+        return;
+    const QString text = !m_importMessage.isEmpty() ? m_importMessage
+                         : ok                       ? tr("Database restored successfully!")
+                                                    : tr("Data migration failed. Please try again later.");
+    m_migrationResultText = text;
+    m_migrationDialog->setMessage(text);
+    m_migrationDialog->setOkEnabled(true);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "modules/backup/DatabaseManagerWidget.h"
+#include "modules/backup/LegacyDirectoryImport.h"
 #include "modules/backup/ServerMigrateWidget.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 class BackupCoordinator;
 class BackupServiceDataSource;
@@ -35,6 +39,15 @@ public:
     void onImportRequiresRestart(bool ok);
     void onShowMain(const QString& eventName, const QVariant& data);
 
+    // Discovery of old data; tests put a runner in place of the real
+    // search (it runs on the worker thread). Null brings the search back.
+    using DiscoveryRunner =
+        std::function<LegacyDirectoryImport::Discovery(const QStringList& roots, const QString& currentDatabase)>;
+    static void setDiscoveryRunner(DiscoveryRunner runner);
+
+    // True for a loopback host: "localhost", 127.0.0.0/8 or ::1.
+    static bool isLoopbackServer(const QString& baseUrl);
+
     BackupCoordinator* coordinator() const { return m_coordinator; }
     BackupStore* store() const { return m_store; }
     DatabaseManagerWidget* databaseManager() const { return m_databaseManager; }
@@ -43,10 +56,19 @@ public:
     QString importMessage() const { return m_importMessage; }
     QString migrationResultText() const { return m_migrationResultText; }
     bool legacyImportRunning() const { return m_legacyImportRunning; }
+    bool legacyDiscoveryRunning() const { return m_legacyDiscoveryRunning; }
+    QString pendingLegacyPackage() const { return m_pendingLegacyPackage; }
 
 private:
     void onImportMessageChanged(const QString& message);
     void onImportFinished(bool success);
+    void checkLegacyData();
+    void onLegacyDiscoveryFinished(const QString& capturedBaseUrl);
+    void offerLegacyMigration(const LegacyDirectoryImport::Candidate& candidate);
+    void onLegacyPackageFinished(const LegacyDirectoryImport::Candidate& candidate);
+    void showPackingProgress(int percent);
+    void showMigrationResult(bool ok);
+    bool legacyImportPending() const;
     QString showMainListenerId() const;
 
     BackupStore* m_store = nullptr;
@@ -60,4 +82,8 @@ private:
     bool m_legacyDiscoveryRunning = false;
     QString m_importMessage;
     QString m_migrationResultText;
+    LegacyDirectoryImport::Candidate m_pendingLegacyCandidate;
+    QString m_pendingLegacyPackage;
+    QFutureWatcher<LegacyDirectoryImport::Discovery>* m_discoveryWatcher = nullptr;
+    QFutureWatcher<LegacyDirectoryImport::Package>* m_packageWatcher = nullptr;
 };
