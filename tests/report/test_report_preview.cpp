@@ -159,6 +159,7 @@ private slots:
     void failedSaveIsShownOverThePreview();
 
     void openAndCloseWithoutEditEmitsNothing();
+    void longStoredTextIsNotCutByOpening();
     void changeUndoneStillSavesOnce();
     void fieldsKeepAHundredCharacters_data();
     void fieldsKeepAHundredCharacters();
@@ -437,6 +438,20 @@ void TestReportPreview::openAndCloseWithoutEditEmitsNothing()
     view.exec();
     QCOMPARE(saved.count(), 0);
     QVERIFY(!view.isDirty());
+}
+
+void TestReportPreview::longStoredTextIsNotCutByOpening()
+{
+    HospitalInfoEntity info = clinic();
+    info.setAddress1(QString(120, QLatin1Char('a')));
+    GlobalConfig::instance().setHospitalInfo(info);
+    ReportSettingView view;
+    view.loadSettings();
+    QSignalSpy saved(&view, &ReportSettingView::signalSaveSettings);
+    QCOMPARE(view.address1LineEdit()->text().size(), 100);
+    view.done(QDialog::Rejected);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(view.editedSettings().address1().size(), 120);
 }
 
 void TestReportPreview::changeUndoneStillSavesOnce()

@@ -209,8 +209,7 @@ void ReportSettingView::setUpForm()
     secondForm->addRow(headlineLabel, m_headlineLineEdit);
     m_paperSizeComboBox = new QComboBox(settingsWidget);
     m_paperSizeComboBox->setObjectName(QStringLiteral("paperSizeComboBox"));
-    m_paperSizeComboBox->addItems({QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("B5"),
-                                   QStringLiteral("US Letter")});
+    m_paperSizeComboBox->addItems({tr("A4"), tr("A5"), tr("B5"), tr("US Letter")});
     m_paperSizeComboBox->setCurrentIndex(0);
     QLabel* paperLabel = rowLabel();
     paperLabel->setStyleSheet(QStringLiteral("font-size: 20px;"));
@@ -267,6 +266,9 @@ void ReportSettingView::loadSettings()
     if (m_dirty)
         return;
     m_settings = GlobalConfig::instance().hospitalInfo();
+    // A stored text longer than a field holds is shown cut but kept whole
+    // unless the user edits it: filling the form is no edit.
+    m_filling = true;
     m_nameLineEdit->setText(m_settings.hospitalName());
     m_address1LineEdit->setText(m_settings.address1());
     m_address2LineEdit->setText(m_settings.address2());
@@ -274,6 +276,7 @@ void ReportSettingView::loadSettings()
     m_websiteLineEdit->setText(m_settings.website());
     m_emailLineEdit->setText(m_settings.email());
     m_headlineLineEdit->setText(m_settings.headline());
+    m_filling = false;
 
     const AppSettings& settings = AppSettings::instance();
     const QString resolved =
@@ -417,7 +420,7 @@ void ReportSettingView::saveSettings()
 void ReportSettingView::edit(QString (HospitalInfoEntity::*getter)() const,
                              void (HospitalInfoEntity::*setter)(const QString&), const QString& text)
 {
-    if ((m_settings.*getter)() == text)
+    if (m_filling || (m_settings.*getter)() == text)
         return;
     m_dirty = true;
     (m_settings.*setter)(text);

@@ -120,6 +120,7 @@ private:
     QString m_logoFile;
     bool m_dirty = false;
     bool m_closed = false;
+    bool m_filling = false;
     HospitalInfoEntity m_settings;
     OpenFileDialog m_openFileDialog;
 };
