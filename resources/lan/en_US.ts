@@ -2121,6 +2121,10 @@ Continue?</translation>
         <source>please input the description of this favorite.</source>
         <translation>please input the description of this favorite.</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
 </context>
 <context>
     <name>FavoriteWidget</name>
@@ -2147,6 +2151,10 @@ Continue?</translation>
     <message>
         <source>Favorites description</source>
         <translation>Favorites description</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -3394,6 +3402,33 @@ Please wait...
     </message>
 </context>
 <context>
+    <name>PatientReportPreviewDialog</name>
+    <message>
+        <source>Report Preview</source>
+        <translation>Report Preview</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Failed to export report</source>
+        <translation>Failed to export report</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4123,6 +4158,46 @@ Save changes before leaving?</translation>
     <message>
         <source>Headline</source>
         <translation>Headline</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5</translation>
+    </message>
+    <message>
+        <source>B5</source>
+        <translation>B5</translation>
+    </message>
+    <message>
+        <source>US Letter</source>
+        <translation>US Letter</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Paper size</source>
+        <translation>Paper size</translation>
+    </message>
+    <message>
+        <source>Print preview</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>Select Logo</source>
+        <translation>Select Logo</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg)</source>
+        <translation>Images (*.png *.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>No description</source>
+        <translation>No description</translation>
     </message>
 </context>
 <context>

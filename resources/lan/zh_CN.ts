@@ -2121,6 +2121,10 @@ Continue?</source>
         <source>please input the description of this favorite.</source>
         <translation>请输入此收藏的描述。</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
 </context>
 <context>
     <name>FavoriteWidget</name>
@@ -2147,6 +2151,10 @@ Continue?</source>
     <message>
         <source>Favorites description</source>
         <translation>收藏描述</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
     </message>
 </context>
 <context>
@@ -3394,6 +3402,33 @@ Please wait...
     </message>
 </context>
 <context>
+    <name>PatientReportPreviewDialog</name>
+    <message>
+        <source>Report Preview</source>
+        <translation>报告预览</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>另存为 PDF</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>保存 PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Failed to export report</source>
+        <translation>导出报告失败</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4123,6 +4158,46 @@ Save changes before leaving?</source>
     <message>
         <source>Headline</source>
         <translation>报告标题</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4 纸张</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>A5 纸张</translation>
+    </message>
+    <message>
+        <source>B5</source>
+        <translation>B5 纸张</translation>
+    </message>
+    <message>
+        <source>US Letter</source>
+        <translation>美国信纸</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>标志</translation>
+    </message>
+    <message>
+        <source>Paper size</source>
+        <translation>纸张大小</translation>
+    </message>
+    <message>
+        <source>Print preview</source>
+        <translation>打印预览</translation>
+    </message>
+    <message>
+        <source>Select Logo</source>
+        <translation>选择标志</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg)</source>
+        <translation>图片 (*.png *.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>No description</source>
+        <translation>无描述</translation>
     </message>
 </context>
 <context>
