@@ -32,7 +32,7 @@ __mmask16 laneMask(int from, int to) // lanes [from, to) of 16, clamped
 // input rows (masked at the row ends, whole rows skipped at the top and
 // bottom edges), then bias, ReLU and a masked store of the `rows` valid
 // channels and the pixels inside the row.
-__attribute__((target("avx512f"))) void kernelBlock(const float* a, const float* input, int channels, long plane,
+__attribute__((target("avx512f"))) void kernelBlock(const float* w, const float* input, int channels, long plane,
                                                     int height, int width, int y, int x0, float* out, long ldo,
                                                     int rows, const float* bias, bool relu)
 {
@@ -49,6 +49,12 @@ __attribute__((target("avx512f"))) void kernelBlock(const float* a, const float*
 #pragma GCC unroll 8
     for (int r = 0; r < kRows; ++r)
         c[r][0] = c[r][1] = _mm512_setzero_ps();
+    // The weights of the block's channels, [r][k] with k = c * 9 + ky * 3 +
+    // kx; rows past the last channel repeat it (computed, never stored).
+    const int depth = channels * 9;
+    const float* wr[kRows];
+    for (int r = 0; r < kRows; ++r)
+        wr[r] = w + long(std::min(r, rows - 1)) * depth;
     for (int ch = 0; ch < channels; ++ch) {
         const float* in = input + ch * plane;
         for (int ky = 0; ky < 3; ++ky) {
@@ -56,13 +62,13 @@ __attribute__((target("avx512f"))) void kernelBlock(const float* a, const float*
             if (iy < 0 || iy >= height)
                 continue;
             const float* row = in + long(iy) * width + x0 - 1;
-            const float* ak = a + long(ch * 9 + ky * 3) * kRows;
-            for (int kx = 0; kx < 3; ++kx, ak += kRows) {
+            const int k0 = ch * 9 + ky * 3;
+            for (int kx = 0; kx < 3; ++kx) {
                 const __m512 b0 = _mm512_maskz_loadu_ps(load[kx][0], row + kx);
                 const __m512 b1 = _mm512_maskz_loadu_ps(load[kx][1], row + kx + 16);
 #pragma GCC unroll 8
                 for (int r = 0; r < kRows; ++r) {
-                    const __m512 ar = _mm512_set1_ps(ak[r]);
+                    const __m512 ar = _mm512_set1_ps(wr[r][k0 + kx]);
                     c[r][0] = _mm512_fmadd_ps(ar, b0, c[r][0]);
                     c[r][1] = _mm512_fmadd_ps(ar, b1, c[r][1]);
                 }
@@ -92,20 +98,22 @@ __attribute__((target("avx512f"))) void kernelBlock(const float* a, const float*
 // every k = c * 9 + ky * 3 + kx, the 32 input values under the block's
 // pixels as 32 consecutive floats (zero where padding), which the core's
 // prefetcher streams where the scattered input rows would stall it.
-__attribute__((target("avx512f"))) void panelBlock(const float* a, const float* b, int depth, float* out, long ldo,
+__attribute__((target("avx512f"))) void panelBlock(const float* w, const float* b, int depth, float* out, long ldo,
                                                    int rows, int cols, const float* bias, bool relu)
 {
     __m512 c[kRows][2];
 #pragma GCC unroll 8
     for (int r = 0; r < kRows; ++r)
         c[r][0] = c[r][1] = _mm512_setzero_ps();
+    const float* wr[kRows];
+    for (int r = 0; r < kRows; ++r)
+        wr[r] = w + long(std::min(r, rows - 1)) * depth;
     for (int k = 0; k < depth; ++k) {
         const __m512 b0 = _mm512_loadu_ps(b + long(k) * kCols);
         const __m512 b1 = _mm512_loadu_ps(b + long(k) * kCols + 16);
-        const float* ak = a + long(k) * kRows;
 #pragma GCC unroll 8
         for (int r = 0; r < kRows; ++r) {
-            const __m512 ar = _mm512_set1_ps(ak[r]);
+            const __m512 ar = _mm512_set1_ps(wr[r][k]);
             c[r][0] = _mm512_fmadd_ps(ar, b0, c[r][0]);
             c[r][1] = _mm512_fmadd_ps(ar, b1, c[r][1]);
         }
@@ -236,24 +244,16 @@ cv::Ptr<cv::dnn::Layer> createConvolution(cv::dnn::LayerParams& params)
 
 PackedConvWeights packConvWeights(const cv::Mat& weights, const cv::Mat& bias)
 {
-    CV_Assert(weights.dims == 4 && weights.type() == CV_32F && weights.isContinuous());
+    CV_Assert(weights.dims == 4 && weights.type() == CV_32F);
     PackedConvWeights packed;
     packed.outChannels = weights.size[0];
     packed.inChannels = weights.size[1];
-    const int depth = packed.inChannels * weights.size[2] * weights.size[3];
-    const int blocks = roundUp(packed.outChannels, kRows) / kRows;
-    packed.panels.assign(std::size_t(blocks) * depth * kRows, 0.f);
-    const float* w = weights.ptr<float>();
-    for (int o = 0; o < packed.outChannels; ++o) {
-        float* panel = packed.panels.data() + std::size_t(o / kRows) * depth * kRows;
-        for (int k = 0; k < depth; ++k)
-            panel[std::size_t(k) * kRows + o % kRows] = w[std::size_t(o) * depth + k];
-    }
-    packed.bias.assign(packed.outChannels, 0.f);
-    if (!bias.empty()) {
-        const cv::Mat b = bias.reshape(1, 1);
-        for (int o = 0; o < packed.outChannels; ++o)
-            packed.bias[o] = b.at<float>(0, o);
+    packed.weights = weights.isContinuous() ? weights : weights.clone();
+    if (bias.empty()) {
+        packed.bias = cv::Mat::zeros(1, packed.outChannels, CV_32F);
+    } else {
+        CV_Assert(bias.type() == CV_32F && int(bias.total()) == packed.outChannels);
+        packed.bias = bias.isContinuous() ? bias : bias.clone();
     }
     return packed;
 }
@@ -273,30 +273,32 @@ void convolve3x3(const float* input, int height, int width, const PackedConvWeig
     // Many blocks of outputs share one unfolded panel; with few, reading
     // the input rows directly is cheaper than unfolding them.
     const bool deep = blocks >= 8;
+    const float* w = weights.weights.ptr<float>();
+    const float* bias = weights.bias.ptr<float>();
     // One task per row strip; each meets every block of weights while its
     // input rows are still in the core's cache.
     cv::parallel_for_(cv::Range(0, height * strips), [&](const cv::Range& range) {
+        // The unfolded panel of the deep layers, one per stripe of tasks.
+        std::vector<float> panel(deep ? std::size_t(depth) * kCols : 0);
         for (int task = range.start; task < range.end; ++task) {
             const int y = task / strips;
             const int x0 = task % strips * kCols;
             if (deep) {
-                thread_local std::vector<float> panel;
-                panel.resize(std::size_t(depth) * kCols);
                 const int cols = std::min(kCols, width - x0);
                 unfoldPanel(input, weights.inChannels, height, width, y, x0, cols, panel.data());
                 for (int block = 0; block < blocks; ++block) {
                     const int row0 = block * kRows;
-                    panelBlock(weights.panels.data() + std::size_t(block) * depth * kRows, panel.data(), depth,
+                    panelBlock(w + long(row0) * depth, panel.data(), depth,
                                output + row0 * plane + long(y) * width + x0, plane,
-                               std::min(kRows, weights.outChannels - row0), cols, weights.bias.data() + row0, relu);
+                               std::min(kRows, weights.outChannels - row0), cols, bias + row0, relu);
                 }
                 continue;
             }
             for (int block = 0; block < blocks; ++block) {
                 const int row0 = block * kRows;
-                kernelBlock(weights.panels.data() + std::size_t(block) * depth * kRows, input, weights.inChannels,
+                kernelBlock(w + long(row0) * depth, input, weights.inChannels,
                             plane, height, width, y, x0, output + row0 * plane + long(y) * width + x0, plane,
-                            std::min(kRows, weights.outChannels - row0), weights.bias.data() + row0, relu);
+                            std::min(kRows, weights.outChannels - row0), bias + row0, relu);
             }
         }
     });

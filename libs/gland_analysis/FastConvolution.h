@@ -14,16 +14,15 @@
 
 #include <opencv2/core.hpp>
 
-#include <vector>
-
 namespace kalvoret {
 
-// The weights of one layer, [Cout][Cin][3][3], packed for the kernel.
+// The weights of one layer, [Cout][Cin][3][3], and its bias, as the
+// network holds them: shared, not copied, so the kernel costs no memory.
 struct PackedConvWeights {
     int outChannels = 0;
     int inChannels = 0;
-    std::vector<float> panels; // per block of 8 outputs: K x 8, zero-padded
-    std::vector<float> bias;   // outChannels values
+    cv::Mat weights; // continuous floats
+    cv::Mat bias;    // outChannels floats
 };
 
 PackedConvWeights packConvWeights(const cv::Mat& weights, const cv::Mat& bias);
