@@ -438,7 +438,7 @@ private slots:
         QTest::newRow("report settings") << int(ToolTipsActionType::ReportSettings) << false;
         QTest::newRow("database management") << int(ToolTipsActionType::DatabaseManagement) << false;
         QTest::newRow("firmware upgrade") << int(ToolTipsActionType::FirmwareUpgrade) << true;
-        QTest::newRow("data sync settings") << int(ToolTipsActionType::DataSyncSettings) << false;
+        QTest::newRow("data sync settings") << int(ToolTipsActionType::DataSyncSettings) << true;
         QTest::newRow("favorites") << int(ToolTipsActionType::Favorites) << false;
         QTest::newRow("instruction for use") << int(ToolTipsActionType::InstructionForUse) << true;
         QTest::newRow("check for update") << int(ToolTipsActionType::CheckForUpdate) << false;
