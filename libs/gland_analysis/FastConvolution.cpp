@@ -209,6 +209,118 @@ private:
     bool m_relu = false;
 };
 
+// One block of 8 output channels of a 2 x 2, stride 2 transposed
+// convolution for 16 input pixels of input row y, columns [x0, x0 + 16),
+// and one output row parity dy: for each tap column dx the sum over input
+// channels c of weight[c][o][dy][dx] * input[c][y][x]; the two tap columns
+// are interleaved into 32 consecutive output pixels of output row 2y + dy.
+__attribute__((target("avx512f"))) void upBlock(const float* w, int outChannels, const float* input, int channels,
+                                                long plane, int width, int y, int x0, int dy, float* out,
+                                                long ldo, int rows, const float* bias)
+{
+    const __mmask16 load = laneMask(0, width - x0);
+    __m512 even[kRows], odd[kRows];
+#pragma GCC unroll 8
+    for (int r = 0; r < kRows; ++r)
+        even[r] = odd[r] = _mm512_setzero_ps();
+    // weight[c][o][dy][dx] at ((c * Cout + o) * 2 + dy) * 2 + dx; rows past
+    // the last channel repeat it (computed, never stored).
+    long offset[kRows];
+    for (int r = 0; r < kRows; ++r)
+        offset[r] = long(std::min(r, rows - 1)) * 4 + dy * 2;
+    for (int c = 0; c < channels; ++c) {
+        const __m512 b = _mm512_maskz_loadu_ps(load, input + c * plane + long(y) * width + x0);
+        const float* wc = w + long(c) * outChannels * 4;
+#pragma GCC unroll 8
+        for (int r = 0; r < kRows; ++r) {
+            even[r] = _mm512_fmadd_ps(_mm512_set1_ps(wc[offset[r]]), b, even[r]);
+            odd[r] = _mm512_fmadd_ps(_mm512_set1_ps(wc[offset[r] + 1]), b, odd[r]);
+        }
+    }
+    const __m512i low = _mm512_set_epi32(23, 7, 22, 6, 21, 5, 20, 4, 19, 3, 18, 2, 17, 1, 16, 0);
+    const __m512i high = _mm512_set_epi32(31, 15, 30, 14, 29, 13, 28, 12, 27, 11, 26, 10, 25, 9, 24, 8);
+    const int cols = 2 * std::min(16, width - x0);
+    const __mmask16 m0 = laneMask(0, cols);
+    const __mmask16 m1 = laneMask(0, cols - 16);
+#pragma GCC unroll 8
+    for (int r = 0; r < kRows; ++r) {
+        if (r >= rows)
+            break;
+        const __m512 br = _mm512_set1_ps(bias[r]);
+        const __m512 e = _mm512_add_ps(even[r], br);
+        const __m512 o = _mm512_add_ps(odd[r], br);
+        _mm512_mask_storeu_ps(out + r * ldo, m0, _mm512_permutex2var_ps(e, low, o));
+        _mm512_mask_storeu_ps(out + r * ldo + 16, m1, _mm512_permutex2var_ps(e, high, o));
+    }
+}
+
+// Our layer for a 2 x 2 transposed convolution with stride 2 (no padding,
+// one group): the networks' up-sampling steps.
+class FastUpConvolutionLayer : public cv::dnn::Layer {
+public:
+    explicit FastUpConvolutionLayer(const cv::dnn::LayerParams& params)
+    {
+        setParamsFrom(params);
+        m_weights = params.blobs[0].isContinuous() ? params.blobs[0] : params.blobs[0].clone();
+        m_inChannels = m_weights.size[0];
+        m_outChannels = m_weights.size[1];
+        if (params.blobs.size() > 1)
+            m_bias = params.blobs[1].isContinuous() ? params.blobs[1] : params.blobs[1].clone();
+        else
+            m_bias = cv::Mat::zeros(1, m_outChannels, CV_32F);
+    }
+
+    bool getMemoryShapes(const std::vector<cv::dnn::MatShape>& inputs, const int, std::vector<cv::dnn::MatShape>& outputs,
+                         std::vector<cv::dnn::MatShape>&) const override
+    {
+        CV_Assert(inputs.size() == 1 && inputs[0].size() == 4 && inputs[0][1] == m_inChannels);
+        outputs.assign(1, cv::dnn::MatShape {inputs[0][0], m_outChannels, 2 * inputs[0][2], 2 * inputs[0][3]});
+        return false;
+    }
+
+    void forward(cv::InputArrayOfArrays inputsArr, cv::OutputArrayOfArrays outputsArr, cv::OutputArrayOfArrays) override
+    {
+        std::vector<cv::Mat> inputs, outputs;
+        inputsArr.getMatVector(inputs);
+        outputsArr.getMatVector(outputs);
+        const cv::Mat& in = inputs[0];
+        cv::Mat& out = outputs[0];
+        CV_Assert(in.type() == CV_32F && out.type() == CV_32F && in.isContinuous());
+        for (int n = 0; n < in.size[0]; ++n)
+            upConvolve2x2(in.ptr<float>(n), in.size[2], in.size[3], out.ptr<float>(n));
+    }
+
+private:
+    void upConvolve2x2(const float* input, int height, int width, float* output) const
+    {
+        const int strips = (width + 15) / 16;
+        const int blocks = roundUp(m_outChannels, kRows) / kRows;
+        const long plane = long(height) * width;
+        const long outPlane = 4 * plane;
+        const float* w = m_weights.ptr<float>();
+        const float* bias = m_bias.ptr<float>();
+        cv::parallel_for_(cv::Range(0, height * strips), [&](const cv::Range& range) {
+            for (int task = range.start; task < range.end; ++task) {
+                const int y = task / strips;
+                const int x0 = task % strips * 16;
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int block = 0; block < blocks; ++block) {
+                        const int row0 = block * kRows;
+                        upBlock(w + long(row0) * 4, m_outChannels, input, m_inChannels, plane, width, y, x0, dy,
+                                output + row0 * outPlane + long(2 * y + dy) * 2 * width + 2 * x0, outPlane,
+                                std::min(kRows, m_outChannels - row0), bias + row0);
+                    }
+                }
+            }
+        });
+    }
+
+    cv::Mat m_weights; // [Cin][Cout][2][2], shared with the network
+    cv::Mat m_bias;
+    int m_inChannels = 0;
+    int m_outChannels = 0;
+};
+
 bool suitable(const cv::dnn::LayerParams& params)
 {
     auto all = [&](const char* name, int wanted, int fallback) {
@@ -231,6 +343,41 @@ bool suitable(const cv::dnn::LayerParams& params)
         return false;
     return all("kernel_size", 3, 3) && all("stride", 1, 1) && all("dilation", 1, 1) && all("pad", 1, 0)
         && params.get<int>("group", 1) == 1 && (params.blobs.size() < 2 || int(params.blobs[1].total()) == params.blobs[0].size[0]);
+}
+
+bool suitableUp(const cv::dnn::LayerParams& params)
+{
+    auto all = [&](const char* name, int wanted, int fallback) {
+        if (!params.has(name))
+            return fallback == wanted;
+        const cv::dnn::DictValue& v = params.get(name);
+        for (int i = 0; i < v.size(); ++i) {
+            if (v.get<int>(i) != wanted)
+                return false;
+        }
+        return true;
+    };
+    if (params.blobs.empty() || params.blobs[0].dims != 4 || params.blobs[0].type() != CV_32F)
+        return false;
+    if (params.blobs[0].size[2] != 2 || params.blobs[0].size[3] != 2)
+        return false;
+    if (params.has("auto_pad") && params.get<cv::String>("auto_pad") != "NOTSET")
+        return false;
+    if (params.has("pad_mode") && !params.get<cv::String>("pad_mode").empty())
+        return false;
+    if (params.has("output_shape") || params.has("output_padding"))
+        return false;
+    return all("kernel_size", 2, 2) && all("stride", 2, 1) && all("dilation", 1, 1) && all("pad", 0, 0)
+        && all("adj", 0, 0) && params.get<int>("group", 1) == 1
+        && params.get<int>("num_output", params.blobs[0].size[1]) == params.blobs[0].size[1]
+        && (params.blobs.size() < 2 || int(params.blobs[1].total()) == params.blobs[0].size[1]);
+}
+
+cv::Ptr<cv::dnn::Layer> createUpConvolution(cv::dnn::LayerParams& params)
+{
+    if (suitableUp(params))
+        return cv::Ptr<cv::dnn::Layer>(new FastUpConvolutionLayer(params));
+    return cv::dnn::DeconvolutionLayer::create(params);
 }
 
 cv::Ptr<cv::dnn::Layer> createConvolution(cv::dnn::LayerParams& params)
@@ -308,8 +455,10 @@ void registerFastConvolution()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (fastConvolutionAvailable())
+        if (fastConvolutionAvailable()) {
             cv::dnn::LayerFactory::registerLayer("Convolution", createConvolution);
+            cv::dnn::LayerFactory::registerLayer("Deconvolution", createUpConvolution);
+        }
     });
 }
 
