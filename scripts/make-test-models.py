@@ -70,6 +70,9 @@ def write_test_models(out_dir):
     }
     for name, graph in models.items():
         save(graph, os.path.join(out_dir, name))
+    # A small U-Net with the bench models' layers, for the test that our
+    # convolution kernel gives OpenCV's answers on a whole network.
+    save(UNetBuilder(seed=3).build("unet_small", 3, 2, 64, base=8, depth=2), os.path.join(out_dir, "unet_small.onnx"))
 
 
 class UNetBuilder:

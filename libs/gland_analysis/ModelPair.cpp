@@ -1,6 +1,7 @@
 #include "ModelPair.h"
 
 #include "BufferReuse.h"
+#include "FastConvolution.h"
 
 #include <opencv2/core.hpp>
 
@@ -10,6 +11,8 @@ namespace {
 
 cv::dnn::Net buildNet(const std::vector<std::uint8_t>& payload)
 {
+    // The 3 x 3 convolutions run on our own kernel.
+    registerFastConvolution();
     cv::dnn::Net net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(payload.data()), payload.size());
     if (net.empty())
         CV_Error(cv::Error::StsParseError, "model payload holds no network");

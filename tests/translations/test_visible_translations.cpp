@@ -438,7 +438,7 @@ private slots:
         QTest::newRow("report settings") << int(ToolTipsActionType::ReportSettings) << true;
         QTest::newRow("database management") << int(ToolTipsActionType::DatabaseManagement) << true;
         QTest::newRow("firmware upgrade") << int(ToolTipsActionType::FirmwareUpgrade) << true;
-        QTest::newRow("data sync settings") << int(ToolTipsActionType::DataSyncSettings) << false;
+        QTest::newRow("data sync settings") << int(ToolTipsActionType::DataSyncSettings) << true;
         QTest::newRow("favorites") << int(ToolTipsActionType::Favorites) << true;
         QTest::newRow("instruction for use") << int(ToolTipsActionType::InstructionForUse) << true;
         QTest::newRow("check for update") << int(ToolTipsActionType::CheckForUpdate) << true;

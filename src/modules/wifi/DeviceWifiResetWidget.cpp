@@ -463,7 +463,7 @@ void DeviceWifiResetWidget::startCableTransfer()
         QFile::remove(target);
     if (QFile::copy(source, target)) {
         showBusy(tr("Tessara is transferring the “Cable Data Sync configuration to the device. Please wait..."));
-        QTimer::singleShot(3000, this, [this] { done(7); });
+        QTimer::singleShot(3000, Qt::PreciseTimer, this, [this] { done(7); });
         return;
     }
     // A failed copy offers "OK", which takes the wizard back to its first
