@@ -5,7 +5,7 @@
 // screen at all).
 
 #include "app/ScreenMetrics.h"
-#include "modules/clinic/ClinicMediaWorkspaceWidget.h"
+#include "exam_views/ClinicMediaWorkspaceWidget.h"
 
 #include "support/TestProfile.h"
 

@@ -4,6 +4,7 @@
 #include "exam_views/CommonExamList.h"
 #include "exam_views/ExamMediaSession.h"
 #include "exam_views/ExamPageWidget.h"
+#include "modules/clinic/ClinicExamToolBarAdapter.h"
 #include "modules/capture/CapturePageWidget.h"
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicCompareController.h"
@@ -52,8 +53,9 @@ struct Workspace
     QWidget view;
     CapturePageWidget* capturePage = new CapturePageWidget(&view);
     ExamPageWidget* examPage = new ExamPageWidget(&view);
-    ExamMediaSession session;
+    ExamMediaSession session{examPage->mediaViewer(), nullptr};
     ClinicMediaToolHost* toolHost = new ClinicMediaToolHost(&view);
+    ClinicExamToolBarAdapter toolBarAdapter{toolHost, &session};
     ClinicCompareController controller{&guard, capturePage, examPage, &session, toolHost};
     int syncRuns = 0;
 

@@ -107,8 +107,13 @@ void ClinicCompareController::enterCompareMode(ExamCompareLayoutMode layout)
     }
     if (onCapturePage())
         m_capturePage->enterCompareMode(candidates, layout);
-    else if (m_mediaSession)
+    else if (m_mediaSession) {
+        // The session announces its first focus while entering; the one
+        // sync below covers it.
+        m_enteringSession = true;
         m_mediaSession->enterCompareMode(candidates, layout);
+        m_enteringSession = false;
+    }
     showMediaInList(QString());
     emit compareModeEntered(candidates, layout);
     runSync();
@@ -212,7 +217,8 @@ void ClinicCompareController::onActiveMediaChanged(const CommonExamListMediaItem
     showMediaInList(m_active && m_entered ? QString() : item.itemId);
     if (m_activeItemIsImage)
         applyDrawingToolOnCapturePage();
-    runSync();
+    if (!m_enteringSession)
+        runSync();
 }
 
 void ClinicCompareController::showMediaInList(const QString& mediaId)

@@ -68,6 +68,7 @@ private:
     QPointer<CapturePageWidget> m_capturePage;
     QPointer<ExamPageWidget> m_examPage;
     QPointer<ExamMediaSession> m_mediaSession;
+    bool m_enteringSession = false;
     QPointer<ClinicMediaToolHost> m_toolHost;
     std::function<void()> m_syncCallback;
     bool m_active = false;

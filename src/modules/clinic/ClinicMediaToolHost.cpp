@@ -925,6 +925,14 @@ void ClinicMediaToolHost::setReviewClassificationVisible(bool oculusVisible, boo
     m_reviewEyelidShown = eyelidVisible;
 }
 
+void ClinicMediaToolHost::setMetadataEditable(bool eyeEditable, bool eyelidEditable)
+{
+    m_form->imageOculusCombobox->setEnabled(eyeEditable);
+    m_form->videoOculusCombobox->setEnabled(eyeEditable);
+    m_form->imageEyelidCombobox->setEnabled(eyelidEditable);
+    m_form->videoEyelidCombobox->setEnabled(eyelidEditable);
+}
+
 void ClinicMediaToolHost::setDiffusionModeIndex(int index)
 {
     if (index < 0 || index > 2 || m_form->diffusionModeCombo->currentIndex() == index)

@@ -58,6 +58,8 @@ public:
     void setAutoOculusCode(const QString& code);
     void setLiveEyelidVisible(bool visible);
     void setReviewClassificationVisible(bool oculusVisible, bool eyelidVisible);
+    // Whether the still and video pages' eye and eyelid choices can be changed.
+    void setMetadataEditable(bool eyeEditable, bool eyelidEditable);
     void setDiffusionModeIndex(int index);
 
     void setWhiteLightControls(bool buttonEnabled, bool sliderEnabled, bool checked, const QString& toolTip);

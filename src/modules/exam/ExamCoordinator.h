@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class ExamMediaSession;
 class ExamStore;
 class ExamUseCases;
 
@@ -40,6 +41,10 @@ public:
     ~ExamCoordinator() override;
 
     void loadTbutReportData(const PatientEntity& patient, TbutReportCallback callback);
+    // A sink for the file of a recording that starts now: it stores the
+    // recording under the exam open at this moment, whenever it ends. Empty
+    // without an exam or the write permission.
+    std::function<void(const QString&)> createAudioRecordingSink();
 
     // For tests and diagnostics.
     bool isPatientExamsLoading() const { return m_patientExamsLoading; }
@@ -48,6 +53,12 @@ signals:
     void examAdded(const ExamEntity& exam);
     void mediaIoBusyChanged(bool busy);
     void mediaTbutUpdated();
+    // A TBUT, laterality or eyelid change was refused: the item as the store
+    // still holds it, for the media area to show again.
+    void mediaItemSaveFailed(const CommonExamListMediaItem& storedItem);
+    // The text conclusion of the exam was not stored; the typed text is
+    // handed back so the editor can keep it for another try.
+    void descriptionSaveFailed(const QString& examId, const QString& text);
 
 public slots:
     void openPatientExams(const PatientEntity& patient);
@@ -64,6 +75,22 @@ public slots:
     void exportMediaItem(const CommonExamListMediaItem& item, const QString& targetPath, bool watermark,
                          const QString& hospitalName);
 
+    // Conclusions, measurements and the analysis save of the current exam.
+    void updateCurrentExamDescription(const QString& text);
+    void loadCurrentExamAudios();
+    void addRecordedExamAudio(const QString& path);
+    void deleteCurrentExamAudio(const QString& audioId);
+    void loadCurrentExamFavorite();
+    void addCurrentExamFavorite(const QString& title, const QString& description);
+    void removeCurrentExamFavorite();
+    void handleExternalFavoriteChanged(const QString& examId);
+    void updateCurrentMediaTbut(qint64 measuredAtMs, qint64 tbut);
+    void updateMediaTbut(const CommonExamListMediaItem& item, qint64 measuredAtMs, qint64 tbut);
+    void updateCurrentMediaMetadata(const QString& oculus, const QString& eyelid);
+    void updateMediaMetadata(const CommonExamListMediaItem& item, const QString& oculus, const QString& eyelid);
+    void saveMeiboAnalysisFromSession(ExamMediaSession* session, std::function<void(bool)> onDone);
+    void saveMeiboAnalysisFromSession(ExamMediaSession* session);
+
 private:
     void reloadCurrentPatientExams(std::function<void(bool)> done);
     void applyExamRecords(const QList<CommonExamListExamRecord>& records, const QString& preferredExamId,
@@ -73,6 +100,11 @@ private:
     void focusCurrentExamPull(bool immediate);
     // A patient load's reply still applies.
     bool isCurrentLoad(quint64 generation, const QString& patientId) const;
+    void giveBackStoredItem(const QString& itemId);
+    void saveGradeOfResult(ExamMediaSession* session, const CommonExamListMediaItem& item,
+                           const QString& resultImagePath, std::function<void(bool)> onDone);
+    void renderAndSaveGrade(ExamMediaSession* session, const CommonExamListMediaItem& item,
+                            const QString& sourcePath, std::function<void(bool)> onDone);
 
     QPointer<ExamStore> m_store;
     QPointer<ExamUseCases> m_useCases;

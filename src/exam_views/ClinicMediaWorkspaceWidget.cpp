@@ -1,4 +1,4 @@
-#include "modules/clinic/ClinicMediaWorkspaceWidget.h"
+#include "exam_views/ClinicMediaWorkspaceWidget.h"
 
 #include "app/ScreenMetrics.h"
 

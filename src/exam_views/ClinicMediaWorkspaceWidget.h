@@ -4,7 +4,8 @@
 
 class QVBoxLayout;
 
-// The two-column frame of both workspace pages: the media area on the left
+// The two-column frame of both workspace pages (kept beside the exam page,
+// which sits below the workspace and builds on it): the media area on the left
 // takes all the room the fixed side panel on the right leaves. The pages put
 // their viewer into contentLayout and their list into sidePanelLayout.
 class ClinicMediaWorkspaceWidget : public QWidget

@@ -1,0 +1,148 @@
+#include "exam_views/ExamDescription.h"
+
+#include "exam_views/ExamPopupForm.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ExamDescription::ExamDescription(QWidget* parent)
+    : QWidget(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ExamDescription"));
+    setWindowTitle(tr("Form"));
+    const ExamPopupForm form = buildExamPopupForm(this, QStringLiteral("#F5F5F5"), tr("Description"));
+    m_rootView = form.rootView;
+    m_titleWidget = form.titleWidget;
+
+    auto* typeRow = new QHBoxLayout;
+    typeRow->setObjectName(QStringLiteral("horizontalLayout_typeRow"));
+    typeRow->setSpacing(8);
+    typeRow->setContentsMargins(18, 12, 16, 0);
+    auto* typeLabel = new QLabel(tr("Type"), m_rootView);
+    typeLabel->setObjectName(QStringLiteral("typeLabel"));
+    typeLabel->setStyleSheet(QStringLiteral("font-weight:bold;color:#333333;"));
+    typeRow->addWidget(typeLabel);
+    m_typeCombo = new QComboBox(m_rootView);
+    m_typeCombo->setObjectName(QStringLiteral("typeCombo"));
+    m_typeCombo->setMinimumWidth(240);
+    m_typeCombo->setMaximumWidth(280);
+    m_typeCombo->addItem(tr("Diabetes mellitus"));
+    m_typeCombo->addItem(tr("Degeneration of macula and posterior pole"));
+    typeRow->addWidget(m_typeCombo);
+    typeRow->addStretch(1);
+    m_addButton = new QToolButton(m_rootView);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    m_addButton->setEnabled(false);
+    m_addButton->setAutoRaise(true);
+    m_addButton->setIcon(QIcon(QStringLiteral(":/images/icon_exam_descadd.png")));
+    m_addButton->setIconSize(QSize(24, 24));
+    m_addButton->setToolTip(tr("Save current description as a diagnostic template"));
+    typeRow->addWidget(m_addButton);
+    form.rootLayout->addLayout(typeRow);
+
+    auto* content = new QVBoxLayout;
+    content->setObjectName(QStringLiteral("verticalLayout_3"));
+    content->setSpacing(4);
+    content->setContentsMargins(18, 0, 16, 18);
+    m_edit = new QTextEdit(m_rootView);
+    m_edit->setObjectName(QStringLiteral("descriptionEdit"));
+    m_edit->setAcceptRichText(false);
+    content->addWidget(m_edit);
+    form.rootLayout->addLayout(content);
+    applyEditorStyle();
+
+    resize(750, 300);
+    setFixedSize(cappedExamPopupSize(QSize(750, 300)));
+
+    connect(m_typeCombo, &QComboBox::currentTextChanged, this, &ExamDescription::onTemplatePicked);
+    connect(m_edit, &QTextEdit::textChanged, this, &ExamDescription::refreshAddButton);
+    connect(m_addButton, &QToolButton::clicked, this, [this] {
+        const QString text = m_edit->toPlainText();
+        if (!text.isEmpty())
+            emit addTemplateRequested(text);
+    });
+}
+
+void ExamDescription::setText(const QString& text)
+{
+    if (m_edit->hasFocus()) {
+        // The examiner's typing wins over a fill from the store.
+        if (m_edit->toPlainText() == text)
+            m_committedText = text;
+    } else {
+        m_committedText = text;
+        const QSignalBlocker blocker(m_edit);
+        m_edit->setPlainText(text);
+    }
+    refreshAddButton();
+}
+
+void ExamDescription::restoreCommittedText(const QString& storedText)
+{
+    m_committedText = storedText;
+}
+
+void ExamDescription::setEditable(bool editable)
+{
+    m_editable = editable;
+    m_typeCombo->setEnabled(editable);
+    m_edit->setReadOnly(!editable);
+    refreshAddButton();
+    applyEditorStyle();
+}
+
+void ExamDescription::setTemplates(const QList<TemplateEntity>& templates)
+{
+    m_templates.clear();
+    for (const TemplateEntity& entry : templates)
+        if (!entry.type().isEmpty())
+            m_templates.insert(entry.type(), entry);
+    const QSignalBlocker blocker(m_typeCombo);
+    m_typeCombo->clear();
+    m_typeCombo->addItem(tr("Select Template"));
+    for (auto it = m_templates.cbegin(); it != m_templates.cend(); ++it)
+        m_typeCombo->addItem(it.key());
+}
+
+void ExamDescription::onTemplatePicked(const QString& text)
+{
+    if (text.isEmpty() || text == tr("Select Template")) {
+        setText(QString());
+        emit descriptionCommitted(QString());
+        return;
+    }
+    const auto it = m_templates.constFind(text);
+    if (it == m_templates.cend())
+        return;
+    const QString description = it->description();
+    setText(description);
+    emit descriptionCommitted(description);
+}
+
+void ExamDescription::hideEvent(QHideEvent* event)
+{
+    const QString text = m_edit->toPlainText();
+    if (text != m_committedText) {
+        m_committedText = text;
+        emit descriptionCommitted(text);
+    }
+    QWidget::hideEvent(event);
+}
+
+void ExamDescription::refreshAddButton()
+{
+    m_addButton->setEnabled(m_editable && !m_edit->toPlainText().isEmpty());
+}
+
+void ExamDescription::applyEditorStyle()
+{
+    m_edit->setStyleSheet(
+        QStringLiteral("QTextEdit{background: %1;border: 1px solid #CCCCCC;color: #333333;font-size: 14px;}")
+            .arg(m_editable ? QStringLiteral("#FFFFFF") : QStringLiteral("#E5E5E5")));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "database/entities/TemplateEntity.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QToolButton;
+
+// The text conclusion popup of the exam and capture pages with the picker
+// of the examiner's diagnosis templates. It stores nothing: it commits the
+// text when hidden (if it changed since the last commit) and at once when a
+// template is picked; the host stores what it commits.
+class ExamDescription : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ExamDescription(QWidget* parent = nullptr);
+
+    // Fills the editor, unless the examiner is typing in it.
+    void setText(const QString& text);
+    void setEditable(bool editable);
+    void setTemplates(const QList<TemplateEntity>& templates);
+    // The host could not store the last commit: `storedText` is what is
+    // stored. The editor keeps the typed text, and the next hide commits it
+    // again instead of the fill dropping it.
+    void restoreCommittedText(const QString& storedText);
+
+    QString committedText() const { return m_committedText; }
+    QWidget* rootView() const { return m_rootView; }
+    QWidget* titleWidget() const { return m_titleWidget; }
+    QTextEdit* editor() const { return m_edit; }
+    QComboBox* templatePicker() const { return m_typeCombo; }
+    QToolButton* addButton() const { return m_addButton; }
+
+signals:
+    void descriptionCommitted(const QString& text);
+    void addTemplateRequested(const QString& text);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void refreshAddButton();
+    void applyEditorStyle();
+    void onTemplatePicked(const QString& text);
+
+    QWidget* m_rootView = nullptr;
+    QWidget* m_titleWidget = nullptr;
+    QComboBox* m_typeCombo = nullptr;
+    QToolButton* m_addButton = nullptr;
+    QTextEdit* m_edit = nullptr;
+    QString m_committedText;
+    bool m_editable = true;
+    // By type; empty until the first template list arrives.
+    QHash<QString, TemplateEntity> m_templates;
+};

@@ -1,0 +1,85 @@
+#include "modules/clinic/ClinicExamToolBarAdapter.h"
+
+#include "exam_views/ExamMediaSession.h"
+#include "modules/clinic/ClinicMediaToolHost.h"
+
+ClinicExamToolBarAdapter::ClinicExamToolBarAdapter(ClinicMediaToolHost* toolHost, ExamMediaSession* session,
+                                                   QObject* parent)
+    : QObject(parent)
+    , m_toolHost(toolHost)
+    , m_session(session)
+{
+    if (!toolHost || !session)
+        return;
+    using Host = ClinicMediaToolHost;
+    using Session = ExamMediaSession;
+    connect(toolHost, &Host::drawingToolSelected, session, &Session::onDrawingToolSelected);
+    connect(toolHost, &Host::undoRequested, session, &Session::onUndoRequested);
+    connect(toolHost, &Host::redoRequested, session, &Session::onRedoRequested);
+    connect(toolHost, &Host::saveRequested, session, &Session::onSaveRequested);
+    connect(toolHost, &Host::penColorChanged, session, &Session::onPenColorChanged);
+    connect(toolHost, &Host::uploadRequested, session, &Session::onUploadRequested);
+    connect(toolHost, &Host::downloadRequested, session, &Session::onDownloadRequested);
+    connect(toolHost, &Host::playRequested, session, &Session::onPlayRequested);
+    connect(toolHost, &Host::pauseRequested, session, &Session::onPauseRequested);
+    connect(toolHost, &Host::seekRequested, session, &Session::onSeekRequested);
+    connect(toolHost, &Host::volumeChanged, session, &Session::onVolumeChanged);
+    connect(toolHost, &Host::tbutRecorded, session,
+            [s = QPointer<Session>(session)](qlonglong start, qlonglong tbut) {
+                if (s)
+                    s->onTbutRecorded(start, tbut);
+            });
+    connect(toolHost, &Host::gradePanelToggled, session, &Session::onGradePanelToggled);
+    connect(toolHost, &Host::meiboRescaleRequested, session, &Session::onMeiboRescaleRequested);
+    connect(toolHost, &Host::oculusIndexChanged, session, &Session::onMetadataChoiceChanged);
+    connect(toolHost, &Host::eyelidIndexChanged, session, &Session::onMetadataChoiceChanged);
+    session->setToolBar(this);
+}
+
+ClinicExamToolBarAdapter::~ClinicExamToolBarAdapter()
+{
+    if (m_session)
+        m_session->setToolBar(nullptr);
+}
+
+#define WITH_HOST(call) \
+    do { \
+        if (m_toolHost) \
+            m_toolHost->call; \
+    } while (false)
+
+void ClinicExamToolBarAdapter::closeGradePanel() { WITH_HOST(closeGradePanel()); }
+void ClinicExamToolBarAdapter::setMeiboScaleVisible(bool visible) { WITH_HOST(setMeiboScaleVisible(visible)); }
+void ClinicExamToolBarAdapter::setMeiboRescaleMode(bool on) { WITH_HOST(setMeiboRescaleMode(on)); }
+void ClinicExamToolBarAdapter::setOculusAndEyelidIndex(int oculus, int eyelid)
+{
+    WITH_HOST(setOculusAndEyelidIndex(oculus, eyelid));
+}
+void ClinicExamToolBarAdapter::setMetadataEditable(bool eye, bool eyelid) { WITH_HOST(setMetadataEditable(eye, eyelid)); }
+void ClinicExamToolBarAdapter::setTransferBusy(bool busy) { WITH_HOST(setTransferBusy(busy)); }
+void ClinicExamToolBarAdapter::setSaveAvailable(bool available) { WITH_HOST(setSaveAvailable(available)); }
+void ClinicExamToolBarAdapter::setSaveBlocked(bool blocked) { WITH_HOST(setSaveBlocked(blocked)); }
+void ClinicExamToolBarAdapter::setPlaying(bool playing) { WITH_HOST(setPlaying(playing)); }
+void ClinicExamToolBarAdapter::setVideoDuration(qint64 ms) { WITH_HOST(setVideoDuration(ms)); }
+void ClinicExamToolBarAdapter::setVideoPosition(int percent, qint64 ms) { WITH_HOST(setVideoPosition(percent, ms)); }
+void ClinicExamToolBarAdapter::setTbutEnabled(bool enabled) { WITH_HOST(setTbutEnabled(enabled)); }
+void ClinicExamToolBarAdapter::finishTbut() { WITH_HOST(finishTbut()); }
+void ClinicExamToolBarAdapter::showTbutResult(qint64 at, qint64 ms) { WITH_HOST(showTbutResult(at, ms)); }
+void ClinicExamToolBarAdapter::resetTbut() { WITH_HOST(resetTbut()); }
+
+#undef WITH_HOST
+
+QString ClinicExamToolBarAdapter::currentOculusCode() const
+{
+    return m_toolHost ? m_toolHost->currentOculusCode() : QString();
+}
+
+QString ClinicExamToolBarAdapter::currentEyelidCode() const
+{
+    return m_toolHost ? m_toolHost->currentEyelidCode() : QString();
+}
+
+int ClinicExamToolBarAdapter::currentDrawingTool() const
+{
+    return m_toolHost ? m_toolHost->currentDrawingTool() : 0;
+}

@@ -1,0 +1,46 @@
+#include "modules/exam/ExamFileDialogs.h"
+
+#include <QFileDialog>
+
+namespace examdialogs {
+namespace {
+
+FilesChooser& filesChooser()
+{
+    static FilesChooser chooser;
+    return chooser;
+}
+
+FolderChooser& folderChooser()
+{
+    static FolderChooser chooser;
+    return chooser;
+}
+
+}  // namespace
+
+void setFilesChooser(FilesChooser chooser)
+{
+    filesChooser() = std::move(chooser);
+}
+
+void setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = std::move(chooser);
+}
+
+QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    if (filesChooser())
+        return filesChooser()(parent, caption, start, filter);
+    return QFileDialog::getOpenFileNames(parent, caption, start, filter);
+}
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start)
+{
+    if (folderChooser())
+        return folderChooser()(parent, caption, start);
+    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+}
+
+}  // namespace examdialogs

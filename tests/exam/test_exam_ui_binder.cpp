@@ -1,0 +1,332 @@
+// The exam UI binder between the real exam page, media session, store and
+// coordinator; the coordinator's writes end in use cases that count them.
+#include "app/AppSettings.h"
+#include "app/EventManager.h"
+#include "app/GlobalConfig.h"
+#include "exam_views/CommonExamList.h"
+#include "exam_views/ExamDescription.h"
+#include "exam_views/ExamMediaSession.h"
+#include "exam_views/ExamMediaViewer.h"
+#include "exam_views/ExamPageWidget.h"
+#include "modules/clinic/ExamStore.h"
+#include "modules/exam/ExamCoordinator.h"
+#include "modules/exam/ExamFileDialogs.h"
+#include "modules/exam/ExamUiBinder.h"
+#include "modules/exam/ServiceExamUseCases.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr qint64 kOwner = 7;
+
+// The real use cases without a data source; the operations the binder's
+// actions end in are counted and answered as done.
+class CountingUseCases : public ServiceExamUseCases
+{
+public:
+    CountingUseCases()
+        : ServiceExamUseCases(nullptr, nullptr)
+    {
+    }
+    void deleteExamItem(const QString& itemId, VoidCallback result) override
+    {
+        deleted << itemId;
+        result(UseCaseVoidResult::ok(UseCaseVoid{}));
+    }
+    void exportExamMedia(const CommonExamListMediaItem&, const QString& targetPath, bool, const QString&,
+                         VoidCallback result) override
+    {
+        exported << targetPath;
+        result(UseCaseVoidResult::ok(UseCaseVoid{}));
+    }
+    void importExamMedia(const QString&, const QStringList& paths, ItemsCallback result, const QString&) override
+    {
+        imported << paths;
+        result(UseCaseResult<QList<ExamItemEntity>>::fail(QStringLiteral("not here")));
+    }
+    QStringList deleted;
+    QStringList exported;
+    QStringList imported;
+};
+
+CommonExamListMediaItem still(const QString& id)
+{
+    CommonExamListMediaItem item;
+    item.itemId = id;
+    item.displayName = id + QStringLiteral(".jpg");
+    item.captureKind = QStringLiteral("meibo");
+    item.sourceType = QStringLiteral("camera");
+    item.device = QStringLiteral("Orvanta");
+    item.oculus = QStringLiteral("OD");
+    item.eyelid = QStringLiteral("U");
+    return item;
+}
+
+CommonExamListExamRecord record(const QString& examId, const QStringList& ids)
+{
+    CommonExamListExamRecord r;
+    r.examId = examId;
+    r.device = QStringLiteral("Orvanta");
+    for (const QString& id : ids)
+        r.mediaItems << still(id);
+    return r;
+}
+
+}  // namespace
+
+class TestExamUiBinder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storeBurstGivesOnePush();
+    void changeWhileHiddenIsPushedOnShowing();
+    void shownItemNeverAsksOtherAsksAndCancelKeeps();
+    void importWithoutExamTellsTheExaminer();
+    void exportFolderDialogWhenAlwaysAskIsOffAndFolderBlank();
+    void exportNamesStayInsideTheFolderAndDiffer();
+    void exportFileNames_data();
+    void exportFileNames();
+    void blankTemplateRequestPostsNothing();
+    void confirmedDeletionCallsOncePerItem();
+
+private:
+    ExamPageWidget* m_page = nullptr;
+    ExamDescription* m_description = nullptr;
+    ExamStore* m_store = nullptr;
+    CountingUseCases* m_useCases = nullptr;
+    ExamCoordinator* m_coordinator = nullptr;
+    ExamMediaSession* m_session = nullptr;
+    ExamUiBinder* m_binder = nullptr;
+};
+
+void TestExamUiBinder::init()
+{
+    UserAccount account;
+    account.uid = qint32(kOwner);
+    GlobalConfig::instance().setCurrentUserAccount(account);
+    PatientEntity patient;
+    patient.setId(QStringLiteral("p1"));
+    patient.setCreatedById(kOwner);
+    GlobalConfig::instance().setCurrentPatientInfo(patient);
+    m_page = new ExamPageWidget;
+    m_description = new ExamDescription;
+    m_store = new ExamStore;
+    m_useCases = new CountingUseCases;
+    m_coordinator = new ExamCoordinator(m_store, m_useCases);
+    m_session = new ExamMediaSession(m_page->mediaViewer(), nullptr);
+    m_binder = new ExamUiBinder(m_page, m_description, m_store, m_coordinator, m_session);
+    m_store->setCurrentPatientId(QStringLiteral("p1"));
+}
+
+void TestExamUiBinder::cleanup()
+{
+    delete m_binder;
+    delete m_session;
+    delete m_coordinator;
+    delete m_useCases;
+    delete m_store;
+    delete m_description;
+    delete m_page;
+    examdialogs::setFilesChooser({});
+    examdialogs::setFolderChooser({});
+    GlobalConfig::instance().setCurrentPatientInfo(PatientEntity());
+}
+
+void TestExamUiBinder::storeBurstGivesOnePush()
+{
+    m_binder->bind();
+    QVERIFY(m_binder->isBound());
+    QSignalSpy shows(m_session, &ExamMediaSession::presentationChanged);
+    const CommonExamListExamRecord exam = record(QStringLiteral("e1"), {QStringLiteral("m1")});
+    m_store->setExamRecords({exam});
+    m_store->setCurrentExamId(QStringLiteral("e1"));
+    m_store->setCurrentMediaItem(exam.mediaItems.first());
+    // Nothing reaches the page before the timer runs.
+    QCOMPARE(m_page->examList()->currentMediaId(), QString());
+    QCOMPARE(shows.size(), 0);
+    QTRY_COMPARE(m_page->examList()->currentMediaId(), QStringLiteral("m1"));
+    QCOMPARE(shows.size(), 1);
+    QTest::qWait(40);
+    QCOMPARE(shows.size(), 1);
+}
+
+void TestExamUiBinder::changeWhileHiddenIsPushedOnShowing()
+{
+    m_binder->setActive(false);
+    m_binder->bind();
+    const CommonExamListExamRecord exam = record(QStringLiteral("e1"), {QStringLiteral("m1")});
+    m_store->setExamRecords({exam});
+    m_store->setCurrentExamId(QStringLiteral("e1"));
+    m_store->setCurrentMediaItem(exam.mediaItems.first());
+    QTest::qWait(40);
+    QCOMPARE(m_page->examList()->currentMediaId(), QString());
+    m_binder->setActive(true);
+    QCOMPARE(m_page->examList()->currentMediaId(), QStringLiteral("m1"));
+}
+
+void TestExamUiBinder::shownItemNeverAsksOtherAsksAndCancelKeeps()
+{
+    m_binder->bind();
+    const CommonExamListExamRecord exam = record(QStringLiteral("e1"), {QStringLiteral("m1"), QStringLiteral("m2")});
+    m_store->setExamRecords({exam});
+    m_store->setCurrentExamId(QStringLiteral("e1"));
+    m_store->setCurrentMediaItem(exam.mediaItems.first());
+    // The session holds an unsaved normal result for m1.
+    m_session->acceptSavedAnalysis(exam.mediaItems.first());
+    CommonExamListMediaItem result = exam.mediaItems.first();
+    result.analysisConfidence = 2;
+    m_session->applyAnalysisResult(result, 30, QString(), {});
+    QVERIFY(m_session->hasUnsavedAnalysis());
+    QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
+
+    tessara::test::MessageBoxScript boxes;
+    emit m_page->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m1"));
+    QCOMPARE(boxes.boxes().size(), 0);
+    QCOMPARE(boxes.unexpected(), 0);
+
+    boxes.answer(8);  // Cancel
+    emit m_page->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m2"));
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().first().title, QStringLiteral("Unsaved Meibomian Gland Analysis"));
+    QCOMPARE(m_store->currentMediaItem().itemId, QStringLiteral("m1"));
+    QVERIFY(m_session->hasUnsavedAnalysis());
+
+    // Don't Save discards the result and opens the other item.
+    boxes.answer(16);
+    emit m_page->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m2"));
+    QCOMPARE(m_store->currentMediaItem().itemId, QStringLiteral("m2"));
+    QCOMPARE(boxes.unexpected(), 0);
+}
+
+void TestExamUiBinder::importWithoutExamTellsTheExaminer()
+{
+    m_binder->bind();
+    int dialogs = 0;
+    examdialogs::setFilesChooser([&dialogs](QWidget*, const QString&, const QString&, const QString&) {
+        ++dialogs;
+        return QStringList();
+    });
+    tessara::test::MessageBoxScript boxes;
+    boxes.answer(4);
+    emit m_session->uploadRequested();
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().first().lines.join(' '), QStringLiteral("Select an exam before importing media."));
+    QCOMPARE(dialogs, 0);
+
+    m_store->setCurrentExamId(QStringLiteral("e1"));
+    emit m_session->uploadRequested();
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(boxes.boxes().size(), 1);
+}
+
+void TestExamUiBinder::exportFolderDialogWhenAlwaysAskIsOffAndFolderBlank()
+{
+    m_binder->bind();
+    AppSettings::instance().setValue(QStringLiteral("user_export_always_ask"), false);
+    AppSettings::instance().setValue(QStringLiteral("user_export_folder"), QStringLiteral("   "));
+    QStringList starts;
+    examdialogs::setFolderChooser([&starts](QWidget*, const QString&, const QString& start) {
+        starts << start;
+        return QString();
+    });
+    m_binder->showExportMediaDialog({still(QStringLiteral("m1"))});
+    QCOMPARE(starts, QStringList{QStringLiteral("   ")});
+    QVERIFY(m_useCases->exported.isEmpty());
+
+    // A stored folder exports without a dialog.
+    AppSettings::instance().setValue(QStringLiteral("user_export_folder"), QStringLiteral("/srv/exports"));
+    m_binder->showExportMediaDialog({still(QStringLiteral("m1"))});
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(m_useCases->exported, QStringList{QStringLiteral("/srv/exports/m1.jpg")});
+}
+
+void TestExamUiBinder::exportNamesStayInsideTheFolderAndDiffer()
+{
+    m_binder->bind();
+    AppSettings::instance().setValue(QStringLiteral("user_export_always_ask"), true);
+    examdialogs::setFolderChooser([](QWidget*, const QString&, const QString&) { return QStringLiteral("/srv/out"); });
+    CommonExamListMediaItem escaping = still(QStringLiteral("a1"));
+    escaping.displayName = QStringLiteral("../../home/doc/.bashrc");
+    CommonExamListMediaItem twin1 = still(QStringLiteral("t1"));
+    twin1.displayName = QStringLiteral("eye.jpg");
+    CommonExamListMediaItem twin2 = still(QStringLiteral("t2"));
+    twin2.displayName = QStringLiteral("eye.jpg");
+    CommonExamListMediaItem dots = still(QStringLiteral("d1"));
+    dots.displayName = QStringLiteral("..");
+    CommonExamListMediaItem unnamed = still(QStringLiteral("u1"));
+    unnamed.displayName.clear();
+    m_binder->showExportMediaDialog({escaping, twin1, twin2, dots, unnamed});
+    QCOMPARE(m_useCases->exported,
+             (QStringList{QStringLiteral("/srv/out/.bashrc"), QStringLiteral("/srv/out/eye.jpg"),
+                          QStringLiteral("/srv/out/eye (2).jpg"), QStringLiteral("/srv/out/d1"),
+                          QStringLiteral("/srv/out/u1")}));
+}
+
+void TestExamUiBinder::exportFileNames_data()
+{
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("localPath");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("display name") << QStringLiteral("a.jpg") << QString() << QStringLiteral("a.jpg");
+    QTest::newRow("stored path") << QString() << QStringLiteral("e1/Image/u/b.png") << QStringLiteral("b.png");
+    QTest::newRow("backslashes") << QStringLiteral("..\\..\\c.jpg") << QString() << QStringLiteral("c.jpg");
+    QTest::newRow("dot") << QStringLiteral(".") << QString() << QStringLiteral("id-9");
+    QTest::newRow("trailing slash") << QStringLiteral("dir/") << QString() << QStringLiteral("id-9");
+    QTest::newRow("control character") << QStringLiteral("a\nb.jpg") << QString() << QStringLiteral("id-9");
+    QTest::newRow("nothing") << QString() << QString() << QStringLiteral("id-9");
+}
+
+void TestExamUiBinder::exportFileNames()
+{
+    QFETCH(QString, displayName);
+    QFETCH(QString, localPath);
+    QFETCH(QString, expected);
+    CommonExamListMediaItem item;
+    item.itemId = QStringLiteral("id-9");
+    item.displayName = displayName;
+    item.localPath = localPath;
+    QCOMPARE(::exportFileNames({item}), QStringList{expected});
+}
+
+void TestExamUiBinder::blankTemplateRequestPostsNothing()
+{
+    m_binder->bind();
+    QStringList posted;
+    EventListener listener;
+    listener.id = QStringLiteral("test-listener");
+    listener.handler = [&posted](const QString&, const QVariant& data) { posted << data.toString(); };
+    QVERIFY(EventManager::instance().registerListener(QStringLiteral("EXAM_ADD_TEMPLATE"), listener));
+    emit m_description->addTemplateRequested(QStringLiteral("   "));
+    emit m_description->addTemplateRequested(QStringLiteral(" Dry eye "));
+    QTRY_COMPARE(posted.size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(posted, QStringList{QStringLiteral(" Dry eye ")});
+    EventManager::instance().removeListener(QStringLiteral("EXAM_ADD_TEMPLATE"), listener);
+}
+
+void TestExamUiBinder::confirmedDeletionCallsOncePerItem()
+{
+    m_binder->bind();
+    const QList<CommonExamListMediaItem> items{still(QStringLiteral("a")), still(QStringLiteral("b")),
+                                               still(QStringLiteral("c"))};
+    tessara::test::MessageBoxScript boxes;
+    boxes.answer(8);
+    emit m_page->examList()->deleteRequested(items);
+    QVERIFY(m_useCases->deleted.isEmpty());
+    boxes.answer(4);
+    emit m_page->examList()->deleteRequested(items);
+    QCOMPARE(m_useCases->deleted, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    QCOMPARE(boxes.boxes().size(), 2);
+    QCOMPARE(boxes.boxes().first().title, QStringLiteral("Delete"));
+}
+
+TESSARA_TEST_MAIN(TestExamUiBinder)
+#include "test_exam_ui_binder.moc"
