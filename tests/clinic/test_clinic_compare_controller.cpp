@@ -5,7 +5,13 @@
 #include "exam_views/ExamMediaSession.h"
 #include "exam_views/ExamPageWidget.h"
 #include "modules/clinic/ClinicExamToolBarAdapter.h"
+#include "exam_views/CommonExamListModel.h"
+#include "exam_views/ExamCompareViewer.h"
+#include "exam_views/ExamImageViewer.h"
+#include "imaging/GraphicsImageScene.h"
+#include "modules/capture/CaptureLivePanel.h"
 #include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureSessionMediaList.h"
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicCompareController.h"
 #include "modules/clinic/ClinicMediaToolHost.h"
@@ -76,7 +82,20 @@ struct Workspace
     void check(int count)
     {
         const QList<CommonExamListMediaItem> items = checkedMedia(count);
-        capturePage->setCheckedMediaItems(items);
+        // The capture strip shows one capture per item and has each ticked.
+        QList<CaptureEntity> captures;
+        for (const CommonExamListMediaItem& item : items) {
+            CaptureEntity capture;
+            capture.setId(item.itemId);
+            capture.setFilePath(item.itemId + (item.isVideo ? QStringLiteral(".mp4") : QStringLiteral(".jpg")));
+            captures.append(capture);
+        }
+        capturePage->setSessionCaptures(captures, {});
+        CommonExamListModel* strip = capturePage->mediaList()->list()->model();
+        for (int row = 0; row < strip->rowCount(); ++row) {
+            if (strip->index(row).data(RowTypeRole).toInt() == int(CommonExamListRowType::Media))
+                strip->toggleChecked(row);
+        }
         CommonExamListExamRecord first;
         first.examId = QStringLiteral("e1");
         CommonExamListExamRecord second;
@@ -93,7 +112,8 @@ struct Workspace
 
     QList<CommonExamListMediaItem> shown() const
     {
-        return guard.currentPage() == ClinicCapturePage ? capturePage->compareItems() : session.compareItems();
+        return guard.currentPage() == ClinicCapturePage ? capturePage->livePanel()->compareViewer()->mediaItems()
+                                                          : session.compareItems();
     }
     bool gridShown() const
     {
@@ -144,7 +164,9 @@ private slots:
         QVERIFY(ws.controller.isEntered());
         QVERIFY(!ws.compareGroup()->isHidden());
         QVERIFY(ws.layoutButton(static_cast<ExamCompareLayoutMode>(layout))->isChecked());
-        QCOMPARE(ws.syncRuns, 1);
+        // The capture page reports the grid's active cell as it enters, and
+        // that report runs a sync of its own.
+        QCOMPARE(ws.syncRuns, page == ClinicCapturePage ? 2 : 1);
         if (page == ClinicExamPage)
             QCOMPARE(ws.examPage->examList()->currentMediaId(), QString());
     }
@@ -240,8 +262,10 @@ private slots:
         ws.check(2);
         ws.controller.enterCompareMode(OneByOne);
         ws.toolHost->findChild<QToolButton*>(QStringLiteral("btnRect"))->click();
-        ws.capturePage->focusCompareItem(QStringLiteral("m0"));
-        QCOMPARE(ws.capturePage->drawingTool(), int(Rectangle));
+        ws.capturePage->livePanel()->compareViewer()->selectCellByItemId(QStringLiteral("m0"), true);
+        ExamImageViewer* cell = ws.capturePage->livePanel()->activeImageViewer();
+        QVERIFY(cell);
+        QCOMPARE(cell->scene()->tool(), int(Rectangle));
         ws.layoutButton(OneByOne)->click();
         QVERIFY(!ws.capturePage->isCompareMode());
         QVERIFY(ws.controller.activeItemIsImage());

@@ -6,7 +6,9 @@
 
 #include "app/GlobalConfig.h"
 #include "exam_views/CommonExamList.h"
+#include "exam_views/CommonExamListModel.h"
 #include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureSessionMediaList.h"
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/clinic/ClinicNavPresenter.h"
@@ -80,6 +82,8 @@ private slots:
     void withoutReloadTheRefreshEndsAtOnce();
 
 private:
+    void showCaptures(int count);
+    void tickCaptures();
     ClinicNavSyncInput input() const;
     void click() { m_buttons.btnNavRefresh->click(); }
 
@@ -98,6 +102,29 @@ private:
     int m_headerRefreshes = 0;
     Reloads m_reloads;
 };
+
+// The capture strip shows count captures of the session, none ticked.
+void TestClinicNavPresenter::showCaptures(int count)
+{
+    QList<CaptureEntity> captures;
+    for (int i = 0; i < count; ++i) {
+        CaptureEntity capture;
+        capture.setId(QStringLiteral("strip-%1").arg(i));
+        capture.setFilePath(QStringLiteral("strip-%1.jpg").arg(i));
+        captures.append(capture);
+    }
+    m_capturePage->setSessionCaptures(captures, {});
+}
+
+// Ticks every capture row of the strip.
+void TestClinicNavPresenter::tickCaptures()
+{
+    CommonExamListModel* strip = m_capturePage->mediaList()->list()->model();
+    for (int row = 0; row < strip->rowCount(); ++row) {
+        if (strip->index(row).data(RowTypeRole).toInt() == int(CommonExamListRowType::Media))
+            strip->toggleChecked(row);
+    }
+}
 
 void TestClinicNavPresenter::initTestCase()
 {
@@ -269,7 +296,8 @@ void TestClinicNavPresenter::buildNavStateReadsTheSources()
     m_examStore->setExamRecords({examWithImages(QStringLiteral("exam-1"), 1, 0),
                                  examWithImages(QStringLiteral("exam-2"), 0, 0)});
     m_examStore->setCurrentExamId(QStringLiteral("exam-1"));
-    m_capturePage->setCheckedMediaItems({CommonExamListMediaItem(), CommonExamListMediaItem()});
+    showCaptures(2);
+    tickCaptures();
 
     ClinicNavSyncInput in = input();
     in.patientId = QStringLiteral("p-1");
@@ -297,6 +325,7 @@ void TestClinicNavPresenter::buildNavStateReadsTheSources()
 
 void TestClinicNavPresenter::sourcesAskForASync()
 {
+    showCaptures(1);
     QSignalSpy syncs(m_presenter, &ClinicNavPresenter::syncRequested);
     m_examStore->setCurrentExamId(QStringLiteral("exam-1"));
     QCOMPARE(syncs.count(), 0);  // not started yet
@@ -312,7 +341,7 @@ void TestClinicNavPresenter::sourcesAskForASync()
     syncs.clear();
     m_captureStore->setPendingDescription(QStringLiteral("dry eye"));
     QCOMPARE(syncs.count(), 1);
-    m_capturePage->setCheckedMediaItems({CommonExamListMediaItem()});
+    tickCaptures();
     QCOMPARE(syncs.count(), 2);
     emit m_examList->selectionChanged();
     QCOMPARE(syncs.count(), 3);

@@ -1,57 +1,119 @@
 #pragma once
 
+#include "database/entities/CaptureEntity.h"
 #include "exam_views/CommonExamListRecords.h"
 #include "exam_views/ExamCompareLayoutMode.h"
 
+#include <QColor>
+#include <QHash>
 #include <QList>
+#include <QMap>
+#include <QStringList>
 #include <QWidget>
 
-// The capture page of the clinic workspace. This form carries what the
-// workspace's compare mode drives: the checked captures of the session list,
-// the compare grid with its focused cell, the linked views, the current
-// capture selection and the drawing tool of the shown image.
+#include <functional>
+
+class CaptureLivePanel;
+class CaptureSessionMediaList;
+class ClinicMediaWorkspaceWidget;
+
+// The capture page of the clinic workspace: the live panel in the content
+// area and the session's capture strip in the side panel. It keeps the
+// session's captures and the one shown, picks the image or video page for a
+// capture, and merges gland-analysis results (estimated percent, state,
+// result image) into what the panel shows.
 class CapturePageWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit CapturePageWidget(QWidget* parent = nullptr);
+    ~CapturePageWidget() override;
 
-    // The checked captures of the session list, in list order.
-    QList<CommonExamListMediaItem> checkedMediaItems() const { return m_checked; }
-    // Emits selectionChanged when the checked captures differ.
-    void setCheckedMediaItems(const QList<CommonExamListMediaItem>& items);
-    // The live picture's panel, the page's media widget.
-    QWidget* livePanelWidget() const { return m_livePanel; }
+    CaptureLivePanel* livePanel() const { return m_livePanel; }
+    // The live panel as the page's media widget.
+    QWidget* livePanelWidget() const;
+    CaptureSessionMediaList* mediaList() const { return m_mediaList; }
 
+    void startSession(const QString& sessionId);
+    void stopSession();
+    void setSessionHeader(const QString& date, const QString& device);
+    void setSessionCaptures(const QList<CaptureEntity>& captures, const QMap<QString, QString>& urlByCaptureId);
+    void showCapture(const CaptureEntity& capture);
+    void clearCaptureSelection();
+    QList<CommonExamListMediaItem> checkedMediaItems() const;
+    bool isCompareMode() const;
+    CommonExamListMediaItem currentCompareItem() const;
     void enterCompareMode(const QList<CommonExamListMediaItem>& items, ExamCompareLayoutMode layout);
     void exitCompareMode();
-    bool isCompareMode() const { return m_compareMode; }
-    QList<CommonExamListMediaItem> compareItems() const { return m_compareItems; }
-    // The focused cell's item; empty outside compare mode.
-    CommonExamListMediaItem currentCompareItem() const;
-    // A cell of the grid took the focus; ids not in the grid are ignored.
-    void focusCompareItem(const QString& itemId);
-    void setCompareSyncViews(bool on);
-    bool compareSyncViews() const { return m_compareSync; }
+    void setCurrentDropoutGrade(int grade);
+    void applyAnalysisResult(const CaptureEntity& capture, int percent, int state, const QString& resultImagePath,
+                             std::function<void()> done = {});
+    void clearCaptureAnalysis(const QString& captureId);
+    void resetCurrentCaptureAnalysis();
+    int estimatedPercentFor(const QString& captureId) const;
+    int analysisStateFor(const QString& captureId) const;
+    bool canSaveAnalysis() const;
+    void setAnalysisBusy(const QString& captureId, bool busy);
 
-    void clearCaptureSelection();
-    QString currentCaptureId() const { return m_currentCaptureId; }
-    void setCurrentCaptureId(const QString& id) { m_currentCaptureId = id; }
+    bool captureImage(const QString& oculus, const QString& eyelid);
+    bool startRecording(const QString& oculus, const QString& eyelid);
+    void stopRecording();
+    void showLive();
+    void reconnectLiveStream();
+    void playVideo();
+    void pauseVideo();
+    void seekVideo(int percent);
+    void setVideoVolume(int volume);
+    void undo();
+    void redo();
     void setDrawingTool(int tool);
-    int drawingTool() const { return m_drawingTool; }
+    void setPenColor(const QColor& color);
+    void saveAnnotatedImage();
+    QString exportAnalysisImage(const QString& folder);
+    void setMediaLabels(const QString& oculus, const QString& eyelid);
+    void setGradePanelVisible(bool show);
+    void setGradeCardsExpanded(bool expanded);
+    void setGradeReadOnly(bool readOnly);
+    void setGradeSaveAllowed(bool allowed);
+    void setGradeStatusText(const QString& text);
+    void setCompareSyncViews(bool on);
+
+    QList<CaptureEntity> sessionCaptures() const { return m_sessionCaptures; }
+    CaptureEntity currentCapture() const { return m_currentCapture; }
+    QString currentCaptureId() const { return m_currentCapture.id(); }
+    QString currentOculus() const { return m_currentOculus; }
+    QString currentEyelid() const { return m_currentEyelid; }
 
 signals:
+    void imageCaptured(const QString& filePath, const QString& oculus, const QString& eyelid);
+    void captureImageFinished();
+    void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
     void captureActivated(const QString& captureId);
-    void compareActiveMediaChanged(const CommonExamListMediaItem& item);
+    void capturesDeleteRequested(const QStringList& captureIds);
+    void videoPositionChanged(int percent, qint64 positionMs);
+    void videoDurationChanged(qint64 durationMs);
+    void videoPlayingChanged(bool playing);
+    void imageEditAvailabilityChanged(bool available);
     void selectionChanged();
+    void compareActiveMediaChanged(const CommonExamListMediaItem& item);
+    void compareModeExited(const CommonExamListMediaItem& item);
+    void gradeSelected(int grade);
+    void saveAnalysisRequested();
+    void previewOpenFailed();
+    void bindRequired();
 
 private:
-    QWidget* m_livePanel = nullptr;
-    QList<CommonExamListMediaItem> m_checked;
-    QList<CommonExamListMediaItem> m_compareItems;
-    int m_focused = -1;
-    bool m_compareMode = false;
-    bool m_compareSync = false;
-    QString m_currentCaptureId;
-    int m_drawingTool = 0;
+    CommonExamListMediaItem buildCaptureMediaItem(const CaptureEntity& capture, int percent, int state) const;
+    CaptureEntity* sessionCapture(const QString& id);
+
+    ClinicMediaWorkspaceWidget* m_workspace = nullptr;
+    CaptureLivePanel* m_livePanel = nullptr;
+    CaptureSessionMediaList* m_mediaList = nullptr;
+    QString m_currentOculus;
+    QString m_currentEyelid;
+    QList<CaptureEntity> m_sessionCaptures;
+    CaptureEntity m_currentCapture;
+    QHash<QString, int> m_estimatedPercentByCapture;
+    QHash<QString, int> m_analysisStateByCapture;
+    QHash<QString, QString> m_resultImageByCapture;
 };
