@@ -574,6 +574,150 @@ SIZED_ICONS['clinic/exam_list/icon_exam_list_item_check_selected'] = (22, 22, ex
 SIZED_ICONS['icon_video_play'] = (32, 32, video_play_mark)
 
 
+# The database, archive, sharing, update and exam-list artwork.
+def sized_line_icon(kind, colour):
+    """A square line icon of the first set in the (width, height) form."""
+    def draw(w, h):
+        return line_icon(kind, colour)(w)
+    return draw
+
+
+def extra_shape(kind, u, v):
+    """The rest of the window artwork, in unit coordinates."""
+    if kind == 'restore':
+        hands = seg(u, v, .5, .5, .5, .34) < LW * .8 or seg(u, v, .5, .5, .62, .58) < LW * .8
+        return feature_shape('update', 1 - u, v) or hands
+    if kind == 'descadd':
+        return box(u, v, .16, .16, .84, .84) or seg(u, v, .5, .32, .5, .68) < LW or seg(u, v, .32, .5, .68, .5) < LW
+    if kind in ('share_to', 'share_from'):
+        tray = (seg(u, v, .16, .42, .16, .86) < LW or seg(u, v, .16, .86, .84, .86) < LW
+                or seg(u, v, .84, .86, .84, .66) < LW)
+        if kind == 'share_to':
+            arrow = (seg(u, v, .42, .58, .84, .16) < LW or seg(u, v, .84, .16, .58, .16) < LW
+                     or seg(u, v, .84, .16, .84, .42) < LW)
+        else:
+            arrow = (seg(u, v, .86, .14, .46, .54) < LW or seg(u, v, .46, .54, .46, .30) < LW
+                     or seg(u, v, .46, .54, .70, .54) < LW)
+        return tray or arrow
+    if kind == 'archive_folder':
+        w = LW * .5
+        folder = (seg(u, v, .10, .22, .40, .22) < w or seg(u, v, .40, .22, .48, .32) < w
+                  or box(u, v, .10, .32, .90, .84, w) or seg(u, v, .10, .22, .10, .32) < w)
+        body = .38 < u < .62 and .52 < v < .74
+        shackle = ring(u, v, .5, .52, .08, w * .8) and v < .52
+        return folder or body or shackle
+    if kind == 'lamp':
+        bulb = ring(u, v, .5, .42, .20, LW * .8)
+        base = box(u, v, .40, .68, .60, .80, LW * .6)
+        rays = any(seg(u, v, .5 + .28 * math.cos(a), .42 + .28 * math.sin(a),
+                       .5 + .40 * math.cos(a), .42 + .40 * math.sin(a)) < LW * .6
+                   for a in (math.radians(d) for d in (-150, -120, -90, -60, -30)))
+        return bulb or base or rays
+    raise ValueError(kind)
+
+
+def extra_icon(kind, colour):
+    def draw(w, h):
+        def pixel(x, y):
+            on = extra_shape(kind, (x + .5) / w, (y + .5) / h)
+            return (*colour, 255 if on else 0)
+        return pixel
+    return draw
+
+
+def outcome_disc(ok):
+    """A backup step's outcome: a white tick on a green disc, or a white
+    cross on a red one."""
+    def draw(w, h):
+        def pixel(x, y):
+            u, v = (x + .5) / w, (y + .5) / h
+            if math.hypot(u - .5, v - .5) >= .47:
+                return (0, 0, 0, 0)
+            if ok:
+                mark = seg(u, v, .27, .52, .44, .68) < LW * 1.1 or seg(u, v, .44, .68, .74, .34) < LW * 1.1
+            else:
+                mark = seg(u, v, .32, .32, .68, .68) < LW * 1.1 or seg(u, v, .68, .32, .32, .68) < LW * 1.1
+            return (255, 255, 255, 255) if mark else (*(GREEN if ok else RECORD), 255)
+        return pixel
+    return draw
+
+
+def database_tab(checked):
+    """A tab of the database window (stretched as a border image): a flat
+    card with a slanted right edge, blue when chosen."""
+    fill = (49, 133, 199) if checked else (232, 238, 244)
+    edge = (49, 133, 199) if checked else (196, 206, 216)
+
+    def draw(w, h):
+        def pixel(x, y):
+            right = w - 1 - (h - 1 - y) * .6
+            if x > right:
+                return (0, 0, 0, 0)
+            border = x < 1 * w / 150 or y < h / 30 or x > right - 1.2 * w / 150
+            return (*(edge if border else fill), 255)
+        return pixel
+    return draw
+
+
+def select_all_box(state):
+    """The exam list's select-all box on its light header: a grey frame,
+    an orange square with a white tick when on, a pale frame when off."""
+    def draw(w, h):
+        def pixel(x, y):
+            u, v = (x + .5) / w, (y + .5) / h
+            if not (.10 < u < .90 and .10 < v < .90):
+                return (0, 0, 0, 0)
+            if state == 'checked':
+                tick = seg(u, v, .27, .52, .44, .68) < LW * 1.2 or seg(u, v, .44, .68, .74, .34) < LW * 1.2
+                return (255, 255, 255, 255) if tick else (242, 113, 0, 255)
+            frame = not (.18 < u < .82 and .18 < v < .82)
+            colour = LIGHT_GREY if state == 'disable' else TOOL
+            return (*colour, 255) if frame else (255, 255, 255, 0 if state == 'disable' else 200)
+        return pixel
+    return draw
+
+
+def pdf_document(w, h):
+    """The export-to-PDF button: a page with a folded corner and a red
+    band across it."""
+    def pixel(x, y):
+        u, v = (x + .5) / w, (y + .5) / h
+        fold = .70
+        if not (.08 < u < .92 and .04 < v < .96) or (u - fold) > (v - .04) * h / w + 0.0 and v < .04 + (1 - fold) * w / h:
+            return (0, 0, 0, 0)
+        border = u < .14 or u > .86 or v < .09 or v > .91
+        corner = u > fold - .02 and v < .04 + (.92 - fold) * w / h + .02
+        band = .50 < v < .72
+        if band:
+            return (*RECORD, 255)
+        if border or corner:
+            return (*GREY, 255)
+        return (255, 255, 255, 255)
+    return pixel
+
+
+ICONS['about_logo'] = (60, app_logo)
+ICONS['icon_archive_password_show'] = (16, line_icon('eye', GREY))
+ICONS['icon_archive_password_hide'] = (16, line_icon('eye_off', GREY))
+SIZED_ICONS['clinic/icon_refresh'] = (24, 24, feature_icon('update', GREY))
+SIZED_ICONS['icon_database_restore'] = (22, 22, extra_icon('restore', TOOL_ON))
+SIZED_ICONS['icon_exam_descadd'] = (24, 24, extra_icon('descadd', GREY))
+SIZED_ICONS['icon_share_to'] = (24, 24, extra_icon('share_to', GREY))
+SIZED_ICONS['icon_share_to_checked'] = (24, 24, extra_icon('share_to', TOOL_ON))
+SIZED_ICONS['icon_share_from'] = (24, 24, extra_icon('share_from', GREEN))
+SIZED_ICONS['icon_archive_folder'] = (120, 120, extra_icon('archive_folder', BLUE))
+SIZED_ICONS['icon_nimbrel_light'] = (41, 41, extra_icon('lamp', ORANGE))
+SIZED_ICONS['icon_backup_ok'] = (20, 20, outcome_disc(True))
+SIZED_ICONS['icon_backup_failed'] = (20, 20, outcome_disc(False))
+SIZED_ICONS['icon_tab'] = (150, 30, database_tab(False))
+SIZED_ICONS['icon_tab_checked'] = (150, 30, database_tab(True))
+for _state in ('', '_checked', '_disable'):
+    SIZED_ICONS['clinic/exam_list/icon_exam_list_select_all' + _state] = (24, 24, select_all_box(_state.lstrip('_')))
+SIZED_ICONS['clinic/exam_list/icon_exam_list_delete'] = (24, 24, sized_line_icon('delete', GREY))
+SIZED_ICONS['clinic/exam_list/icon_exam_list_delete_hover'] = (24, 24, sized_line_icon('delete', RECORD))
+SIZED_ICONS['icon_pdf'] = (25, 30, pdf_document)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources', 'images')
     for name, (size, draw) in ICONS.items():
