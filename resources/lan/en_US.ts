@@ -729,6 +729,29 @@ The phone connects directly to the device</translation>
     </message>
 </context>
 <context>
+    <name>CaptureLivePanel</name>
+    <message>
+        <source>Please bind the Nimbrel device before capture.</source>
+        <translation>Please bind the Nimbrel device before capture.</translation>
+    </message>
+    <message>
+        <source>The bound Nimbrel device is unavailable</source>
+        <translation>The bound Nimbrel device is unavailable</translation>
+    </message>
+    <message>
+        <source>Nimbrel preview unavailable</source>
+        <translation>Nimbrel preview unavailable</translation>
+    </message>
+    <message>
+        <source>Preview unavailable</source>
+        <translation>Preview unavailable</translation>
+    </message>
+    <message>
+        <source>Video preview unavailable</source>
+        <translation>Video preview unavailable</translation>
+    </message>
+</context>
+<context>
     <name>CaptureMediaDecoration</name>
     <message>
         <source>Form</source>
@@ -779,6 +802,13 @@ The phone connects directly to the device</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureSessionMediaList</name>
+    <message>
+        <source>Captured image</source>
+        <translation>Captured image</translation>
     </message>
 </context>
 <context>
@@ -1891,6 +1921,69 @@ Continue?</translation>
         <source>Patient is empty</source>
         <translation>Patient is empty</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Failed to save the text conclusion. Please try again.</source>
+        <translation>Failed to save the text conclusion. Please try again.</translation>
+    </message>
+    <message>
+        <source>Failed to save the audio conclusion. Please try again.</source>
+        <translation>Failed to save the audio conclusion. Please try again.</translation>
+    </message>
+    <message>
+        <source>Failed to save the change. Please try again.</source>
+        <translation>Failed to save the change. Please try again.</translation>
+    </message>
+    <message>
+        <source>Failed to save the analysis. Please try again.</source>
+        <translation>Failed to save the analysis. Please try again.</translation>
+    </message>
+    <message>
+        <source>Analysis saved successfully.</source>
+        <translation>Analysis saved successfully.</translation>
+    </message>
+    <message>
+        <source>This historical result cannot be updated without its clean render source. Please analyze the original image again and save a new result.</source>
+        <translation>This historical result cannot be updated without its clean render source. Please analyze the original image again and save a new result.</translation>
+    </message>
+    <message>
+        <source>Failed to download the clean render source. Please try again.</source>
+        <translation>Failed to download the clean render source. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>ExamDescription</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Diabetes mellitus</source>
+        <translation>Diabetes mellitus</translation>
+    </message>
+    <message>
+        <source>Degeneration of macula and posterior pole</source>
+        <translation>Degeneration of macula and posterior pole</translation>
+    </message>
+    <message>
+        <source>Save current description as a diagnostic template</source>
+        <translation>Save current description as a diagnostic template</translation>
+    </message>
+    <message>
+        <source>Select Template</source>
+        <translation>Select Template</translation>
+    </message>
 </context>
 <context>
     <name>ExamDeviceSelector</name>
@@ -1912,6 +2005,25 @@ Continue?</translation>
     </message>
 </context>
 <context>
+    <name>ExamFavoriteDescription</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Favorites description</source>
+        <translation>Favorites description</translation>
+    </message>
+    <message>
+        <source>Please enter a brief description for this favorite.</source>
+        <translation>Please enter a brief description for this favorite.</translation>
+    </message>
+    <message>
+        <source>Favorites description %1</source>
+        <translation>Favorites description %1</translation>
+    </message>
+</context>
+<context>
     <name>ExamImageViewer</name>
     <message>
         <source>Examine on: %1</source>
@@ -1920,6 +2032,17 @@ Continue?</translation>
     <message>
         <source>Preview unavailable</source>
         <translation>Preview unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>ExamMediaSession</name>
+    <message>
+        <source>This historical result cannot be updated without its clean render source.</source>
+        <translation>This historical result cannot be updated without its clean render source.</translation>
+    </message>
+    <message>
+        <source>Select a grade to save.</source>
+        <translation>Select a grade to save.</translation>
     </message>
 </context>
 <context>
@@ -2027,6 +2150,41 @@ Continue?</translation>
     <message>
         <source>PDF generation failed!</source>
         <translation>PDF generation failed!</translation>
+    </message>
+</context>
+<context>
+    <name>ExamUiBinder</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the selected media?</source>
+        <translation>Are you sure you want to delete the selected media?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Select an exam before importing media.</source>
+        <translation>Select an exam before importing media.</translation>
+    </message>
+    <message>
+        <source>Import Media</source>
+        <translation>Import Media</translation>
+    </message>
+    <message>
+        <source>Media (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.heic *.heif *.mp4 *.mov *.avi *.mkv)</source>
+        <translation>Media (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.heic *.heif *.mp4 *.mov *.avi *.mkv)</translation>
+    </message>
+    <message>
+        <source>Choose Download Folder</source>
+        <translation>Choose Download Folder</translation>
     </message>
 </context>
 <context>

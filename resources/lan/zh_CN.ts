@@ -729,6 +729,29 @@ The phone connects directly to the device</source>
     </message>
 </context>
 <context>
+    <name>CaptureLivePanel</name>
+    <message>
+        <source>Please bind the Nimbrel device before capture.</source>
+        <translation>请先绑定 Nimbrel 设备再进行采集。</translation>
+    </message>
+    <message>
+        <source>The bound Nimbrel device is unavailable</source>
+        <translation>已绑定的 Nimbrel 设备不可用</translation>
+    </message>
+    <message>
+        <source>Nimbrel preview unavailable</source>
+        <translation>Nimbrel 预览不可用</translation>
+    </message>
+    <message>
+        <source>Preview unavailable</source>
+        <translation>预览不可用</translation>
+    </message>
+    <message>
+        <source>Video preview unavailable</source>
+        <translation>视频预览不可用</translation>
+    </message>
+</context>
+<context>
     <name>CaptureMediaDecoration</name>
     <message>
         <source>Form</source>
@@ -779,6 +802,13 @@ The phone connects directly to the device</source>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureSessionMediaList</name>
+    <message>
+        <source>Captured image</source>
+        <translation>采集图像</translation>
     </message>
 </context>
 <context>
@@ -1891,6 +1921,69 @@ Continue?</source>
         <source>Patient is empty</source>
         <translation>患者为空</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Failed to save the text conclusion. Please try again.</source>
+        <translation>文字结论保存失败，请重试。</translation>
+    </message>
+    <message>
+        <source>Failed to save the audio conclusion. Please try again.</source>
+        <translation>语音结论保存失败，请重试。</translation>
+    </message>
+    <message>
+        <source>Failed to save the change. Please try again.</source>
+        <translation>更改保存失败，请重试。</translation>
+    </message>
+    <message>
+        <source>Failed to save the analysis. Please try again.</source>
+        <translation>分析保存失败，请重试。</translation>
+    </message>
+    <message>
+        <source>Analysis saved successfully.</source>
+        <translation>分析保存成功。</translation>
+    </message>
+    <message>
+        <source>This historical result cannot be updated without its clean render source. Please analyze the original image again and save a new result.</source>
+        <translation>此历史结果缺少原始渲染图像，无法更新。请重新分析原始图像并保存新结果。</translation>
+    </message>
+    <message>
+        <source>Failed to download the clean render source. Please try again.</source>
+        <translation>原始渲染图像下载失败，请重试。</translation>
+    </message>
+</context>
+<context>
+    <name>ExamDescription</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Diabetes mellitus</source>
+        <translation>糖尿病</translation>
+    </message>
+    <message>
+        <source>Degeneration of macula and posterior pole</source>
+        <translation>黄斑和后极部变性</translation>
+    </message>
+    <message>
+        <source>Save current description as a diagnostic template</source>
+        <translation>将当前描述保存为诊断模板</translation>
+    </message>
+    <message>
+        <source>Select Template</source>
+        <translation>选择模板</translation>
+    </message>
 </context>
 <context>
     <name>ExamDeviceSelector</name>
@@ -1912,6 +2005,25 @@ Continue?</source>
     </message>
 </context>
 <context>
+    <name>ExamFavoriteDescription</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Favorites description</source>
+        <translation>收藏描述</translation>
+    </message>
+    <message>
+        <source>Please enter a brief description for this favorite.</source>
+        <translation>请输入此收藏的简要描述。</translation>
+    </message>
+    <message>
+        <source>Favorites description %1</source>
+        <translation>收藏描述 %1</translation>
+    </message>
+</context>
+<context>
     <name>ExamImageViewer</name>
     <message>
         <source>Examine on: %1</source>
@@ -1920,6 +2032,17 @@ Continue?</source>
     <message>
         <source>Preview unavailable</source>
         <translation>预览不可用</translation>
+    </message>
+</context>
+<context>
+    <name>ExamMediaSession</name>
+    <message>
+        <source>This historical result cannot be updated without its clean render source.</source>
+        <translation>此历史结果缺少原始渲染图像，无法更新。</translation>
+    </message>
+    <message>
+        <source>Select a grade to save.</source>
+        <translation>请选择分级后保存。</translation>
     </message>
 </context>
 <context>
@@ -2027,6 +2150,41 @@ Continue?</source>
     <message>
         <source>PDF generation failed!</source>
         <translation>PDF 生成失败！</translation>
+    </message>
+</context>
+<context>
+    <name>ExamUiBinder</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the selected media?</source>
+        <translation>确定要删除所选媒体吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Select an exam before importing media.</source>
+        <translation>请先选择检查再导入媒体。</translation>
+    </message>
+    <message>
+        <source>Import Media</source>
+        <translation>导入媒体</translation>
+    </message>
+    <message>
+        <source>Media (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.heic *.heif *.mp4 *.mov *.avi *.mkv)</source>
+        <translation>媒体 (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.heic *.heif *.mp4 *.mov *.avi *.mkv)</translation>
+    </message>
+    <message>
+        <source>Choose Download Folder</source>
+        <translation>选择下载文件夹</translation>
     </message>
 </context>
 <context>
