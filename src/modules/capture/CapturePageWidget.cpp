@@ -3,7 +3,7 @@
 #include "exam_views/ExamImageViewer.h"
 #include "modules/capture/CaptureLivePanel.h"
 #include "modules/capture/CaptureSessionMediaList.h"
-#include "modules/clinic/ClinicMediaWorkspaceWidget.h"
+#include "exam_views/ClinicMediaWorkspaceWidget.h"
 #include "services/MediaPaths.h"
 
 #include <QFileInfo>
