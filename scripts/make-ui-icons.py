@@ -716,6 +716,10 @@ for _state in ('', '_checked', '_disable'):
 SIZED_ICONS['clinic/exam_list/icon_exam_list_delete'] = (24, 24, sized_line_icon('delete', GREY))
 SIZED_ICONS['clinic/exam_list/icon_exam_list_delete_hover'] = (24, 24, sized_line_icon('delete', RECORD))
 SIZED_ICONS['icon_pdf'] = (25, 30, pdf_document)
+# The report settings and preview windows.
+ICONS['icon_report_setting_close'] = (24, line_icon('close', GREY))
+ICONS['icon_add_logo'] = (60, line_icon('add', GREY))
+SIZED_ICONS['icon_dropdown'] = (12, 12, sized_line_icon('down', GREY))
 
 
 def main():
