@@ -2,6 +2,8 @@
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicRouteGuard.h"
 #include "modules/clinic/ClinicView.h"
+#include "modules/education/EducationCoordinator.h"
+#include "modules/education/EducationViewerWidget.h"
 #include "modules/clinic/ExamStore.h"
 #include "modules/clinic/ClinicPatientHeaderController.h"
 #include "support/FakeClinicWorkspace.h"
@@ -471,6 +473,24 @@ private slots:
         QVERIFY(view->form().btnPatientScreen->styleSheet().contains(
             QStringLiteral("icon_patient_screen_active.png")));
         QCOMPARE(view->form().btnPatientScreen->toolTip(), QStringLiteral("Patient screen: syncing"));
+    }
+
+    void educationPresentationHidesTheToolBar()
+    {
+        QWidget* toolBar = view->workspaceParts().mediaToolHost;
+        QVERIFY(toolBar);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        toolBar->show();
+        QVERIFY(QMetaObject::invokeMethod(view->education(), "presentationActiveChanged", Q_ARG(bool, true)));
+        QVERIFY(!toolBar->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(view->education(), "presentationActiveChanged", Q_ARG(bool, false)));
+        QVERIFY(toolBar->isVisible());
+        // Not shown again while the view itself is hidden.
+        QVERIFY(QMetaObject::invokeMethod(view->education(), "presentationActiveChanged", Q_ARG(bool, true)));
+        view->hide();
+        QVERIFY(QMetaObject::invokeMethod(view->education(), "presentationActiveChanged", Q_ARG(bool, false)));
+        QVERIFY(toolBar->isHidden());
     }
 
     void pageSwitchTellsThePresentation()

@@ -8,6 +8,7 @@
 #include "modules/capture/CaptureCoordinator.h"
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicEditableLabel.h"
+#include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/clinic/ClinicNavPresenter.h"
 #include "modules/clinic/ClinicPatientHeaderController.h"
 #include "modules/clinic/ClinicRouteGuard.h"
@@ -117,6 +118,7 @@ struct FakeClinicWorkspace
             parts.popupOrchestrator = new FakePopups(view);
             parts.quickCaptureFlow = new FakeQuickCapture(view);
             parts.presentationCoordinator = new FakePresentation(view);
+            parts.mediaToolHost = new ClinicMediaToolHost(ui.bottomWidget);
             parts.captureCoordinator = new CaptureCoordinator(parts.captureStore, nullptr, view);
             parts.examCoordinator = new ExamCoordinator(parts.examStore, nullptr, view);
             ClinicNavButtons buttons;
