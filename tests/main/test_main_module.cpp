@@ -7,23 +7,28 @@
 #include "app/ModuleRoot.h"
 #include "app/WindowActivation.h"
 #include "database/entities/PatientEntity.h"
-#include "modules/main/ClinicView.h"
+#include "modules/clinic/CaptureSaveProgressDialog.h"
+#include "modules/clinic/ClinicView.h"
 #include "modules/main/MainCoordinator.h"
 #include "modules/main/MainGateways.h"
 #include "modules/main/MainModuleHost.h"
 #include "modules/main/MainStore.h"
+#include "modules/main/MainTitleWidget.h"
 #include "modules/main/MainView.h"
 #include "database/CacheFixture.h"
 #include "support/EventRecorder.h"
+#include "support/FakeClinicWorkspace.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 
+using tessara::test::FakeClinicWorkspace;
 using tessara::test::MessageBoxScript;
 
 using tessara::test::EventRecorder;
@@ -113,6 +118,7 @@ private slots:
     {
         QVERIFY(cachefixture::openMigratedCache(m_cacheDir.path()));
         m_boxes = std::make_unique<MessageBoxScript>();
+        FakeClinicWorkspace::install();
         m_root = std::make_unique<ModuleRoot>();
         m_root->initialize();
     }
@@ -123,6 +129,7 @@ private slots:
             host()->hideMainWindow();
         m_root.reset();
         flushDeletes();
+        FakeClinicWorkspace::uninstall();
         m_boxes.reset();
         GlobalConfig::instance().setCurrentPatientInfo(PatientEntity());
         GlobalConfig::instance().setCurrentUserAccount(UserAccount());
@@ -173,14 +180,14 @@ private slots:
         QPointer<ClinicView> clinic = view->clinicView();
         QVERIFY(clinic);
         QCOMPARE(view->currentPage(), 2);
-        QCOMPARE(clinic->requests(), QStringList{QStringLiteral("patient p-1 e-1 0")});
+        QCOMPARE(clinic->workspaceParts().patientHeader->currentPatient().id(), QStringLiteral("p-1"));
         QCOMPARE(GlobalConfig::instance().currentPatientInfo().id(), QStringLiteral("p-1"));
 
-        clinic->setUnsavedWork(true);
-        m_boxes->answer(8);  // stay in the workspace
+        FakeClinicWorkspace(clinic).captureBinder->unsaved = true;
+        m_boxes->answer(0);  // stay in the workspace
         EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
         deliverEvents();
-        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Unsaved changes"));
+        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Unsaved Meibomian Gland Analysis"));
         QCOMPARE(view->currentPage(), 2);
         QCOMPARE(host()->store()->shellPage(), 2);
         QVERIFY(clinic);
@@ -201,7 +208,7 @@ private slots:
         // Each visit to the workspace gets a new view.
         host()->startQuickCapture();
         QVERIFY(view->clinicView());
-        QCOMPARE(view->clinicView()->requests(), QStringList{QStringLiteral("quickCapture")});
+        QCOMPARE(FakeClinicWorkspace(view->clinicView()).quickCapture->starts, 1);
     }
 
     void workspaceShowsWhichPatientItOpened()
@@ -213,37 +220,44 @@ private slots:
         patient.setExternalId(QStringLiteral("X-17"));
         host()->openPatientInClinic(patient, QStringLiteral("e-1"));
         QVERIFY(view->clinicView());
-        auto* label = view->clinicView()->findChild<QLabel*>(QStringLiteral("labelWorkspace"));
-        QVERIFY(label);
+        const ClinicViewUi& form = view->clinicView()->form();
         // The name and the ID the user knows, not the record's keys.
-        QCOMPARE(label->text(), QStringLiteral("Ada Lovelace\nID: X-17"));
-        QVERIFY(!label->text().contains(patient.id()));
-        QVERIFY(!label->text().contains(QStringLiteral("e-1")));
+        QCOMPARE(form.labelName->text(), QStringLiteral("Ada Lovelace"));
+        QCOMPARE(form.labelId->text(), QStringLiteral("X-17"));
     }
 
-    void openFavoritePassesItsFourKeysInOrder_data()
+    void openFavoriteOfAnUnknownPatientOpensNothing_data()
     {
         QTest::addColumn<QVariant>("data");
-        QTest::addColumn<QString>("request");
-        QTest::newRow("all keys") << QVariant(QVariantMap{{"remotePatientId", 11},
-                                                          {"localPatientId", "lp"},
-                                                          {"remoteExamId", qint64(22)},
-                                                          {"localExamId", "le"}})
-                                  << QStringLiteral("exam le 22 lp 11");
-        QTest::newRow("missing keys") << QVariant(QVariantMap{{"remoteExamId", 5}}) << QStringLiteral("exam  5  0");
-        QTest::newRow("not a map") << QVariant(QStringLiteral("x")) << QStringLiteral("exam  0  0");
+        QTest::newRow("unknown local and remote ids")
+            << QVariant(QVariantMap{{"remotePatientId", 11}, {"localPatientId", "lp"}, {"remoteExamId", qint64(22)},
+                                    {"localExamId", "le"}});
+        QTest::newRow("missing keys") << QVariant(QVariantMap{{"remoteExamId", 5}});
+        QTest::newRow("not a map") << QVariant(QStringLiteral("x"));
     }
 
-    void openFavoritePassesItsFourKeysInOrder()
+    // The four keys reach the workspace; a patient neither cached nor
+    // known to the server is told, and no empty patient is opened.
+    void openFavoriteOfAnUnknownPatientOpensNothing()
     {
         QFETCH(QVariant, data);
-        QFETCH(QString, request);
         MainView* view = signIn();
+        m_boxes->answer(4);
         EventManager::instance().postEvent(QStringLiteral("EXAM_OPEN_FAVORITE"), data);
         deliverEvents();
         QCOMPARE(view->currentPage(), 2);
         QVERIFY(view->clinicView());
-        QCOMPARE(view->clinicView()->requests(), QStringList{request});
+        m_boxes->answer(4);
+        auto told = [this]() {
+            for (const MessageBoxScript::Box& box : m_boxes->boxes()) {
+                if (box.title == QLatin1String("Error")
+                    && box.lines == QStringList{QStringLiteral("Failed to load patient detail")})
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(told());
+        QVERIFY(view->clinicView()->workspaceParts().patientHeader->currentPatient().id().isEmpty());
     }
 
     void eventsWithoutAMainWindowStillReachTheModule()
@@ -291,16 +305,60 @@ private slots:
         }
     }
 
+    void titleBarExitAndSignOutWaitForTheCaptureContent_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("exit") << QStringLiteral("btnClose") << QStringLiteral("Exit");
+        QTest::newRow("sign out") << QStringLiteral("btnQuitLogin") << QStringLiteral("Logout");
+    }
+
+    // Capture content not yet stored into its exam is saved (the wait
+    // shows) before the exit or sign-out question is asked at all.
+    void titleBarExitAndSignOutWaitForTheCaptureContent()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, question);
+        MainView* view = signIn();
+        host()->showClinicWorkspace();
+        QPointer<ClinicView> clinic = view->clinicView();
+        QVERIFY(clinic);
+        CaptureStore* store = clinic->workspaceParts().captureStore;
+        CaptureLaunchContext context;
+        context.kind = 2;
+        context.patient = patientWithId(QStringLiteral("p-1"));
+        store->startSession(context, QStringLiteral("s-1"));
+        CaptureEntity still;
+        still.setId(QStringLiteral("c-1"));
+        still.setFilePath(QStringLiteral("/tmp/c-1.jpg"));
+        store->addPendingCapture(still);
+
+        auto* target = view->titleBar()->findChild<QPushButton*>(button);
+        QVERIFY(target);
+        const qsizetype before = m_boxes->boxes().size();
+        target->click();
+        QVERIFY(clinic->saveDialog());
+        QVERIFY(clinic->saveDialog()->isWaiting());
+        QCOMPARE(m_boxes->boxes().size(), before);  // no question yet
+
+        m_boxes->answer(8);  // then decline the question
+        still.setExamId(QStringLiteral("e-1"));
+        store->updatePendingCapture(still);
+        QTRY_COMPARE(m_boxes->boxes().size(), before + 1);
+        QCOMPARE(m_boxes->boxes().last().title, question);
+        QVERIFY(!clinic->saveDialog()->isWaiting());
+    }
+
     void unsavedWorkIsAskedAboutBeforeTheExitQuestion()
     {
         MainView* view = signIn();
         host()->showClinicWorkspace();
-        view->clinicView()->setUnsavedWork(true);
+        FakeClinicWorkspace(view->clinicView()).captureBinder->unsaved = true;
         EventRecorder quit(QStringLiteral("EVENT_QUIT_APP"));
-        m_boxes->answer(8);
+        m_boxes->answer(0);
         QVERIFY(!view->close());
         deliverEvents();
-        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Unsaved changes"));
+        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Unsaved Meibomian Gland Analysis"));
         QVERIFY(quit.data().isEmpty());
 
         m_boxes->answer(4).answer(4);
@@ -337,10 +395,10 @@ private slots:
         host()->onVoiceKeyword(MainCoordinator::kStreamingCameraCommand);
         QCOMPARE(host()->store()->shellPage(), 2);
         QVERIFY(view->clinicView());
-        QCOMPARE(view->clinicView()->requests(), QStringList{QStringLiteral("quickCapture")});
+        QCOMPARE(FakeClinicWorkspace(view->clinicView()).quickCapture->starts, 1);
         // With the workspace open its own voice handling takes over.
         host()->onVoiceKeyword(MainCoordinator::kStreamingCameraCommand);
-        QCOMPARE(view->clinicView()->requests().size(), 1);
+        QCOMPARE(FakeClinicWorkspace(view->clinicView()).quickCapture->starts, 1);
     }
 
     void coordinatorSwitchesThePageBeforeTheWorkspaceActs()

@@ -16,7 +16,8 @@
 #include "modules/login/LoginModuleHost.h"
 #include "modules/login/LoginWidget.h"
 #include "modules/login/ServerSettingWidget.h"
-#include "modules/main/ClinicView.h"
+#include "modules/clinic/ClinicView.h"
+#include "support/FakeClinicWorkspace.h"
 #include "modules/main/MainModuleHost.h"
 #include "modules/network/NetworkIpSettingsDialog.h"
 #include "modules/main/MainStore.h"
@@ -330,15 +331,20 @@ private slots:
         QVERIFY(view);
         PatientEntity patient;
         patient.setId(QStringLiteral("p-1"));
+        tessara::test::FakeClinicWorkspace::install();
+        const std::unique_ptr<int, void (*)(int*)> restore(new int(0), [](int* p) {
+            tessara::test::FakeClinicWorkspace::uninstall();
+            delete p;
+        });
         main()->openPatientInClinic(patient, QString());
         QPointer<ClinicView> clinic = view->clinicView();
         QVERIFY(clinic);
-        clinic->setUnsavedWork(true);
+        tessara::test::FakeClinicWorkspace(clinic).captureBinder->unsaved = true;
         MessageBoxScript boxes;
         takeOverDuringQuestion(boxes, clinic);
         EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
         QTRY_COMPARE(boxes.boxes().size(), qsizetype(2));
-        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Unsaved changes"));
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Unsaved Meibomian Gland Analysis"));
         QVERIFY(!view);
         // There was nothing left to leave: no home page for a window that
         // is gone.

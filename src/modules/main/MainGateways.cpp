@@ -1,7 +1,7 @@
 #include "modules/main/MainGateways.h"
 
 #include "app/GlobalConfig.h"
-#include "modules/main/ClinicView.h"
+#include "modules/clinic/ClinicView.h"
 
 ClinicView* MainClinicViewGateway::target() const
 {

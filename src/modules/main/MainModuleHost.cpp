@@ -1,7 +1,7 @@
 #include "modules/main/MainModuleHost.h"
 
 #include "audio/VoiceControlManager.h"
-#include "modules/main/ClinicView.h"
+#include "modules/clinic/ClinicView.h"
 #include "modules/main/MainCoordinator.h"
 #include "modules/main/MainGateways.h"
 #include "modules/main/MainStore.h"

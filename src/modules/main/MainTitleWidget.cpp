@@ -9,6 +9,7 @@
 #include "app/ports/MainHostPort.h"
 #include "app/ports/PatientHostPort.h"
 #include "app/ports/UserHostPort.h"
+#include "modules/clinic/ClinicView.h"
 #include "modules/main/TitleMenu.h"
 #include "sync/QuorDBSyncManager.h"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -315,7 +317,33 @@ void MainTitleWidget::centerSearchBox()
     m_searchWidget->move(x, y);
 }
 
+// Runs the action once the clinic workspace (when one is open) has made its
+// capture content and analysis safe; the widget may be gone by then.
+void MainTitleWidget::afterWorkspaceLeave(void (MainTitleWidget::*action)())
+{
+    const QPointer<MainTitleWidget> self(this);
+    auto run = [self, action]() {
+        if (self)
+            (self.data()->*action)();
+    };
+    MainHostPort* main = port(&ModuleRoot::mainHostPort);
+    if (ClinicView* view = main ? main->clinicView() : nullptr)
+        view->requestLeave(run);
+    else
+        run();
+}
+
 void MainTitleWidget::confirmExit()
+{
+    afterWorkspaceLeave(&MainTitleWidget::askExit);
+}
+
+void MainTitleWidget::confirmSignOut()
+{
+    afterWorkspaceLeave(&MainTitleWidget::askSignOut);
+}
+
+void MainTitleWidget::askExit()
 {
     const int answer = CommonMessageBox::question(nullptr, tr("Exit"), tr("Are you sure to exit Tessara?"), tr("Yes"),
                                                   tr("Cancel"), 12);
@@ -327,7 +355,7 @@ void MainTitleWidget::confirmExit()
     EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(false));
 }
 
-void MainTitleWidget::confirmSignOut()
+void MainTitleWidget::askSignOut()
 {
     const int answer = CommonMessageBox::question(nullptr, tr("Logout"), tr("Are you sure to logout Tessara?"),
                                                   tr("Yes"), tr("Cancel"), 12);

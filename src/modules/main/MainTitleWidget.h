@@ -58,6 +58,9 @@ private:
     void centerSearchBox();
     void confirmExit();
     void confirmSignOut();
+    void askExit();
+    void askSignOut();
+    void afterWorkspaceLeave(void (MainTitleWidget::*action)());
 
     QWidget* m_rootView = nullptr;
     QPushButton* m_btnBackToMain = nullptr;

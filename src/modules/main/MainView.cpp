@@ -5,7 +5,7 @@
 #include "app/RoundedWindowAgent.h"
 #include "app/WindowActivation.h"
 #include "app/utils/PerfTraceScope.h"
-#include "modules/main/ClinicView.h"
+#include "modules/clinic/ClinicView.h"
 #include "modules/main/MainContentWidget.h"
 #include "modules/main/MainTitleWidget.h"
 #include "modules/main/MainTypes.h"
@@ -161,8 +161,10 @@ void MainView::closeEvent(QCloseEvent* event)
         if (self)
             self->confirmExit();
     };
-    if (m_clinicView && m_clinicView->isVisible() && m_clinicView->hasUnsavedWork())
-        m_clinicView->confirmLeave(ask);
+    // The workspace first makes its capture content and analysis safe (or
+    // has the examiner discard them); only then comes the exit question.
+    if (m_clinicView)
+        m_clinicView->requestLeave(ask);
     else
         ask();
 }

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "modules/main/ClinicView.h"
+#include "modules/clinic/ClinicView.h"
 
 class MainContentWidget;
 class MainTitleWidget;

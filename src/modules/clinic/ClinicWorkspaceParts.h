@@ -1,0 +1,137 @@
+#pragma once
+
+#include "modules/clinic/ClinicWorkspaceHooks.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class CaptureCoordinator;
+class CapturePageWidget;
+class CaptureStore;
+class ClinicCompareController;
+class ClinicFloatingPreviewHost;
+class ClinicMediaToolHost;
+class ClinicNavPresenter;
+class ClinicPatientHeaderController;
+class ClinicRouteGuard;
+class ClinicVoiceBridge;
+class ExamCoordinator;
+class ExamMediaSession;
+class ExamPageWidget;
+class ExamStore;
+class PatientScreenModuleHost;
+class QWidget;
+struct ClinicViewUi;
+
+// What the patient screen is told by the workspace. The producer of the
+// snapshots implements it; the view only reports its own state changes.
+class ClinicPresentationControl : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void setWorkspaceActive(bool active) = 0;
+    virtual void handleWorkspaceDeactivated() = 0;
+    virtual void setViewShown(bool shown) = 0;
+    virtual void handleViewHidden() = 0;
+    virtual void handlePageChanged() = 0;
+    virtual void requestSync() = 0;
+    virtual void handleEducationPresentationChanged(quint64 requestId, bool active, const QImage& image) = 0;
+    virtual void setSyncEnabled(bool enabled) = 0;
+    virtual bool isSyncEnabled() const = 0;
+
+signals:
+    void syncEnabledChanged(bool enabled);
+};
+
+// The workspace popups as far as the view drives them.
+class ClinicPopupControl : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void closeAllPopups() = 0;
+    virtual void syncExamnationList() = 0;
+};
+
+// The capture made without a patient: its save choice (new patient,
+// existing patient or discard) and its start.
+class ClinicQuickCaptureControl : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void showSaveChoice() = 0;
+    virtual void startQuickCapture() = 0;
+};
+
+// One side (capture page or exam page) of the workspace's bindings, with
+// the gland-analysis result it may hold unsaved.
+class ClinicPageBinder : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void setActive(bool active) = 0;
+    virtual bool hasUnsavedAnalysis() const = 0;
+    // Drops the shown, unsaved analysis result.
+    virtual void discardAnalysis() = 0;
+    // Saves the shown analysis result; done receives the outcome.
+    virtual void saveAnalysis(std::function<void(bool ok)> done) = 0;
+    // The capture page went back to its live picture.
+    virtual void onReturnedToLive() {}
+};
+
+// The objects the workspace assembly hands to the clinic view. Every one may
+// be null: the view then works without it. All are Qt children of the view
+// (or of its widgets).
+struct ClinicWorkspaceParts
+{
+    QPointer<ClinicRouteGuard> routeGuard;
+    QPointer<CapturePageWidget> capturePage;
+    QPointer<CaptureStore> captureStore;
+    QPointer<ClinicMediaToolHost> mediaToolHost;
+    QPointer<CaptureCoordinator> captureCoordinator;
+    QPointer<ClinicVoiceBridge> voiceBridge;
+    QPointer<ClinicPageBinder> captureUiBinder;
+    QPointer<ExamPageWidget> examPage;
+    QPointer<ExamStore> examStore;
+    QPointer<ExamCoordinator> examCoordinator;
+    QPointer<ExamMediaSession> mediaSession;
+    QPointer<ClinicPageBinder> examUiBinder;
+    QPointer<ClinicNavPresenter> navPresenter;
+    QPointer<ClinicFloatingPreviewHost> floatingPreviewHost;
+    QPointer<QObject> sessionBridge;
+    QPointer<ClinicPopupControl> popupOrchestrator;
+    QPointer<ClinicPatientHeaderController> patientHeader;
+    QPointer<ClinicQuickCaptureControl> quickCaptureFlow;
+    QPointer<ClinicCompareController> compareController;
+    QPointer<ClinicPresentationControl> presentationCoordinator;
+    // The widgets holding each page's media strip (its CommonExamList), over
+    // which the header actions are aligned.
+    QPointer<QWidget> captureStripHost;
+    QPointer<QWidget> examStripHost;
+    // The server id of a local exam (0 when unknown), for opening an exam
+    // named by its server id.
+    std::function<qint64(const QString& localExamId)> remoteExamIdFor;
+    // Run by the view's destructor before its widgets go.
+    std::function<void()> teardown;
+};
+
+// Builds the workspace for a view. Replaceable, so that tests (and, until
+// the full assembly exists, the program) choose what the view holds.
+using ClinicWorkspaceFactory =
+    std::function<ClinicWorkspaceParts(ClinicViewUi& ui, QWidget* view, const ClinicWorkspaceHooks& hooks)>;
+
+// The stores, the route guard and the patient header over the view's
+// widgets: the workspace the view has without a full assembly.
+ClinicWorkspaceParts defaultClinicWorkspace(ClinicViewUi& ui, QWidget* view, const ClinicWorkspaceHooks& hooks);
+
+// Sets the factory used by every ClinicView built afterwards; an empty one
+// restores the default, which builds the stores and the route guard only.
+void setClinicWorkspaceFactory(ClinicWorkspaceFactory factory);
+ClinicWorkspaceFactory clinicWorkspaceFactory();
