@@ -124,7 +124,9 @@ void TutorialVideoDownloadTask::onReplyFinished()
     QNetworkReply* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply)
         reply = m_reply;
-    if (!m_running) {
+    // The reply of an attempt that already ended (a write failure, then a
+    // new start) must not end the attempt that runs now.
+    if (!m_running || reply != m_reply) {
         if (reply)
             reply->deleteLater();
         if (m_reply == reply)
