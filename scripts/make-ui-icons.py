@@ -281,10 +281,9 @@ SIZED_ICONS = {
     'icon_pref_folder': (24, 24, feature_icon('folder', PREF)),
     'icon_pre_speaker': (20, 15, feature_icon('speaker', DARK)),
     'icon_pre_mic': (20, 25, feature_icon('mic', DARK)),
-    'tutorial_cover_1': (240, 140, tutorial_cover(((49, 133, 199), (25, 80, 140)))),
-    'tutorial_cover_2': (240, 140, tutorial_cover(((0, 150, 160), (0, 95, 110)))),
-    'tutorial_cover_3': (240, 140, tutorial_cover(((120, 110, 200), (70, 60, 150)))),
-    'tutorial_cover_4': (240, 140, tutorial_cover(((230, 140, 60), (190, 90, 30)))),
+    'tutorial/tutorial_orvanta_data_sync': (240, 140, tutorial_cover(((49, 133, 199), (25, 80, 140)))),
+    'tutorial/tutorial_eyelid_eversion': (240, 140, tutorial_cover(((0, 150, 160), (0, 95, 110)))),
+    'tutorial/tutorial_orvanta_capture': (240, 140, tutorial_cover(((120, 110, 200), (70, 60, 150)))),
 }
 
 

@@ -16,7 +16,7 @@
 #include "modules/main/ServerConnectionPopup.h"
 #include "modules/network/NetworkIpSettingsDialog.h"
 #include "modules/patient/PatientModuleHost.h"
-#include "modules/tools/TutorialVideoCard.h"
+#include "modules/update/TutorialVideoCard.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"

@@ -1,5 +1,7 @@
 #include "ScriptedHttpServer.h"
 
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -54,7 +56,15 @@ ScriptedHttpServer::ScriptedHttpServer(QObject* parent)
     : QObject(parent)
 {
     m_handler = [](const RecordedRequest&) { return ScriptedReply::json(200, R"({"code":200})"); };
-    connect(&m_server, &QTcpServer::newConnection, this, &ScriptedHttpServer::onNewConnection);
+    useServer(std::make_unique<QTcpServer>());
+}
+
+void ScriptedHttpServer::useServer(std::unique_ptr<QTcpServer> server)
+{
+    m_server = std::move(server);
+    // A TLS server offers a connection once its handshake is done.
+    connect(m_server.get(), &QTcpServer::newConnection, this, &ScriptedHttpServer::onNewConnection);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &ScriptedHttpServer::onNewConnection);
 }
 
 ScriptedHttpServer::~ScriptedHttpServer()
@@ -69,12 +79,25 @@ ScriptedHttpServer::~ScriptedHttpServer()
 
 bool ScriptedHttpServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+bool ScriptedHttpServer::listenTls(const QSslCertificate& certificate, const QSslKey& key)
+{
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(configuration);
+    useServer(std::move(server));
+    m_tls = true;
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 QString ScriptedHttpServer::origin() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
 }
 
 QString ScriptedHttpServer::baseUrl() const
@@ -84,7 +107,7 @@ QString ScriptedHttpServer::baseUrl() const
 
 void ScriptedHttpServer::onNewConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(nullptr);
         m_buffers.insert(socket, QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });

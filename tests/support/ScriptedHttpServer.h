@@ -10,7 +10,10 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <memory>
 
+class QSslCertificate;
+class QSslKey;
 class QTcpSocket;
 
 namespace tessara::test {
@@ -68,8 +71,10 @@ public:
     ~ScriptedHttpServer() override;
 
     bool listen();
-    quint16 port() const { return m_server.serverPort(); }
-    QString origin() const;   // "http://127.0.0.1:<port>"
+    // The same over TLS with this certificate; origin() then says "https".
+    bool listenTls(const QSslCertificate& certificate, const QSslKey& key);
+    quint16 port() const { return m_server->serverPort(); }
+    QString origin() const;   // "http://127.0.0.1:<port>" ("https" with TLS)
     QString baseUrl() const;  // origin + "/"
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
@@ -87,7 +92,10 @@ private:
     void onReadyRead(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const RecordedRequest& request);
 
-    QTcpServer m_server;
+    void useServer(std::unique_ptr<QTcpServer> server);
+
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     Handler m_handler;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;

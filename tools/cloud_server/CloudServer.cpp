@@ -3,6 +3,7 @@
 #include "cloud_server/CloudCatalog.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QStringList>
 #include <QHttpServerResponder>
@@ -17,6 +18,36 @@ QByteArray jsonBody(const QJsonObject& object) { return QJsonDocument(object).to
 QByteArray errorBody(int code, const char* message)
 {
     return jsonBody(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), QLatin1String(message)}});
+}
+
+// The published tutorial videos: one short clip, padded by an MP4 "free" box
+// to each file's size, so that every copy is the same byte for byte.
+struct PublishedTutorial
+{
+    const char* fileName;
+    qint64 size;
+};
+constexpr PublishedTutorial kPublishedTutorials[] = {
+    {"tutorial_orvanta_data_sync.mp4", 133085110},
+    {"tutorial_eyelid_eversion.mp4", 27222096},
+    {"tutorial_orvanta_capture.mp4", 24834106},
+};
+
+QByteArray publishedTutorial(qint64 size)
+{
+    QFile clipFile(QStringLiteral(":/cloud_server/tutorial/tutorial_clip.mp4"));
+    if (!clipFile.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = clipFile.readAll();
+    const qint64 padding = size - data.size();
+    if (padding < 8 || padding > 0xffffffffLL)
+        return {};
+    data.reserve(size);
+    const quint32 boxSize = quint32(padding);
+    const char header[8] = {char(boxSize >> 24), char(boxSize >> 16), char(boxSize >> 8), char(boxSize), 'f', 'r', 'e', 'e'};
+    data.append(header, 8);
+    data.append(QByteArray(padding - 8, '\0'));
+    return data;
 }
 
 }  // namespace
@@ -123,6 +154,27 @@ CloudServer::Reply CloudServer::storage(const QHttpServerRequest& request)
     return {200, type, file.readAll(), {}};
 }
 
+CloudServer::Reply CloudServer::tutorial(const QHttpServerRequest& request)
+{
+    ++m_storageRequests;
+    m_lastStorageTarget = QString::fromUtf8(request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+    const QString name = request.url().path(QUrl::FullyDecoded).mid(int(qstrlen("/tutorial/")));
+    if (!cloudcatalog::isPlainFileName(name))
+        return {404, "text/plain", "no such file", {}};
+    for (const PublishedTutorial& published : kPublishedTutorials) {
+        if (name == QLatin1String(published.fileName)) {
+            const QByteArray body = publishedTutorial(published.size);
+            if (body.isEmpty())
+                return {500, "text/plain", "tutorial clip missing", {}};
+            return {200, "video/mp4", body, {}};
+        }
+    }
+    QFile file(m_folder + QStringLiteral("/storage/tutorial/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {404, "text/plain", "no such file", {}};
+    return {200, "video/mp4", file.readAll(), {}};
+}
+
 bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path(QUrl::FullyDecoded);
@@ -134,6 +186,8 @@ bool CloudServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         reply = file(request, socket->localPort());
     else if (get && (path.startsWith(QLatin1String("/tessara/")) || path.startsWith(QLatin1String("/nimbrel/"))))
         reply = storage(request);
+    else if (get && path.startsWith(QLatin1String("/tutorial/")))
+        reply = tutorial(request);
     else if (path == QLatin1String("/control"))
         reply = control(request);
     else

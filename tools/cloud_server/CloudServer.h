@@ -37,6 +37,9 @@ private:
     // The update storage: version files, installers with their signatures
     // and firmware files under the folder "storage".
     Reply storage(const QHttpServerRequest& request);
+    // "/tutorial/<name>": the three published tutorial videos, made from the
+    // built-in clip, else a file of "storage/tutorial".
+    Reply tutorial(const QHttpServerRequest& request);
     QJsonObject state() const;
 
     QString m_folder;

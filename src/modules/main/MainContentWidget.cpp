@@ -9,9 +9,9 @@
 #include "app/ports/ToolsHostPort.h"
 #include "modules/main/ServerConnectionPopup.h"
 #include "modules/update/ProgramVersionDialog.h"
-#include "modules/tools/TutorialVideoCard.h"
-#include "modules/tools/TutorialVideoCatalog.h"
-#include "modules/tools/TutorialVideoPlayerDialog.h"
+#include "modules/update/TutorialVideoCard.h"
+#include "modules/update/TutorialVideoCatalog.h"
+#include "modules/update/TutorialVideoPlayerDialog.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include <QEvent>
