@@ -163,29 +163,36 @@ void PlxDeviceProbe::onHostStatusChanged(BluetoothHostStatus status)
     }
 }
 
-void PlxDeviceProbe::refresh()
+QList<ProbedDevice> PlxDeviceProbe::recordsFor(const QList<LightDevice>& found, const QString& connectedId,
+                                               const QString& connectedVersion)
 {
-    const PellixDeviceService& light = PellixDeviceService::instance();
-    const QString connectedId = light.isConnected() ? light.currentDeviceAddress() : QString();
     const QString model = QStringLiteral("PLX-100");
     QList<ProbedDevice> list;
-    for (const LightDevice& found : light.discoveredDevices()) {
-        if (found.address.isEmpty())
+    for (const LightDevice& light : found) {
+        if (light.address.isEmpty())
             continue;
         ProbedDevice device;
         device.kind = 1;
-        device.deviceId = found.address;
+        device.deviceId = light.address;
         device.model = model;
-        device.ssid = found.name.isEmpty() ? model : found.name;
+        device.ssid = light.name.isEmpty() ? model : light.name;
         device.connType = QStringLiteral("bt");
-        device.address = found.address;
-        device.version = !connectedId.isEmpty() && connectedId == found.address ? light.firmwareVersion() : QString();
+        device.address = light.address;
+        device.version = !connectedId.isEmpty() && connectedId == light.address ? connectedVersion : QString();
         device.bindState = QStringLiteral("unbound");
         device.online = true;
         device.identified = true;
         device.temporaryId = false;
         list.append(device);
     }
+    return list;
+}
+
+void PlxDeviceProbe::refresh()
+{
+    const PellixDeviceService& light = PellixDeviceService::instance();
+    const QString connectedId = light.isConnected() ? light.currentDeviceAddress() : QString();
+    const QList<ProbedDevice> list = recordsFor(light.discoveredDevices(), connectedId, light.firmwareVersion());
     bool same = list.size() == m_devices.size();
     for (qsizetype i = 0; same && i < list.size(); ++i) {
         same = list[i].deviceId == m_devices[i].deviceId && list[i].ssid == m_devices[i].ssid

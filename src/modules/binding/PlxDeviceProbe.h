@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/LightControlWorker.h"
 #include "devices/bluetooth/BluetoothHostStatus.h"
 #include "modules/binding/ProbedDevice.h"
 
@@ -30,6 +31,12 @@ public:
     void stop();
     bool isRunning() const { return m_running; }
     QList<ProbedDevice> devices() const { return m_devices; }
+
+    // The records of the discovered light modules: an empty name reads as
+    // "PLX-100", an entry without an id is left out; only the connected one
+    // carries the firmware version.
+    static QList<ProbedDevice> recordsFor(const QList<LightDevice>& found, const QString& connectedId,
+                                          const QString& connectedVersion);
 
     // For tests: the back-off of the scheduled retry (-1 when none is
     // scheduled) and a divisor that shortens the real waits.
