@@ -49,6 +49,8 @@ BindingModuleHost::BindingModuleHost(const Parts& parts, QObject* parent)
 
 BindingModuleHost::~BindingModuleHost()
 {
+    // A window still open outlives the host: it must not call back into it.
+    disconnect(m_bindingsConnection);
     stopProbing();
     delete m_probeService;
     m_probeService = nullptr;
@@ -87,7 +89,7 @@ void BindingModuleHost::openBindingDialog()
         stopProbing();
         m_dialog = nullptr;
     });
-    connect(m_runtime, &DeviceBindingLink::bindingsChanged, dialog, [this] {
+    m_bindingsConnection = connect(m_runtime, &DeviceBindingLink::bindingsChanged, dialog, [this] {
         m_probeService->setExpectedNmbDeviceId(m_runtime->boundDeviceId(QStringLiteral("nmb")));
         refreshView(m_dialog.data());
     });

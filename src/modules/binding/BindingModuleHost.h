@@ -74,6 +74,7 @@ private:
     DeviceBindingRuntimeService* m_runtime = nullptr;
     DeviceProbeService* m_probeService = nullptr;
     QPointer<DeviceBindingWidget> m_dialog;
+    QMetaObject::Connection m_bindingsConnection;
     QList<ProbedDevice> m_probedDevices;
     QString m_machineId;
     BindingAutoPromptService* m_prompt = nullptr;
