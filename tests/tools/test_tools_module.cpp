@@ -182,7 +182,7 @@ private slots:
         QTest::newRow("about") << 16 << "" << "AboutWidget";
         QTest::newRow("data sync guide") << 19 << "" << "QuickGuideWidget";
         QTest::newRow("drivers") << 20 << "Install Drivers" << "";
-        QTest::newRow("device binding") << 21 << "Device Binding" << "";
+        QTest::newRow("device binding") << 21 << "" << "DeviceBindingWidget";
     }
     void everyToolOpensItsWindow()
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/LightControlWorker.h"
+#include "devices/LightReconnectDelay.h"
 #include "devices/bluetooth/BluetoothHostStatus.h"
 
 #include <QObject>
@@ -11,12 +12,6 @@ class CaptureIsrService;
 class ClinicMediaToolHost;
 class PellixDeviceService;
 class QTimer;
-
-// The pause before the next search for the light module: 1000 ms after a
-// reset, doubling up to 8000 ms with each take.
-void resetLightReconnectDelay(int& delayMs);
-void lightReconnectDelayMax(int& delayMs);
-int takeLightReconnectDelay(int& delayMs);
 
 // Decides which light shines while the capture page is in use: in meibo
 // mode the module's red light is on and white light is refused; in slit and

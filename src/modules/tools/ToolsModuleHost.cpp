@@ -7,7 +7,7 @@
 #include "modules/preferences/PreferencesIdleService.h"
 #include "modules/preferences/PreferencesModuleHost.h"
 #include "modules/update/AboutWidget.h"
-#include "modules/tools/BindingModuleHost.h"
+#include "modules/binding/BindingModuleHost.h"
 #include "modules/backup/DatabaseBackupModuleHost.h"
 #include "modules/template/DiagnosticTemplateModuleHost.h"
 #include "modules/favorite/FavoriteLegacyEventBridge.h"
