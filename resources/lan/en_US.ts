@@ -8,10 +8,16 @@
         <translation>About Tessara</translation>
     </message>
     <message>
-        <source>Version: %1
-Clinic workstation software for ophthalmic imaging devices.</source>
-        <translation>Version: %1
-Clinic workstation software for ophthalmic imaging devices.</translation>
+        <source>Version: %1 %2</source>
+        <translation>Version: %1 %2</translation>
+    </message>
+    <message>
+        <source>Open Logs Folder</source>
+        <translation>Open Logs Folder</translation>
+    </message>
+    <message>
+        <source>Copyright © Tessara Medical. All rights reserved.</source>
+        <translation>Copyright © Tessara Medical. All rights reserved.</translation>
     </message>
 </context>
 <context>
@@ -626,6 +632,45 @@ Bind this device to this PC?</translation>
     </message>
 </context>
 <context>
+    <name>BindingModuleHost</name>
+    <message>
+        <source>Device Binding</source>
+        <translation>Device Binding</translation>
+    </message>
+    <message>
+        <source>This NMB device does not provide a stable device ID. Update the device firmware before binding.</source>
+        <translation>This NMB device does not provide a stable device ID. Update the device firmware before binding.</translation>
+    </message>
+    <message>
+        <source>This PC already has a device of this type bound. Unbind it first.</source>
+        <translation>This PC already has a device of this type bound. Unbind it first.</translation>
+    </message>
+    <message>
+        <source>Device binding failed.</source>
+        <translation>Device binding failed.</translation>
+    </message>
+    <message>
+        <source>Unbind Device</source>
+        <translation>Unbind Device</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to unbind device &quot;%1&quot;?</source>
+        <translation>Are you sure you want to unbind device &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Unbind</source>
+        <translation>Unbind</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Device unbinding failed.</source>
+        <translation>Device unbinding failed.</translation>
+    </message>
+</context>
+<context>
     <name>BindingServiceDataSource</name>
     <message>
         <source>Another request is in progress. Please try again.</source>
@@ -805,6 +850,17 @@ The phone connects directly to the device</translation>
     </message>
 </context>
 <context>
+    <name>CaptureSaveProgressDialog</name>
+    <message>
+        <source>Saving images</source>
+        <translation>Saving images</translation>
+    </message>
+    <message>
+        <source>Saving images...</source>
+        <translation>Saving images...</translation>
+    </message>
+</context>
+<context>
     <name>CaptureSessionMediaList</name>
     <message>
         <source>Captured image</source>
@@ -952,34 +1008,148 @@ The phone connects directly to the device</translation>
 <context>
     <name>ClinicView</name>
     <message>
-        <source>Unsaved changes</source>
-        <translation>Unsaved changes</translation>
-    </message>
-    <message>
-        <source>There is unsaved work. Leave anyway?</source>
-        <translation>There is unsaved work. Leave anyway?</translation>
-    </message>
-    <message>
-        <source>Leave</source>
-        <translation>Leave</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>%1
-ID: %2</source>
-        <translation>%1
-ID: %2</translation>
+        <source>Device connection failed</source>
+        <translation>Device connection failed</translation>
     </message>
     <message>
-        <source>Exam</source>
-        <translation>Exam</translation>
+        <source>Please try again after connecting Nimbrel.</source>
+        <translation>Please try again after connecting Nimbrel.</translation>
     </message>
     <message>
-        <source>Quick capture</source>
-        <translation>Quick capture</translation>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Failed to save capture content. Please retry before leaving.</source>
+        <translation>Failed to save capture content. Please retry before leaving.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Failed to load patient detail</source>
+        <translation>Failed to load patient detail</translation>
+    </message>
+    <message>
+        <source>Patient screen: no additional display</source>
+        <translation>Patient screen: no additional display</translation>
+    </message>
+    <message>
+        <source>Patient screen: available, sync off</source>
+        <translation>Patient screen: available, sync off</translation>
+    </message>
+    <message>
+        <source>Patient screen: syncing</source>
+        <translation>Patient screen: syncing</translation>
+    </message>
+    <message>
+        <source>Patient Screen</source>
+        <translation>Patient Screen</translation>
+    </message>
+    <message>
+        <source>Patient Screen is not available.</source>
+        <translation>Patient Screen is not available.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>112456</source>
+        <translation>112456</translation>
+    </message>
+    <message>
+        <source>Patient education</source>
+        <translation>Patient education</translation>
+    </message>
+    <message>
+        <source>Patient screen</source>
+        <translation>Patient screen</translation>
+    </message>
+    <message>
+        <source>Edit patient</source>
+        <translation>Edit patient</translation>
+    </message>
+    <message>
+        <source>Save to existing patient</source>
+        <translation>Save to existing patient</translation>
+    </message>
+    <message>
+        <source>Save to new patient</source>
+        <translation>Save to new patient</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Nimbrel</source>
+        <translation>Nimbrel</translation>
+    </message>
+    <message>
+        <source>New examination</source>
+        <translation>New examination</translation>
+    </message>
+    <message>
+        <source>Exam list</source>
+        <translation>Exam list</translation>
+    </message>
+    <message>
+        <source>Text diagnosis</source>
+        <translation>Text diagnosis</translation>
+    </message>
+    <message>
+        <source>Voice diagnosis</source>
+        <translation>Voice diagnosis</translation>
+    </message>
+    <message>
+        <source>TBUT progression</source>
+        <translation>TBUT progression</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favorite</translation>
+    </message>
+    <message>
+        <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
+        <translation>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</translation>
     </message>
 </context>
 <context>
@@ -1516,6 +1686,81 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>Failed to start the database service with the new path</source>
         <translation>Failed to start the database service with the new path</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceBindingWidget</name>
+    <message>
+        <source>Device Binding</source>
+        <translation>Device Binding</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Manage devices bound to this Tessara. Bound devices will be connected automatically when available.</source>
+        <translation>Manage devices bound to this Tessara. Bound devices will be connected automatically when available.</translation>
+    </message>
+    <message>
+        <source>PLX-100 Pellix</source>
+        <translation>PLX-100 Pellix</translation>
+    </message>
+    <message>
+        <source>NMB-100 Nimbrel</source>
+        <translation>NMB-100 Nimbrel</translation>
+    </message>
+    <message>
+        <source>Available Devices</source>
+        <translation>Available Devices</translation>
+    </message>
+    <message>
+        <source>Device SSID</source>
+        <translation>Device SSID</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Last connected</source>
+        <translation>Last connected</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>No device available</source>
+        <translation>No device available</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>Available</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>Unavailable</translation>
+    </message>
+    <message>
+        <source>Bound</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Unbind</source>
+        <translation>Unbind</translation>
+    </message>
+    <message>
+        <source>Bind</source>
+        <translation>Bind</translation>
     </message>
 </context>
 <context>
@@ -2331,14 +2576,6 @@ Continue?</translation>
     <message>
         <source>Instruction For Use</source>
         <translation>Instruction For Use</translation>
-    </message>
-    <message>
-        <source>Instructions for use</source>
-        <translation>Instructions for use</translation>
-    </message>
-    <message>
-        <source>The instructions for use are not installed with this version of Tessara. Please contact your distributor for the document.</source>
-        <translation>The instructions for use are not installed with this version of Tessara. Please contact your distributor for the document.</translation>
     </message>
 </context>
 <context>
@@ -4248,14 +4485,6 @@ Save changes before leaving?</translation>
         <source>Data Sync Guide</source>
         <translation>Data Sync Guide</translation>
     </message>
-    <message>
-        <source>Data sync guide</source>
-        <translation>Data sync guide</translation>
-    </message>
-    <message>
-        <source>The data sync guide is not installed with this version of Tessara. Please contact your distributor for the document.</source>
-        <translation>The data sync guide is not installed with this version of Tessara. Please contact your distributor for the document.</translation>
-    </message>
 </context>
 <context>
     <name>ReportCoordinator</name>
@@ -4677,39 +4906,130 @@ Save changes before leaving?</translation>
         <source>This tool is not available in this version of Tessara.</source>
         <translation>This tool is not available in this version of Tessara.</translation>
     </message>
-    <message>
-        <source>Device Binding</source>
-        <translation>Device Binding</translation>
-    </message>
 </context>
 <context>
     <name>TutorialVideoCatalog</name>
     <message>
-        <source>Getting started</source>
-        <translation>Getting started</translation>
+        <source>Orvanta Data Sync Guide</source>
+        <translation>Orvanta Data Sync Guide</translation>
     </message>
     <message>
-        <source>Capturing images and videos</source>
-        <translation>Capturing images and videos</translation>
+        <source>Eyelid Eversion Guide</source>
+        <translation>Eyelid Eversion Guide</translation>
     </message>
     <message>
-        <source>Meibography analysis</source>
-        <translation>Meibography analysis</translation>
+        <source>Orvanta Capture Guide</source>
+        <translation>Orvanta Capture Guide</translation>
+    </message>
+</context>
+<context>
+    <name>TutorialVideoDownloadTask</name>
+    <message>
+        <source>The video address is invalid.</source>
+        <translation>The video address is invalid.</translation>
     </message>
     <message>
-        <source>Reports and export</source>
-        <translation>Reports and export</translation>
+        <source>The video cache folder could not be created.</source>
+        <translation>The video cache folder could not be created.</translation>
+    </message>
+    <message>
+        <source>The video could not be written: %1</source>
+        <translation>The video could not be written: %1</translation>
+    </message>
+    <message>
+        <source>The video download failed: %1</source>
+        <translation>The video download failed: %1</translation>
+    </message>
+    <message>
+        <source>The video server returned HTTP %1.</source>
+        <translation>The video server returned HTTP %1.</translation>
+    </message>
+    <message>
+        <source>The downloaded video size is incorrect.</source>
+        <translation>The downloaded video size is incorrect.</translation>
+    </message>
+    <message>
+        <source>The downloaded video did not pass verification.</source>
+        <translation>The downloaded video did not pass verification.</translation>
+    </message>
+    <message>
+        <source>The video cache could not be saved: %1</source>
+        <translation>The video cache could not be saved: %1</translation>
     </message>
 </context>
 <context>
     <name>TutorialVideoPlayerDialog</name>
     <message>
-        <source>Tutorial</source>
-        <translation>Tutorial</translation>
+        <source>Full screen</source>
+        <translation>Full screen</translation>
     </message>
     <message>
-        <source>Tutorial videos cannot be played in this version of Tessara.</source>
-        <translation>Tutorial videos cannot be played in this version of Tessara.</translation>
+        <source>The invalid video cache could not be removed.</source>
+        <translation>The invalid video cache could not be removed.</translation>
+    </message>
+    <message>
+        <source>The cached video file is missing.</source>
+        <translation>The cached video file is missing.</translation>
+    </message>
+    <message>
+        <source>%1% · %2 / %3</source>
+        <translation>%1% · %2 / %3</translation>
+    </message>
+    <message>
+        <source>Checking video…</source>
+        <translation>Checking video…</translation>
+    </message>
+    <message>
+        <source>Please wait.</source>
+        <translation>Please wait.</translation>
+    </message>
+    <message>
+        <source>Downloading video…</source>
+        <translation>Downloading video…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Verifying video…</source>
+        <translation>Verifying video…</translation>
+    </message>
+    <message>
+        <source>Download complete. Checking file integrity.</source>
+        <translation>Download complete. Checking file integrity.</translation>
+    </message>
+    <message>
+        <source>Video not downloaded</source>
+        <translation>Video not downloaded</translation>
+    </message>
+    <message>
+        <source>Download the video to play it on this device.</source>
+        <translation>Download the video to play it on this device.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Video unavailable</source>
+        <translation>Video unavailable</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>The video could not be played.</source>
+        <translation>The video could not be played.</translation>
+    </message>
+    <message>
+        <source>Exit full screen</source>
+        <translation>Exit full screen</translation>
     </message>
 </context>
 <context>

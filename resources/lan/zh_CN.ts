@@ -8,10 +8,16 @@
         <translation>关于 Tessara</translation>
     </message>
     <message>
-        <source>Version: %1
-Clinic workstation software for ophthalmic imaging devices.</source>
-        <translation>版本：%1
-用于眼科影像设备的临床工作站软件。</translation>
+        <source>Version: %1 %2</source>
+        <translation>版本：%1 %2</translation>
+    </message>
+    <message>
+        <source>Open Logs Folder</source>
+        <translation>打开日志文件夹</translation>
+    </message>
+    <message>
+        <source>Copyright © Tessara Medical. All rights reserved.</source>
+        <translation>版权所有 © Tessara Medical。保留所有权利。</translation>
     </message>
 </context>
 <context>
@@ -626,6 +632,45 @@ SSID / 设备 ID：%2
     </message>
 </context>
 <context>
+    <name>BindingModuleHost</name>
+    <message>
+        <source>Device Binding</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>This NMB device does not provide a stable device ID. Update the device firmware before binding.</source>
+        <translation>此 NMB 设备未提供稳定的设备 ID。请先更新设备固件再进行绑定。</translation>
+    </message>
+    <message>
+        <source>This PC already has a device of this type bound. Unbind it first.</source>
+        <translation>此电脑已绑定一台同类型设备。请先解绑。</translation>
+    </message>
+    <message>
+        <source>Device binding failed.</source>
+        <translation>设备绑定失败。</translation>
+    </message>
+    <message>
+        <source>Unbind Device</source>
+        <translation>解绑设备</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to unbind device &quot;%1&quot;?</source>
+        <translation>确定要解绑设备“%1”吗？</translation>
+    </message>
+    <message>
+        <source>Unbind</source>
+        <translation>解绑</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Device unbinding failed.</source>
+        <translation>设备解绑失败。</translation>
+    </message>
+</context>
+<context>
     <name>BindingServiceDataSource</name>
     <message>
         <source>Another request is in progress. Please try again.</source>
@@ -805,6 +850,17 @@ The phone connects directly to the device</source>
     </message>
 </context>
 <context>
+    <name>CaptureSaveProgressDialog</name>
+    <message>
+        <source>Saving images</source>
+        <translation>正在保存图像</translation>
+    </message>
+    <message>
+        <source>Saving images...</source>
+        <translation>正在保存图像...</translation>
+    </message>
+</context>
+<context>
     <name>CaptureSessionMediaList</name>
     <message>
         <source>Captured image</source>
@@ -952,34 +1008,148 @@ The phone connects directly to the device</source>
 <context>
     <name>ClinicView</name>
     <message>
-        <source>Unsaved changes</source>
-        <translation>未保存的更改</translation>
-    </message>
-    <message>
-        <source>There is unsaved work. Leave anyway?</source>
-        <translation>有尚未保存的工作，仍要离开吗？</translation>
-    </message>
-    <message>
-        <source>Leave</source>
-        <translation>离开</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <source>%1
-ID: %2</source>
-        <translation>%1
-ID：%2</translation>
+        <source>Device connection failed</source>
+        <translation>设备连接失败</translation>
     </message>
     <message>
-        <source>Exam</source>
-        <translation>检查</translation>
+        <source>Please try again after connecting Nimbrel.</source>
+        <translation>请连接 Nimbrel 后重试。</translation>
     </message>
     <message>
-        <source>Quick capture</source>
-        <translation>快速拍摄</translation>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Failed to save capture content. Please retry before leaving.</source>
+        <translation>保存采集内容失败。请在离开前重试。</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Failed to load patient detail</source>
+        <translation>加载患者详情失败</translation>
+    </message>
+    <message>
+        <source>Patient screen: no additional display</source>
+        <translation>患者屏幕：无附加显示器</translation>
+    </message>
+    <message>
+        <source>Patient screen: available, sync off</source>
+        <translation>患者屏幕：可用，同步已关闭</translation>
+    </message>
+    <message>
+        <source>Patient screen: syncing</source>
+        <translation>患者屏幕：同步中</translation>
+    </message>
+    <message>
+        <source>Patient Screen</source>
+        <translation>患者屏幕</translation>
+    </message>
+    <message>
+        <source>Patient Screen is not available.</source>
+        <translation>患者屏幕不可用。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation>年龄</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>性别</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>112456</source>
+        <translation>112456</translation>
+    </message>
+    <message>
+        <source>Patient education</source>
+        <translation>患者教育</translation>
+    </message>
+    <message>
+        <source>Patient screen</source>
+        <translation>患者屏幕</translation>
+    </message>
+    <message>
+        <source>Edit patient</source>
+        <translation>编辑患者</translation>
+    </message>
+    <message>
+        <source>Save to existing patient</source>
+        <translation>保存到已有患者</translation>
+    </message>
+    <message>
+        <source>Save to new patient</source>
+        <translation>保存到新患者</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Nimbrel</source>
+        <translation>Nimbrel</translation>
+    </message>
+    <message>
+        <source>New examination</source>
+        <translation>新建检查</translation>
+    </message>
+    <message>
+        <source>Exam list</source>
+        <translation>检查列表</translation>
+    </message>
+    <message>
+        <source>Text diagnosis</source>
+        <translation>文字诊断</translation>
+    </message>
+    <message>
+        <source>Voice diagnosis</source>
+        <translation>语音诊断</translation>
+    </message>
+    <message>
+        <source>TBUT progression</source>
+        <translation>TBUT 进展</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
+        <translation>使用方向键：← 或 ↑ 上一页，→ 或 ↓ 下一页。</translation>
     </message>
 </context>
 <context>
@@ -1516,6 +1686,81 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>Failed to start the database service with the new path</source>
         <translation>无法以新路径启动数据库服务</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceBindingWidget</name>
+    <message>
+        <source>Device Binding</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Manage devices bound to this Tessara. Bound devices will be connected automatically when available.</source>
+        <translation>管理与此 Tessara 绑定的设备。已绑定的设备可用时将自动连接。</translation>
+    </message>
+    <message>
+        <source>PLX-100 Pellix</source>
+        <translation>PLX-100 Pellix</translation>
+    </message>
+    <message>
+        <source>NMB-100 Nimbrel</source>
+        <translation>NMB-100 Nimbrel</translation>
+    </message>
+    <message>
+        <source>Available Devices</source>
+        <translation>可用设备</translation>
+    </message>
+    <message>
+        <source>Device SSID</source>
+        <translation>设备 SSID</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Last connected</source>
+        <translation>上次连接</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>No device available</source>
+        <translation>暂无可用设备</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>可用</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>不可用</translation>
+    </message>
+    <message>
+        <source>Bound</source>
+        <translation>已绑定</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Unbind</source>
+        <translation>解绑</translation>
+    </message>
+    <message>
+        <source>Bind</source>
+        <translation>绑定</translation>
     </message>
 </context>
 <context>
@@ -2331,14 +2576,6 @@ Continue?</source>
     <message>
         <source>Instruction For Use</source>
         <translation>使用说明</translation>
-    </message>
-    <message>
-        <source>Instructions for use</source>
-        <translation>使用说明</translation>
-    </message>
-    <message>
-        <source>The instructions for use are not installed with this version of Tessara. Please contact your distributor for the document.</source>
-        <translation>此版本的 Tessara 未安装使用说明。请联系您的经销商获取该文档。</translation>
     </message>
 </context>
 <context>
@@ -4248,14 +4485,6 @@ Save changes before leaving?</source>
         <source>Data Sync Guide</source>
         <translation>数据同步指南</translation>
     </message>
-    <message>
-        <source>Data sync guide</source>
-        <translation>数据同步指南</translation>
-    </message>
-    <message>
-        <source>The data sync guide is not installed with this version of Tessara. Please contact your distributor for the document.</source>
-        <translation>此版本的 Tessara 未安装数据同步指南。请联系您的经销商获取该文档。</translation>
-    </message>
 </context>
 <context>
     <name>ReportCoordinator</name>
@@ -4677,39 +4906,130 @@ Save changes before leaving?</source>
         <source>This tool is not available in this version of Tessara.</source>
         <translation>此版本的 Tessara 尚不提供该工具。</translation>
     </message>
-    <message>
-        <source>Device Binding</source>
-        <translation>设备绑定</translation>
-    </message>
 </context>
 <context>
     <name>TutorialVideoCatalog</name>
     <message>
-        <source>Getting started</source>
-        <translation>入门</translation>
+        <source>Orvanta Data Sync Guide</source>
+        <translation>Orvanta 数据同步指南</translation>
     </message>
     <message>
-        <source>Capturing images and videos</source>
-        <translation>拍摄图像和视频</translation>
+        <source>Eyelid Eversion Guide</source>
+        <translation>眼睑翻转指南</translation>
     </message>
     <message>
-        <source>Meibography analysis</source>
-        <translation>睑板腺分析</translation>
+        <source>Orvanta Capture Guide</source>
+        <translation>Orvanta 拍摄指南</translation>
+    </message>
+</context>
+<context>
+    <name>TutorialVideoDownloadTask</name>
+    <message>
+        <source>The video address is invalid.</source>
+        <translation>视频地址无效。</translation>
     </message>
     <message>
-        <source>Reports and export</source>
-        <translation>报告与导出</translation>
+        <source>The video cache folder could not be created.</source>
+        <translation>无法创建视频缓存文件夹。</translation>
+    </message>
+    <message>
+        <source>The video could not be written: %1</source>
+        <translation>无法写入视频：%1</translation>
+    </message>
+    <message>
+        <source>The video download failed: %1</source>
+        <translation>视频下载失败：%1</translation>
+    </message>
+    <message>
+        <source>The video server returned HTTP %1.</source>
+        <translation>视频服务器返回 HTTP %1。</translation>
+    </message>
+    <message>
+        <source>The downloaded video size is incorrect.</source>
+        <translation>下载的视频大小不正确。</translation>
+    </message>
+    <message>
+        <source>The downloaded video did not pass verification.</source>
+        <translation>下载的视频未通过校验。</translation>
+    </message>
+    <message>
+        <source>The video cache could not be saved: %1</source>
+        <translation>无法保存视频缓存：%1</translation>
     </message>
 </context>
 <context>
     <name>TutorialVideoPlayerDialog</name>
     <message>
-        <source>Tutorial</source>
-        <translation>教程</translation>
+        <source>Full screen</source>
+        <translation>全屏</translation>
     </message>
     <message>
-        <source>Tutorial videos cannot be played in this version of Tessara.</source>
-        <translation>此版本的 Tessara 无法播放教程视频。</translation>
+        <source>The invalid video cache could not be removed.</source>
+        <translation>无法删除无效的视频缓存。</translation>
+    </message>
+    <message>
+        <source>The cached video file is missing.</source>
+        <translation>缓存的视频文件不存在。</translation>
+    </message>
+    <message>
+        <source>%1% · %2 / %3</source>
+        <translation>%1% · %2 / %3</translation>
+    </message>
+    <message>
+        <source>Checking video…</source>
+        <translation>正在检查视频…</translation>
+    </message>
+    <message>
+        <source>Please wait.</source>
+        <translation>请稍候。</translation>
+    </message>
+    <message>
+        <source>Downloading video…</source>
+        <translation>正在下载视频…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Verifying video…</source>
+        <translation>正在校验视频…</translation>
+    </message>
+    <message>
+        <source>Download complete. Checking file integrity.</source>
+        <translation>下载完成，正在检查文件完整性。</translation>
+    </message>
+    <message>
+        <source>Video not downloaded</source>
+        <translation>视频未下载</translation>
+    </message>
+    <message>
+        <source>Download the video to play it on this device.</source>
+        <translation>下载视频后即可在本设备上播放。</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Video unavailable</source>
+        <translation>视频不可用</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>The video could not be played.</source>
+        <translation>无法播放该视频。</translation>
+    </message>
+    <message>
+        <source>Exit full screen</source>
+        <translation>退出全屏</translation>
     </message>
 </context>
 <context>
