@@ -58,6 +58,10 @@ public:
     void setAutoOculusCode(const QString& code);
     void setLiveEyelidVisible(bool visible);
     void setReviewClassificationVisible(bool oculusVisible, bool eyelidVisible);
+    // The capture page's names: the eye and eyelid selectors of the image
+    // and video tools, and Save following whether image editing is possible.
+    void setCaptureSelectorsVisible(bool eye, bool eyelid) { setReviewClassificationVisible(eye, eyelid); }
+    void setImageEditAvailable(bool available) { setSaveAvailable(available); }
     void setDiffusionModeIndex(int index);
 
     void setWhiteLightControls(bool buttonEnabled, bool sliderEnabled, bool checked, const QString& toolTip);
