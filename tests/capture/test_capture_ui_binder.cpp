@@ -14,11 +14,19 @@
 #include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/clinic/ExamStore.h"
 
+#include "app/utils/UserLogManager.h"
+#include "exam_views/ExamImageViewer.h"
+#include "imaging/EyelidGradePanel.h"
+#include "services/MediaPaths.h"
+
+#include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -260,6 +268,69 @@ private slots:
         QVERIFY(combo);
         combo->setCurrentIndex(1);
         QTRY_COMPARE(m_store->pendingCaptures().at(0).oculus(), QStringLiteral("OD"));
+    }
+
+    void analysisNeedsAGradeThenSaves_data()
+    {
+        QTest::addColumn<bool>("sessionEnds");
+        QTest::newRow("saved") << false;
+        QTest::newRow("coordinator fails") << true;
+    }
+
+    void analysisNeedsAGradeThenSaves()
+    {
+        QFETCH(bool, sessionEnds);
+        m_page->resize(800, 600);
+        m_page->show();
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+        const QString image = QDir(m_page->livePanel()->sessionFolder()).filePath("images/meibo.jpg");
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        QVERIFY(picture.save(image));
+        m_coordinator->addCapturedImage(image, QStringLiteral("OD"), QStringLiteral("U"), QStringLiteral("meibo"));
+        QTRY_COMPARE(m_store->pendingCaptures().size(), 1);
+        const CaptureEntity capture = m_store->pendingCaptures().at(0);
+        m_page->applyAnalysisResult(capture, 35, 2, QString());
+        QSignalSpy loaded(m_page->livePanel()->imageViewer(), &ExamImageViewer::imageLoadFinished);
+        m_store->setCurrentCapture(capture);
+        QTRY_COMPARE(m_binder->activeCapture().id(), capture.id());
+        QTRY_VERIFY(m_page->livePanel()->imageViewer()->imageShown());
+        bool statusShown = false;
+        for (QLabel* label : m_page->livePanel()->gradePanel()->findChildren<QLabel*>())
+            statusShown = statusShown || label->text() == QStringLiteral("Select a grade to save.");
+        QVERIFY(statusShown);
+        QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
+        // The examiner picks a grade on the card.
+        emit m_page->gradeSelected(2);
+        QCOMPARE(m_page->currentCapture().dropoutGrade(), 2);
+        for (QLabel* label : m_page->livePanel()->gradePanel()->findChildren<QLabel*>())
+            QVERIFY(label->text() != QStringLiteral("Select a grade to save."));
+
+        if (sessionEnds)
+            m_store->clearLaunchContext();
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(4);
+        bool outcome = !sessionEnds;
+        int answers = 0;
+        m_binder->saveMeiboAnalysis([&](bool ok) {
+            ++answers;
+            outcome = ok;
+        });
+        QTRY_COMPARE(answers, 1);
+        QCOMPARE(outcome, !sessionEnds);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).lines,
+                 QStringList{sessionEnds ? QStringLiteral("Failed to save the analysis. Please try again.")
+                                         : QStringLiteral("Analysis saved successfully.")});
+        // The export is gone either way; a result capture keeps its own copy.
+        QVERIFY(QDir(CaptureUiBinder::analysisExportFolder()).entryList(QDir::Files).isEmpty());
+        if (!sessionEnds) {
+            QTRY_VERIFY(m_store->currentCapture().isMeiboResult());
+            QCOMPARE(m_store->currentCapture().parentCaptureId(), capture.id());
+            QVERIFY(QFileInfo::exists(resolveCaptureMediaPath(m_store->currentCapture().filePath())));
+        }
     }
 
 private:

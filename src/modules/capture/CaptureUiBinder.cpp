@@ -1,6 +1,9 @@
 #include "modules/capture/CaptureUiBinder.h"
 
+#include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
+#include "app/utils/UserLogManager.h"
+#include "imaging/MeiboResultImageFiles.h"
 #include "app/DateTimeText.h"
 #include "modules/binding/BindingAutoPromptService.h"
 #include "modules/capture/CaptureCoordinator.h"
@@ -13,6 +16,8 @@
 #include "services/CaptureFileNames.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -110,9 +115,9 @@ void CaptureUiBinder::bind()
     add(connect(tools, &ClinicMediaToolHost::undoRequested, page, &CapturePageWidget::undo));
     add(connect(tools, &ClinicMediaToolHost::redoRequested, page, &CapturePageWidget::redo));
     add(connect(tools, &ClinicMediaToolHost::saveRequested, this, [this] {
-        // Saving a gland analysis is not wired yet; Save keeps to the
-        // annotated image then.
-        if (m_page && !m_page->canSaveAnalysis())
+        if (m_page && m_page->canSaveAnalysis())
+            saveMeiboAnalysis();
+        else if (m_page)
             m_page->saveAnnotatedImage();
     }));
     add(connect(page, &CapturePageWidget::imageEditAvailabilityChanged, tools,
@@ -135,6 +140,14 @@ void CaptureUiBinder::bind()
     add(connect(tools, &ClinicMediaToolHost::compareSyncToggled, this, [this](bool on) {
         m_compareSync = on;
         syncTbutUi(m_videoPlaying);
+    }));
+    add(connect(page, &CapturePageWidget::saveAnalysisRequested, this, [this] { saveMeiboAnalysis(); }));
+    add(connect(page, &CapturePageWidget::gradeSelected, this, [this](int grade) {
+        if (m_activeCapture.id().isEmpty() || !m_page || m_activeCapture.isMeiboResult())
+            return;
+        m_activeCapture.setDropoutGrade(grade);
+        m_page->setCurrentDropoutGrade(grade);
+        syncAnalysisUi(m_activeCapture);
     }));
     add(connect(tools, &ClinicMediaToolHost::oculusIndexChanged, this, [this](int) { relabelActiveCapture(); }));
     add(connect(tools, &ClinicMediaToolHost::eyelidIndexChanged, this, [this](int) { relabelActiveCapture(); }));
@@ -371,6 +384,7 @@ void CaptureUiBinder::syncCurrentCapture()
         m_toolHost->setMeiboScaleVisible(false);
         m_page->setGradeReadOnly(false);
         m_page->setGradePanelVisible(false);
+        syncAnalysisUi(CaptureEntity());
         m_toolHost->setCaptureSelectorsVisible(true, isMeiboCaptureKind(capture.imageMode()));
         applyCaptureSidesToToolHost(capture);
         syncMediaLabels(QString(), QString());
@@ -395,6 +409,7 @@ void CaptureUiBinder::syncImageCaptureUi(const CaptureEntity& capture, bool chan
         if (changed)
             m_page->setGradePanelVisible(false);
     }
+    syncAnalysisUi(capture);
     m_toolHost->setCaptureSelectorsVisible(true, meibo);
     applyCaptureSidesToToolHost(capture);
     syncMediaLabels(QString(), QString());
@@ -437,6 +452,7 @@ void CaptureUiBinder::onCompareModeExited(const CommonExamListMediaItem& item)
         m_toolHost->setMeiboScaleVisible(false);
         m_page->setGradeReadOnly(false);
         m_page->setGradePanelVisible(false);
+        syncAnalysisUi(CaptureEntity());
         applyCaptureSidesToToolHost(capture);
         syncMediaLabels(QString(), QString());
         syncTbutUi(m_videoPlaying);
@@ -607,4 +623,110 @@ void CaptureUiBinder::onTbutRecorded(qint64 startMs, qint64 durationMs)
     syncTbutUi(m_videoPlaying);
     if (m_coordinator)
         m_coordinator->recordTbutForCapture(capture.id(), durationMs, capture.tbutCreatedAt());
+}
+
+void CaptureUiBinder::syncAnalysisUi(const CaptureEntity& capture)
+{
+    if (!m_toolHost || !m_page)
+        return;
+    if (m_compareMode || m_page->isCompareMode()) {
+        m_toolHost->setMeiboRescaleMode(false);
+        m_toolHost->setSaveBlocked(false);
+        m_page->setGradeReadOnly(false);
+        m_page->setGradeSaveAllowed(false);
+        m_page->setGradeStatusText(QString());
+        return;
+    }
+    const bool meibo = !capture.id().isEmpty() && isMeiboCaptureKind(capture.imageMode());
+    const bool result = capture.isMeiboResult();
+    m_page->setGradeReadOnly(result);
+    const int state = meibo ? m_page->analysisStateFor(capture.id()) : 0;
+    if (!capture.id().isEmpty())
+        m_page->setAnalysisBusy(capture.id(), false);
+    if (result || !meibo) {
+        m_toolHost->setMeiboRescaleMode(false);
+        m_toolHost->setSaveBlocked(false);
+        m_page->setGradeSaveAllowed(false);
+        m_page->setGradeStatusText(QString());
+        return;
+    }
+    const int grade = state == 0 ? 0 : capture.dropoutGrade();
+    m_toolHost->setMeiboRescaleMode(state == 2);
+    m_toolHost->setSaveBlocked(grade < 0);
+    m_page->setGradeSaveAllowed((state == 1 || state == 2) && capture.dropoutGrade() >= 0);
+    m_page->setGradeStatusText(grade < 0 ? tr("Select a grade to save.") : QString());
+}
+
+bool CaptureUiBinder::hasUnsavedMeiboAnalysis() const
+{
+    return m_page && m_page->canSaveAnalysis();
+}
+
+QString CaptureUiBinder::analysisExportFolder()
+{
+    return QDir(AppSettings::instance().tempPath()).filePath(QStringLiteral("meibo-analysis-export"));
+}
+
+void CaptureUiBinder::saveMeiboAnalysis(std::function<void(bool)> done)
+{
+    if (!m_page || !m_coordinator || !m_page->canSaveAnalysis()) {
+        if (done)
+            done(false);
+        return;
+    }
+    const CaptureEntity capture = effectiveCapture();
+    const int grade = capture.dropoutGrade();
+    const QString folder = analysisExportFolder();
+    QDir().mkpath(folder);
+    const QString path = m_page->exportAnalysisImage(folder);
+    if (path.isEmpty()) {
+        CommonMessageBox::information(nullptr, tr("Save"), tr("Failed to save the analysis. Please try again."),
+                                      QString(), CommonMessageBox::AcceptButton);
+        if (done)
+            done(false);
+        return;
+    }
+    MeiboResultImageFiles files;
+    files.resultImagePath = path;
+    QPointer<CaptureUiBinder> self(this);
+    m_coordinator->addCapturedMeiboResultImage(
+        files, capture.oculus(), capture.eyelid(), capture.imageMode(), capture.id(),
+        m_page->estimatedPercentFor(capture.id()), grade, [self, capture, done, path](bool success) {
+            // The result capture holds a copy of its own by now, or none.
+            QFile::remove(path);
+            if (self)
+                self->onMeiboAnalysisSaved(success, capture, done);
+            else if (done)
+                done(false);
+        });
+}
+
+void CaptureUiBinder::onMeiboAnalysisSaved(bool success, const CaptureEntity& capture,
+                                           const std::function<void(bool)>& done)
+{
+    if (!success) {
+        CommonMessageBox::information(nullptr, tr("Save"), tr("Failed to save the analysis. Please try again."),
+                                      QString(), CommonMessageBox::AcceptButton);
+        if (done)
+            done(false);
+        return;
+    }
+    if (m_page)
+        m_page->clearCaptureAnalysis(capture.id());
+    if (m_toolHost) {
+        m_toolHost->closeGradePanel();
+        m_toolHost->setMeiboRescaleMode(false);
+    }
+    const QString resultId = m_store ? m_store->findPendingMeiboResultId(capture.id()) : QString();
+    if (!resultId.isEmpty() && m_coordinator)
+        m_coordinator->openCapture(resultId);
+    else if (m_page)
+        m_page->setGradePanelVisible(false);
+    utils::UserLogManager& log = utils::UserLogManager::instance();
+    if (log.isInitialized())
+        log.writeLog(QStringLiteral("Saved meibomian gland grade"), false);
+    CommonMessageBox::information(nullptr, tr("Save"), tr("Analysis saved successfully."), QString(),
+                                  CommonMessageBox::AcceptButton);
+    if (done)
+        done(true);
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class CaptureCoordinator;
 class CaptureLightCoordinator;
 class CaptureOculusCoordinator;
@@ -60,6 +62,14 @@ public:
     CaptureEntity activeCapture() const { return m_activeCapture; }
     QString stillImageMode() const;
 
+    // The shown capture has an analysis that can be saved.
+    bool hasUnsavedMeiboAnalysis() const;
+    // Saves the shown analysis as a result capture; done gets the outcome.
+    void saveMeiboAnalysis(std::function<void(bool)> done = {});
+    // Where analysis images are exported before the result capture copies
+    // them into its session; a folder of the program's own.
+    static QString analysisExportFolder();
+
     void syncLaunchContext();
     void syncSessionMediaList();
     void syncCurrentCapture();
@@ -78,6 +88,8 @@ private:
     void onCompareActiveMediaChanged(const CommonExamListMediaItem& item);
     void onCompareModeExited(const CommonExamListMediaItem& item);
     void syncImageCaptureUi(const CaptureEntity& capture, bool changed);
+    void syncAnalysisUi(const CaptureEntity& capture);
+    void onMeiboAnalysisSaved(bool success, const CaptureEntity& capture, const std::function<void(bool)>& done);
     void syncMediaLabels(const QString& oculus, const QString& eyelid);
     void refreshLiveLabels();
     void applyCaptureSidesToToolHost(const CaptureEntity& capture);
