@@ -15,6 +15,8 @@
 #include "modules/clinic/ExamStore.h"
 
 #include "app/utils/UserLogManager.h"
+#include "devices/DeviceBindingLink.h"
+#include "modules/binding/BindingAutoPromptService.h"
 #include "exam_views/ExamImageViewer.h"
 #include "imaging/EyelidGradePanel.h"
 #include "services/MediaPaths.h"
@@ -331,6 +333,43 @@ private slots:
             QCOMPARE(m_store->currentCapture().parentCaptureId(), capture.id());
             QVERIFY(QFileInfo::exists(resolveCaptureMediaPath(m_store->currentCapture().filePath())));
         }
+    }
+
+    void bindingQuestionComesOncePerVisibleSession()
+    {
+        struct UnboundCamera : DeviceBindingLink
+        {
+            bool needsNmbBinding() const override { return true; }
+        } link;
+        DeviceBindingLink::registerLink(&link);
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(8);
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        QTRY_COMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Device Binding"));
+        QVERIFY(boxes.boxes().at(0).lines.join(QLatin1Char(' ')).contains(
+            QStringLiteral("A Nimbrel camera is connected but not bound to this PC.")));
+        // "Later" still remembers the camera.
+        QVERIFY(BindingAutoPromptService::instance().isNmbPromptHandled());
+        QVERIFY(BindingAutoPromptService::instance().isSuppressed());
+        m_binder->promptDeviceBinding();
+        emit link.bindingsChanged();
+        m_page->livePanel()->reconnectLiveStream();
+        QTest::qWait(3 * CaptureUiBinder::syncIntervalMs);
+        QCOMPARE(boxes.boxes().size(), 1);
+        // Once the page was inactive, a camera not yet asked about is asked
+        // about again.
+        m_binder->setCaptureActive(false);
+        QVERIFY(!BindingAutoPromptService::instance().isSuppressed());
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        boxes.answer(8);
+        m_binder->setCaptureActive(true);
+        QTRY_COMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(boxes.unexpected(), 0);
+        DeviceBindingLink::registerLink(nullptr);
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
     }
 
 private:

@@ -3,6 +3,9 @@
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "app/utils/UserLogManager.h"
+#include "app/ModuleRoot.h"
+#include "app/ports/ToolsHostPort.h"
+#include "devices/DeviceBindingLink.h"
 #include "imaging/MeiboResultImageFiles.h"
 #include "app/DateTimeText.h"
 #include "modules/binding/BindingAutoPromptService.h"
@@ -152,6 +155,16 @@ void CaptureUiBinder::bind()
     add(connect(tools, &ClinicMediaToolHost::oculusIndexChanged, this, [this](int) { relabelActiveCapture(); }));
     add(connect(tools, &ClinicMediaToolHost::eyelidIndexChanged, this, [this](int) { relabelActiveCapture(); }));
     add(connect(tools, &ClinicMediaToolHost::liveEyelidVisibleChanged, this, [this](bool) { refreshLiveLabels(); }));
+    add(connect(page, &CapturePageWidget::bindRequired, this, &CaptureUiBinder::promptDeviceBinding));
+    if (m_lightCoordinator)
+        add(connect(m_lightCoordinator, &CaptureLightCoordinator::discoveredPlxDevicesChanged, this,
+                    &CaptureUiBinder::promptDeviceBinding));
+    add(connect(DeviceBindingLink::notifier(), &DeviceBindingLink::activeNmbConnectionChanged, this,
+                &CaptureUiBinder::refreshLiveConnection));
+    add(connect(DeviceBindingLink::notifier(), &DeviceBindingLink::bindingsChanged, this, [this] {
+        refreshLiveConnection();
+        promptDeviceBinding();
+    }));
     if (m_oculusCoordinator)
         add(connect(m_oculusCoordinator, &CaptureOculusCoordinator::oculusChanged, this,
                     [this](const QString&) { refreshLiveLabels(); }));
@@ -261,6 +274,7 @@ void CaptureUiBinder::syncLaunchContext()
         if (m_oculusCoordinator)
             m_oculusCoordinator->start();
         refreshLiveLabels();
+        promptDeviceBinding();
         return;
     }
     BindingAutoPromptService::instance().setSuppressed(false);
@@ -729,4 +743,55 @@ void CaptureUiBinder::onMeiboAnalysisSaved(bool success, const CaptureEntity& ca
                                   CommonMessageBox::AcceptButton);
     if (done)
         done(true);
+}
+
+void CaptureUiBinder::promptDeviceBinding()
+{
+    if (!m_captureActive || !m_page || !m_store || m_store->sessionId().isEmpty() || m_bindingPrompted)
+        return;
+    BindingAutoPromptService& prompts = BindingAutoPromptService::instance();
+    const bool cameraMissing = DeviceBindingLink::current()->needsNmbBinding() && !prompts.isNmbPromptHandled();
+    QList<LightDevice> devices;
+    bool newLight = false;
+    if (m_lightCoordinator && m_lightCoordinator->hasUnboundLightDevice()) {
+        devices = m_lightCoordinator->discoveredDevices();
+        for (const LightDevice& device : std::as_const(devices)) {
+            const QString address = device.address.trimmed();
+            if (!address.isEmpty() && !prompts.wasPrompted(address)) {
+                newLight = true;
+                break;
+            }
+        }
+        if (!newLight)
+            devices.clear();
+    }
+    if (!cameraMissing && !newLight)
+        return;
+    m_bindingPrompted = true;
+    if (cameraMissing)
+        prompts.markNmbPromptHandled();
+    for (const LightDevice& device : std::as_const(devices))
+        prompts.rememberPrompted(device.address);
+    QString text;
+    if (!cameraMissing)
+        text = tr("A Pellix lighting module is connected but not bound to this PC.\n\nOpen Device Binding to bind it?");
+    else if (newLight)
+        text = tr("A Nimbrel camera and a Pellix lighting module are connected but not bound to this PC.\n\n"
+                  "Open Device Binding to bind them?");
+    else
+        text = tr("A Nimbrel camera is connected but not bound to this PC.\n\nOpen Device Binding to bind it?");
+    const int answer = CommonMessageBox::question(m_page, tr("Device Binding"), text, tr("Bind"), tr("Later"),
+                                                  CommonMessageBox::AcceptButton | CommonMessageBox::RejectButton);
+    if (answer != CommonMessageBox::AcceptButton)
+        return;
+    ModuleRoot* root = ModuleRoot::instance();
+    if (root && root->toolsHostPort())
+        root->toolsHostPort()->openTool(ToolTipsActionType::DeviceBinding);
+}
+
+void CaptureUiBinder::refreshLiveConnection()
+{
+    if (m_captureActive && m_page && m_store && !m_store->sessionId().isEmpty()
+        && !DeviceBindingLink::current()->activeNmbAddress().isEmpty())
+        m_page->reconnectLiveStream();
 }

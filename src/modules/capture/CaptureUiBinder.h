@@ -69,6 +69,12 @@ public:
     // Where analysis images are exported before the result capture copies
     // them into its session; a folder of the program's own.
     static QString analysisExportFolder();
+    // Asks once per visible session to bind a connected camera or light
+    // that this PC has not bound.
+    void promptDeviceBinding();
+    // Re-opens the live stream when a session runs and the camera has an
+    // address.
+    void refreshLiveConnection();
 
     void syncLaunchContext();
     void syncSessionMediaList();
