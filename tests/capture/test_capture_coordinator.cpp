@@ -370,15 +370,34 @@ private slots:
         QVERIFY(QFileInfo::exists(source));
     }
 
+    // An export that cannot be copied into the session is not recorded: the
+    // record would point at a scratch file its caller removes.
+    void resultImageThatCannotBeCopiedIsNotRecorded()
+    {
+        m_coordinator->startQuickCapture();
+        m_coordinator->addCapturedImage(still(QStringLiteral("parent.jpg")), "OD", "L", QStringLiteral("meibo"));
+        QCOMPARE(m_store->pendingCaptures().size(), 1);
+        const QString parent = m_store->pendingCaptures().first().id();
+        const QString missing = m_dir->path() + QStringLiteral("/export/gone.jpg");
+        int answers = 0;
+        bool outcome = true;
+        m_coordinator->addCapturedMeiboResultImage({missing}, "OD", "L", "meibo", parent, 10, 1, [&](bool ok) {
+            ++answers;
+            outcome = ok;
+        });
+        QCOMPARE(answers, 1);
+        QVERIFY(!outcome);
+        QCOMPARE(m_store->pendingCaptures().size(), 1);
+        QCOMPARE(m_store->pendingCaptures().first().id(), parent);
+    }
+
     void failedStoreKeepsTheCapturePending()
     {
         const ExamEntity exam = existingExam();
         m_coordinator->startExistingExamCapture(m_patient, exam);
         const QString path = still(QStringLiteral("gone.jpg"));
         QVERIFY(QFile::remove(path));
-        bool done = true;
-        m_coordinator->addCapturedMeiboResultImage({path}, "OD", "L", "", "", -1, -1, [&](bool ok) { done = ok; });
-        QVERIFY(!done);
+        m_coordinator->addCapturedImage(path, "OD", "L", QString());
         QCOMPARE(m_store->pendingCaptures().size(), 1);
         QVERIFY(m_store->pendingCaptures().first().examId().isEmpty());
         QVERIFY(m_store->persistFailed());

@@ -20,6 +20,7 @@
 #include "modules/patient/PatientModuleHost.h"
 #include "sync/QuorDBSyncManager.h"
 
+#include "support/ManualClock.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
@@ -64,6 +65,8 @@ private slots:
     void headerPageFollowsQuickCapture();
     void setPatientFillsTheHeader();
     void editAndShareNeedAPatient();
+    void ageAndGenderTexts_data();
+    void ageAndGenderTexts();
     void sessionStateChangeOfTheSamePatientRefills();
     void tbutAvailability();
 
@@ -220,6 +223,38 @@ void TestClinicPatientHeaderController::setPatientFillsTheHeader()
     QVERIFY(!m_widgets.btnShared->isVisible());
     QVERIFY(!m_widgets.btnEducation->isVisible());
     QVERIFY(!m_widgets.btnEditPatient->isEnabled());
+}
+
+void TestClinicPatientHeaderController::ageAndGenderTexts_data()
+{
+    QTest::addColumn<QString>("birthDate");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("gender");
+    QTest::addColumn<QString>("genderText");
+    QTest::newRow("day before the birthday") << "2000-06-15" << QDate(2025, 6, 14) << "24" << "male" << "Male";
+    QTest::newRow("on the birthday") << "2000-06-15" << QDate(2025, 6, 15) << "25" << "MALE" << "Not Specified";
+    QTest::newRow("day after the birthday") << "2000-06-15" << QDate(2026, 6, 16) << "26" << "Female" << "Female";
+    QTest::newRow("day first with dots") << "15.06.2000" << QDate(2025, 6, 16) << "" << "" << "Not Specified";
+}
+
+void TestClinicPatientHeaderController::ageAndGenderTexts()
+{
+    QFETCH(QString, birthDate);
+    QFETCH(QDate, today);
+    QFETCH(QString, age);
+    QFETCH(QString, gender);
+    QFETCH(QString, genderText);
+    tessara::test::ManualClock clock(QDateTime(today, QTime(12, 0)));
+    PatientEntity patient;
+    patient.setId(QStringLiteral("p-age"));
+    patient.setLastName(QStringLiteral("Lee"));
+    patient.setBirthDate(birthDate);
+    patient.setGender(gender);
+    m_controller->setPatient(patient);
+    QCOMPARE(m_widgets.labelAge->text(), age);
+    QCOMPARE(m_widgets.labelGender->text(), genderText);
+    QCOMPARE(m_widgets.labelName->text(), QStringLiteral("Lee"));
 }
 
 void TestClinicPatientHeaderController::editAndShareNeedAPatient()

@@ -225,9 +225,15 @@ void CaptureCoordinator::addCapturedMeiboResultImage(const MeiboResultImageFiles
     NewCapture request;
     request.path = files.resultImagePath;
     if (sessionActive() && !request.path.isEmpty()) {
+        // The result image comes from a scratch export that its caller
+        // removes; a record may only point at the session's own copy.
         const QString copy = copyResultImage(request.path, oculus, eyelid);
-        if (!copy.isEmpty())
-            request.path = copy;
+        if (copy.isEmpty()) {
+            if (completion)
+                completion(false);
+            return;
+        }
+        request.path = copy;
     }
     request.oculus = oculus;
     request.eyelid = eyelid;

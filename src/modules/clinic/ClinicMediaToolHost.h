@@ -60,6 +60,10 @@ public:
     void setReviewClassificationVisible(bool oculusVisible, bool eyelidVisible);
     // Whether the still and video pages' eye and eyelid choices can be changed.
     void setMetadataEditable(bool eyeEditable, bool eyelidEditable);
+    // The capture page's names: the eye and eyelid selectors of the image
+    // and video tools, and Save following whether image editing is possible.
+    void setCaptureSelectorsVisible(bool eye, bool eyelid) { setReviewClassificationVisible(eye, eyelid); }
+    void setImageEditAvailable(bool available) { setSaveAvailable(available); }
     void setDiffusionModeIndex(int index);
 
     void setWhiteLightControls(bool buttonEnabled, bool sliderEnabled, bool checked, const QString& toolTip);

@@ -1,5 +1,7 @@
 #include "modules/clinic/ClinicPatientHeaderController.h"
 
+#include "app/utils/Clock.h"
+
 #include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/PatientHostPort.h"
@@ -11,6 +13,7 @@
 #include <QAbstractButton>
 #include <QDate>
 #include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -27,7 +30,7 @@ QString ageText(const QString& birthDate)
     const QDate birth = QDate::fromString(birthDate, QStringLiteral("yyyy-MM-dd"));
     if (!birth.isValid())
         return QString();
-    const QDate today = QDate::currentDate();
+    const QDate today = utils::Clock::today();
     int years = today.year() - birth.year();
     if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
         --years;
@@ -137,14 +140,18 @@ void ClinicPatientHeaderController::updateShareButton()
     button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     button->setIconSize(QSize(24, 24));
     const bool ownPatient = m_patient.createdById() == qint64(GlobalConfig::instance().currentUserAccount().uid);
-    QString icon;
-    if (m_patient.isShared() && ownPatient)
-        icon = QStringLiteral(":/images/icon_share_to_checked.png");
-    else if (m_patient.isShared())
-        icon = QStringLiteral(":/images/icon_share_from.png");
-    else
-        icon = QStringLiteral(":/images/icon_share_to.png");
-    button->setIcon(QIcon(icon));
+    if (m_patient.isShared() && !ownPatient) {
+        // Shared with this user: the button is disabled, and the icon keeps
+        // its colours instead of the greyed disabled rendering.
+        const QPixmap pixmap = QIcon(QStringLiteral(":/images/icon_share_from.png")).pixmap(QSize(24, 24));
+        QIcon icon;
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            icon.addPixmap(pixmap, mode, QIcon::Off);
+        button->setIcon(icon);
+    } else {
+        button->setIcon(QIcon(m_patient.isShared() ? QStringLiteral(":/images/icon_share_to_checked.png")
+                                                   : QStringLiteral(":/images/icon_share_to.png")));
+    }
     button->setEnabled(canModifyPatient(m_patient));
 }
 

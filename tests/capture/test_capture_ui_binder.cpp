@@ -1,0 +1,396 @@
+// The capture page's binder over the real page, tool bar, stores and
+// coordinator on a migrated cache: coalesced refreshes, the session's capture
+// list, stills, TBUT and the eye and eyelid selectors of a shown capture.
+#include "database/ClinicalFixture.h"
+
+#include "app/GlobalConfig.h"
+#include "modules/capture/CaptureCoordinator.h"
+#include "modules/capture/CaptureLivePanel.h"
+#include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureServiceDataSource.h"
+#include "modules/capture/CaptureUiBinder.h"
+#include "modules/capture/ServiceCaptureUseCases.h"
+#include "modules/clinic/CaptureStore.h"
+#include "modules/clinic/ClinicMediaToolHost.h"
+#include "modules/clinic/ExamStore.h"
+
+#include "app/utils/UserLogManager.h"
+#include "devices/DeviceBindingLink.h"
+#include "modules/binding/BindingAutoPromptService.h"
+#include "exam_views/ExamImageViewer.h"
+#include "imaging/EyelidGradePanel.h"
+#include "services/MediaPaths.h"
+
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace clinicalfixture;
+
+class TestCaptureUiBinder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
+        setContext();
+        UserAccount user;
+        user.account = QStringLiteral("doc");
+        user.uid = kOwner;
+        GlobalConfig::instance().setCurrentUserAccount(user);
+        m_store = std::make_unique<CaptureStore>();
+        m_examStore = std::make_unique<ExamStore>();
+        m_source = std::make_unique<CaptureServiceDataSource>();
+        m_useCases = std::make_unique<ServiceCaptureUseCases>(m_source.get());
+        m_coordinator = std::make_unique<CaptureCoordinator>(m_store.get(), m_useCases.get());
+        m_page = std::make_unique<CapturePageWidget>();
+        m_tools = std::make_unique<ClinicMediaToolHost>();
+        m_binder = std::make_unique<CaptureUiBinder>(m_page.get(), m_tools.get(), m_store.get(), m_examStore.get(),
+                                                     m_coordinator.get(), nullptr, nullptr);
+    }
+
+    void cleanup()
+    {
+        m_binder.reset();
+        m_tools.reset();
+        m_page.reset();
+        m_coordinator.reset();
+        m_useCases.reset();
+        m_source.reset();
+        m_examStore.reset();
+        m_store.reset();
+        db().close();
+        SyncRegistryStore::instance().setContext(0, QString());
+        m_dir.reset();
+    }
+
+    void threeStoreSignalsGiveOneFlush()
+    {
+        m_binder->bind();
+        QVERIFY(m_binder->isBound());
+        const int before = m_binder->flushCount();
+        CaptureLaunchContext context;
+        m_store->startSession(context, QStringLiteral("flush-session"));
+        CaptureEntity capture = pending(QStringLiteral("c1"), QStringLiteral("a.jpg"));
+        m_store->addPendingCapture(capture);
+        m_store->setCurrentCapture(capture);
+        QCOMPARE(m_binder->flushCount(), before);
+        QTRY_COMPARE(m_binder->flushCount(), before + 1);
+        QTest::qWait(3 * CaptureUiBinder::syncIntervalMs);
+        QCOMPARE(m_binder->flushCount(), before + 1);
+        QCOMPARE(m_page->livePanel()->sessionId(), QStringLiteral("flush-session"));
+        QCOMPARE(m_page->sessionCaptures().size(), 1);
+        QCOMPARE(m_page->currentCaptureId(), QStringLiteral("c1"));
+    }
+
+    void inactiveOnlySetsFlags()
+    {
+        m_binder->bind();
+        m_binder->setCaptureActive(false);
+        const int before = m_binder->flushCount();
+        CaptureLaunchContext context;
+        m_store->startSession(context, QStringLiteral("inactive-session"));
+        m_store->addPendingCapture(pending(QStringLiteral("c1"), QStringLiteral("a.jpg")));
+        QTest::qWait(3 * CaptureUiBinder::syncIntervalMs);
+        QCOMPARE(m_binder->flushCount(), before);
+        QVERIFY(m_page->livePanel()->sessionId().isEmpty());
+        QVERIFY(m_page->sessionCaptures().isEmpty());
+        m_binder->setCaptureActive(true);
+        QCOMPARE(m_page->livePanel()->sessionId(), QStringLiteral("inactive-session"));
+        QCOMPARE(m_page->sessionCaptures().size(), 1);
+    }
+
+    void sessionCapturesListPendingThenTheExam()
+    {
+        CaptureLaunchContext context;
+        context.kind = CaptureLaunchKind::ExistingExam;
+        m_store->startSession(context, QStringLiteral("exam-session"));
+        ExamEntity exam;
+        exam.setId(QStringLiteral("exam-1"));
+        exam.setDevice(QString());
+        m_store->setTargetExam(exam);
+        CaptureEntity stored = pending(QStringLiteral("in-exam"), QStringLiteral("b.jpg"));
+        stored.setExamId(QStringLiteral("exam-1"));
+        m_store->addPendingCapture(stored);
+        m_store->addPendingCapture(pending(QStringLiteral("p1"), QStringLiteral("p1.jpg")));
+        m_store->addPendingCapture(pending(QStringLiteral("p2"), QStringLiteral("p2.jpg")));
+        CommonExamListExamRecord record;
+        record.examId = QStringLiteral("exam-1");
+        CommonExamListMediaItem still;
+        still.itemId = QStringLiteral("i1");
+        still.localPath = QStringLiteral("exams/i1.jpg");
+        still.captureKind = QStringLiteral("ir");
+        CommonExamListMediaItem video;
+        video.itemId = QStringLiteral("i2");
+        video.isVideo = true;
+        video.captureKind = QStringLiteral("meibo");
+        video.tbut = 4200;
+        record.mediaItems = {still, video};
+        m_examStore->setExamRecords({record});
+        const QList<CaptureEntity> captures = m_binder->sessionCaptures();
+        QStringList ids;
+        for (const CaptureEntity& capture : captures)
+            ids << capture.id();
+        QStringList expected;
+        for (const CaptureEntity& capture : m_store->pendingCaptures()) {
+            if (capture.examId().isEmpty())
+                expected << capture.id();
+        }
+        expected << QStringLiteral("i1") << QStringLiteral("i2");
+        QCOMPARE(ids, expected);
+        QCOMPARE(captures.at(2).imageMode(), QStringLiteral("meibo"));
+        QCOMPARE(captures.at(2).device(), QStringLiteral("Nimbrel"));
+        QCOMPARE(captures.at(2).examId(), QStringLiteral("exam-1"));
+        QCOMPARE(captures.at(3).imageMode(), QString());
+        QCOMPARE(captures.at(3).tbut(), qint64(4200));
+        QCOMPARE(captures.at(3).captureId(), QStringLiteral("exam-session"));
+    }
+
+    void stillImageMode_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("Orvanta") << " orvanta " << "meibo";
+        QTest::newRow("Nimbrel") << "Nimbrel" << "";
+    }
+
+    void stillImageMode()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, mode);
+        ExamEntity exam;
+        exam.setId(QStringLiteral("e"));
+        exam.setDevice(device);
+        m_store->setTargetExam(exam);
+        QCOMPARE(m_binder->stillImageMode(), mode);
+    }
+
+    void stillDuringLeaveSaveOnlyUnchecks()
+    {
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+        m_store->leaveSaveInProgress = true;
+        QSignalSpy finished(m_page.get(), &CapturePageWidget::captureImageFinished);
+        m_tools->requestCaptureImage();
+        QVERIFY(!m_tools->isCapturePending());
+        QVERIFY(!m_store->stillCaptureInFlight());
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void tbutMeasurementIsStoredAsUtcText()
+    {
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        CaptureEntity video = pending(QStringLiteral("v1"), QStringLiteral("clinic/capture/x/videos/v.MOV"));
+        video.setOculus(QStringLiteral("OD"));
+        m_store->addPendingCapture(video);
+        m_store->setCurrentCapture(video);
+        QTRY_COMPARE(m_binder->activeCapture().id(), QStringLiteral("v1"));
+        const qint64 start = QDateTime(QDate(2025, 3, 5), QTime(14, 3, 7, 45), Qt::UTC).toMSecsSinceEpoch();
+        emit m_tools->tbutRecorded(start, 3250);
+        QCOMPARE(m_binder->activeCapture().tbut(), qint64(3250));
+        QCOMPARE(m_binder->activeCapture().tbutCreatedAt(), QStringLiteral("2025-03-05T14:03:07.045Z"));
+    }
+
+    void tbutButton_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("oculus");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("sync");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("MOV playing OD") << "v.MOV" << "OD" << true << false << true;
+        QTest::newRow("mp4 playing OS") << "v.mp4" << "OS" << true << false << true;
+        QTest::newRow("lower-case oculus") << "v.mp4" << "od" << true << false << false;
+        QTest::newRow("empty oculus") << "v.mp4" << "" << true << false << false;
+        QTest::newRow("avi") << "v.avi" << "OD" << true << false << false;
+        QTest::newRow("paused") << "v.mp4" << "OD" << false << false << false;
+        QTest::newRow("compare sync") << "v.mp4" << "OD" << true << true << false;
+    }
+
+    void tbutButton()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, oculus);
+        QFETCH(bool, playing);
+        QFETCH(bool, sync);
+        QFETCH(bool, enabled);
+        const TbutButtonState state = tbutButtonState(QStringLiteral("id"), path, oculus, 0, QString(), playing, sync);
+        QCOMPARE(state.enabled, enabled);
+        QVERIFY(!state.hasTbut);
+        const TbutButtonState stored =
+            tbutButtonState(QStringLiteral("id"), path, oculus, 1200, QStringLiteral("2025-03-05T14:03:07.045Z"),
+                            playing, sync);
+        QVERIFY(stored.hasTbut);
+        QCOMPARE(stored.createdAtMs,
+                 QDateTime(QDate(2025, 3, 5), QTime(14, 3, 7, 45), Qt::UTC).toMSecsSinceEpoch());
+    }
+
+    // Showing a capture moves the selectors to it; that must not relabel
+    // the capture. Only the examiner's change of a selector does.
+    void viewingNeverRelabels()
+    {
+        ClinicMediaToolState state;
+        state.mode = ClinicMediaToolImage;
+        m_tools->applyToolState(state);
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+        const QString image = QDir(m_page->livePanel()->sessionFolder()).filePath("images/side.jpg");
+        QImage picture(32, 24, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QVERIFY(picture.save(image));
+        m_coordinator->addCapturedImage(image, QString(), QString(), QString());
+        QTRY_COMPARE(m_store->pendingCaptures().size(), 1);
+        const CaptureEntity capture = m_store->pendingCaptures().at(0);
+        QCOMPARE(capture.oculus(), QString());
+        m_tools->setOculusIndex(1);  // the selector stands on OD
+        QSignalSpy pendingChanges(m_store.get(), &CaptureStore::pendingCapturesChanged);
+        m_store->setCurrentCapture(capture);
+        QTRY_COMPARE(m_binder->activeCapture().id(), capture.id());
+        QTest::qWait(100);
+        QCOMPARE(m_store->pendingCaptures().at(0).oculus(), QString());
+        QCOMPARE(pendingChanges.count(), 0);
+
+        // The examiner picks OD in the image tools.
+        auto* combo = m_tools->findChild<QComboBox*>(QStringLiteral("imageOculusCombobox"));
+        QVERIFY(combo);
+        combo->setCurrentIndex(1);
+        QTRY_COMPARE(m_store->pendingCaptures().at(0).oculus(), QStringLiteral("OD"));
+    }
+
+    void analysisNeedsAGradeThenSaves_data()
+    {
+        QTest::addColumn<bool>("sessionEnds");
+        QTest::newRow("saved") << false;
+        QTest::newRow("coordinator fails") << true;
+    }
+
+    void analysisNeedsAGradeThenSaves()
+    {
+        QFETCH(bool, sessionEnds);
+        m_page->resize(800, 600);
+        m_page->show();
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+        const QString image = QDir(m_page->livePanel()->sessionFolder()).filePath("images/meibo.jpg");
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        QVERIFY(picture.save(image));
+        m_coordinator->addCapturedImage(image, QStringLiteral("OD"), QStringLiteral("U"), QStringLiteral("meibo"));
+        QTRY_COMPARE(m_store->pendingCaptures().size(), 1);
+        const CaptureEntity capture = m_store->pendingCaptures().at(0);
+        m_page->applyAnalysisResult(capture, 35, 2, QString());
+        QSignalSpy loaded(m_page->livePanel()->imageViewer(), &ExamImageViewer::imageLoadFinished);
+        m_store->setCurrentCapture(capture);
+        QTRY_COMPARE(m_binder->activeCapture().id(), capture.id());
+        QTRY_VERIFY(m_page->livePanel()->imageViewer()->imageShown());
+        bool statusShown = false;
+        for (QLabel* label : m_page->livePanel()->gradePanel()->findChildren<QLabel*>())
+            statusShown = statusShown || label->text() == QStringLiteral("Select a grade to save.");
+        QVERIFY(statusShown);
+        QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
+        // The examiner picks a grade on the card.
+        emit m_page->gradeSelected(2);
+        QCOMPARE(m_page->currentCapture().dropoutGrade(), 2);
+        for (QLabel* label : m_page->livePanel()->gradePanel()->findChildren<QLabel*>())
+            QVERIFY(label->text() != QStringLiteral("Select a grade to save."));
+
+        if (sessionEnds)
+            m_store->clearLaunchContext();
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(4);
+        bool outcome = !sessionEnds;
+        int answers = 0;
+        m_binder->saveMeiboAnalysis([&](bool ok) {
+            ++answers;
+            outcome = ok;
+        });
+        QTRY_COMPARE(answers, 1);
+        QCOMPARE(outcome, !sessionEnds);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).lines,
+                 QStringList{sessionEnds ? QStringLiteral("Failed to save the analysis. Please try again.")
+                                         : QStringLiteral("Analysis saved successfully.")});
+        // The export is gone either way; a result capture keeps its own copy.
+        QVERIFY(QDir(CaptureUiBinder::analysisExportFolder()).entryList(QDir::Files).isEmpty());
+        if (!sessionEnds) {
+            QTRY_VERIFY(m_store->currentCapture().isMeiboResult());
+            QCOMPARE(m_store->currentCapture().parentCaptureId(), capture.id());
+            QVERIFY(QFileInfo::exists(resolveCaptureMediaPath(m_store->currentCapture().filePath())));
+        }
+    }
+
+    void bindingQuestionComesOncePerVisibleSession()
+    {
+        struct UnboundCamera : DeviceBindingLink
+        {
+            bool needsNmbBinding() const override { return true; }
+        } link;
+        DeviceBindingLink::registerLink(&link);
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(8);
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        QTRY_COMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Device Binding"));
+        QVERIFY(boxes.boxes().at(0).lines.join(QLatin1Char(' ')).contains(
+            QStringLiteral("A Nimbrel camera is connected but not bound to this PC.")));
+        // "Later" still remembers the camera.
+        QVERIFY(BindingAutoPromptService::instance().isNmbPromptHandled());
+        QVERIFY(BindingAutoPromptService::instance().isSuppressed());
+        m_binder->promptDeviceBinding();
+        emit link.bindingsChanged();
+        m_page->livePanel()->reconnectLiveStream();
+        QTest::qWait(3 * CaptureUiBinder::syncIntervalMs);
+        QCOMPARE(boxes.boxes().size(), 1);
+        // Once the page was inactive, a camera not yet asked about is asked
+        // about again.
+        m_binder->setCaptureActive(false);
+        QVERIFY(!BindingAutoPromptService::instance().isSuppressed());
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        boxes.answer(8);
+        m_binder->setCaptureActive(true);
+        QTRY_COMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(boxes.unexpected(), 0);
+        DeviceBindingLink::registerLink(nullptr);
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+    }
+
+private:
+    static CaptureEntity pending(const QString& id, const QString& path)
+    {
+        CaptureEntity capture;
+        capture.setId(id);
+        capture.setFilePath(path);
+        return capture;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CaptureStore> m_store;
+    std::unique_ptr<ExamStore> m_examStore;
+    std::unique_ptr<CaptureServiceDataSource> m_source;
+    std::unique_ptr<ServiceCaptureUseCases> m_useCases;
+    std::unique_ptr<CaptureCoordinator> m_coordinator;
+    std::unique_ptr<CapturePageWidget> m_page;
+    std::unique_ptr<ClinicMediaToolHost> m_tools;
+    std::unique_ptr<CaptureUiBinder> m_binder;
+};
+
+TESSARA_TEST_MAIN(TestCaptureUiBinder)
+#include "test_capture_ui_binder.moc"
