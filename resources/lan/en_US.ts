@@ -868,6 +868,73 @@ The phone connects directly to the device</translation>
     </message>
 </context>
 <context>
+    <name>CaptureUiBinder</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the selected media?</source>
+        <translation>Are you sure you want to delete the selected media?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Select a grade to save.</source>
+        <translation>Select a grade to save.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Failed to save the analysis. Please try again.</source>
+        <translation>Failed to save the analysis. Please try again.</translation>
+    </message>
+    <message>
+        <source>Analysis saved successfully.</source>
+        <translation>Analysis saved successfully.</translation>
+    </message>
+    <message>
+        <source>A Pellix lighting module is connected but not bound to this PC.
+
+Open Device Binding to bind it?</source>
+        <translation>A Pellix lighting module is connected but not bound to this PC.
+
+Open Device Binding to bind it?</translation>
+    </message>
+    <message>
+        <source>A Nimbrel camera and a Pellix lighting module are connected but not bound to this PC.
+
+Open Device Binding to bind them?</source>
+        <translation>A Nimbrel camera and a Pellix lighting module are connected but not bound to this PC.
+
+Open Device Binding to bind them?</translation>
+    </message>
+    <message>
+        <source>A Nimbrel camera is connected but not bound to this PC.
+
+Open Device Binding to bind it?</source>
+        <translation>A Nimbrel camera is connected but not bound to this PC.
+
+Open Device Binding to bind it?</translation>
+    </message>
+    <message>
+        <source>Device Binding</source>
+        <translation>Device Binding</translation>
+    </message>
+    <message>
+        <source>Bind</source>
+        <translation>Bind</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+</context>
+<context>
     <name>ClinicMediaToolHost</name>
     <message>
         <source>OS</source>
@@ -1003,6 +1070,17 @@ The phone connects directly to the device</translation>
     <message>
         <source>Not Specified</source>
         <translation>Not Specified</translation>
+    </message>
+</context>
+<context>
+    <name>ClinicQuickCaptureFlow</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>No capture content to save.</source>
+        <translation>No capture content to save.</translation>
     </message>
 </context>
 <context>

@@ -868,6 +868,73 @@ The phone connects directly to the device</source>
     </message>
 </context>
 <context>
+    <name>CaptureUiBinder</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the selected media?</source>
+        <translation>确定要删除所选媒体吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Select a grade to save.</source>
+        <translation>请选择分级后再保存。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Failed to save the analysis. Please try again.</source>
+        <translation>保存分析失败，请重试。</translation>
+    </message>
+    <message>
+        <source>Analysis saved successfully.</source>
+        <translation>分析已成功保存。</translation>
+    </message>
+    <message>
+        <source>A Pellix lighting module is connected but not bound to this PC.
+
+Open Device Binding to bind it?</source>
+        <translation>已连接 Pellix 照明模块，但尚未绑定到本机。
+
+是否打开设备绑定进行绑定？</translation>
+    </message>
+    <message>
+        <source>A Nimbrel camera and a Pellix lighting module are connected but not bound to this PC.
+
+Open Device Binding to bind them?</source>
+        <translation>已连接 Nimbrel 相机和 Pellix 照明模块，但尚未绑定到本机。
+
+是否打开设备绑定进行绑定？</translation>
+    </message>
+    <message>
+        <source>A Nimbrel camera is connected but not bound to this PC.
+
+Open Device Binding to bind it?</source>
+        <translation>已连接 Nimbrel 相机，但尚未绑定到本机。
+
+是否打开设备绑定进行绑定？</translation>
+    </message>
+    <message>
+        <source>Device Binding</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>Bind</source>
+        <translation>绑定</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+</context>
+<context>
     <name>ClinicMediaToolHost</name>
     <message>
         <source>OS</source>
@@ -1003,6 +1070,17 @@ The phone connects directly to the device</source>
     <message>
         <source>Not Specified</source>
         <translation>未指定</translation>
+    </message>
+</context>
+<context>
+    <name>ClinicQuickCaptureFlow</name>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No capture content to save.</source>
+        <translation>没有可保存的采集内容。</translation>
     </message>
 </context>
 <context>
