@@ -96,6 +96,164 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     </message>
 </context>
 <context>
+    <name>ArchiveFlowDialog</name>
+    <message>
+        <source>Confirm Archive</source>
+        <translation>Confirm Archive</translation>
+    </message>
+    <message>
+        <source>Archive Confirmation</source>
+        <translation>Archive Confirmation</translation>
+    </message>
+    <message>
+        <source>Selected examinations will be saved in a password-protected ZIP archive and removed from the active database. This action cannot be undone.</source>
+        <translation>Selected examinations will be saved in a password-protected ZIP archive and removed from the active database. This action cannot be undone.</translation>
+    </message>
+    <message>
+        <source>%1 ~ %2 (inclusive)</source>
+        <translation>%1 ~ %2 (inclusive)</translation>
+    </message>
+    <message>
+        <source>Archive Range: %1</source>
+        <translation>Archive Range: %1</translation>
+    </message>
+    <message>
+        <source>Keep examinations from %1 onward.</source>
+        <translation>Keep examinations from %1 onward.</translation>
+    </message>
+    <message>
+        <source>Examinations: %1</source>
+        <translation>Examinations: %1</translation>
+    </message>
+    <message>
+        <source>Images: %1</source>
+        <translation>Images: %1</translation>
+    </message>
+    <message>
+        <source>Videos: %1</source>
+        <translation>Videos: %1</translation>
+    </message>
+    <message>
+        <source>Archive File: %1</source>
+        <translation>Archive File: %1</translation>
+    </message>
+    <message>
+        <source>Archive Size: %1</source>
+        <translation>Archive Size: %1</translation>
+    </message>
+    <message>
+        <source>Archive Location: %1</source>
+        <translation>Archive Location: %1</translation>
+    </message>
+    <message>
+        <source>No examinations match this archive range. Choose a more recent cutoff or verify exam dates.</source>
+        <translation>No examinations match this archive range. Choose a more recent cutoff or verify exam dates.</translation>
+    </message>
+    <message>
+        <source>I understand that archived data cannot be imported back into the active database.</source>
+        <translation>I understand that archived data cannot be imported back into the active database.</translation>
+    </message>
+    <message>
+        <source>Please keep the archive file and password in a secure location. Archived data cannot be recovered if the archive file is lost, damaged, or deleted.</source>
+        <translation>Please keep the archive file and password in a secure location. Archived data cannot be recovered if the archive file is lost, damaged, or deleted.</translation>
+    </message>
+    <message>
+        <source>Archiving Data...</source>
+        <translation>Archiving Data...</translation>
+    </message>
+    <message>
+        <source>Please do not close Tessara or turn off the computer during archiving.</source>
+        <translation>Please do not close Tessara or turn off the computer during archiving.</translation>
+    </message>
+    <message>
+        <source>Archive completed successfully.</source>
+        <translation>Archive completed successfully.</translation>
+    </message>
+    <message>
+        <source>Archived examinations have been removed from the active database. Patient records and recent examinations are retained.</source>
+        <translation>Archived examinations have been removed from the active database. Patient records and recent examinations are retained.</translation>
+    </message>
+    <message>
+        <source>Use this archive password to extract the complete ZIP with a ZIP tool that supports AES encryption, then open index.html. The extracted files can be opened without a password.</source>
+        <translation>Use this archive password to extract the complete ZIP with a ZIP tool that supports AES encryption, then open index.html. The extracted files can be opened without a password.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Start Archive</source>
+        <translation>Start Archive</translation>
+    </message>
+    <message>
+        <source>Copy Password</source>
+        <translation>Copy Password</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Incorrect password.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Archive File: %1
+Password: %2
+Examinations: %3
+Archive Size: %4
+Released Space: %5</source>
+        <translation>Archive File: %1
+Password: %2
+Examinations: %3
+Archive Size: %4
+Released Space: %5</translation>
+    </message>
+</context>
+<context>
+    <name>ArchivePasswordDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Confirm Your Password</source>
+        <translation>Confirm Your Password</translation>
+    </message>
+    <message>
+        <source>Enter your current login password to authorize this archive.</source>
+        <translation>Enter your current login password to authorize this archive.</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Authorize</source>
+        <translation>Authorize</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Hide password</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+</context>
+<context>
     <name>AudioSettingWidget</name>
     <message>
         <source>System default</source>
@@ -409,10 +567,139 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     </message>
 </context>
 <context>
+    <name>BindingAutoPromptService</name>
+    <message>
+        <source>Device Pairing</source>
+        <translation>Device Pairing</translation>
+    </message>
+    <message>
+        <source>Product: %1
+SSID / Device ID: %2
+Connection: %3
+
+Bind this device to this PC?</source>
+        <translation>Product: %1
+SSID / Device ID: %2
+Connection: %3
+
+Bind this device to this PC?</translation>
+    </message>
+    <message>
+        <source>NMB-100 Eye Imaging Camera</source>
+        <translation>NMB-100 Eye Imaging Camera</translation>
+    </message>
+    <message>
+        <source>Bind</source>
+        <translation>Bind</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>Product: %1
+SSID / Device ID: %2
+Connection: Bluetooth
+
+Bind this device to this PC?</source>
+        <translation>Product: %1
+SSID / Device ID: %2
+Connection: Bluetooth
+
+Bind this device to this PC?</translation>
+    </message>
+    <message>
+        <source>PLX-100 Pellix Lighting Module</source>
+        <translation>PLX-100 Pellix Lighting Module</translation>
+    </message>
+    <message>
+        <source>Device Binding</source>
+        <translation>Device Binding</translation>
+    </message>
+    <message>
+        <source>Device bound successfully.</source>
+        <translation>Device bound successfully.</translation>
+    </message>
+    <message>
+        <source>Device binding failed.</source>
+        <translation>Device binding failed.</translation>
+    </message>
+</context>
+<context>
+    <name>BindingServiceDataSource</name>
+    <message>
+        <source>Another request is in progress. Please try again.</source>
+        <translation>Another request is in progress. Please try again.</translation>
+    </message>
+    <message>
+        <source>Failed to load bindings.</source>
+        <translation>Failed to load bindings.</translation>
+    </message>
+    <message>
+        <source>Failed to load devices.</source>
+        <translation>Failed to load devices.</translation>
+    </message>
+    <message>
+        <source>Failed to query binding status.</source>
+        <translation>Failed to query binding status.</translation>
+    </message>
+    <message>
+        <source>Device binding failed.</source>
+        <translation>Device binding failed.</translation>
+    </message>
+    <message>
+        <source>Device unbinding failed.</source>
+        <translation>Device unbinding failed.</translation>
+    </message>
+    <message>
+        <source>Failed to update the last connected time.</source>
+        <translation>Failed to update the last connected time.</translation>
+    </message>
+</context>
+<context>
     <name>BirthDateEdit</name>
     <message>
         <source>YYYY-MM-DD</source>
         <translation>YYYY-MM-DD</translation>
+    </message>
+</context>
+<context>
+    <name>CableDataSyncWidget</name>
+    <message>
+        <source>Data Sync Setting</source>
+        <translation>Data Sync Setting</translation>
+    </message>
+    <message>
+        <source>Step 1</source>
+        <translation>Step 1</translation>
+    </message>
+    <message>
+        <source>Cable Data Sync (Android only)</source>
+        <translation>Cable Data Sync (Android only)</translation>
+    </message>
+    <message>
+        <source>Sync data via USB cable
+Suitable for unstable or no Wi-Fi network
+The phone connects directly to the device</source>
+        <translation>Sync data via USB cable
+Suitable for unstable or no Wi-Fi network
+The phone connects directly to the device</translation>
+    </message>
+    <message>
+        <source>Cable Data Sync</source>
+        <translation>Cable Data Sync</translation>
+    </message>
+    <message>
+        <source>Please turn on the device and connect it to the computer using the original data cable.</source>
+        <translation>Please turn on the device and connect it to the computer using the original data cable.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -428,6 +715,17 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     <message>
         <source>No capture content to save.</source>
         <translation>No capture content to save.</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureLightCoordinator</name>
+    <message>
+        <source>White light is unavailable in Meibo mode.</source>
+        <translation>White light is unavailable in Meibo mode.</translation>
+    </message>
+    <message>
+        <source>PLX-100 Unavailable</source>
+        <translation>PLX-100 Unavailable</translation>
     </message>
 </context>
 <context>
@@ -447,6 +745,13 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     <message>
         <source>L</source>
         <translation>L</translation>
+    </message>
+</context>
+<context>
+    <name>CapturePlxLightPolicy</name>
+    <message>
+        <source>Failed to connect to the PLX-100 lighting module. The infrared light cannot be turned on. Please turn on the PLX-100 and select Meibo mode again.</source>
+        <translation>Failed to connect to the PLX-100 lighting module. The infrared light cannot be turned on. Please turn on the PLX-100 and select Meibo mode again.</translation>
     </message>
 </context>
 <context>
@@ -600,6 +905,21 @@ Clinic workstation software for ophthalmic imaging devices.</translation>
     </message>
 </context>
 <context>
+    <name>ClinicPatientHeaderController</name>
+    <message>
+        <source>Female</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Not Specified</translation>
+    </message>
+</context>
+<context>
     <name>ClinicView</name>
     <message>
         <source>Unsaved changes</source>
@@ -698,6 +1018,582 @@ ID: %2</translation>
     </message>
 </context>
 <context>
+    <name>DatabaseBackupModuleHost</name>
+    <message>
+        <source>Select Export Directory</source>
+        <translation>Select Export Directory</translation>
+    </message>
+    <message>
+        <source>Select Import File</source>
+        <translation>Select Import File</translation>
+    </message>
+    <message>
+        <source>Backup Files (*.zip *.qrdb);;All Files (*.*)</source>
+        <translation>Backup Files (*.zip *.qrdb);;All Files (*.*)</translation>
+    </message>
+    <message>
+        <source>Import Database</source>
+        <translation>Import Database</translation>
+    </message>
+    <message>
+        <source>Import pre-check failed. The backup must be a non-empty file and the database directory must be writable with at least %1 free (%2 available).</source>
+        <translation>Import pre-check failed. The backup must be a non-empty file and the database directory must be writable with at least %1 free (%2 available).</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Capacity check passed: %1 available, approximately %2 required. The imported data will overwrite the existing database. Continue?</source>
+        <translation>Capacity check passed: %1 available, approximately %2 required. The imported data will overwrite the existing database. Continue?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Restarting QuorServer...</source>
+        <translation>Restarting QuorServer...</translation>
+    </message>
+    <message>
+        <source>This workstation is not installed as the server, so QuorServer was not started here. Restart QuorServer on the server machine before signing in again, otherwise sign-in will keep failing.</source>
+        <translation>This workstation is not installed as the server, so QuorServer was not started here. Restart QuorServer on the server machine before signing in again, otherwise sign-in will keep failing.</translation>
+    </message>
+    <message>
+        <source>QuorServer could not be restarted and cannot serve requests. Restart it manually before signing in again, otherwise sign-in will keep failing.</source>
+        <translation>QuorServer could not be restarted and cannot serve requests. Restart it manually before signing in again, otherwise sign-in will keep failing.</translation>
+    </message>
+    <message>
+        <source>Restart QuorServer</source>
+        <translation>Restart QuorServer</translation>
+    </message>
+    <message>
+        <source>Database restored successfully! Do you want to restart Tessara?</source>
+        <translation>Database restored successfully! Do you want to restart Tessara?</translation>
+    </message>
+    <message>
+        <source>The database import did not complete, and QuorServer has been restarted. Do you want to restart Tessara?</source>
+        <translation>The database import did not complete, and QuorServer has been restarted. Do you want to restart Tessara?</translation>
+    </message>
+    <message>
+        <source>Restart Tessara</source>
+        <translation>Restart Tessara</translation>
+    </message>
+    <message>
+        <source>Old version data migration</source>
+        <translation>Old version data migration</translation>
+    </message>
+    <message>
+        <source>The old data in %1 will be migrated into %2. Migration clears current business data and imports the old data; the original directory is kept unchanged. Close the old Tessara / QuorServer before starting. Continue?</source>
+        <translation>The old data in %1 will be migrated into %2. Migration clears current business data and imports the old data; the original directory is kept unchanged. Close the old Tessara / QuorServer before starting. Continue?</translation>
+    </message>
+    <message>
+        <source>Tessara is migrating the old database to newest version...</source>
+        <translation>Tessara is migrating the old database to newest version...</translation>
+    </message>
+    <message>
+        <source>Tessara is packing the old database %1%...</source>
+        <translation>Tessara is packing the old database %1%...</translation>
+    </message>
+    <message>
+        <source>Import completed, but its local migration record could not be saved.</source>
+        <translation>Import completed, but its local migration record could not be saved.</translation>
+    </message>
+    <message>
+        <source>Database restored successfully!</source>
+        <translation>Database restored successfully!</translation>
+    </message>
+    <message>
+        <source>Data migration failed. Please try again later.</source>
+        <translation>Data migration failed. Please try again later.</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseBackupProgress</name>
+    <message>
+        <source>Restore database</source>
+        <translation>Restore database</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Restoring &apos;%1&apos;. Please wait... This 
+process may take several minutes.</source>
+        <translation>Restoring &apos;%1&apos;. Please wait... This 
+process may take several minutes.</translation>
+    </message>
+    <message>
+        <source>Backup restoration completed successfully.</source>
+        <translation>Backup restoration completed successfully.</translation>
+    </message>
+    <message>
+        <source>Backup restoration failed.</source>
+        <translation>Backup restoration failed.</translation>
+    </message>
+    <message>
+        <source>Database restored successfully! Do you want to restart Tessara?</source>
+        <translation>Database restored successfully! Do you want to restart Tessara?</translation>
+    </message>
+    <message>
+        <source>The database restore did not complete, and QuorServer has been restarted. Do you want to restart Tessara?</source>
+        <translation>The database restore did not complete, and QuorServer has been restarted. Do you want to restart Tessara?</translation>
+    </message>
+    <message>
+        <source>The database restore status could not be confirmed, and QuorServer has been restarted. Do you want to restart Tessara?</source>
+        <translation>The database restore status could not be confirmed, and QuorServer has been restarted. Do you want to restart Tessara?</translation>
+    </message>
+    <message>
+        <source>Restart Tessara</source>
+        <translation>Restart Tessara</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>This workstation is not installed as the server, so QuorServer was not started here. Restart QuorServer on the server machine before signing in again, otherwise sign-in will keep failing.</source>
+        <translation>This workstation is not installed as the server, so QuorServer was not started here. Restart QuorServer on the server machine before signing in again, otherwise sign-in will keep failing.</translation>
+    </message>
+    <message>
+        <source>QuorServer could not be restarted and cannot serve requests. Restart it manually before signing in again, otherwise sign-in will keep failing.</source>
+        <translation>QuorServer could not be restarted and cannot serve requests. Restart it manually before signing in again, otherwise sign-in will keep failing.</translation>
+    </message>
+    <message>
+        <source>Restart QuorServer</source>
+        <translation>Restart QuorServer</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseManagerWidget</name>
+    <message>
+        <source>Database</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Database storage</source>
+        <translation>Database storage</translation>
+    </message>
+    <message>
+        <source>Database backup</source>
+        <translation>Database backup</translation>
+    </message>
+    <message>
+        <source>Database transfer</source>
+        <translation>Database transfer</translation>
+    </message>
+    <message>
+        <source>Database archive</source>
+        <translation>Database archive</translation>
+    </message>
+    <message>
+        <source>Database storage path</source>
+        <translation>Database storage path</translation>
+    </message>
+    <message>
+        <source>Select the folder</source>
+        <translation>Select the folder</translation>
+    </message>
+    <message>
+        <source>Automatic database backup storage path</source>
+        <translation>Automatic database backup storage path</translation>
+    </message>
+    <message>
+        <source>Loading automatic backup settings...</source>
+        <translation>Loading automatic backup settings...</translation>
+    </message>
+    <message>
+        <source>*This release creates and restores full backups only.</source>
+        <translation>*This release creates and restores full backups only.</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Backup name</source>
+        <translation>Backup name</translation>
+    </message>
+    <message>
+        <source>Backup type</source>
+        <translation>Backup type</translation>
+    </message>
+    <message>
+        <source>Create time</source>
+        <translation>Create time</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Export database</source>
+        <translation>Export database</translation>
+    </message>
+    <message>
+        <source>Import database</source>
+        <translation>Import database</translation>
+    </message>
+    <message>
+        <source>Create Archive</source>
+        <translation>Create Archive</translation>
+    </message>
+    <message>
+        <source>Archive examinations older than:</source>
+        <translation>Archive examinations older than:</translation>
+    </message>
+    <message>
+        <source>24 months</source>
+        <translation>24 months</translation>
+    </message>
+    <message>
+        <source>36 months</source>
+        <translation>36 months</translation>
+    </message>
+    <message>
+        <source>60 months</source>
+        <translation>60 months</translation>
+    </message>
+    <message>
+        <source>Archive location</source>
+        <translation>Archive location</translation>
+    </message>
+    <message>
+        <source>Analyzing archive data...</source>
+        <translation>Analyzing archive data...</translation>
+    </message>
+    <message>
+        <source>Scanning examinations</source>
+        <translation>Scanning examinations</translation>
+    </message>
+    <message>
+        <source>Calculating archive size</source>
+        <translation>Calculating archive size</translation>
+    </message>
+    <message>
+        <source>Generating archive information</source>
+        <translation>Generating archive information</translation>
+    </message>
+    <message>
+        <source>Checking storage location</source>
+        <translation>Checking storage location</translation>
+    </message>
+    <message>
+        <source>Start Archive</source>
+        <translation>Start Archive</translation>
+    </message>
+    <message>
+        <source>Archive History</source>
+        <translation>Archive History</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>Exams</source>
+        <translation>Exams</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Database Manager</source>
+        <translation>Database Manager</translation>
+    </message>
+    <message>
+        <source>The operation failed.</source>
+        <translation>The operation failed.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Default backups directory next to the database</source>
+        <translation>Default backups directory next to the database</translation>
+    </message>
+    <message>
+        <source>Select backup directory</source>
+        <translation>Select backup directory</translation>
+    </message>
+    <message>
+        <source>Select database directory</source>
+        <translation>Select database directory</translation>
+    </message>
+    <message>
+        <source>Preparing to copy database...</source>
+        <translation>Preparing to copy database...</translation>
+    </message>
+    <message>
+        <source>Database transfer successfully</source>
+        <translation>Database transfer successfully</translation>
+    </message>
+    <message>
+        <source>Database transfer failed</source>
+        <translation>Database transfer failed</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>Incremental (not restorable)</source>
+        <translation>Incremental (not restorable)</translation>
+    </message>
+    <message>
+        <source>Restore backup</source>
+        <translation>Restore backup</translation>
+    </message>
+    <message>
+        <source>Incremental backups cannot be restored in this release.</source>
+        <translation>Incremental backups cannot be restored in this release.</translation>
+    </message>
+    <message>
+        <source>Restore Backup</source>
+        <translation>Restore Backup</translation>
+    </message>
+    <message>
+        <source>Restore pre-check failed. Required space: %1; available space: %2. The target database directory must be writable and have enough free space.</source>
+        <translation>Restore pre-check failed. Required space: %1; available space: %2. The target database directory must be writable and have enough free space.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the backup: &apos;%1&apos;?
+Capacity check: sufficient (%2 available, approximately %3 required).
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
+        <translation>Are you sure you want to restore the backup: &apos;%1&apos;?
+Capacity check: sufficient (%2 available, approximately %3 required).
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>No examinations are available for archiving</source>
+        <translation>No examinations are available for archiving</translation>
+    </message>
+    <message>
+        <source>Archive examinations before: %1</source>
+        <translation>Archive examinations before: %1</translation>
+    </message>
+    <message>
+        <source>Analysis complete</source>
+        <translation>Analysis complete</translation>
+    </message>
+    <message>
+        <source>No examinations are available for archiving.</source>
+        <translation>No examinations are available for archiving.</translation>
+    </message>
+    <message>
+        <source>Select archive directory</source>
+        <translation>Select archive directory</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Please select an archive location.</source>
+        <translation>Please select an archive location.</translation>
+    </message>
+    <message>
+        <source>Archive failed. Please close and try again.</source>
+        <translation>Archive failed. Please close and try again.</translation>
+    </message>
+    <message>
+        <source>Open archive folder</source>
+        <translation>Open archive folder</translation>
+    </message>
+    <message>
+        <source>Retry archive download</source>
+        <translation>Retry archive download</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>Copy password</source>
+        <translation>Copy password</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Hide password</translation>
+    </message>
+    <message>
+        <source>Database files copy is in progress, please wait…</source>
+        <translation>Database files copy is in progress, please wait…</translation>
+    </message>
+    <message>
+        <source>; failed to restart the original database service</source>
+        <translation>; failed to restart the original database service</translation>
+    </message>
+    <message>
+        <source>The source database directory is empty</source>
+        <translation>The source database directory is empty</translation>
+    </message>
+    <message>
+        <source>Failed to stop the database service</source>
+        <translation>Failed to stop the database service</translation>
+    </message>
+    <message>
+        <source>Counting files...</source>
+        <translation>Counting files...</translation>
+    </message>
+    <message>
+        <source>Failed to create target database directory</source>
+        <translation>Failed to create target database directory</translation>
+    </message>
+    <message>
+        <source>Failed to copy database file: %1</source>
+        <translation>Failed to copy database file: %1</translation>
+    </message>
+    <message>
+        <source>Database verification failed after copying</source>
+        <translation>Database verification failed after copying</translation>
+    </message>
+    <message>
+        <source>Failed to start the database service with the new path</source>
+        <translation>Failed to start the database service with the new path</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWifiLocalSuccessWidget</name>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting</source>
+        <translation>Data Sync Setting</translation>
+    </message>
+    <message>
+        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about </source>
+        <translation>Please unplug the device and restart it. The power indicator will flash rapidly for about </translation>
+    </message>
+    <message>
+        <source>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </source>
+        <translation>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </translation>
+    </message>
+    <message>
+        <source>visible in your phone’s Wi-Fi list. To use the</source>
+        <translation>visible in your phone’s Wi-Fi list. To use the</translation>
+    </message>
+    <message>
+        <source>Cable Data Sync.</source>
+        <translation>Cable Data Sync.</translation>
+    </message>
+    <message>
+        <source>mode, connect to this </source>
+        <translation>mode, connect to this </translation>
+    </message>
+    <message>
+        <source>network and enter the password:</source>
+        <translation>network and enter the password:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWifiMessage</name>
+    <message>
+        <source>Data Sync Setting</source>
+        <translation>Data Sync Setting</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting is in progress, please wait...</source>
+        <translation>Data Sync Setting is in progress, please wait...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWifiResetWidget</name>
+    <message>
+        <source>Data Sync Setting</source>
+        <translation>Data Sync Setting</translation>
+    </message>
+    <message>
+        <source>Step 2</source>
+        <translation>Step 2</translation>
+    </message>
+    <message>
+        <source>Please select the device to be used out of the office</source>
+        <translation>Please select the device to be used out of the office</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting is in progress, please wait...</source>
+        <translation>Data Sync Setting is in progress, please wait...</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting failed. Please try again.</source>
+        <translation>Data Sync Setting failed. Please try again.</translation>
+    </message>
+    <message>
+        <source>Unsupported device</source>
+        <translation>Unsupported device</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting succeeded. Please restart the device and Tessara App in the phone.</source>
+        <translation>Data Sync Setting succeeded. Please restart the device and Tessara App in the phone.</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting timeout. Please try again.</source>
+        <translation>Data Sync Setting timeout. Please try again.</translation>
+    </message>
+    <message>
+        <source>Tessara is transferring the “Cable Data Sync configuration to the device. Please wait...</source>
+        <translation>Tessara is transferring the “Cable Data Sync configuration to the device. Please wait...</translation>
+    </message>
+    <message>
+        <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
+        <translation>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</translation>
+    </message>
+</context>
+<context>
     <name>DiagnosticTemplateEditor</name>
     <message>
         <source>Diagnostic Template</source>
@@ -776,6 +1672,200 @@ ID: %2</translation>
     </message>
 </context>
 <context>
+    <name>EducationCatalogDialog</name>
+    <message>
+        <source>No education materials.</source>
+        <translation>No education materials.</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>Patient Education</source>
+        <translation>Patient Education</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Dry Eye</source>
+        <translation>Dry Eye</translation>
+    </message>
+    <message>
+        <source>File temporarily unavailable</source>
+        <translation>File temporarily unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>EducationContinueBar</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+</context>
+<context>
+    <name>EducationCoordinator</name>
+    <message>
+        <source>Patient Education</source>
+        <translation>Patient Education</translation>
+    </message>
+    <message>
+        <source>The Patient Education catalog could not be loaded. Please check the server connection.</source>
+        <translation>The Patient Education catalog could not be loaded. Please check the server connection.</translation>
+    </message>
+    <message>
+        <source>Please upgrade the local server to view the Patient Education catalog.</source>
+        <translation>Please upgrade the local server to view the Patient Education catalog.</translation>
+    </message>
+    <message>
+        <source>The cached Patient Education catalog is shown. Upgrade the local server to refresh it.</source>
+        <translation>The cached Patient Education catalog is shown. Upgrade the local server to refresh it.</translation>
+    </message>
+    <message>
+        <source>File temporarily unavailable</source>
+        <translation>File temporarily unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>EducationCoverPage</name>
+    <message>
+        <source>Patient name</source>
+        <translation>Patient name</translation>
+    </message>
+    <message>
+        <source>Examination date</source>
+        <translation>Examination date</translation>
+    </message>
+</context>
+<context>
+    <name>EducationPhotoLoader</name>
+    <message>
+        <source>The selected photos are invalid. Please select them again.</source>
+        <translation>The selected photos are invalid. Please select them again.</translation>
+    </message>
+    <message>
+        <source>Unable to load photo: %1</source>
+        <translation>Unable to load photo: %1</translation>
+    </message>
+</context>
+<context>
+    <name>EducationPhotoPageWidget</name>
+    <message>
+        <source>Right Eye</source>
+        <translation>Right Eye</translation>
+    </message>
+    <message>
+        <source>Left Eye</source>
+        <translation>Left Eye</translation>
+    </message>
+</context>
+<context>
+    <name>EducationPresentation</name>
+    <message>
+        <source>The Patient Education template is incompatible. Please update the content.</source>
+        <translation>The Patient Education template is incompatible. Please update the content.</translation>
+    </message>
+    <message>
+        <source>File temporarily unavailable</source>
+        <translation>File temporarily unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>EducationSelection</name>
+    <message>
+        <source>The patient has changed. Please open Patient Education again.</source>
+        <translation>The patient has changed. Please open Patient Education again.</translation>
+    </message>
+    <message>
+        <source>The selected photos do not match the current patient. Please select them again.</source>
+        <translation>The selected photos do not match the current patient. Please select them again.</translation>
+    </message>
+    <message>
+        <source>Please correct the examination date for photo: %1</source>
+        <translation>Please correct the examination date for photo: %1</translation>
+    </message>
+</context>
+<context>
+    <name>EducationViewerWidget</name>
+    <message>
+        <source>Unable to display the selected content. Please open Patient Education again.</source>
+        <translation>Unable to display the selected content. Please open Patient Education again.</translation>
+    </message>
+    <message>
+        <source>Preparing Patient Education...</source>
+        <translation>Preparing Patient Education...</translation>
+    </message>
+</context>
+<context>
+    <name>ExamAudioDescription</name>
+    <message>
+        <source>Audio Description</source>
+        <translation>Audio Description</translation>
+    </message>
+    <message>
+        <source>%1
+Active microphone: %2
+Continue?</source>
+        <translation>%1
+Active microphone: %2
+Continue?</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Failed to start audio recording. Please check your microphone settings.</source>
+        <translation>Failed to start audio recording. Please check your microphone settings.</translation>
+    </message>
+    <message>
+        <source>Recording Error</source>
+        <translation>Recording Error</translation>
+    </message>
+    <message>
+        <source>Audio recording failed: %1</source>
+        <translation>Audio recording failed: %1</translation>
+    </message>
+    <message>
+        <source>Recording interrupted</source>
+        <translation>Recording interrupted</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>Start recording</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>click microphone to start audio recording</source>
+        <translation>click microphone to start audio recording</translation>
+    </message>
+    <message>
+        <source>Delete Audio</source>
+        <translation>Delete Audio</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this audio file?</source>
+        <translation>Are you sure you want to delete this audio file?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ExamCoordinator</name>
     <message>
         <source>Import</source>
@@ -800,6 +1890,43 @@ ID: %2</translation>
     <message>
         <source>Patient is empty</source>
         <translation>Patient is empty</translation>
+    </message>
+</context>
+<context>
+    <name>ExamDeviceSelector</name>
+    <message>
+        <source>Device select</source>
+        <translation>Device select</translation>
+    </message>
+    <message>
+        <source>Nimbrel</source>
+        <translation>Nimbrel</translation>
+    </message>
+    <message>
+        <source>Orvanta</source>
+        <translation>Orvanta</translation>
+    </message>
+    <message>
+        <source>Corbelle</source>
+        <translation>Corbelle</translation>
+    </message>
+</context>
+<context>
+    <name>ExamImageViewer</name>
+    <message>
+        <source>Examine on: %1</source>
+        <translation>Examine on: %1</translation>
+    </message>
+    <message>
+        <source>Preview unavailable</source>
+        <translation>Preview unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>ExamMediaViewer</name>
+    <message>
+        <source>No images available</source>
+        <translation>No images available</translation>
     </message>
 </context>
 <context>
@@ -903,6 +2030,27 @@ ID: %2</translation>
     </message>
 </context>
 <context>
+    <name>ExamVideoViewer</name>
+    <message>
+        <source>Preview unavailable</source>
+        <translation>Preview unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>ExamnationList</name>
+    <message>
+        <source>Examinations</source>
+        <translation>Examinations</translation>
+    </message>
+</context>
+<context>
+    <name>ExamnationListDelegate</name>
+    <message>
+        <source>Device: %1</source>
+        <translation>Device: %1</translation>
+    </message>
+</context>
+<context>
     <name>EyelidGradePanel</name>
     <message>
         <source>Grade 0 ≈0%</source>
@@ -961,6 +2109,44 @@ ID: %2</translation>
     <message>
         <source>Failed to read favorites</source>
         <translation>Failed to read favorites</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteModifyWidget</name>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>please input the description of this favorite.</source>
+        <translation>please input the description of this favorite.</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteWidget</name>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>search description</source>
+        <translation>search description</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Examination</source>
+        <translation>Examination</translation>
+    </message>
+    <message>
+        <source>Favorites description</source>
+        <translation>Favorites description</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +2321,61 @@ Make sure you want to continue deleting?</translation>
     <message>
         <source>Save</source>
         <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>LegacyDirectoryImport</name>
+    <message>
+        <source>The configured old directory is unavailable: %1</source>
+        <translation>The configured old directory is unavailable: %1</translation>
+    </message>
+    <message>
+        <source>The old data directory is unavailable: %1</source>
+        <translation>The old data directory is unavailable: %1</translation>
+    </message>
+    <message>
+        <source>Select a directory containing exactly one old business database: %1</source>
+        <translation>Select a directory containing exactly one old business database: %1</translation>
+    </message>
+    <message>
+        <source>The selected directory is the current database or an installation template.</source>
+        <translation>The selected directory is the current database or an installation template.</translation>
+    </message>
+    <message>
+        <source>The old database file is empty.</source>
+        <translation>The old database file is empty.</translation>
+    </message>
+    <message>
+        <source>Cannot read source file: %1</source>
+        <translation>Cannot read source file: %1</translation>
+    </message>
+    <message>
+        <source>The source contains a directory link: %1</source>
+        <translation>The source contains a directory link: %1</translation>
+    </message>
+    <message>
+        <source>Invalid source or temporary directory.</source>
+        <translation>Invalid source or temporary directory.</translation>
+    </message>
+    <message>
+        <source>Close the old Tessara and QuorServer before importing this directory.</source>
+        <translation>Close the old Tessara and QuorServer before importing this directory.</translation>
+    </message>
+    <message>
+        <source>Cannot create temporary directory.</source>
+        <translation>Cannot create temporary directory.</translation>
+    </message>
+    <message>
+        <source>Not enough free space for the migration ZIP.</source>
+        <translation>Not enough free space for the migration ZIP.</translation>
+    </message>
+    <message>
+        <source>Cannot create migration ZIP, or source files changed. Close the old program and retry.</source>
+        <translation>Cannot create migration ZIP, or source files changed. Close the old program and retry.</translation>
+    </message>
+    <message>
+        <source>Cannot create migration ZIP: %1</source>
+        <translation>Cannot create migration ZIP: %1</translation>
     </message>
 </context>
 <context>
@@ -1937,16 +3178,94 @@ Please try again.</translation>
 <context>
     <name>NimbrelUpgradeWidget</name>
     <message>
-        <source>Firmware Upgrade</source>
-        <translation>Firmware Upgrade</translation>
+        <source>Nimbrel Update</source>
+        <translation>Nimbrel Update</translation>
     </message>
     <message>
-        <source>Nimbrel firmware upgrade</source>
-        <translation>Nimbrel firmware upgrade</translation>
+        <source>Important: Keep the device turned on during the 
+firmware update.</source>
+        <translation>Important: Keep the device turned on during the 
+firmware update.</translation>
     </message>
     <message>
-        <source>Firmware upgrades of the camera are not available in this version of Tessara.</source>
-        <translation>Firmware upgrades of the camera are not available in this version of Tessara.</translation>
+        <source>Searching for your device..</source>
+        <translation>Searching for your device..</translation>
+    </message>
+    <message>
+        <source>Please wait while we search for available devices...</source>
+        <translation>Please wait while we search for available devices...</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date</source>
+        <translation>You&apos;re up to date</translation>
+    </message>
+    <message>
+        <source>Device not found</source>
+        <translation>Device not found</translation>
+    </message>
+    <message>
+        <source>We couldn&apos;t find your device.
+Please turn it on and connect it to your computer, then try again.</source>
+        <translation>We couldn&apos;t find your device.
+Please turn it on and connect it to your computer, then try again.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>New version %1 %2 is available. You have %3 %4.</source>
+        <translation>New version %1 %2 is available. You have %3 %4.</translation>
+    </message>
+    <message>
+        <source>Version %1 %2 is currently the latest Nimbrel firmware available.</source>
+        <translation>Version %1 %2 is currently the latest Nimbrel firmware available.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Downloading Nimbrel firmware new version %1.
+Please wait...</source>
+        <translation>Downloading Nimbrel firmware new version %1.
+Please wait...</translation>
+    </message>
+    <message>
+        <source>Nimbrel firmware new version %1 downloaded.</source>
+        <translation>Nimbrel firmware new version %1 downloaded.</translation>
+    </message>
+    <message>
+        <source>Installing Nimbrel firmware new version %1. 
+Please wait...
+</source>
+        <translation>Installing Nimbrel firmware new version %1. 
+Please wait...
+</translation>
+    </message>
+    <message>
+        <source>Failed to download Nimbrel firmware new version %1.</source>
+        <translation>Failed to download Nimbrel firmware new version %1.</translation>
+    </message>
+    <message>
+        <source>Failed to install Nimbrel firmware new version %1.</source>
+        <translation>Failed to install Nimbrel firmware new version %1.</translation>
+    </message>
+    <message>
+        <source>Nimbrel firmware new version %1 installed.</source>
+        <translation>Nimbrel firmware new version %1 installed.</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
     </message>
 </context>
 <context>
@@ -2072,6 +3391,149 @@ Please try again.</translation>
     <message>
         <source>* Results should be interpreted by a qualified eye care professional.</source>
         <translation>* Results should be interpreted by a qualified eye care professional.</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenController</name>
+    <message>
+        <source>The display configuration is changing. Please try again.</source>
+        <translation>The display configuration is changing. Please try again.</translation>
+    </message>
+    <message>
+        <source>Connect a second display to use Patient Screen.</source>
+        <translation>Connect a second display to use Patient Screen.</translation>
+    </message>
+    <message>
+        <source>The display mode could not be detected. Please try again.</source>
+        <translation>The display mode could not be detected. Please try again.</translation>
+    </message>
+    <message>
+        <source>The displays must be set to extend the desktop (not mirror) before using Patient Screen.</source>
+        <translation>The displays must be set to extend the desktop (not mirror) before using Patient Screen.</translation>
+    </message>
+    <message>
+        <source>The selected display is no longer available. Please select it again.</source>
+        <translation>The selected display is no longer available. Please select it again.</translation>
+    </message>
+    <message>
+        <source>The primary display cannot be used as the Patient Screen.</source>
+        <translation>The primary display cannot be used as the Patient Screen.</translation>
+    </message>
+    <message>
+        <source>Patient Screen could not be started on the selected display.</source>
+        <translation>Patient Screen could not be started on the selected display.</translation>
+    </message>
+    <message>
+        <source>A Patient Screen test is already running.</source>
+        <translation>A Patient Screen test is already running.</translation>
+    </message>
+    <message>
+        <source>The selected display is no longer available.</source>
+        <translation>The selected display is no longer available.</translation>
+    </message>
+    <message>
+        <source>The Patient Screen test ended because the display configuration changed.</source>
+        <translation>The Patient Screen test ended because the display configuration changed.</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenModuleHost</name>
+    <message>
+        <source>Patient Screen is not available.</source>
+        <translation>Patient Screen is not available.</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenSettingsDialog</name>
+    <message>
+        <source>Select a monitor to use for the Patient Screen.</source>
+        <translation>Select a monitor to use for the Patient Screen.</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Use this monitor by default</source>
+        <translation>Use this monitor by default</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Auto (First Secondary)</source>
+        <translation>Auto (First Secondary)</translation>
+    </message>
+    <message>
+        <source>Stop Sync</source>
+        <translation>Stop Sync</translation>
+    </message>
+    <message>
+        <source>Start Sync</source>
+        <translation>Start Sync</translation>
+    </message>
+    <message>
+        <source>Connect a second display to enable Patient Screen.</source>
+        <translation>Connect a second display to enable Patient Screen.</translation>
+    </message>
+    <message>
+        <source>Patient Screen is syncing. Stop sync before selecting a different display.</source>
+        <translation>Patient Screen is syncing. Stop sync before selecting a different display.</translation>
+    </message>
+    <message>
+        <source>Testing the selected display for approximately 3 seconds…</source>
+        <translation>Testing the selected display for approximately 3 seconds…</translation>
+    </message>
+    <message>
+        <source>The displays must extend the desktop (not mirror). Test validates this selection without saving it.</source>
+        <translation>The displays must extend the desktop (not mirror). Test validates this selection without saving it.</translation>
+    </message>
+    <message>
+        <source>Patient Screen</source>
+        <translation>Patient Screen</translation>
+    </message>
+    <message>
+        <source>The operation could not be completed.</source>
+        <translation>The operation could not be completed.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Patient Screen Test</source>
+        <translation>Patient Screen Test</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenTestWindow</name>
+    <message>
+        <source>Patient Screen</source>
+        <translation>Patient Screen</translation>
+    </message>
+    <message>
+        <source>Test Successful</source>
+        <translation>Test Successful</translation>
+    </message>
+    <message>
+        <source>This monitor is ready for patient presentation.</source>
+        <translation>This monitor is ready for patient presentation.</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenWindow</name>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Patient Screen</source>
+        <translation>Patient Screen</translation>
+    </message>
+    <message>
+        <source>Please wait…</source>
+        <translation>Please wait…</translation>
     </message>
 </context>
 <context>
@@ -2256,24 +3718,86 @@ Please try again.</translation>
         <source>Connect a second display to enable the patient screen.</source>
         <translation>Connect a second display to enable the patient screen.</translation>
     </message>
+    <message>
+        <source>Patient Screen Test</source>
+        <translation>Patient Screen Test</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
-    <name>ProgramVersionDialog</name>
+    <name>ProgramUpdateNoticeWidget</name>
     <message>
-        <source>Check For Update</source>
-        <translation>Check For Update</translation>
+        <source>Tessara Update</source>
+        <translation>Tessara Update</translation>
     </message>
     <message>
-        <source>Tessara %1 is up to date.</source>
-        <translation>Tessara %1 is up to date.</translation>
+        <source>If your PC has permission restrictions or antivirus/security software enabled, please contact your IT administrator to complete the update.</source>
+        <translation>If your PC has permission restrictions or antivirus/security software enabled, please contact your IT administrator to complete the update.</translation>
     </message>
     <message>
-        <source>Tessara %1 is available. You are using version %2.</source>
-        <translation>Tessara %1 is available. You are using version %2.</translation>
+        <source>Update Now</source>
+        <translation>Update Now</translation>
     </message>
     <message>
-        <source>You are using Tessara %1. No update information is available.</source>
-        <translation>You are using Tessara %1. No update information is available.</translation>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>A new version (%1) is available. </source>
+        <translation>A new version (%1) is available. </translation>
+    </message>
+</context>
+<context>
+    <name>ProgramUpdateView</name>
+    <message>
+        <source>Tessara Update</source>
+        <translation>Tessara Update</translation>
+    </message>
+    <message>
+        <source>New version %1 is available. You have %2 %3.</source>
+        <translation>New version %1 is available. You have %2 %3.</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Download failed</translation>
+    </message>
+    <message>
+        <source>Program Download failed, please try again later.</source>
+        <translation>Program Download failed, please try again later.</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Tessara will be updated, do you want to continue?</source>
+        <translation>Tessara will be updated, do you want to continue?</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramVersionView</name>
+    <message>
+        <source>Tessara update</source>
+        <translation>Tessara update</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date</source>
+        <translation>You&apos;re up to date</translation>
+    </message>
+    <message>
+        <source>Version %1 %2 is currently the latest version available</source>
+        <translation>Version %1 %2 is currently the latest version available</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -2496,6 +4020,34 @@ Save changes before leaving?</translation>
         <source>Template not found.</source>
         <translation>Template not found.</translation>
     </message>
+    <message>
+        <source>Invalid device model or serial number.</source>
+        <translation>Invalid device model or serial number.</translation>
+    </message>
+    <message>
+        <source>This PC already has a device of this type bound. Unbind it first.</source>
+        <translation>This PC already has a device of this type bound. Unbind it first.</translation>
+    </message>
+    <message>
+        <source>This device is already bound to another terminal on the LAN.</source>
+        <translation>This device is already bound to another terminal on the LAN.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Do you want to remove this case from favorites list?</source>
+        <translation>Do you want to remove this case from favorites list?</translation>
+    </message>
+    <message>
+        <source>Patient Screen Settings</source>
+        <translation>Patient Screen Settings</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>QuickGuideWidget</name>
@@ -2510,6 +4062,138 @@ Save changes before leaving?</translation>
     <message>
         <source>The data sync guide is not installed with this version of Tessara. Please contact your distributor for the document.</source>
         <translation>The data sync guide is not installed with this version of Tessara. Please contact your distributor for the document.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportCoordinator</name>
+    <message>
+        <source>Report operation is unavailable</source>
+        <translation>Report operation is unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>ReportServiceDataSource</name>
+    <message>
+        <source>Failed to read report settings</source>
+        <translation>Failed to read report settings</translation>
+    </message>
+    <message>
+        <source>Failed to save report settings locally</source>
+        <translation>Failed to save report settings locally</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSettingView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Report Setting</source>
+        <translation>Report Setting</translation>
+    </message>
+    <message>
+        <source>Institute information</source>
+        <translation>Institute information</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Address 1</source>
+        <translation>Address 1</translation>
+    </message>
+    <message>
+        <source>Address 2</source>
+        <translation>Address 2</translation>
+    </message>
+    <message>
+        <source>Tel.</source>
+        <translation>Tel.</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Headline</source>
+        <translation>Headline</translation>
+    </message>
+</context>
+<context>
+    <name>RndisDeviceService</name>
+    <message>
+        <source>Nimbrel driver install</source>
+        <translation>Nimbrel driver install</translation>
+    </message>
+    <message>
+        <source>Nimbrel driver</source>
+        <translation>Nimbrel driver</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>The Nimbrel driver is not installed, so Nimbrel cannot be used. Please install the driver.</source>
+        <translation>The Nimbrel driver is not installed, so Nimbrel cannot be used. Please install the driver.</translation>
+    </message>
+    <message>
+        <source>The Nimbrel driver is installed but not working, so Nimbrel cannot be used. Please reinstall the driver.</source>
+        <translation>The Nimbrel driver is installed but not working, so Nimbrel cannot be used. Please reinstall the driver.</translation>
+    </message>
+    <message>
+        <source>The Nimbrel device is running a generic system RNDIS driver instead of the Tessara driver, so Nimbrel cannot be used. Install the Tessara driver to switch the device over.</source>
+        <translation>The Nimbrel device is running a generic system RNDIS driver instead of the Tessara driver, so Nimbrel cannot be used. Install the Tessara driver to switch the device over.</translation>
+    </message>
+    <message>
+        <source>The Nimbrel network device is disabled. Please allow it on this computer, then reconnect the device.</source>
+        <translation>The Nimbrel network device is disabled. Please allow it on this computer, then reconnect the device.</translation>
+    </message>
+    <message>
+        <source>The Nimbrel driver installation requires a restart to take effect. Please restart this computer.</source>
+        <translation>The Nimbrel driver installation requires a restart to take effect. Please restart this computer.</translation>
+    </message>
+    <message>
+        <source>Nimbrel network</source>
+        <translation>Nimbrel network</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Repair</translation>
+    </message>
+    <message>
+        <source>The Nimbrel driver is working, but its network address is not configured, so the device cannot be reached. Run the driver setup to repair the network configuration.</source>
+        <translation>The Nimbrel driver is working, but its network address is not configured, so the device cannot be reached. Run the driver setup to repair the network configuration.</translation>
+    </message>
+    <message>
+        <source>Unable to check the Nimbrel network status on this computer. Please run the driver setup manually or contact IT.</source>
+        <translation>Unable to check the Nimbrel network status on this computer. Please run the driver setup manually or contact IT.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>Install Drivers</source>
+        <translation>Install Drivers</translation>
+    </message>
+    <message>
+        <source>Tessara Prerequisites Setup was not found. Please reinstall Tessara or contact IT.</source>
+        <translation>Tessara Prerequisites Setup was not found. Please reinstall Tessara or contact IT.</translation>
+    </message>
+    <message>
+        <source>Failed to start Tessara Prerequisites Setup with administrator privileges.</source>
+        <translation>Failed to start Tessara Prerequisites Setup with administrator privileges.</translation>
     </message>
 </context>
 <context>
@@ -2545,6 +4229,21 @@ Save changes before leaving?</translation>
     <message>
         <source>This client computer is connected to the server.</source>
         <translation>This client computer is connected to the server.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerMigrateWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Tessara database migration</source>
+        <translation>Tessara database migration</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -2748,22 +4447,6 @@ Save changes before leaving?</translation>
     <message>
         <source>Device Binding</source>
         <translation>Device Binding</translation>
-    </message>
-    <message>
-        <source>Database Management</source>
-        <translation>Database Management</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>Favorites</translation>
-    </message>
-    <message>
-        <source>Report Settings</source>
-        <translation>Report Settings</translation>
-    </message>
-    <message>
-        <source>Data Sync Settings</source>
-        <translation>Data Sync Settings</translation>
     </message>
 </context>
 <context>

@@ -96,6 +96,164 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     </message>
 </context>
 <context>
+    <name>ArchiveFlowDialog</name>
+    <message>
+        <source>Confirm Archive</source>
+        <translation>确认归档</translation>
+    </message>
+    <message>
+        <source>Archive Confirmation</source>
+        <translation>归档确认</translation>
+    </message>
+    <message>
+        <source>Selected examinations will be saved in a password-protected ZIP archive and removed from the active database. This action cannot be undone.</source>
+        <translation>所选检查将保存到受密码保护的 ZIP 归档中，并从当前数据库中删除。此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>%1 ~ %2 (inclusive)</source>
+        <translation>%1 ~ %2（含）</translation>
+    </message>
+    <message>
+        <source>Archive Range: %1</source>
+        <translation>归档范围：%1</translation>
+    </message>
+    <message>
+        <source>Keep examinations from %1 onward.</source>
+        <translation>保留 %1 及之后的检查。</translation>
+    </message>
+    <message>
+        <source>Examinations: %1</source>
+        <translation>检查：%1</translation>
+    </message>
+    <message>
+        <source>Images: %1</source>
+        <translation>图像：%1</translation>
+    </message>
+    <message>
+        <source>Videos: %1</source>
+        <translation>视频：%1</translation>
+    </message>
+    <message>
+        <source>Archive File: %1</source>
+        <translation>归档文件：%1</translation>
+    </message>
+    <message>
+        <source>Archive Size: %1</source>
+        <translation>归档大小：%1</translation>
+    </message>
+    <message>
+        <source>Archive Location: %1</source>
+        <translation>归档位置：%1</translation>
+    </message>
+    <message>
+        <source>No examinations match this archive range. Choose a more recent cutoff or verify exam dates.</source>
+        <translation>没有检查符合此归档范围。请选择更近的截止日期或核对检查日期。</translation>
+    </message>
+    <message>
+        <source>I understand that archived data cannot be imported back into the active database.</source>
+        <translation>我了解已归档的数据无法再导入当前数据库。</translation>
+    </message>
+    <message>
+        <source>Please keep the archive file and password in a secure location. Archived data cannot be recovered if the archive file is lost, damaged, or deleted.</source>
+        <translation>请将归档文件和密码保存在安全的位置。如果归档文件丢失、损坏或被删除，归档数据将无法恢复。</translation>
+    </message>
+    <message>
+        <source>Archiving Data...</source>
+        <translation>正在归档数据...</translation>
+    </message>
+    <message>
+        <source>Please do not close Tessara or turn off the computer during archiving.</source>
+        <translation>归档期间请勿关闭 Tessara 或关闭计算机。</translation>
+    </message>
+    <message>
+        <source>Archive completed successfully.</source>
+        <translation>归档成功完成。</translation>
+    </message>
+    <message>
+        <source>Archived examinations have been removed from the active database. Patient records and recent examinations are retained.</source>
+        <translation>已归档的检查已从当前数据库中删除。患者记录和近期检查已保留。</translation>
+    </message>
+    <message>
+        <source>Use this archive password to extract the complete ZIP with a ZIP tool that supports AES encryption, then open index.html. The extracted files can be opened without a password.</source>
+        <translation>请使用此归档密码，以支持 AES 加密的 ZIP 工具解压完整的 ZIP，然后打开 index.html。解压后的文件无需密码即可打开。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Start Archive</source>
+        <translation>开始归档</translation>
+    </message>
+    <message>
+        <source>Copy Password</source>
+        <translation>复制密码</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>密码错误。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Archive File: %1
+Password: %2
+Examinations: %3
+Archive Size: %4
+Released Space: %5</source>
+        <translation>归档文件：%1
+密码：%2
+检查：%3
+归档大小：%4
+释放空间：%5</translation>
+    </message>
+</context>
+<context>
+    <name>ArchivePasswordDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Confirm Your Password</source>
+        <translation>确认您的密码</translation>
+    </message>
+    <message>
+        <source>Enter your current login password to authorize this archive.</source>
+        <translation>请输入您当前的登录密码以授权此次归档。</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Authorize</source>
+        <translation>授权</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>隐藏密码</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>显示密码</translation>
+    </message>
+</context>
+<context>
     <name>AudioSettingWidget</name>
     <message>
         <source>System default</source>
@@ -409,10 +567,139 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     </message>
 </context>
 <context>
+    <name>BindingAutoPromptService</name>
+    <message>
+        <source>Device Pairing</source>
+        <translation>设备配对</translation>
+    </message>
+    <message>
+        <source>Product: %1
+SSID / Device ID: %2
+Connection: %3
+
+Bind this device to this PC?</source>
+        <translation>产品：%1
+SSID / 设备 ID：%2
+连接方式：%3
+
+是否将此设备绑定到此电脑？</translation>
+    </message>
+    <message>
+        <source>NMB-100 Eye Imaging Camera</source>
+        <translation>NMB-100 眼部成像相机</translation>
+    </message>
+    <message>
+        <source>Bind</source>
+        <translation>绑定</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+    <message>
+        <source>Product: %1
+SSID / Device ID: %2
+Connection: Bluetooth
+
+Bind this device to this PC?</source>
+        <translation>产品：%1
+SSID / 设备 ID：%2
+连接方式：蓝牙
+
+是否将此设备绑定到此电脑？</translation>
+    </message>
+    <message>
+        <source>PLX-100 Pellix Lighting Module</source>
+        <translation>PLX-100 Pellix 照明模块</translation>
+    </message>
+    <message>
+        <source>Device Binding</source>
+        <translation>设备绑定</translation>
+    </message>
+    <message>
+        <source>Device bound successfully.</source>
+        <translation>设备绑定成功。</translation>
+    </message>
+    <message>
+        <source>Device binding failed.</source>
+        <translation>设备绑定失败。</translation>
+    </message>
+</context>
+<context>
+    <name>BindingServiceDataSource</name>
+    <message>
+        <source>Another request is in progress. Please try again.</source>
+        <translation>另一个请求正在进行中，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Failed to load bindings.</source>
+        <translation>加载绑定失败。</translation>
+    </message>
+    <message>
+        <source>Failed to load devices.</source>
+        <translation>加载设备失败。</translation>
+    </message>
+    <message>
+        <source>Failed to query binding status.</source>
+        <translation>查询绑定状态失败。</translation>
+    </message>
+    <message>
+        <source>Device binding failed.</source>
+        <translation>设备绑定失败。</translation>
+    </message>
+    <message>
+        <source>Device unbinding failed.</source>
+        <translation>设备解绑失败。</translation>
+    </message>
+    <message>
+        <source>Failed to update the last connected time.</source>
+        <translation>更新最近连接时间失败。</translation>
+    </message>
+</context>
+<context>
     <name>BirthDateEdit</name>
     <message>
         <source>YYYY-MM-DD</source>
         <translation>年-月-日</translation>
+    </message>
+</context>
+<context>
+    <name>CableDataSyncWidget</name>
+    <message>
+        <source>Data Sync Setting</source>
+        <translation>数据同步设置</translation>
+    </message>
+    <message>
+        <source>Step 1</source>
+        <translation>第 1 步</translation>
+    </message>
+    <message>
+        <source>Cable Data Sync (Android only)</source>
+        <translation>有线数据同步（仅限安卓）</translation>
+    </message>
+    <message>
+        <source>Sync data via USB cable
+Suitable for unstable or no Wi-Fi network
+The phone connects directly to the device</source>
+        <translation>通过 USB 数据线同步数据
+适用于 Wi-Fi 网络不稳定或无 Wi-Fi 网络的情况
+手机直接连接设备</translation>
+    </message>
+    <message>
+        <source>Cable Data Sync</source>
+        <translation>有线数据同步</translation>
+    </message>
+    <message>
+        <source>Please turn on the device and connect it to the computer using the original data cable.</source>
+        <translation>请打开设备，并使用原装数据线将其连接到电脑。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -428,6 +715,17 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     <message>
         <source>No capture content to save.</source>
         <translation>没有可保存的采集内容。</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureLightCoordinator</name>
+    <message>
+        <source>White light is unavailable in Meibo mode.</source>
+        <translation>睑板腺模式下无法使用白光。</translation>
+    </message>
+    <message>
+        <source>PLX-100 Unavailable</source>
+        <translation>PLX-100 不可用</translation>
     </message>
 </context>
 <context>
@@ -447,6 +745,13 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     <message>
         <source>L</source>
         <translation>L</translation>
+    </message>
+</context>
+<context>
+    <name>CapturePlxLightPolicy</name>
+    <message>
+        <source>Failed to connect to the PLX-100 lighting module. The infrared light cannot be turned on. Please turn on the PLX-100 and select Meibo mode again.</source>
+        <translation>无法连接 PLX-100 照明模块，无法打开红外光。请打开 PLX-100 后重新选择睑板腺模式。</translation>
     </message>
 </context>
 <context>
@@ -600,6 +905,21 @@ Clinic workstation software for ophthalmic imaging devices.</source>
     </message>
 </context>
 <context>
+    <name>ClinicPatientHeaderController</name>
+    <message>
+        <source>Female</source>
+        <translation>女</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>男</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>未指定</translation>
+    </message>
+</context>
+<context>
     <name>ClinicView</name>
     <message>
         <source>Unsaved changes</source>
@@ -698,6 +1018,582 @@ ID：%2</translation>
     </message>
 </context>
 <context>
+    <name>DatabaseBackupModuleHost</name>
+    <message>
+        <source>Select Export Directory</source>
+        <translation>选择导出目录</translation>
+    </message>
+    <message>
+        <source>Select Import File</source>
+        <translation>选择导入文件</translation>
+    </message>
+    <message>
+        <source>Backup Files (*.zip *.qrdb);;All Files (*.*)</source>
+        <translation>备份文件 (*.zip *.qrdb);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Import Database</source>
+        <translation>导入数据库</translation>
+    </message>
+    <message>
+        <source>Import pre-check failed. The backup must be a non-empty file and the database directory must be writable with at least %1 free (%2 available).</source>
+        <translation>导入预检查失败。备份必须是非空文件，且数据库目录必须可写并至少有 %1 可用空间（当前可用 %2）。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Capacity check passed: %1 available, approximately %2 required. The imported data will overwrite the existing database. Continue?</source>
+        <translation>容量检查通过：可用 %1，约需 %2。导入的数据将覆盖现有数据库。是否继续？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Restarting QuorServer...</source>
+        <translation>正在重新启动 QuorServer...</translation>
+    </message>
+    <message>
+        <source>This workstation is not installed as the server, so QuorServer was not started here. Restart QuorServer on the server machine before signing in again, otherwise sign-in will keep failing.</source>
+        <translation>此工作站未安装为服务器，因此未在此启动 QuorServer。请先在服务器计算机上重新启动 QuorServer 再重新登录，否则登录将一直失败。</translation>
+    </message>
+    <message>
+        <source>QuorServer could not be restarted and cannot serve requests. Restart it manually before signing in again, otherwise sign-in will keep failing.</source>
+        <translation>QuorServer 无法重新启动，无法处理请求。请先手动重新启动它再重新登录，否则登录将一直失败。</translation>
+    </message>
+    <message>
+        <source>Restart QuorServer</source>
+        <translation>重新启动 QuorServer</translation>
+    </message>
+    <message>
+        <source>Database restored successfully! Do you want to restart Tessara?</source>
+        <translation>数据库恢复成功！是否重新启动 Tessara？</translation>
+    </message>
+    <message>
+        <source>The database import did not complete, and QuorServer has been restarted. Do you want to restart Tessara?</source>
+        <translation>数据库导入未完成，QuorServer 已重新启动。是否重新启动 Tessara？</translation>
+    </message>
+    <message>
+        <source>Restart Tessara</source>
+        <translation>重新启动 Tessara</translation>
+    </message>
+    <message>
+        <source>Old version data migration</source>
+        <translation>旧版本数据迁移</translation>
+    </message>
+    <message>
+        <source>The old data in %1 will be migrated into %2. Migration clears current business data and imports the old data; the original directory is kept unchanged. Close the old Tessara / QuorServer before starting. Continue?</source>
+        <translation>%1 中的旧数据将迁移到 %2。迁移会清除当前业务数据并导入旧数据；原目录保持不变。开始前请关闭旧版 Tessara / QuorServer。是否继续？</translation>
+    </message>
+    <message>
+        <source>Tessara is migrating the old database to newest version...</source>
+        <translation>Tessara 正在将旧数据库迁移到最新版本...</translation>
+    </message>
+    <message>
+        <source>Tessara is packing the old database %1%...</source>
+        <translation>Tessara 正在打包旧数据库 %1%...</translation>
+    </message>
+    <message>
+        <source>Import completed, but its local migration record could not be saved.</source>
+        <translation>导入已完成，但无法保存本地迁移记录。</translation>
+    </message>
+    <message>
+        <source>Database restored successfully!</source>
+        <translation>数据库恢复成功！</translation>
+    </message>
+    <message>
+        <source>Data migration failed. Please try again later.</source>
+        <translation>数据迁移失败。请稍后重试。</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseBackupProgress</name>
+    <message>
+        <source>Restore database</source>
+        <translation>恢复数据库</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Restoring &apos;%1&apos;. Please wait... This 
+process may take several minutes.</source>
+        <translation>正在恢复“%1”。请稍候……此
+过程可能需要几分钟。</translation>
+    </message>
+    <message>
+        <source>Backup restoration completed successfully.</source>
+        <translation>备份恢复成功完成。</translation>
+    </message>
+    <message>
+        <source>Backup restoration failed.</source>
+        <translation>备份恢复失败。</translation>
+    </message>
+    <message>
+        <source>Database restored successfully! Do you want to restart Tessara?</source>
+        <translation>数据库恢复成功！是否重新启动 Tessara？</translation>
+    </message>
+    <message>
+        <source>The database restore did not complete, and QuorServer has been restarted. Do you want to restart Tessara?</source>
+        <translation>数据库恢复未完成，QuorServer 已重新启动。是否重新启动 Tessara？</translation>
+    </message>
+    <message>
+        <source>The database restore status could not be confirmed, and QuorServer has been restarted. Do you want to restart Tessara?</source>
+        <translation>无法确认数据库恢复状态，QuorServer 已重新启动。是否重新启动 Tessara？</translation>
+    </message>
+    <message>
+        <source>Restart Tessara</source>
+        <translation>重新启动 Tessara</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>This workstation is not installed as the server, so QuorServer was not started here. Restart QuorServer on the server machine before signing in again, otherwise sign-in will keep failing.</source>
+        <translation>此工作站未安装为服务器，因此未在此启动 QuorServer。请先在服务器计算机上重新启动 QuorServer 再重新登录，否则登录将一直失败。</translation>
+    </message>
+    <message>
+        <source>QuorServer could not be restarted and cannot serve requests. Restart it manually before signing in again, otherwise sign-in will keep failing.</source>
+        <translation>QuorServer 无法重新启动，无法处理请求。请先手动重新启动它再重新登录，否则登录将一直失败。</translation>
+    </message>
+    <message>
+        <source>Restart QuorServer</source>
+        <translation>重新启动 QuorServer</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseManagerWidget</name>
+    <message>
+        <source>Database</source>
+        <translation>数据库</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Database storage</source>
+        <translation>数据库存储</translation>
+    </message>
+    <message>
+        <source>Database backup</source>
+        <translation>数据库备份</translation>
+    </message>
+    <message>
+        <source>Database transfer</source>
+        <translation>数据库传输</translation>
+    </message>
+    <message>
+        <source>Database archive</source>
+        <translation>数据库归档</translation>
+    </message>
+    <message>
+        <source>Database storage path</source>
+        <translation>数据库存储路径</translation>
+    </message>
+    <message>
+        <source>Select the folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>Automatic database backup storage path</source>
+        <translation>自动数据库备份存储路径</translation>
+    </message>
+    <message>
+        <source>Loading automatic backup settings...</source>
+        <translation>正在加载自动备份设置...</translation>
+    </message>
+    <message>
+        <source>*This release creates and restores full backups only.</source>
+        <translation>*此版本仅创建和恢复完整备份。</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Backup name</source>
+        <translation>备份名称</translation>
+    </message>
+    <message>
+        <source>Backup type</source>
+        <translation>备份类型</translation>
+    </message>
+    <message>
+        <source>Create time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Export database</source>
+        <translation>导出数据库</translation>
+    </message>
+    <message>
+        <source>Import database</source>
+        <translation>导入数据库</translation>
+    </message>
+    <message>
+        <source>Create Archive</source>
+        <translation>创建归档</translation>
+    </message>
+    <message>
+        <source>Archive examinations older than:</source>
+        <translation>归档早于以下时间的检查：</translation>
+    </message>
+    <message>
+        <source>24 months</source>
+        <translation>24 个月</translation>
+    </message>
+    <message>
+        <source>36 months</source>
+        <translation>36 个月</translation>
+    </message>
+    <message>
+        <source>60 months</source>
+        <translation>60 个月</translation>
+    </message>
+    <message>
+        <source>Archive location</source>
+        <translation>归档位置</translation>
+    </message>
+    <message>
+        <source>Analyzing archive data...</source>
+        <translation>正在分析归档数据...</translation>
+    </message>
+    <message>
+        <source>Scanning examinations</source>
+        <translation>扫描检查</translation>
+    </message>
+    <message>
+        <source>Calculating archive size</source>
+        <translation>计算归档大小</translation>
+    </message>
+    <message>
+        <source>Generating archive information</source>
+        <translation>生成归档信息</translation>
+    </message>
+    <message>
+        <source>Checking storage location</source>
+        <translation>检查存储位置</translation>
+    </message>
+    <message>
+        <source>Start Archive</source>
+        <translation>开始归档</translation>
+    </message>
+    <message>
+        <source>Archive History</source>
+        <translation>归档历史</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>范围</translation>
+    </message>
+    <message>
+        <source>Exams</source>
+        <translation>检查数</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Database Manager</source>
+        <translation>数据库管理</translation>
+    </message>
+    <message>
+        <source>The operation failed.</source>
+        <translation>操作失败。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Default backups directory next to the database</source>
+        <translation>数据库旁的默认备份目录</translation>
+    </message>
+    <message>
+        <source>Select backup directory</source>
+        <translation>选择备份目录</translation>
+    </message>
+    <message>
+        <source>Select database directory</source>
+        <translation>选择数据库目录</translation>
+    </message>
+    <message>
+        <source>Preparing to copy database...</source>
+        <translation>正在准备复制数据库...</translation>
+    </message>
+    <message>
+        <source>Database transfer successfully</source>
+        <translation>数据库迁移成功</translation>
+    </message>
+    <message>
+        <source>Database transfer failed</source>
+        <translation>数据库迁移失败</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>完整</translation>
+    </message>
+    <message>
+        <source>Incremental (not restorable)</source>
+        <translation>增量（不可恢复）</translation>
+    </message>
+    <message>
+        <source>Restore backup</source>
+        <translation>恢复备份</translation>
+    </message>
+    <message>
+        <source>Incremental backups cannot be restored in this release.</source>
+        <translation>此版本无法恢复增量备份。</translation>
+    </message>
+    <message>
+        <source>Restore Backup</source>
+        <translation>恢复备份</translation>
+    </message>
+    <message>
+        <source>Restore pre-check failed. Required space: %1; available space: %2. The target database directory must be writable and have enough free space.</source>
+        <translation>恢复预检查失败。所需空间：%1；可用空间：%2。目标数据库目录必须可写且有足够的可用空间。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the backup: &apos;%1&apos;?
+Capacity check: sufficient (%2 available, approximately %3 required).
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
+        <translation>确定要恢复备份“%1”吗？
+容量检查：充足（可用 %2，约需 %3）。
+请注意，这将覆盖所有现有数据。恢复过程可能需要几分钟。</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>No examinations are available for archiving</source>
+        <translation>没有可归档的检查</translation>
+    </message>
+    <message>
+        <source>Archive examinations before: %1</source>
+        <translation>归档此日期之前的检查：%1</translation>
+    </message>
+    <message>
+        <source>Analysis complete</source>
+        <translation>分析完成</translation>
+    </message>
+    <message>
+        <source>No examinations are available for archiving.</source>
+        <translation>没有可归档的检查。</translation>
+    </message>
+    <message>
+        <source>Select archive directory</source>
+        <translation>选择归档目录</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>归档</translation>
+    </message>
+    <message>
+        <source>Please select an archive location.</source>
+        <translation>请选择归档位置。</translation>
+    </message>
+    <message>
+        <source>Archive failed. Please close and try again.</source>
+        <translation>归档失败。请关闭后重试。</translation>
+    </message>
+    <message>
+        <source>Open archive folder</source>
+        <translation>打开归档文件夹</translation>
+    </message>
+    <message>
+        <source>Retry archive download</source>
+        <translation>重新下载归档</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>显示密码</translation>
+    </message>
+    <message>
+        <source>Copy password</source>
+        <translation>复制密码</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>隐藏密码</translation>
+    </message>
+    <message>
+        <source>Database files copy is in progress, please wait…</source>
+        <translation>正在复制数据库文件，请稍候…</translation>
+    </message>
+    <message>
+        <source>; failed to restart the original database service</source>
+        <translation>；无法重新启动原数据库服务</translation>
+    </message>
+    <message>
+        <source>The source database directory is empty</source>
+        <translation>源数据库目录为空</translation>
+    </message>
+    <message>
+        <source>Failed to stop the database service</source>
+        <translation>无法停止数据库服务</translation>
+    </message>
+    <message>
+        <source>Counting files...</source>
+        <translation>正在统计文件...</translation>
+    </message>
+    <message>
+        <source>Failed to create target database directory</source>
+        <translation>无法创建目标数据库目录</translation>
+    </message>
+    <message>
+        <source>Failed to copy database file: %1</source>
+        <translation>无法复制数据库文件：%1</translation>
+    </message>
+    <message>
+        <source>Database verification failed after copying</source>
+        <translation>复制后数据库校验失败</translation>
+    </message>
+    <message>
+        <source>Failed to start the database service with the new path</source>
+        <translation>无法以新路径启动数据库服务</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWifiLocalSuccessWidget</name>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting</source>
+        <translation>数据同步设置</translation>
+    </message>
+    <message>
+        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about </source>
+        <translation>请拔下设备并重新启动。在 Wi-Fi 设置期间，电源指示灯将快速闪烁约 </translation>
+    </message>
+    <message>
+        <source>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </source>
+        <translation>20 秒。之后，名为“ORX100-”的网络将出现在 </translation>
+    </message>
+    <message>
+        <source>visible in your phone’s Wi-Fi list. To use the</source>
+        <translation>您手机的 Wi-Fi 列表中。要使用</translation>
+    </message>
+    <message>
+        <source>Cable Data Sync.</source>
+        <translation>有线数据同步。</translation>
+    </message>
+    <message>
+        <source>mode, connect to this </source>
+        <translation>模式，请连接此</translation>
+    </message>
+    <message>
+        <source>network and enter the password:</source>
+        <translation>网络并输入密码：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWifiMessage</name>
+    <message>
+        <source>Data Sync Setting</source>
+        <translation>数据同步设置</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting is in progress, please wait...</source>
+        <translation>正在进行数据同步设置，请稍候……</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWifiResetWidget</name>
+    <message>
+        <source>Data Sync Setting</source>
+        <translation>数据同步设置</translation>
+    </message>
+    <message>
+        <source>Step 2</source>
+        <translation>第 2 步</translation>
+    </message>
+    <message>
+        <source>Please select the device to be used out of the office</source>
+        <translation>请选择要在办公室外使用的设备</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting is in progress, please wait...</source>
+        <translation>正在进行数据同步设置，请稍候……</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting failed. Please try again.</source>
+        <translation>数据同步设置失败，请重试。</translation>
+    </message>
+    <message>
+        <source>Unsupported device</source>
+        <translation>不支持的设备</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting succeeded. Please restart the device and Tessara App in the phone.</source>
+        <translation>数据同步设置成功。请重启设备和手机中的 Tessara App。</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting timeout. Please try again.</source>
+        <translation>数据同步设置超时，请重试。</translation>
+    </message>
+    <message>
+        <source>Tessara is transferring the “Cable Data Sync configuration to the device. Please wait...</source>
+        <translation>Tessara 正在将“有线数据同步配置传输到设备，请稍候……</translation>
+    </message>
+    <message>
+        <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
+        <translation>未能将“有线数据同步配置传输到设备，请重试。</translation>
+    </message>
+</context>
+<context>
     <name>DiagnosticTemplateEditor</name>
     <message>
         <source>Diagnostic Template</source>
@@ -776,6 +1672,200 @@ ID：%2</translation>
     </message>
 </context>
 <context>
+    <name>EducationCatalogDialog</name>
+    <message>
+        <source>No education materials.</source>
+        <translation>暂无教育资料。</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>Patient Education</source>
+        <translation>患者教育</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Dry Eye</source>
+        <translation>干眼</translation>
+    </message>
+    <message>
+        <source>File temporarily unavailable</source>
+        <translation>文件暂时不可用</translation>
+    </message>
+</context>
+<context>
+    <name>EducationContinueBar</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+</context>
+<context>
+    <name>EducationCoordinator</name>
+    <message>
+        <source>Patient Education</source>
+        <translation>患者教育</translation>
+    </message>
+    <message>
+        <source>The Patient Education catalog could not be loaded. Please check the server connection.</source>
+        <translation>无法加载患者教育目录，请检查服务器连接。</translation>
+    </message>
+    <message>
+        <source>Please upgrade the local server to view the Patient Education catalog.</source>
+        <translation>请升级本地服务器后再查看患者教育目录。</translation>
+    </message>
+    <message>
+        <source>The cached Patient Education catalog is shown. Upgrade the local server to refresh it.</source>
+        <translation>当前显示的是缓存的患者教育目录，升级本地服务器后即可刷新。</translation>
+    </message>
+    <message>
+        <source>File temporarily unavailable</source>
+        <translation>文件暂时不可用</translation>
+    </message>
+</context>
+<context>
+    <name>EducationCoverPage</name>
+    <message>
+        <source>Patient name</source>
+        <translation>患者姓名</translation>
+    </message>
+    <message>
+        <source>Examination date</source>
+        <translation>检查日期</translation>
+    </message>
+</context>
+<context>
+    <name>EducationPhotoLoader</name>
+    <message>
+        <source>The selected photos are invalid. Please select them again.</source>
+        <translation>所选照片无效，请重新选择。</translation>
+    </message>
+    <message>
+        <source>Unable to load photo: %1</source>
+        <translation>无法加载照片：%1</translation>
+    </message>
+</context>
+<context>
+    <name>EducationPhotoPageWidget</name>
+    <message>
+        <source>Right Eye</source>
+        <translation>右眼</translation>
+    </message>
+    <message>
+        <source>Left Eye</source>
+        <translation>左眼</translation>
+    </message>
+</context>
+<context>
+    <name>EducationPresentation</name>
+    <message>
+        <source>The Patient Education template is incompatible. Please update the content.</source>
+        <translation>患者教育模板不兼容，请更新内容。</translation>
+    </message>
+    <message>
+        <source>File temporarily unavailable</source>
+        <translation>文件暂时不可用</translation>
+    </message>
+</context>
+<context>
+    <name>EducationSelection</name>
+    <message>
+        <source>The patient has changed. Please open Patient Education again.</source>
+        <translation>患者已变更，请重新打开患者教育。</translation>
+    </message>
+    <message>
+        <source>The selected photos do not match the current patient. Please select them again.</source>
+        <translation>所选照片与当前患者不符，请重新选择。</translation>
+    </message>
+    <message>
+        <source>Please correct the examination date for photo: %1</source>
+        <translation>请更正照片的检查日期：%1</translation>
+    </message>
+</context>
+<context>
+    <name>EducationViewerWidget</name>
+    <message>
+        <source>Unable to display the selected content. Please open Patient Education again.</source>
+        <translation>无法显示所选内容，请重新打开患者教育。</translation>
+    </message>
+    <message>
+        <source>Preparing Patient Education...</source>
+        <translation>正在准备患者教育...</translation>
+    </message>
+</context>
+<context>
+    <name>ExamAudioDescription</name>
+    <message>
+        <source>Audio Description</source>
+        <translation>语音描述</translation>
+    </message>
+    <message>
+        <source>%1
+Active microphone: %2
+Continue?</source>
+        <translation>%1
+当前麦克风：%2
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>Failed to start audio recording. Please check your microphone settings.</source>
+        <translation>无法开始录音，请检查麦克风设置。</translation>
+    </message>
+    <message>
+        <source>Recording Error</source>
+        <translation>录音错误</translation>
+    </message>
+    <message>
+        <source>Audio recording failed: %1</source>
+        <translation>录音失败：%1</translation>
+    </message>
+    <message>
+        <source>Recording interrupted</source>
+        <translation>录音已中断</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止录音</translation>
+    </message>
+    <message>
+        <source>Start recording</source>
+        <translation>开始录音</translation>
+    </message>
+    <message>
+        <source>click microphone to start audio recording</source>
+        <translation>点击麦克风开始录音</translation>
+    </message>
+    <message>
+        <source>Delete Audio</source>
+        <translation>删除录音</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this audio file?</source>
+        <translation>确定要删除此录音文件吗？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>ExamCoordinator</name>
     <message>
         <source>Import</source>
@@ -800,6 +1890,43 @@ ID：%2</translation>
     <message>
         <source>Patient is empty</source>
         <translation>患者为空</translation>
+    </message>
+</context>
+<context>
+    <name>ExamDeviceSelector</name>
+    <message>
+        <source>Device select</source>
+        <translation>选择设备</translation>
+    </message>
+    <message>
+        <source>Nimbrel</source>
+        <translation>Nimbrel</translation>
+    </message>
+    <message>
+        <source>Orvanta</source>
+        <translation>Orvanta</translation>
+    </message>
+    <message>
+        <source>Corbelle</source>
+        <translation>Corbelle</translation>
+    </message>
+</context>
+<context>
+    <name>ExamImageViewer</name>
+    <message>
+        <source>Examine on: %1</source>
+        <translation>检查时间：%1</translation>
+    </message>
+    <message>
+        <source>Preview unavailable</source>
+        <translation>预览不可用</translation>
+    </message>
+</context>
+<context>
+    <name>ExamMediaViewer</name>
+    <message>
+        <source>No images available</source>
+        <translation>暂无图像</translation>
     </message>
 </context>
 <context>
@@ -903,6 +2030,27 @@ ID：%2</translation>
     </message>
 </context>
 <context>
+    <name>ExamVideoViewer</name>
+    <message>
+        <source>Preview unavailable</source>
+        <translation>预览不可用</translation>
+    </message>
+</context>
+<context>
+    <name>ExamnationList</name>
+    <message>
+        <source>Examinations</source>
+        <translation>检查列表</translation>
+    </message>
+</context>
+<context>
+    <name>ExamnationListDelegate</name>
+    <message>
+        <source>Device: %1</source>
+        <translation>设备：%1</translation>
+    </message>
+</context>
+<context>
     <name>EyelidGradePanel</name>
     <message>
         <source>Grade 0 ≈0%</source>
@@ -961,6 +2109,44 @@ ID：%2</translation>
     <message>
         <source>Failed to read favorites</source>
         <translation>读取收藏失败</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteModifyWidget</name>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏夹</translation>
+    </message>
+    <message>
+        <source>please input the description of this favorite.</source>
+        <translation>请输入此收藏的描述。</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteWidget</name>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏夹</translation>
+    </message>
+    <message>
+        <source>search description</source>
+        <translation>搜索描述</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Examination</source>
+        <translation>检查</translation>
+    </message>
+    <message>
+        <source>Favorites description</source>
+        <translation>收藏描述</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +2321,61 @@ Make sure you want to continue deleting?</source>
     <message>
         <source>Save</source>
         <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>LegacyDirectoryImport</name>
+    <message>
+        <source>The configured old directory is unavailable: %1</source>
+        <translation>配置的旧目录不可用：%1</translation>
+    </message>
+    <message>
+        <source>The old data directory is unavailable: %1</source>
+        <translation>旧数据目录不可用：%1</translation>
+    </message>
+    <message>
+        <source>Select a directory containing exactly one old business database: %1</source>
+        <translation>请选择仅包含一个旧业务数据库的目录：%1</translation>
+    </message>
+    <message>
+        <source>The selected directory is the current database or an installation template.</source>
+        <translation>所选目录是当前数据库或安装模板。</translation>
+    </message>
+    <message>
+        <source>The old database file is empty.</source>
+        <translation>旧数据库文件为空。</translation>
+    </message>
+    <message>
+        <source>Cannot read source file: %1</source>
+        <translation>无法读取源文件：%1</translation>
+    </message>
+    <message>
+        <source>The source contains a directory link: %1</source>
+        <translation>源中包含目录链接：%1</translation>
+    </message>
+    <message>
+        <source>Invalid source or temporary directory.</source>
+        <translation>源目录或临时目录无效。</translation>
+    </message>
+    <message>
+        <source>Close the old Tessara and QuorServer before importing this directory.</source>
+        <translation>导入此目录前，请关闭旧版 Tessara 和 QuorServer。</translation>
+    </message>
+    <message>
+        <source>Cannot create temporary directory.</source>
+        <translation>无法创建临时目录。</translation>
+    </message>
+    <message>
+        <source>Not enough free space for the migration ZIP.</source>
+        <translation>可用空间不足，无法创建迁移 ZIP。</translation>
+    </message>
+    <message>
+        <source>Cannot create migration ZIP, or source files changed. Close the old program and retry.</source>
+        <translation>无法创建迁移 ZIP，或源文件已更改。请关闭旧程序后重试。</translation>
+    </message>
+    <message>
+        <source>Cannot create migration ZIP: %1</source>
+        <translation>无法创建迁移 ZIP：%1</translation>
     </message>
 </context>
 <context>
@@ -1937,16 +3178,94 @@ Please try again.</source>
 <context>
     <name>NimbrelUpgradeWidget</name>
     <message>
-        <source>Firmware Upgrade</source>
-        <translation>固件升级</translation>
+        <source>Nimbrel Update</source>
+        <translation>Nimbrel 更新</translation>
     </message>
     <message>
-        <source>Nimbrel firmware upgrade</source>
-        <translation>Nimbrel 固件升级</translation>
+        <source>Important: Keep the device turned on during the 
+firmware update.</source>
+        <translation>重要：固件更新期间请保持设备开机。
+</translation>
     </message>
     <message>
-        <source>Firmware upgrades of the camera are not available in this version of Tessara.</source>
-        <translation>此版本的 Tessara 不提供相机固件升级。</translation>
+        <source>Searching for your device..</source>
+        <translation>正在搜索您的设备..</translation>
+    </message>
+    <message>
+        <source>Please wait while we search for available devices...</source>
+        <translation>正在搜索可用设备，请稍候...</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message>
+        <source>Device not found</source>
+        <translation>未找到设备</translation>
+    </message>
+    <message>
+        <source>We couldn&apos;t find your device.
+Please turn it on and connect it to your computer, then try again.</source>
+        <translation>未能找到您的设备。
+请打开设备并连接到电脑后重试。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>New version %1 %2 is available. You have %3 %4.</source>
+        <translation>新版本 %1 %2 可用。当前版本为 %3 %4。</translation>
+    </message>
+    <message>
+        <source>Version %1 %2 is currently the latest Nimbrel firmware available.</source>
+        <translation>版本 %1 %2 是当前可用的最新 Nimbrel 固件。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Downloading Nimbrel firmware new version %1.
+Please wait...</source>
+        <translation>正在下载 Nimbrel 固件新版本 %1。
+请稍候...</translation>
+    </message>
+    <message>
+        <source>Nimbrel firmware new version %1 downloaded.</source>
+        <translation>Nimbrel 固件新版本 %1 已下载。</translation>
+    </message>
+    <message>
+        <source>Installing Nimbrel firmware new version %1. 
+Please wait...
+</source>
+        <translation>正在安装 Nimbrel 固件新版本 %1。
+请稍候...
+</translation>
+    </message>
+    <message>
+        <source>Failed to download Nimbrel firmware new version %1.</source>
+        <translation>Nimbrel 固件新版本 %1 下载失败。</translation>
+    </message>
+    <message>
+        <source>Failed to install Nimbrel firmware new version %1.</source>
+        <translation>Nimbrel 固件新版本 %1 安装失败。</translation>
+    </message>
+    <message>
+        <source>Nimbrel firmware new version %1 installed.</source>
+        <translation>Nimbrel 固件新版本 %1 已安装。</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
     </message>
 </context>
 <context>
@@ -2072,6 +3391,149 @@ Please try again.</source>
     <message>
         <source>* Results should be interpreted by a qualified eye care professional.</source>
         <translation>* 结果应由合格的眼科专业人员解读。</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenController</name>
+    <message>
+        <source>The display configuration is changing. Please try again.</source>
+        <translation>显示配置正在变化，请稍后重试。</translation>
+    </message>
+    <message>
+        <source>Connect a second display to use Patient Screen.</source>
+        <translation>请连接第二台显示器以使用患者屏幕。</translation>
+    </message>
+    <message>
+        <source>The display mode could not be detected. Please try again.</source>
+        <translation>无法检测显示模式，请重试。</translation>
+    </message>
+    <message>
+        <source>The displays must be set to extend the desktop (not mirror) before using Patient Screen.</source>
+        <translation>使用患者屏幕前，必须将显示器设置为扩展桌面（而非镜像）。</translation>
+    </message>
+    <message>
+        <source>The selected display is no longer available. Please select it again.</source>
+        <translation>所选显示器已不可用，请重新选择。</translation>
+    </message>
+    <message>
+        <source>The primary display cannot be used as the Patient Screen.</source>
+        <translation>主显示器不能用作患者屏幕。</translation>
+    </message>
+    <message>
+        <source>Patient Screen could not be started on the selected display.</source>
+        <translation>无法在所选显示器上启动患者屏幕。</translation>
+    </message>
+    <message>
+        <source>A Patient Screen test is already running.</source>
+        <translation>患者屏幕测试正在进行中。</translation>
+    </message>
+    <message>
+        <source>The selected display is no longer available.</source>
+        <translation>所选显示器已不可用。</translation>
+    </message>
+    <message>
+        <source>The Patient Screen test ended because the display configuration changed.</source>
+        <translation>显示配置已变化，患者屏幕测试已结束。</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenModuleHost</name>
+    <message>
+        <source>Patient Screen is not available.</source>
+        <translation>患者屏幕不可用。</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenSettingsDialog</name>
+    <message>
+        <source>Select a monitor to use for the Patient Screen.</source>
+        <translation>请选择用作患者屏幕的显示器。</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Use this monitor by default</source>
+        <translation>默认使用此显示器</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Auto (First Secondary)</source>
+        <translation>自动（第一个副屏）</translation>
+    </message>
+    <message>
+        <source>Stop Sync</source>
+        <translation>停止同步</translation>
+    </message>
+    <message>
+        <source>Start Sync</source>
+        <translation>开始同步</translation>
+    </message>
+    <message>
+        <source>Connect a second display to enable Patient Screen.</source>
+        <translation>请连接第二台显示器以启用患者屏幕。</translation>
+    </message>
+    <message>
+        <source>Patient Screen is syncing. Stop sync before selecting a different display.</source>
+        <translation>患者屏幕正在同步。请先停止同步，再选择其他显示器。</translation>
+    </message>
+    <message>
+        <source>Testing the selected display for approximately 3 seconds…</source>
+        <translation>正在测试所选显示器，约 3 秒…</translation>
+    </message>
+    <message>
+        <source>The displays must extend the desktop (not mirror). Test validates this selection without saving it.</source>
+        <translation>显示器必须扩展桌面（而非镜像）。测试只验证此选择，不会保存。</translation>
+    </message>
+    <message>
+        <source>Patient Screen</source>
+        <translation>患者屏幕</translation>
+    </message>
+    <message>
+        <source>The operation could not be completed.</source>
+        <translation>无法完成该操作。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Patient Screen Test</source>
+        <translation>患者屏幕测试</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenTestWindow</name>
+    <message>
+        <source>Patient Screen</source>
+        <translation>患者屏幕</translation>
+    </message>
+    <message>
+        <source>Test Successful</source>
+        <translation>测试成功</translation>
+    </message>
+    <message>
+        <source>This monitor is ready for patient presentation.</source>
+        <translation>此显示器已可用于向患者展示。</translation>
+    </message>
+</context>
+<context>
+    <name>PatientScreenWindow</name>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Patient Screen</source>
+        <translation>患者屏幕</translation>
+    </message>
+    <message>
+        <source>Please wait…</source>
+        <translation>请稍候…</translation>
     </message>
 </context>
 <context>
@@ -2256,24 +3718,86 @@ Please try again.</source>
         <source>Connect a second display to enable the patient screen.</source>
         <translation>连接第二台显示器以启用患者屏幕。</translation>
     </message>
+    <message>
+        <source>Patient Screen Test</source>
+        <translation>患者屏幕测试</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
 </context>
 <context>
-    <name>ProgramVersionDialog</name>
+    <name>ProgramUpdateNoticeWidget</name>
     <message>
-        <source>Check For Update</source>
-        <translation>检查更新</translation>
+        <source>Tessara Update</source>
+        <translation>Tessara 更新</translation>
     </message>
     <message>
-        <source>Tessara %1 is up to date.</source>
-        <translation>Tessara %1 已是最新版本。</translation>
+        <source>If your PC has permission restrictions or antivirus/security software enabled, please contact your IT administrator to complete the update.</source>
+        <translation>如果您的电脑有权限限制或启用了杀毒/安全软件，请联系 IT 管理员完成更新。</translation>
     </message>
     <message>
-        <source>Tessara %1 is available. You are using version %2.</source>
-        <translation>Tessara %1 已发布。您当前使用的版本为 %2。</translation>
+        <source>Update Now</source>
+        <translation>立即更新</translation>
     </message>
     <message>
-        <source>You are using Tessara %1. No update information is available.</source>
-        <translation>您正在使用 Tessara %1。暂无更新信息。</translation>
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+    <message>
+        <source>A new version (%1) is available. </source>
+        <translation>有新版本（%1）可用。</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramUpdateView</name>
+    <message>
+        <source>Tessara Update</source>
+        <translation>Tessara 更新</translation>
+    </message>
+    <message>
+        <source>New version %1 is available. You have %2 %3.</source>
+        <translation>新版本 %1 可用。当前版本为 %2 %3。</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Program Download failed, please try again later.</source>
+        <translation>程序下载失败，请稍后重试。</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Tessara will be updated, do you want to continue?</source>
+        <translation>Tessara 将被更新，是否继续？</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramVersionView</name>
+    <message>
+        <source>Tessara update</source>
+        <translation>Tessara 更新</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message>
+        <source>Version %1 %2 is currently the latest version available</source>
+        <translation>版本 %1 %2 是当前可用的最新版本</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -2368,7 +3892,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Unsaved Meibomian Gland Analysis</source>
-        <translation>设备绑定</translation>
+        <translation>睑板腺分析未保存</translation>
     </message>
     <message>
         <source>The Meibomian gland analysis has not been saved.
@@ -2446,7 +3970,7 @@ Save changes before leaving?</source>
     </message>
     <message>
         <source>Exam not found</source>
-        <translation>设备绑定</translation>
+        <translation>未找到检查</translation>
     </message>
     <message>
         <source>%1 exceeds the %2 upload limit</source>
@@ -2474,7 +3998,7 @@ Save changes before leaving?</source>
     </message>
     <message>
         <source>Male</source>
-        <translation>设备绑定</translation>
+        <translation>男</translation>
     </message>
     <message>
         <source>Female</source>
@@ -2486,7 +4010,7 @@ Save changes before leaving?</source>
     </message>
     <message>
         <source>Error</source>
-        <translation>设备绑定</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2495,6 +4019,34 @@ Save changes before leaving?</source>
     <message>
         <source>Template not found.</source>
         <translation>未找到模板。</translation>
+    </message>
+    <message>
+        <source>Invalid device model or serial number.</source>
+        <translation>设备型号或序列号无效。</translation>
+    </message>
+    <message>
+        <source>This PC already has a device of this type bound. Unbind it first.</source>
+        <translation>此电脑已绑定同类设备，请先解绑。</translation>
+    </message>
+    <message>
+        <source>This device is already bound to another terminal on the LAN.</source>
+        <translation>该设备已绑定到局域网内的其他终端。</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Do you want to remove this case from favorites list?</source>
+        <translation>是否将此病例从收藏列表中移除？</translation>
+    </message>
+    <message>
+        <source>Patient Screen Settings</source>
+        <translation>患者屏幕设置</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -2510,6 +4062,138 @@ Save changes before leaving?</source>
     <message>
         <source>The data sync guide is not installed with this version of Tessara. Please contact your distributor for the document.</source>
         <translation>此版本的 Tessara 未安装数据同步指南。请联系您的经销商获取该文档。</translation>
+    </message>
+</context>
+<context>
+    <name>ReportCoordinator</name>
+    <message>
+        <source>Report operation is unavailable</source>
+        <translation>报告操作不可用</translation>
+    </message>
+</context>
+<context>
+    <name>ReportServiceDataSource</name>
+    <message>
+        <source>Failed to read report settings</source>
+        <translation>读取报告设置失败</translation>
+    </message>
+    <message>
+        <source>Failed to save report settings locally</source>
+        <translation>在本地保存报告设置失败</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSettingView</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Report Setting</source>
+        <translation>报告设置</translation>
+    </message>
+    <message>
+        <source>Institute information</source>
+        <translation>机构信息</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Address 1</source>
+        <translation>地址 1</translation>
+    </message>
+    <message>
+        <source>Address 2</source>
+        <translation>地址 2</translation>
+    </message>
+    <message>
+        <source>Tel.</source>
+        <translation>电话</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>网站</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>电子邮箱</translation>
+    </message>
+    <message>
+        <source>Headline</source>
+        <translation>报告标题</translation>
+    </message>
+</context>
+<context>
+    <name>RndisDeviceService</name>
+    <message>
+        <source>Nimbrel driver install</source>
+        <translation>Nimbrel 驱动安装</translation>
+    </message>
+    <message>
+        <source>Nimbrel driver</source>
+        <translation>Nimbrel 驱动</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>The Nimbrel driver is not installed, so Nimbrel cannot be used. Please install the driver.</source>
+        <translation>未安装 Nimbrel 驱动，无法使用 Nimbrel。请安装驱动。</translation>
+    </message>
+    <message>
+        <source>The Nimbrel driver is installed but not working, so Nimbrel cannot be used. Please reinstall the driver.</source>
+        <translation>Nimbrel 驱动已安装但无法正常工作，无法使用 Nimbrel。请重新安装驱动。</translation>
+    </message>
+    <message>
+        <source>The Nimbrel device is running a generic system RNDIS driver instead of the Tessara driver, so Nimbrel cannot be used. Install the Tessara driver to switch the device over.</source>
+        <translation>Nimbrel 设备正在使用系统通用 RNDIS 驱动而非 Tessara 驱动，无法使用 Nimbrel。请安装 Tessara 驱动以切换设备驱动。</translation>
+    </message>
+    <message>
+        <source>The Nimbrel network device is disabled. Please allow it on this computer, then reconnect the device.</source>
+        <translation>Nimbrel 网络设备已被禁用。请在此计算机上允许该设备，然后重新连接设备。</translation>
+    </message>
+    <message>
+        <source>The Nimbrel driver installation requires a restart to take effect. Please restart this computer.</source>
+        <translation>Nimbrel 驱动安装需要重启后才能生效。请重启此计算机。</translation>
+    </message>
+    <message>
+        <source>Nimbrel network</source>
+        <translation>Nimbrel 网络</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>修复</translation>
+    </message>
+    <message>
+        <source>The Nimbrel driver is working, but its network address is not configured, so the device cannot be reached. Run the driver setup to repair the network configuration.</source>
+        <translation>Nimbrel 驱动工作正常，但其网络地址未配置，无法访问设备。请运行驱动安装程序修复网络配置。</translation>
+    </message>
+    <message>
+        <source>Unable to check the Nimbrel network status on this computer. Please run the driver setup manually or contact IT.</source>
+        <translation>无法在此计算机上检查 Nimbrel 网络状态。请手动运行驱动安装程序或联系 IT 人员。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+    <message>
+        <source>Install Drivers</source>
+        <translation>安装驱动</translation>
+    </message>
+    <message>
+        <source>Tessara Prerequisites Setup was not found. Please reinstall Tessara or contact IT.</source>
+        <translation>未找到 Tessara 必备组件安装程序。请重新安装 Tessara 或联系 IT 人员。</translation>
+    </message>
+    <message>
+        <source>Failed to start Tessara Prerequisites Setup with administrator privileges.</source>
+        <translation>无法以管理员权限启动 Tessara 必备组件安装程序。</translation>
     </message>
 </context>
 <context>
@@ -2545,6 +4229,21 @@ Save changes before leaving?</source>
     <message>
         <source>This client computer is connected to the server.</source>
         <translation>此客户端计算机已连接到服务器。</translation>
+    </message>
+</context>
+<context>
+    <name>ServerMigrateWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Tessara database migration</source>
+        <translation>Tessara 数据库迁移</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -2606,7 +4305,7 @@ Save changes before leaving?</source>
     </message>
     <message>
         <source>Patient is empty</source>
-        <translation>采集数据源不可用</translation>
+        <translation>患者为空</translation>
     </message>
     <message>
         <source>Exam creation failed</source>
@@ -2748,22 +4447,6 @@ Save changes before leaving?</source>
     <message>
         <source>Device Binding</source>
         <translation>设备绑定</translation>
-    </message>
-    <message>
-        <source>Database Management</source>
-        <translation>数据库管理</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>收藏夹</translation>
-    </message>
-    <message>
-        <source>Report Settings</source>
-        <translation>报告设置</translation>
-    </message>
-    <message>
-        <source>Data Sync Settings</source>
-        <translation>数据同步设置</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
+#include "app/GlobalConfig.h"
 #include "app/utils/UserLogManager.h"
 #include "database/FavoriteDao.h"
 #include "modules/favorite/FavoriteCoordinator.h"
@@ -264,6 +265,7 @@ private slots:
     void unchangedEditorCloseSendsNothing();
     void failuresAreShownOverTheWindowAndLogged();
     void failuresWithTheWindowClosedAreShownToo();
+    void backgroundReloadFailureIsOnlyLogged();
 
 private:
     QTemporaryDir m_logDir;
@@ -826,6 +828,29 @@ void TestFavoriteModule::failuresWithTheWindowClosedAreShownToo()
     QVERIFY(boxes.boxes().first().lines.contains(kUnavailable));
     QCOMPARE(log.containing(QtWarningMsg, kUnavailable).size(), 1);
     QCOMPARE(boxes.unexpected(), 0);
+}
+
+void TestFavoriteModule::backgroundReloadFailureIsOnlyLogged()
+{
+    FavoriteModuleHost host;
+    FavoriteLegacyEventBridge bridge(&host);
+    MessageBoxScript boxes;
+    tessara::test::LogCapture log;
+    QSignalSpy failed(host.coordinator(), &FavoriteCoordinator::favoriteOperationFailed);
+    // Nobody signed in: the local read fails.
+    GlobalConfig::instance().setCurrentUserAccount(UserAccount());
+    EventManager::instance().postEvent(QStringLiteral("EVENT_SHOW_MAIN"), QVariant());
+    QTRY_COMPARE(failed.count(), 1);
+    QTest::qWait(50);
+    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(log.containing(QtWarningMsg, QStringLiteral("Failed to read favorites")).size(), 1);
+
+    // A mutation failing afterwards is still told.
+    boxes.answer(CommonMessageBox::AcceptButton);
+    host.coordinator()->updateFavoriteDescription(QStringLiteral("nobody's"), QStringLiteral("x"));
+    QTRY_COMPARE(boxes.boxes().size(), qsizetype(1));
+    QVERIFY(boxes.boxes().first().lines.contains(kUnavailable));
 }
 
 TESSARA_TEST_MAIN(TestFavoriteModule)

@@ -96,6 +96,12 @@ class TestMainModule : public QObject
     // notice comes up) and leaves the window on its home page.
     MainView* signIn()
     {
+        // The main window shows after a sign-in, so a user is known; the
+        // modules that read the user's own lists (favourites) rely on it.
+        UserAccount account;
+        account.account = QStringLiteral("doc");
+        account.uid = 7;
+        GlobalConfig::instance().setCurrentUserAccount(account);
         quordb::QuorDBSyncManager::instance().setOnline(true);
         EventManager::instance().postEvent(QStringLiteral("EVENT_SHOW_MAIN"));
         deliverEvents();
@@ -119,6 +125,7 @@ private slots:
         flushDeletes();
         m_boxes.reset();
         GlobalConfig::instance().setCurrentPatientInfo(PatientEntity());
+        GlobalConfig::instance().setCurrentUserAccount(UserAccount());
     }
 
     void showMainEventOpensTheHomePageOfAMainWindow()

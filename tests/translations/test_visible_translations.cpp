@@ -435,11 +435,11 @@ private slots:
         QTest::addColumn<bool>("modal");  // a window of its own, or a message box
         QTest::newRow("preferences") << int(ToolTipsActionType::Preferences) << true;
         QTest::newRow("diagnostic templates") << int(ToolTipsActionType::DiagnosticTemplates) << true;
-        QTest::newRow("report settings") << int(ToolTipsActionType::ReportSettings) << false;
+        QTest::newRow("report settings") << int(ToolTipsActionType::ReportSettings) << true;
         QTest::newRow("database management") << int(ToolTipsActionType::DatabaseManagement) << true;
         QTest::newRow("firmware upgrade") << int(ToolTipsActionType::FirmwareUpgrade) << true;
         QTest::newRow("data sync settings") << int(ToolTipsActionType::DataSyncSettings) << false;
-        QTest::newRow("favorites") << int(ToolTipsActionType::Favorites) << false;
+        QTest::newRow("favorites") << int(ToolTipsActionType::Favorites) << true;
         QTest::newRow("instruction for use") << int(ToolTipsActionType::InstructionForUse) << true;
         QTest::newRow("check for update") << int(ToolTipsActionType::CheckForUpdate) << true;
         QTest::newRow("about") << int(ToolTipsActionType::About) << true;

@@ -12,7 +12,7 @@ FavoriteModifyWidget::FavoriteModifyWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("FavoriteModifyWidget"));
     resize(650, 300);
-    setWindowTitle(QStringLiteral("Form"));
+    setWindowTitle(tr("Form"));
 
     QWidget* rootView = favoritewindow::buildFrame(this, QStringLiteral("rootView"), &m_titleLabel, &m_closeButton);
     auto* rootLayout = qobject_cast<QVBoxLayout*>(rootView->layout());

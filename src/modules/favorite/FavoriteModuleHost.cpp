@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <utility>
+
 namespace {
 Q_LOGGING_CATEGORY(lcFavorite, "tessara.favorite")
 }  // namespace
@@ -43,6 +45,9 @@ FavoriteModuleHost::FavoriteModuleHost(QObject* parent)
     , m_useCases(new ServiceFavoriteUseCases(m_dataSource.get(), this))
     , m_coordinator(new FavoriteCoordinator(m_store, m_useCases, this))
 {
+    connect(m_store, &FavoriteStore::listStateChanged, this, [this]() {
+        m_loadFailed = !m_store->isLoading() && !m_store->errorMessage().isEmpty();
+    });
     connect(m_coordinator, &FavoriteCoordinator::favoriteMutationCompleted, this,
             &FavoriteModuleHost::onFavoriteMutationCompleted);
     connect(m_coordinator, &FavoriteCoordinator::favoriteOperationFailed, this,
@@ -133,6 +138,12 @@ void FavoriteModuleHost::onFavoriteMutationCompleted()
 void FavoriteModuleHost::onFavoriteOperationFailed(const QString& message)
 {
     qCWarning(lcFavorite).noquote() << "Favorite operation failed:" << message;
+    const bool loadFailed = std::exchange(m_loadFailed, false);
+    // A reload the user did not ask for (after sign-in, on a reload event)
+    // with no window to show it in is only logged; what the user did or
+    // sees is told.
+    if (loadFailed && !m_window)
+        return;
     // Shown on the next turn: the failure arrives inside a use-case answer,
     // which must not wait on a modal box.
     QTimer::singleShot(0, this, [this, message]() {

@@ -53,4 +53,7 @@ private:
     FavoriteCoordinator* m_coordinator = nullptr;
     std::unique_ptr<FavoriteListBinder> m_binder;
     QPointer<FavoriteWidget> m_window;
+    // Set when a load has just ended with an error; the failure signal
+    // that follows is then a load's, not a mutation's.
+    bool m_loadFailed = false;
 };

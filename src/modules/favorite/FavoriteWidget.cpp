@@ -46,7 +46,7 @@ FavoriteWidget::FavoriteWidget()
 {
     setObjectName(QStringLiteral("FavoriteWidget"));
     resize(800, 360);
-    setWindowTitle(QStringLiteral("Form"));
+    setWindowTitle(tr("Form"));
 
     QWidget* rootView = favoritewindow::buildFrame(this, QStringLiteral("favRootView"), &m_titleLabel, &m_closeButton);
     auto* rootLayout = qobject_cast<QVBoxLayout*>(rootView->layout());

@@ -1,0 +1,675 @@
+// The patient report preview dialog with its pages, the print and PDF
+// service (PDFs read back with poppler's pdfinfo and pdftotext, printing
+// through Qt's own print dialog to its print-to-file printer) and the
+// report settings dialog with its live sample page, offscreen.
+
+#include "app/AppSettings.h"
+#include "app/CommonLineEdit.h"
+#include "app/CommonMessageBox.h"
+#include "app/GlobalConfig.h"
+#include "app/utils/UserLogManager.h"
+#include "modules/report/PatientReportPainter.h"
+#include "modules/report/PatientReportPreviewDialog.h"
+#include "modules/report/PatientReportPreviewPage.h"
+#include "modules/report/PatientReportPrintService.h"
+#include "modules/report/ReportSettingView.h"
+
+#include "support/LogCapture.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using tessara::test::MessageBoxScript;
+
+namespace {
+
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+HospitalInfoEntity clinic(const QString& name = QStringLiteral("LAKESIDE EYE CLINIC"))
+{
+    HospitalInfoEntity info;
+    info.setHospitalName(name);
+    info.setHeadline(QStringLiteral("Dry Eye Report"));
+    return info;
+}
+
+// A report whose exam description fills `pages` pages.
+PatientReportData reportOfPages(int pages)
+{
+    PatientEntity patient;
+    patient.setFirstName(QStringLiteral("Ann"));
+    patient.setLastName(QStringLiteral("Lee"));
+    QStringList lines;
+    for (int n = 1; n < 2000; ++n) {
+        lines << QStringLiteral("Finding %1: meibomian gland dropout noted in the lower lid.").arg(n);
+        const PatientReportData data = buildPatientReportData(
+            clinic(), patient, QStringLiteral("2026-03-02 10:00:00"), QStringLiteral("Dr Wu"),
+            {buildSampleExamRecord(QStringLiteral("Pellix"), lines.join(QLatin1Char('\n')))}, QImage());
+        const int count = int(PatientReportPainter::layoutReport(data).pages.size());
+        if (count == pages)
+            return data;
+        if (count > pages)
+            break;
+    }
+    return PatientReportData();
+}
+
+QString userLogText()
+{
+    utils::UserLogManager::instance().flush();
+    QFile file(utils::UserLogManager::instance().currentFile());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+int userLogCount(const QString& text)
+{
+    return int(userLogText().count(text));
+}
+
+// Runs `step` on the first visible modal widget of class T, once.
+template <typename T>
+void onModal(const std::function<void(T*)>& step)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step]() {
+        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(modal);
+    });
+    timer->start();
+}
+
+// The file name field of Qt's own print dialog (its print-to-file printer).
+QLineEdit* printFileField(QPrintDialog* dialog)
+{
+    return dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+}
+
+QImage render(QWidget* widget, const QColor& background)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(background);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+}  // namespace
+
+class TestReportPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_logDir.isValid());
+        QVERIFY(utils::UserLogManager::instance().initialize(m_logDir.path(), 1 << 20, 30));
+        QVERIFY(reportOfPages(3).exams.size() == 1);
+    }
+    void init()
+    {
+        GlobalConfig::instance().setHospitalInfo(HospitalInfoEntity());
+        QDir(AppSettings::instance().reportLogoFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(AppSettings::instance().reportLogoFolder()));
+    }
+
+    void pdfWithAnEmptyPathIsRefusedSilently();
+    void layoutWithoutPagesFails();
+    void threePageReportGivesThreeA4PortraitPages();
+    void pdfIntoAnUnwritableFolderFails();
+    void cancelledPrintDialogPrintsNothing();
+    void printAcceptedToFileIsLoggedAndAnnounced();
+    void pagesFillTheViewportWidth();
+    void pageHeightFollowsThePageSize_data();
+    void pageHeightFollowsThePageSize();
+    void zeroViewportWidthSkipsTheFit();
+    void pageOutsideTheLayoutPaintsNothing();
+    void saveAsPdfNamesTheFile_data();
+    void saveAsPdfNamesTheFile();
+    void cancelledSaveDoesNothing();
+    void failedSaveIsShownOverThePreview();
+
+    void openAndCloseWithoutEditEmitsNothing();
+    void longStoredTextIsNotCutByOpening();
+    void changeUndoneStillSavesOnce();
+    void fieldsKeepAHundredCharacters_data();
+    void fieldsKeepAHundredCharacters();
+    void deletingTheLogoRemovesItsFileAtOnce();
+    void deletingALogoOutsideTheFolderKeepsTheFile_data();
+    void deletingALogoOutsideTheFolderKeepsTheFile();
+    void logoOfTheSameNameReplacesTheStoredFile();
+    void loadWhileDirtyKeepsTheEdits();
+    void printPreviewSavesOnceThenShowsTheEdits();
+    void embeddedPageIsNarrowerThanTheViewport_data();
+    void embeddedPageIsNarrowerThanTheViewport();
+
+private:
+    QTemporaryDir m_logDir;
+};
+
+void TestReportPreview::pdfWithAnEmptyPathIsRefusedSilently()
+{
+    const PatientReportData data = reportOfPages(1);
+    PatientReportPrintService service;
+    const QString before = userLogText();
+    QVERIFY(!service.exportPdf(QString(), data, PatientReportPainter::layoutReport(data)));
+    QCOMPARE(userLogText(), before);
+}
+
+void TestReportPreview::layoutWithoutPagesFails()
+{
+    PatientReportPrintService service;
+    ReportPageLayout empty;
+    empty.pageSize = QSizeF(PatientReportPainter::PageWidth, PatientReportPainter::PageHeight);
+    QTemporaryDir dir;
+    const int exportFailures = userLogCount(QStringLiteral("Failed to export report"));
+    QVERIFY(!service.exportPdf(dir.filePath(QStringLiteral("none.pdf")), PatientReportData(), empty));
+    QCOMPARE(userLogCount(QStringLiteral("Failed to export report")), exportFailures + 1);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.pdf"))));
+
+    const int printFailures = userLogCount(QStringLiteral("Failed to print report"));
+    QVERIFY(!service.print(nullptr, PatientReportData(), empty));
+    QCOMPARE(userLogCount(QStringLiteral("Failed to print report")), printFailures + 1);
+}
+
+void TestReportPreview::threePageReportGivesThreeA4PortraitPages()
+{
+    const PatientReportData data = reportOfPages(3);
+    const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+    QCOMPARE(layout.pages.size(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("three.pdf"));
+    PatientReportPrintService service;
+    const int exported = userLogCount(QStringLiteral("Exported report as PDF"));
+    QVERIFY(service.exportPdf(path, data, layout));
+    QCOMPARE(userLogCount(QStringLiteral("Exported report as PDF")), exported + 1);
+
+    const QString info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                             QStringLiteral("-l"), QStringLiteral("3"), path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))), qPrintable(info));
+    const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    int pages = 0;
+    for (auto it = size.globalMatch(info); it.hasNext(); ++pages) {
+        const QRegularExpressionMatch match = it.next();
+        QVERIFY2(qAbs(match.captured(1).toDouble() - 595.28) < 1.0, qPrintable(info));
+        QVERIFY2(qAbs(match.captured(2).toDouble() - 841.89) < 1.0, qPrintable(info));
+    }
+    QCOMPARE(pages, 3);
+    const QString last = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("3"),
+                                                               QStringLiteral("-l"), QStringLiteral("3"), path,
+                                                               QStringLiteral("-")});
+    QVERIFY2(last.contains(QStringLiteral("LAKESIDE EYE CLINIC")), qPrintable(last));
+    QVERIFY2(last.contains(QStringLiteral("Doctor: Dr Wu")), qPrintable(last));
+}
+
+void TestReportPreview::pdfIntoAnUnwritableFolderFails()
+{
+    // Root may write anywhere; a folder below a regular file exists for
+    // nobody.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plain-file"));
+    QFile plain(file);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const PatientReportData data = reportOfPages(1);
+    PatientReportPrintService service;
+    const int failures = userLogCount(QStringLiteral("Failed to export report"));
+    QVERIFY(!service.exportPdf(file + QStringLiteral("/sub/report.pdf"), data, PatientReportPainter::layoutReport(data)));
+    QCOMPARE(userLogCount(QStringLiteral("Failed to export report")), failures + 1);
+}
+
+void TestReportPreview::cancelledPrintDialogPrintsNothing()
+{
+    PatientReportPreviewDialog preview(reportOfPages(2));
+    QSignalSpy printed(&preview, &PatientReportPreviewDialog::printed);
+    const QString before = userLogText();
+    bool dialogShown = false;
+    onModal<QPrintDialog>([&dialogShown](QPrintDialog* dialog) {
+        dialogShown = true;
+        dialog->reject();
+    });
+    preview.printButton()->click();
+    QVERIFY(dialogShown);
+    QCOMPARE(printed.count(), 0);
+    QCOMPARE(userLogText(), before);
+}
+
+void TestReportPreview::printAcceptedToFileIsLoggedAndAnnounced()
+{
+    PatientReportPreviewDialog preview(reportOfPages(2));
+    QSignalSpy printed(&preview, &PatientReportPreviewDialog::printed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    bool fieldFound = false;
+    onModal<QPrintDialog>([&](QPrintDialog* dialog) {
+        QLineEdit* field = printFileField(dialog);
+        fieldFound = field && field->isEnabled();
+        if (field)
+            field->setText(path);
+        dialog->accept();
+    });
+    const int logged = userLogCount(QStringLiteral("Printed report"));
+    preview.printButton()->click();
+    QVERIFY(fieldFound);
+    QCOMPARE(printed.count(), 1);
+    QCOMPARE(userLogCount(QStringLiteral("Printed report")), logged + 1);
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))), qPrintable(info));
+}
+
+void TestReportPreview::pagesFillTheViewportWidth()
+{
+    PatientReportPreviewDialog preview(reportOfPages(2));
+    preview.scrollArea()->setFixedWidth(400);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QTRY_COMPARE(preview.scrollArea()->viewport()->width(), 400);
+    QCOMPARE(preview.pages().size(), 2);
+    for (PatientReportPreviewPage* page : preview.pages())
+        QTRY_COMPARE(page->size(), QSize(400, 566));
+}
+
+void TestReportPreview::pageHeightFollowsThePageSize_data()
+{
+    QTest::addColumn<QSizeF>("pageSize");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("A4 at 400") << QSizeF(595.28, 841.89) << 400 << 566;
+    QTest::newRow("A4 at 1000") << QSizeF(595.28, 841.89) << 1000 << 1414;
+    QTest::newRow("invalid at 1000") << QSizeF() << 1000 << 1415;
+    QTest::newRow("invalid at 0") << QSizeF() << 0 << 1;
+}
+
+void TestReportPreview::pageHeightFollowsThePageSize()
+{
+    QFETCH(QSizeF, pageSize);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const PatientReportData data = reportOfPages(1);
+    ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+    layout.pageSize = pageSize;
+    QWidget parent;
+    PatientReportPreviewPage page(data, layout, 0, &parent);
+    QCOMPARE(page.heightForWidth(width), height);
+    fitReportPageToWidth(&page, width);
+    QCOMPARE(page.size(), QSize(qMax(width, 1), height));
+    QCOMPARE(page.minimumHeight(), height);
+    QCOMPARE(page.maximumHeight(), height);
+}
+
+void TestReportPreview::zeroViewportWidthSkipsTheFit()
+{
+    PatientReportPreviewDialog preview(reportOfPages(1));
+    QCOMPARE(preview.pages().size(), 1);
+    PatientReportPreviewPage* page = preview.pages().first();
+    // Made at the rounded page width with the height for it.
+    QCOMPARE(page->minimumHeight(), page->heightForWidth(595));
+    QCOMPARE(page->maximumHeight(), page->heightForWidth(595));
+    preview.scrollArea()->setFixedWidth(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(preview.scrollArea()->viewport()->width(), 0);
+    const QSize before = page->size();
+    preview.fitPagesToViewport();
+    // A fit at width 0 would have made the page 1 px wide and 1 px high.
+    QCOMPARE(page->size(), before);
+    QCOMPARE(page->minimumHeight(), page->heightForWidth(595));
+}
+
+void TestReportPreview::pageOutsideTheLayoutPaintsNothing()
+{
+    const PatientReportData data = reportOfPages(1);
+    const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+    QWidget parent;
+    for (int index : {-1, 1, 7}) {
+        PatientReportPreviewPage page(data, layout, index, &parent);
+        fitReportPageToWidth(&page, 100);
+        const QImage image = render(&page, Qt::magenta);
+        QCOMPARE(image.pixelColor(50, 70), QColor(Qt::magenta));
+        QCOMPARE(image.pixelColor(1, 1), QColor(Qt::magenta));
+    }
+    PatientReportPreviewPage shown(data, layout, 0, &parent);
+    fitReportPageToWidth(&shown, 100);
+    QCOMPARE(render(&shown, Qt::magenta).pixelColor(1, 1), QColor(Qt::white));
+}
+
+void TestReportPreview::saveAsPdfNamesTheFile_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "report" << "report.pdf";
+    QTest::newRow("capital extension") << "Report.PDF" << "Report.PDF";
+    QTest::newRow("other extension") << "report.txt" << "report.txt.pdf";
+}
+
+void TestReportPreview::saveAsPdfNamesTheFile()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    PatientReportPreviewDialog preview(reportOfPages(1));
+    QString caption;
+    QString filter;
+    preview.setSaveFileDialog([&](QWidget* parent, const QString& c, const QString& f) {
+        caption = c;
+        filter = f;
+        return parent == &preview ? dir.filePath(chosen) : QString();
+    });
+    MessageBoxScript boxes;
+    preview.savePdfButton()->click();
+    QCOMPARE(caption, QStringLiteral("Save PDF"));
+    QCOMPARE(filter, QStringLiteral("PDF files (*.pdf)"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestReportPreview::cancelledSaveDoesNothing()
+{
+    PatientReportPreviewDialog preview(reportOfPages(1));
+    int asked = 0;
+    preview.setSaveFileDialog([&asked](QWidget*, const QString&, const QString&) {
+        ++asked;
+        return QString();
+    });
+    MessageBoxScript boxes;
+    const QString before = userLogText();
+    preview.savePdfButton()->click();
+    QCOMPARE(asked, 1);
+    QCOMPARE(userLogText(), before);
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestReportPreview::failedSaveIsShownOverThePreview()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plain-file"));
+    QFile plain(file);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    PatientReportPreviewDialog preview(reportOfPages(1));
+    preview.setSaveFileDialog(
+        [&file](QWidget*, const QString&, const QString&) { return file + QStringLiteral("/sub/report"); });
+    MessageBoxScript boxes;
+    boxes.answer(CommonMessageBox::AcceptButton);
+    const int failures = userLogCount(QStringLiteral("Failed to export report"));
+    preview.savePdfButton()->click();
+    QCOMPARE(boxes.boxes().size(), qsizetype(1));
+    QCOMPARE(boxes.boxes().first().kind, int(CommonMessageBox::Warning));
+    QVERIFY(boxes.boxes().first().lines.contains(QStringLiteral("Failed to export report")));
+    QCOMPARE(userLogCount(QStringLiteral("Failed to export report")), failures + 1);
+}
+
+void TestReportPreview::openAndCloseWithoutEditEmitsNothing()
+{
+    GlobalConfig::instance().setHospitalInfo(clinic());
+    ReportSettingView view;
+    view.loadSettings();
+    QSignalSpy saved(&view, &ReportSettingView::signalSaveSettings);
+    QCOMPARE(view.nameLineEdit()->text(), QStringLiteral("LAKESIDE EYE CLINIC"));
+    QTimer::singleShot(0, &view, [&view]() { QTest::keyClick(&view, Qt::Key_Escape); });
+    view.exec();
+    QCOMPARE(saved.count(), 0);
+    QVERIFY(!view.isDirty());
+}
+
+void TestReportPreview::longStoredTextIsNotCutByOpening()
+{
+    HospitalInfoEntity info = clinic();
+    info.setAddress1(QString(120, QLatin1Char('a')));
+    GlobalConfig::instance().setHospitalInfo(info);
+    ReportSettingView view;
+    view.loadSettings();
+    QSignalSpy saved(&view, &ReportSettingView::signalSaveSettings);
+    QCOMPARE(view.address1LineEdit()->text().size(), 100);
+    view.done(QDialog::Rejected);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(view.editedSettings().address1().size(), 120);
+}
+
+void TestReportPreview::changeUndoneStillSavesOnce()
+{
+    GlobalConfig::instance().setHospitalInfo(clinic());
+    ReportSettingView view;
+    view.loadSettings();
+    QSignalSpy saved(&view, &ReportSettingView::signalSaveSettings);
+    view.telLineEdit()->setText(QStringLiteral("555"));
+    view.telLineEdit()->setText(QString());
+    view.close();
+    view.done(QDialog::Accepted);
+    QCOMPARE(saved.count(), 1);
+    const HospitalInfoEntity sent = saved.first().first().value<HospitalInfoEntity>();
+    QCOMPARE(sent.tel(), QString());
+    QCOMPARE(sent.hospitalName(), QStringLiteral("LAKESIDE EYE CLINIC"));
+}
+
+void TestReportPreview::fieldsKeepAHundredCharacters_data()
+{
+    QTest::addColumn<int>("field");
+    const QStringList names{"name", "address 1", "address 2", "tel", "website", "email", "headline"};
+    for (int i = 0; i < names.size(); ++i)
+        QTest::newRow(qPrintable(names.at(i))) << i;
+}
+
+void TestReportPreview::fieldsKeepAHundredCharacters()
+{
+    QFETCH(int, field);
+    ReportSettingView view;
+    view.loadSettings();
+    const QList<CommonLineEdit*> edits{view.nameLineEdit(),    view.address1LineEdit(), view.address2LineEdit(),
+                                       view.telLineEdit(),     view.websiteLineEdit(),  view.emailLineEdit(),
+                                       view.headlineLineEdit()};
+    const QList<std::function<QString(const HospitalInfoEntity&)>> values{
+        &HospitalInfoEntity::hospitalName, &HospitalInfoEntity::address1, &HospitalInfoEntity::address2,
+        &HospitalInfoEntity::tel,          &HospitalInfoEntity::website,  &HospitalInfoEntity::email,
+        &HospitalInfoEntity::headline};
+    const QString typed = QString(101, QLatin1Char('x'));
+    QTest::keyClicks(edits.at(field), typed);
+    QCOMPARE(edits.at(field)->text(), typed.left(100));
+    QCOMPARE(values.at(field)(view.editedSettings()), typed.left(100));
+}
+
+void TestReportPreview::deletingTheLogoRemovesItsFileAtOnce()
+{
+    const QString folder = AppSettings::instance().reportLogoFolder();
+    const QString stored = QDir(folder).filePath(QStringLiteral("clinic.png"));
+    QImage image(6, 6, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(stored, "PNG"));
+    HospitalInfoEntity info = clinic();
+    info.setLogoPath(QStringLiteral("clinic.png"));
+    info.setLogo(QStringLiteral("server-ref"));
+    GlobalConfig::instance().setHospitalInfo(info);
+    ReportSettingView view;
+    view.loadSettings();
+    QCOMPARE(view.logoFile(), stored);
+    QVERIFY(!view.deleteLogoButton()->isHidden());
+    QSignalSpy saved(&view, &ReportSettingView::signalSaveSettings);
+    view.deleteLogoButton()->click();
+    QVERIFY(!QFile::exists(stored));
+    QVERIFY(view.deleteLogoButton()->isHidden());
+    QCOMPARE(saved.count(), 0);
+    view.done(QDialog::Rejected);
+    QCOMPARE(saved.count(), 1);
+    const HospitalInfoEntity sent = saved.first().first().value<HospitalInfoEntity>();
+    QCOMPARE(sent.logoPath(), QString());
+    QCOMPARE(sent.logo(), QString());
+}
+
+void TestReportPreview::deletingALogoOutsideTheFolderKeepsTheFile_data()
+{
+    QTest::addColumn<bool>("absolute");
+    QTest::newRow("configured absolute path") << true;
+    QTest::newRow("legacy temp folder") << false;
+}
+
+void TestReportPreview::deletingALogoOutsideTheFolderKeepsTheFile()
+{
+    QFETCH(bool, absolute);
+    QTemporaryDir pictures;
+    const QString folder = AppSettings::instance().reportLogoFolder();
+    const QString tempFolder = AppSettings::instance().tempPath();
+    QVERIFY(QDir().mkpath(tempFolder));
+    const QString own = absolute ? QDir(pictures.path()).filePath(QStringLiteral("own.png"))
+                                 : QDir(tempFolder).filePath(QStringLiteral("own.png"));
+    QImage image(6, 6, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(own, "PNG"));
+    // A link of that name in the logo folder: the store refuses to copy
+    // over it and hands out the found file itself.
+    QVERIFY(QFile::link(QDir(pictures.path()).filePath(QStringLiteral("elsewhere.png")),
+                        QDir(folder).filePath(QStringLiteral("own.png"))));
+    HospitalInfoEntity info = clinic();
+    info.setLogoPath(absolute ? own : QStringLiteral("own.png"));
+    GlobalConfig::instance().setHospitalInfo(info);
+    ReportSettingView view;
+    view.loadSettings();
+    QCOMPARE(view.logoFile(), own);
+    QSignalSpy saved(&view, &ReportSettingView::signalSaveSettings);
+    view.deleteLogoButton()->click();
+    QVERIFY(QFile::exists(own));
+    QVERIFY(view.logoFile().isEmpty());
+    view.done(QDialog::Rejected);
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.first().first().value<HospitalInfoEntity>().logoPath(), QString());
+    QFile::remove(own);
+}
+
+void TestReportPreview::logoOfTheSameNameReplacesTheStoredFile()
+{
+    const QString folder = AppSettings::instance().reportLogoFolder();
+    const QString stored = QDir(folder).filePath(QStringLiteral("logo.png"));
+    QImage red(6, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(stored, "PNG"));
+    HospitalInfoEntity info = clinic();
+    info.setLogoPath(QStringLiteral("logo.png"));
+    GlobalConfig::instance().setHospitalInfo(info);
+
+    QTemporaryDir pictures;
+    const QString chosen = QDir(pictures.path()).filePath(QStringLiteral("logo.png"));
+    QImage blue(6, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QVERIFY(blue.save(chosen, "PNG"));
+    ReportSettingView view;
+    view.loadSettings();
+    QString caption;
+    view.setOpenFileDialog([&](QWidget*, const QString& c, const QString&) {
+        caption = c;
+        return chosen;
+    });
+    view.logoButton()->click();
+    QCOMPARE(caption, QStringLiteral("Select Logo"));
+    QCOMPARE(view.logoFile(), stored);
+    QCOMPARE(QImage(stored).pixelColor(0, 0), QColor(Qt::blue));
+    QVERIFY(view.isDirty());
+    QCOMPARE(view.editedSettings().logoPath(), QStringLiteral("logo.png"));
+
+    // A cancelled choice changes nothing.
+    view.setOpenFileDialog([](QWidget*, const QString&, const QString&) { return QString(); });
+    view.logoButton()->click();
+    QCOMPARE(view.logoFile(), stored);
+}
+
+void TestReportPreview::loadWhileDirtyKeepsTheEdits()
+{
+    GlobalConfig::instance().setHospitalInfo(clinic());
+    ReportSettingView view;
+    view.loadSettings();
+    view.nameLineEdit()->setText(QStringLiteral("Edited name"));
+    view.emailLineEdit()->setText(QStringLiteral("desk@example.org"));
+    PatientReportPreviewPage* page = view.previewPage();
+    QVERIFY(page);
+    // A newer record arrives from elsewhere: it is announced, and ignored.
+    GlobalConfig::instance().setHospitalInfo(clinic(QStringLiteral("Server name")));
+    view.loadSettings();
+    QTest::qWait(80);
+    QCOMPARE(view.nameLineEdit()->text(), QStringLiteral("Edited name"));
+    QCOMPARE(view.editedSettings().hospitalName(), QStringLiteral("Edited name"));
+    QCOMPARE(view.editedSettings().email(), QStringLiteral("desk@example.org"));
+    QCOMPARE(view.previewPage(), page);
+}
+
+void TestReportPreview::printPreviewSavesOnceThenShowsTheEdits()
+{
+    GlobalConfig::instance().setHospitalInfo(clinic());
+    auto* view = new ReportSettingView;
+    view->loadSettings();
+    QSignalSpy saved(view, &ReportSettingView::signalSaveSettings);
+    QString previewName;
+    int savesWhenShown = -1;
+    bool settingsVisibleWhenShown = true;
+    onModal<PatientReportPreviewDialog>([&](PatientReportPreviewDialog* preview) {
+        previewName = preview->reportData().hospitalInfo.hospitalName();
+        savesWhenShown = int(saved.count());
+        settingsVisibleWhenShown = view->isVisible();
+        preview->reject();
+    });
+    QTimer::singleShot(0, view, [view]() {
+        view->nameLineEdit()->setText(QStringLiteral("Preview Clinic"));
+        view->previewButton()->click();
+    });
+    view->exec();
+    QCOMPARE(saved.count(), 1);
+    QTRY_COMPARE(previewName, QStringLiteral("Preview Clinic"));
+    QCOMPARE(savesWhenShown, 1);
+    QVERIFY(!settingsVisibleWhenShown);
+    view->close();
+    view->done(QDialog::Rejected);
+    QCOMPARE(saved.count(), 1);
+    delete view;
+}
+
+void TestReportPreview::embeddedPageIsNarrowerThanTheViewport_data()
+{
+    QTest::addColumn<int>("viewport");
+    QTest::addColumn<int>("page");
+    QTest::newRow("wide") << 500 << 492;
+    QTest::newRow("narrow") << 5 << 1;
+}
+
+void TestReportPreview::embeddedPageIsNarrowerThanTheViewport()
+{
+    QFETCH(int, viewport);
+    QFETCH(int, page);
+    ReportSettingView view;
+    view.scrollArea()->setFixedWidth(viewport);
+    view.loadSettings();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.previewPage());
+    QTRY_COMPARE(view.scrollArea()->viewport()->width(), viewport);
+    QTRY_COMPARE(view.previewPage()->width(), page);
+    QCOMPARE(view.previewPage()->height(), view.previewPage()->heightForWidth(page));
+    view.done(QDialog::Rejected);
+}
+
+TESSARA_TEST_MAIN(TestReportPreview)
+#include "test_report_preview.moc"
