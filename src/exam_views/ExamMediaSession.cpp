@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/DateTimeText.h"
+#include "app/utils/PerfTraceScope.h"
 #include "app/utils/UserLogManager.h"
 #include "exam_views/CommonExamListMediaDownloader.h"
 #include "exam_views/ExamCompareViewer.h"
@@ -12,13 +13,9 @@
 #include "imaging/MeiboResultImageFiles.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcExamMediaSession, "tessara.exam.session")
 
 namespace {
 
@@ -112,8 +109,7 @@ void ExamMediaSession::setSaving(bool saving)
 
 void ExamMediaSession::syncMediaItem(const CommonExamListMediaItem& item)
 {
-    QElapsedTimer timer;
-    timer.start();
+    PerfTraceScope perf(QStringLiteral("ExamMediaSession::syncMediaItem"));
     if (!m_compareMode) {
         setCurrentMediaItem(item);
     } else if (!item.itemId.isEmpty() && item.itemId == m_currentItem.itemId) {
@@ -129,8 +125,6 @@ void ExamMediaSession::syncMediaItem(const CommonExamListMediaItem& item)
         emit compareActiveMediaChanged(m_currentItem);
         emit presentationChanged();
     }
-    qCDebug(lcExamMediaSession).noquote()
-        << QStringLiteral("[perf] %1 %2 ms").arg(QStringLiteral("ExamMediaSession::syncMediaItem")).arg(timer.elapsed());
 }
 
 void ExamMediaSession::setCurrentMediaItem(const CommonExamListMediaItem& item)

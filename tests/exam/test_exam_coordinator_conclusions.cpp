@@ -3,11 +3,13 @@
 // refuses chosen operations where a test needs a failed write.
 #include "database/ClinicalFixture.h"
 
+#include "app/AppSettings.h"
 #include "app/GlobalConfig.h"
 #include "app/utils/UserLogManager.h"
 #include "exam_views/CommonExamListMediaDownloader.h"
 #include "exam_views/ExamMediaSession.h"
 #include "exam_views/ExamMediaViewer.h"
+#include "modules/capture/ExamViewerDecoration.h"
 #include "modules/clinic/ExamStore.h"
 #include "modules/exam/ExamCoordinator.h"
 #include "modules/exam/ExamMediaFiles.h"
@@ -18,7 +20,9 @@
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +64,14 @@ public:
             return result(UseCaseVoidResult::fail(QStringLiteral("refused")));
         ServiceExamUseCases::updateExamItemTbut(itemId, at, tbut, std::move(result));
     }
+    void updateExamItemGrade(const QString& itemId, const QString& path, int grade, VoidCallback result) override
+    {
+        gradePaths << path;
+        gradePathExisted = QFileInfo(path).isFile();
+        if (refuseWrites)
+            return result(UseCaseVoidResult::fail(QStringLiteral("refused")));
+        ServiceExamUseCases::updateExamItemGrade(itemId, path, grade, std::move(result));
+    }
     void updateExamItemMetadata(const QString& itemId, const QString& oculus, const QString& eyelid,
                                 VoidCallback result) override
     {
@@ -68,6 +80,8 @@ public:
         ServiceExamUseCases::updateExamItemMetadata(itemId, oculus, eyelid, std::move(result));
     }
     int descriptionCalls = 0;
+    QStringList gradePaths;
+    bool gradePathExisted = false;
 };
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -96,6 +110,8 @@ private slots:
     void firstSaveWithoutResultFileFails();
     void missingCleanSourceIsFetchedUnderItsKey();
     void historicalResultCannotBeUpdated();
+    void reRenderedResultLeavesNoPictureBehind_data();
+    void reRenderedResultLeavesNoPictureBehind();
 
 private:
     QStringList logTexts() const
@@ -401,6 +417,70 @@ void TestExamCoordinatorConclusions::historicalResultCannotBeUpdated()
     QCOMPARE(boxes.boxes().size(), 1);
     QVERIFY(boxes.boxes().first().lines.join(' ').startsWith(
         QStringLiteral("This historical result cannot be updated without its clean render source.")));
+}
+
+void TestExamCoordinatorConclusions::reRenderedResultLeavesNoPictureBehind_data()
+{
+    // The grade update needs the server's copy of the item; here the real
+    // update refuses the unsynced item, or the use case refuses at once.
+    // Either way the rendered picture must not stay behind.
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("refused by the cache") << false;
+    QTest::newRow("refused by the use case") << true;
+}
+
+void TestExamCoordinatorConclusions::reRenderedResultLeavesNoPictureBehind()
+{
+    QFETCH(bool, refused);
+    registerExamViewerServices();
+    const QString source = m_dir->filePath(QStringLiteral("clean.png"));
+    QImage clean(320, 240, QImage::Format_RGB32);
+    clean.fill(Qt::darkGreen);
+    QVERIFY(clean.save(source));
+    ExamMediaViewer viewer;
+    ExamMediaSession session(&viewer, nullptr);
+    CommonExamListMediaItem result;
+    result.itemId = createItem(m_examId, QStringLiteral("r.jpg"));
+    result.isMeiboResult = true;
+    result.resultRenderVersion = 1;
+    result.renderSourceFileId = 42;
+    result.renderSourceLocalPath = source;
+    result.storedDropoutGrade = 1;
+    result.dropoutGrade = 3;
+    session.acceptSavedAnalysis(result);
+    CommonExamListMediaItem changed = session.currentItem();
+    changed.dropoutGrade = 3;
+    changed.storedDropoutGrade = 1;
+    // The examiner's new grade, as the session holds it before the save.
+    session.acceptSavedAnalysis(changed);
+    emit viewer.gradeSelected(3);
+    QCOMPARE(session.currentItem().dropoutGrade, 3);
+
+    const QStringList systemBefore =
+        QDir(QDir::tempPath()).entryList({QStringLiteral("meibo-*")}, QDir::Files);
+    m_useCases->refuseWrites = refused;
+    tessara::test::MessageBoxScript boxes;
+    boxes.answer(4);
+    bool called = false;
+    bool ok = false;
+    m_coordinator->saveMeiboAnalysisFromSession(&session, [&](bool r) {
+        ok = r;
+        called = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(called, 10000);
+    QVERIFY(!ok);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().first().lines.join(' '), QStringLiteral("Failed to save the analysis. Please try again."));
+    // A picture was rendered and handed on ...
+    QCOMPARE(m_useCases->gradePaths.size(), 1);
+    QVERIFY(m_useCases->gradePathExisted);
+    QVERIFY2(m_useCases->gradePaths.first().startsWith(QDir(AppSettings::instance().tempPath()).absolutePath()),
+             qPrintable(m_useCases->gradePaths.first()));
+    QVERIFY(!QFileInfo::exists(m_useCases->gradePaths.first()));
+    // The rendered picture went to the program's temp folder and is gone.
+    const QDir temp(AppSettings::instance().tempPath());
+    QCOMPARE(temp.entryList({QStringLiteral("meibo-*")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("meibo-*")}, QDir::Files), systemBefore);
 }
 
 TESSARA_TEST_MAIN(TestExamCoordinatorConclusions)
