@@ -721,6 +721,37 @@ ICONS['icon_add_logo'] = (60, line_icon('add', GREY))
 SIZED_ICONS['icon_dropdown'] = (12, 12, sized_line_icon('down', GREY))
 
 
+def centred_feature_icon(kind, colour, outline=False):
+    """A square feature icon centred in a wider button picture, optionally in
+    a rounded outline (the patient header's action buttons)."""
+    def draw(w, h):
+        side = min(w, h)
+        inner = feature_icon(kind, colour)(side, side)
+        left, top = (w - side) // 2, (h - side) // 2
+
+        def pixel(x, y):
+            if outline:
+                r = h / 2
+                cx = min(max(x + .5, r), w - r)
+                d = math.hypot(x + .5 - cx, y + .5 - h / 2)
+                if r - max(1.0, h / 20) <= d <= r:
+                    return (*colour, 255)
+            if left <= x < left + side and top <= y < top + side:
+                return inner(x - left, y - top)
+            return (0, 0, 0, 0)
+        return pixel
+    return draw
+
+
+# The clinic view's patient header: education entry, patient screen states
+# and editing.
+SIZED_ICONS['pe/icon_pe_entry'] = (53, 30, centred_feature_icon('tutorial', BLUE, outline=True))
+SIZED_ICONS['patientscreen/icon_patient_screen'] = (27, 24, centred_feature_icon('monitors', GREY))
+SIZED_ICONS['patientscreen/icon_patient_screen_available'] = (27, 24, centred_feature_icon('monitors', GREEN))
+SIZED_ICONS['patientscreen/icon_patient_screen_active'] = (27, 24, centred_feature_icon('monitors', BLUE))
+SIZED_ICONS['icon_patient_edit'] = (24, 24, sized_line_icon('modify', GREY))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources', 'images')
     for name, (size, draw) in ICONS.items():
