@@ -60,7 +60,8 @@ namespace {
 
 // Names that every language shows as they are: the products, and the
 // languages of the language choice, each in its own language.
-const QStringList kProductNames{QStringLiteral("Tessara"), QStringLiteral("QuorServer"), QStringLiteral("Nimbrel")};
+const QStringList kProductNames{QStringLiteral("Tessara"), QStringLiteral("QuorServer"), QStringLiteral("Nimbrel"),
+                                QStringLiteral("Pellix"), QStringLiteral("PLX-100"), QStringLiteral("NMB-100")};
 const QStringList kLanguageNames{QStringLiteral("English"), QStringLiteral("Español"), QStringLiteral("Français"),
                                  QStringLiteral("Português"), QStringLiteral("Deutsch")};
 
@@ -445,7 +446,7 @@ private slots:
         QTest::newRow("about") << int(ToolTipsActionType::About) << true;
         QTest::newRow("data sync guide") << int(ToolTipsActionType::DataSyncGuide) << true;
         QTest::newRow("install drivers") << int(ToolTipsActionType::InstallDrivers) << false;
-        QTest::newRow("device binding") << int(ToolTipsActionType::DeviceBinding) << false;
+        QTest::newRow("device binding") << int(ToolTipsActionType::DeviceBinding) << true;
     }
 
     void preferencesAndToolWindows()
