@@ -201,7 +201,7 @@ void ClinicView::setupUi()
     f.verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
     f.verticalLayout_2->setSpacing(50);
     f.verticalLayout_2->setContentsMargins(0, 25, 0, 0);
-    struct NavSpec
+    struct NavButton
     {
         QPushButton** slot;
         const char* name;
@@ -209,7 +209,7 @@ void ClinicView::setupUi()
         int h;
         const char* icon;
     };
-    const NavSpec navSpecs[] = {
+    const NavButton navButtons[] = {
         {&f.btnNavRefresh, "btnNavRefresh", 40, 40, "icon_refresh"},
         {&f.btnNavNimbrel, "btnNavNimbrel", 59, 42, "icon_nimbrel"},
         {&f.btnNavAddExam, "btnNavAddExam", 40, 38, "icon_add_file"},
@@ -220,19 +220,19 @@ void ClinicView::setupUi()
         {&f.btnNavPrint, "btnNavPrint", 34, 33, "icon_print"},
         {&f.btnNavFavorite, "btnNavFavorite", 34, 30, "icon_favorite"},
     };
-    for (const NavSpec& spec : navSpecs) {
+    for (const NavButton& entry : navButtons) {
         QPushButton* button =
-            makeButton(f.nav, spec.name, spec.w, spec.h, QStringLiteral("QPushButton {\n\tborder: none;\n\tbackground: transparent;\n}"));
+            makeButton(f.nav, entry.name, entry.w, entry.h, QStringLiteral("QPushButton {\n\tborder: none;\n\tbackground: transparent;\n}"));
         button->setCheckable(true);
-        const QString base = QStringLiteral(":/images/clinic/") + QLatin1String(spec.icon);
+        const QString base = QStringLiteral(":/images/clinic/") + QLatin1String(entry.icon);
         QIcon icon;
         icon.addFile(base + QStringLiteral(".png"), QSize(), QIcon::Normal, QIcon::Off);
         icon.addFile(base + QStringLiteral("_checked.png"), QSize(), QIcon::Normal, QIcon::On);
         icon.addFile(base + QStringLiteral("_disable.png"), QSize(), QIcon::Disabled, QIcon::Off);
         button->setIcon(icon);
-        button->setIconSize(QSize(spec.w, spec.h));
+        button->setIconSize(QSize(entry.w, entry.h));
         f.verticalLayout_2->addWidget(button, 0, Qt::AlignHCenter);
-        *spec.slot = button;
+        *entry.slot = button;
     }
     rowLayout->addWidget(f.nav);
     f.contentStackedWidget = new QStackedWidget(contentRow);
