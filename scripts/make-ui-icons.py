@@ -175,13 +175,20 @@ def feature_shape(kind, u, v):
     raise ValueError(kind)
 
 
-def feature_icon(kind, colour):
-    def draw(w, h):
-        def pixel(x, y):
-            on = feature_shape(kind, (x + .5) / w, (y + .5) / h)
-            return (*colour, 255 if on else 0)
-        return pixel
-    return draw
+def shape_icon(shape_of):
+    """An icon maker of one shape set: kind and colour give a (width,
+    height) drawing, the pixel on where the shape covers it."""
+    def maker(kind, colour):
+        def draw(w, h):
+            def pixel(x, y):
+                on = shape_of(kind, (x + .5) / w, (y + .5) / h)
+                return (*colour, 255 if on else 0)
+            return pixel
+        return draw
+    return maker
+
+
+feature_icon = shape_icon(lambda kind, u, v: feature_shape(kind, u, v))
 
 
 def tutorial_cover(hue):
@@ -615,13 +622,7 @@ def extra_shape(kind, u, v):
     raise ValueError(kind)
 
 
-def extra_icon(kind, colour):
-    def draw(w, h):
-        def pixel(x, y):
-            on = extra_shape(kind, (x + .5) / w, (y + .5) / h)
-            return (*colour, 255 if on else 0)
-        return pixel
-    return draw
+extra_icon = shape_icon(lambda kind, u, v: extra_shape(kind, u, v))
 
 
 def outcome_disc(ok):

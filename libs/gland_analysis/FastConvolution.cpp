@@ -321,54 +321,52 @@ private:
     int m_outChannels = 0;
 };
 
-bool suitable(const cv::dnn::LayerParams& params)
+// Whether every value of a list parameter is the wanted one; a missing
+// parameter counts as its default.
+bool allValues(const cv::dnn::LayerParams& params, const char* name, int wanted, int fallback)
 {
-    auto all = [&](const char* name, int wanted, int fallback) {
-        if (!params.has(name))
-            return fallback == wanted;
-        const cv::dnn::DictValue& v = params.get(name);
-        for (int i = 0; i < v.size(); ++i) {
-            if (v.get<int>(i) != wanted)
-                return false;
-        }
-        return true;
-    };
+    if (!params.has(name))
+        return fallback == wanted;
+    const cv::dnn::DictValue& v = params.get(name);
+    for (int i = 0; i < v.size(); ++i) {
+        if (v.get<int>(i) != wanted)
+            return false;
+    }
+    return true;
+}
+
+// A float weight blob of a side x side kernel with explicit padding, the
+// only form our kernels take.
+bool plainSquareKernel(const cv::dnn::LayerParams& params, int side)
+{
     if (params.blobs.empty() || params.blobs[0].dims != 4 || params.blobs[0].type() != CV_32F)
         return false;
-    if (params.blobs[0].size[2] != 3 || params.blobs[0].size[3] != 3)
+    if (params.blobs[0].size[2] != side || params.blobs[0].size[3] != side)
         return false;
     if (params.has("auto_pad") && params.get<cv::String>("auto_pad") != "NOTSET")
         return false;
-    if (params.has("pad_mode") && !params.get<cv::String>("pad_mode").empty())
+    return !(params.has("pad_mode") && !params.get<cv::String>("pad_mode").empty());
+}
+
+bool suitable(const cv::dnn::LayerParams& params)
+{
+    if (!plainSquareKernel(params, 3))
         return false;
-    return all("kernel_size", 3, 3) && all("stride", 1, 1) && all("dilation", 1, 1) && all("pad", 1, 0)
-        && params.get<int>("group", 1) == 1 && (params.blobs.size() < 2 || int(params.blobs[1].total()) == params.blobs[0].size[0]);
+    return allValues(params, "kernel_size", 3, 3) && allValues(params, "stride", 1, 1)
+        && allValues(params, "dilation", 1, 1) && allValues(params, "pad", 1, 0)
+        && params.get<int>("group", 1) == 1
+        && (params.blobs.size() < 2 || int(params.blobs[1].total()) == params.blobs[0].size[0]);
 }
 
 bool suitableUp(const cv::dnn::LayerParams& params)
 {
-    auto all = [&](const char* name, int wanted, int fallback) {
-        if (!params.has(name))
-            return fallback == wanted;
-        const cv::dnn::DictValue& v = params.get(name);
-        for (int i = 0; i < v.size(); ++i) {
-            if (v.get<int>(i) != wanted)
-                return false;
-        }
-        return true;
-    };
-    if (params.blobs.empty() || params.blobs[0].dims != 4 || params.blobs[0].type() != CV_32F)
-        return false;
-    if (params.blobs[0].size[2] != 2 || params.blobs[0].size[3] != 2)
-        return false;
-    if (params.has("auto_pad") && params.get<cv::String>("auto_pad") != "NOTSET")
-        return false;
-    if (params.has("pad_mode") && !params.get<cv::String>("pad_mode").empty())
+    if (!plainSquareKernel(params, 2))
         return false;
     if (params.has("output_shape") || params.has("output_padding"))
         return false;
-    return all("kernel_size", 2, 2) && all("stride", 2, 1) && all("dilation", 1, 1) && all("pad", 0, 0)
-        && all("adj", 0, 0) && params.get<int>("group", 1) == 1
+    return allValues(params, "kernel_size", 2, 2) && allValues(params, "stride", 2, 1)
+        && allValues(params, "dilation", 1, 1) && allValues(params, "pad", 0, 0) && allValues(params, "adj", 0, 0)
+        && params.get<int>("group", 1) == 1
         && params.get<int>("num_output", params.blobs[0].size[1]) == params.blobs[0].size[1]
         && (params.blobs.size() < 2 || int(params.blobs[1].total()) == params.blobs[0].size[1]);
 }
