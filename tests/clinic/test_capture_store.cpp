@@ -213,6 +213,30 @@ private slots:
         store.setStillCaptureInFlight(true);
         QCOMPARE(log.take(), QStringList{"state"});
         QVERIFY(store.hasUnsavedContent());
+        store.setStillCaptureInFlight(false);
+        QVERIFY(!store.hasUnsavedContent());
+    }
+
+    void recordingHandOverCountsAsUnsaved()
+    {
+        CaptureStore store;
+        CaptureLaunchContext context;
+        context.kind = CaptureLaunchKind::ExistingExam;
+        store.startSession(context, QStringLiteral("s"));
+        SignalLog log(store);
+        store.setRecordingSaveInProgress(true);
+        store.setRecordingSaveInProgress(true);
+        QCOMPARE(log.take(), QStringList{"state"});
+        QVERIFY(store.recordingSaveInProgress());
+        QVERIFY(store.hasUnsavedContent());
+        store.setRecordingSaveInProgress(false);
+        QCOMPARE(log.take(), QStringList{"state"});
+        QVERIFY(!store.hasUnsavedContent());
+        // A session end drops the flag with everything else.
+        store.setRecordingSaveInProgress(true);
+        store.clearLaunchContext();
+        QVERIFY(!store.recordingSaveInProgress());
+        QVERIFY(!store.hasUnsavedContent());
     }
 
     void descriptionStateAndExam()

@@ -1,4 +1,15 @@
+#include "app/GlobalConfig.h"
+#include "exam_views/CommonExamList.h"
+#include "exam_views/ClinicMediaWorkspaceWidget.h"
+#include "exam_views/ExamMediaViewer.h"
+#include "exam_views/ExamPageWidget.h"
+#include "modules/capture/CaptureLivePanel.h"
+#include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureSessionMediaList.h"
+#include "modules/capture/ServiceCaptureUseCases.h"
 #include "modules/clinic/CaptureSaveProgressDialog.h"
+#include "modules/clinic/ClinicMediaToolHost.h"
+#include "modules/exam/ServiceExamUseCases.h"
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicRouteGuard.h"
 #include "modules/clinic/ClinicView.h"
@@ -13,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -69,6 +81,46 @@ public:
     std::function<void()> action;
 };
 
+// Exam use cases that only record the favourites asked for.
+class FavoriteRecorder : public ServiceExamUseCases
+{
+public:
+    FavoriteRecorder()
+        : ServiceExamUseCases(nullptr, nullptr)
+    {
+    }
+    void subscribeExamChanges(QObject*, Refresh) override {}
+    void addExamFavorite(const QString& examId, const QString& patientId, const QString& title,
+                         const QString& description, FavoriteCallback) override
+    {
+        added << QStringList{examId, patientId, title, description};
+    }
+    QList<QStringList> added;
+};
+
+// Capture use cases whose save answers only when the test says so.
+class HeldCaptureSave : public ServiceCaptureUseCases
+{
+public:
+    HeldCaptureSave()
+        : ServiceCaptureUseCases(nullptr)
+    {
+    }
+    void saveCapture(const CaptureEntity&, CaptureCallback callback) override { held = std::move(callback); }
+    CaptureCallback held;
+};
+
+QStackedWidget* pictureStack(QWidget* owner)
+{
+    return owner->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Centre of a widget in another widget's coordinates.
+int centreIn(QWidget* widget, QWidget* in)
+{
+    return widget->mapTo(in, QPoint(widget->width() / 2, 0)).x();
+}
+
 } // namespace
 
 class TestClinicView : public QObject
@@ -105,6 +157,29 @@ private:
         store()->startSession(context, QStringLiteral("q-1"));
         if (withStill)
             store()->addPendingCapture(capture(QStringLiteral("c-9")));
+    }
+
+    // Rebuilds the view over the fake workspace plus the real capture and
+    // exam pages in the page stack, with their media strips as the hosts of
+    // the header actions.
+    void rebuildWithPages(std::function<void(ClinicWorkspaceParts&, QWidget*)> more = {})
+    {
+        view.reset();
+        const ClinicWorkspaceFactory fake = clinicWorkspaceFactory();
+        setClinicWorkspaceFactory([fake, more](ClinicViewUi& ui, QWidget* owner, const ClinicWorkspaceHooks& hooks) {
+            ClinicWorkspaceParts parts = fake(ui, owner, hooks);
+            parts.capturePage = new CapturePageWidget(owner);
+            parts.examPage = new ExamPageWidget(owner);
+            ui.contentStackedWidget->addWidget(parts.capturePage);
+            ui.contentStackedWidget->addWidget(parts.examPage);
+            ui.horizontalLayout_3->addWidget(parts.mediaToolHost, 1);
+            parts.captureStripHost = parts.capturePage->mediaList();
+            parts.examStripHost = parts.examPage->workspace()->sidePanelWidget();
+            if (more)
+                more(parts, owner);
+            return parts;
+        });
+        view = std::make_unique<ClinicView>();
     }
 
 private slots:
@@ -491,6 +566,118 @@ private slots:
         view->hide();
         QVERIFY(QMetaObject::invokeMethod(view->education(), "presentationActiveChanged", Q_ARG(bool, false)));
         QVERIFY(toolBar->isHidden());
+    }
+
+    void educationPresentationCoversBothMediaAreas()
+    {
+        rebuildWithPages();
+        const ClinicWorkspaceParts& p = view->workspaceParts();
+        QStackedWidget* examPictures = pictureStack(p.examPage->mediaViewer());
+        QStackedWidget* livePictures = pictureStack(p.capturePage->livePanel());
+        QVERIFY(examPictures && livePictures);
+        QVERIFY(!examPictures->isHidden());
+        QVERIFY(!livePictures->isHidden());
+        QVERIFY(QMetaObject::invokeMethod(view->education(), "presentationActiveChanged", Q_ARG(bool, true)));
+        QVERIFY(examPictures->isHidden());
+        QVERIFY(livePictures->isHidden());
+        QVERIFY(QMetaObject::invokeMethod(view->education(), "presentationActiveChanged", Q_ARG(bool, false)));
+        QVERIFY(!examPictures->isHidden());
+        QVERIFY(!livePictures->isHidden());
+    }
+
+    void headerActionsStandOverTheMediaStrip()
+    {
+        rebuildWithPages();
+        view->resize(1203, 910);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->switchToPage(ClinicExamPage);
+        QCoreApplication::processEvents();
+        const ClinicWorkspaceParts& p = view->workspaceParts();
+        QWidget* host = p.examStripHost;
+        CommonExamList* list = p.examPage->examList();
+        QVERIFY(list->width() > 0);
+        view->alignHeaderActions();
+        const int left = centreIn(list->findChild<QWidget*>(QStringLiteral("btnSelectAll")), host);
+        const int right = centreIn(list->findChild<QWidget*>(QStringLiteral("btnDelete")), host);
+        const int half = (right - left) / 2;
+        QVERIFY2(half > 0, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+        const ClinicViewUi& ui = view->form();
+        QCOMPARE(ui.patientActionsWidget->width(), std::max(half + host->width() - left + 26, 0));
+        const QList<QWidget*> slotsInOrder{ui.educationActionSlot, ui.patientScreenActionSlot, ui.editActionSlot,
+                                           ui.shareActionSlot};
+        for (int i = 0; i < slotsInOrder.size(); ++i) {
+            QWidget* slot = slotsInOrder.at(i);
+            QCOMPARE(slot->x() + slot->width() / 2, 26 + i * half);
+            QCOMPARE(slot->y(), 0);
+        }
+        // A list not laid out yet (no width) leaves the slots where they are.
+        const QPoint before = ui.shareActionSlot->pos();
+        list->setFixedWidth(0);
+        ui.shareActionSlot->move(before + QPoint(7, 0));
+        view->alignHeaderActions();
+        QCOMPARE(ui.shareActionSlot->pos(), before + QPoint(7, 0));
+    }
+
+    void pendingFavoriteIsAddedOnceWithItsTitle()
+    {
+        auto recorder = std::make_shared<FavoriteRecorder>();
+        rebuildWithPages([recorder](ClinicWorkspaceParts& parts, QWidget* owner) {
+            parts.examCoordinator = new ExamCoordinator(parts.examStore, recorder.get(), owner);
+        });
+        UserAccount admin;
+        admin.uid = 1;
+        admin.isAdmin = true;
+        GlobalConfig::instance().setCurrentUserAccount(admin);
+        GlobalConfig::instance().setCurrentPatientInfo(patient(QStringLiteral("p-1")));
+        ExamStore* exams = view->workspaceParts().examStore;
+        exams->setCurrentPatientId(QStringLiteral("p-1"));
+        exams->setCurrentExamId(QStringLiteral("e-1"));
+        const ClinicWorkspaceHooks& hooks = view->workspaceHooks();
+        hooks.commitPendingFavorite(QStringLiteral("no title yet"));
+        QVERIFY(recorder->added.isEmpty());
+        hooks.setPendingFavoriteTitle(QStringLiteral("Dry eye"));
+        hooks.commitPendingFavorite(QStringLiteral("left lid"));
+        QCOMPARE(recorder->added.size(), 1);
+        QCOMPARE(recorder->added.at(0), (QStringList{QStringLiteral("e-1"), QStringLiteral("p-1"),
+                                                     QStringLiteral("Dry eye"), QStringLiteral("left lid")}));
+        hooks.commitPendingFavorite(QStringLiteral("again"));  // the title was used up
+        QCOMPARE(recorder->added.size(), 1);
+        view.reset();
+        GlobalConfig::instance().setCurrentPatientInfo(PatientEntity());
+        GlobalConfig::instance().setCurrentUserAccount(UserAccount());
+    }
+
+    void recordingHandOverKeepsTheLeaveWaiting()
+    {
+        startPatientSession(true);
+        store()->setRecordingSaveInProgress(true);
+        view->switchToPage(ClinicExamPage);
+        QVERIFY(view->saveDialog() && view->saveDialog()->isWaiting());
+        QTest::qWait(20);
+        QCOMPARE(page(), ClinicCapturePage);
+        store()->setRecordingSaveInProgress(false);
+        QTRY_COMPARE(page(), ClinicExamPage);
+        QVERIFY(boxes->boxes().isEmpty());
+    }
+
+    void recordedVideoIsUnsavedUntilItsRecordAnswers()
+    {
+        CaptureStore captures;
+        HeldCaptureSave useCases;
+        CaptureCoordinator coordinator(&captures, &useCases);
+        CaptureLaunchContext context;
+        context.kind = CaptureLaunchKind::ExistingExam;
+        captures.startSession(context, QStringLiteral("s-1"));
+        coordinator.addRecordedVideo(QStringLiteral("/tmp/s-1/clip.mp4"), QStringLiteral("OD"),
+                                     QStringLiteral("upper"));
+        QVERIFY(captures.pendingCaptures().isEmpty());
+        QVERIFY(captures.recordingSaveInProgress());
+        QVERIFY(captures.hasUnsavedContent());
+        QVERIFY(useCases.held);
+        useCases.held(UseCaseResult<CaptureEntity>::fail(QStringLiteral("disk full")));
+        QVERIFY(!captures.recordingSaveInProgress());
+        QVERIFY(captures.persistFailed());  // still unsaved, now by the failure
     }
 
     void pageSwitchTellsThePresentation()

@@ -3,6 +3,7 @@
 #include "database/ClinicalFixture.h"
 #include "database/PatientDao.h"
 #include "database/QuorDBManager.h"
+#include "modules/clinic/ExamStore.h"
 #include "modules/clinic/ClinicView.h"
 #include "services/PatientService.h"
 #include "support/FakeClinicWorkspace.h"
@@ -213,6 +214,38 @@ private slots:
         QVERIFY(headerPatientId().isEmpty());
         QVERIFY(localIdOf(123).isEmpty());
         QVERIFY(boxes->boxes().isEmpty());
+    }
+
+    void remoteExamOpensOnTheFirstRecordsOfThePatient()
+    {
+        const qint64 remotePatient = 4100000000LL;
+        const qint64 remoteExam = 5000000001LL;  // beyond 32 bits
+        body = reply(200, patientData(remotePatient, ""));
+        // The exam is already in the cache under its server id.
+        PatientEntity known;
+        known.setFirstName(QStringLiteral("Ada"));
+        known.setCreatedAt(QStringLiteral("2026-01-01T00:00:00.000Z"));
+        known.setUpdatedAt(QStringLiteral("2026-01-01T00:00:00.000Z"));
+        QVERIFY(PatientService::instance().upsertRemotePatient(known, remotePatient));
+        const QString examId = clinicalfixture::createExam(localIdOf(remotePatient));
+        QVERIFY(!examId.isEmpty());
+        QVERIFY(clinicalfixture::markSynced(QStringLiteral("exams"), examId, remoteExam));
+        view->openExam(QString(), remoteExam, QString(), remotePatient);
+        QTRY_COMPARE(headerName(), QStringLiteral("Ada"));
+        ExamStore* exams = view->workspaceParts().examStore;
+        auto record = [](const QString& id) {
+            CommonExamListExamRecord r;
+            r.examId = id;
+            return r;
+        };
+        exams->setCurrentPatientId(localIdOf(remotePatient));
+        exams->setExamRecords({});  // still loading
+        QVERIFY(exams->currentExamId().isEmpty());
+        exams->setExamRecords({record(QStringLiteral("e-other")), record(examId)});
+        QCOMPARE(exams->currentExamId(), examId);
+        exams->setCurrentExamId(QString());
+        exams->setExamRecords({record(examId)});
+        QVERIFY(exams->currentExamId().isEmpty());  // on the first records only
     }
 
     void aNewerOpenDropsAnOlderReply()

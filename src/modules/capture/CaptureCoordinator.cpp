@@ -191,7 +191,19 @@ void CaptureCoordinator::addCapturedImage(const QString& path, const QString& oc
 
 void CaptureCoordinator::addRecordedVideo(const QString& path, const QString& oculus, const QString& eyelid)
 {
-    addCapturedImage(path, oculus, eyelid);
+    // Until its record exists the video is in no pending list; the flag keeps
+    // a leave of the capture page waiting for it.
+    if (m_store && sessionActive())
+        m_store->setRecordingSaveInProgress(true);
+    NewCapture request;
+    request.path = path;
+    request.oculus = oculus;
+    request.eyelid = eyelid;
+    const QPointer<CaptureStore> store = m_store;
+    addSessionCapture(request, [store](bool) {
+        if (store)
+            store->setRecordingSaveInProgress(false);
+    });
 }
 
 void CaptureCoordinator::addCapturedAudio(const QString& path)

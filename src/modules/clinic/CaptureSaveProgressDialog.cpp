@@ -109,8 +109,8 @@ void CaptureSaveProgressDialog::evaluate()
         finish(false);
         return;
     }
-    // A still or recording still being handed to the session: keep waiting.
-    if (captureStore->stillCaptureInFlight())
+    // A recorded video still being handed to the session: keep waiting.
+    if (captureStore->recordingSaveInProgress())
         return;
     if (!flushRequested) {
         flushRequested = true;

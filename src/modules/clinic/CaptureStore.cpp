@@ -18,7 +18,7 @@ CaptureStore::~CaptureStore() = default;
 
 bool CaptureStore::hasUnsavedContent() const
 {
-    if (m_persistFailed || m_stillCaptureInFlight)
+    if (m_persistFailed || m_stillCaptureInFlight || m_recordingSaveInProgress)
         return true;
     for (const CaptureEntity& capture : m_pendingCaptures) {
         if (capture.examId().isEmpty())
@@ -47,6 +47,7 @@ void CaptureStore::resetSession()
 {
     m_persistFailed = false;
     m_stillCaptureInFlight = false;
+    m_recordingSaveInProgress = false;
     leaveSaveInProgress = false;
     m_pendingCaptures.clear();
     m_pendingDescription.clear();
@@ -191,5 +192,13 @@ void CaptureStore::setStillCaptureInFlight(bool inFlight)
     if (inFlight == m_stillCaptureInFlight)
         return;
     m_stillCaptureInFlight = inFlight;
+    emit captureStateChanged();
+}
+
+void CaptureStore::setRecordingSaveInProgress(bool inProgress)
+{
+    if (inProgress == m_recordingSaveInProgress)
+        return;
+    m_recordingSaveInProgress = inProgress;
     emit captureStateChanged();
 }

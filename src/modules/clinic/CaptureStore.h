@@ -73,8 +73,12 @@ public:
     CaptureState captureState() const { return m_captureState; }
     bool persistFailed() const { return m_persistFailed; }
     bool stillCaptureInFlight() const { return m_stillCaptureInFlight; }
+    // A recorded video is being handed to the session (between the end of
+    // the recording and its capture record).
+    bool recordingSaveInProgress() const { return m_recordingSaveInProgress; }
 
-    // Unsaved: a failed store, a still under way, or a capture not yet in an exam.
+    // Unsaved: a failed store, a still under way, a recording being handed
+    // over, or a capture not yet in an exam.
     bool hasUnsavedContent() const;
     // The newest pending result capture of that parent, or empty.
     QString findPendingMeiboResultId(const QString& captureId) const;
@@ -91,6 +95,8 @@ public:
     void setCaptureState(const CaptureState& state);
     void setPersistFailed(bool failed);
     void setStillCaptureInFlight(bool inFlight);
+    // Emits captureStateChanged when the value changes.
+    void setRecordingSaveInProgress(bool inProgress);
 
     // Set by the workspace's save-progress dialog while it saves before
     // leaving the capture page; no signal.
@@ -115,6 +121,7 @@ private:
     ExamEntity m_targetExam;
     bool m_persistFailed = false;
     bool m_stillCaptureInFlight = false;
+    bool m_recordingSaveInProgress = false;
     QList<CaptureEntity> m_pendingCaptures;
     QString m_pendingDescription;
     CaptureEntity m_currentCapture;

@@ -13,9 +13,11 @@
 #include "services/PatientService.h"
 #include "sync/SyncIdentityResolver.h"
 #include "exam_views/CommonExamList.h"
+#include "exam_views/ExamMediaViewer.h"
 #include "exam_views/ExamPageWidget.h"
 #include "imaging/MeiboAnalysisBridges.h"
 #include "modules/capture/CaptureCoordinator.h"
+#include "modules/capture/CaptureLivePanel.h"
 #include "modules/capture/CapturePageWidget.h"
 #include "modules/clinic/CaptureSaveProgressDialog.h"
 #include "modules/clinic/CaptureStore.h"
@@ -45,6 +47,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -55,6 +58,12 @@ ClinicWorkspaceFactory& factorySlot()
 }
 
 } // namespace
+
+// The sync registry knows the server id of every exam it has seen.
+qint64 remoteExamIdOf(const QString& localExamId)
+{
+    return quordb::SyncIdentityResolver::instance().remoteIdForLocalId(QStringLiteral("exams"), localExamId);
+}
 
 // Without a full assembly the view still has its stores and route guard, so
 // that its own guards work and the patient header follows the open patient.
@@ -77,6 +86,7 @@ ClinicWorkspaceParts defaultClinicWorkspace(ClinicViewUi& ui, QWidget* view, con
     widgets.unassignedPatientPage = ui.unassignedPatientPage;
     widgets.assignedPatientPage = ui.assignedPatientPage;
     parts.patientHeader = new ClinicPatientHeaderController(widgets, parts.captureStore, nullptr, view);
+    parts.remoteExamIdFor = remoteExamIdOf;
     return parts;
 }
 
@@ -317,11 +327,10 @@ void ClinicView::buildHooks()
             self->pendingFavoriteTitle = title;
     };
     hooks.commitPendingFavorite = [self](const QString& description) {
-        // Favourites of the current exam are added by the exam module's own
-        // favourite flow; the view only keeps the title until it is used.
-        Q_UNUSED(description);
-        if (self && self->parts.examCoordinator && !self->pendingFavoriteTitle.isEmpty())
-            self->pendingFavoriteTitle.clear();
+        if (!self || !self->parts.examCoordinator || self->pendingFavoriteTitle.isEmpty())
+            return;
+        const QString title = std::exchange(self->pendingFavoriteTitle, QString());
+        self->parts.examCoordinator->addCurrentExamFavorite(title, description);
     };
     hooks.isNimbrelExamPending = [self]() { return self && self->nimbrelExamPending; };
     hooks.setNimbrelExamPending = [self](bool pending) {
@@ -1036,6 +1045,11 @@ void ClinicView::onEducationPresentationActiveChanged(bool active)
 {
     if (parts.mediaToolHost)
         parts.mediaToolHost->setVisible(!active && isVisible());
+    // The presentation lies over the media area: the pictures under it hide.
+    if (parts.examPage && parts.examPage->mediaViewer())
+        parts.examPage->mediaViewer()->setCovered(active);
+    if (parts.capturePage && parts.capturePage->livePanel())
+        parts.capturePage->livePanel()->setCoveredByPresentation(active);
 }
 
 // ---------------------------------------------------------------- events

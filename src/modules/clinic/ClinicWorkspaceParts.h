@@ -131,6 +131,9 @@ using ClinicWorkspaceFactory =
 // widgets: the workspace the view has without a full assembly.
 ClinicWorkspaceParts defaultClinicWorkspace(ClinicViewUi& ui, QWidget* view, const ClinicWorkspaceHooks& hooks);
 
+// The server id of a local exam from the sync registry, 0 when unknown.
+qint64 remoteExamIdOf(const QString& localExamId);
+
 // Sets the factory used by every ClinicView built afterwards; an empty one
 // restores the default, which builds the stores and the route guard only.
 void setClinicWorkspaceFactory(ClinicWorkspaceFactory factory);
