@@ -96,6 +96,31 @@ public:
     QStringList calls;
 };
 
+// The stores, the route guard and the patient header over the view's form:
+// the least workspace the view's own logic needs.
+inline ClinicWorkspaceParts leastClinicWorkspace(ClinicViewUi& ui, QWidget* view)
+{
+    ClinicWorkspaceParts parts;
+    parts.captureStore = new CaptureStore(view);
+    parts.examStore = new ExamStore(view);
+    parts.routeGuard = new ClinicRouteGuard(parts.captureStore, view);
+    ClinicPatientHeaderWidgets widgets;
+    widgets.labelName = ui.labelName;
+    widgets.labelAge = ui.labelAge;
+    widgets.labelGender = ui.labelGender;
+    widgets.labelId = ui.labelId;
+    widgets.nameWidget = ui.nameWidget;
+    widgets.btnShared = ui.btnShared;
+    widgets.btnEditPatient = ui.btnEditPatient;
+    widgets.btnEducation = ui.btnEducation;
+    widgets.patientInfoStack = ui.patientInfoStack;
+    widgets.unassignedPatientPage = ui.unassignedPatientPage;
+    widgets.assignedPatientPage = ui.assignedPatientPage;
+    parts.patientHeader = new ClinicPatientHeaderController(widgets, parts.captureStore, nullptr, view);
+    parts.remoteExamIdFor = remoteExamIdOf;
+    return parts;
+}
+
 // The stand-ins of the last workspace built, reached through the view.
 struct FakeClinicWorkspace
 {
@@ -111,8 +136,8 @@ struct FakeClinicWorkspace
 
     static void install()
     {
-        setClinicWorkspaceFactory([](ClinicViewUi& ui, QWidget* view, const ClinicWorkspaceHooks& hooks) {
-            ClinicWorkspaceParts parts = defaultClinicWorkspace(ui, view, hooks);
+        setClinicWorkspaceFactory([](ClinicViewUi& ui, QWidget* view, const ClinicWorkspaceHooks&) {
+            ClinicWorkspaceParts parts = leastClinicWorkspace(ui, view);
             parts.captureUiBinder = new FakePageBinder(view);
             parts.examUiBinder = new FakePageBinder(view);
             parts.popupOrchestrator = new FakePopups(view);

@@ -65,31 +65,6 @@ qint64 remoteExamIdOf(const QString& localExamId)
     return quordb::SyncIdentityResolver::instance().remoteIdForLocalId(QStringLiteral("exams"), localExamId);
 }
 
-// Without a full assembly the view still has its stores and route guard, so
-// that its own guards work and the patient header follows the open patient.
-ClinicWorkspaceParts defaultClinicWorkspace(ClinicViewUi& ui, QWidget* view, const ClinicWorkspaceHooks&)
-{
-    ClinicWorkspaceParts parts;
-    parts.captureStore = new CaptureStore(view);
-    parts.examStore = new ExamStore(view);
-    parts.routeGuard = new ClinicRouteGuard(parts.captureStore, view);
-    ClinicPatientHeaderWidgets widgets;
-    widgets.labelName = ui.labelName;
-    widgets.labelAge = ui.labelAge;
-    widgets.labelGender = ui.labelGender;
-    widgets.labelId = ui.labelId;
-    widgets.nameWidget = ui.nameWidget;
-    widgets.btnShared = ui.btnShared;
-    widgets.btnEditPatient = ui.btnEditPatient;
-    widgets.btnEducation = ui.btnEducation;
-    widgets.patientInfoStack = ui.patientInfoStack;
-    widgets.unassignedPatientPage = ui.unassignedPatientPage;
-    widgets.assignedPatientPage = ui.assignedPatientPage;
-    parts.patientHeader = new ClinicPatientHeaderController(widgets, parts.captureStore, nullptr, view);
-    parts.remoteExamIdFor = remoteExamIdOf;
-    return parts;
-}
-
 namespace {
 
 QString patientScreenIcon(int state)
@@ -133,9 +108,7 @@ void setClinicWorkspaceFactory(ClinicWorkspaceFactory factory)
 
 ClinicWorkspaceFactory clinicWorkspaceFactory()
 {
-    if (factorySlot())
-        return factorySlot();
-    return defaultClinicWorkspace;
+    return factorySlot();
 }
 
 QList<QPushButton*> ClinicViewUi::navButtons() const
@@ -162,7 +135,7 @@ ClinicView::ClinicView(QWidget* parent)
     connect(&syncTimer, &QTimer::timeout, this, &ClinicView::workspaceSync);
 
     buildHooks();
-    parts = clinicWorkspaceFactory()(*ui, this, hooks);
+    parts = factorySlot() ? factorySlot()(*ui, this, hooks) : assembleWorkspace(*ui, this, hooks);
 
     if (parts.presentationCoordinator)
         parts.presentationCoordinator->setWorkspaceActive(workspaceActive);

@@ -51,6 +51,7 @@ struct ClinicViewUi
     QPushButton* btnQuickSaveExisting = nullptr;
     QPushButton* btnQuickSaveNew = nullptr;
     QPushButton* btnQuickDiscard = nullptr;
+    QWidget* clinicContentRow = nullptr;
     QWidget* nav = nullptr;
     QVBoxLayout* verticalLayout_2 = nullptr;
     QPushButton* btnNavRefresh = nullptr;
@@ -84,6 +85,11 @@ public:
 
     explicit ClinicView(QWidget* parent = nullptr);
     ~ClinicView() override;
+
+    // The composition root of the workspace: creates and wires the capture
+    // and exam modules and the workspace controllers over the view's form,
+    // all as children of the view, and returns what the view keeps.
+    static ClinicWorkspaceParts assembleWorkspace(ClinicViewUi& ui, QWidget* view, const ClinicWorkspaceHooks& hooks);
 
     void switchToPage(ClinicPage page);
     void activateWorkspace();

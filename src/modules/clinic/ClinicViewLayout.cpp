@@ -190,6 +190,7 @@ void ClinicView::setupUi()
 
     auto* contentRow = new QWidget(this);
     contentRow->setObjectName(QStringLiteral("clinicContentRow"));
+    f.clinicContentRow = contentRow;
     auto* rowLayout = new QHBoxLayout(contentRow);
     rowLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
     rowLayout->setSpacing(0);

@@ -122,19 +122,16 @@ struct ClinicWorkspaceParts
     std::function<void()> teardown;
 };
 
-// Builds the workspace for a view. Replaceable, so that tests (and, until
-// the full assembly exists, the program) choose what the view holds.
+// Builds the workspace for a view in place of ClinicView::assembleWorkspace:
+// a seam for tests that drive the view over stand-ins of its parts.
 using ClinicWorkspaceFactory =
     std::function<ClinicWorkspaceParts(ClinicViewUi& ui, QWidget* view, const ClinicWorkspaceHooks& hooks)>;
-
-// The stores, the route guard and the patient header over the view's
-// widgets: the workspace the view has without a full assembly.
-ClinicWorkspaceParts defaultClinicWorkspace(ClinicViewUi& ui, QWidget* view, const ClinicWorkspaceHooks& hooks);
 
 // The server id of a local exam from the sync registry, 0 when unknown.
 qint64 remoteExamIdOf(const QString& localExamId);
 
 // Sets the factory used by every ClinicView built afterwards; an empty one
-// restores the default, which builds the stores and the route guard only.
+// restores the full assembly.
 void setClinicWorkspaceFactory(ClinicWorkspaceFactory factory);
+// The factory set for tests, or an empty one.
 ClinicWorkspaceFactory clinicWorkspaceFactory();

@@ -1,0 +1,328 @@
+// The clinic workspace as its assembly builds it: the real capture and exam
+// modules, stores and controllers over a real cache, with the view's hooks
+// logged on their way back into the view.
+#include "database/CacheFixture.h"
+#include "database/ClinicalFixture.h"
+
+#include "exam_views/CommonExamList.h"
+#include "exam_views/ExamPageWidget.h"
+#include "exam_views/ExamMediaSession.h"
+#include "modules/capture/CaptureCoordinator.h"
+#include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureUiBinder.h"
+#include "modules/clinic/CaptureStore.h"
+#include "modules/clinic/ClinicCompareController.h"
+#include "modules/clinic/ClinicFloatingPreviewHost.h"
+#include "modules/clinic/ClinicVoiceBridge.h"
+#include "modules/clinic/ClinicMediaToolHost.h"
+#include "modules/clinic/ClinicNavPresenter.h"
+#include "modules/clinic/ClinicPatientHeaderController.h"
+#include "modules/clinic/ClinicRouteGuard.h"
+#include "modules/clinic/ClinicSessionBridge.h"
+#include "modules/clinic/ClinicView.h"
+#include "modules/clinic/ExamStore.h"
+#include "modules/exam/ExamCoordinator.h"
+#include "modules/exam/ExamUiBinder.h"
+#include "support/MessageBoxScript.h"
+#include "support/TestMain.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using tessara::test::MessageBoxScript;
+
+namespace {
+
+PatientEntity patient(const QString& id)
+{
+    PatientEntity p;
+    p.setId(id);
+    p.setFirstName(QStringLiteral("Ann"));
+    return p;
+}
+
+ExamEntity exam(const QString& id, const QString& device)
+{
+    ExamEntity e;
+    e.setId(id);
+    e.setDevice(device);
+    return e;
+}
+
+// The view's hooks with a log line for each call that matters here; without
+// sync the view supplies no requestWorkspaceSync.
+ClinicWorkspaceHooks logged(const ClinicWorkspaceHooks& hooks, const std::shared_ptr<QStringList>& log, bool withSync)
+{
+    ClinicWorkspaceHooks h = hooks;
+    if (!withSync)
+        h.requestWorkspaceSync = nullptr;
+    h.switchToPage = [log, next = hooks.switchToPage](ClinicPage page) {
+        *log << QStringLiteral("page %1").arg(int(page));
+        next(page);
+    };
+    h.setHeaderPatient = [log, next = hooks.setHeaderPatient](const PatientEntity& p) {
+        *log << QStringLiteral("header %1").arg(p.id());
+        next(p);
+    };
+    h.runPendingNavigation = [log, next = hooks.runPendingNavigation]() {
+        *log << QStringLiteral("resume");
+        next();
+    };
+    h.returnHomeAfterQuickCapture = [log]() { *log << QStringLiteral("home"); };
+    h.setNimbrelExamPending = [log, next = hooks.setNimbrelExamPending](bool pending) {
+        *log << QStringLiteral("mark %1").arg(pending);
+        next(pending);
+    };
+    h.openCreatedExam = [log, next = hooks.openCreatedExam](const ExamEntity& e) {
+        *log << QStringLiteral("created %1").arg(e.id());
+        next(e);
+    };
+    h.closePopups = [log, next = hooks.closePopups]() {
+        *log << QStringLiteral("closePopups");
+        next();
+    };
+    return h;
+}
+
+} // namespace
+
+class TestClinicWorkspaceAssembly : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> cacheDir;
+    std::unique_ptr<MessageBoxScript> boxes;
+    std::unique_ptr<ClinicView> view;
+    std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
+
+    void build(bool withSync)
+    {
+        view.reset();
+        log->clear();
+        const std::shared_ptr<QStringList> shared = log;
+        setClinicWorkspaceFactory([shared, withSync](ClinicViewUi& ui, QWidget* owner, const ClinicWorkspaceHooks& h) {
+            return ClinicView::assembleWorkspace(ui, owner, logged(h, shared, withSync));
+        });
+        view = std::make_unique<ClinicView>();
+        setClinicWorkspaceFactory({});
+        log->clear();
+    }
+    const ClinicWorkspaceParts& parts() const { return view->workspaceParts(); }
+    template<typename T>
+    T* child() const
+    {
+        return view->findChild<T*>();
+    }
+    // Two ticked media of one exam on the exam page, then compare mode.
+    void enterCompareOnTheExamPage()
+    {
+        view->switchToPage(ClinicExamPage);
+        CommonExamListExamRecord record;
+        record.examId = QStringLiteral("e1");
+        for (const char* id : {"m1", "m2"}) {
+            CommonExamListMediaItem item;
+            item.itemId = QString::fromLatin1(id);
+            item.checked = true;
+            record.mediaItems.append(item);
+        }
+        parts().examPage->examList()->setExamRecords({record});
+        QMetaObject::invokeMethod(parts().compareController, "enterCompareMode", Q_ARG(ExamCompareLayoutMode, OneByOne));
+        QVERIFY(parts().compareController->isActive());
+    }
+
+private slots:
+    void init()
+    {
+        cacheDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(cachefixture::openMigratedCache(cacheDir->path()));
+        clinicalfixture::setContext();
+        boxes = std::make_unique<MessageBoxScript>();
+        build(true);
+    }
+
+    void cleanup()
+    {
+        view.reset();
+        boxes.reset();
+    }
+
+    void everyPartIsPlacedAndBound_data()
+    {
+        QTest::addColumn<bool>("withSync");
+        QTest::newRow("all hooks") << true;
+        QTest::newRow("no workspace sync") << false;
+    }
+
+    void everyPartIsPlacedAndBound()
+    {
+        QFETCH(bool, withSync);
+        build(withSync);
+        const ClinicViewUi& ui = view->form();
+        QCOMPARE(ui.contentStackedWidget->count(), 2);
+        QCOMPARE(ui.contentStackedWidget->widget(0), parts().capturePage.data());
+        QCOMPARE(ui.contentStackedWidget->widget(1), parts().examPage.data());
+        QVERIFY(ui.horizontalLayout_3->indexOf(parts().mediaToolHost) >= 0);
+        QCOMPARE(ui.horizontalLayout_3->stretch(ui.horizontalLayout_3->indexOf(parts().mediaToolHost)), 1);
+        QVERIFY(child<CaptureUiBinder>()->isBound());
+        QVERIFY(child<ExamUiBinder>()->isBound());
+        for (QPushButton* button : ui.navButtons())
+            QVERIFY(button->isCheckable());
+        const ClinicWorkspaceParts& p = parts();
+        const QList<QObject*> all{p.routeGuard.data(), p.capturePage.data(), p.captureStore.data(),
+                                  p.mediaToolHost.data(), p.captureCoordinator.data(), p.voiceBridge.data(),
+                                  p.captureUiBinder.data(), p.examPage.data(), p.examStore.data(),
+                                  p.examCoordinator.data(), p.mediaSession.data(), p.examUiBinder.data(),
+                                  p.navPresenter.data(), p.floatingPreviewHost.data(), p.sessionBridge.data(),
+                                  p.patientHeader.data(), p.quickCaptureFlow.data(), p.compareController.data(),
+                                  p.presentationCoordinator.data()};
+        for (QObject* part : all) {
+            QVERIFY(part);
+            QVERIFY(part->parent() == view.get() || view->isAncestorOf(qobject_cast<QWidget*>(part)));
+        }
+        // The three sync sources reach the view's debounced sync only when
+        // the view asked for it.
+        QSignalSpy synced(view.get(), &ClinicView::workspaceSynced);
+        QTRY_COMPARE(synced.count(), 1);  // the view's own first sync
+        QTest::qWait(30);
+        synced.clear();
+        emit parts().patientHeader->workspaceSyncRequested();
+        QTest::qWait(40);
+        QCOMPARE(synced.count(), withSync ? 1 : 0);
+        synced.clear();
+        emit parts().navPresenter->syncRequested();
+        QTest::qWait(40);
+        QCOMPARE(synced.count(), withSync ? 1 : 0);
+        synced.clear();
+        QMetaObject::invokeMethod(parts().compareController, "exitCompareMode");
+        QTest::qWait(40);
+        QCOMPARE(synced.count(), withSync ? 1 : 0);
+        // Everything else is wired either way.
+        emit parts().mediaToolHost->drawingToolSelected(DrawingTool::Pencil);
+        QCOMPARE(log->count(QStringLiteral("closePopups")), 1);
+    }
+
+    void activatingMediaLeavesCompareModeOnlyWhenActive()
+    {
+        QSignalSpy exited(parts().compareController, &ClinicCompareController::compareModeExited);
+        enterCompareOnTheExamPage();
+        emit parts().capturePage->captureActivated(QStringLiteral("c-1"));
+        QVERIFY(!parts().compareController->isActive());
+        QCOMPARE(exited.count(), 1);
+        enterCompareOnTheExamPage();
+        emit parts().examPage->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m1"));
+        QVERIFY(!parts().compareController->isActive());
+        QCOMPARE(exited.count(), 2);
+        // Not in compare mode: nothing happens.
+        emit parts().capturePage->captureActivated(QStringLiteral("c-1"));
+        emit parts().examPage->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m1"));
+        QCOMPARE(exited.count(), 2);
+    }
+
+    void savedCaptureOpensItsExamThenResumes()
+    {
+        ExamStore* exams = parts().examStore;
+        connect(exams, &ExamStore::currentPatientIdChanged, this,
+                [this, exams]() { *log << QStringLiteral("exams %1").arg(exams->currentPatientId()); });
+        connect(exams, &ExamStore::currentExamIdChanged, this, [this, exams]() {
+            if (!exams->currentExamId().isEmpty())
+                *log << QStringLiteral("exam %1").arg(exams->currentExamId());
+        });
+        emit static_cast<ClinicSessionBridge*>(parts().sessionBridge.data())
+            ->captureSavedToExam(patient(QStringLiteral("p-1")), exam(QStringLiteral("e-1"), QStringLiteral("Nimbrel")));
+        QCOMPARE(*log, (QStringList{QStringLiteral("page 3"), QStringLiteral("header p-1"), QStringLiteral("exams p-1"),
+                                    QStringLiteral("exam e-1"), QStringLiteral("resume")}));
+        QCOMPARE(parts().routeGuard->currentPage(), ClinicExamPage);
+        QCOMPARE(parts().patientHeader->currentPatient().id(), QStringLiteral("p-1"));
+    }
+
+    void discardedCaptureGoesHomeOrToThePatientsExams()
+    {
+        auto* bridge = static_cast<ClinicSessionBridge*>(parts().sessionBridge.data());
+        emit bridge->captureDiscarded();
+        QVERIFY(log->contains(QStringLiteral("home")));
+        QVERIFY(!log->contains(QStringLiteral("page 3")));
+        QCOMPARE(log->last(), QStringLiteral("home"));
+
+        log->clear();
+        parts().patientHeader->setPatient(patient(QStringLiteral("p-2")));
+        emit bridge->captureDiscarded();
+        QVERIFY(!log->contains(QStringLiteral("home")));
+        QCOMPARE(log->mid(log->indexOf(QStringLiteral("resume"))),
+                 (QStringList{QStringLiteral("resume"), QStringLiteral("page 3")}));
+        QCOMPARE(parts().routeGuard->currentPage(), ClinicExamPage);
+        QCOMPARE(parts().examStore->currentPatientId(), QStringLiteral("p-2"));
+    }
+
+    void addedExamGoesOnOnlyWithTheNimbrelMark()
+    {
+        const ClinicWorkspaceHooks& hooks = view->workspaceHooks();
+        emit parts().examCoordinator->examAdded(exam(QStringLiteral("e-5"), QStringLiteral("Orvanta")));
+        QVERIFY(log->isEmpty());
+        hooks.setNimbrelExamPending(true);
+        emit parts().examCoordinator->examAdded(exam(QStringLiteral("e-5"), QStringLiteral("Orvanta")));
+        QCOMPARE(*log, (QStringList{QStringLiteral("mark 0"), QStringLiteral("created e-5")}));
+        QVERIFY(!hooks.isNimbrelExamPending());
+    }
+
+    void failedExamsLoadClearsTheMark()
+    {
+        const ClinicWorkspaceHooks& hooks = view->workspaceHooks();
+        hooks.setNimbrelExamPending(true);
+        parts().examStore->setExamsState({true, QString()});
+        QVERIFY(hooks.isNimbrelExamPending());
+        parts().examStore->setExamsState({false, QStringLiteral("Failed to load exams")});
+        QVERIFY(!hooks.isNimbrelExamPending());
+    }
+
+    void deletingTheViewMidSessionTearsDownFirst()
+    {
+        CaptureStore* store = parts().captureStore;
+        CaptureLaunchContext context;
+        context.kind = CaptureLaunchKind::ExistingExam;
+        context.patient = patient(QStringLiteral("p-1"));
+        context.exam = exam(QStringLiteral("e-1"), QStringLiteral("Nimbrel"));
+        store->startSession(context, QStringLiteral("s-1"));
+        CaptureEntity capture;
+        capture.setId(QStringLiteral("c-1"));
+        capture.setFilePath(QStringLiteral("/tmp/c-1.jpg"));
+        store->addPendingCapture(capture);
+        store->setCurrentCapture(capture);
+        // Store signals still on their way when the view goes.
+        for (int i = 0; i < 3; ++i) {
+            QMetaObject::invokeMethod(
+                store, [store]() { emit store->pendingCapturesChanged(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                store, [store]() { emit store->captureStateChanged(); }, Qt::QueuedConnection);
+        }
+        const QPointer<CaptureUiBinder> captureBinder = child<CaptureUiBinder>();
+        const QPointer<ExamUiBinder> examBinder = child<ExamUiBinder>();
+        const QPointer<ClinicSessionBridge> bridge = static_cast<ClinicSessionBridge*>(parts().sessionBridge.data());
+        QVERIFY(captureBinder && examBinder && bridge);
+        QStringList stillBound;
+        // The store goes among the first children; the binders and the
+        // bridge after it. By then the teardown has unbound them.
+        connect(store, &QObject::destroyed, this, [&]() {
+            if (captureBinder && captureBinder->isBound())
+                stillBound << QStringLiteral("capture binder");
+            if (examBinder && examBinder->isBound())
+                stillBound << QStringLiteral("exam binder");
+            if (bridge && bridge->isBound())
+                stillBound << QStringLiteral("session bridge");
+        });
+        view.reset();
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(stillBound.isEmpty(), qPrintable(stillBound.join(QStringLiteral(", "))));
+        QVERIFY(!captureBinder && !examBinder && !bridge);
+    }
+};
+
+TESSARA_TEST_MAIN(TestClinicWorkspaceAssembly)
+#include "test_clinic_workspace_assembly.moc"
