@@ -36,6 +36,7 @@
 #include "modules/clinic/ClinicNavPresenter.h"
 #include "modules/clinic/ClinicPatientHeaderController.h"
 #include "modules/clinic/ClinicPopupController.h"
+#include "modules/clinic/ClinicPopupOrchestrator.h"
 #include "modules/clinic/ClinicPresentationCoordinator.h"
 #include "modules/clinic/ClinicQuickCaptureFlow.h"
 #include "modules/clinic/ClinicRouteGuard.h"
@@ -47,13 +48,6 @@
 #include "modules/exam/ExamUiBinder.h"
 #include "modules/exam/ServiceExamUseCases.h"
 #include "modules/favorite/FavoriteServiceDataSource.h"
-
-#if __has_include("modules/clinic/ClinicPopupOrchestrator.h")
-#define TESSARA_HAS_POPUP_ORCHESTRATOR 1
-#include "modules/clinic/ClinicPopupOrchestrator.h"
-#else
-#define TESSARA_HAS_POPUP_ORCHESTRATOR 0
-#endif
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -223,7 +217,6 @@ private:
     QPointer<ClinicPresentationCoordinator> coordinator;
 };
 
-#if TESSARA_HAS_POPUP_ORCHESTRATOR
 ClinicPopupAnchor anchorOf(QPushButton* button)
 {
     ClinicPopupAnchor anchor;
@@ -233,7 +226,6 @@ ClinicPopupAnchor anchorOf(QPushButton* button)
     }
     return anchor;
 }
-#endif
 
 template<typename F, typename... Args>
 void callHook(const F& hook, Args&&... args)
@@ -432,7 +424,6 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     auto* navPresenter = new ClinicNavPresenter(buttons, sources, view);
     parts.navPresenter = navPresenter;
 
-#if TESSARA_HAS_POPUP_ORCHESTRATOR
     ClinicPopupDependencies popupDependencies;
     popupDependencies.view = view;
     popupDependencies.anchoredPopupHost = anchoredPopupHost;
@@ -456,29 +447,24 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     popupDependencies.printReportAnchor = anchorOf(ui.btnNavPrint);
     auto* popups = new ClinicPopupOrchestrator(popupDependencies, view);
     parts.popupOrchestrator = popups;
-#endif
     if (ui.btnNavRefresh)
         QObject::connect(ui.btnNavRefresh, &QPushButton::clicked, navPresenter, &ClinicNavPresenter::refreshPatient);
 
     // 42-49: popups follow the exam store and the session bridge; the
     // bridge's session events reach the view through the handlers.
-#if TESSARA_HAS_POPUP_ORCHESTRATOR
     QObject::connect(examStore, &ExamStore::currentExamDescriptionChanged, popups,
                      &ClinicPopupOrchestrator::syncExamDescription);
     QObject::connect(examStore, &ExamStore::currentExamAudiosChanged, popups,
                      &ClinicPopupOrchestrator::syncExamAudios);
-#endif
     if (hooks.commitPendingFavorite)
         QObject::connect(favoriteDescription, &ExamFavoriteDescription::descriptionCommitted, view,
                          hooks.commitPendingFavorite);
-#if TESSARA_HAS_POPUP_ORCHESTRATOR
     QObject::connect(sessionBridge, &ClinicSessionBridge::examListSyncRequested, popups,
                      &ClinicPopupOrchestrator::syncExamnationList);
     QObject::connect(sessionBridge, &ClinicSessionBridge::examDescriptionSyncRequested, popups,
                      &ClinicPopupOrchestrator::syncExamDescription);
     QObject::connect(sessionBridge, &ClinicSessionBridge::examAudiosSyncRequested, popups,
                      &ClinicPopupOrchestrator::syncExamAudios);
-#endif
     QObject::connect(sessionBridge, &ClinicSessionBridge::launchContextChangedForUi, view, [hooks]() {
         callHook(hooks.resetAfterLaunchContextChange);
         callHook(hooks.reapplyHeaderPatient);
@@ -538,7 +524,6 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     navPresenter->start();
 
     const QPointer<ClinicPresentationCoordinator> guardedPresentation(presentation);
-#if TESSARA_HAS_POPUP_ORCHESTRATOR
     ClinicPopupCallbacks popupCallbacks;
     popupCallbacks.navigationGuard = hooks.requestNavigation;
     popupCallbacks.navigationContext = hooks.navSyncInput;
@@ -564,12 +549,7 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
         QObject::connect(popups, &ClinicPopupOrchestrator::pendingFavoriteTitleChanged, view,
                          hooks.setPendingFavoriteTitle);
 
-#endif
 
-#if !TESSARA_HAS_POPUP_ORCHESTRATOR
-    Q_UNUSED(anchoredPopupHost);
-    Q_UNUSED(tbutReport);
-#endif
     // 56: the floating preview.
     auto* floating = new ClinicFloatingPreviewHost(view, view);
     parts.floatingPreviewHost = floating;
@@ -600,21 +580,15 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
 
     // Before the view's children go: no handler may run on a half-destroyed
     // workspace.
-#if TESSARA_HAS_POPUP_ORCHESTRATOR
     const QPointer<ClinicPopupOrchestrator> guardedPopups(popups);
-#else
-    const QPointer<QObject> guardedPopups;
-#endif
     const QPointer<ClinicSessionBridge> guardedBridge(sessionBridge);
     const QPointer<ClinicVoiceBridge> guardedVoice(voiceBridge);
     const QPointer<CaptureUiBinder> guardedCaptureBinder(captureUiBinder);
     const QPointer<ExamUiBinder> guardedExamBinder(examUiBinder);
     parts.teardown = [guardedPopups, guardedBridge, guardedPresentation, guardedVoice, guardedCaptureBinder,
                       guardedExamBinder]() {
-#if TESSARA_HAS_POPUP_ORCHESTRATOR
         if (guardedPopups)
             guardedPopups->disconnectAll();
-#endif
         if (guardedBridge)
             guardedBridge->unbind();
         if (guardedPresentation)
