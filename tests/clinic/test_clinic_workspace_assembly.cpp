@@ -17,6 +17,7 @@
 #include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/clinic/ClinicNavPresenter.h"
 #include "modules/clinic/ClinicPatientHeaderController.h"
+#include "modules/clinic/ClinicPopupController.h"
 #include "modules/clinic/ClinicRouteGuard.h"
 #include "modules/clinic/ClinicSessionBridge.h"
 #include "modules/clinic/ClinicView.h"
@@ -206,6 +207,21 @@ private slots:
         // Everything else is wired either way.
         emit parts().mediaToolHost->drawingToolSelected(DrawingTool::Pencil);
         QCOMPARE(log->count(QStringLiteral("closePopups")), 1);
+    }
+
+    void choosingADrawingToolClosesTheOpenPopup()
+    {
+        view->resize(1203, 910);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->openPatient(patient(QStringLiteral("p-1")), QString(), 0);
+        auto* popups = child<ClinicPopupController>();
+        QVERIFY(popups);
+        QTRY_VERIFY(view->form().btnNavExamList->isEnabled());
+        view->form().btnNavExamList->click();
+        QCOMPARE(popups->currentPopup(), ExamListPopup);
+        emit parts().mediaToolHost->drawingToolSelected(DrawingTool::Arrow);
+        QCOMPARE(popups->currentPopup(), NoPopup);
     }
 
     void activatingMediaLeavesCompareModeOnlyWhenActive()
