@@ -6,6 +6,7 @@
 
 #include "exam_views/CommonExamList.h"
 #include "exam_views/ExamPageWidget.h"
+#include "imaging/MeiboAnalysisBridges.h"
 #include "exam_views/ExamMediaSession.h"
 #include "modules/capture/CaptureCoordinator.h"
 #include "modules/capture/CapturePageWidget.h"
@@ -187,6 +188,10 @@ private slots:
             QVERIFY(part);
             QVERIFY(part->parent() == view.get() || view->isAncestorOf(qobject_cast<QWidget*>(part)));
         }
+        // The exam analysis bridge goes with the media session.
+        auto* examAnalysis = view->findChild<ExamMeiboAnalysisBridge*>();
+        QVERIFY(examAnalysis);
+        QCOMPARE(examAnalysis->parent(), static_cast<QObject*>(p.mediaSession.data()));
         // The three sync sources reach the view's debounced sync only when
         // the view asked for it.
         QSignalSpy synced(view.get(), &ClinicView::workspaceSynced);
