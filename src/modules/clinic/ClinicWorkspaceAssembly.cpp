@@ -59,11 +59,10 @@ namespace {
 class CaptureBinderPort : public ClinicPageBinder
 {
 public:
-    CaptureBinderPort(CaptureUiBinder* binder, CapturePageWidget* page, CaptureStore* store, QObject* parent)
+    CaptureBinderPort(CaptureUiBinder* binder, CapturePageWidget* page, QObject* parent)
         : ClinicPageBinder(parent)
         , binder(binder)
         , page(page)
-        , store(store)
     {
     }
     void setActive(bool active) override
@@ -96,7 +95,6 @@ public:
 private:
     QPointer<CaptureUiBinder> binder;
     QPointer<CapturePageWidget> page;
-    QPointer<CaptureStore> store;
 };
 
 // The exam page's side: its analysis is saved by the exam coordinator from
@@ -367,7 +365,7 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     examUiBinder->setActive(false);
     captureUiBinder->bind();
     examUiBinder->bind();
-    parts.captureUiBinder = new CaptureBinderPort(captureUiBinder, capturePage, captureStore, view);
+    parts.captureUiBinder = new CaptureBinderPort(captureUiBinder, capturePage, view);
     parts.examUiBinder = new ExamBinderPort(examUiBinder, examCoordinator, mediaSession, view);
     for (QPushButton* button : ui.navButtons()) {
         if (button)
