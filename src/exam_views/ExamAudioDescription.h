@@ -36,6 +36,7 @@ public:
     void setExamId(const QString& examId);
     // An explicit folder for new recordings; empty records below the ids.
     void setAudioFolder(const QString& folder);
+    QString audioFolder() const { return m_audioFolder; }
 
     QWidget* rootView() const { return m_rootView; }
     QWidget* titleWidget() const { return m_titleWidget; }
