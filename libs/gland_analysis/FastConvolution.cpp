@@ -7,8 +7,11 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace kalvoret {
 
@@ -26,24 +29,103 @@ __mmask16 laneMask(int from, int to) // lanes [from, to) of 16, clamped
     return __mmask16(((1u << to) - 1) & ~((1u << from) - 1));
 }
 
-// One block of 8 output channels x 32 pixels of output row y, columns
-// [x0, x0 + 32): the sum over input channels c and taps (ky, kx) of
-// weight[k][r] * input[c][y + ky - 1][x + kx - 1], read straight from the
-// input rows (masked at the row ends, whole rows skipped at the top and
-// bottom edges), then bias, ReLU and a masked store of the `rows` valid
-// channels and the pixels inside the row.
-__attribute__((target("avx512f"))) void kernelBlock(const float* w, const float* input, int channels, long plane,
-                                                    int height, int width, int y, int x0, float* out, long ldo,
-                                                    int rows, const float* bias, bool relu)
+// Bias, ReLU and a masked store of the `rows` valid channels and the `cols`
+// valid pixels of a block of sums.
+__attribute__((target("avx512f"), always_inline)) inline void storeBlock(const __m512 (&c)[kRows][2], float* out,
+                                                                         long ldo, int rows, int cols,
+                                                                         const float* bias, bool relu)
 {
-    // Per tap column kx the lanes whose input column lies inside the row.
-    __mmask16 load[3][2];
-    for (int kx = 0; kx < 3; ++kx) {
-        const int first = 1 - kx - x0;         // lane of input column 0
-        const int end = width + 1 - kx - x0;   // lane of input column width
-        load[kx][0] = laneMask(first, end);
-        load[kx][1] = laneMask(first - 16, end - 16);
+    const __mmask16 m0 = laneMask(0, cols);
+    const __mmask16 m1 = laneMask(0, cols - 16);
+    const __m512 zero = _mm512_setzero_ps();
+#pragma GCC unroll 8
+    for (int r = 0; r < kRows; ++r) {
+        if (r >= rows)
+            break;
+        const __m512 br = _mm512_set1_ps(bias[r]);
+        __m512 v0 = _mm512_add_ps(c[r][0], br);
+        __m512 v1 = _mm512_add_ps(c[r][1], br);
+        if (relu) { // the zero-masked form: GCC 12 warns about the plain one's undefined source
+            v0 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v0, zero);
+            v1 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v1, zero);
+        }
+        _mm512_mask_storeu_ps(out + r * ldo, m0, v0);
+        _mm512_mask_storeu_ps(out + r * ldo + 16, m1, v1);
     }
+}
+
+// The three input rows around one output row, copied out of the input
+// planes. The planes of a layer lie a multiple of 4 KiB apart, so the same
+// column of every channel falls into one set of the core's caches, and a
+// kernel reading many channels at once evicts its own rows; the copies are
+// spaced so that they spread over the sets. Each channel's rows carry one
+// zero column on the left and zeros past the right end, so the kernels read
+// whole vectors without masks. Row iy sits in slot iy mod 3.
+class RowRing {
+public:
+    RowRing(int channels, int height, int width, int strips)
+        : m_channels(channels), m_height(height), m_width(width)
+    {
+        // Room for the last strip's taps, whole cache lines per row and an
+        // odd number of them, so consecutive rows start in different sets.
+        int lines = (strips * kCols + 2 + 15) / 16;
+        if (lines % 2 == 0)
+            ++lines;
+        m_stride = long(lines) * 16;
+        m_data.reset(new float[std::size_t(channels) * 3 * m_stride + 16]);
+        // 64-byte aligned rows.
+        m_base = reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(m_data.get()) + 63) & ~std::uintptr_t(63));
+        for (int r = 0; r < channels * 3; ++r) {
+            float* row = m_base + r * m_stride;
+            row[0] = 0.f;
+            std::fill(row + 1 + width, row + m_stride, 0.f);
+        }
+    }
+
+    long stride() const { return m_stride; }
+    long channelStride() const { return 3 * m_stride; }
+    const float* base() const { return m_base; }
+
+    // Copies input row iy (if inside the picture) into its slot.
+    void load(const float* input, int iy)
+    {
+        if (iy < 0 || iy >= m_height)
+            return;
+        const long plane = long(m_height) * m_width;
+        const int slot = iy % 3;
+        for (int c = 0; c < m_channels; ++c)
+            std::memcpy(m_base + (c * 3 + slot) * m_stride + 1, input + c * plane + long(iy) * m_width,
+                        sizeof(float) * m_width);
+    }
+
+    // Offsets, within a channel's rows, of the three tap rows of output row
+    // y; -1 for a tap row outside the picture.
+    void taps(int y, long (&offset)[3]) const
+    {
+        for (int ky = 0; ky < 3; ++ky) {
+            const int iy = y + ky - 1;
+            offset[ky] = iy < 0 || iy >= m_height ? -1 : (iy % 3) * m_stride;
+        }
+    }
+
+private:
+    int m_channels;
+    int m_height;
+    int m_width;
+    long m_stride = 0;
+    std::unique_ptr<float[]> m_data;
+    float* m_base = nullptr;
+};
+
+// One block of 8 output channels x 32 pixels of an output row, columns
+// [x0, x0 + 32): the sum over input channels c and taps (ky, kx) of
+// weight[k][r] * input[c][y + ky - 1][x + kx - 1], read from the ring's
+// rows (tap rows outside the picture skipped), then bias, ReLU and a masked
+// store of the `rows` valid channels and `cols` valid pixels.
+__attribute__((target("avx512f"))) void kernelBlock(const float* w, const RowRing& ring, int channels,
+                                                    const long (&tap)[3], int x0, float* out, long ldo, int rows,
+                                                    int cols, const float* bias, bool relu)
+{
     // Sixteen accumulators held in registers (the loops over rows unrolled).
     __m512 c[kRows][2];
 #pragma GCC unroll 8
@@ -55,17 +137,17 @@ __attribute__((target("avx512f"))) void kernelBlock(const float* w, const float*
     const float* wr[kRows];
     for (int r = 0; r < kRows; ++r)
         wr[r] = w + long(std::min(r, rows - 1)) * depth;
-    for (int ch = 0; ch < channels; ++ch) {
-        const float* in = input + ch * plane;
+    const float* in = ring.base() + x0;
+    const long channelStride = ring.channelStride();
+    for (int ch = 0; ch < channels; ++ch, in += channelStride) {
         for (int ky = 0; ky < 3; ++ky) {
-            const int iy = y + ky - 1;
-            if (iy < 0 || iy >= height)
+            if (tap[ky] < 0)
                 continue;
-            const float* row = in + long(iy) * width + x0 - 1;
+            const float* row = in + tap[ky];
             const int k0 = ch * 9 + ky * 3;
             for (int kx = 0; kx < 3; ++kx) {
-                const __m512 b0 = _mm512_maskz_loadu_ps(load[kx][0], row + kx);
-                const __m512 b1 = _mm512_maskz_loadu_ps(load[kx][1], row + kx + 16);
+                const __m512 b0 = _mm512_loadu_ps(row + kx);
+                const __m512 b1 = _mm512_loadu_ps(row + kx + 16);
 #pragma GCC unroll 8
                 for (int r = 0; r < kRows; ++r) {
                     const __m512 ar = _mm512_set1_ps(wr[r][k0 + kx]);
@@ -75,29 +157,13 @@ __attribute__((target("avx512f"))) void kernelBlock(const float* w, const float*
             }
         }
     }
-    const __mmask16 m0 = laneMask(0, width - x0);
-    const __mmask16 m1 = laneMask(0, width - x0 - 16);
-    const __m512 zero = _mm512_setzero_ps();
-#pragma GCC unroll 8
-    for (int r = 0; r < kRows; ++r) {
-        if (r >= rows)
-            break;
-        const __m512 br = _mm512_set1_ps(bias[r]);
-        __m512 v0 = _mm512_add_ps(c[r][0], br);
-        __m512 v1 = _mm512_add_ps(c[r][1], br);
-        if (relu) {
-            v0 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v0, zero);
-            v1 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v1, zero);
-        }
-        _mm512_mask_storeu_ps(out + r * ldo, m0, v0);
-        _mm512_mask_storeu_ps(out + r * ldo + 16, m1, v1);
-    }
+    storeBlock(c, out, ldo, rows, cols, bias, relu);
 }
 
 // The same block for the deep layers, from an unfolded panel: b holds, for
 // every k = c * 9 + ky * 3 + kx, the 32 input values under the block's
 // pixels as 32 consecutive floats (zero where padding), which the core's
-// prefetcher streams where the scattered input rows would stall it.
+// prefetcher streams and many blocks share.
 __attribute__((target("avx512f"))) void panelBlock(const float* w, const float* b, int depth, float* out, long ldo,
                                                    int rows, int cols, const float* bias, bool relu)
 {
@@ -118,48 +184,24 @@ __attribute__((target("avx512f"))) void panelBlock(const float* w, const float* 
             c[r][1] = _mm512_fmadd_ps(ar, b1, c[r][1]);
         }
     }
-    const __mmask16 m0 = laneMask(0, cols);
-    const __mmask16 m1 = laneMask(0, cols - 16);
-    const __m512 zero = _mm512_setzero_ps();
-#pragma GCC unroll 8
-    for (int r = 0; r < kRows; ++r) {
-        if (r >= rows)
-            break;
-        const __m512 br = _mm512_set1_ps(bias[r]);
-        __m512 v0 = _mm512_add_ps(c[r][0], br);
-        __m512 v1 = _mm512_add_ps(c[r][1], br);
-        if (relu) {
-            v0 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v0, zero);
-            v1 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v1, zero);
-        }
-        _mm512_mask_storeu_ps(out + r * ldo, m0, v0);
-        _mm512_mask_storeu_ps(out + r * ldo + 16, m1, v1);
-    }
+    storeBlock(c, out, ldo, rows, cols, bias, relu);
 }
 
-// The panel of output row y, columns [x0, x0 + cols).
-void unfoldPanel(const float* input, int channels, int height, int width, int y, int x0, int cols, float* panel)
+// The panel of the output row whose tap rows are `tap`, columns [x0, x0 +
+// 32), from the ring (whose zero columns give the padding).
+void unfoldPanel(const RowRing& ring, int channels, const long (&tap)[3], int x0, float* panel)
 {
-    const long plane = long(height) * width;
-    for (int c = 0; c < channels; ++c) {
+    const float* in = ring.base() + x0;
+    for (int c = 0; c < channels; ++c, in += ring.channelStride()) {
         for (int ky = 0; ky < 3; ++ky) {
-            const int iy = y + ky - 1;
-            for (int kx = 0; kx < 3; ++kx) {
-                float* dst = panel + long(c * 9 + ky * 3 + kx) * kCols;
-                if (iy < 0 || iy >= height) {
-                    std::memset(dst, 0, sizeof(float) * kCols);
-                    continue;
-                }
-                const float* src = input + c * plane + long(iy) * width + x0 + kx - 1;
-                const int lo = std::clamp(1 - kx - x0, 0, cols);
-                const int hi = std::clamp(width + 1 - kx - x0, lo, cols);
-                for (int i = 0; i < lo; ++i)
-                    dst[i] = 0.f;
-                for (int i = lo; i < hi; ++i)
-                    dst[i] = src[i];
-                for (int i = hi; i < kCols; ++i)
-                    dst[i] = 0.f;
+            float* dst = panel + long(c * 9 + ky * 3) * kCols;
+            if (tap[ky] < 0) {
+                std::memset(dst, 0, sizeof(float) * 3 * kCols);
+                continue;
             }
+            const float* row = in + tap[ky];
+            for (int kx = 0; kx < 3; ++kx)
+                std::memcpy(dst + kx * kCols, row + kx, sizeof(float) * kCols);
         }
     }
 }
@@ -416,34 +458,43 @@ void convolve3x3(const float* input, int height, int width, const PackedConvWeig
     const int blocks = roundUp(weights.outChannels, kRows) / kRows;
     const long plane = long(height) * width;
     // Many blocks of outputs share one unfolded panel; with few, reading
-    // the input rows directly is cheaper than unfolding them.
+    // the ring's rows directly is cheaper than unfolding them.
     const bool deep = blocks >= 8;
     const float* w = weights.weights.ptr<float>();
     const float* bias = weights.bias.ptr<float>();
-    // One task per row strip; each meets every block of weights while its
-    // input rows are still in the core's cache.
-    cv::parallel_for_(cv::Range(0, height * strips), [&](const cv::Range& range) {
-        // The unfolded panel of the deep layers, one per stripe of tasks.
+    // Bands of consecutive output rows, a few per thread: within a band each
+    // input row is copied once and serves three output rows.
+    const int bands = std::min(height, std::max(1, 4 * cv::getNumThreads()));
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        RowRing ring(weights.inChannels, height, width, strips);
+        // The unfolded panel of the deep layers, one per stripe of bands.
         std::vector<float> panel(deep ? std::size_t(depth) * kCols : 0);
-        for (int task = range.start; task < range.end; ++task) {
-            const int y = task / strips;
-            const int x0 = task % strips * kCols;
-            if (deep) {
-                const int cols = std::min(kCols, width - x0);
-                unfoldPanel(input, weights.inChannels, height, width, y, x0, cols, panel.data());
-                for (int block = 0; block < blocks; ++block) {
-                    const int row0 = block * kRows;
-                    panelBlock(w + long(row0) * depth, panel.data(), depth,
-                               output + row0 * plane + long(y) * width + x0, plane,
-                               std::min(kRows, weights.outChannels - row0), cols, bias + row0, relu);
+        for (int band = range.start; band < range.end; ++band) {
+            const int y0 = int(long(height) * band / bands);
+            const int y1 = int(long(height) * (band + 1) / bands);
+            ring.load(input, y0 - 1);
+            ring.load(input, y0);
+            for (int y = y0; y < y1; ++y) {
+                ring.load(input, y + 1);
+                long tap[3];
+                ring.taps(y, tap);
+                for (int strip = 0; strip < strips; ++strip) {
+                    const int x0 = strip * kCols;
+                    const int cols = std::min(kCols, width - x0);
+                    float* out = output + long(y) * width + x0;
+                    if (deep)
+                        unfoldPanel(ring, weights.inChannels, tap, x0, panel.data());
+                    for (int block = 0; block < blocks; ++block) {
+                        const int row0 = block * kRows;
+                        const int rows = std::min(kRows, weights.outChannels - row0);
+                        if (deep)
+                            panelBlock(w + long(row0) * depth, panel.data(), depth, out + row0 * plane, plane, rows,
+                                       cols, bias + row0, relu);
+                        else
+                            kernelBlock(w + long(row0) * depth, ring, weights.inChannels, tap, x0,
+                                        out + row0 * plane, plane, rows, cols, bias + row0, relu);
+                    }
                 }
-                continue;
-            }
-            for (int block = 0; block < blocks; ++block) {
-                const int row0 = block * kRows;
-                kernelBlock(w + long(row0) * depth, input, weights.inChannels,
-                            plane, height, width, y, x0, output + row0 * plane + long(y) * width + x0, plane,
-                            std::min(kRows, weights.outChannels - row0), bias + row0, relu);
             }
         }
     });

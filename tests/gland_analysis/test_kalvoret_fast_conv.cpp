@@ -88,6 +88,11 @@ private slots:
         QTest::newRow("deep, tiles inside rows") << 256 << 24 << 13 << 41 << false;
         QTest::newRow("two outputs") << 16 << 2 << 31 << 29 << false;
         QTest::newRow("wide rows") << 2 << 8 << 3 << 1100 << true;
+        // Eight or more blocks of outputs take the unfolded-panel path.
+        QTest::newRow("deep panel, last block short") << 24 << 70 << 9 << 45 << true;
+        QTest::newRow("deep panel, one row") << 7 << 64 << 1 << 33 << false;
+        // More rows than bands of work, each band a few rows.
+        QTest::newRow("tall and narrow") << 5 << 8 << 100 << 3 << true;
     }
     void kernelMatchesTheReference()
     {
