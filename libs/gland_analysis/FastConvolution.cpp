@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace kalvoret {
 
@@ -19,6 +18,8 @@ namespace {
 
 constexpr int kRows = 8;     // output channels per register block
 constexpr int kCols = 32;    // pixels per register block (two vectors)
+// The weights one task keeps in its core's own cache (of 1 MiB here).
+constexpr long kGroupWeightBytes = 256 * 1024;
 
 int roundUp(int v, int to) { return (v + to - 1) / to * to; }
 
@@ -158,52 +159,6 @@ __attribute__((target("avx512f"))) void kernelBlock(const float* w, const RowRin
         }
     }
     storeBlock(c, out, ldo, rows, cols, bias, relu);
-}
-
-// The same block for the deep layers, from an unfolded panel: b holds, for
-// every k = c * 9 + ky * 3 + kx, the 32 input values under the block's
-// pixels as 32 consecutive floats (zero where padding), which the core's
-// prefetcher streams and many blocks share.
-__attribute__((target("avx512f"))) void panelBlock(const float* w, const float* b, int depth, float* out, long ldo,
-                                                   int rows, int cols, const float* bias, bool relu)
-{
-    __m512 c[kRows][2];
-#pragma GCC unroll 8
-    for (int r = 0; r < kRows; ++r)
-        c[r][0] = c[r][1] = _mm512_setzero_ps();
-    const float* wr[kRows];
-    for (int r = 0; r < kRows; ++r)
-        wr[r] = w + long(std::min(r, rows - 1)) * depth;
-    for (int k = 0; k < depth; ++k) {
-        const __m512 b0 = _mm512_loadu_ps(b + long(k) * kCols);
-        const __m512 b1 = _mm512_loadu_ps(b + long(k) * kCols + 16);
-#pragma GCC unroll 8
-        for (int r = 0; r < kRows; ++r) {
-            const __m512 ar = _mm512_set1_ps(wr[r][k]);
-            c[r][0] = _mm512_fmadd_ps(ar, b0, c[r][0]);
-            c[r][1] = _mm512_fmadd_ps(ar, b1, c[r][1]);
-        }
-    }
-    storeBlock(c, out, ldo, rows, cols, bias, relu);
-}
-
-// The panel of the output row whose tap rows are `tap`, columns [x0, x0 +
-// 32), from the ring (whose zero columns give the padding).
-void unfoldPanel(const RowRing& ring, int channels, const long (&tap)[3], int x0, float* panel)
-{
-    const float* in = ring.base() + x0;
-    for (int c = 0; c < channels; ++c, in += ring.channelStride()) {
-        for (int ky = 0; ky < 3; ++ky) {
-            float* dst = panel + long(c * 9 + ky * 3) * kCols;
-            if (tap[ky] < 0) {
-                std::memset(dst, 0, sizeof(float) * 3 * kCols);
-                continue;
-            }
-            const float* row = in + tap[ky];
-            for (int kx = 0; kx < 3; ++kx)
-                std::memcpy(dst + kx * kCols, row + kx, sizeof(float) * kCols);
-        }
-    }
 }
 
 // Our layer for a 3 x 3 convolution with stride 1, padding 1, one group.
@@ -457,19 +412,26 @@ void convolve3x3(const float* input, int height, int width, const PackedConvWeig
     const int strips = (width + kCols - 1) / kCols; // per output row
     const int blocks = roundUp(weights.outChannels, kRows) / kRows;
     const long plane = long(height) * width;
-    // Many blocks of outputs share one unfolded panel; with few, reading
-    // the ring's rows directly is cheaper than unfolding them.
-    const bool deep = blocks >= 8;
     const float* w = weights.weights.ptr<float>();
     const float* bias = weights.bias.ptr<float>();
-    // Bands of consecutive output rows, a few per thread: within a band each
-    // input row is copied once and serves three output rows.
-    const int bands = std::min(height, std::max(1, 4 * cv::getNumThreads()));
-    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    // The blocks of outputs in groups whose weights stay in a core's own
+    // cache while it sweeps its rows: a deep layer's weights, read once per
+    // strip, would otherwise stream from the shared cache every time.
+    const long blockBytes = long(kRows) * depth * long(sizeof(float));
+    const int most = int(std::clamp(kGroupWeightBytes / blockBytes, 1L, long(blocks)));
+    const int groups = (blocks + most - 1) / most;
+    const int groupBlocks = (blocks + groups - 1) / groups; // as even as they come
+    // Bands of consecutive output rows, enough tasks for every thread a few
+    // times: within a band each input row is copied once and serves three
+    // output rows.
+    const int tasks = 4 * std::max(1, cv::getNumThreads());
+    const int bands = std::min(height, std::max(1, (tasks + groups - 1) / groups));
+    cv::parallel_for_(cv::Range(0, groups * bands), [&](const cv::Range& range) {
         RowRing ring(weights.inChannels, height, width, strips);
-        // The unfolded panel of the deep layers, one per stripe of bands.
-        std::vector<float> panel(deep ? std::size_t(depth) * kCols : 0);
-        for (int band = range.start; band < range.end; ++band) {
+        for (int task = range.start; task < range.end; ++task) {
+            const int group = task / bands, band = task % bands;
+            const int firstBlock = group * groupBlocks;
+            const int endBlock = std::min(blocks, firstBlock + groupBlocks);
             const int y0 = int(long(height) * band / bands);
             const int y1 = int(long(height) * (band + 1) / bands);
             ring.load(input, y0 - 1);
@@ -482,17 +444,10 @@ void convolve3x3(const float* input, int height, int width, const PackedConvWeig
                     const int x0 = strip * kCols;
                     const int cols = std::min(kCols, width - x0);
                     float* out = output + long(y) * width + x0;
-                    if (deep)
-                        unfoldPanel(ring, weights.inChannels, tap, x0, panel.data());
-                    for (int block = 0; block < blocks; ++block) {
+                    for (int block = firstBlock; block < endBlock; ++block) {
                         const int row0 = block * kRows;
-                        const int rows = std::min(kRows, weights.outChannels - row0);
-                        if (deep)
-                            panelBlock(w + long(row0) * depth, panel.data(), depth, out + row0 * plane, plane, rows,
-                                       cols, bias + row0, relu);
-                        else
-                            kernelBlock(w + long(row0) * depth, ring, weights.inChannels, tap, x0,
-                                        out + row0 * plane, plane, rows, cols, bias + row0, relu);
+                        kernelBlock(w + long(row0) * depth, ring, weights.inChannels, tap, x0, out + row0 * plane,
+                                    plane, std::min(kRows, weights.outChannels - row0), cols, bias + row0, relu);
                     }
                 }
             }

@@ -88,9 +88,10 @@ private slots:
         QTest::newRow("deep, tiles inside rows") << 256 << 24 << 13 << 41 << false;
         QTest::newRow("two outputs") << 16 << 2 << 31 << 29 << false;
         QTest::newRow("wide rows") << 2 << 8 << 3 << 1100 << true;
-        // Eight or more blocks of outputs take the unfolded-panel path.
-        QTest::newRow("deep panel, last block short") << 24 << 70 << 9 << 45 << true;
-        QTest::newRow("deep panel, one row") << 7 << 64 << 1 << 33 << false;
+        // Weights too many for one task: the blocks of outputs split into
+        // groups (here 4, 4 and 1 blocks), the last block short.
+        QTest::newRow("groups of blocks") << 200 << 70 << 9 << 45 << true;
+        QTest::newRow("many blocks, one row") << 7 << 64 << 1 << 33 << false;
         // More rows than bands of work, each band a few rows.
         QTest::newRow("tall and narrow") << 5 << 8 << 100 << 3 << true;
     }
