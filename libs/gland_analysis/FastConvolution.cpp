@@ -30,6 +30,13 @@ __mmask16 laneMask(int from, int to) // lanes [from, to) of 16, clamped
     return __mmask16(((1u << to) - 1) & ~((1u << from) - 1));
 }
 
+// The lane-wise larger of a and b, in the zero-masked form: GCC 12 warns
+// about the plain intrinsic's undefined source operand.
+__attribute__((target("avx512f"), always_inline)) inline __m512 larger(__m512 a, __m512 b)
+{
+    return _mm512_maskz_max_ps(__mmask16(0xFFFF), a, b);
+}
+
 // Bias, ReLU and a masked store of the `rows` valid channels and the `cols`
 // valid pixels of a block of sums.
 __attribute__((target("avx512f"), always_inline)) inline void storeBlock(const __m512 (&c)[kRows][2], float* out,
@@ -46,9 +53,9 @@ __attribute__((target("avx512f"), always_inline)) inline void storeBlock(const _
         const __m512 br = _mm512_set1_ps(bias[r]);
         __m512 v0 = _mm512_add_ps(c[r][0], br);
         __m512 v1 = _mm512_add_ps(c[r][1], br);
-        if (relu) { // the zero-masked form: GCC 12 warns about the plain one's undefined source
-            v0 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v0, zero);
-            v1 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v1, zero);
+        if (relu) {
+            v0 = larger(v0, zero);
+            v1 = larger(v1, zero);
         }
         _mm512_mask_storeu_ps(out + r * ldo, m0, v0);
         _mm512_mask_storeu_ps(out + r * ldo + 16, m1, v1);
@@ -318,6 +325,89 @@ private:
     int m_outChannels = 0;
 };
 
+// Output row oy of one channel of a 2 x 2, stride 2 max pooling: each
+// output the largest of its four inputs, which is exact, so the answers are
+// OpenCV's bit for bit.
+__attribute__((target("avx512f"))) void maxPoolRow(const float* row0, const float* row1, int outWidth, float* out)
+{
+    const __m512i even = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i odd = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+    int ox = 0;
+    for (; ox + 16 <= outWidth; ox += 16) {
+        const __m512 a = larger(_mm512_loadu_ps(row0 + 2 * ox), _mm512_loadu_ps(row1 + 2 * ox));
+        const __m512 b = larger(_mm512_loadu_ps(row0 + 2 * ox + 16), _mm512_loadu_ps(row1 + 2 * ox + 16));
+        _mm512_storeu_ps(out + ox, larger(_mm512_permutex2var_ps(a, even, b), _mm512_permutex2var_ps(a, odd, b)));
+    }
+    for (; ox < outWidth; ++ox)
+        out[ox] = std::max(std::max(row0[2 * ox], row0[2 * ox + 1]), std::max(row1[2 * ox], row1[2 * ox + 1]));
+}
+
+// Our layer for a 2 x 2, stride 2 max pooling without padding: the
+// networks' down-sampling steps, which OpenCV runs several times slower.
+// Shapes, set-up, and every case the kernel does not take (a second output
+// of indices, windows that overhang an odd edge) stay with OpenCV's own
+// layer, made from the same parameters.
+class FastMaxPoolLayer : public cv::dnn::Layer {
+public:
+    explicit FastMaxPoolLayer(cv::dnn::LayerParams& params) : m_reader(cv::dnn::PoolingLayer::create(params))
+    {
+        setParamsFrom(params);
+    }
+
+    bool getMemoryShapes(const std::vector<cv::dnn::MatShape>& inputs, const int requiredOutputs,
+                         std::vector<cv::dnn::MatShape>& outputs,
+                         std::vector<cv::dnn::MatShape>& internals) const override
+    {
+        return m_reader->getMemoryShapes(inputs, requiredOutputs, outputs, internals);
+    }
+
+    void finalize(cv::InputArrayOfArrays inputs, cv::OutputArrayOfArrays outputs) override
+    {
+        m_reader->finalize(inputs, outputs);
+    }
+
+    void forward(cv::InputArrayOfArrays inputsArr, cv::OutputArrayOfArrays outputsArr,
+                 cv::OutputArrayOfArrays internalsArr) override
+    {
+        std::vector<cv::Mat> inputs, outputs;
+        inputsArr.getMatVector(inputs);
+        outputsArr.getMatVector(outputs);
+        if (!ours(inputs, outputs)) {
+            m_reader->forward(inputsArr, outputsArr, internalsArr);
+            return;
+        }
+        const cv::Mat& in = inputs[0];
+        cv::Mat& out = outputs[0];
+        const int planes = in.size[0] * in.size[1];
+        const int height = in.size[2], width = in.size[3];
+        const int outHeight = out.size[2], outWidth = out.size[3];
+        const float* src = in.ptr<float>();
+        float* dst = out.ptr<float>();
+        cv::parallel_for_(cv::Range(0, planes * outHeight), [&](const cv::Range& range) {
+            for (int task = range.start; task < range.end; ++task) {
+                const int plane = task / outHeight, oy = task % outHeight;
+                const float* row0 = src + (long(plane) * height + 2 * oy) * width;
+                maxPoolRow(row0, row0 + width, outWidth, dst + (long(plane) * outHeight + oy) * outWidth);
+            }
+        });
+    }
+
+private:
+    // One float output whose windows all lie inside the input.
+    static bool ours(const std::vector<cv::Mat>& inputs, const std::vector<cv::Mat>& outputs)
+    {
+        if (inputs.size() != 1 || outputs.size() != 1)
+            return false;
+        const cv::Mat& in = inputs[0];
+        const cv::Mat& out = outputs[0];
+        return in.dims == 4 && out.dims == 4 && in.type() == CV_32F && out.type() == CV_32F && in.isContinuous()
+            && out.isContinuous() && out.size[0] == in.size[0] && out.size[1] == in.size[1]
+            && out.size[2] == in.size[2] / 2 && out.size[3] == in.size[3] / 2;
+    }
+
+    cv::Ptr<cv::dnn::PoolingLayer> m_reader;
+};
+
 // Whether every value of a list parameter is the wanted one; a missing
 // parameter counts as its default.
 bool allValues(const cv::dnn::LayerParams& params, const char* name, int wanted, int fallback)
@@ -366,6 +456,34 @@ bool suitableUp(const cv::dnn::LayerParams& params)
         && params.get<int>("group", 1) == 1
         && params.get<int>("num_output", params.blobs[0].size[1]) == params.blobs[0].size[1]
         && (params.blobs.size() < 2 || int(params.blobs[1].total()) == params.blobs[0].size[1]);
+}
+
+// A parameter that, when given, has this one value.
+bool onlyValue(const cv::dnn::LayerParams& params, const char* name, int wanted)
+{
+    return allValues(params, name, wanted, wanted);
+}
+
+bool suitablePool(const cv::dnn::LayerParams& params)
+{
+    if (cv::toLowerCase(params.get<cv::String>("pool", "max")) != "max" || params.get<bool>("global_pooling", false))
+        return false;
+    if (params.has("pad_mode") && !params.get<cv::String>("pad_mode").empty())
+        return false;
+    for (const char* pad : {"pad", "pad_t", "pad_l", "pad_b", "pad_r", "pad_h", "pad_w"}) {
+        if (!onlyValue(params, pad, 0))
+            return false;
+    }
+    return params.has("kernel_size") && allValues(params, "kernel_size", 2, 0) && onlyValue(params, "kernel_h", 2)
+        && onlyValue(params, "kernel_w", 2) && allValues(params, "stride", 2, 1) && onlyValue(params, "stride_h", 2)
+        && onlyValue(params, "stride_w", 2) && onlyValue(params, "dilation", 1);
+}
+
+cv::Ptr<cv::dnn::Layer> createPooling(cv::dnn::LayerParams& params)
+{
+    if (suitablePool(params))
+        return cv::Ptr<cv::dnn::Layer>(new FastMaxPoolLayer(params));
+    return cv::dnn::PoolingLayer::create(params);
 }
 
 cv::Ptr<cv::dnn::Layer> createUpConvolution(cv::dnn::LayerParams& params)
@@ -455,13 +573,14 @@ void convolve3x3(const float* input, int height, int width, const PackedConvWeig
     });
 }
 
-void registerFastConvolution()
+void registerFastLayers()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         if (fastConvolutionAvailable()) {
             cv::dnn::LayerFactory::registerLayer("Convolution", createConvolution);
             cv::dnn::LayerFactory::registerLayer("Deconvolution", createUpConvolution);
+            cv::dnn::LayerFactory::registerLayer("Pooling", createPooling);
         }
     });
 }

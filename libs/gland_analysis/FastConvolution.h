@@ -35,9 +35,10 @@ bool fastConvolutionAvailable();
 void convolve3x3(const float* input, int height, int width, const PackedConvWeights& weights, bool relu,
                  float* output);
 
-// Makes OpenCV's network reader build the 3 x 3 convolutions with our
-// kernel (once per process; later calls do nothing). Without AVX-512 it
-// leaves OpenCV's own in place.
-void registerFastConvolution();
+// Makes OpenCV's network reader build the 3 x 3 convolutions, the 2 x 2
+// stride-2 up-sampling convolutions and the 2 x 2 stride-2 max poolings
+// with our kernels (once per process; later calls do nothing). Without
+// AVX-512 it leaves OpenCV's own in place.
+void registerFastLayers();
 
 } // namespace kalvoret

@@ -11,8 +11,8 @@ namespace {
 
 cv::dnn::Net buildNet(const std::vector<std::uint8_t>& payload)
 {
-    // The 3 x 3 convolutions run on our own kernel.
-    registerFastConvolution();
+    // The layers our kernels take run on them.
+    registerFastLayers();
     cv::dnn::Net net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(payload.data()), payload.size());
     if (net.empty())
         CV_Error(cv::Error::StsParseError, "model payload holds no network");
