@@ -148,11 +148,13 @@ __attribute__((target("avx512f"))) void kernelBlock(const float* w, const RowRin
     const float* in = ring.base() + x0;
     const long channelStride = ring.channelStride();
     for (int ch = 0; ch < channels; ++ch, in += channelStride) {
+#pragma GCC unroll 3
         for (int ky = 0; ky < 3; ++ky) {
             if (tap[ky] < 0)
                 continue;
             const float* row = in + tap[ky];
             const int k0 = ch * 9 + ky * 3;
+#pragma GCC unroll 3
             for (int kx = 0; kx < 3; ++kx) {
                 const __m512 b0 = _mm512_loadu_ps(row + kx);
                 const __m512 b1 = _mm512_loadu_ps(row + kx + 16);
