@@ -63,10 +63,11 @@ __attribute__((target("avx512f"), always_inline)) inline void storeBlock(const _
 }
 
 // The three input rows around one output row, copied out of the input
-// planes. The planes of a layer lie a multiple of 4 KiB apart, so the same
-// column of every channel falls into one set of the core's caches, and a
-// kernel reading many channels at once evicts its own rows; the copies are
-// spaced so that they spread over the sets. Each channel's rows carry one
+// planes. The planes of a layer often lie a multiple of 4 KiB apart (those
+// of 640 x 640 floats do), so the same column of every channel falls into
+// one set of the core's caches, and a kernel reading many channels at once
+// evicts its own rows; the copies are spaced so that they spread over the
+// sets. Each channel's rows carry one
 // zero column on the left and zeros past the right end, so the kernels read
 // whole vectors without masks. Row iy sits in slot iy mod 3.
 class RowRing {
@@ -90,7 +91,6 @@ public:
         }
     }
 
-    long stride() const { return m_stride; }
     long channelStride() const { return 3 * m_stride; }
     const float* base() const { return m_base; }
 
