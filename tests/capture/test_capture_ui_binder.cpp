@@ -413,6 +413,13 @@ private slots:
         boxes.answer(8);
         m_binder->setCaptureActive(true);
         QTRY_COMPARE(boxes.boxes().size(), 2);
+        // So is it in the next session once this one ended.
+        m_store->clearLaunchContext();
+        QTRY_VERIFY(m_page->livePanel()->sessionId().isEmpty());
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        boxes.answer(8);
+        m_coordinator->startQuickCapture();
+        QTRY_COMPARE(boxes.boxes().size(), 3);
         QCOMPARE(boxes.unexpected(), 0);
         DeviceBindingLink::registerLink(nullptr);
         BindingAutoPromptService::instance().clearNmbPromptHandled();
