@@ -310,6 +310,49 @@ private slots:
         QTRY_COMPARE(m_store->pendingCaptures().at(0).oculus(), QStringLiteral("OD"));
     }
 
+    // The same for an item already in the session's exam: showing it writes
+    // no change request for the exam item; the examiner's choice does.
+    void viewingAnExamItemNeverRelabelsIt()
+    {
+        ClinicMediaToolState state;
+        state.mode = ClinicMediaToolImage;
+        m_tools->applyToolState(state);
+        m_binder->bind();
+        PatientEntity person;
+        person.setId(QStringLiteral("p-1"));
+        ExamEntity exam;
+        exam.setId(QStringLiteral("exam-1"));
+        m_coordinator->startExistingExamCapture(person, exam);
+        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+        CommonExamListExamRecord record;
+        record.examId = exam.id();
+        CommonExamListMediaItem still;
+        still.itemId = QStringLiteral("item-1");
+        still.localPath = QStringLiteral("exams/item-1.jpg");
+        still.oculus = QStringLiteral("OU");
+        record.mediaItems = {still};
+        m_examStore->setExamRecords({record});
+        m_tools->setOculusIndex(1);  // the selector stands on OD
+        QSignalSpy requests(m_coordinator.get(), &CaptureCoordinator::examItemMetadataUpdateRequested);
+        CaptureEntity shown;
+        shown.setId(still.itemId);
+        shown.setExamId(exam.id());
+        shown.setFilePath(still.localPath);
+        shown.setOculus(still.oculus);
+        m_store->setCurrentCapture(shown);
+        QTRY_COMPARE(m_binder->activeCapture().id(), still.itemId);
+        QCOMPARE(m_tools->currentOculusCode(), QStringLiteral("OS"));
+        QTest::qWait(100);
+        QCOMPARE(requests.count(), 0);
+
+        auto* combo = m_tools->findChild<QComboBox*>(QStringLiteral("imageOculusCombobox"));
+        QVERIFY(combo);
+        combo->setCurrentIndex(1);
+        QTRY_COMPARE(requests.count(), 1);
+        QCOMPARE(requests.at(0).at(0).toString(), still.itemId);
+        QCOMPARE(requests.at(0).at(1).toString(), QStringLiteral("OD"));
+    }
+
     void analysisNeedsAGradeThenSaves_data()
     {
         QTest::addColumn<bool>("sessionEnds");
