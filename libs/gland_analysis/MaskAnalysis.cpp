@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace kalvoret {
 
@@ -194,12 +195,104 @@ cv::Mat chamferDistance(const cv::Mat& mask)
     return dist;
 }
 
+namespace {
+
+// The two passes of chamferDistance in whole thousandths over the rows
+// [from, to) of `mask`, written as 255 / 0 (below 25 or not) into the same
+// rows of `near`, working in `dist` (to - from rows, 16 bits).
+//
+// Every value below the limit is a sum of at most 25 steps of 1 and 1.414,
+// and no such sum lies within 0.03 of 25 other than 25 itself, which both
+// forms hold exactly; the float transform's rounding stays far below that.
+// So whole thousandths, where additions are exact, give the same answer,
+// and a value never needs to go above the limit: one at or above it can only
+// lead to others at or above it. For the same reason a value below the limit
+// depends on the 24 rows above and below it only, so stripes of rows are
+// worked on side by side, each with 26 more rows on either side than it
+// writes; the first and last rows of a stripe's extra rows stand where the
+// picture's first and last row stand in the whole transform.
+void chamferNearRows(const cv::Mat& mask, cv::Mat& near, int from, int to, int first, int last)
+{
+    constexpr std::int16_t edge = 1000;
+    constexpr std::int16_t diagonal = 1414;
+    constexpr std::int16_t limit = 25000;
+    const int w = mask.cols;
+    const int rows = last - first;
+    std::vector<std::int16_t> buffer(std::size_t(rows) * std::size_t(w));
+    const auto row = [&](int y) { return buffer.data() + std::size_t(y - first) * std::size_t(w); };
+    for (int y = first; y < last; ++y) {
+        const unsigned char* m = mask.ptr<unsigned char>(y);
+        std::int16_t* d = row(y);
+        for (int x = 0; x < w; ++x)
+            d[x] = m[x] >= 128 ? 0 : limit;
+    }
+    const auto step = [](std::int16_t a, std::int16_t b) {
+        return a < b ? a : b;
+    };
+    for (int y = first + 1; y < last; ++y) {
+        const std::int16_t* up = row(y - 1);
+        std::int16_t* d = row(y);
+        for (int x = 1; x < w - 1; ++x) {
+            const std::int16_t straight = std::int16_t(up[x] + edge);
+            const std::int16_t left = std::int16_t(up[x - 1] + diagonal);
+            const std::int16_t right = std::int16_t(up[x + 1] + diagonal);
+            d[x] = step(step(d[x], straight), step(left, right));
+        }
+        std::int16_t previous = d[0];
+        for (int x = 1; x < w - 1; ++x)
+            previous = d[x] = step(d[x], std::int16_t(previous + edge));
+    }
+    for (int y = last - 2; y >= from; --y) {
+        const std::int16_t* down = row(y + 1);
+        std::int16_t* d = row(y);
+        for (int x = 1; x < w - 1; ++x) {
+            const std::int16_t straight = std::int16_t(down[x] + edge);
+            const std::int16_t left = std::int16_t(down[x - 1] + diagonal);
+            const std::int16_t right = std::int16_t(down[x + 1] + diagonal);
+            d[x] = step(step(d[x], straight), step(left, right));
+        }
+        std::int16_t next = d[w - 1];
+        for (int x = w - 2; x >= 1; --x)
+            next = d[x] = step(d[x], std::int16_t(next + edge));
+    }
+    for (int y = from; y < to; ++y) {
+        const std::int16_t* d = row(y);
+        unsigned char* out = near.ptr<unsigned char>(y);
+        for (int x = 0; x < w; ++x)
+            out[x] = d[x] < limit ? 255 : 0;
+    }
+}
+
+} // namespace
+
+cv::Mat chamferNear(const cv::Mat& mask)
+{
+    CV_Assert(mask.type() == CV_8UC1);
+    cv::Mat near(mask.size(), CV_8UC1);
+    if (mask.cols < 3) {
+        // Too narrow to be visited: only the targets themselves.
+        cv::compare(mask, 128, near, cv::CMP_GE);
+        return near;
+    }
+    constexpr int reach = 26;
+    const int h = mask.rows;
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), h / 128));
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const int from = h * i / stripes;
+            const int to = h * (i + 1) / stripes;
+            chamferNearRows(mask, near, from, to, std::max(0, from - reach), std::min(h, to + reach));
+        }
+    }, stripes);
+    return near;
+}
+
 cv::Mat cleanRegionMask(const cv::Mat& mask)
 {
     const cv::Mat hulls = fillComponentHulls(mask);
     cv::Mat gaps;
     cv::subtract(hulls, mask, gaps);
-    const cv::Mat near = chamferDistance(mask) < 25;
+    const cv::Mat near = chamferNear(mask);
     cv::Mat merged = mask | (gaps & near);
 
     cv::Mat blurred;

@@ -24,6 +24,9 @@ cv::Mat fillComponentHulls(const cv::Mat& mask);
 // first and last columns keep their start values.
 cv::Mat chamferDistance(const cv::Mat& mask);
 
+// 255 where chamferDistance(mask) is below 25, 0 elsewhere.
+cv::Mat chamferNear(const cv::Mat& mask);
+
 // Fills hull gaps near the region, smooths, keeps the largest component and
 // fills its holes.
 cv::Mat cleanRegionMask(const cv::Mat& mask);

@@ -93,6 +93,49 @@ private slots:
         QCOMPARE(chamferDistance(mask).at<float>(4, 4), 1e10f);
     }
 
+    // The cleaning step asks only which pixels lie closer than 25; its
+    // whole-number form must answer exactly as the float transform does,
+    // on sparse targets (many distances just either side of 25), on
+    // targets of exactly 128 and 127, at the outer columns and on strips
+    // too narrow to be visited.
+    void chamferNearMatchesTheFloatTransform_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("targets");
+        QTest::newRow("sparse 640 x 480") << 640 << 480 << 300;
+        QTest::newRow("sparse odd 333 x 271") << 333 << 271 << 60;
+        QTest::newRow("dense 200 x 150") << 200 << 150 << 3000;
+        QTest::newRow("one target 120 x 90") << 120 << 90 << 1;
+        QTest::newRow("narrow 3 x 200") << 3 << 200 << 4;
+        QTest::newRow("too narrow 2 x 50") << 2 << 50 << 3;
+        QTest::newRow("one row 300 x 1") << 300 << 1 << 5;
+    }
+
+    void chamferNearMatchesTheFloatTransform()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, targets);
+        cv::Mat mask = blank(height, width);
+        cv::RNG rng(0x6e72u + unsigned(width * 7 + targets));
+        for (int i = 0; i < targets; ++i) {
+            const int v = i % 3 == 0 ? 128 : i % 3 == 1 ? 127 : 255;
+            mask.at<unsigned char>(rng.uniform(0, height), rng.uniform(0, width)) = static_cast<unsigned char>(v);
+        }
+        const cv::Mat reference = chamferDistance(mask);
+        const cv::Mat expected = reference < 25;
+        const cv::Mat got = chamferNear(mask);
+        QCOMPARE(got.type(), CV_8UC1);
+        QCOMPARE(got.size(), mask.size());
+        QCOMPARE(cv::countNonZero(got != expected), 0);
+        if (width >= 100 && height >= 90) {
+            // A real test of the limit: distances close to 25 on both sides.
+            QVERIFY(cv::countNonZero((reference >= 24) & (reference < 25)) > 0);
+            QVERIFY(cv::countNonZero((reference >= 25) & (reference < 26)) > 0);
+        }
+    }
+
     void cleaningClosesNearGapsKeepsTheLargestAndFillsHoles()
     {
         cv::Mat mask = blank(300, 200);
