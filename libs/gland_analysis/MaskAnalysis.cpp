@@ -1,8 +1,10 @@
 #include "MaskAnalysis.h"
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -108,12 +110,122 @@ std::vector<cv::Point> convexHull(std::vector<cv::Point> points)
     return hull;
 }
 
+namespace {
+
+// The nonzero pixels of a row as bits, 64 to a word; bits past the row's end
+// are clear.
+void rowBits(const unsigned char* row, int cols, std::uint64_t* bits)
+{
+    std::fill(bits, bits + (cols + 63) / 64, std::uint64_t(0));
+    int x = 0;
+#if CV_SIMD128
+    const cv::v_uint8x16 zero = cv::v_setzero_u8();
+    for (; x + 16 <= cols; x += 16) {
+        const auto set = unsigned(cv::v_signmask(cv::v_load(row + x) != zero));
+        bits[x >> 6] |= std::uint64_t(set) << (x & 63);
+    }
+#endif
+    for (; x < cols; ++x) {
+        if (row[x])
+            bits[x >> 6] |= std::uint64_t(1) << (x & 63);
+    }
+}
+
+// How many runs of set bits a row's words hold.
+std::size_t runCount(const std::uint64_t* bits, std::size_t words)
+{
+    std::size_t count = 0;
+    std::uint64_t carry = 0; // the last bit of the previous word
+    for (std::size_t w = 0; w < words; ++w) {
+        count += std::size_t(std::popcount(bits[w] & ~((bits[w] << 1) | carry)));
+        carry = bits[w] >> 63;
+    }
+    return count;
+}
+
+// The first column from `x` on whose bit is `value`, or `cols`.
+int nextBit(const std::uint64_t* bits, std::size_t words, int x, bool value, int cols)
+{
+    if (x >= cols)
+        return cols;
+    std::size_t w = std::size_t(x >> 6);
+    std::uint64_t word = (value ? bits[w] : ~bits[w]) & (~std::uint64_t(0) << (x & 63));
+    while (!word) {
+        if (++w == words)
+            return cols;
+        word = value ? bits[w] : ~bits[w];
+    }
+    return std::min(cols, int(w * 64) + std::countr_zero(word));
+}
+
+} // namespace
+
+MaskRuns::MaskRuns(const cv::Mat& mask)
+{
+    CV_Assert(mask.type() == CV_8UC1);
+    // Runs of nonzero pixels, row by row, each joined to every run of the row
+    // above that it touches, side or corner.
+    std::vector<int> parent;
+    const auto root = [&parent](int i) {
+        while (parent[std::size_t(i)] != i) {
+            parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
+            i = parent[std::size_t(i)];
+        }
+        return i;
+    };
+    const int cols = mask.cols;
+    const std::size_t words = std::size_t(cols + 63) / 64;
+    std::vector<std::uint64_t> bits(words * std::size_t(mask.rows));
+    std::size_t total = 0;
+    for (int y = 0; y < mask.rows; ++y) {
+        std::uint64_t* row = bits.data() + words * std::size_t(y);
+        rowBits(mask.ptr<unsigned char>(y), cols, row);
+        total += runCount(row, words);
+    }
+    // Counted first so that the lists are made once, at their size.
+    runs.reserve(total);
+    parent.reserve(total);
+    std::size_t above = 0; // first run of the row above
+    for (int y = 0; y < mask.rows; ++y) {
+        const std::uint64_t* row = bits.data() + words * std::size_t(y);
+        const std::size_t here = runs.size();
+        std::size_t k = above;
+        for (int x = nextBit(row, words, 0, true, cols); x < cols; x = nextBit(row, words, x, true, cols)) {
+            const int end = nextBit(row, words, x, false, cols) - 1;
+            const int index = int(runs.size());
+            runs.push_back(Run {y, x, end, index});
+            parent.push_back(index);
+            while (k < here && runs[k].last + 1 < x)
+                ++k;
+            for (std::size_t j = k; j < here && runs[j].first <= end + 1; ++j) {
+                const int a = root(index);
+                const int b = root(int(j));
+                if (a != b)
+                    parent[std::size_t(std::max(a, b))] = std::min(a, b);
+            }
+            x = end + 1;
+        }
+        above = here;
+    }
+    // Components numbered by their first run, as a raster scan meets them.
+    std::vector<int> number(runs.size(), -1);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const int r = root(int(i));
+        if (number[std::size_t(r)] < 0) {
+            number[std::size_t(r)] = int(area.size());
+            area.push_back(0);
+        }
+        runs[i].component = number[std::size_t(r)];
+        area[std::size_t(runs[i].component)] += runs[i].last - runs[i].first + 1;
+    }
+}
+
 cv::Mat fillComponentHulls(const cv::Mat& mask)
 {
     CV_Assert(mask.type() == CV_8UC1);
     cv::Mat out = cv::Mat::zeros(mask.size(), CV_8UC1);
-    cv::Mat labels, stats, centroids;
-    const int count = cv::connectedComponentsWithStats(mask != 0, labels, stats, centroids, 8, CV_32S);
+    const MaskRuns components(mask);
+    const std::size_t count = components.area.size();
 
     // The hull of a component only depends on its leftmost and rightmost
     // pixel in each row (every other pixel of the row lies between them), so
@@ -122,34 +234,31 @@ cv::Mat fillComponentHulls(const cv::Mat& mask)
     std::vector<int> rowFirst(count, -1);
     std::vector<int> rowLast(count, -1);
     std::vector<int> seen;
-    for (int y = 0; y < labels.rows; ++y) {
-        const int* row = labels.ptr<int>(y);
+    const std::vector<MaskRuns::Run>& runs = components.runs;
+    for (std::size_t i = 0; i < runs.size();) {
+        const int y = runs[i].y;
         seen.clear();
-        for (int x = 0; x < labels.cols;) {
-            const int label = row[x];
-            int end = x;
-            while (end + 1 < labels.cols && row[end + 1] == label)
-                ++end;
-            if (label > 0 && stats.at<int>(label, cv::CC_STAT_AREA) >= 30) {
-                if (rowFirst[label] < 0) {
-                    rowFirst[label] = x;
-                    seen.push_back(label);
-                }
-                rowLast[label] = end;
+        for (; i < runs.size() && runs[i].y == y; ++i) {
+            const int c = runs[i].component;
+            if (components.area[std::size_t(c)] < 30)
+                continue;
+            if (rowFirst[std::size_t(c)] < 0) {
+                rowFirst[std::size_t(c)] = runs[i].first;
+                seen.push_back(c);
             }
-            x = end + 1;
+            rowLast[std::size_t(c)] = runs[i].last;
         }
-        for (const int label : seen) {
-            points[label].emplace_back(rowFirst[label], y);
-            if (rowLast[label] != rowFirst[label])
-                points[label].emplace_back(rowLast[label], y);
-            rowFirst[label] = -1;
+        for (const int c : seen) {
+            points[std::size_t(c)].emplace_back(rowFirst[std::size_t(c)], y);
+            if (rowLast[std::size_t(c)] != rowFirst[std::size_t(c)])
+                points[std::size_t(c)].emplace_back(rowLast[std::size_t(c)], y);
+            rowFirst[std::size_t(c)] = -1;
         }
     }
-    for (int label = 1; label < count; ++label) {
-        if (points[label].empty())
+    for (std::size_t c = 0; c < count; ++c) {
+        if (points[c].empty())
             continue;
-        const std::vector<cv::Point> hull = convexHull(std::move(points[label]));
+        const std::vector<cv::Point> hull = convexHull(std::move(points[c]));
         if (hull.size() >= 3)
             fillConvexPolygon(out, hull);
     }
@@ -299,9 +408,22 @@ cv::Mat cleanRegionMask(const cv::Mat& mask)
     cv::GaussianBlur(merged, blurred, cv::Size(7, 7), 1.5);
     cv::Mat bw = blurred > 100;
 
-    cv::Mat labels, stats, centroids;
-    const int count = cv::connectedComponentsWithStats(bw, labels, stats, centroids, 8, CV_32S);
-    if (count > 1) {
+    // Only the largest component is kept.
+    const MaskRuns components(bw);
+    const auto largest = std::max_element(components.area.begin(), components.area.end());
+    if (largest != components.area.end()
+        && std::count(components.area.begin(), components.area.end(), *largest) == 1) {
+        const int best = int(largest - components.area.begin());
+        bw = cv::Mat::zeros(bw.size(), CV_8UC1);
+        for (const MaskRuns::Run& run : components.runs) {
+            if (run.component == best)
+                std::memset(bw.ptr<unsigned char>(run.y) + run.first, 255, std::size_t(run.last - run.first + 1));
+        }
+    } else if (largest != components.area.end()) {
+        // Two of the same size: the one kept is the one that OpenCV's
+        // labelling numbers first, so that labelling decides.
+        cv::Mat labels, stats, centroids;
+        const int count = cv::connectedComponentsWithStats(bw, labels, stats, centroids, 8, CV_32S);
         int best = 1;
         for (int label = 2; label < count; ++label) {
             if (stats.at<int>(label, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA))

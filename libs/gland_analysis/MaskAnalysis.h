@@ -16,6 +16,21 @@ namespace kalvoret {
 // come back as they are.
 std::vector<cv::Point> convexHull(std::vector<cv::Point> points);
 
+// The 8-connected components of the nonzero pixels of an 8-bit mask, as
+// runs of pixels within a row.
+struct MaskRuns {
+    explicit MaskRuns(const cv::Mat& mask);
+
+    struct Run {
+        int y;
+        int first; // first and last column, both included
+        int last;
+        int component;
+    };
+    std::vector<Run> runs;   // in raster order
+    std::vector<int> area;   // pixels of each component
+};
+
 // The filled convex hull of every 8-connected component of at least 30
 // pixels (255 on 0).
 cv::Mat fillComponentHulls(const cv::Mat& mask);

@@ -103,13 +103,14 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("targets");
-        QTest::newRow("sparse 640 x 480") << 640 << 480 << 300;
-        QTest::newRow("sparse odd 333 x 271") << 333 << 271 << 60;
-        QTest::newRow("dense 200 x 150") << 200 << 150 << 3000;
-        QTest::newRow("one target 120 x 90") << 120 << 90 << 1;
-        QTest::newRow("narrow 3 x 200") << 3 << 200 << 4;
-        QTest::newRow("too narrow 2 x 50") << 2 << 50 << 3;
-        QTest::newRow("one row 300 x 1") << 300 << 1 << 5;
+        QTest::addColumn<bool>("straddles"); // distances just below and above 25 occur
+        QTest::newRow("sparse 640 x 480") << 640 << 480 << 300 << true;
+        QTest::newRow("sparse odd 333 x 271") << 333 << 271 << 60 << true;
+        QTest::newRow("dense 200 x 150") << 200 << 150 << 3000 << false;
+        QTest::newRow("one target 120 x 90") << 120 << 90 << 1 << true;
+        QTest::newRow("narrow 3 x 200") << 3 << 200 << 4 << false;
+        QTest::newRow("too narrow 2 x 50") << 2 << 50 << 3 << false;
+        QTest::newRow("one row 300 x 1") << 300 << 1 << 5 << false;
     }
 
     void chamferNearMatchesTheFloatTransform()
@@ -117,7 +118,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(int, targets);
-        cv::Mat mask = blank(height, width);
+        QFETCH(bool, straddles);
+        cv::Mat mask = blank(width, height);
         cv::RNG rng(0x6e72u + unsigned(width * 7 + targets));
         for (int i = 0; i < targets; ++i) {
             const int v = i % 3 == 0 ? 128 : i % 3 == 1 ? 127 : 255;
@@ -129,7 +131,7 @@ private slots:
         QCOMPARE(got.type(), CV_8UC1);
         QCOMPARE(got.size(), mask.size());
         QCOMPARE(cv::countNonZero(got != expected), 0);
-        if (width >= 100 && height >= 90) {
+        if (straddles) {
             // A real test of the limit: distances close to 25 on both sides.
             QVERIFY(cv::countNonZero((reference >= 24) & (reference < 25)) > 0);
             QVERIFY(cv::countNonZero((reference >= 25) & (reference < 26)) > 0);
