@@ -135,19 +135,22 @@ LetterboxGeometry letterboxGeometry(int width, int height)
 
 cv::Mat normalizeImageContrast(const cv::Mat& grey)
 {
-    cv::Mat f;
-    grey.convertTo(f, CV_32F);
+    CV_Assert(grey.type() == CV_8UC1);
+    // Sums of 8-bit values and of their squares are exact in either depth,
+    // so the spread is the same as over the float picture.
     cv::Scalar mean, stddev;
-    cv::meanStdDev(f, mean, stddev);
+    cv::meanStdDev(grey, mean, stddev);
     double s = stddev[0];
     if (s < 0.000001)
         s = 1.0;
-    cv::Mat n;
-    cv::subtract(f, cv::Scalar(mean[0]), n);
-    n.convertTo(n, -1, 40.2 / s, 69.9);
-    cv::Mat out;
-    n.convertTo(out, CV_8U);
-    return out;
+    return applyValueMap(grey, [&](const cv::Mat& f) {
+        cv::Mat n;
+        cv::subtract(f, cv::Scalar(mean[0]), n);
+        n.convertTo(n, -1, 40.2 / s, 69.9);
+        cv::Mat out;
+        n.convertTo(out, CV_8U);
+        return out;
+    });
 }
 
 cv::Mat letterboxRegionInput(const cv::Mat& normalised, const LetterboxGeometry& geometry)
@@ -180,21 +183,23 @@ cv::Mat mapRegionScores(const cv::Mat& scores, int width, int height, const Lett
     }
 
     cv::Mat mask(height, width, CV_8UC1);
-    for (int i = 0; i < height; ++i) {
-        const float y = (float(i) + 0.5f) * s - 0.5f + float(geometry.top);
-        const int y0 = std::clamp(static_cast<int>(y), 0, last);
-        const float fy = y - float(y0);
-        const float* p0 = scores.ptr<float>(y0);
-        const float* p1 = scores.ptr<float>(y0 + 1);
-        unsigned char* out = mask.ptr<unsigned char>(i);
-        for (int j = 0; j < width; ++j) {
-            const int x = x0[j];
-            const float ax = fx[j];
-            const float v = (1 - fy) * (1 - ax) * p0[x] + (1 - fy) * ax * p0[x + 1] + fy * (1 - ax) * p1[x]
-                + fy * ax * p1[x + 1];
-            out[j] = v > 0.5f ? 255 : 0;
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int i = rows.start; i < rows.end; ++i) {
+            const float y = (float(i) + 0.5f) * s - 0.5f + float(geometry.top);
+            const int y0 = std::clamp(static_cast<int>(y), 0, last);
+            const float fy = y - float(y0);
+            const float* p0 = scores.ptr<float>(y0);
+            const float* p1 = scores.ptr<float>(y0 + 1);
+            unsigned char* out = mask.ptr<unsigned char>(i);
+            for (int j = 0; j < width; ++j) {
+                const int x = x0[j];
+                const float ax = fx[j];
+                const float v = (1 - fy) * (1 - ax) * p0[x] + (1 - fy) * ax * p0[x + 1] + fy * (1 - ax) * p1[x]
+                    + fy * ax * p1[x + 1];
+                out[j] = v > 0.5f ? 255 : 0;
+            }
         }
-    }
+    }, 8);
     return mask;
 }
 
