@@ -118,6 +118,23 @@ std::array<std::size_t, 256> valueHistogram(const cv::Mat& picture)
     return total;
 }
 
+// cv::blur over stripes of rows side by side. A stripe is a view into the
+// whole picture, and a filter reads the rows beyond a view's edge from the
+// picture itself (the border rule applies at the picture's own edges only),
+// so every stripe gets the values one call over the whole picture gives.
+void blurByStripes(const cv::Mat& picture, cv::Mat& out, int k)
+{
+    out.create(picture.size(), picture.type());
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), picture.rows / 64));
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const cv::Range rows(picture.rows * i / stripes, picture.rows * (i + 1) / stripes);
+            cv::Mat part = out.rowRange(rows);
+            cv::blur(picture.rowRange(rows), part, cv::Size(k, k));
+        }
+    }, stripes);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- region path
@@ -410,7 +427,7 @@ cv::Mat glandModelInput(const cv::Mat& glandInput)
     const int k = glandBoxSize(glandInput.cols, glandInput.rows);
     cv::Mat blurred;
     if (k > 1)
-        cv::blur(glandInput, blurred, cv::Size(k, k));
+        blurByStripes(glandInput, blurred, k);
     else
         blurred = glandInput;
     cv::Mat small, f;
