@@ -135,6 +135,52 @@ void blurByStripes(const cv::Mat& picture, cv::Mat& out, int k)
     }, stripes);
 }
 
+// A continuous picture's values as one run, cut into a few stripes that are
+// worked on side by side. Every stripe but the last starts and ends on a
+// multiple of 64 values, so an OpenCV call over a stripe handles each value
+// in the same vector lane pattern, or the same scalar tail, as a call over
+// the whole run does.
+class FlatStripes {
+public:
+    FlatStripes(int rows, int cols) : m_total(rows * cols)
+    {
+        constexpr int smallest = 64 * 1024;
+        m_count = std::max(1, std::min(cv::getNumThreads(), m_total / smallest));
+        const int chunks = (m_total + 63) / 64;
+        for (int i = 0; i <= m_count; ++i)
+            m_bounds.push_back(std::min(m_total, 64 * (chunks * i / m_count)));
+        m_bounds.back() = m_total;
+    }
+
+    int count() const { return m_count; }
+    int index(int from) const
+    {
+        return int(std::lower_bound(m_bounds.begin(), m_bounds.end(), from) - m_bounds.begin());
+    }
+
+    // Runs work(from, to) for every stripe.
+    template<typename Work>
+    void run(Work work) const
+    {
+        cv::parallel_for_(cv::Range(0, m_count), [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i)
+                work(m_bounds[std::size_t(i)], m_bounds[std::size_t(i) + 1]);
+        }, m_count);
+    }
+
+    // Values [from, to) of a continuous single-channel picture as one row.
+    static cv::Mat part(const cv::Mat& picture, int from, int to)
+    {
+        CV_Assert(picture.isContinuous() && picture.channels() == 1);
+        return cv::Mat(1, to - from, picture.type(), const_cast<uchar*>(picture.ptr()) + std::size_t(from) * picture.elemSize());
+    }
+
+private:
+    int m_total;
+    int m_count;
+    std::vector<int> m_bounds;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- region path
@@ -361,11 +407,11 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
 {
     cv::Mat lab;
     cv::cvtColor(glandImage, lab, cv::COLOR_BGR2Lab);
-    std::vector<cv::Mat> planes;
-    cv::split(lab, planes);
+    cv::Mat lightness;
+    cv::extractChannel(lab, lightness, 0);
 
     cv::Mat lc;
-    cv::createCLAHE(1.3, cv::Size(4, 4))->apply(planes[0], lc);
+    cv::createCLAHE(1.3, cv::Size(4, 4))->apply(lightness, lc);
 
     // m depends on the equalised value alone: a table of the float steps.
     const cv::Mat m = applyValueMap(lc, [](const cv::Mat& lcf) {
@@ -378,24 +424,44 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
     // m does not change between passes, nor does its filtered detail. The
     // Laplacian of 8-bit values with whole-number weights is a whole number
     // well inside 16 bits, so it is found in 16 bits and widened: the same
-    // values as a float filter gives.
+    // values as a float filter gives. Detail of at most 30 either way counts
+    // as none.
     cv::Mat blurred, detail16;
     cv::GaussianBlur(m, blurred, cv::Size(3, 3), 0);
     cv::Laplacian(blurred, detail16, CV_16S, 3, 1, 0);
-    cv::Mat detail, mf;
-    detail16.convertTo(detail, CV_32F);
-    detail.setTo(0, cv::abs(detail16) <= 30);
-    m.convertTo(mf, CV_32F);
+    cv::Mat detail(detail16.size(), CV_32F);
+    cv::Mat mf(m.size(), CV_32F);
+    cv::Mat a(m.size(), CV_32F);
+    const FlatStripes stripes(m.rows, m.cols);
+    stripes.run([&](int from, int to) {
+        const short* d = detail16.ptr<short>() + from;
+        float* out = detail.ptr<float>() + from;
+        for (int i = 0; i < to - from; ++i)
+            out[i] = d[i] >= -30 && d[i] <= 30 ? 0.0f : float(d[i]);
+        cv::Mat part = stripes.part(mf, from, to);
+        stripes.part(m, from, to).convertTo(part, CV_32F);
+    });
 
     double gain = 0.3;
     int pass = 0;
-    cv::Mat a, newL;
     while (pass < 10) {
         ++pass;
-        cv::scaleAdd(detail, gain, mf, a);
-        a.convertTo(newL, CV_8U);
-        double lo = 0, hi = 0;
-        cv::minMaxLoc(a, &lo, &hi);
+        // Each stripe is one run of whole pixels starting on a multiple of
+        // 64 values, so the sum is worked out for every pixel exactly as
+        // one call over the whole picture works it out.
+        std::vector<std::pair<double, double>> ranges(std::size_t(stripes.count()));
+        stripes.run([&](int from, int to) {
+            cv::Mat part = stripes.part(a, from, to);
+            cv::scaleAdd(stripes.part(detail, from, to), gain, stripes.part(mf, from, to), part);
+            auto& range = ranges[std::size_t(stripes.index(from))];
+            cv::minMaxLoc(part, &range.first, &range.second);
+        });
+        double lo = ranges.front().first;
+        double hi = ranges.front().second;
+        for (const auto& [partLo, partHi] : ranges) {
+            lo = std::min(lo, partLo);
+            hi = std::max(hi, partHi);
+        }
         if (lo >= 0.0 && hi <= 255.0)
             break;
         gain *= 0.5;
@@ -405,8 +471,10 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
     if (passes)
         *passes = pass;
 
-    planes[0] = newL;
-    cv::merge(planes, lab);
+    cv::Mat newL;
+    a.convertTo(newL, CV_8U);
+    const int intoFirst[] = {0, 0};
+    cv::mixChannels(&newL, 1, &lab, 1, intoFirst, 1);
     cv::Mat out;
     cv::cvtColor(lab, out, cv::COLOR_Lab2BGR);
     return out;
