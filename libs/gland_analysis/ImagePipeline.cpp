@@ -64,15 +64,108 @@ cv::Mat valueRamp(int channels)
 // the float arithmetic over the whole picture gives, without converting the
 // whole picture to float and back.
 template<typename Map>
+cv::Mat valueTable(int channels, Map map)
+{
+    cv::Mat ramp;
+    valueRamp(channels).convertTo(ramp, CV_32F);
+    const cv::Mat table = map(ramp);
+    CV_Assert(table.type() == CV_8UC(channels) && table.total() == 256);
+    return table;
+}
+
+template<typename Map>
 cv::Mat applyValueMap(const cv::Mat& picture, Map map)
 {
     CV_Assert(picture.depth() == CV_8U);
-    cv::Mat ramp;
-    valueRamp(picture.channels()).convertTo(ramp, CV_32F);
-    const cv::Mat table = map(ramp);
-    CV_Assert(table.type() == CV_8UC(picture.channels()) && table.total() == 256);
     cv::Mat out;
-    cv::LUT(picture, table, out);
+    cv::LUT(picture, valueTable(picture.channels(), map), out);
+    return out;
+}
+
+using Histogram = std::array<std::size_t, 256>;
+
+// How often each value 0..255 occurs in each channel of a three-channel
+// picture, counted in stripes of rows side by side.
+std::array<Histogram, 3> channelHistograms(const cv::Mat& colour)
+{
+    CV_Assert(colour.type() == CV_8UC3);
+    std::array<Histogram, 3> total {};
+    std::mutex lock;
+    cv::parallel_for_(cv::Range(0, colour.rows), [&](const cv::Range& rows) {
+        // Two tables per channel, pixels taking turns, so that runs of one
+        // value do not wait on one counter; 32 bits hold any stripe of up to
+        // 2^32 pixels, far above any picture here.
+        std::array<std::array<std::uint32_t, 256>, 6> counts {};
+        for (int r = rows.start; r < rows.end; ++r) {
+            const unsigned char* p = colour.ptr<unsigned char>(r);
+            int x = 0;
+            for (; x + 2 <= colour.cols; x += 2, p += 6) {
+                ++counts[0][p[0]];
+                ++counts[1][p[1]];
+                ++counts[2][p[2]];
+                ++counts[3][p[3]];
+                ++counts[4][p[4]];
+                ++counts[5][p[5]];
+            }
+            if (x < colour.cols) {
+                ++counts[0][p[0]];
+                ++counts[1][p[1]];
+                ++counts[2][p[2]];
+            }
+        }
+        const std::lock_guard<std::mutex> guard(lock);
+        for (int c = 0; c < 3; ++c) {
+            for (int v = 0; v < 256; ++v)
+                total[std::size_t(c)][std::size_t(v)] += std::size_t(counts[std::size_t(c)][std::size_t(v)])
+                    + counts[std::size_t(c) + 3][std::size_t(v)];
+        }
+    }, 4);
+    return total;
+}
+
+// What cv::mean and cv::meanStdDev give for a channel of an 8-bit picture,
+// from its histogram: both sum 8-bit values (and their squares) exactly and
+// then scale by 1 / count, which is repeated here step by step.
+struct ChannelStatistics {
+    double mean = 0;
+    double stddev = 0;
+};
+
+ChannelStatistics statisticsOf(const Histogram& histogram, std::size_t count)
+{
+    std::uint64_t sum = 0;
+    std::uint64_t squares = 0;
+    for (std::uint64_t v = 0; v < 256; ++v) {
+        sum += v * histogram[v];
+        squares += v * v * histogram[v];
+    }
+    const double scale = count ? 1. / double(count) : 0.;
+    ChannelStatistics out;
+    out.mean = double(sum) * scale;
+    out.stddev = std::sqrt(std::max(double(squares) * scale - out.mean * out.mean, 0.));
+    return out;
+}
+
+// The histogram of a channel after a table was applied to it.
+Histogram mapHistogram(const Histogram& histogram, const cv::Mat& table, int channel)
+{
+    Histogram out {};
+    const unsigned char* t = table.ptr<unsigned char>();
+    const int channels = table.channels();
+    for (int v = 0; v < 256; ++v)
+        out[t[v * channels + channel]] += histogram[std::size_t(v)];
+    return out;
+}
+
+// A three-channel table that applies `first`, then `second`.
+cv::Mat composeTables(const cv::Mat& first, const cv::Mat& second)
+{
+    cv::Mat out(1, 256, CV_8UC3);
+    const unsigned char* a = first.ptr<unsigned char>();
+    const unsigned char* b = second.ptr<unsigned char>();
+    unsigned char* o = out.ptr<unsigned char>();
+    for (int i = 0; i < 256 * 3; ++i)
+        o[i] = b[a[i] * 3 + i % 3];
     return out;
 }
 
@@ -275,16 +368,15 @@ cv::Mat runRegionModel(const cv::Mat& normalised, ModelPair& models)
 
 // ----------------------------------------------------------------- gland path
 
-cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness)
+namespace {
+
+// The brightness balance as a table, or an empty one where it changes
+// nothing (a flat picture).
+cv::Mat balanceTable(double meanBrightness, const double stddev[3])
 {
-    CV_Assert(colour.type() == CV_8UC3);
-    // Sums of 8-bit values and of their squares are exact in either depth,
-    // so the spread is the same as over the float picture.
-    cv::Scalar mean, stddev;
-    cv::meanStdDev(colour, mean, stddev);
     const double b = (stddev[0] + stddev[1] + stddev[2]) / 3.0;
     if (b < 0.000001)
-        return colour;
+        return {};
 
     const double x = meanBrightness;
     double t;
@@ -296,24 +388,23 @@ cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness)
         t = x + (122.7 - x) * (145.0 - x) / 45.0;
     const double k = 50.5 / b;
 
-    return applyValueMap(colour, [&](const cv::Mat& f) {
+    return valueTable(3, [&](const cv::Mat& f) {
         cv::Mat out;
         scaleWithFirstChannelShift(f, x, k, t).convertTo(out, CV_8U);
         return out;
     });
 }
 
-cv::Mat stretchPercentiles(const cv::Mat& colour)
+// The percentile stretch as a table, from the histogram of all channels'
+// values together, or an empty one where it changes nothing.
+cv::Mat stretchTable(const Histogram& histogram, std::size_t n)
 {
-    CV_Assert(colour.type() == CV_8UC3);
     // All values are whole numbers 0..255, so a histogram finds the sorted
     // values at the two percentile positions exactly, without a sort.
-    const std::array<std::size_t, 256> histogram = valueHistogram(colour);
-    const std::size_t n = colour.total() * 3;
     auto valueAt = [&](std::size_t index) {
         std::size_t seen = 0;
         for (int v = 0; v < 256; ++v) {
-            seen += histogram[v];
+            seen += histogram[std::size_t(v)];
             if (seen > index)
                 return double(v);
         }
@@ -326,13 +417,66 @@ cv::Mat stretchPercentiles(const cv::Mat& colour)
     const double hi = valueAt(position(0.99f));
     const double d = hi - lo;
     if (d < 0.000001)
-        return colour;
+        return {};
 
-    return applyValueMap(colour, [&](const cv::Mat& f) {
+    return valueTable(3, [&](const cv::Mat& f) {
         cv::Mat out;
         scaleWithFirstChannelShift(f, lo, 195.0 / d, 25.2).convertTo(out, CV_8U);
         return out;
     });
+}
+
+// The brightness cap as a table for `channels` channels, or an empty one
+// where the first channel's mean is low enough already.
+cv::Mat capTable(double firstChannelMean, int channels)
+{
+    const double m = firstChannelMean;
+    if (m <= 145.0)
+        return {};
+    return valueTable(channels, [m](const cv::Mat& f) {
+        cv::Mat scaled = f.clone();
+        scaled *= 145.0 / m;
+        cv::Mat out;
+        scaled.convertTo(out, CV_8U);
+        return out;
+    });
+}
+
+cv::Mat applyTable(const cv::Mat& picture, const cv::Mat& table)
+{
+    if (table.empty())
+        return picture;
+    cv::Mat out;
+    cv::LUT(picture, table, out);
+    return out;
+}
+
+} // namespace
+
+void channelMeanStdDev(const cv::Mat& colour, double mean[3], double stddev[3])
+{
+    const std::array<Histogram, 3> histograms = channelHistograms(colour);
+    for (int c = 0; c < 3; ++c) {
+        const ChannelStatistics s = statisticsOf(histograms[std::size_t(c)], colour.total());
+        mean[c] = s.mean;
+        stddev[c] = s.stddev;
+    }
+}
+
+cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness)
+{
+    CV_Assert(colour.type() == CV_8UC3);
+    // Sums of 8-bit values and of their squares are exact in either depth,
+    // so the spread is the same as over the float picture.
+    cv::Scalar mean, stddev;
+    cv::meanStdDev(colour, mean, stddev);
+    return applyTable(colour, balanceTable(meanBrightness, stddev.val));
+}
+
+cv::Mat stretchPercentiles(const cv::Mat& colour)
+{
+    CV_Assert(colour.type() == CV_8UC3);
+    return applyTable(colour, stretchTable(valueHistogram(colour), colour.total() * 3));
 }
 
 double laplacianVariance(const cv::Mat& colour)
@@ -381,26 +525,50 @@ cv::Mat adjustSharpness(const cv::Mat& colour)
 
 cv::Mat capBrightness(const cv::Mat& colour)
 {
-    const double m = cv::mean(colour)[0];
-    if (m <= 145.0)
-        return colour;
-    return applyValueMap(colour, [m](const cv::Mat& f) {
-        cv::Mat scaled = f.clone();
-        scaled *= 145.0 / m;
-        cv::Mat out;
-        scaled.convertTo(out, CV_8U);
-        return out;
-    });
+    return applyTable(colour, capTable(cv::mean(colour)[0], colour.channels()));
 }
 
 cv::Mat normalizeGlandImage(const cv::Mat& colour)
 {
-    const cv::Scalar means = cv::mean(colour);
-    const double x = (means[0] + means[1] + means[2]) / 3.0;
-    cv::Mat picture = balanceBrightness(colour, x);
-    picture = stretchPercentiles(picture);
-    picture = adjustSharpness(picture);
-    return capBrightness(picture);
+    CV_Assert(colour.type() == CV_8UC3);
+    // Every step up to the sharpness check is a per-value table whose
+    // figures come from means, spreads and percentiles of the picture that
+    // the step before made. All of those follow from the histograms of the
+    // channels, and those of a picture after a table follow from the
+    // histograms before it, so the picture is counted once and the two
+    // tables are applied as one.
+    const std::array<Histogram, 3> histograms = channelHistograms(colour);
+    const std::size_t pixels = colour.total();
+    ChannelStatistics statistics[3];
+    for (int c = 0; c < 3; ++c)
+        statistics[c] = statisticsOf(histograms[std::size_t(c)], pixels);
+    const double x = (statistics[0].mean + statistics[1].mean + statistics[2].mean) / 3.0;
+    const double stddev[3] = {statistics[0].stddev, statistics[1].stddev, statistics[2].stddev};
+
+    cv::Mat table = balanceTable(x, stddev);
+    if (table.empty())
+        table = valueRamp(3);
+    std::array<Histogram, 3> balanced;
+    Histogram all {};
+    for (int c = 0; c < 3; ++c) {
+        balanced[std::size_t(c)] = mapHistogram(histograms[std::size_t(c)], table, c);
+        for (int v = 0; v < 256; ++v)
+            all[std::size_t(v)] += balanced[std::size_t(c)][std::size_t(v)];
+    }
+    const cv::Mat stretch = stretchTable(all, pixels * 3);
+    if (!stretch.empty())
+        table = composeTables(table, stretch);
+    cv::Mat picture;
+    cv::LUT(colour, table, picture);
+
+    const double variance = laplacianVariance(picture);
+    const cv::Mat sharpened = adjustSharpness(picture, variance);
+    if (sharpened.data != picture.data)
+        return capBrightness(sharpened);
+    // Unchanged by the sharpness step: the first channel's mean follows from
+    // its histogram too.
+    const Histogram first = mapHistogram(histograms[0], table, 0);
+    return applyTable(picture, capTable(statisticsOf(first, pixels).mean, 3));
 }
 
 cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
