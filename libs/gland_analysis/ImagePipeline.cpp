@@ -485,17 +485,38 @@ double laplacianVariance(const cv::Mat& colour)
     // The float luma is made a band of rows at a time, so there is never a
     // float copy of the whole colour picture; the conversions work pixel by
     // pixel, so the bands give the values one conversion would.
+    // The bands are worked on side by side, and so is the filter, over
+    // stripes of whole bands: a filter over a view reads the rows beyond
+    // the view's edge from the picture itself, so each stripe gets the
+    // values one call over the whole picture gives. The spread is summed in
+    // one call, in the picture's own order.
     cv::Mat grey(colour.size(), CV_32F);
     constexpr int band = 64;
-    cv::Mat f;
-    for (int r = 0; r < colour.rows; r += band) {
-        const cv::Range part(r, std::min(r + band, colour.rows));
-        colour.rowRange(part).convertTo(f, CV_32F);
-        cv::Mat out = grey.rowRange(part);
-        cv::cvtColor(f, out, cv::COLOR_BGR2GRAY);
-    }
-    cv::Mat laplacian;
-    cv::Laplacian(grey, laplacian, CV_32F, 3, 1, 0);
+    const int bands = (colour.rows + band - 1) / band;
+    // A float band per stripe, made here: as many every time, so the blocks
+    // kept for the next analysis do not depend on how the threads ran.
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), bands));
+    std::vector<cv::Mat> floats(static_cast<std::size_t>(stripes));
+    for (cv::Mat& f : floats)
+        f.create(std::min(band, colour.rows), colour.cols, CV_32FC3);
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int s = range.start; s < range.end; ++s) {
+            cv::Mat& f = floats[std::size_t(s)];
+            for (int i = bands * s / stripes; i < bands * (s + 1) / stripes; ++i) {
+                const cv::Range part(i * band, std::min((i + 1) * band, colour.rows));
+                cv::Mat in = f.rowRange(0, part.size());
+                colour.rowRange(part).convertTo(in, CV_32F);
+                cv::Mat out = grey.rowRange(part);
+                cv::cvtColor(in, out, cv::COLOR_BGR2GRAY);
+            }
+        }
+    }, stripes);
+    cv::Mat laplacian(colour.size(), CV_32F);
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        const cv::Range part(range.start * band, std::min(range.end * band, colour.rows));
+        cv::Mat out = laplacian.rowRange(part);
+        cv::Laplacian(grey.rowRange(part), out, CV_32F, 3, 1, 0);
+    });
     cv::Scalar mean, stddev;
     cv::meanStdDev(laplacian, mean, stddev);
     return stddev[0] * stddev[0];
