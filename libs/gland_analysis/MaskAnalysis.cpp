@@ -78,6 +78,48 @@ const cv::Mat& ellipse(int size)
     return size == 3 ? three : nine;
 }
 
+// Runs filter(in, out) over stripes of whole rows side by side into a new
+// picture of `type`. A filter over a view reads the rows beyond the view's
+// edge from the picture itself (the border rule applies at the picture's own
+// edges only), so every stripe gets the values one call over the whole
+// picture gives.
+template<typename Filter>
+cv::Mat filterInStripes(const cv::Mat& in, int type, Filter filter)
+{
+    cv::Mat out(in.size(), type);
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), in.rows / 64));
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const cv::Range rows(in.rows * i / stripes, in.rows * (i + 1) / stripes);
+            cv::Mat part = out.rowRange(rows);
+            filter(in.rowRange(rows), part);
+        }
+    }, stripes);
+    return out;
+}
+
+cv::Mat dilateInStripes(const cv::Mat& in, const cv::Mat& kernel)
+{
+    return filterInStripes(in, in.type(), [&](const cv::Mat& from, cv::Mat& to) { cv::dilate(from, to, kernel); });
+}
+
+cv::Mat erodeInStripes(const cv::Mat& in, const cv::Mat& kernel)
+{
+    return filterInStripes(in, in.type(), [&](const cv::Mat& from, cv::Mat& to) { cv::erode(from, to, kernel); });
+}
+
+// Closing and opening as OpenCV's morphologyEx does them: a dilation and an
+// erosion, in that order or the other.
+cv::Mat closeInStripes(const cv::Mat& in, const cv::Mat& kernel)
+{
+    return erodeInStripes(dilateInStripes(in, kernel), kernel);
+}
+
+cv::Mat openInStripes(const cv::Mat& in, const cv::Mat& kernel)
+{
+    return dilateInStripes(erodeInStripes(in, kernel), kernel);
+}
+
 float clamp01(float v)
 {
     return std::max(std::min(v, 1.0f), 0.0f);
@@ -564,9 +606,7 @@ void writeScores(GlandAnalysisResult& result, const RegionShape& shape, float co
 
 cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
 {
-    cv::Mat bw = binarise(mask);
-    cv::morphologyEx(bw, bw, cv::MORPH_CLOSE, ellipse(9));
-    cv::morphologyEx(bw, bw, cv::MORPH_OPEN, ellipse(9));
+    cv::Mat bw = openInStripes(closeInStripes(binarise(mask), ellipse(9)), ellipse(9));
     if (minimumArea > 0) {
         const auto contours = externalContours(bw, cv::CHAIN_APPROX_SIMPLE);
         cv::Mat kept = cv::Mat::zeros(bw.size(), CV_8UC1);
@@ -581,11 +621,14 @@ cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
 
     cv::Mat soft;
     edges.convertTo(soft, CV_32F);
-    cv::GaussianBlur(soft, soft, strong ? cv::Size(7, 7) : cv::Size(5, 5), 2.0);
-    cv::Mat band = soft > (strong ? 40 : 30);
-    cv::morphologyEx(band, band, cv::MORPH_CLOSE, ellipse(3));
+    const cv::Size size = strong ? cv::Size(7, 7) : cv::Size(5, 5);
+    const double limit = strong ? 40 : 30;
+    const cv::Mat blurred = filterInStripes(soft, CV_32F, [&](const cv::Mat& from, cv::Mat& to) {
+        cv::GaussianBlur(from, to, size, 2.0);
+    });
+    cv::Mat band = closeInStripes(blurred > limit, ellipse(3));
     if (!strong)
-        cv::dilate(band, band, ellipse(3));
+        band = dilateInStripes(band, ellipse(3));
     return band;
 }
 
@@ -594,24 +637,26 @@ void paintOutlines(unsigned char* pixels, int width, int height, const cv::Mat& 
     const cv::Mat regionOutline = refineMask(regionMask, false, 0);
     const cv::Mat glandOutline = refineMask(glandMask, true, 1900);
     const cv::Mat inside = binarise(regionMask);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* red = regionOutline.ptr<unsigned char>(y);
-        const unsigned char* green = glandOutline.ptr<unsigned char>(y);
-        const unsigned char* in = inside.ptr<unsigned char>(y);
-        unsigned char* p = pixels + std::size_t(y) * std::size_t(width) * 3;
-        for (int x = 0; x < width; ++x, p += 3) {
-            if (red[x]) {
-                p[0] = 255;
-                p[1] = 0;
-                p[2] = 0;
-            }
-            if (green[x] && in[x] > 127) {
-                p[0] = 0;
-                p[1] = 255;
-                p[2] = 0;
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const unsigned char* red = regionOutline.ptr<unsigned char>(y);
+            const unsigned char* green = glandOutline.ptr<unsigned char>(y);
+            const unsigned char* in = inside.ptr<unsigned char>(y);
+            unsigned char* p = pixels + std::size_t(y) * std::size_t(width) * 3;
+            for (int x = 0; x < width; ++x, p += 3) {
+                if (red[x]) {
+                    p[0] = 255;
+                    p[1] = 0;
+                    p[2] = 0;
+                }
+                if (green[x] && in[x] > 127) {
+                    p[0] = 0;
+                    p[1] = 255;
+                    p[2] = 0;
+                }
             }
         }
-    }
+    }, 8);
 }
 
 } // namespace kalvoret
