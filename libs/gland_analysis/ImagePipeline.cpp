@@ -491,7 +491,9 @@ double laplacianVariance(const cv::Mat& colour)
     // values one call over the whole picture gives. The spread is summed in
     // one call, in the picture's own order.
     cv::Mat grey(colour.size(), CV_32F);
-    constexpr int band = 64;
+    // The colour conversion works row by row, so the band height changes
+    // nothing but the size of the float bands.
+    constexpr int band = 16;
     const int bands = (colour.rows + band - 1) / band;
     // A float band per stripe, made here: as many every time, so the blocks
     // kept for the next analysis do not depend on how the threads ran.

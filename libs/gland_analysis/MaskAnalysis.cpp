@@ -108,18 +108,6 @@ cv::Mat erodeInStripes(const cv::Mat& in, const cv::Mat& kernel)
     return filterInStripes(in, in.type(), [&](const cv::Mat& from, cv::Mat& to) { cv::erode(from, to, kernel); });
 }
 
-// Closing and opening as OpenCV's morphologyEx does them: a dilation and an
-// erosion, in that order or the other.
-cv::Mat closeInStripes(const cv::Mat& in, const cv::Mat& kernel)
-{
-    return erodeInStripes(dilateInStripes(in, kernel), kernel);
-}
-
-cv::Mat openInStripes(const cv::Mat& in, const cv::Mat& kernel)
-{
-    return dilateInStripes(erodeInStripes(in, kernel), kernel);
-}
-
 float clamp01(float v)
 {
     return std::max(std::min(v, 1.0f), 0.0f);
@@ -350,7 +338,7 @@ namespace {
 
 // The two passes of chamferDistance in whole thousandths over the rows
 // [from, to) of `mask`, written as 255 / 0 (below 25 or not) into the same
-// rows of `near`, working in `dist` (to - from rows, 16 bits).
+// rows of `near`, working in `work` (16 bits, at least last - first rows).
 //
 // Every value below the limit is a sum of at most 25 steps of 1 and 1.414,
 // and no such sum lies within 0.03 of 25 other than 25 itself, which both
@@ -362,15 +350,15 @@ namespace {
 // worked on side by side, each with 26 more rows on either side than it
 // writes; the first and last rows of a stripe's extra rows stand where the
 // picture's first and last row stand in the whole transform.
-void chamferNearRows(const cv::Mat& mask, cv::Mat& near, int from, int to, int first, int last)
+void chamferNearRows(const cv::Mat& mask, cv::Mat& near, cv::Mat& work, int from, int to, int first, int last)
 {
     constexpr std::int16_t edge = 1000;
     constexpr std::int16_t diagonal = 1414;
     constexpr std::int16_t limit = 25000;
     const int w = mask.cols;
     const int rows = last - first;
-    std::vector<std::int16_t> buffer(std::size_t(rows) * std::size_t(w));
-    const auto row = [&](int y) { return buffer.data() + std::size_t(y - first) * std::size_t(w); };
+    CV_Assert(work.type() == CV_16SC1 && work.rows >= rows && work.cols == w);
+    const auto row = [&](int y) { return work.ptr<std::int16_t>(y - first); };
     for (int y = first; y < last; ++y) {
         const unsigned char* m = mask.ptr<unsigned char>(y);
         std::int16_t* d = row(y);
@@ -428,11 +416,17 @@ cv::Mat chamferNear(const cv::Mat& mask)
     constexpr int reach = 26;
     const int h = mask.rows;
     const int stripes = std::max(1, std::min(cv::getNumThreads(), h / 128));
+    // The stripes' work rows are made here, as many every time, so the
+    // blocks kept for the next analysis do not depend on how threads ran.
+    std::vector<cv::Mat> work(static_cast<std::size_t>(stripes));
+    for (cv::Mat& rows : work)
+        rows.create(std::min(h, (h + stripes - 1) / stripes + 2 * reach), mask.cols, CV_16SC1);
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
             const int from = h * i / stripes;
             const int to = h * (i + 1) / stripes;
-            chamferNearRows(mask, near, from, to, std::max(0, from - reach), std::min(h, to + reach));
+            chamferNearRows(mask, near, work[std::size_t(i)], from, to, std::max(0, from - reach),
+                            std::min(h, to + reach));
         }
     }, stripes);
     return near;
@@ -606,7 +600,14 @@ void writeScores(GlandAnalysisResult& result, const RegionShape& shape, float co
 
 cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
 {
-    cv::Mat bw = openInStripes(closeInStripes(binarise(mask), ellipse(9)), ellipse(9));
+    // A closing, then an opening, each as morphologyEx does it (dilation and
+    // erosion, in that order or the other), one step at a time, so that
+    // each picture is let go as soon as the next one is made.
+    cv::Mat bw = binarise(mask);
+    bw = dilateInStripes(bw, ellipse(9));
+    bw = erodeInStripes(bw, ellipse(9));
+    bw = erodeInStripes(bw, ellipse(9));
+    bw = dilateInStripes(bw, ellipse(9));
     if (minimumArea > 0) {
         const auto contours = externalContours(bw, cv::CHAIN_APPROX_SIMPLE);
         cv::Mat kept = cv::Mat::zeros(bw.size(), CV_8UC1);
@@ -623,10 +624,27 @@ cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
     edges.convertTo(soft, CV_32F);
     const cv::Size size = strong ? cv::Size(7, 7) : cv::Size(5, 5);
     const double limit = strong ? 40 : 30;
-    const cv::Mat blurred = filterInStripes(soft, CV_32F, [&](const cv::Mat& from, cv::Mat& to) {
-        cv::GaussianBlur(from, to, size, 2.0);
-    });
-    cv::Mat band = closeInStripes(blurred > limit, ellipse(3));
+    // The blur and its threshold, a few rows at a time within each stripe,
+    // so that no second float picture is made.
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), soft.rows / 64));
+    std::vector<cv::Mat> pieces(static_cast<std::size_t>(stripes));
+    constexpr int pieceRows = 32;
+    for (cv::Mat& piece : pieces)
+        piece.create(std::min(pieceRows, soft.rows), soft.cols, CV_32F);
+    cv::Mat band(soft.size(), CV_8UC1);
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            for (int r = soft.rows * i / stripes; r < soft.rows * (i + 1) / stripes; r += pieceRows) {
+                const cv::Range rows(r, std::min(r + pieceRows, soft.rows * (i + 1) / stripes));
+                cv::Mat piece = pieces[std::size_t(i)].rowRange(0, rows.size());
+                cv::GaussianBlur(soft.rowRange(rows), piece, size, 2.0);
+                cv::Mat out = band.rowRange(rows);
+                cv::compare(piece, limit, out, cv::CMP_GT);
+            }
+        }
+    }, stripes);
+    band = dilateInStripes(band, ellipse(3)); // a closing
+    band = erodeInStripes(band, ellipse(3));
     if (!strong)
         band = dilateInStripes(band, ellipse(3));
     return band;
