@@ -24,6 +24,7 @@
 #include "ModelPair.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <opencv2/core.hpp>
@@ -347,25 +348,43 @@ private slots:
         QVERIFY(cv::connectedComponents(mask, labels, 8) > 20);
         QTEST(hashOf(fillComponentHulls(mask)), "hulls");
         QTEST(hashOf(chamferDistance(mask)), "distance");
-        QTEST(hashOf(cleanRegionMask(mask)), "cleaned");
-        QTEST(hashOf(refineMask(mask, false, 0)), "outline");
-        QTEST(hashOf(refineMask(mask, true, 1900)), "glandOutline");
+        // The steps that work in stripes, one per thread, at other counts.
+        const auto restore = qScopeGuard([] { cv::setNumThreads(4); });
+        for (const int threads : {4, 1, 3, 13}) {
+            cv::setNumThreads(threads);
+            QTEST(hashOf(cleanRegionMask(mask)), "cleaned");
+            QTEST(hashOf(refineMask(mask, false, 0)), "outline");
+            QTEST(hashOf(refineMask(mask, true, 1900)), "glandOutline");
+        }
+    }
+
+    // Several steps cut the picture into one stripe per thread; the answers
+    // must not depend on where the cuts fall, odd thread counts included.
+    void pinnedAnswersDoNotDependOnThreads_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("1") << 1;
+        QTest::newRow("3") << 3;
+        QTest::newRow("13") << 13;
     }
 
     void pinnedAnswersDoNotDependOnThreads()
     {
+        QFETCH(int, threads);
         const Fixture f {1280, 960, 140, 70, 30, 12, 40};
         const std::vector<std::uint8_t> original = fixturePicture(f);
         std::vector<std::uint8_t> four = original;
-        std::vector<std::uint8_t> one = original;
+        std::vector<std::uint8_t> other = original;
         GlandAnalysisResult a {};
         GlandAnalysisResult b {};
         analyseImage(four.data(), f.width, f.height, a, *m_models);
-        cv::setNumThreads(1);
-        analyseImage(one.data(), f.width, f.height, b, *m_models);
-        cv::setNumThreads(4);
+        {
+            const auto restore = qScopeGuard([] { cv::setNumThreads(4); });
+            cv::setNumThreads(threads);
+            analyseImage(other.data(), f.width, f.height, b, *m_models);
+        }
         QVERIFY(std::memcmp(&a, &b, sizeof a) == 0);
-        QVERIFY(four == one);
+        QVERIFY(four == other);
     }
 
 private:
