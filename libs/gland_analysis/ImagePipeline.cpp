@@ -1,5 +1,6 @@
 #include "ImagePipeline.h"
 
+#include "BufferReuse.h"
 #include "ModelPair.h"
 
 #include <opencv2/imgproc.hpp>
@@ -498,9 +499,12 @@ double laplacianVariance(const cv::Mat& colour)
     // A float band per stripe, made here: as many every time, so the blocks
     // kept for the next analysis do not depend on how the threads ran.
     const int stripes = std::max(1, std::min(cv::getNumThreads(), bands));
-    std::vector<cv::Mat> floats(static_cast<std::size_t>(stripes));
-    for (cv::Mat& f : floats)
-        f.create(std::min(band, colour.rows), colour.cols, CV_32FC3);
+    const int bandRows = std::min(band, colour.rows);
+    const std::size_t bandBytes = std::size_t(bandRows) * std::size_t(colour.cols) * 3 * sizeof(float);
+    const cv::Mat scratch = scratchBlock(bandBytes * std::size_t(stripes), colour.rows, colour.cols);
+    std::vector<cv::Mat> floats;
+    for (int i = 0; i < stripes; ++i)
+        floats.emplace_back(bandRows, colour.cols, CV_32FC3, scratch.data + bandBytes * std::size_t(i));
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int s = range.start; s < range.end; ++s) {
             cv::Mat& f = floats[std::size_t(s)];

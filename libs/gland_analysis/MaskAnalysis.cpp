@@ -1,5 +1,7 @@
 #include "MaskAnalysis.h"
 
+#include "BufferReuse.h"
+
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 namespace kalvoret {
@@ -193,60 +197,71 @@ int nextBit(const std::uint64_t* bits, std::size_t words, int x, bool value, int
 MaskRuns::MaskRuns(const cv::Mat& mask)
 {
     CV_Assert(mask.type() == CV_8UC1);
-    // Runs of nonzero pixels, row by row, each joined to every run of the row
-    // above that it touches, side or corner.
-    std::vector<int> parent;
-    const auto root = [&parent](int i) {
-        while (parent[std::size_t(i)] != i) {
-            parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
-            i = parent[std::size_t(i)];
-        }
-        return i;
-    };
     const int cols = mask.cols;
     const std::size_t words = std::size_t(cols + 63) / 64;
     std::vector<std::uint64_t> bits(words * std::size_t(mask.rows));
-    std::size_t total = 0;
+    int total = 0;
     for (int y = 0; y < mask.rows; ++y) {
         std::uint64_t* row = bits.data() + words * std::size_t(y);
         rowBits(mask.ptr<unsigned char>(y), cols, row);
-        total += runCount(row, words);
+        total += int(runCount(row, words));
     }
-    // Counted first so that the lists are made once, at their size.
-    runs.reserve(total);
-    parent.reserve(total);
-    std::size_t above = 0; // first run of the row above
+    // Counted first so that the lists are made once, at their size, and as
+    // pictures, so that their blocks are kept for the next analysis like
+    // every other picture's.
+    static_assert(sizeof(Run) == 4 * sizeof(int) && std::is_standard_layout_v<Run>);
+    const std::size_t count = std::size_t(std::max(total, 1));
+    m_storage = scratchBlock(count * (sizeof(Run) + 2 * sizeof(int)), mask.rows, mask.cols);
+    Run* const list = reinterpret_cast<Run*>(m_storage.data);
+    int* const parent = reinterpret_cast<int*>(m_storage.data + count * sizeof(Run)); // parent, then number
+    const auto root = [parent](int i) {
+        while (parent[2 * i] != i) {
+            parent[2 * i] = parent[2 * parent[2 * i]];
+            i = parent[2 * i];
+        }
+        return i;
+    };
+
+    // Runs of nonzero pixels, row by row, each joined to every run of the row
+    // above that it touches, side or corner.
+    int n = 0;
+    int above = 0; // first run of the row above
     for (int y = 0; y < mask.rows; ++y) {
         const std::uint64_t* row = bits.data() + words * std::size_t(y);
-        const std::size_t here = runs.size();
-        std::size_t k = above;
+        const int here = n;
+        int k = above;
         for (int x = nextBit(row, words, 0, true, cols); x < cols; x = nextBit(row, words, x, true, cols)) {
             const int end = nextBit(row, words, x, false, cols) - 1;
-            const int index = int(runs.size());
-            runs.push_back(Run {y, x, end, index});
-            parent.push_back(index);
-            while (k < here && runs[k].last + 1 < x)
+            const int index = n++;
+            list[index] = Run {y, x, end, index};
+            parent[2 * index] = index;
+            while (k < here && list[k].last + 1 < x)
                 ++k;
-            for (std::size_t j = k; j < here && runs[j].first <= end + 1; ++j) {
+            for (int j = k; j < here && list[j].first <= end + 1; ++j) {
                 const int a = root(index);
-                const int b = root(int(j));
+                const int b = root(j);
                 if (a != b)
-                    parent[std::size_t(std::max(a, b))] = std::min(a, b);
+                    parent[2 * std::max(a, b)] = std::min(a, b);
             }
             x = end + 1;
         }
         above = here;
     }
+    CV_Assert(n == total);
+    runs = std::span<const Run>(list, std::size_t(n));
+
     // Components numbered by their first run, as a raster scan meets them.
-    std::vector<int> number(runs.size(), -1);
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const int r = root(int(i));
-        if (number[std::size_t(r)] < 0) {
-            number[std::size_t(r)] = int(area.size());
+    int* const number = parent + 1;
+    for (int i = 0; i < n; ++i)
+        number[2 * i] = -1;
+    for (int i = 0; i < n; ++i) {
+        const int r = root(i);
+        if (number[2 * r] < 0) {
+            number[2 * r] = int(area.size());
             area.push_back(0);
         }
-        runs[i].component = number[std::size_t(r)];
-        area[std::size_t(runs[i].component)] += runs[i].last - runs[i].first + 1;
+        list[i].component = number[2 * r];
+        area[std::size_t(list[i].component)] += list[i].last - list[i].first + 1;
     }
 }
 
@@ -264,7 +279,7 @@ cv::Mat fillComponentHulls(const cv::Mat& mask)
     std::vector<int> rowFirst(count, -1);
     std::vector<int> rowLast(count, -1);
     std::vector<int> seen;
-    const std::vector<MaskRuns::Run>& runs = components.runs;
+    const std::span<const MaskRuns::Run> runs = components.runs;
     for (std::size_t i = 0; i < runs.size();) {
         const int y = runs[i].y;
         seen.clear();
@@ -418,9 +433,12 @@ cv::Mat chamferNear(const cv::Mat& mask)
     const int stripes = std::max(1, std::min(cv::getNumThreads(), h / 128));
     // The stripes' work rows are made here, as many every time, so the
     // blocks kept for the next analysis do not depend on how threads ran.
-    std::vector<cv::Mat> work(static_cast<std::size_t>(stripes));
-    for (cv::Mat& rows : work)
-        rows.create(std::min(h, (h + stripes - 1) / stripes + 2 * reach), mask.cols, CV_16SC1);
+    const int workRows = std::min(h, (h + stripes - 1) / stripes + 2 * reach);
+    const std::size_t workBytes = std::size_t(workRows) * std::size_t(mask.cols) * sizeof(std::int16_t);
+    const cv::Mat scratch = scratchBlock(workBytes * std::size_t(stripes), h, mask.cols);
+    std::vector<cv::Mat> work;
+    for (int i = 0; i < stripes; ++i)
+        work.emplace_back(workRows, mask.cols, CV_16SC1, scratch.data + workBytes * std::size_t(i));
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
             const int from = h * i / stripes;
@@ -627,10 +645,13 @@ cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
     // The blur and its threshold, a few rows at a time within each stripe,
     // so that no second float picture is made.
     const int stripes = std::max(1, std::min(cv::getNumThreads(), soft.rows / 64));
-    std::vector<cv::Mat> pieces(static_cast<std::size_t>(stripes));
     constexpr int pieceRows = 32;
-    for (cv::Mat& piece : pieces)
-        piece.create(std::min(pieceRows, soft.rows), soft.cols, CV_32F);
+    const int rowsPerPiece = std::min(pieceRows, soft.rows);
+    const std::size_t pieceBytes = std::size_t(rowsPerPiece) * std::size_t(soft.cols) * sizeof(float);
+    const cv::Mat scratch = scratchBlock(pieceBytes * std::size_t(stripes), soft.rows, soft.cols);
+    std::vector<cv::Mat> pieces;
+    for (int i = 0; i < stripes; ++i)
+        pieces.emplace_back(rowsPerPiece, soft.cols, CV_32F, scratch.data + pieceBytes * std::size_t(i));
     cv::Mat band(soft.size(), CV_8UC1);
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {

@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <span>
 #include <vector>
 
 namespace kalvoret {
@@ -20,6 +21,8 @@ std::vector<cv::Point> convexHull(std::vector<cv::Point> points);
 // runs of pixels within a row.
 struct MaskRuns {
     explicit MaskRuns(const cv::Mat& mask);
+    MaskRuns(const MaskRuns&) = delete;
+    MaskRuns& operator=(const MaskRuns&) = delete;
 
     struct Run {
         int y;
@@ -27,8 +30,11 @@ struct MaskRuns {
         int last;
         int component;
     };
-    std::vector<Run> runs;   // in raster order
-    std::vector<int> area;   // pixels of each component
+    std::span<const Run> runs; // in raster order
+    std::vector<int> area;     // pixels of each component
+
+private:
+    cv::Mat m_storage; // holds the runs
 };
 
 // The filled convex hull of every 8-connected component of at least 30
