@@ -480,7 +480,12 @@ cv::Mat stretchPercentiles(const cv::Mat& colour)
     return applyTable(colour, stretchTable(valueHistogram(colour), colour.total() * 3));
 }
 
-double laplacianVariance(const cv::Mat& colour)
+namespace {
+
+// The variance of the Laplacian of LUT(colour, table), or of colour itself
+// for an empty table. The table is applied band by band on the way, so the
+// picture after it is never made whole.
+double laplacianVarianceAfter(const cv::Mat& colour, const cv::Mat& table)
 {
     CV_Assert(colour.type() == CV_8UC3);
     // The float luma is made a band of rows at a time, so there is never a
@@ -501,17 +506,29 @@ double laplacianVariance(const cv::Mat& colour)
     const int stripes = std::max(1, std::min(cv::getNumThreads(), bands));
     const int bandRows = std::min(band, colour.rows);
     const std::size_t bandBytes = std::size_t(bandRows) * std::size_t(colour.cols) * 3 * sizeof(float);
-    const cv::Mat scratch = scratchBlock(bandBytes * std::size_t(stripes), colour.rows, colour.cols);
+    const std::size_t tableBytes = table.empty() ? 0 : std::size_t(bandRows) * std::size_t(colour.cols) * 3;
+    const cv::Mat scratch = scratchBlock((bandBytes + tableBytes) * std::size_t(stripes), colour.rows, colour.cols);
     std::vector<cv::Mat> floats;
-    for (int i = 0; i < stripes; ++i)
-        floats.emplace_back(bandRows, colour.cols, CV_32FC3, scratch.data + bandBytes * std::size_t(i));
+    std::vector<cv::Mat> eights;
+    for (int i = 0; i < stripes; ++i) {
+        unsigned char* const at = scratch.data + (bandBytes + tableBytes) * std::size_t(i);
+        floats.emplace_back(bandRows, colour.cols, CV_32FC3, at);
+        if (!table.empty())
+            eights.emplace_back(bandRows, colour.cols, CV_8UC3, at + bandBytes);
+    }
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int s = range.start; s < range.end; ++s) {
             cv::Mat& f = floats[std::size_t(s)];
             for (int i = bands * s / stripes; i < bands * (s + 1) / stripes; ++i) {
                 const cv::Range part(i * band, std::min((i + 1) * band, colour.rows));
                 cv::Mat in = f.rowRange(0, part.size());
-                colour.rowRange(part).convertTo(in, CV_32F);
+                if (table.empty()) {
+                    colour.rowRange(part).convertTo(in, CV_32F);
+                } else {
+                    cv::Mat eight = eights[std::size_t(s)].rowRange(0, part.size());
+                    cv::LUT(colour.rowRange(part), table, eight);
+                    eight.convertTo(in, CV_32F);
+                }
                 cv::Mat out = grey.rowRange(part);
                 cv::cvtColor(in, out, cv::COLOR_BGR2GRAY);
             }
@@ -528,9 +545,22 @@ double laplacianVariance(const cv::Mat& colour)
     return stddev[0] * stddev[0];
 }
 
+// What the sharpness step leaves as it is.
+bool sharpEnough(double variance)
+{
+    return variance >= 1500.0 && variance <= 6000.0;
+}
+
+} // namespace
+
+double laplacianVariance(const cv::Mat& colour)
+{
+    return laplacianVarianceAfter(colour, cv::Mat());
+}
+
 cv::Mat adjustSharpness(const cv::Mat& colour, double variance)
 {
-    if (variance >= 1500.0 && variance <= 6000.0)
+    if (sharpEnough(variance))
         return colour;
     cv::Mat out;
     if (variance < 1500.0) {
@@ -585,17 +615,22 @@ cv::Mat normalizeGlandImage(const cv::Mat& colour)
     const cv::Mat stretch = stretchTable(all, pixels * 3);
     if (!stretch.empty())
         table = composeTables(table, stretch);
-    cv::Mat picture;
-    cv::LUT(colour, table, picture);
 
-    const double variance = laplacianVariance(picture);
-    const cv::Mat sharpened = adjustSharpness(picture, variance);
-    if (sharpened.data != picture.data)
-        return capBrightness(sharpened);
+    const double variance = laplacianVarianceAfter(colour, table);
+    if (!sharpEnough(variance)) {
+        cv::Mat picture;
+        cv::LUT(colour, table, picture);
+        return capBrightness(adjustSharpness(picture, variance));
+    }
     // Unchanged by the sharpness step: the first channel's mean follows from
-    // its histogram too.
+    // its histogram too, and the cap joins the table.
     const Histogram first = mapHistogram(histograms[0], table, 0);
-    return applyTable(picture, capTable(statisticsOf(first, pixels).mean, 3));
+    const cv::Mat cap = capTable(statisticsOf(first, pixels).mean, 3);
+    if (!cap.empty())
+        table = composeTables(table, cap);
+    cv::Mat out;
+    cv::LUT(colour, table, out);
+    return out;
 }
 
 cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
