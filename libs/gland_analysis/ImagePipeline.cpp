@@ -637,8 +637,15 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
 {
     cv::Mat lab;
     cv::cvtColor(glandImage, lab, cv::COLOR_BGR2Lab);
-    cv::Mat lightness;
-    cv::extractChannel(lab, lightness, 0);
+    CV_Assert(lab.isContinuous());
+    cv::Mat lightness(lab.size(), CV_8UC1);
+    const FlatStripes stripes(lab.rows, lab.cols);
+    stripes.run([&](int from, int to) {
+        const unsigned char* in = lab.ptr<unsigned char>() + std::size_t(from) * 3;
+        unsigned char* out = lightness.ptr<unsigned char>() + from;
+        for (int i = 0; i < to - from; ++i)
+            out[i] = in[3 * i];
+    });
 
     cv::Mat lc;
     cv::createCLAHE(1.3, cv::Size(4, 4))->apply(lightness, lc);
@@ -656,13 +663,22 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
     // well inside 16 bits, so it is found in 16 bits and widened: the same
     // values as a float filter gives. Detail of at most 30 either way counts
     // as none.
-    cv::Mat blurred, detail16;
+    cv::Mat blurred;
     cv::GaussianBlur(m, blurred, cv::Size(3, 3), 0);
-    cv::Laplacian(blurred, detail16, CV_16S, 3, 1, 0);
+    // The Laplacian over stripes of rows: a filter over a view reads the rows
+    // beyond the view's edge from the picture itself.
+    cv::Mat detail16(blurred.size(), CV_16S);
+    const int rowStripes = std::max(1, std::min(cv::getNumThreads(), blurred.rows / 64));
+    cv::parallel_for_(cv::Range(0, rowStripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const cv::Range rows(blurred.rows * i / rowStripes, blurred.rows * (i + 1) / rowStripes);
+            cv::Mat out = detail16.rowRange(rows);
+            cv::Laplacian(blurred.rowRange(rows), out, CV_16S, 3, 1, 0);
+        }
+    }, rowStripes);
     cv::Mat detail(detail16.size(), CV_32F);
     cv::Mat mf(m.size(), CV_32F);
     cv::Mat a(m.size(), CV_32F);
-    const FlatStripes stripes(m.rows, m.cols);
     stripes.run([&](int from, int to) {
         const short* d = detail16.ptr<short>() + from;
         float* out = detail.ptr<float>() + from;
@@ -701,10 +717,14 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
     if (passes)
         *passes = pass;
 
-    cv::Mat newL;
-    a.convertTo(newL, CV_8U);
-    const int intoFirst[] = {0, 0};
-    cv::mixChannels(&newL, 1, &lab, 1, intoFirst, 1);
+    // The new lightness goes back in place of the old, rounded and clipped
+    // to 8 bits as convertTo does it.
+    stripes.run([&](int from, int to) {
+        const float* in = a.ptr<float>() + from;
+        unsigned char* out = lab.ptr<unsigned char>() + std::size_t(from) * 3;
+        for (int i = 0; i < to - from; ++i)
+            out[3 * i] = cv::saturate_cast<unsigned char>(in[i]);
+    });
     cv::Mat out;
     cv::cvtColor(lab, out, cv::COLOR_Lab2BGR);
     return out;
