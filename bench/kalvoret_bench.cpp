@@ -135,7 +135,8 @@ void profile(const std::vector<unsigned char>& original, kalvoret::ModelPair& mo
     step("mapRegionScores", [&] { raw = mapRegionScores(scores, kWidth, kHeight, geometry); });
     cv::Mat hulls;
     step("  fillComponentHulls", [&] { hulls = fillComponentHulls(raw); });
-    step("  chamferDistance", [&] { chamferDistance(raw); });
+    step("  chamferNear", [&] { chamferNear(raw); });
+    step("  MaskRuns", [&] { const MaskRuns runs(raw); });
     step("cleanRegionMask", [&] { region = cleanRegionMask(raw); });
 
     std::printf("gland path:\n");

@@ -175,6 +175,13 @@ PlainAllocation::~PlainAllocation()
         cv::Mat::setDefaultAllocator(&keptBlocks());
 }
 
+cv::Mat scratchBlock(std::size_t bytes, int rows, int cols)
+{
+    if (bytes <= std::size_t(rows) * std::size_t(cols) * sizeof(float))
+        return cv::Mat(rows, cols, CV_32F);
+    return cv::Mat(1, int(bytes), CV_8U);
+}
+
 void releaseReusedBuffers()
 {
     keptBlocks().releaseAll();

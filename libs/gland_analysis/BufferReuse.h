@@ -10,6 +10,8 @@
 // next request of the same size takes it back. The values computed do not
 // change; only where they are stored.
 
+#include <opencv2/core/mat.hpp>
+
 #include <cstddef>
 
 namespace kalvoret {
@@ -39,6 +41,12 @@ public:
 private:
     bool m_active;
 };
+
+// Scratch memory of at least `bytes`, made as a picture of rows x cols floats
+// when that is big enough. Blocks of that size are kept for the analysis's
+// float pictures anyway, so scratch that fits in one adds nothing to what is
+// kept between analyses; larger scratch is made at its own size.
+cv::Mat scratchBlock(std::size_t bytes, int rows, int cols);
 
 // Frees every kept block (when the library is shut down).
 void releaseReusedBuffers();

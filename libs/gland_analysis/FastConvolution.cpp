@@ -7,7 +7,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace kalvoret {
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int kRows = 8;     // output channels per register block
 constexpr int kCols = 32;    // pixels per register block (two vectors)
+// The weights one task keeps in its core's own cache (of 1 MiB here).
+constexpr long kGroupWeightBytes = 256 * 1024;
 
 int roundUp(int v, int to) { return (v + to - 1) / to * to; }
 
@@ -26,98 +30,19 @@ __mmask16 laneMask(int from, int to) // lanes [from, to) of 16, clamped
     return __mmask16(((1u << to) - 1) & ~((1u << from) - 1));
 }
 
-// One block of 8 output channels x 32 pixels of output row y, columns
-// [x0, x0 + 32): the sum over input channels c and taps (ky, kx) of
-// weight[k][r] * input[c][y + ky - 1][x + kx - 1], read straight from the
-// input rows (masked at the row ends, whole rows skipped at the top and
-// bottom edges), then bias, ReLU and a masked store of the `rows` valid
-// channels and the pixels inside the row.
-__attribute__((target("avx512f"))) void kernelBlock(const float* w, const float* input, int channels, long plane,
-                                                    int height, int width, int y, int x0, float* out, long ldo,
-                                                    int rows, const float* bias, bool relu)
+// The lane-wise larger of a and b, in the zero-masked form: GCC 12 warns
+// about the plain intrinsic's undefined source operand.
+__attribute__((target("avx512f"), always_inline)) inline __m512 larger(__m512 a, __m512 b)
 {
-    // Per tap column kx the lanes whose input column lies inside the row.
-    __mmask16 load[3][2];
-    for (int kx = 0; kx < 3; ++kx) {
-        const int first = 1 - kx - x0;         // lane of input column 0
-        const int end = width + 1 - kx - x0;   // lane of input column width
-        load[kx][0] = laneMask(first, end);
-        load[kx][1] = laneMask(first - 16, end - 16);
-    }
-    // Sixteen accumulators held in registers (the loops over rows unrolled).
-    __m512 c[kRows][2];
-#pragma GCC unroll 8
-    for (int r = 0; r < kRows; ++r)
-        c[r][0] = c[r][1] = _mm512_setzero_ps();
-    // The weights of the block's channels, [r][k] with k = c * 9 + ky * 3 +
-    // kx; rows past the last channel repeat it (computed, never stored).
-    const int depth = channels * 9;
-    const float* wr[kRows];
-    for (int r = 0; r < kRows; ++r)
-        wr[r] = w + long(std::min(r, rows - 1)) * depth;
-    for (int ch = 0; ch < channels; ++ch) {
-        const float* in = input + ch * plane;
-        for (int ky = 0; ky < 3; ++ky) {
-            const int iy = y + ky - 1;
-            if (iy < 0 || iy >= height)
-                continue;
-            const float* row = in + long(iy) * width + x0 - 1;
-            const int k0 = ch * 9 + ky * 3;
-            for (int kx = 0; kx < 3; ++kx) {
-                const __m512 b0 = _mm512_maskz_loadu_ps(load[kx][0], row + kx);
-                const __m512 b1 = _mm512_maskz_loadu_ps(load[kx][1], row + kx + 16);
-#pragma GCC unroll 8
-                for (int r = 0; r < kRows; ++r) {
-                    const __m512 ar = _mm512_set1_ps(wr[r][k0 + kx]);
-                    c[r][0] = _mm512_fmadd_ps(ar, b0, c[r][0]);
-                    c[r][1] = _mm512_fmadd_ps(ar, b1, c[r][1]);
-                }
-            }
-        }
-    }
-    const __mmask16 m0 = laneMask(0, width - x0);
-    const __mmask16 m1 = laneMask(0, width - x0 - 16);
-    const __m512 zero = _mm512_setzero_ps();
-#pragma GCC unroll 8
-    for (int r = 0; r < kRows; ++r) {
-        if (r >= rows)
-            break;
-        const __m512 br = _mm512_set1_ps(bias[r]);
-        __m512 v0 = _mm512_add_ps(c[r][0], br);
-        __m512 v1 = _mm512_add_ps(c[r][1], br);
-        if (relu) {
-            v0 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v0, zero);
-            v1 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v1, zero);
-        }
-        _mm512_mask_storeu_ps(out + r * ldo, m0, v0);
-        _mm512_mask_storeu_ps(out + r * ldo + 16, m1, v1);
-    }
+    return _mm512_maskz_max_ps(__mmask16(0xFFFF), a, b);
 }
 
-// The same block for the deep layers, from an unfolded panel: b holds, for
-// every k = c * 9 + ky * 3 + kx, the 32 input values under the block's
-// pixels as 32 consecutive floats (zero where padding), which the core's
-// prefetcher streams where the scattered input rows would stall it.
-__attribute__((target("avx512f"))) void panelBlock(const float* w, const float* b, int depth, float* out, long ldo,
-                                                   int rows, int cols, const float* bias, bool relu)
+// Bias, ReLU and a masked store of the `rows` valid channels and the `cols`
+// valid pixels of a block of sums.
+__attribute__((target("avx512f"), always_inline)) inline void storeBlock(const __m512 (&c)[kRows][2], float* out,
+                                                                         long ldo, int rows, int cols,
+                                                                         const float* bias, bool relu)
 {
-    __m512 c[kRows][2];
-#pragma GCC unroll 8
-    for (int r = 0; r < kRows; ++r)
-        c[r][0] = c[r][1] = _mm512_setzero_ps();
-    const float* wr[kRows];
-    for (int r = 0; r < kRows; ++r)
-        wr[r] = w + long(std::min(r, rows - 1)) * depth;
-    for (int k = 0; k < depth; ++k) {
-        const __m512 b0 = _mm512_loadu_ps(b + long(k) * kCols);
-        const __m512 b1 = _mm512_loadu_ps(b + long(k) * kCols + 16);
-#pragma GCC unroll 8
-        for (int r = 0; r < kRows; ++r) {
-            const __m512 ar = _mm512_set1_ps(wr[r][k]);
-            c[r][0] = _mm512_fmadd_ps(ar, b0, c[r][0]);
-            c[r][1] = _mm512_fmadd_ps(ar, b1, c[r][1]);
-        }
-    }
     const __mmask16 m0 = laneMask(0, cols);
     const __mmask16 m1 = laneMask(0, cols - 16);
     const __m512 zero = _mm512_setzero_ps();
@@ -129,39 +54,120 @@ __attribute__((target("avx512f"))) void panelBlock(const float* w, const float* 
         __m512 v0 = _mm512_add_ps(c[r][0], br);
         __m512 v1 = _mm512_add_ps(c[r][1], br);
         if (relu) {
-            v0 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v0, zero);
-            v1 = _mm512_maskz_max_ps(__mmask16(0xFFFF), v1, zero);
+            v0 = larger(v0, zero);
+            v1 = larger(v1, zero);
         }
         _mm512_mask_storeu_ps(out + r * ldo, m0, v0);
         _mm512_mask_storeu_ps(out + r * ldo + 16, m1, v1);
     }
 }
 
-// The panel of output row y, columns [x0, x0 + cols).
-void unfoldPanel(const float* input, int channels, int height, int width, int y, int x0, int cols, float* panel)
-{
-    const long plane = long(height) * width;
-    for (int c = 0; c < channels; ++c) {
+// The three input rows around one output row, copied out of the input
+// planes. The planes of a layer often lie a multiple of 4 KiB apart (those
+// of 640 x 640 floats do), so the same column of every channel falls into
+// one set of the core's caches, and a kernel reading many channels at once
+// evicts its own rows; the copies are spaced so that they spread over the
+// sets. Each channel's rows carry one
+// zero column on the left and zeros past the right end, so the kernels read
+// whole vectors without masks. Row iy sits in slot iy mod 3.
+class RowRing {
+public:
+    RowRing(int channels, int height, int width, int strips)
+        : m_channels(channels), m_height(height), m_width(width)
+    {
+        // Room for the last strip's taps, whole cache lines per row and an
+        // odd number of them, so consecutive rows start in different sets.
+        int lines = (strips * kCols + 2 + 15) / 16;
+        if (lines % 2 == 0)
+            ++lines;
+        m_stride = long(lines) * 16;
+        m_data.reset(new float[std::size_t(channels) * 3 * m_stride + 16]);
+        // 64-byte aligned rows.
+        m_base = reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(m_data.get()) + 63) & ~std::uintptr_t(63));
+        for (int r = 0; r < channels * 3; ++r) {
+            float* row = m_base + r * m_stride;
+            row[0] = 0.f;
+            std::fill(row + 1 + width, row + m_stride, 0.f);
+        }
+    }
+
+    long channelStride() const { return 3 * m_stride; }
+    const float* base() const { return m_base; }
+
+    // Copies input row iy (if inside the picture) into its slot.
+    void load(const float* input, int iy)
+    {
+        if (iy < 0 || iy >= m_height)
+            return;
+        const long plane = long(m_height) * m_width;
+        const int slot = iy % 3;
+        for (int c = 0; c < m_channels; ++c)
+            std::memcpy(m_base + (c * 3 + slot) * m_stride + 1, input + c * plane + long(iy) * m_width,
+                        sizeof(float) * m_width);
+    }
+
+    // Offsets, within a channel's rows, of the three tap rows of output row
+    // y; -1 for a tap row outside the picture.
+    void taps(int y, long (&offset)[3]) const
+    {
         for (int ky = 0; ky < 3; ++ky) {
             const int iy = y + ky - 1;
+            offset[ky] = iy < 0 || iy >= m_height ? -1 : (iy % 3) * m_stride;
+        }
+    }
+
+private:
+    int m_channels;
+    int m_height;
+    int m_width;
+    long m_stride = 0;
+    std::unique_ptr<float[]> m_data;
+    float* m_base = nullptr;
+};
+
+// One block of 8 output channels x 32 pixels of an output row, columns
+// [x0, x0 + 32): the sum over input channels c and taps (ky, kx) of
+// weight[k][r] * input[c][y + ky - 1][x + kx - 1], read from the ring's
+// rows (tap rows outside the picture skipped), then bias, ReLU and a masked
+// store of the `rows` valid channels and `cols` valid pixels.
+__attribute__((target("avx512f"))) void kernelBlock(const float* w, const RowRing& ring, int channels,
+                                                    const long (&tap)[3], int x0, float* out, long ldo, int rows,
+                                                    int cols, const float* bias, bool relu)
+{
+    // Sixteen accumulators held in registers (the loops over rows unrolled).
+    __m512 c[kRows][2];
+#pragma GCC unroll 8
+    for (int r = 0; r < kRows; ++r)
+        c[r][0] = c[r][1] = _mm512_setzero_ps();
+    // The weights of the block's channels, [r][k] with k = c * 9 + ky * 3 +
+    // kx; rows past the last channel repeat it (computed, never stored).
+    const int depth = channels * 9;
+    const float* wr[kRows];
+    for (int r = 0; r < kRows; ++r)
+        wr[r] = w + long(std::min(r, rows - 1)) * depth;
+    const float* in = ring.base() + x0;
+    const long channelStride = ring.channelStride();
+    for (int ch = 0; ch < channels; ++ch, in += channelStride) {
+#pragma GCC unroll 3
+        for (int ky = 0; ky < 3; ++ky) {
+            if (tap[ky] < 0)
+                continue;
+            const float* row = in + tap[ky];
+            const int k0 = ch * 9 + ky * 3;
+#pragma GCC unroll 3
             for (int kx = 0; kx < 3; ++kx) {
-                float* dst = panel + long(c * 9 + ky * 3 + kx) * kCols;
-                if (iy < 0 || iy >= height) {
-                    std::memset(dst, 0, sizeof(float) * kCols);
-                    continue;
+                const __m512 b0 = _mm512_loadu_ps(row + kx);
+                const __m512 b1 = _mm512_loadu_ps(row + kx + 16);
+#pragma GCC unroll 8
+                for (int r = 0; r < kRows; ++r) {
+                    const __m512 ar = _mm512_set1_ps(wr[r][k0 + kx]);
+                    c[r][0] = _mm512_fmadd_ps(ar, b0, c[r][0]);
+                    c[r][1] = _mm512_fmadd_ps(ar, b1, c[r][1]);
                 }
-                const float* src = input + c * plane + long(iy) * width + x0 + kx - 1;
-                const int lo = std::clamp(1 - kx - x0, 0, cols);
-                const int hi = std::clamp(width + 1 - kx - x0, lo, cols);
-                for (int i = 0; i < lo; ++i)
-                    dst[i] = 0.f;
-                for (int i = lo; i < hi; ++i)
-                    dst[i] = src[i];
-                for (int i = hi; i < kCols; ++i)
-                    dst[i] = 0.f;
             }
         }
     }
+    storeBlock(c, out, ldo, rows, cols, bias, relu);
 }
 
 // Our layer for a 3 x 3 convolution with stride 1, padding 1, one group.
@@ -321,6 +327,89 @@ private:
     int m_outChannels = 0;
 };
 
+// Output row oy of one channel of a 2 x 2, stride 2 max pooling: each
+// output the largest of its four inputs, which is exact, so the answers are
+// OpenCV's bit for bit.
+__attribute__((target("avx512f"))) void maxPoolRow(const float* row0, const float* row1, int outWidth, float* out)
+{
+    const __m512i even = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i odd = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+    int ox = 0;
+    for (; ox + 16 <= outWidth; ox += 16) {
+        const __m512 a = larger(_mm512_loadu_ps(row0 + 2 * ox), _mm512_loadu_ps(row1 + 2 * ox));
+        const __m512 b = larger(_mm512_loadu_ps(row0 + 2 * ox + 16), _mm512_loadu_ps(row1 + 2 * ox + 16));
+        _mm512_storeu_ps(out + ox, larger(_mm512_permutex2var_ps(a, even, b), _mm512_permutex2var_ps(a, odd, b)));
+    }
+    for (; ox < outWidth; ++ox)
+        out[ox] = std::max(std::max(row0[2 * ox], row0[2 * ox + 1]), std::max(row1[2 * ox], row1[2 * ox + 1]));
+}
+
+// Our layer for a 2 x 2, stride 2 max pooling without padding: the
+// networks' down-sampling steps, which OpenCV runs several times slower.
+// Shapes, set-up, and every case the kernel does not take (a second output
+// of indices, windows that overhang an odd edge) stay with OpenCV's own
+// layer, made from the same parameters.
+class FastMaxPoolLayer : public cv::dnn::Layer {
+public:
+    explicit FastMaxPoolLayer(cv::dnn::LayerParams& params) : m_reader(cv::dnn::PoolingLayer::create(params))
+    {
+        setParamsFrom(params);
+    }
+
+    bool getMemoryShapes(const std::vector<cv::dnn::MatShape>& inputs, const int requiredOutputs,
+                         std::vector<cv::dnn::MatShape>& outputs,
+                         std::vector<cv::dnn::MatShape>& internals) const override
+    {
+        return m_reader->getMemoryShapes(inputs, requiredOutputs, outputs, internals);
+    }
+
+    void finalize(cv::InputArrayOfArrays inputs, cv::OutputArrayOfArrays outputs) override
+    {
+        m_reader->finalize(inputs, outputs);
+    }
+
+    void forward(cv::InputArrayOfArrays inputsArr, cv::OutputArrayOfArrays outputsArr,
+                 cv::OutputArrayOfArrays internalsArr) override
+    {
+        std::vector<cv::Mat> inputs, outputs;
+        inputsArr.getMatVector(inputs);
+        outputsArr.getMatVector(outputs);
+        if (!ours(inputs, outputs)) {
+            m_reader->forward(inputsArr, outputsArr, internalsArr);
+            return;
+        }
+        const cv::Mat& in = inputs[0];
+        cv::Mat& out = outputs[0];
+        const int planes = in.size[0] * in.size[1];
+        const int height = in.size[2], width = in.size[3];
+        const int outHeight = out.size[2], outWidth = out.size[3];
+        const float* src = in.ptr<float>();
+        float* dst = out.ptr<float>();
+        cv::parallel_for_(cv::Range(0, planes * outHeight), [&](const cv::Range& range) {
+            for (int task = range.start; task < range.end; ++task) {
+                const int plane = task / outHeight, oy = task % outHeight;
+                const float* row0 = src + (long(plane) * height + 2 * oy) * width;
+                maxPoolRow(row0, row0 + width, outWidth, dst + (long(plane) * outHeight + oy) * outWidth);
+            }
+        });
+    }
+
+private:
+    // One float output whose windows all lie inside the input.
+    static bool ours(const std::vector<cv::Mat>& inputs, const std::vector<cv::Mat>& outputs)
+    {
+        if (inputs.size() != 1 || outputs.size() != 1)
+            return false;
+        const cv::Mat& in = inputs[0];
+        const cv::Mat& out = outputs[0];
+        return in.dims == 4 && out.dims == 4 && in.type() == CV_32F && out.type() == CV_32F && in.isContinuous()
+            && out.isContinuous() && out.size[0] == in.size[0] && out.size[1] == in.size[1]
+            && out.size[2] == in.size[2] / 2 && out.size[3] == in.size[3] / 2;
+    }
+
+    cv::Ptr<cv::dnn::PoolingLayer> m_reader;
+};
+
 // Whether every value of a list parameter is the wanted one; a missing
 // parameter counts as its default.
 bool allValues(const cv::dnn::LayerParams& params, const char* name, int wanted, int fallback)
@@ -371,6 +460,34 @@ bool suitableUp(const cv::dnn::LayerParams& params)
         && (params.blobs.size() < 2 || int(params.blobs[1].total()) == params.blobs[0].size[1]);
 }
 
+// A parameter that, when given, has this one value.
+bool onlyValue(const cv::dnn::LayerParams& params, const char* name, int wanted)
+{
+    return allValues(params, name, wanted, wanted);
+}
+
+bool suitablePool(const cv::dnn::LayerParams& params)
+{
+    if (cv::toLowerCase(params.get<cv::String>("pool", "max")) != "max" || params.get<bool>("global_pooling", false))
+        return false;
+    if (params.has("pad_mode") && !params.get<cv::String>("pad_mode").empty())
+        return false;
+    for (const char* pad : {"pad", "pad_t", "pad_l", "pad_b", "pad_r", "pad_h", "pad_w"}) {
+        if (!onlyValue(params, pad, 0))
+            return false;
+    }
+    return params.has("kernel_size") && allValues(params, "kernel_size", 2, 0) && onlyValue(params, "kernel_h", 2)
+        && onlyValue(params, "kernel_w", 2) && allValues(params, "stride", 2, 1) && onlyValue(params, "stride_h", 2)
+        && onlyValue(params, "stride_w", 2) && onlyValue(params, "dilation", 1);
+}
+
+cv::Ptr<cv::dnn::Layer> createPooling(cv::dnn::LayerParams& params)
+{
+    if (suitablePool(params))
+        return cv::Ptr<cv::dnn::Layer>(new FastMaxPoolLayer(params));
+    return cv::dnn::PoolingLayer::create(params);
+}
+
 cv::Ptr<cv::dnn::Layer> createUpConvolution(cv::dnn::LayerParams& params)
 {
     if (suitableUp(params))
@@ -415,47 +532,57 @@ void convolve3x3(const float* input, int height, int width, const PackedConvWeig
     const int strips = (width + kCols - 1) / kCols; // per output row
     const int blocks = roundUp(weights.outChannels, kRows) / kRows;
     const long plane = long(height) * width;
-    // Many blocks of outputs share one unfolded panel; with few, reading
-    // the input rows directly is cheaper than unfolding them.
-    const bool deep = blocks >= 8;
     const float* w = weights.weights.ptr<float>();
     const float* bias = weights.bias.ptr<float>();
-    // One task per row strip; each meets every block of weights while its
-    // input rows are still in the core's cache.
-    cv::parallel_for_(cv::Range(0, height * strips), [&](const cv::Range& range) {
-        // The unfolded panel of the deep layers, one per stripe of tasks.
-        std::vector<float> panel(deep ? std::size_t(depth) * kCols : 0);
+    // The blocks of outputs in groups whose weights stay in a core's own
+    // cache while it sweeps its rows: a deep layer's weights, read once per
+    // strip, would otherwise stream from the shared cache every time.
+    const long blockBytes = long(kRows) * depth * long(sizeof(float));
+    const int most = int(std::clamp(kGroupWeightBytes / blockBytes, 1L, long(blocks)));
+    const int groups = (blocks + most - 1) / most;
+    const int groupBlocks = (blocks + groups - 1) / groups; // as even as they come
+    // Bands of consecutive output rows, enough tasks for every thread a few
+    // times: within a band each input row is copied once and serves three
+    // output rows.
+    const int tasks = 4 * std::max(1, cv::getNumThreads());
+    const int bands = std::min(height, std::max(1, (tasks + groups - 1) / groups));
+    cv::parallel_for_(cv::Range(0, groups * bands), [&](const cv::Range& range) {
+        RowRing ring(weights.inChannels, height, width, strips);
         for (int task = range.start; task < range.end; ++task) {
-            const int y = task / strips;
-            const int x0 = task % strips * kCols;
-            if (deep) {
-                const int cols = std::min(kCols, width - x0);
-                unfoldPanel(input, weights.inChannels, height, width, y, x0, cols, panel.data());
-                for (int block = 0; block < blocks; ++block) {
-                    const int row0 = block * kRows;
-                    panelBlock(w + long(row0) * depth, panel.data(), depth,
-                               output + row0 * plane + long(y) * width + x0, plane,
-                               std::min(kRows, weights.outChannels - row0), cols, bias + row0, relu);
+            const int group = task / bands, band = task % bands;
+            const int firstBlock = group * groupBlocks;
+            const int endBlock = std::min(blocks, firstBlock + groupBlocks);
+            const int y0 = int(long(height) * band / bands);
+            const int y1 = int(long(height) * (band + 1) / bands);
+            ring.load(input, y0 - 1);
+            ring.load(input, y0);
+            for (int y = y0; y < y1; ++y) {
+                ring.load(input, y + 1);
+                long tap[3];
+                ring.taps(y, tap);
+                for (int strip = 0; strip < strips; ++strip) {
+                    const int x0 = strip * kCols;
+                    const int cols = std::min(kCols, width - x0);
+                    float* out = output + long(y) * width + x0;
+                    for (int block = firstBlock; block < endBlock; ++block) {
+                        const int row0 = block * kRows;
+                        kernelBlock(w + long(row0) * depth, ring, weights.inChannels, tap, x0, out + row0 * plane,
+                                    plane, std::min(kRows, weights.outChannels - row0), cols, bias + row0, relu);
+                    }
                 }
-                continue;
-            }
-            for (int block = 0; block < blocks; ++block) {
-                const int row0 = block * kRows;
-                kernelBlock(w + long(row0) * depth, input, weights.inChannels,
-                            plane, height, width, y, x0, output + row0 * plane + long(y) * width + x0, plane,
-                            std::min(kRows, weights.outChannels - row0), bias + row0, relu);
             }
         }
     });
 }
 
-void registerFastConvolution()
+void registerFastLayers()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         if (fastConvolutionAvailable()) {
             cv::dnn::LayerFactory::registerLayer("Convolution", createConvolution);
             cv::dnn::LayerFactory::registerLayer("Deconvolution", createUpConvolution);
+            cv::dnn::LayerFactory::registerLayer("Pooling", createPooling);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "ImagePipeline.h"
 
+#include "BufferReuse.h"
 #include "ModelPair.h"
 
 #include <opencv2/imgproc.hpp>
@@ -64,15 +65,108 @@ cv::Mat valueRamp(int channels)
 // the float arithmetic over the whole picture gives, without converting the
 // whole picture to float and back.
 template<typename Map>
+cv::Mat valueTable(int channels, Map map)
+{
+    cv::Mat ramp;
+    valueRamp(channels).convertTo(ramp, CV_32F);
+    const cv::Mat table = map(ramp);
+    CV_Assert(table.type() == CV_8UC(channels) && table.total() == 256);
+    return table;
+}
+
+template<typename Map>
 cv::Mat applyValueMap(const cv::Mat& picture, Map map)
 {
     CV_Assert(picture.depth() == CV_8U);
-    cv::Mat ramp;
-    valueRamp(picture.channels()).convertTo(ramp, CV_32F);
-    const cv::Mat table = map(ramp);
-    CV_Assert(table.type() == CV_8UC(picture.channels()) && table.total() == 256);
     cv::Mat out;
-    cv::LUT(picture, table, out);
+    cv::LUT(picture, valueTable(picture.channels(), map), out);
+    return out;
+}
+
+using Histogram = std::array<std::size_t, 256>;
+
+// How often each value 0..255 occurs in each channel of a three-channel
+// picture, counted in stripes of rows side by side.
+std::array<Histogram, 3> channelHistograms(const cv::Mat& colour)
+{
+    CV_Assert(colour.type() == CV_8UC3);
+    std::array<Histogram, 3> total {};
+    std::mutex lock;
+    cv::parallel_for_(cv::Range(0, colour.rows), [&](const cv::Range& rows) {
+        // Two tables per channel, pixels taking turns, so that runs of one
+        // value do not wait on one counter; 32 bits hold any stripe of up to
+        // 2^32 pixels, far above any picture here.
+        std::array<std::array<std::uint32_t, 256>, 6> counts {};
+        for (int r = rows.start; r < rows.end; ++r) {
+            const unsigned char* p = colour.ptr<unsigned char>(r);
+            int x = 0;
+            for (; x + 2 <= colour.cols; x += 2, p += 6) {
+                ++counts[0][p[0]];
+                ++counts[1][p[1]];
+                ++counts[2][p[2]];
+                ++counts[3][p[3]];
+                ++counts[4][p[4]];
+                ++counts[5][p[5]];
+            }
+            if (x < colour.cols) {
+                ++counts[0][p[0]];
+                ++counts[1][p[1]];
+                ++counts[2][p[2]];
+            }
+        }
+        const std::lock_guard<std::mutex> guard(lock);
+        for (int c = 0; c < 3; ++c) {
+            for (int v = 0; v < 256; ++v)
+                total[std::size_t(c)][std::size_t(v)] += std::size_t(counts[std::size_t(c)][std::size_t(v)])
+                    + counts[std::size_t(c) + 3][std::size_t(v)];
+        }
+    }, 4);
+    return total;
+}
+
+// What cv::mean and cv::meanStdDev give for a channel of an 8-bit picture,
+// from its histogram: both sum 8-bit values (and their squares) exactly and
+// then scale by 1 / count, which is repeated here step by step.
+struct ChannelStatistics {
+    double mean = 0;
+    double stddev = 0;
+};
+
+ChannelStatistics statisticsOf(const Histogram& histogram, std::size_t count)
+{
+    std::uint64_t sum = 0;
+    std::uint64_t squares = 0;
+    for (std::uint64_t v = 0; v < 256; ++v) {
+        sum += v * histogram[v];
+        squares += v * v * histogram[v];
+    }
+    const double scale = count ? 1. / double(count) : 0.;
+    ChannelStatistics out;
+    out.mean = double(sum) * scale;
+    out.stddev = std::sqrt(std::max(double(squares) * scale - out.mean * out.mean, 0.));
+    return out;
+}
+
+// The histogram of a channel after a table was applied to it.
+Histogram mapHistogram(const Histogram& histogram, const cv::Mat& table, int channel)
+{
+    Histogram out {};
+    const unsigned char* t = table.ptr<unsigned char>();
+    const int channels = table.channels();
+    for (int v = 0; v < 256; ++v)
+        out[t[v * channels + channel]] += histogram[std::size_t(v)];
+    return out;
+}
+
+// A three-channel table that applies `first`, then `second`.
+cv::Mat composeTables(const cv::Mat& first, const cv::Mat& second)
+{
+    cv::Mat out(1, 256, CV_8UC3);
+    const unsigned char* a = first.ptr<unsigned char>();
+    const unsigned char* b = second.ptr<unsigned char>();
+    unsigned char* o = out.ptr<unsigned char>();
+    for (int i = 0; i < 256 * 3; ++i)
+        o[i] = b[a[i] * 3 + i % 3];
     return out;
 }
 
@@ -118,6 +212,69 @@ std::array<std::size_t, 256> valueHistogram(const cv::Mat& picture)
     return total;
 }
 
+// cv::blur over stripes of rows side by side. A stripe is a view into the
+// whole picture, and a filter reads the rows beyond a view's edge from the
+// picture itself (the border rule applies at the picture's own edges only),
+// so every stripe gets the values one call over the whole picture gives.
+void blurByStripes(const cv::Mat& picture, cv::Mat& out, int k)
+{
+    out.create(picture.size(), picture.type());
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), picture.rows / 64));
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const cv::Range rows(picture.rows * i / stripes, picture.rows * (i + 1) / stripes);
+            cv::Mat part = out.rowRange(rows);
+            cv::blur(picture.rowRange(rows), part, cv::Size(k, k));
+        }
+    }, stripes);
+}
+
+// A continuous picture's values as one run, cut into a few stripes that are
+// worked on side by side. Every stripe but the last starts and ends on a
+// multiple of 64 values, so an OpenCV call over a stripe handles each value
+// in the same vector lane pattern, or the same scalar tail, as a call over
+// the whole run does.
+class FlatStripes {
+public:
+    FlatStripes(int rows, int cols) : m_total(rows * cols)
+    {
+        constexpr int smallest = 64 * 1024;
+        m_count = std::max(1, std::min(cv::getNumThreads(), m_total / smallest));
+        const int chunks = (m_total + 63) / 64;
+        for (int i = 0; i <= m_count; ++i)
+            m_bounds.push_back(std::min(m_total, 64 * (chunks * i / m_count)));
+        m_bounds.back() = m_total;
+    }
+
+    int count() const { return m_count; }
+    int index(int from) const
+    {
+        return int(std::lower_bound(m_bounds.begin(), m_bounds.end(), from) - m_bounds.begin());
+    }
+
+    // Runs work(from, to) for every stripe.
+    template<typename Work>
+    void run(Work work) const
+    {
+        cv::parallel_for_(cv::Range(0, m_count), [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i)
+                work(m_bounds[std::size_t(i)], m_bounds[std::size_t(i) + 1]);
+        }, m_count);
+    }
+
+    // Values [from, to) of a continuous single-channel picture as one row.
+    static cv::Mat part(const cv::Mat& picture, int from, int to)
+    {
+        CV_Assert(picture.isContinuous() && picture.channels() == 1);
+        return cv::Mat(1, to - from, picture.type(), const_cast<uchar*>(picture.ptr()) + std::size_t(from) * picture.elemSize());
+    }
+
+private:
+    int m_total;
+    int m_count;
+    std::vector<int> m_bounds;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- region path
@@ -135,19 +292,22 @@ LetterboxGeometry letterboxGeometry(int width, int height)
 
 cv::Mat normalizeImageContrast(const cv::Mat& grey)
 {
-    cv::Mat f;
-    grey.convertTo(f, CV_32F);
+    CV_Assert(grey.type() == CV_8UC1);
+    // Sums of 8-bit values and of their squares are exact in either depth,
+    // so the spread is the same as over the float picture.
     cv::Scalar mean, stddev;
-    cv::meanStdDev(f, mean, stddev);
+    cv::meanStdDev(grey, mean, stddev);
     double s = stddev[0];
     if (s < 0.000001)
         s = 1.0;
-    cv::Mat n;
-    cv::subtract(f, cv::Scalar(mean[0]), n);
-    n.convertTo(n, -1, 40.2 / s, 69.9);
-    cv::Mat out;
-    n.convertTo(out, CV_8U);
-    return out;
+    return applyValueMap(grey, [&](const cv::Mat& f) {
+        cv::Mat n;
+        cv::subtract(f, cv::Scalar(mean[0]), n);
+        n.convertTo(n, -1, 40.2 / s, 69.9);
+        cv::Mat out;
+        n.convertTo(out, CV_8U);
+        return out;
+    });
 }
 
 cv::Mat letterboxRegionInput(const cv::Mat& normalised, const LetterboxGeometry& geometry)
@@ -180,21 +340,23 @@ cv::Mat mapRegionScores(const cv::Mat& scores, int width, int height, const Lett
     }
 
     cv::Mat mask(height, width, CV_8UC1);
-    for (int i = 0; i < height; ++i) {
-        const float y = (float(i) + 0.5f) * s - 0.5f + float(geometry.top);
-        const int y0 = std::clamp(static_cast<int>(y), 0, last);
-        const float fy = y - float(y0);
-        const float* p0 = scores.ptr<float>(y0);
-        const float* p1 = scores.ptr<float>(y0 + 1);
-        unsigned char* out = mask.ptr<unsigned char>(i);
-        for (int j = 0; j < width; ++j) {
-            const int x = x0[j];
-            const float ax = fx[j];
-            const float v = (1 - fy) * (1 - ax) * p0[x] + (1 - fy) * ax * p0[x + 1] + fy * (1 - ax) * p1[x]
-                + fy * ax * p1[x + 1];
-            out[j] = v > 0.5f ? 255 : 0;
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int i = rows.start; i < rows.end; ++i) {
+            const float y = (float(i) + 0.5f) * s - 0.5f + float(geometry.top);
+            const int y0 = std::clamp(static_cast<int>(y), 0, last);
+            const float fy = y - float(y0);
+            const float* p0 = scores.ptr<float>(y0);
+            const float* p1 = scores.ptr<float>(y0 + 1);
+            unsigned char* out = mask.ptr<unsigned char>(i);
+            for (int j = 0; j < width; ++j) {
+                const int x = x0[j];
+                const float ax = fx[j];
+                const float v = (1 - fy) * (1 - ax) * p0[x] + (1 - fy) * ax * p0[x + 1] + fy * (1 - ax) * p1[x]
+                    + fy * ax * p1[x + 1];
+                out[j] = v > 0.5f ? 255 : 0;
+            }
         }
-    }
+    }, 8);
     return mask;
 }
 
@@ -207,16 +369,15 @@ cv::Mat runRegionModel(const cv::Mat& normalised, ModelPair& models)
 
 // ----------------------------------------------------------------- gland path
 
-cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness)
+namespace {
+
+// The brightness balance as a table, or an empty one where it changes
+// nothing (a flat picture).
+cv::Mat balanceTable(double meanBrightness, const double stddev[3])
 {
-    CV_Assert(colour.type() == CV_8UC3);
-    // Sums of 8-bit values and of their squares are exact in either depth,
-    // so the spread is the same as over the float picture.
-    cv::Scalar mean, stddev;
-    cv::meanStdDev(colour, mean, stddev);
     const double b = (stddev[0] + stddev[1] + stddev[2]) / 3.0;
     if (b < 0.000001)
-        return colour;
+        return {};
 
     const double x = meanBrightness;
     double t;
@@ -228,24 +389,23 @@ cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness)
         t = x + (122.7 - x) * (145.0 - x) / 45.0;
     const double k = 50.5 / b;
 
-    return applyValueMap(colour, [&](const cv::Mat& f) {
+    return valueTable(3, [&](const cv::Mat& f) {
         cv::Mat out;
         scaleWithFirstChannelShift(f, x, k, t).convertTo(out, CV_8U);
         return out;
     });
 }
 
-cv::Mat stretchPercentiles(const cv::Mat& colour)
+// The percentile stretch as a table, from the histogram of all channels'
+// values together, or an empty one where it changes nothing.
+cv::Mat stretchTable(const Histogram& histogram, std::size_t n)
 {
-    CV_Assert(colour.type() == CV_8UC3);
     // All values are whole numbers 0..255, so a histogram finds the sorted
     // values at the two percentile positions exactly, without a sort.
-    const std::array<std::size_t, 256> histogram = valueHistogram(colour);
-    const std::size_t n = colour.total() * 3;
     auto valueAt = [&](std::size_t index) {
         std::size_t seen = 0;
         for (int v = 0; v < 256; ++v) {
-            seen += histogram[v];
+            seen += histogram[std::size_t(v)];
             if (seen > index)
                 return double(v);
         }
@@ -258,40 +418,149 @@ cv::Mat stretchPercentiles(const cv::Mat& colour)
     const double hi = valueAt(position(0.99f));
     const double d = hi - lo;
     if (d < 0.000001)
-        return colour;
+        return {};
 
-    return applyValueMap(colour, [&](const cv::Mat& f) {
+    return valueTable(3, [&](const cv::Mat& f) {
         cv::Mat out;
         scaleWithFirstChannelShift(f, lo, 195.0 / d, 25.2).convertTo(out, CV_8U);
         return out;
     });
 }
 
-double laplacianVariance(const cv::Mat& colour)
+// The brightness cap as a table for `channels` channels, or an empty one
+// where the first channel's mean is low enough already.
+cv::Mat capTable(double firstChannelMean, int channels)
+{
+    const double m = firstChannelMean;
+    if (m <= 145.0)
+        return {};
+    return valueTable(channels, [m](const cv::Mat& f) {
+        cv::Mat scaled = f.clone();
+        scaled *= 145.0 / m;
+        cv::Mat out;
+        scaled.convertTo(out, CV_8U);
+        return out;
+    });
+}
+
+cv::Mat applyTable(const cv::Mat& picture, const cv::Mat& table)
+{
+    if (table.empty())
+        return picture;
+    cv::Mat out;
+    cv::LUT(picture, table, out);
+    return out;
+}
+
+} // namespace
+
+void channelMeanStdDev(const cv::Mat& colour, double mean[3], double stddev[3])
+{
+    const std::array<Histogram, 3> histograms = channelHistograms(colour);
+    for (int c = 0; c < 3; ++c) {
+        const ChannelStatistics s = statisticsOf(histograms[std::size_t(c)], colour.total());
+        mean[c] = s.mean;
+        stddev[c] = s.stddev;
+    }
+}
+
+cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness)
+{
+    CV_Assert(colour.type() == CV_8UC3);
+    // Sums of 8-bit values and of their squares are exact in either depth,
+    // so the spread is the same as over the float picture.
+    cv::Scalar mean, stddev;
+    cv::meanStdDev(colour, mean, stddev);
+    return applyTable(colour, balanceTable(meanBrightness, stddev.val));
+}
+
+cv::Mat stretchPercentiles(const cv::Mat& colour)
+{
+    CV_Assert(colour.type() == CV_8UC3);
+    return applyTable(colour, stretchTable(valueHistogram(colour), colour.total() * 3));
+}
+
+namespace {
+
+// The variance of the Laplacian of LUT(colour, table), or of colour itself
+// for an empty table. The table is applied band by band on the way, so the
+// picture after it is never made whole.
+double laplacianVarianceAfter(const cv::Mat& colour, const cv::Mat& table)
 {
     CV_Assert(colour.type() == CV_8UC3);
     // The float luma is made a band of rows at a time, so there is never a
     // float copy of the whole colour picture; the conversions work pixel by
     // pixel, so the bands give the values one conversion would.
+    // The bands are worked on side by side, and so is the filter, over
+    // stripes of whole bands: a filter over a view reads the rows beyond
+    // the view's edge from the picture itself, so each stripe gets the
+    // values one call over the whole picture gives. The spread is summed in
+    // one call, in the picture's own order.
     cv::Mat grey(colour.size(), CV_32F);
-    constexpr int band = 64;
-    cv::Mat f;
-    for (int r = 0; r < colour.rows; r += band) {
-        const cv::Range part(r, std::min(r + band, colour.rows));
-        colour.rowRange(part).convertTo(f, CV_32F);
-        cv::Mat out = grey.rowRange(part);
-        cv::cvtColor(f, out, cv::COLOR_BGR2GRAY);
+    // The colour conversion works row by row, so the band height changes
+    // nothing but the size of the float bands.
+    constexpr int band = 16;
+    const int bands = (colour.rows + band - 1) / band;
+    // A float band per stripe, made here: as many every time, so the blocks
+    // kept for the next analysis do not depend on how the threads ran.
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), bands));
+    const int bandRows = std::min(band, colour.rows);
+    const std::size_t bandBytes = std::size_t(bandRows) * std::size_t(colour.cols) * 3 * sizeof(float);
+    const std::size_t tableBytes = table.empty() ? 0 : std::size_t(bandRows) * std::size_t(colour.cols) * 3;
+    const cv::Mat scratch = scratchBlock((bandBytes + tableBytes) * std::size_t(stripes), colour.rows, colour.cols);
+    std::vector<cv::Mat> floats;
+    std::vector<cv::Mat> eights;
+    for (int i = 0; i < stripes; ++i) {
+        unsigned char* const at = scratch.data + (bandBytes + tableBytes) * std::size_t(i);
+        floats.emplace_back(bandRows, colour.cols, CV_32FC3, at);
+        if (!table.empty())
+            eights.emplace_back(bandRows, colour.cols, CV_8UC3, at + bandBytes);
     }
-    cv::Mat laplacian;
-    cv::Laplacian(grey, laplacian, CV_32F, 3, 1, 0);
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int s = range.start; s < range.end; ++s) {
+            cv::Mat& f = floats[std::size_t(s)];
+            for (int i = bands * s / stripes; i < bands * (s + 1) / stripes; ++i) {
+                const cv::Range part(i * band, std::min((i + 1) * band, colour.rows));
+                cv::Mat in = f.rowRange(0, part.size());
+                if (table.empty()) {
+                    colour.rowRange(part).convertTo(in, CV_32F);
+                } else {
+                    cv::Mat eight = eights[std::size_t(s)].rowRange(0, part.size());
+                    cv::LUT(colour.rowRange(part), table, eight);
+                    eight.convertTo(in, CV_32F);
+                }
+                cv::Mat out = grey.rowRange(part);
+                cv::cvtColor(in, out, cv::COLOR_BGR2GRAY);
+            }
+        }
+    }, stripes);
+    cv::Mat laplacian(colour.size(), CV_32F);
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        const cv::Range part(range.start * band, std::min(range.end * band, colour.rows));
+        cv::Mat out = laplacian.rowRange(part);
+        cv::Laplacian(grey.rowRange(part), out, CV_32F, 3, 1, 0);
+    });
     cv::Scalar mean, stddev;
     cv::meanStdDev(laplacian, mean, stddev);
     return stddev[0] * stddev[0];
 }
 
+// What the sharpness step leaves as it is.
+bool sharpEnough(double variance)
+{
+    return variance >= 1500.0 && variance <= 6000.0;
+}
+
+} // namespace
+
+double laplacianVariance(const cv::Mat& colour)
+{
+    return laplacianVarianceAfter(colour, cv::Mat());
+}
+
 cv::Mat adjustSharpness(const cv::Mat& colour, double variance)
 {
-    if (variance >= 1500.0 && variance <= 6000.0)
+    if (sharpEnough(variance))
         return colour;
     cv::Mat out;
     if (variance < 1500.0) {
@@ -313,37 +582,73 @@ cv::Mat adjustSharpness(const cv::Mat& colour)
 
 cv::Mat capBrightness(const cv::Mat& colour)
 {
-    const double m = cv::mean(colour)[0];
-    if (m <= 145.0)
-        return colour;
-    return applyValueMap(colour, [m](const cv::Mat& f) {
-        cv::Mat scaled = f.clone();
-        scaled *= 145.0 / m;
-        cv::Mat out;
-        scaled.convertTo(out, CV_8U);
-        return out;
-    });
+    return applyTable(colour, capTable(cv::mean(colour)[0], colour.channels()));
 }
 
 cv::Mat normalizeGlandImage(const cv::Mat& colour)
 {
-    const cv::Scalar means = cv::mean(colour);
-    const double x = (means[0] + means[1] + means[2]) / 3.0;
-    cv::Mat picture = balanceBrightness(colour, x);
-    picture = stretchPercentiles(picture);
-    picture = adjustSharpness(picture);
-    return capBrightness(picture);
+    CV_Assert(colour.type() == CV_8UC3);
+    // Every step up to the sharpness check is a per-value table whose
+    // figures come from means, spreads and percentiles of the picture that
+    // the step before made. All of those follow from the histograms of the
+    // channels, and those of a picture after a table follow from the
+    // histograms before it, so the picture is counted once and the two
+    // tables are applied as one.
+    const std::array<Histogram, 3> histograms = channelHistograms(colour);
+    const std::size_t pixels = colour.total();
+    ChannelStatistics statistics[3];
+    for (int c = 0; c < 3; ++c)
+        statistics[c] = statisticsOf(histograms[std::size_t(c)], pixels);
+    const double x = (statistics[0].mean + statistics[1].mean + statistics[2].mean) / 3.0;
+    const double stddev[3] = {statistics[0].stddev, statistics[1].stddev, statistics[2].stddev};
+
+    cv::Mat table = balanceTable(x, stddev);
+    if (table.empty())
+        table = valueRamp(3);
+    std::array<Histogram, 3> balanced;
+    Histogram all {};
+    for (int c = 0; c < 3; ++c) {
+        balanced[std::size_t(c)] = mapHistogram(histograms[std::size_t(c)], table, c);
+        for (int v = 0; v < 256; ++v)
+            all[std::size_t(v)] += balanced[std::size_t(c)][std::size_t(v)];
+    }
+    const cv::Mat stretch = stretchTable(all, pixels * 3);
+    if (!stretch.empty())
+        table = composeTables(table, stretch);
+
+    const double variance = laplacianVarianceAfter(colour, table);
+    if (!sharpEnough(variance)) {
+        cv::Mat picture;
+        cv::LUT(colour, table, picture);
+        return capBrightness(adjustSharpness(picture, variance));
+    }
+    // Unchanged by the sharpness step: the first channel's mean follows from
+    // its histogram too, and the cap joins the table.
+    const Histogram first = mapHistogram(histograms[0], table, 0);
+    const cv::Mat cap = capTable(statisticsOf(first, pixels).mean, 3);
+    if (!cap.empty())
+        table = composeTables(table, cap);
+    cv::Mat out;
+    cv::LUT(colour, table, out);
+    return out;
 }
 
 cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
 {
     cv::Mat lab;
     cv::cvtColor(glandImage, lab, cv::COLOR_BGR2Lab);
-    std::vector<cv::Mat> planes;
-    cv::split(lab, planes);
+    CV_Assert(lab.isContinuous());
+    cv::Mat lightness(lab.size(), CV_8UC1);
+    const FlatStripes stripes(lab.rows, lab.cols);
+    stripes.run([&](int from, int to) {
+        const unsigned char* in = lab.ptr<unsigned char>() + std::size_t(from) * 3;
+        unsigned char* out = lightness.ptr<unsigned char>() + from;
+        for (int i = 0; i < to - from; ++i)
+            out[i] = in[3 * i];
+    });
 
     cv::Mat lc;
-    cv::createCLAHE(1.3, cv::Size(4, 4))->apply(planes[0], lc);
+    cv::createCLAHE(1.3, cv::Size(4, 4))->apply(lightness, lc);
 
     // m depends on the equalised value alone: a table of the float steps.
     const cv::Mat m = applyValueMap(lc, [](const cv::Mat& lcf) {
@@ -356,24 +661,53 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
     // m does not change between passes, nor does its filtered detail. The
     // Laplacian of 8-bit values with whole-number weights is a whole number
     // well inside 16 bits, so it is found in 16 bits and widened: the same
-    // values as a float filter gives.
-    cv::Mat blurred, detail16;
+    // values as a float filter gives. Detail of at most 30 either way counts
+    // as none.
+    cv::Mat blurred;
     cv::GaussianBlur(m, blurred, cv::Size(3, 3), 0);
-    cv::Laplacian(blurred, detail16, CV_16S, 3, 1, 0);
-    cv::Mat detail, mf;
-    detail16.convertTo(detail, CV_32F);
-    detail.setTo(0, cv::abs(detail16) <= 30);
-    m.convertTo(mf, CV_32F);
+    // The Laplacian over stripes of rows: a filter over a view reads the rows
+    // beyond the view's edge from the picture itself.
+    cv::Mat detail16(blurred.size(), CV_16S);
+    const int rowStripes = std::max(1, std::min(cv::getNumThreads(), blurred.rows / 64));
+    cv::parallel_for_(cv::Range(0, rowStripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const cv::Range rows(blurred.rows * i / rowStripes, blurred.rows * (i + 1) / rowStripes);
+            cv::Mat out = detail16.rowRange(rows);
+            cv::Laplacian(blurred.rowRange(rows), out, CV_16S, 3, 1, 0);
+        }
+    }, rowStripes);
+    cv::Mat detail(detail16.size(), CV_32F);
+    cv::Mat mf(m.size(), CV_32F);
+    cv::Mat a(m.size(), CV_32F);
+    stripes.run([&](int from, int to) {
+        const short* d = detail16.ptr<short>() + from;
+        float* out = detail.ptr<float>() + from;
+        for (int i = 0; i < to - from; ++i)
+            out[i] = d[i] >= -30 && d[i] <= 30 ? 0.0f : float(d[i]);
+        cv::Mat part = stripes.part(mf, from, to);
+        stripes.part(m, from, to).convertTo(part, CV_32F);
+    });
 
     double gain = 0.3;
     int pass = 0;
-    cv::Mat a, newL;
     while (pass < 10) {
         ++pass;
-        cv::scaleAdd(detail, gain, mf, a);
-        a.convertTo(newL, CV_8U);
-        double lo = 0, hi = 0;
-        cv::minMaxLoc(a, &lo, &hi);
+        // Each stripe is one run of whole pixels starting on a multiple of
+        // 64 values, so the sum is worked out for every pixel exactly as
+        // one call over the whole picture works it out.
+        std::vector<std::pair<double, double>> ranges(std::size_t(stripes.count()));
+        stripes.run([&](int from, int to) {
+            cv::Mat part = stripes.part(a, from, to);
+            cv::scaleAdd(stripes.part(detail, from, to), gain, stripes.part(mf, from, to), part);
+            auto& range = ranges[std::size_t(stripes.index(from))];
+            cv::minMaxLoc(part, &range.first, &range.second);
+        });
+        double lo = ranges.front().first;
+        double hi = ranges.front().second;
+        for (const auto& [partLo, partHi] : ranges) {
+            lo = std::min(lo, partLo);
+            hi = std::max(hi, partHi);
+        }
         if (lo >= 0.0 && hi <= 255.0)
             break;
         gain *= 0.5;
@@ -383,8 +717,14 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
     if (passes)
         *passes = pass;
 
-    planes[0] = newL;
-    cv::merge(planes, lab);
+    // The new lightness goes back in place of the old, rounded and clipped
+    // to 8 bits as convertTo does it.
+    stripes.run([&](int from, int to) {
+        const float* in = a.ptr<float>() + from;
+        unsigned char* out = lab.ptr<unsigned char>() + std::size_t(from) * 3;
+        for (int i = 0; i < to - from; ++i)
+            out[3 * i] = cv::saturate_cast<unsigned char>(in[i]);
+    });
     cv::Mat out;
     cv::cvtColor(lab, out, cv::COLOR_Lab2BGR);
     return out;
@@ -405,7 +745,7 @@ cv::Mat glandModelInput(const cv::Mat& glandInput)
     const int k = glandBoxSize(glandInput.cols, glandInput.rows);
     cv::Mat blurred;
     if (k > 1)
-        cv::blur(glandInput, blurred, cv::Size(k, k));
+        blurByStripes(glandInput, blurred, k);
     else
         blurred = glandInput;
     cv::Mat small, f;

@@ -41,6 +41,10 @@ cv::Mat runRegionModel(const cv::Mat& normalised, ModelPair& models);
 // --- gland path ---
 
 cv::Mat normalizeGlandImage(const cv::Mat& colour);
+// The mean and standard deviation of each channel of an 8-bit three-channel
+// picture, bit for bit as cv::mean and cv::meanStdDev give them, from one
+// count of its values.
+void channelMeanStdDev(const cv::Mat& colour, double mean[3], double stddev[3]);
 cv::Mat balanceBrightness(const cv::Mat& colour, double meanBrightness);
 cv::Mat stretchPercentiles(const cv::Mat& colour);
 double laplacianVariance(const cv::Mat& colour);

@@ -1,13 +1,20 @@
 #include "MaskAnalysis.h"
 
+#include "BufferReuse.h"
+
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <span>
+#include <type_traits>
+#include <vector>
 
 namespace kalvoret {
 
@@ -75,6 +82,36 @@ const cv::Mat& ellipse(int size)
     return size == 3 ? three : nine;
 }
 
+// Runs filter(in, out) over stripes of whole rows side by side into a new
+// picture of `type`. A filter over a view reads the rows beyond the view's
+// edge from the picture itself (the border rule applies at the picture's own
+// edges only), so every stripe gets the values one call over the whole
+// picture gives.
+template<typename Filter>
+cv::Mat filterInStripes(const cv::Mat& in, int type, Filter filter)
+{
+    cv::Mat out(in.size(), type);
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), in.rows / 64));
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const cv::Range rows(in.rows * i / stripes, in.rows * (i + 1) / stripes);
+            cv::Mat part = out.rowRange(rows);
+            filter(in.rowRange(rows), part);
+        }
+    }, stripes);
+    return out;
+}
+
+cv::Mat dilateInStripes(const cv::Mat& in, const cv::Mat& kernel)
+{
+    return filterInStripes(in, in.type(), [&](const cv::Mat& from, cv::Mat& to) { cv::dilate(from, to, kernel); });
+}
+
+cv::Mat erodeInStripes(const cv::Mat& in, const cv::Mat& kernel)
+{
+    return filterInStripes(in, in.type(), [&](const cv::Mat& from, cv::Mat& to) { cv::erode(from, to, kernel); });
+}
+
 float clamp01(float v)
 {
     return std::max(std::min(v, 1.0f), 0.0f);
@@ -107,12 +144,133 @@ std::vector<cv::Point> convexHull(std::vector<cv::Point> points)
     return hull;
 }
 
+namespace {
+
+// The nonzero pixels of a row as bits, 64 to a word; bits past the row's end
+// are clear.
+void rowBits(const unsigned char* row, int cols, std::uint64_t* bits)
+{
+    std::fill(bits, bits + (cols + 63) / 64, std::uint64_t(0));
+    int x = 0;
+#if CV_SIMD128
+    const cv::v_uint8x16 zero = cv::v_setzero_u8();
+    for (; x + 16 <= cols; x += 16) {
+        const auto set = unsigned(cv::v_signmask(cv::v_load(row + x) != zero));
+        bits[x >> 6] |= std::uint64_t(set) << (x & 63);
+    }
+#endif
+    for (; x < cols; ++x) {
+        if (row[x])
+            bits[x >> 6] |= std::uint64_t(1) << (x & 63);
+    }
+}
+
+// How many runs of set bits a row's words hold.
+std::size_t runCount(const std::uint64_t* bits, std::size_t words)
+{
+    std::size_t count = 0;
+    std::uint64_t carry = 0; // the last bit of the previous word
+    for (std::size_t w = 0; w < words; ++w) {
+        count += std::size_t(std::popcount(bits[w] & ~((bits[w] << 1) | carry)));
+        carry = bits[w] >> 63;
+    }
+    return count;
+}
+
+// The first column from `x` on whose bit is `value`, or `cols`.
+int nextBit(const std::uint64_t* bits, std::size_t words, int x, bool value, int cols)
+{
+    if (x >= cols)
+        return cols;
+    std::size_t w = std::size_t(x >> 6);
+    std::uint64_t word = (value ? bits[w] : ~bits[w]) & (~std::uint64_t(0) << (x & 63));
+    while (!word) {
+        if (++w == words)
+            return cols;
+        word = value ? bits[w] : ~bits[w];
+    }
+    return std::min(cols, int(w * 64) + std::countr_zero(word));
+}
+
+} // namespace
+
+MaskRuns::MaskRuns(const cv::Mat& mask)
+{
+    CV_Assert(mask.type() == CV_8UC1);
+    const int cols = mask.cols;
+    const std::size_t words = std::size_t(cols + 63) / 64;
+    std::vector<std::uint64_t> bits(words * std::size_t(mask.rows));
+    int total = 0;
+    for (int y = 0; y < mask.rows; ++y) {
+        std::uint64_t* row = bits.data() + words * std::size_t(y);
+        rowBits(mask.ptr<unsigned char>(y), cols, row);
+        total += int(runCount(row, words));
+    }
+    // Counted first so that the lists are made once, at their size, and as
+    // pictures, so that their blocks are kept for the next analysis like
+    // every other picture's.
+    static_assert(sizeof(Run) == 4 * sizeof(int) && std::is_standard_layout_v<Run>);
+    const std::size_t count = std::size_t(std::max(total, 1));
+    m_storage = scratchBlock(count * (sizeof(Run) + 2 * sizeof(int)), mask.rows, mask.cols);
+    Run* const list = reinterpret_cast<Run*>(m_storage.data);
+    int* const parent = reinterpret_cast<int*>(m_storage.data + count * sizeof(Run)); // parent, then number
+    const auto root = [parent](int i) {
+        while (parent[2 * i] != i) {
+            parent[2 * i] = parent[2 * parent[2 * i]];
+            i = parent[2 * i];
+        }
+        return i;
+    };
+
+    // Runs of nonzero pixels, row by row, each joined to every run of the row
+    // above that it touches, side or corner.
+    int n = 0;
+    int above = 0; // first run of the row above
+    for (int y = 0; y < mask.rows; ++y) {
+        const std::uint64_t* row = bits.data() + words * std::size_t(y);
+        const int here = n;
+        int k = above;
+        for (int x = nextBit(row, words, 0, true, cols); x < cols; x = nextBit(row, words, x, true, cols)) {
+            const int end = nextBit(row, words, x, false, cols) - 1;
+            const int index = n++;
+            list[index] = Run {y, x, end, index};
+            parent[2 * index] = index;
+            while (k < here && list[k].last + 1 < x)
+                ++k;
+            for (int j = k; j < here && list[j].first <= end + 1; ++j) {
+                const int a = root(index);
+                const int b = root(j);
+                if (a != b)
+                    parent[2 * std::max(a, b)] = std::min(a, b);
+            }
+            x = end + 1;
+        }
+        above = here;
+    }
+    CV_Assert(n == total);
+    runs = std::span<const Run>(list, std::size_t(n));
+
+    // Components numbered by their first run, as a raster scan meets them.
+    int* const number = parent + 1;
+    for (int i = 0; i < n; ++i)
+        number[2 * i] = -1;
+    for (int i = 0; i < n; ++i) {
+        const int r = root(i);
+        if (number[2 * r] < 0) {
+            number[2 * r] = int(area.size());
+            area.push_back(0);
+        }
+        list[i].component = number[2 * r];
+        area[std::size_t(list[i].component)] += list[i].last - list[i].first + 1;
+    }
+}
+
 cv::Mat fillComponentHulls(const cv::Mat& mask)
 {
     CV_Assert(mask.type() == CV_8UC1);
     cv::Mat out = cv::Mat::zeros(mask.size(), CV_8UC1);
-    cv::Mat labels, stats, centroids;
-    const int count = cv::connectedComponentsWithStats(mask != 0, labels, stats, centroids, 8, CV_32S);
+    const MaskRuns components(mask);
+    const std::size_t count = components.area.size();
 
     // The hull of a component only depends on its leftmost and rightmost
     // pixel in each row (every other pixel of the row lies between them), so
@@ -121,34 +279,31 @@ cv::Mat fillComponentHulls(const cv::Mat& mask)
     std::vector<int> rowFirst(count, -1);
     std::vector<int> rowLast(count, -1);
     std::vector<int> seen;
-    for (int y = 0; y < labels.rows; ++y) {
-        const int* row = labels.ptr<int>(y);
+    const std::span<const MaskRuns::Run> runs = components.runs;
+    for (std::size_t i = 0; i < runs.size();) {
+        const int y = runs[i].y;
         seen.clear();
-        for (int x = 0; x < labels.cols;) {
-            const int label = row[x];
-            int end = x;
-            while (end + 1 < labels.cols && row[end + 1] == label)
-                ++end;
-            if (label > 0 && stats.at<int>(label, cv::CC_STAT_AREA) >= 30) {
-                if (rowFirst[label] < 0) {
-                    rowFirst[label] = x;
-                    seen.push_back(label);
-                }
-                rowLast[label] = end;
+        for (; i < runs.size() && runs[i].y == y; ++i) {
+            const int c = runs[i].component;
+            if (components.area[std::size_t(c)] < 30)
+                continue;
+            if (rowFirst[std::size_t(c)] < 0) {
+                rowFirst[std::size_t(c)] = runs[i].first;
+                seen.push_back(c);
             }
-            x = end + 1;
+            rowLast[std::size_t(c)] = runs[i].last;
         }
-        for (const int label : seen) {
-            points[label].emplace_back(rowFirst[label], y);
-            if (rowLast[label] != rowFirst[label])
-                points[label].emplace_back(rowLast[label], y);
-            rowFirst[label] = -1;
+        for (const int c : seen) {
+            points[std::size_t(c)].emplace_back(rowFirst[std::size_t(c)], y);
+            if (rowLast[std::size_t(c)] != rowFirst[std::size_t(c)])
+                points[std::size_t(c)].emplace_back(rowLast[std::size_t(c)], y);
+            rowFirst[std::size_t(c)] = -1;
         }
     }
-    for (int label = 1; label < count; ++label) {
-        if (points[label].empty())
+    for (std::size_t c = 0; c < count; ++c) {
+        if (points[c].empty())
             continue;
-        const std::vector<cv::Point> hull = convexHull(std::move(points[label]));
+        const std::vector<cv::Point> hull = convexHull(std::move(points[c]));
         if (hull.size() >= 3)
             fillConvexPolygon(out, hull);
     }
@@ -194,21 +349,135 @@ cv::Mat chamferDistance(const cv::Mat& mask)
     return dist;
 }
 
+namespace {
+
+// The two passes of chamferDistance in whole thousandths over the rows
+// [from, to) of `mask`, written as 255 / 0 (below 25 or not) into the same
+// rows of `near`, working in `work` (16 bits, at least last - first rows).
+//
+// Every value below the limit is a sum of at most 25 steps of 1 and 1.414,
+// and no such sum lies within 0.03 of 25 other than 25 itself, which both
+// forms hold exactly; the float transform's rounding stays far below that.
+// So whole thousandths, where additions are exact, give the same answer,
+// and a value never needs to go above the limit: one at or above it can only
+// lead to others at or above it. For the same reason a value below the limit
+// depends on the 24 rows above and below it only, so stripes of rows are
+// worked on side by side, each with 26 more rows on either side than it
+// writes; the first and last rows of a stripe's extra rows stand where the
+// picture's first and last row stand in the whole transform.
+void chamferNearRows(const cv::Mat& mask, cv::Mat& near, cv::Mat& work, int from, int to, int first, int last)
+{
+    constexpr std::int16_t edge = 1000;
+    constexpr std::int16_t diagonal = 1414;
+    constexpr std::int16_t limit = 25000;
+    const int w = mask.cols;
+    const int rows = last - first;
+    CV_Assert(work.type() == CV_16SC1 && work.rows >= rows && work.cols == w);
+    const auto row = [&](int y) { return work.ptr<std::int16_t>(y - first); };
+    for (int y = first; y < last; ++y) {
+        const unsigned char* m = mask.ptr<unsigned char>(y);
+        std::int16_t* d = row(y);
+        for (int x = 0; x < w; ++x)
+            d[x] = m[x] >= 128 ? 0 : limit;
+    }
+    const auto step = [](std::int16_t a, std::int16_t b) {
+        return a < b ? a : b;
+    };
+    for (int y = first + 1; y < last; ++y) {
+        const std::int16_t* up = row(y - 1);
+        std::int16_t* d = row(y);
+        for (int x = 1; x < w - 1; ++x) {
+            const std::int16_t straight = std::int16_t(up[x] + edge);
+            const std::int16_t left = std::int16_t(up[x - 1] + diagonal);
+            const std::int16_t right = std::int16_t(up[x + 1] + diagonal);
+            d[x] = step(step(d[x], straight), step(left, right));
+        }
+        std::int16_t previous = d[0];
+        for (int x = 1; x < w - 1; ++x)
+            previous = d[x] = step(d[x], std::int16_t(previous + edge));
+    }
+    for (int y = last - 2; y >= from; --y) {
+        const std::int16_t* down = row(y + 1);
+        std::int16_t* d = row(y);
+        for (int x = 1; x < w - 1; ++x) {
+            const std::int16_t straight = std::int16_t(down[x] + edge);
+            const std::int16_t left = std::int16_t(down[x - 1] + diagonal);
+            const std::int16_t right = std::int16_t(down[x + 1] + diagonal);
+            d[x] = step(step(d[x], straight), step(left, right));
+        }
+        std::int16_t next = d[w - 1];
+        for (int x = w - 2; x >= 1; --x)
+            next = d[x] = step(d[x], std::int16_t(next + edge));
+    }
+    for (int y = from; y < to; ++y) {
+        const std::int16_t* d = row(y);
+        unsigned char* out = near.ptr<unsigned char>(y);
+        for (int x = 0; x < w; ++x)
+            out[x] = d[x] < limit ? 255 : 0;
+    }
+}
+
+} // namespace
+
+cv::Mat chamferNear(const cv::Mat& mask)
+{
+    CV_Assert(mask.type() == CV_8UC1);
+    cv::Mat near(mask.size(), CV_8UC1);
+    if (mask.cols < 3) {
+        // Too narrow to be visited: only the targets themselves.
+        cv::compare(mask, 128, near, cv::CMP_GE);
+        return near;
+    }
+    constexpr int reach = 26;
+    const int h = mask.rows;
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), h / 128));
+    // The stripes' work rows are made here, as many every time, so the
+    // blocks kept for the next analysis do not depend on how threads ran.
+    const int workRows = std::min(h, (h + stripes - 1) / stripes + 2 * reach);
+    const std::size_t workBytes = std::size_t(workRows) * std::size_t(mask.cols) * sizeof(std::int16_t);
+    const cv::Mat scratch = scratchBlock(workBytes * std::size_t(stripes), h, mask.cols);
+    std::vector<cv::Mat> work;
+    for (int i = 0; i < stripes; ++i)
+        work.emplace_back(workRows, mask.cols, CV_16SC1, scratch.data + workBytes * std::size_t(i));
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const int from = h * i / stripes;
+            const int to = h * (i + 1) / stripes;
+            chamferNearRows(mask, near, work[std::size_t(i)], from, to, std::max(0, from - reach),
+                            std::min(h, to + reach));
+        }
+    }, stripes);
+    return near;
+}
+
 cv::Mat cleanRegionMask(const cv::Mat& mask)
 {
     const cv::Mat hulls = fillComponentHulls(mask);
     cv::Mat gaps;
     cv::subtract(hulls, mask, gaps);
-    const cv::Mat near = chamferDistance(mask) < 25;
+    const cv::Mat near = chamferNear(mask);
     cv::Mat merged = mask | (gaps & near);
 
     cv::Mat blurred;
     cv::GaussianBlur(merged, blurred, cv::Size(7, 7), 1.5);
     cv::Mat bw = blurred > 100;
 
-    cv::Mat labels, stats, centroids;
-    const int count = cv::connectedComponentsWithStats(bw, labels, stats, centroids, 8, CV_32S);
-    if (count > 1) {
+    // Only the largest component is kept.
+    const MaskRuns components(bw);
+    const auto largest = std::max_element(components.area.begin(), components.area.end());
+    if (largest != components.area.end()
+        && std::count(components.area.begin(), components.area.end(), *largest) == 1) {
+        const int best = int(largest - components.area.begin());
+        bw = cv::Mat::zeros(bw.size(), CV_8UC1);
+        for (const MaskRuns::Run& run : components.runs) {
+            if (run.component == best)
+                std::memset(bw.ptr<unsigned char>(run.y) + run.first, 255, std::size_t(run.last - run.first + 1));
+        }
+    } else if (largest != components.area.end()) {
+        // Two of the same size: the one kept is the one that OpenCV's
+        // labelling numbers first, so that labelling decides.
+        cv::Mat labels, stats, centroids;
+        const int count = cv::connectedComponentsWithStats(bw, labels, stats, centroids, 8, CV_32S);
         int best = 1;
         for (int label = 2; label < count; ++label) {
             if (stats.at<int>(label, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA))
@@ -349,9 +618,14 @@ void writeScores(GlandAnalysisResult& result, const RegionShape& shape, float co
 
 cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
 {
+    // A closing, then an opening, each as morphologyEx does it (dilation and
+    // erosion, in that order or the other), one step at a time, so that
+    // each picture is let go as soon as the next one is made.
     cv::Mat bw = binarise(mask);
-    cv::morphologyEx(bw, bw, cv::MORPH_CLOSE, ellipse(9));
-    cv::morphologyEx(bw, bw, cv::MORPH_OPEN, ellipse(9));
+    bw = dilateInStripes(bw, ellipse(9));
+    bw = erodeInStripes(bw, ellipse(9));
+    bw = erodeInStripes(bw, ellipse(9));
+    bw = dilateInStripes(bw, ellipse(9));
     if (minimumArea > 0) {
         const auto contours = externalContours(bw, cv::CHAIN_APPROX_SIMPLE);
         cv::Mat kept = cv::Mat::zeros(bw.size(), CV_8UC1);
@@ -366,11 +640,34 @@ cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
 
     cv::Mat soft;
     edges.convertTo(soft, CV_32F);
-    cv::GaussianBlur(soft, soft, strong ? cv::Size(7, 7) : cv::Size(5, 5), 2.0);
-    cv::Mat band = soft > (strong ? 40 : 30);
-    cv::morphologyEx(band, band, cv::MORPH_CLOSE, ellipse(3));
+    const cv::Size size = strong ? cv::Size(7, 7) : cv::Size(5, 5);
+    const double limit = strong ? 40 : 30;
+    // The blur and its threshold, a few rows at a time within each stripe,
+    // so that no second float picture is made.
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), soft.rows / 64));
+    constexpr int pieceRows = 32;
+    const int rowsPerPiece = std::min(pieceRows, soft.rows);
+    const std::size_t pieceBytes = std::size_t(rowsPerPiece) * std::size_t(soft.cols) * sizeof(float);
+    const cv::Mat scratch = scratchBlock(pieceBytes * std::size_t(stripes), soft.rows, soft.cols);
+    std::vector<cv::Mat> pieces;
+    for (int i = 0; i < stripes; ++i)
+        pieces.emplace_back(rowsPerPiece, soft.cols, CV_32F, scratch.data + pieceBytes * std::size_t(i));
+    cv::Mat band(soft.size(), CV_8UC1);
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            for (int r = soft.rows * i / stripes; r < soft.rows * (i + 1) / stripes; r += pieceRows) {
+                const cv::Range rows(r, std::min(r + pieceRows, soft.rows * (i + 1) / stripes));
+                cv::Mat piece = pieces[std::size_t(i)].rowRange(0, rows.size());
+                cv::GaussianBlur(soft.rowRange(rows), piece, size, 2.0);
+                cv::Mat out = band.rowRange(rows);
+                cv::compare(piece, limit, out, cv::CMP_GT);
+            }
+        }
+    }, stripes);
+    band = dilateInStripes(band, ellipse(3)); // a closing
+    band = erodeInStripes(band, ellipse(3));
     if (!strong)
-        cv::dilate(band, band, ellipse(3));
+        band = dilateInStripes(band, ellipse(3));
     return band;
 }
 
@@ -379,24 +676,26 @@ void paintOutlines(unsigned char* pixels, int width, int height, const cv::Mat& 
     const cv::Mat regionOutline = refineMask(regionMask, false, 0);
     const cv::Mat glandOutline = refineMask(glandMask, true, 1900);
     const cv::Mat inside = binarise(regionMask);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* red = regionOutline.ptr<unsigned char>(y);
-        const unsigned char* green = glandOutline.ptr<unsigned char>(y);
-        const unsigned char* in = inside.ptr<unsigned char>(y);
-        unsigned char* p = pixels + std::size_t(y) * std::size_t(width) * 3;
-        for (int x = 0; x < width; ++x, p += 3) {
-            if (red[x]) {
-                p[0] = 255;
-                p[1] = 0;
-                p[2] = 0;
-            }
-            if (green[x] && in[x] > 127) {
-                p[0] = 0;
-                p[1] = 255;
-                p[2] = 0;
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const unsigned char* red = regionOutline.ptr<unsigned char>(y);
+            const unsigned char* green = glandOutline.ptr<unsigned char>(y);
+            const unsigned char* in = inside.ptr<unsigned char>(y);
+            unsigned char* p = pixels + std::size_t(y) * std::size_t(width) * 3;
+            for (int x = 0; x < width; ++x, p += 3) {
+                if (red[x]) {
+                    p[0] = 255;
+                    p[1] = 0;
+                    p[2] = 0;
+                }
+                if (green[x] && in[x] > 127) {
+                    p[0] = 0;
+                    p[1] = 255;
+                    p[2] = 0;
+                }
             }
         }
-    }
+    }, 8);
 }
 
 } // namespace kalvoret

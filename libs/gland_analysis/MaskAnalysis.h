@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <span>
 #include <vector>
 
 namespace kalvoret {
@@ -16,6 +17,26 @@ namespace kalvoret {
 // come back as they are.
 std::vector<cv::Point> convexHull(std::vector<cv::Point> points);
 
+// The 8-connected components of the nonzero pixels of an 8-bit mask, as
+// runs of pixels within a row.
+struct MaskRuns {
+    explicit MaskRuns(const cv::Mat& mask);
+    MaskRuns(const MaskRuns&) = delete;
+    MaskRuns& operator=(const MaskRuns&) = delete;
+
+    struct Run {
+        int y;
+        int first; // first and last column, both included
+        int last;
+        int component;
+    };
+    std::span<const Run> runs; // in raster order
+    std::vector<int> area;     // pixels of each component
+
+private:
+    cv::Mat m_storage; // holds the runs
+};
+
 // The filled convex hull of every 8-connected component of at least 30
 // pixels (255 on 0).
 cv::Mat fillComponentHulls(const cv::Mat& mask);
@@ -23,6 +44,9 @@ cv::Mat fillComponentHulls(const cv::Mat& mask);
 // Two-pass chamfer distance (1 and 1.414) to the mask pixels >= 128. The
 // first and last columns keep their start values.
 cv::Mat chamferDistance(const cv::Mat& mask);
+
+// 255 where chamferDistance(mask) is below 25, 0 elsewhere.
+cv::Mat chamferNear(const cv::Mat& mask);
 
 // Fills hull gaps near the region, smooths, keeps the largest component and
 // fills its holes.

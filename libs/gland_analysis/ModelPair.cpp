@@ -11,8 +11,8 @@ namespace {
 
 cv::dnn::Net buildNet(const std::vector<std::uint8_t>& payload)
 {
-    // The 3 x 3 convolutions run on our own kernel.
-    registerFastConvolution();
+    // The layers our kernels take run on them.
+    registerFastLayers();
     cv::dnn::Net net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(payload.data()), payload.size());
     if (net.empty())
         CV_Error(cv::Error::StsParseError, "model payload holds no network");
@@ -21,8 +21,9 @@ cv::dnn::Net buildNet(const std::vector<std::uint8_t>& payload)
     return net;
 }
 
-// The model's first `values` output floats, copied out of the network's
-// own buffer (which the next forward pass reuses).
+// The model's first `values` output floats, in the network's own output
+// buffer: no copy is made, and the next forward pass of the same network
+// writes its answer there.
 cv::Mat takeOutput(cv::dnn::Net& net, const cv::Mat& input, std::size_t values, const char* what)
 {
     cv::Mat out;
@@ -33,7 +34,8 @@ cv::Mat takeOutput(cv::dnn::Net& net, const cv::Mat& input, std::size_t values, 
     }
     if (out.depth() != CV_32F || !out.isContinuous() || out.total() * out.channels() < values)
         CV_Error(cv::Error::StsUnmatchedSizes, cv::format("%s model gave an output of the wrong size", what));
-    return cv::Mat(1, static_cast<int>(values), CV_32F, out.ptr<float>()).clone();
+    // A counted view, so the buffer outlives even the network if need be.
+    return out.reshape(1, 1).colRange(0, static_cast<int>(values));
 }
 
 } // namespace

@@ -22,6 +22,10 @@ public:
     static std::unique_ptr<ModelPair> load(const std::vector<std::uint8_t>& regionModel,
                                            const std::vector<std::uint8_t>& glandModel);
 
+    // The answers of both runs lie in the network's own output buffer,
+    // reused by its next run: valid until the same model runs again (clone
+    // one to keep it longer).
+
     // input: [1, 1, 640, 640] float grey in 0..1.
     // Returns the 640 x 640 region scores (float, row-major).
     cv::Mat runRegion(const cv::Mat& input);

@@ -1073,6 +1073,53 @@ Open Device Binding to bind it?</translation>
     </message>
 </context>
 <context>
+    <name>ClinicPopupOrchestrator</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Save the capture to a patient before adding it to favorites.</source>
+        <translation>Save the capture to a patient before adding it to favorites.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Do you want to remove this case from favorites list?</source>
+        <translation>Do you want to remove this case from favorites list?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>All data under this examination will be deleted permanently. Make sure you want to continue deleting?</source>
+        <translation>All data under this examination will be deleted permanently. Make sure you want to continue deleting?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Please select a patient first.</source>
+        <translation>Please select a patient first.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>There is no progression data.</source>
+        <translation>There is no progression data.</translation>
+    </message>
+    <message>
+        <source>There is no exam image to print.</source>
+        <translation>There is no exam image to print.</translation>
+    </message>
+</context>
+<context>
     <name>ClinicQuickCaptureFlow</name>
     <message>
         <source>Info</source>

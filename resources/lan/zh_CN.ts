@@ -1073,6 +1073,53 @@ Open Device Binding to bind it?</source>
     </message>
 </context>
 <context>
+    <name>ClinicPopupOrchestrator</name>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Save the capture to a patient before adding it to favorites.</source>
+        <translation>请先将采集保存到患者，再添加到收藏。</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Do you want to remove this case from favorites list?</source>
+        <translation>是否将此病例从收藏列表中移除？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>All data under this examination will be deleted permanently. Make sure you want to continue deleting?</source>
+        <translation>该检查下的所有数据将被永久删除。确定要继续删除吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Please select a patient first.</source>
+        <translation>请先选择患者。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>There is no progression data.</source>
+        <translation>没有病程数据。</translation>
+    </message>
+    <message>
+        <source>There is no exam image to print.</source>
+        <translation>没有可打印的检查图像。</translation>
+    </message>
+</context>
+<context>
     <name>ClinicQuickCaptureFlow</name>
     <message>
         <source>Info</source>

@@ -1,9 +1,13 @@
 // The capture page's binder over the real page, tool bar, stores and
 // coordinator on a migrated cache: coalesced refreshes, the session's capture
-// list, stills, TBUT and the eye and eyelid selectors of a shown capture.
+// list, stills, TBUT, the eye and eyelid selectors of a shown capture, and
+// the gland analysis through the real bridge over a stand-in analysis
+// library.
 #include "database/ClinicalFixture.h"
 
 #include "app/GlobalConfig.h"
+#include "app/ModuleRoot.h"
+#include "modules/binding/DeviceBindingWidget.h"
 #include "modules/capture/CaptureCoordinator.h"
 #include "modules/capture/CaptureLivePanel.h"
 #include "modules/capture/CapturePageWidget.h"
@@ -19,6 +23,8 @@
 #include "modules/binding/BindingAutoPromptService.h"
 #include "exam_views/ExamImageViewer.h"
 #include "imaging/EyelidGradePanel.h"
+#include "imaging/MeiboAnalysisBridges.h"
+#include "imaging/MeiboAnalysisService.h"
 #include "services/MediaPaths.h"
 
 #include "support/MessageBoxScript.h"
@@ -29,18 +35,48 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLibrary>
+#include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 using namespace clinicalfixture;
 
+namespace {
+// The stand-in library's knobs: quality score, dropout percent, result code,
+// delay of an analysis in ms, result code of its start-up.
+using Configure = void (*)(float, float, int, int, int);
+}  // namespace
+
 class TestCaptureUiBinder : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The stand-in analysis library beside the program, so the bridge
+        // really runs analyses (on the service's pool threads).
+        const QString folder = QCoreApplication::applicationDirPath();
+        const QString target = folder + QStringLiteral("/libKalvoret.so");
+        QFile::remove(target);
+        QVERIFY(QFile::copy(qEnvironmentVariable("FAKE_KV_LIB"), target));
+        QFile models(folder + QStringLiteral("/models_onnx.ptm"));
+        QVERIFY(models.open(QIODevice::WriteOnly));
+        models.write("KVTM");
+        models.close();
+        QVERIFY(MeiboAnalysisService::instance().ensureReady());
+        m_fake.setFileName(target);
+        QVERIFY(m_fake.load());
+        m_configure = reinterpret_cast<Configure>(m_fake.resolve("fake_kv_configure"));
+        QVERIFY(m_configure);
+    }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -57,13 +93,15 @@ private slots:
         m_coordinator = std::make_unique<CaptureCoordinator>(m_store.get(), m_useCases.get());
         m_page = std::make_unique<CapturePageWidget>();
         m_tools = std::make_unique<ClinicMediaToolHost>();
+        m_bridge = std::make_unique<CaptureMeiboAnalysisBridge>(m_coordinator.get(), m_page.get());
         m_binder = std::make_unique<CaptureUiBinder>(m_page.get(), m_tools.get(), m_store.get(), m_examStore.get(),
-                                                     m_coordinator.get(), nullptr, nullptr);
+                                                     m_coordinator.get(), nullptr, nullptr, m_bridge.get());
     }
 
     void cleanup()
     {
         m_binder.reset();
+        m_bridge.reset();
         m_tools.reset();
         m_page.reset();
         m_coordinator.reset();
@@ -272,6 +310,49 @@ private slots:
         QTRY_COMPARE(m_store->pendingCaptures().at(0).oculus(), QStringLiteral("OD"));
     }
 
+    // The same for an item already in the session's exam: showing it writes
+    // no change request for the exam item; the examiner's choice does.
+    void viewingAnExamItemNeverRelabelsIt()
+    {
+        ClinicMediaToolState state;
+        state.mode = ClinicMediaToolImage;
+        m_tools->applyToolState(state);
+        m_binder->bind();
+        PatientEntity person;
+        person.setId(QStringLiteral("p-1"));
+        ExamEntity exam;
+        exam.setId(QStringLiteral("exam-1"));
+        m_coordinator->startExistingExamCapture(person, exam);
+        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+        CommonExamListExamRecord record;
+        record.examId = exam.id();
+        CommonExamListMediaItem still;
+        still.itemId = QStringLiteral("item-1");
+        still.localPath = QStringLiteral("exams/item-1.jpg");
+        still.oculus = QStringLiteral("OU");
+        record.mediaItems = {still};
+        m_examStore->setExamRecords({record});
+        m_tools->setOculusIndex(1);  // the selector stands on OD
+        QSignalSpy requests(m_coordinator.get(), &CaptureCoordinator::examItemMetadataUpdateRequested);
+        CaptureEntity shown;
+        shown.setId(still.itemId);
+        shown.setExamId(exam.id());
+        shown.setFilePath(still.localPath);
+        shown.setOculus(still.oculus);
+        m_store->setCurrentCapture(shown);
+        QTRY_COMPARE(m_binder->activeCapture().id(), still.itemId);
+        QCOMPARE(m_tools->currentOculusCode(), QStringLiteral("OS"));
+        QTest::qWait(100);
+        QCOMPARE(requests.count(), 0);
+
+        auto* combo = m_tools->findChild<QComboBox*>(QStringLiteral("imageOculusCombobox"));
+        QVERIFY(combo);
+        combo->setCurrentIndex(1);
+        QTRY_COMPARE(requests.count(), 1);
+        QCOMPARE(requests.at(0).at(0).toString(), still.itemId);
+        QCOMPARE(requests.at(0).at(1).toString(), QStringLiteral("OD"));
+    }
+
     void analysisNeedsAGradeThenSaves_data()
     {
         QTest::addColumn<bool>("sessionEnds");
@@ -304,9 +385,17 @@ private slots:
             statusShown = statusShown || label->text() == QStringLiteral("Select a grade to save.");
         QVERIFY(statusShown);
         QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
+        // The tool bar offers re-scale, and its Save stays blocked without a
+        // grade even where an edit could be saved.
+        QCOMPARE(gradeButton()->text(), QStringLiteral("Re-Scale!"));
+        m_tools->setImageEditAvailable(true);
+        auto* toolSave = m_tools->findChild<QToolButton*>(QStringLiteral("btnSave"));
+        QVERIFY(toolSave);
+        QVERIFY(!toolSave->isEnabled());
         // The examiner picks a grade on the card.
         emit m_page->gradeSelected(2);
         QCOMPARE(m_page->currentCapture().dropoutGrade(), 2);
+        QVERIFY(toolSave->isEnabled());
         for (QLabel* label : m_page->livePanel()->gradePanel()->findChildren<QLabel*>())
             QVERIFY(label->text() != QStringLiteral("Select a grade to save."));
 
@@ -367,12 +456,281 @@ private slots:
         boxes.answer(8);
         m_binder->setCaptureActive(true);
         QTRY_COMPARE(boxes.boxes().size(), 2);
+        // So is it in the next session once this one ended.
+        m_store->clearLaunchContext();
+        QTRY_VERIFY(m_page->livePanel()->sessionId().isEmpty());
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        boxes.answer(8);
+        m_coordinator->startQuickCapture();
+        QTRY_COMPARE(boxes.boxes().size(), 3);
         QCOMPARE(boxes.unexpected(), 0);
         DeviceBindingLink::registerLink(nullptr);
         BindingAutoPromptService::instance().clearNmbPromptHandled();
     }
 
+    // The grade panel starts the analysis of a meibography still only; the
+    // tool bar then offers re-scale. On another still it only shows the
+    // panel, and re-scale does nothing.
+    void gradePanelAnalysesMeiboStillsOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("meibo");
+        QTest::newRow("meibo still") << "meibo" << true;
+        QTest::newRow("infrared still") << "IR" << true;
+        QTest::newRow("plain still") << "" << false;
+    }
+
+    void gradePanelAnalysesMeiboStillsOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, meibo);
+        m_configure(80, 36.5f, 0, 150, 0);
+        startShownSession();
+        CaptureEntity still;
+        QVERIFY(addStill(QStringLiteral("graded.jpg"), kind, &still));
+        showCapture(still);
+        QSignalSpy completed(m_bridge.get(), &CaptureMeiboAnalysisBridge::analysisCompleted);
+        emit m_tools->gradePanelToggled(true);
+        QVERIFY(!m_page->livePanel()->gradePanel()->isHidden());
+        QCOMPARE(m_bridge->isPending(still.id()), meibo);
+        if (meibo) {
+            QTRY_COMPARE(completed.count(), 1);
+            QCOMPARE(m_page->analysisStateFor(still.id()), 2);
+            QCOMPARE(gradeButton()->text(), QStringLiteral("Re-Scale!"));
+            QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
+            return;
+        }
+        emit m_tools->meiboRescaleRequested();
+        QVERIFY(!m_bridge->isPending(still.id()));
+        QTest::qWait(300);
+        QCOMPARE(completed.count(), 0);
+        QCOMPARE(m_page->analysisStateFor(still.id()), 0);
+        QVERIFY(!m_binder->hasUnsavedMeiboAnalysis());
+    }
+
+    // Re-scale clears the chosen grade and runs the analysis again, though
+    // the still was analysed before.
+    void rescaleClearsTheGradeAndAnalysesAgain()
+    {
+        m_configure(80, 20, 0, 150, 0);
+        startShownSession();
+        CaptureEntity still;
+        QVERIFY(addStill(QStringLiteral("rescaled.jpg"), QStringLiteral("meibo"), &still));
+        showCapture(still);
+        QSignalSpy completed(m_bridge.get(), &CaptureMeiboAnalysisBridge::analysisCompleted);
+        gradeButton()->click();
+        QTRY_COMPARE(completed.count(), 1);
+        emit m_page->gradeSelected(1);
+        QCOMPARE(m_page->currentCapture().dropoutGrade(), 1);
+        QVERIFY(!statusShown(QStringLiteral("Select a grade to save.")));
+
+        // The button reads "Re-Scale!" now; clicking it re-scales.
+        QCOMPARE(gradeButton()->text(), QStringLiteral("Re-Scale!"));
+        gradeButton()->click();
+        QCOMPARE(m_binder->activeCapture().dropoutGrade(), -1);
+        QCOMPARE(m_page->currentCapture().dropoutGrade(), -1);
+        QCOMPARE(m_page->analysisStateFor(still.id()), 0);
+        QVERIFY(m_bridge->isPending(still.id()));
+        QVERIFY(!m_binder->hasUnsavedMeiboAnalysis());
+        QTRY_COMPARE(completed.count(), 2);
+        QCOMPARE(m_page->analysisStateFor(still.id()), 2);
+        QVERIFY(statusShown(QStringLiteral("Select a grade to save.")));
+    }
+
+    // A result of low confidence for the shown still gives the notice once,
+    // after the event loop ran; a still opened in between gets none.
+    void lowQualityNoticeComesOnceAfterTheLoop_data()
+    {
+        QTest::addColumn<bool>("moveOn");
+        QTest::newRow("still shown") << false;
+        QTest::newRow("another still opened") << true;
+    }
+
+    void lowQualityNoticeComesOnceAfterTheLoop()
+    {
+        QFETCH(bool, moveOn);
+        m_configure(30, 50, 0, 50, 0);
+        startShownSession();
+        CaptureEntity poor;
+        CaptureEntity other;
+        QVERIFY(addStill(QStringLiteral("poor.jpg"), QStringLiteral("meibo"), &poor));
+        QVERIFY(addStill(QStringLiteral("other.jpg"), QString(), &other));
+        showCapture(poor);
+        tessara::test::MessageBoxScript boxes;
+        if (!moveOn)
+            boxes.answer(4);
+        int boxesAtCompletion = -1;
+        const QMetaObject::Connection watch = connect(
+            m_bridge.get(), &CaptureMeiboAnalysisBridge::analysisCompleted, this, [&](const QString&, int) {
+                boxesAtCompletion = int(boxes.boxes().size());
+                if (moveOn) {
+                    m_store->setCurrentCapture(other);
+                    m_binder->syncCurrentCapture();
+                }
+            });
+        gradeButton()->click();
+        QTRY_VERIFY(boxesAtCompletion >= 0);
+        disconnect(watch);
+        QCOMPARE(boxesAtCompletion, 0);
+        QCOMPARE(m_page->analysisStateFor(poor.id()), 1);
+        QTest::qWait(100);
+        QCOMPARE(boxes.boxes().size(), moveOn ? 0 : 1);
+        QCOMPARE(boxes.unexpected(), 0);
+        if (moveOn)
+            return;
+        const tessara::test::MessageBoxScript::Box& notice = boxes.boxes().at(0);
+        QCOMPARE(notice.title, QStringLiteral("Notice"));
+        QCOMPARE(notice.lines.join(QLatin1Char(' ')),
+                 QStringLiteral("Image quality is too low to calculate the meibomian gland dropout rate. "
+                                "Please capture the image again."));
+        QCOMPARE(notice.buttons, QStringList{QStringLiteral("OK")});
+    }
+
+    // Opening another still while the shown analysis is unsaved asks first:
+    // Cancel keeps the still, Don't Save drops the analysis, Save stores the
+    // result capture; both go on to the other still.
+    void openingAnotherCaptureAsksAboutTheAnalysis_data()
+    {
+        QTest::addColumn<bool>("analysed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<int>("stateAfter");
+        QTest::addColumn<bool>("resultSaved");
+        QTest::newRow("nothing unsaved") << false << -1 << true << 0 << false;
+        QTest::newRow("cancel") << true << 0 << false << 2 << false;
+        QTest::newRow("don't save") << true << 16 << true << 0 << false;
+        QTest::newRow("save") << true << 4 << true << 0 << true;
+    }
+
+    void openingAnotherCaptureAsksAboutTheAnalysis()
+    {
+        QFETCH(bool, analysed);
+        QFETCH(int, answer);
+        QFETCH(bool, opened);
+        QFETCH(int, stateAfter);
+        QFETCH(bool, resultSaved);
+        startShownSession();
+        CaptureEntity graded;
+        CaptureEntity other;
+        QVERIFY(addStill(QStringLiteral("graded.jpg"), QStringLiteral("meibo"), &graded));
+        QVERIFY(addStill(QStringLiteral("other.jpg"), QString(), &other));
+        if (analysed)
+            m_page->applyAnalysisResult(graded, 35, 2, QString());
+        showCapture(graded);
+        if (analysed)
+            emit m_page->gradeSelected(2);
+        QCOMPARE(m_binder->hasUnsavedMeiboAnalysis(), analysed);
+
+        tessara::test::MessageBoxScript boxes;
+        if (answer >= 0)
+            boxes.answer(answer);
+        if (resultSaved)
+            boxes.answer(4);  // "Analysis saved successfully."
+        emit m_page->captureActivated(other.id());
+        if (opened)
+            QTRY_COMPARE(m_store->currentCapture().id(), other.id());
+        else
+            QTest::qWait(100);
+        QCOMPARE(m_store->currentCapture().id(), opened ? other.id() : graded.id());
+        QCOMPARE(m_page->analysisStateFor(graded.id()), stateAfter);
+        QCOMPARE(boxes.unexpected(), 0);
+        QCOMPARE(boxes.pendingAnswers(), 0);
+        if (answer >= 0)
+            QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Unsaved Meibomian Gland Analysis"));
+        else
+            QVERIFY(boxes.boxes().isEmpty());
+        bool resultFound = false;
+        for (const CaptureEntity& capture : m_store->pendingCaptures())
+            resultFound = resultFound || (capture.isMeiboResult() && capture.parentCaptureId() == graded.id());
+        QCOMPARE(resultFound, resultSaved);
+    }
+
+    // "Bind" opens the device binding window of the tools module.
+    void bindOpensTheDeviceBindingWindow()
+    {
+        ModuleRoot root;
+        root.initialize();
+        struct UnboundCamera : DeviceBindingLink
+        {
+            bool needsNmbBinding() const override { return true; }
+        } link;
+        DeviceBindingLink::registerLink(&link);
+        const auto restore = qScopeGuard([] {
+            DeviceBindingLink::registerLink(nullptr);
+            BindingAutoPromptService::instance().clearNmbPromptHandled();
+        });
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        int windowsSeen = 0;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<DeviceBindingWidget*>(widget);
+                if (window && window->isVisible()) {
+                    ++windowsSeen;
+                    window->reject();
+                }
+            }
+        });
+        closer.start();
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(4);
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        QTRY_COMPARE(windowsSeen, 1);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QStringList buttons = boxes.boxes().at(0).buttons;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Bind"), QStringLiteral("Later")}));
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
 private:
+    // A quick capture running on the shown page.
+    void startShownSession()
+    {
+        m_page->resize(800, 600);
+        m_page->show();
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+    }
+
+    // A still of the running session, as the page hands it to the
+    // coordinator.
+    bool addStill(const QString& name, const QString& kind, CaptureEntity* added)
+    {
+        const QString image = QDir(m_page->livePanel()->sessionFolder()).filePath(QStringLiteral("images/") + name);
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        if (!picture.save(image))
+            return false;
+        const qsizetype before = m_store->pendingCaptures().size();
+        m_coordinator->addCapturedImage(image, QStringLiteral("OD"), QStringLiteral("U"), kind);
+        if (!QTest::qWaitFor([&] { return m_store->pendingCaptures().size() == before + 1; }))
+            return false;
+        *added = m_store->pendingCaptures().at(0);
+        return added->filePath().endsWith(name);
+    }
+
+    void showCapture(const CaptureEntity& capture)
+    {
+        m_store->setCurrentCapture(capture);
+        QTRY_COMPARE(m_binder->activeCapture().id(), capture.id());
+        QTRY_VERIFY(m_page->livePanel()->imageViewer()->imageShown());
+    }
+
+    QPushButton* gradeButton() const { return m_tools->findChild<QPushButton*>(QStringLiteral("btnGrade")); }
+
+    bool statusShown(const QString& text) const
+    {
+        for (QLabel* label : m_page->livePanel()->gradePanel()->findChildren<QLabel*>()) {
+            if (label->text() == text && !label->isHidden())
+                return true;
+        }
+        return false;
+    }
+
     static CaptureEntity pending(const QString& id, const QString& path)
     {
         CaptureEntity capture;
@@ -389,7 +747,10 @@ private:
     std::unique_ptr<CaptureCoordinator> m_coordinator;
     std::unique_ptr<CapturePageWidget> m_page;
     std::unique_ptr<ClinicMediaToolHost> m_tools;
+    std::unique_ptr<CaptureMeiboAnalysisBridge> m_bridge;
     std::unique_ptr<CaptureUiBinder> m_binder;
+    QLibrary m_fake;
+    Configure m_configure = nullptr;
 };
 
 TESSARA_TEST_MAIN(TestCaptureUiBinder)

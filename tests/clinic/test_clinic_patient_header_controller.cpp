@@ -219,6 +219,19 @@ void TestClinicPatientHeaderController::setPatientFillsTheHeader()
     QVERIFY(!m_widgets.btnEditPatient->isEnabled());
     QVERIFY(!m_widgets.btnShared->isEnabled());
 
+    // Shared with this user by another: the share-from icon in full colour
+    // on the disabled button.
+    patient.setIsShared(true);
+    m_controller->setPatient(patient);
+    QVERIFY(m_widgets.btnShared->isVisible());
+    QVERIFY(!m_widgets.btnShared->isEnabled());
+    const QImage shareFrom =
+        QIcon(QStringLiteral(":/images/icon_share_from.png")).pixmap(QSize(24, 24)).toImage();
+    QVERIFY(!shareFrom.isNull());
+    const QIcon shown = m_widgets.btnShared->icon();
+    QCOMPARE(shown.pixmap(QSize(24, 24), QIcon::Disabled).toImage(), shareFrom);
+    QCOMPARE(shown.pixmap(QSize(24, 24), QIcon::Normal).toImage(), shareFrom);
+
     m_controller->setPatient(PatientEntity());
     QVERIFY(!m_widgets.btnShared->isVisible());
     QVERIFY(!m_widgets.btnEducation->isVisible());
@@ -234,7 +247,8 @@ void TestClinicPatientHeaderController::ageAndGenderTexts_data()
     QTest::addColumn<QString>("genderText");
     QTest::newRow("day before the birthday") << "2000-06-15" << QDate(2025, 6, 14) << "24" << "male" << "Male";
     QTest::newRow("on the birthday") << "2000-06-15" << QDate(2025, 6, 15) << "25" << "MALE" << "Not Specified";
-    QTest::newRow("day after the birthday") << "2000-06-15" << QDate(2026, 6, 16) << "26" << "Female" << "Female";
+    QTest::newRow("day after the birthday") << "2000-06-15" << QDate(2025, 6, 16) << "25" << "Female" << "Female";
+    QTest::newRow("a year and a day after") << "2000-06-15" << QDate(2026, 6, 16) << "26" << "female" << "Female";
     QTest::newRow("day first with dots") << "15.06.2000" << QDate(2025, 6, 16) << "" << "" << "Not Specified";
 }
 

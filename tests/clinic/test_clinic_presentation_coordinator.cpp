@@ -3,6 +3,10 @@
 // patient screen.
 #include "modules/clinic/ClinicPresentationCoordinator.h"
 
+#include "modules/capture/CaptureLivePanel.h"
+#include "modules/capture/CapturePageWidget.h"
+#include "modules/clinic/ClinicPresentationAdapter.h"
+
 #include "app/ports/PatientScreenHostPort.h"
 #include "app/utils/UserLogManager.h"
 #include "exam_views/ExamImageViewer.h"
@@ -69,6 +73,10 @@ private slots:
     void pageFourIsNotPresentable();
     void lateEducationUpdatesAreIgnored();
     void patientChangeStopsMirroring();
+    void theCapturePagesStillIsMirrored();
+    void theLiveViewSendsStatusThree();
+    void aNewCaptureContextBlanksUntilThePreviewIsReady();
+    void theViewDrivesItThroughTheAdapter();
 
 private:
     void showStill(const QString& id);
@@ -79,6 +87,7 @@ private:
     QString m_still;
     QWidget* m_workspace = nullptr;
     ExamPageWidget* m_page = nullptr;
+    CapturePageWidget* m_capturePage = nullptr;
     ClinicMediaToolHost* m_toolHost = nullptr;
     ExamStore* m_store = nullptr;
     CaptureStore* m_captureStore = nullptr;
@@ -105,6 +114,9 @@ void TestClinicPresentationCoordinator::init()
     m_workspace->resize(900, 700);
     m_page = new ExamPageWidget(m_workspace);
     m_page->setGeometry(0, 0, 900, 600);
+    m_capturePage = new CapturePageWidget(m_workspace);
+    m_capturePage->setGeometry(0, 0, 900, 600);
+    m_capturePage->hide();
     m_toolHost = new ClinicMediaToolHost(m_workspace);
     m_toolHost->setGeometry(0, 600, 900, 60);
     m_store = new ExamStore(m_workspace);
@@ -118,6 +130,7 @@ void TestClinicPresentationCoordinator::init()
     deps.examStore = m_store;
     deps.examMediaSession = m_session;
     deps.examPage = m_page;
+    deps.capturePage = m_capturePage;
     deps.routeGuard = m_guard;
     deps.patientScreen = m_screen;
     m_coordinator = new ClinicPresentationCoordinator(deps, m_workspace);
@@ -262,6 +275,93 @@ void TestClinicPresentationCoordinator::patientChangeStopsMirroring()
     QCOMPARE(changes.first().first().toBool(), false);
     QVERIFY(!m_coordinator->isSyncEnabled());
     QCOMPARE(m_screen->sent.last().idleReason, quint32(2));
+}
+
+CaptureEntity captureStill(const QString& id, const QString& path)
+{
+    CaptureEntity capture;
+    capture.setId(id);
+    capture.setFilePath(path);
+    capture.setOculus(QStringLiteral("OS"));
+    capture.setEyelid(QStringLiteral("L"));
+    capture.setImageMode(QStringLiteral("meibo"));
+    return capture;
+}
+
+void TestClinicPresentationCoordinator::theCapturePagesStillIsMirrored()
+{
+    m_guard->setCurrentPage(ClinicCapturePage);
+    m_capturePage->show();
+    m_coordinator->setSyncEnabled(true);
+    m_capturePage->showCapture(captureStill(QStringLiteral("c-1"), m_still));
+    QTRY_VERIFY(lastImage().source == 2);
+    const PresentationSnapshot first = lastImage();
+    QCOMPARE(first.items.size(), 1);
+    QCOMPARE(first.items.first().eye, QStringLiteral("OS"));
+    const QString key = first.items.first().key;
+    QCOMPARE(key.size(), 64);
+    QCOMPARE(first.focusKey, key);
+    QVERIFY(!key.contains(QStringLiteral("c-1")) && !key.contains(m_still));
+    // Unchanged, it keeps its content generation.
+    m_coordinator->requestSync();
+    QTRY_VERIFY(lastImage().sequence > first.sequence);
+    QCOMPARE(lastImage().scene, first.scene);
+    QCOMPARE(lastImage().items.first().key, key);
+}
+
+void TestClinicPresentationCoordinator::theLiveViewSendsStatusThree()
+{
+    m_guard->setCurrentPage(ClinicCapturePage);
+    m_capturePage->show();
+    m_capturePage->livePanel()->showLive();
+    m_coordinator->setSyncEnabled(true);
+    QTRY_VERIFY(!m_screen->sent.isEmpty() && m_screen->sent.last().idleReason == 3);
+    QCOMPARE(m_screen->sent.last().source, quint32(2));
+    QVERIFY(m_screen->sent.last().items.isEmpty());
+}
+
+void TestClinicPresentationCoordinator::aNewCaptureContextBlanksUntilThePreviewIsReady()
+{
+    m_guard->setCurrentPage(ClinicCapturePage);
+    m_capturePage->show();
+    m_coordinator->setSyncEnabled(true);
+    m_capturePage->showCapture(captureStill(QStringLiteral("c-1"), m_still));
+    QTRY_VERIFY(lastImage().source == 2);
+    const PresentationSnapshot before = lastImage();
+    emit m_capturePage->livePanel()->presentationContextChanged();
+    const PresentationSnapshot blank = m_screen->sent.last();
+    QCOMPARE(blank.idleReason, quint32(2));
+    QVERIFY(blank.items.isEmpty());
+    QVERIFY(blank.epoch > before.epoch);
+    // Held: a sync request sends nothing until the panel has its preview.
+    const qsizetype sent = m_screen->sent.size();
+    m_coordinator->requestSync();
+    QTest::qWait(20);
+    QCOMPARE(m_screen->sent.size(), sent);
+    m_capturePage->showCapture(captureStill(QStringLiteral("c-2"), m_still));
+    QTRY_VERIFY(m_screen->sent.size() > sent && m_screen->sent.last().kind == 1);
+    QCOMPARE(m_screen->sent.last().epoch, blank.epoch);
+}
+
+void TestClinicPresentationCoordinator::theViewDrivesItThroughTheAdapter()
+{
+    ClinicPresentationAdapter adapter(m_coordinator);
+    QSignalSpy changes(&adapter, &ClinicPresentationControl::syncEnabledChanged);
+    adapter.setSyncEnabled(true);
+    QVERIFY(m_coordinator->isSyncEnabled());
+    QVERIFY(adapter.isSyncEnabled());
+    m_store->setCurrentPatientId(QStringLiteral("p9"));
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.last().first().toBool(), false);
+    adapter.setSyncEnabled(true);
+    adapter.handleViewHidden();
+    QVERIFY(!m_coordinator->isSyncEnabled());
+    QCOMPARE(m_screen->sent.last().idleReason, quint32(1));
+    delete m_coordinator;
+    m_coordinator = nullptr;
+    adapter.setSyncEnabled(true);
+    adapter.requestSync();
+    QVERIFY(!adapter.isSyncEnabled());
 }
 
 TESSARA_TEST_MAIN(TestClinicPresentationCoordinator)

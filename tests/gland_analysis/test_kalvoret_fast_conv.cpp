@@ -39,16 +39,19 @@ std::vector<std::uint8_t> fileBytes(const QString& path)
 }
 
 // Runs the model; counts the convolution layers (3 x 3 and up-sampling)
-// that are ours and those that are OpenCV's.
-cv::Mat forward(const std::vector<std::uint8_t>& model, const cv::Mat& input, int* ours, int* theirs, int* oursUp)
+// that are ours and those that are OpenCV's, and our poolings.
+cv::Mat forward(const std::vector<std::uint8_t>& model, const cv::Mat& input, int* ours, int* theirs, int* oursUp,
+                int* oursPool)
 {
     cv::dnn::Net net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(model.data()), model.size());
     net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     net.setInput(input);
     cv::Mat out = net.forward().clone();
-    *ours = *theirs = *oursUp = 0;
+    *ours = *theirs = *oursUp = *oursPool = 0;
     for (const cv::String& name : net.getLayerNames()) {
         const cv::Ptr<cv::dnn::Layer> layer = net.getLayer(name);
+        if (layer->type == "Pooling" && !layer.dynamicCast<cv::dnn::PoolingLayer>())
+            ++*oursPool;
         if (layer->type == "Deconvolution" && !layer.dynamicCast<cv::dnn::BaseConvolutionLayer>())
             ++*oursUp;
         if (layer->type != "Convolution")
@@ -88,6 +91,12 @@ private slots:
         QTest::newRow("deep, tiles inside rows") << 256 << 24 << 13 << 41 << false;
         QTest::newRow("two outputs") << 16 << 2 << 31 << 29 << false;
         QTest::newRow("wide rows") << 2 << 8 << 3 << 1100 << true;
+        // Weights too many for one task: the blocks of outputs split into
+        // groups (here 4, 4 and 1 blocks), the last block short.
+        QTest::newRow("groups of blocks") << 200 << 70 << 9 << 45 << true;
+        QTest::newRow("many blocks, one row") << 7 << 64 << 1 << 33 << false;
+        // More rows than bands of work, each band a few rows.
+        QTest::newRow("tall and narrow") << 5 << 8 << 100 << 3 << true;
     }
     void kernelMatchesTheReference()
     {
@@ -140,22 +149,24 @@ private slots:
 
     // The whole network: OpenCV's layers first, then ours through the
     // network reader, on the same input (3 x 3 convolutions with fused ReLU,
-    // up-sampling, concatenation). The 1 x 1 output layer stays OpenCV's.
+    // max pooling, up-sampling, concatenation). The 1 x 1 output layer stays
+    // OpenCV's.
     void aNetworkGivesOpenCvsAnswers()
     {
         const std::vector<std::uint8_t> model = fileBytes(kvtest::dataPath("unet_small.onnx"));
         QVERIFY2(!model.empty(), "the generated unet_small.onnx is missing");
         cv::RNG rng(5);
         const cv::Mat input = randomBlob({1, 3, 64, 64}, rng);
-        int ours = 0, theirs = 0, oursUp = 0;
-        const cv::Mat reference = forward(model, input, &ours, &theirs, &oursUp);
-        QCOMPARE(ours + oursUp, 0);
-        registerFastConvolution();
-        registerFastConvolution(); // a second call changes nothing
-        const cv::Mat fast = forward(model, input, &ours, &theirs, &oursUp);
+        int ours = 0, theirs = 0, oursUp = 0, oursPool = 0;
+        const cv::Mat reference = forward(model, input, &ours, &theirs, &oursUp, &oursPool);
+        QCOMPARE(ours + oursUp + oursPool, 0);
+        registerFastLayers();
+        registerFastLayers(); // a second call changes nothing
+        const cv::Mat fast = forward(model, input, &ours, &theirs, &oursUp, &oursPool);
         QCOMPARE(ours, 10);
         QCOMPARE(theirs, 1);
         QCOMPARE(oursUp, 2);
+        QCOMPARE(oursPool, 2);
         QCOMPARE(fast.size, reference.size);
         double largest = 0;
         largest = cv::norm(reference, cv::NORM_INF);
@@ -180,7 +191,7 @@ private slots:
         QFETCH(int, cout);
         QFETCH(int, height);
         QFETCH(int, width);
-        registerFastConvolution();
+        registerFastLayers();
         cv::RNG rng(cin + 17 * width);
         const cv::Mat weights = randomBlob({cin, cout, 2, 2}, rng);
         const cv::Mat bias = randomBlob({cout}, rng);
@@ -217,6 +228,70 @@ private slots:
                     const float value = got[(std::size_t(o) * 2 * height + y) * 2 * width + x];
                     QVERIFY2(std::abs(value - sum) <= 1e-5 * magnitude + 1e-7,
                              qPrintable(QString("o %1 y %2 x %3: %4 against %5").arg(o).arg(y).arg(x).arg(value).arg(sum)));
+                }
+            }
+        }
+    }
+
+    // The max pooling layer against a plain reference: widths that end
+    // inside a vector, odd edges (the last row or column left out), and the
+    // cases it hands to OpenCV's own layer: windows overhanging an odd edge
+    // (ceil mode), and parameters it does not take at all.
+    void maxPoolingMatchesTheReference_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("stride");
+        QTest::addColumn<bool>("ceil");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("vectors and a tail") << 3 << 8 << 70 << 2 << false << true;
+        QTest::newRow("odd edges left out") << 2 << 7 << 33 << 2 << false << true;
+        QTest::newRow("one output") << 1 << 2 << 2 << 2 << false << true;
+        QTest::newRow("even sizes in ceil mode") << 4 << 6 << 64 << 2 << true << true;
+        QTest::newRow("odd edges in ceil mode") << 2 << 7 << 33 << 2 << true << true;
+        QTest::newRow("stride 1 stays OpenCV's") << 2 << 5 << 9 << 1 << false << false;
+    }
+    void maxPoolingMatchesTheReference()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, height);
+        QFETCH(int, width);
+        QFETCH(int, stride);
+        QFETCH(bool, ceil);
+        QFETCH(bool, ours);
+        registerFastLayers();
+        cv::RNG rng(height * 31 + width);
+        const cv::Mat input = randomBlob({1, channels, height, width}, rng);
+        cv::dnn::LayerParams params;
+        params.name = "pool";
+        params.type = "Pooling";
+        params.set("pool", "MAX");
+        params.set("kernel_size", cv::dnn::DictValue::arrayInt<int*>(std::vector<int> {2, 2}.data(), 2));
+        params.set("stride", cv::dnn::DictValue::arrayInt<int*>(std::vector<int> {stride, stride}.data(), 2));
+        params.set("ceil_mode", ceil);
+        cv::dnn::Net net;
+        net.addLayerToPrev("pool", "Pooling", params);
+        net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+        net.setInput(input);
+        const cv::Mat out = net.forward();
+        QCOMPARE(net.getLayer("pool").dynamicCast<cv::dnn::PoolingLayer>().empty(), ours);
+
+        const auto outSize = [&](int in) { return ceil ? (in - 2 + stride - 1) / stride + 1 : (in - 2) / stride + 1; };
+        QCOMPARE(out.size[2], outSize(height));
+        QCOMPARE(out.size[3], outSize(width));
+        const float* in = input.ptr<float>();
+        const float* got = out.ptr<float>();
+        for (int c = 0; c < channels; ++c) {
+            for (int oy = 0; oy < out.size[2]; ++oy) {
+                for (int ox = 0; ox < out.size[3]; ++ox) {
+                    float best = -INFINITY;
+                    for (int y = oy * stride; y < std::min(height, oy * stride + 2); ++y) {
+                        for (int x = ox * stride; x < std::min(width, ox * stride + 2); ++x)
+                            best = std::max(best, in[(std::size_t(c) * height + y) * width + x]);
+                    }
+                    // The largest of the inputs is one of them: exact.
+                    QCOMPARE(got[(std::size_t(c) * out.size[2] + oy) * out.size[3] + ox], best);
                 }
             }
         }

@@ -8,6 +8,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace kalvoret;
@@ -91,6 +92,124 @@ private slots:
         // Pixels below 128 are no target.
         mask.at<unsigned char>(4, 4) = 127;
         QCOMPARE(chamferDistance(mask).at<float>(4, 4), 1e10f);
+    }
+
+    // The cleaning step asks only which pixels lie closer than 25; its
+    // whole-number form must answer exactly as the float transform does,
+    // on sparse targets (many distances just either side of 25), on
+    // targets of exactly 128 and 127, at the outer columns and on strips
+    // too narrow to be visited.
+    void chamferNearMatchesTheFloatTransform_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("targets");
+        QTest::addColumn<bool>("straddles"); // distances just below and above 25 occur
+        QTest::newRow("sparse 640 x 480") << 640 << 480 << 300 << true;
+        QTest::newRow("sparse odd 333 x 271") << 333 << 271 << 60 << true;
+        QTest::newRow("dense 200 x 150") << 200 << 150 << 3000 << false;
+        QTest::newRow("one target 120 x 90") << 120 << 90 << 1 << true;
+        QTest::newRow("narrow 3 x 200") << 3 << 200 << 4 << false;
+        QTest::newRow("too narrow 2 x 50") << 2 << 50 << 3 << false;
+        QTest::newRow("one row 300 x 1") << 300 << 1 << 5 << false;
+    }
+
+    void chamferNearMatchesTheFloatTransform()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, targets);
+        QFETCH(bool, straddles);
+        cv::Mat mask = blank(width, height);
+        cv::RNG rng(0x6e72u + unsigned(width * 7 + targets));
+        for (int i = 0; i < targets; ++i) {
+            const int v = i % 3 == 0 ? 128 : i % 3 == 1 ? 127 : 255;
+            mask.at<unsigned char>(rng.uniform(0, height), rng.uniform(0, width)) = static_cast<unsigned char>(v);
+        }
+        const cv::Mat reference = chamferDistance(mask);
+        const cv::Mat expected = reference < 25;
+        const cv::Mat got = chamferNear(mask);
+        QCOMPARE(got.type(), CV_8UC1);
+        QCOMPARE(got.size(), mask.size());
+        QCOMPARE(cv::countNonZero(got != expected), 0);
+        if (straddles) {
+            // A real test of the limit: distances close to 25 on both sides.
+            QVERIFY(cv::countNonZero((reference >= 24) & (reference < 25)) > 0);
+            QVERIFY(cv::countNonZero((reference >= 25) & (reference < 26)) > 0);
+        }
+    }
+
+    // The run-based components are OpenCV's 8-connected components: the
+    // same number, the same sizes, each pixel in exactly one.
+    void maskRunsAreTheConnectedComponents_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("sigma");
+        QTest::newRow("ragged 1280 x 960") << 1280 << 960 << 1.2;
+        QTest::newRow("coarse odd 517 x 389") << 517 << 389 << 4.0;
+        QTest::newRow("salt 130 x 70") << 130 << 70 << 0.0;
+        QTest::newRow("one column 1 x 50") << 1 << 50 << 0.0;
+    }
+
+    void maskRunsAreTheConnectedComponents()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, sigma);
+        cv::Mat noise(height, width, CV_8UC1);
+        cv::RNG rng(0x7275u + unsigned(width));
+        rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
+        if (sigma > 0)
+            cv::GaussianBlur(noise, noise, cv::Size(0, 0), sigma);
+        cv::Mat mask = noise > 128;
+        mask.setTo(7, noise > 200); // any nonzero value is foreground
+
+        const MaskRuns runs(mask);
+        cv::Mat labels, stats, centroids;
+        const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+        QVERIFY(count > 1);
+        std::vector<int> expected;
+        for (int label = 1; label < count; ++label)
+            expected.push_back(stats.at<int>(label, cv::CC_STAT_AREA));
+        std::vector<int> got = runs.area;
+        QCOMPARE(int(got.size()), int(expected.size()));
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        QVERIFY(got == expected);
+
+        // Every run lies on foreground, inside one OpenCV component, and
+        // together the runs cover the foreground once.
+        cv::Mat covered = cv::Mat::zeros(mask.size(), CV_8UC1);
+        std::vector<int> labelOf(runs.area.size(), -1);
+        for (const MaskRuns::Run& run : runs.runs) {
+            for (int x = run.first; x <= run.last; ++x) {
+                QVERIFY(mask.at<unsigned char>(run.y, x) != 0);
+                covered.at<unsigned char>(run.y, x) += 1;
+                const int label = labels.at<int>(run.y, x);
+                int& seen = labelOf[std::size_t(run.component)];
+                QVERIFY(seen < 0 || seen == label);
+                seen = label;
+            }
+        }
+        QCOMPARE(cv::countNonZero(covered != (mask != 0) / 255), 0);
+    }
+
+    // Of two largest shapes of the same size the first in reading order is
+    // kept, as it always was.
+    void cleaningKeepsTheFirstOfTwoEqualShapes()
+    {
+        cv::Mat mask = blank(300, 200);
+        mask(cv::Rect(200, 20, 60, 40)).setTo(255);
+        mask(cv::Rect(20, 120, 60, 40)).setTo(255);
+        const cv::Mat cleaned = cleanRegionMask(mask);
+        QVERIFY(cv::countNonZero(cleaned(cv::Rect(200, 20, 60, 40))) > 2000);
+        QCOMPARE(cv::countNonZero(cleaned(cv::Rect(0, 100, 150, 100))), 0);
+        // Made a little larger, the second one wins.
+        mask(cv::Rect(20, 160, 60, 1)).setTo(255);
+        const cv::Mat second = cleanRegionMask(mask);
+        QCOMPARE(cv::countNonZero(second(cv::Rect(150, 0, 150, 100))), 0);
+        QVERIFY(cv::countNonZero(second(cv::Rect(20, 120, 60, 40))) > 2000);
     }
 
     void cleaningClosesNearGapsKeepsTheLargestAndFillsHoles()

@@ -12,6 +12,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <bit>
+#include <cstdint>
+
 using namespace kvtest;
 using namespace kalvoret;
 
@@ -265,6 +268,62 @@ private slots:
         QFETCH(int, er);
         const cv::Mat out = capBrightness(cv::Mat(4, 4, CV_8UC3, cv::Scalar(b, g, r)));
         QCOMPARE(out.at<cv::Vec3b>(2, 2), cv::Vec3b(eb, eg, er));
+    }
+
+    // The colour chain counts the picture once and works its figures out
+    // from the counts. Those figures must be OpenCV's to the last bit, and
+    // the chain's picture the one the steps give one after another, on
+    // pictures that take each branch: plain, sharpened, softened, capped,
+    // flat, and sizes with an odd pixel count.
+    void countedStatisticsAreOpenCVs_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<double>("sigma");
+        // Laplacian variance above 6000 (softened), below 1500 (sharpened),
+        // in between; first-channel mean above 145 (capped) or not.
+        QTest::newRow("noisy 640 x 480") << 640 << 480 << 0 << 256 << 0.0;
+        QTest::newRow("soft odd 333 x 211") << 333 << 211 << 40 << 200 << 3.0;
+        QTest::newRow("bright 301 x 199") << 301 << 199 << 170 << 256 << 1.0;
+        QTest::newRow("dark narrow range 257 x 129") << 257 << 129 << 10 << 60 << 0.7;
+        QTest::newRow("flat 64 x 48") << 64 << 48 << 90 << 91 << 0.0;
+        QTest::newRow("bright, capped as it is 300 x 200") << 300 << 200 << 220 << 256 << 0.8;
+        QTest::newRow("one pixel") << 1 << 1 << 0 << 256 << 0.0;
+    }
+
+    void countedStatisticsAreOpenCVs()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(double, sigma);
+        cv::Mat picture(height, width, CV_8UC3);
+        cv::RNG rng(0x6373u + unsigned(width));
+        rng.fill(picture, cv::RNG::UNIFORM, low, high);
+        if (sigma > 0)
+            cv::GaussianBlur(picture, picture, cv::Size(0, 0), sigma);
+
+        double mean[3];
+        double stddev[3];
+        channelMeanStdDev(picture, mean, stddev);
+        cv::Scalar cvMean, cvStddev;
+        cv::meanStdDev(picture, cvMean, cvStddev);
+        const cv::Scalar plainMean = cv::mean(picture);
+        for (int c = 0; c < 3; ++c) {
+            QCOMPARE(std::bit_cast<std::uint64_t>(mean[c]), std::bit_cast<std::uint64_t>(cvMean[c]));
+            QCOMPARE(std::bit_cast<std::uint64_t>(mean[c]), std::bit_cast<std::uint64_t>(plainMean[c]));
+            QCOMPARE(std::bit_cast<std::uint64_t>(stddev[c]), std::bit_cast<std::uint64_t>(cvStddev[c]));
+        }
+
+        // The steps one after another, each with OpenCV's own figures.
+        const double x = (plainMean[0] + plainMean[1] + plainMean[2]) / 3.0;
+        const cv::Mat stepByStep = capBrightness(adjustSharpness(stretchPercentiles(balanceBrightness(picture, x))));
+        const cv::Mat chain = normalizeGlandImage(picture);
+        QCOMPARE(chain.type(), CV_8UC3);
+        QCOMPARE(cv::norm(chain, stepByStep, cv::NORM_INF), 0.0);
     }
 
     void detailPassesStopInRangeOrAfterThree_data()

@@ -5,6 +5,7 @@
 #include "database/entities/ExamEntity.h"
 #include "database/entities/ExamItemEntity.h"
 #include "database/entities/PatientEntity.h"
+#include "imaging/MeiboAnalysisBridges.h"
 #include "imaging/MeiboResultImageFiles.h"
 
 #include <QPointer>
@@ -22,8 +23,9 @@ class CaptureUseCases;
 // capture by saving it to a patient or discarding it. All session state is
 // in the store; every record change goes through the use cases. Changes to
 // items already in the exam go to the exam module by signals. GUI thread
-// only.
-class CaptureCoordinator : public FeatureCoordinatorBase
+// only. A gland-analysis still that waited for its grade goes on through
+// CaptureAnalysisPersistence.
+class CaptureCoordinator : public FeatureCoordinatorBase, public CaptureAnalysisPersistence
 {
     Q_OBJECT
 public:
@@ -73,7 +75,7 @@ public slots:
     void recordTbutForCurrentCapture(qint64 tbut, const QString& tbutCreatedAt);
     void recordTbutForCapture(const QString& captureId, qint64 tbut, const QString& tbutCreatedAt);
     void updateCaptureMetadata(const QString& captureId, const QString& oculus, const QString& eyelid);
-    void continueCapturePersist(const CaptureEntity& capture);
+    void continueCapturePersist(const CaptureEntity& capture) override;
     void openCapture(const QString& captureId);
     void openCapture(const CaptureEntity& capture);
     void returnToLivePreview();

@@ -3,6 +3,7 @@
 #include "database/entities/CaptureEntity.h"
 #include "exam_views/CommonExamListRecords.h"
 #include "exam_views/ExamCompareLayoutMode.h"
+#include "imaging/MeiboAnalysisBridges.h"
 
 #include <QColor>
 #include <QHash>
@@ -21,8 +22,9 @@ class ClinicMediaWorkspaceWidget;
 // area and the session's capture strip in the side panel. It keeps the
 // session's captures and the one shown, picks the image or video page for a
 // capture, and merges gland-analysis results (estimated percent, state,
-// result image) into what the panel shows.
-class CapturePageWidget : public QWidget
+// result image) into what the panel shows. The gland-analysis bridge hands
+// its busy state and results to the page through CaptureAnalysisPage.
+class CapturePageWidget : public QWidget, public CaptureAnalysisPage
 {
     Q_OBJECT
 public:
@@ -47,13 +49,13 @@ public:
     void exitCompareMode();
     void setCurrentDropoutGrade(int grade);
     void applyAnalysisResult(const CaptureEntity& capture, int percent, int state, const QString& resultImagePath,
-                             std::function<void()> done = {});
+                             std::function<void()> done = {}) override;
     void clearCaptureAnalysis(const QString& captureId);
     void resetCurrentCaptureAnalysis();
     int estimatedPercentFor(const QString& captureId) const;
     int analysisStateFor(const QString& captureId) const;
     bool canSaveAnalysis() const;
-    void setAnalysisBusy(const QString& captureId, bool busy);
+    void setAnalysisBusy(const QString& captureId, bool busy) override;
 
     bool captureImage(const QString& oculus, const QString& eyelid);
     bool startRecording(const QString& oculus, const QString& eyelid);

@@ -6,7 +6,9 @@
 #include "app/ModuleRoot.h"
 #include "app/ports/ToolsHostPort.h"
 #include "devices/DeviceBindingLink.h"
+#include "imaging/MeiboAnalysisBridges.h"
 #include "imaging/MeiboResultImageFiles.h"
+#include "imaging/UnsavedAnalysisCheck.h"
 #include "app/DateTimeText.h"
 #include "modules/binding/BindingAutoPromptService.h"
 #include "modules/capture/CaptureCoordinator.h"
@@ -18,6 +20,7 @@
 #include "modules/clinic/ExamStore.h"
 #include "services/CaptureFileNames.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -55,7 +58,8 @@ TbutButtonState tbutButtonState(const QString& id, const QString& filePath, cons
 CaptureUiBinder::CaptureUiBinder(CapturePageWidget* page, ClinicMediaToolHost* toolHost, CaptureStore* store,
                                  ExamStore* examStore, CaptureCoordinator* coordinator,
                                  CaptureLightCoordinator* lightCoordinator,
-                                 CaptureOculusCoordinator* oculusCoordinator, QObject* parent)
+                                 CaptureOculusCoordinator* oculusCoordinator,
+                                 CaptureMeiboAnalysisBridge* meiboBridge, QObject* parent)
     : UiBinderBase(parent)
     , m_page(page)
     , m_toolHost(toolHost)
@@ -64,6 +68,7 @@ CaptureUiBinder::CaptureUiBinder(CapturePageWidget* page, ClinicMediaToolHost* t
     , m_coordinator(coordinator)
     , m_lightCoordinator(lightCoordinator)
     , m_oculusCoordinator(oculusCoordinator)
+    , m_meiboBridge(meiboBridge)
     , m_syncTimer(new QTimer(this))
 {
     m_syncTimer->setSingleShot(true);
@@ -144,6 +149,8 @@ void CaptureUiBinder::bind()
         m_compareSync = on;
         syncTbutUi(m_videoPlaying);
     }));
+    add(connect(tools, &ClinicMediaToolHost::gradePanelToggled, this, &CaptureUiBinder::onGradePanelToggled));
+    add(connect(tools, &ClinicMediaToolHost::meiboRescaleRequested, this, &CaptureUiBinder::rescaleMeiboAnalysis));
     add(connect(page, &CapturePageWidget::saveAnalysisRequested, this, [this] { saveMeiboAnalysis(); }));
     add(connect(page, &CapturePageWidget::gradeSelected, this, [this](int grade) {
         if (m_activeCapture.id().isEmpty() || !m_page || m_activeCapture.isMeiboResult())
@@ -152,6 +159,9 @@ void CaptureUiBinder::bind()
         m_page->setCurrentDropoutGrade(grade);
         syncAnalysisUi(m_activeCapture);
     }));
+    if (m_meiboBridge)
+        add(connect(m_meiboBridge, &CaptureMeiboAnalysisBridge::analysisCompleted, this,
+                    &CaptureUiBinder::onMeiboAnalysisCompleted));
     add(connect(tools, &ClinicMediaToolHost::oculusIndexChanged, this, [this](int) { relabelActiveCapture(); }));
     add(connect(tools, &ClinicMediaToolHost::eyelidIndexChanged, this, [this](int) { relabelActiveCapture(); }));
     add(connect(tools, &ClinicMediaToolHost::liveEyelidVisibleChanged, this, [this](bool) { refreshLiveLabels(); }));
@@ -523,7 +533,27 @@ void CaptureUiBinder::onRecordRequested(bool start, const QString& oculus, const
 
 void CaptureUiBinder::onOpenCapture(const QString& captureId)
 {
-    // Opening another capture asks nothing yet about an unsaved analysis.
+    // The question runs a nested event loop: the binder may be gone after it.
+    QPointer<CaptureUiBinder> self(this);
+    QPointer<CapturePageWidget> page = m_page;
+    auto discard = [page] {
+        if (page)
+            page->resetCurrentCaptureAnalysis();
+    };
+    auto save = [self](std::function<void(bool)> done) {
+        if (self)
+            self->saveMeiboAnalysis(std::move(done));
+        else if (done)
+            done(false);
+    };
+    runAfterUnsavedAnalysisCheck(m_page, hasUnsavedMeiboAnalysis(), discard, save, [self, captureId] {
+        if (self)
+            self->openSessionCapture(captureId);
+    });
+}
+
+void CaptureUiBinder::openSessionCapture(const QString& captureId)
+{
     if (!m_coordinator || captureId.isEmpty())
         return;
     for (const CaptureEntity& capture : sessionCaptures()) {
@@ -656,7 +686,7 @@ void CaptureUiBinder::syncAnalysisUi(const CaptureEntity& capture)
     m_page->setGradeReadOnly(result);
     const int state = meibo ? m_page->analysisStateFor(capture.id()) : 0;
     if (!capture.id().isEmpty())
-        m_page->setAnalysisBusy(capture.id(), false);
+        m_page->setAnalysisBusy(capture.id(), m_meiboBridge && m_meiboBridge->isPending(capture.id()));
     if (result || !meibo) {
         m_toolHost->setMeiboRescaleMode(false);
         m_toolHost->setSaveBlocked(false);
@@ -669,6 +699,61 @@ void CaptureUiBinder::syncAnalysisUi(const CaptureEntity& capture)
     m_toolHost->setSaveBlocked(grade < 0);
     m_page->setGradeSaveAllowed((state == 1 || state == 2) && capture.dropoutGrade() >= 0);
     m_page->setGradeStatusText(grade < 0 ? tr("Select a grade to save.") : QString());
+}
+
+void CaptureUiBinder::onGradePanelToggled(bool checked)
+{
+    if (!m_page)
+        return;
+    m_page->setGradePanelVisible(checked);
+    if (!checked || !m_meiboBridge)
+        return;
+    const CaptureEntity capture = effectiveCapture();
+    if (isMeiboCaptureKind(capture.imageMode()))
+        m_meiboBridge->analyzeCapture(capture, false);
+}
+
+void CaptureUiBinder::rescaleMeiboAnalysis()
+{
+    if (!m_meiboBridge || !m_page)
+        return;
+    CaptureEntity capture = effectiveCapture();
+    if (capture.id().isEmpty() || !isMeiboCaptureKind(capture.imageMode()))
+        return;
+    m_page->setGradePanelVisible(true);
+    m_page->setCurrentDropoutGrade(-1);
+    m_page->clearCaptureAnalysis(capture.id());
+    m_meiboBridge->cancel(capture.id());
+    capture.setDropoutGrade(-1);
+    m_activeCapture = capture;
+    syncAnalysisUi(capture);
+    m_meiboBridge->analyzeCapture(capture, true);
+}
+
+void CaptureUiBinder::onMeiboAnalysisCompleted(const QString& captureId, int percent)
+{
+    Q_UNUSED(percent)
+    if (captureId.isEmpty() || captureId != m_activeCapture.id())
+        return;
+    syncAnalysisUi(m_activeCapture);
+    if (!m_page || m_page->analysisStateFor(captureId) != MeiboAnalysisLowConfidence)
+        return;
+    // After the event loop: the result is on screen first, and a capture
+    // opened in between gets no notice meant for the one before.
+    QTimer::singleShot(0, this, [this, captureId] { showLowQualityNotice(captureId); });
+}
+
+void CaptureUiBinder::showLowQualityNotice(const QString& captureId)
+{
+    if (!m_page || m_activeCapture.id() != captureId
+        || m_page->analysisStateFor(captureId) != MeiboAnalysisLowConfidence)
+        return;
+    CommonMessageBox::information(
+        m_page, QCoreApplication::translate("MeiboAnalysisText", "Notice"),
+        QCoreApplication::translate("MeiboAnalysisText",
+                                    "Image quality is too low to calculate the meibomian gland dropout rate. "
+                                    "Please capture the image again."),
+        QCoreApplication::translate("MeiboAnalysisText", "OK"), CommonMessageBox::AcceptButton);
 }
 
 bool CaptureUiBinder::hasUnsavedMeiboAnalysis() const
@@ -727,6 +812,8 @@ void CaptureUiBinder::onMeiboAnalysisSaved(bool success, const CaptureEntity& ca
     }
     if (m_page)
         m_page->clearCaptureAnalysis(capture.id());
+    if (m_meiboBridge)
+        m_meiboBridge->cancel(capture.id());
     if (m_toolHost) {
         m_toolHost->closeGradePanel();
         m_toolHost->setMeiboRescaleMode(false);

@@ -13,6 +13,7 @@
 
 class CaptureCoordinator;
 class CaptureLightCoordinator;
+class CaptureMeiboAnalysisBridge;
 class CaptureOculusCoordinator;
 class CapturePageWidget;
 class CaptureStore;
@@ -39,8 +40,11 @@ TbutButtonState tbutButtonState(const QString& id, const QString& filePath, cons
 // coordinator: starts and ends the page's session with the store's, hands the
 // page the session's captures, shows the store's current capture with the
 // tool bar in step, turns tool bar actions into page and coordinator calls,
-// and records TBUT measurements. Store-driven refreshes are coalesced over
-// 16 ms. Nothing is owned. GUI thread only.
+// and records TBUT measurements; drives the grade panel from the gland
+// analysis bridge and saves a graded analysis as a result capture.
+// Store-driven refreshes are coalesced over 16 ms. Nothing is owned; the
+// exam store, the device coordinators and the bridge may be null. GUI
+// thread only.
 class CaptureUiBinder : public UiBinderBase
 {
     Q_OBJECT
@@ -49,7 +53,8 @@ public:
 
     CaptureUiBinder(CapturePageWidget* page, ClinicMediaToolHost* toolHost, CaptureStore* store, ExamStore* examStore,
                     CaptureCoordinator* coordinator, CaptureLightCoordinator* lightCoordinator,
-                    CaptureOculusCoordinator* oculusCoordinator, QObject* parent = nullptr);
+                    CaptureOculusCoordinator* oculusCoordinator, CaptureMeiboAnalysisBridge* meiboBridge,
+                    QObject* parent = nullptr);
     ~CaptureUiBinder() override;
 
     void bind() override;
@@ -75,6 +80,10 @@ public:
     // Re-opens the live stream when a session runs and the camera has an
     // address.
     void refreshLiveConnection();
+    // Clears the shown meibography capture's grade and analyses it again.
+    void rescaleMeiboAnalysis();
+    // Opens a capture of the session's list; nothing for an unknown id.
+    void openSessionCapture(const QString& captureId);
 
     void syncLaunchContext();
     void syncSessionMediaList();
@@ -90,6 +99,9 @@ private:
     void onRecordRequested(bool start, const QString& oculus, const QString& eyelid);
     void onDeleteRequested(const QStringList& ids);
     void onOpenCapture(const QString& captureId);
+    void onGradePanelToggled(bool checked);
+    void onMeiboAnalysisCompleted(const QString& captureId, int percent);
+    void showLowQualityNotice(const QString& captureId);
     void onTbutRecorded(qint64 startMs, qint64 durationMs);
     void onCompareActiveMediaChanged(const CommonExamListMediaItem& item);
     void onCompareModeExited(const CommonExamListMediaItem& item);
@@ -111,6 +123,7 @@ private:
     QPointer<CaptureCoordinator> m_coordinator;
     QPointer<CaptureLightCoordinator> m_lightCoordinator;
     QPointer<CaptureOculusCoordinator> m_oculusCoordinator;
+    QPointer<CaptureMeiboAnalysisBridge> m_meiboBridge;
     CaptureEntity m_activeCapture;
     int m_lastWorkspaceMode = 0;
     bool m_videoPlaying = false;

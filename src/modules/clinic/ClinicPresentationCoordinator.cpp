@@ -10,6 +10,8 @@
 #include "exam_views/ExamPageWidget.h"
 #include "exam_views/ExamVideoViewer.h"
 #include "imaging/EyelidGradePanel.h"
+#include "modules/capture/CaptureLivePanel.h"
+#include "modules/capture/CapturePageWidget.h"
 #include "modules/clinic/ClinicCompareController.h"
 #include "modules/clinic/ClinicRouteGuard.h"
 #include "modules/clinic/ExamStore.h"
@@ -80,6 +82,12 @@ ClinicPresentationCoordinator::~ClinicPresentationCoordinator()
     unbindSources();
 }
 
+CaptureLivePanel* ClinicPresentationCoordinator::livePanel() const
+{
+    auto* page = qobject_cast<CapturePageWidget*>(m_capturePage.data());
+    return page ? page->livePanel() : nullptr;
+}
+
 int ClinicPresentationCoordinator::currentPage() const
 {
     return m_routeGuard ? int(m_routeGuard->currentPage()) : int(ClinicExamPage);
@@ -117,19 +125,22 @@ void ClinicPresentationCoordinator::bindSources()
             m_examHold = false;
             scheduleNow();
         });
-    ExamMediaViewer* viewer = m_examPage ? m_examPage->mediaViewer() : nullptr;
-    if (viewer) {
-        if (ExamImageViewer* image = viewer->imageViewer()) {
+    // The exam page's viewer and the capture page's live panel show media
+    // the same way: their image viewers, grade panels and compare viewers
+    // are followed alike.
+    const auto followViewers = [this, &filter](ExamImageViewer* image, EyelidGradePanel* panel,
+                                               ExamCompareViewer* compare) {
+        if (image) {
             m_connections << connect(image, &ExamImageViewer::presentationChanged, this, [this] { scheduleWithin(33); });
             m_connections << connect(image, &ExamImageViewer::viewPositionChanged, this, [this] { scheduleWithin(33); });
             m_connections << connect(image, &ExamImageViewer::zoomTransformChanged, this, [this] { scheduleWithin(33); });
             m_connections << connect(image, &ExamImageViewer::imageLoadFinished, this, [this] { scheduleNow(); });
         }
-        if (EyelidGradePanel* panel = viewer->gradePanel()) {
+        if (panel) {
             m_connections << connect(panel, &EyelidGradePanel::cardsExpandedChanged, this, [this] { scheduleNow(); });
             filter(panel);
         }
-        if (ExamCompareViewer* compare = viewer->compareViewer()) {
+        if (compare) {
             m_connections << connect(compare, &ExamCompareViewer::presentationChanged, this,
                                      [this](bool immediate) { immediate ? scheduleNow() : scheduleWithin(33); });
             m_connections << connect(compare, &ExamCompareViewer::presentationVideoChanged, this,
@@ -142,9 +153,29 @@ void ClinicPresentationCoordinator::bindSources()
             m_connections << connect(compare, &ExamCompareViewer::imageAnnotationsChanged, this,
                                      [this] { scheduleWithin(33); });
         }
+    };
+    ExamMediaViewer* viewer = m_examPage ? m_examPage->mediaViewer() : nullptr;
+    if (viewer) {
+        followViewers(viewer->imageViewer(), viewer->gradePanel(), viewer->compareViewer());
         if (ExamVideoViewer* video = viewer->videoViewer())
             m_connections << connect(video, &ExamVideoViewer::presentationChanged, this,
                                      [this](bool immediate) { immediate ? scheduleNow() : scheduleWithin(100); });
+    }
+    if (CaptureLivePanel* live = livePanel()) {
+        followViewers(live->imageViewer(), live->gradePanel(), live->compareViewer());
+        m_connections << connect(live, &CaptureLivePanel::previewPresentationChanged, this, [this] {
+            m_captureHold = false;
+            scheduleNow();
+        });
+        m_connections << connect(live, &CaptureLivePanel::presentationVideoChanged, this,
+                                 [this](bool immediate) { immediate ? scheduleNow() : scheduleWithin(100); });
+        // A new capture context: blank the screen and keep it so until the
+        // panel has its new preview.
+        m_connections << connect(live, &CaptureLivePanel::presentationContextChanged, this, [this] {
+            m_captureHold = true;
+            m_sourceId = nextPresentationValue();
+            clearPatientScreen(2);
+        });
     }
     if (m_compareController) {
         m_connections << connect(m_compareController, &ClinicCompareController::compareModeEntered, this, [this] {
@@ -383,8 +414,12 @@ PresentationSnapshot ClinicPresentationCoordinator::buildSnapshot() const
         }
         return snapshot;
     }
-    if (currentPage() == ClinicCapturePage)
-        return snapshot;
+    if (currentPage() == ClinicCapturePage) {
+        CaptureLivePanel* live = livePanel();
+        if (m_captureHold || !live)
+            return snapshot;
+        return live->presentationSnapshot();
+    }
     if (m_examHold || !m_examMediaSession || !m_examPage)
         return snapshot;
     ExamMediaViewer* viewer = m_examPage->mediaViewer();

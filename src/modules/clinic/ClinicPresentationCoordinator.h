@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+class CaptureLivePanel;
 class ClinicCompareController;
 class ClinicRouteGuard;
 class ExamMediaSession;
@@ -23,6 +24,7 @@ struct ClinicPresentationDependencies
     ExamStore* examStore = nullptr;
     ExamMediaSession* examMediaSession = nullptr;
     ExamPageWidget* examPage = nullptr;
+    // The capture page (a CapturePageWidget); its live panel is mirrored.
     QObject* capturePage = nullptr;
     ClinicCompareController* compareController = nullptr;
     ClinicRouteGuard* routeGuard = nullptr;
@@ -33,10 +35,10 @@ struct ClinicPresentationDependencies
 // current while the examiner mirrors: it collects a snapshot of the exam
 // page (or the running education presentation) whenever something visible
 // changes, replaces every media reference by a key salted per patient and
-// source, and hands it to the patient screen. Off, hidden, minimised or on
-// another page, it sends an empty snapshot with the reason. The capture
-// page's live view is not mirrored yet (it gets the empty snapshot).
-// GUI thread only.
+// source, and hands it to the patient screen; on the capture page the live
+// panel describes its own view (live picture, still, video or compare grid).
+// Off, hidden, minimised or on another page, it sends an empty snapshot with
+// the reason. GUI thread only.
 class ClinicPresentationCoordinator : public QObject
 {
     Q_OBJECT
@@ -75,6 +77,7 @@ private:
     bool isMinimised() const;
     void onPatientChanged();
     int currentPage() const;
+    CaptureLivePanel* livePanel() const;
 
     QPointer<ExamStore> m_examStore;
     QPointer<ExamMediaSession> m_examMediaSession;
