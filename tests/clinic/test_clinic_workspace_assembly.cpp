@@ -188,6 +188,9 @@ private slots:
             QVERIFY(part);
             QVERIFY(part->parent() == view.get() || view->isAncestorOf(qobject_cast<QWidget*>(part)));
         }
+        auto* captureAnalysis = view->findChild<CaptureMeiboAnalysisBridge*>();
+        QVERIFY(captureAnalysis);
+        QCOMPARE(captureAnalysis->parent(), static_cast<QObject*>(view.get()));
         // The exam analysis bridge goes with the media session.
         auto* examAnalysis = view->findChild<ExamMeiboAnalysisBridge*>();
         QVERIFY(examAnalysis);

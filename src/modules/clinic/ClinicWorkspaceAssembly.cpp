@@ -37,6 +37,7 @@
 #include "modules/clinic/ClinicPatientHeaderController.h"
 #include "modules/clinic/ClinicPopupController.h"
 #include "modules/clinic/ClinicPopupOrchestrator.h"
+#include "modules/clinic/ClinicPresentationAdapter.h"
 #include "modules/clinic/ClinicPresentationCoordinator.h"
 #include "modules/clinic/ClinicQuickCaptureFlow.h"
 #include "modules/clinic/ClinicRouteGuard.h"
@@ -159,62 +160,6 @@ private:
     QPointer<ClinicQuickCaptureFlow> flow;
 };
 
-class PresentationPort : public ClinicPresentationControl
-{
-public:
-    PresentationPort(ClinicPresentationCoordinator* coordinator, QObject* parent)
-        : ClinicPresentationControl(parent)
-        , coordinator(coordinator)
-    {
-        connect(coordinator, &ClinicPresentationCoordinator::syncEnabledChanged, this,
-                &ClinicPresentationControl::syncEnabledChanged);
-    }
-    void setWorkspaceActive(bool active) override
-    {
-        if (coordinator)
-            coordinator->setWorkspaceActive(active);
-    }
-    void handleWorkspaceDeactivated() override
-    {
-        if (coordinator)
-            coordinator->handleWorkspaceDeactivated();
-    }
-    void setViewShown(bool shown) override
-    {
-        if (coordinator)
-            coordinator->setViewShown(shown);
-    }
-    void handleViewHidden() override
-    {
-        if (coordinator)
-            coordinator->handleViewHidden();
-    }
-    void handlePageChanged() override
-    {
-        if (coordinator)
-            coordinator->handlePageChanged();
-    }
-    void requestSync() override
-    {
-        if (coordinator)
-            coordinator->requestSync();
-    }
-    void handleEducationPresentationChanged(quint64 requestId, bool active, const QImage& image) override
-    {
-        if (coordinator)
-            coordinator->handleEducationPresentationChanged(requestId, active, image);
-    }
-    void setSyncEnabled(bool enabled) override
-    {
-        if (coordinator)
-            coordinator->setSyncEnabled(enabled);
-    }
-    bool isSyncEnabled() const override { return coordinator && coordinator->isSyncEnabled(); }
-
-private:
-    QPointer<ClinicPresentationCoordinator> coordinator;
-};
-
 ClinicPopupAnchor anchorOf(QPushButton* button)
 {
     ClinicPopupAnchor anchor;
@@ -265,8 +210,9 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     QObject::connect(toolHost, &ClinicMediaToolHost::captureBlocked, lightCoordinator,
                      &CaptureLightCoordinator::showLightUnavailableWarning);
     auto* oculusCoordinator = new CaptureOculusCoordinator(toolHost, view);
+    auto* captureAnalysis = new CaptureMeiboAnalysisBridge(captureCoordinator, capturePage, view);
     auto* captureUiBinder = new CaptureUiBinder(capturePage, toolHost, captureStore, examStore, captureCoordinator,
-                                                lightCoordinator, oculusCoordinator, view);
+                                                lightCoordinator, oculusCoordinator, captureAnalysis, view);
     auto* voiceBridge = new ClinicVoiceBridge(captureStore, captureCoordinator, toolHost, lightCoordinator, view);
     parts.voiceBridge = voiceBridge;
     connectClinicVoiceBridge(voiceBridge, hooks, view, examStore);
@@ -398,7 +344,7 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
         presentationDependencies.patientScreen = root->patientScreenHostPort();
     auto* presentation = new ClinicPresentationCoordinator(presentationDependencies, view);
     presentation->bindSources();
-    parts.presentationCoordinator = new PresentationPort(presentation, view);
+    parts.presentationCoordinator = new ClinicPresentationAdapter(presentation, view);
 
     // 39-41: the navigation column and the popups.
     ClinicNavButtons buttons;
