@@ -134,10 +134,7 @@ private slots:
         const QString patientId = createPatient(QStringLiteral("CC-1"));
         QVERIFY(!patientId.isEmpty());
         m_patient = PatientDao::instance().findById(patientId);
-        UserAccount user;
-        user.account = QStringLiteral("doc");
-        user.uid = kOwner;
-        GlobalConfig::instance().setCurrentUserAccount(user);
+        signInOwner();
         QCOMPARE(m_patient.id(), patientId);
         m_libraryFolder = m_dir->path() + QStringLiteral("/program");
         QVERIFY(QDir().mkpath(m_libraryFolder));
@@ -153,8 +150,7 @@ private slots:
         m_useCases.reset();
         m_source.reset();
         m_store.reset();
-        db().close();
-        SyncRegistryStore::instance().setContext(0, QString());
+        closeOwnedCache();
         m_dir.reset();
     }
 

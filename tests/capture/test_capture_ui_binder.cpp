@@ -4,6 +4,7 @@
 // the gland analysis through the real bridge over a stand-in analysis
 // library.
 #include "database/ClinicalFixture.h"
+#include "imaging/FakeKalvoret.h"
 
 #include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
@@ -51,7 +52,7 @@ using namespace clinicalfixture;
 namespace {
 // The stand-in library's knobs: quality score, dropout percent, result code,
 // delay of an analysis in ms, result code of its start-up.
-using Configure = void (*)(float, float, int, int, int);
+using fakekalvoret::Configure;
 }  // namespace
 
 class TestCaptureUiBinder : public QObject
@@ -62,30 +63,17 @@ private slots:
     {
         // The stand-in analysis library beside the program, so the bridge
         // really runs analyses (on the service's pool threads).
-        const QString folder = QCoreApplication::applicationDirPath();
-        const QString target = folder + QStringLiteral("/libKalvoret.so");
-        QFile::remove(target);
-        QVERIFY(QFile::copy(qEnvironmentVariable("FAKE_KV_LIB"), target));
-        QFile models(folder + QStringLiteral("/models_onnx.ptm"));
-        QVERIFY(models.open(QIODevice::WriteOnly));
-        models.write("KVTM");
-        models.close();
+        QVERIFY(fakekalvoret::installLibrary());
+        QVERIFY(fakekalvoret::writeModels());
         QVERIFY(MeiboAnalysisService::instance().ensureReady());
-        m_fake.setFileName(target);
-        QVERIFY(m_fake.load());
-        m_configure = reinterpret_cast<Configure>(m_fake.resolve("fake_kv_configure"));
+        m_configure = fakekalvoret::load(m_fake);
         QVERIFY(m_configure);
     }
 
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
-        setContext();
-        UserAccount user;
-        user.account = QStringLiteral("doc");
-        user.uid = kOwner;
-        GlobalConfig::instance().setCurrentUserAccount(user);
+        QVERIFY(openOwnedCache(m_dir->path()));
         m_store = std::make_unique<CaptureStore>();
         m_examStore = std::make_unique<ExamStore>();
         m_source = std::make_unique<CaptureServiceDataSource>();
@@ -109,8 +97,7 @@ private slots:
         m_source.reset();
         m_examStore.reset();
         m_store.reset();
-        db().close();
-        SyncRegistryStore::instance().setContext(0, QString());
+        closeOwnedCache();
         m_dir.reset();
     }
 

@@ -78,12 +78,7 @@ private slots:
         PellixDeviceService::instance().shutdown();
         DeviceBindingLink::registerLink(&m_link);
         m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
-        setContext();
-        UserAccount user;
-        user.account = QStringLiteral("doc");
-        user.uid = kOwner;
-        GlobalConfig::instance().setCurrentUserAccount(user);
+        QVERIFY(openOwnedCache(m_dir->path()));
         m_store = std::make_unique<CaptureStore>();
         m_examStore = std::make_unique<ExamStore>();
         m_source = std::make_unique<CaptureServiceDataSource>();
@@ -105,8 +100,7 @@ private slots:
         m_source.reset();
         m_examStore.reset();
         m_store.reset();
-        db().close();
-        SyncRegistryStore::instance().setContext(0, QString());
+        closeOwnedCache();
         m_dir.reset();
         PellixDeviceService::instance().shutdown();
         DeviceBindingLink::registerLink(nullptr);

@@ -54,12 +54,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(cachefixture::openMigratedCache(m_dir->path()));
-        setContext();
-        UserAccount user;
-        user.account = QStringLiteral("doc");
-        user.uid = kOwner;
-        GlobalConfig::instance().setCurrentUserAccount(user);
+        QVERIFY(openOwnedCache(m_dir->path()));
         m_store = std::make_unique<CaptureStore>();
         m_source = std::make_unique<CaptureServiceDataSource>();
         m_useCases = std::make_unique<ServiceCaptureUseCases>(m_source.get());
@@ -108,8 +103,7 @@ private slots:
         m_useCases.reset();
         m_source.reset();
         m_store.reset();
-        db().close();
-        SyncRegistryStore::instance().setContext(0, QString());
+        closeOwnedCache();
         m_dir.reset();
     }
 

@@ -2,6 +2,8 @@
 
 #include "CacheFixture.h"
 
+#include "app/GlobalConfig.h"
+
 #include "database/ExamDao.h"
 #include "database/ExamItemDao.h"
 #include "database/FavoriteDao.h"
@@ -27,6 +29,32 @@ inline QString dataVersion()
 inline void setContext()
 {
     SyncRegistryStore::instance().setContext(kOwner, dataVersion());
+}
+
+// Signs in the registry owner as "doc", the user the workspace tests act as.
+inline void signInOwner()
+{
+    UserAccount user;
+    user.account = QStringLiteral("doc");
+    user.uid = kOwner;
+    GlobalConfig::instance().setCurrentUserAccount(user);
+}
+
+// A migrated cache in `path`, opened under the registry context with the
+// owner signed in; closeOwnedCache undoes it.
+inline bool openOwnedCache(const QString& path)
+{
+    if (!cachefixture::openMigratedCache(path))
+        return false;
+    setContext();
+    signInOwner();
+    return true;
+}
+
+inline void closeOwnedCache()
+{
+    db().close();
+    SyncRegistryStore::instance().setContext(0, QString());
 }
 
 inline PatientEntity patient(const QString& externalId, const QString& firstName = QStringLiteral("Ann"),

@@ -1,6 +1,7 @@
 #include "app/AppSettings.h"
 #include "imaging/MeiboAnalysisBridges.h"
 #include "imaging/MeiboAnalysisService.h"
+#include "imaging/FakeKalvoret.h"
 #include "support/LogCapture.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
@@ -16,7 +17,7 @@ using tessara::test::MessageBoxScript;
 
 namespace {
 
-using Configure = void (*)(float, float, int, int, int);
+using fakekalvoret::Configure;
 
 struct Applied {
     QString id;
@@ -165,16 +166,10 @@ private slots:
 
     void libraryArrives()
     {
-        const QString target = QCoreApplication::applicationDirPath() + QStringLiteral("/libKalvoret.so");
-        QVERIFY(QFile::copy(qEnvironmentVariable("FAKE_KV_LIB"), target));
-        QFile models(QCoreApplication::applicationDirPath() + QStringLiteral("/models_onnx.ptm"));
-        QVERIFY(models.open(QIODevice::WriteOnly));
-        models.write("KVTM");
-        models.close();
+        QVERIFY(fakekalvoret::installLibrary());
+        QVERIFY(fakekalvoret::writeModels());
         QVERIFY(MeiboAnalysisService::instance().ensureReady());
-        m_fake.setFileName(target);
-        QVERIFY(m_fake.load());
-        m_configure = reinterpret_cast<Configure>(m_fake.resolve("fake_kv_configure"));
+        m_configure = fakekalvoret::load(m_fake);
         QVERIFY(m_configure);
     }
 

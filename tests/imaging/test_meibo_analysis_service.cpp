@@ -1,6 +1,7 @@
 #include "Kalvoret.h"
 #include "app/AppSettings.h"
 #include "imaging/MeiboAnalysisService.h"
+#include "imaging/FakeKalvoret.h"
 #include "imaging/MeiboOverlayHtml.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
@@ -22,13 +23,10 @@ using tessara::test::LogCapture;
 
 namespace {
 
-using Configure = void (*)(float, float, int, int, int);
+using fakekalvoret::Configure;
 using IntFn = int (*)();
 
-QString programFolder()
-{
-    return QCoreApplication::applicationDirPath();
-}
+using fakekalvoret::programFolder;
 
 QStringList logLines(const QString& path)
 {
@@ -163,17 +161,12 @@ private slots:
         QVERIFY((log.count(QStringLiteral("MeiboAnalysisService: kv_init failed for model")) > 0));
 
         // The models arrive: ready, the library not loaded a second time.
-        QFile models(programFolder() + QStringLiteral("/models_onnx.ptm"));
-        QVERIFY(models.open(QIODevice::WriteOnly));
-        models.write("KVTM");
-        models.close();
+        QVERIFY(fakekalvoret::writeModels());
         QVERIFY(service.ensureReady());
         QVERIFY((log.count(QStringLiteral("MeiboAnalysisService ready, device=fake")) > 0));
         QCOMPARE(logLines(m_loadLog), QStringList{"load"});
 
-        m_fake.setFileName(programFolder() + QStringLiteral("/libKalvoret.so"));
-        QVERIFY(m_fake.load());
-        m_configure = reinterpret_cast<Configure>(m_fake.resolve("fake_kv_configure"));
+        m_configure = fakekalvoret::load(m_fake);
         QVERIFY(m_configure);
     }
 
