@@ -753,6 +753,73 @@ SIZED_ICONS['patientscreen/icon_patient_screen_active'] = (27, 24, centred_featu
 SIZED_ICONS['icon_patient_edit'] = (24, 24, sized_line_icon('modify', GREY))
 
 
+
+def nav_shape(kind, u, v):
+    """The clinic view's navigation column, in unit coordinates."""
+    if kind == 'nimbrel':
+        # The hand-held camera seen from the side: a body, its lens and a grip.
+        body = box(u, v, .14, .30, .70, .62)
+        lens = ring(u, v, .42, .46, .10, LW * .8)
+        nose = seg(u, v, .70, .40, .86, .34) < LW or seg(u, v, .70, .52, .86, .58) < LW or seg(u, v, .86, .34, .86, .58) < LW
+        grip = seg(u, v, .30, .62, .26, .86) < LW or seg(u, v, .50, .62, .46, .86) < LW
+        return body or lens or nose or grip
+    if kind in ('add_file', 'text_diagnosis'):
+        page = (seg(u, v, .22, .12, .60, .12) < LW or seg(u, v, .60, .12, .78, .30) < LW
+                or seg(u, v, .78, .30, .78, .88) < LW or seg(u, v, .78, .88, .22, .88) < LW
+                or seg(u, v, .22, .88, .22, .12) < LW or seg(u, v, .60, .12, .60, .30) < LW * .7
+                or seg(u, v, .60, .30, .78, .30) < LW * .7)
+        if kind == 'add_file':
+            return page or seg(u, v, .50, .42, .50, .74) < LW or seg(u, v, .34, .58, .66, .58) < LW
+        return page or any(seg(u, v, .34, y, .66, y) < LW * .7 for y in (.44, .58, .72))
+    if kind == 'exam_list':
+        return any(math.hypot(u - .22, v - y) < .07 or seg(u, v, .38, y, .80, y) < LW for y in (.26, .50, .74))
+    if kind == 'voice_diagnosis':
+        return feature_shape('mic', u, v)
+    if kind == 'curve':
+        axes = seg(u, v, .14, .14, .14, .86) < LW or seg(u, v, .14, .86, .88, .86) < LW
+        x = min(max(u, .22), .86)
+        y = .70 - .40 * math.exp(-((x - .46) / .16) ** 2)
+        return axes or (.22 <= u <= .86 and abs(v - y) < LW)
+    if kind == 'print':
+        paper_in = box(u, v, .30, .12, .70, .36, LW * .8)
+        body = box(u, v, .12, .36, .88, .70)
+        paper_out = box(u, v, .30, .58, .70, .88, LW * .8)
+        return paper_in or body or paper_out or math.hypot(u - .76, v - .47) < .04
+    if kind == 'favorite':
+        points = [(.5 + (.40 if i % 2 == 0 else .17) * math.sin(math.radians(36 * i)),
+                   .54 - (.40 if i % 2 == 0 else .17) * math.cos(math.radians(36 * i))) for i in range(10)]
+        return any(seg(u, v, *points[i], *points[(i + 1) % 10]) < LW * .8 for i in range(10))
+    raise ValueError(kind)
+
+
+def nav_icon(kind, colour):
+    """A navigation button's picture: the square drawing centred in the
+    button's (possibly wider) icon box."""
+    def draw(w, h):
+        side = min(w, h)
+        left, top = (w - side) // 2, (h - side) // 2
+
+        def pixel(x, y):
+            if not (left <= x < left + side and top <= y < top + side):
+                return (0, 0, 0, 0)
+            on = nav_shape(kind, (x - left + .5) / side, (y - top + .5) / side)
+            return (*colour, 255 if on else 0)
+        return pixel
+    return draw
+
+
+# The clinic view's navigation column: each button has a normal, a checked
+# (selected) and a disabled picture at its icon size. The refresh button
+# shares the patient list's 24x24 drawing.
+SIZED_ICONS['clinic/icon_refresh_checked'] = (24, 24, feature_icon('update', TOOL_ON))
+SIZED_ICONS['clinic/icon_refresh_disable'] = (24, 24, feature_icon('update', LIGHT_GREY))
+for _kind, _w, _h in (('nimbrel', 59, 42), ('add_file', 40, 38), ('exam_list', 40, 40),
+                      ('text_diagnosis', 40, 40), ('voice_diagnosis', 40, 40), ('curve', 34, 32),
+                      ('print', 34, 33), ('favorite', 34, 30)):
+    for _state, _colour in (('', GREY), ('_checked', TOOL_ON), ('_disable', LIGHT_GREY)):
+        SIZED_ICONS[f'clinic/icon_{_kind}{_state}'] = (_w, _h, nav_icon(_kind, _colour))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources', 'images')
     for name, (size, draw) in ICONS.items():

@@ -21,10 +21,13 @@
 #include "support/MessageBoxScript.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -688,6 +691,67 @@ private slots:
         view->deactivateWorkspace();
         QCOMPARE(presentation->calls,
                  (QStringList{QStringLiteral("handlePageChanged"), QStringLiteral("handleWorkspaceDeactivated")}));
+    }
+
+    // A missing picture draws nothing and raises no error, and QIcon keeps
+    // a file name even when the file is absent, so each state's pixmap is
+    // checked against what Qt falls back to: a missing checked picture
+    // shows the normal one, a missing disabled one the style's greyed copy
+    // of the normal one.
+    void navButtonsHaveAPictureInEachState()
+    {
+        const QList<QPushButton*> buttons = view->form().navButtons();
+        QCOMPARE(buttons.size(), 9);
+        for (QPushButton* button : buttons) {
+            const QIcon icon = button->icon();
+            const QSize size = button->iconSize();
+            const QPixmap normal = icon.pixmap(size, QIcon::Normal, QIcon::Off);
+            const QPixmap checked = icon.pixmap(size, QIcon::Normal, QIcon::On);
+            const QPixmap disabled = icon.pixmap(size, QIcon::Disabled, QIcon::Off);
+            const QByteArray name = button->objectName().toLatin1();
+            QVERIFY2(!normal.isNull(), name.constData());
+            QVERIFY2(!checked.isNull(), name.constData());
+            QVERIFY2(!disabled.isNull(), name.constData());
+            QVERIFY2(checked.toImage() != normal.toImage(), name.constData());
+            QStyleOption option;
+            option.initFrom(button);
+            const QPixmap greyed = button->style()->generatedIconPixmap(QIcon::Disabled, normal, &option);
+            QVERIFY2(disabled.toImage() != greyed.toImage(), name.constData());
+        }
+    }
+
+    // The patient header row has a fixed height; its labels must get the
+    // height their font needs, else the text is cut at the bottom.
+    void headerLabelsAreNotClipped_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1920x1080") << QSize(1920, 1030);
+        QTest::newRow("1600x900") << QSize(1600, 850);
+        QTest::newRow("1366x768") << QSize(1366, 718);
+        QTest::newRow("1280x720") << QSize(1280, 670);
+    }
+
+    void headerLabelsAreNotClipped()
+    {
+        QFETCH(QSize, size);
+        const ClinicViewUi& f = view->form();
+        f.patientInfoStack->setCurrentWidget(f.assignedPatientPage);
+        f.labelName->setText(QStringLiteral("Ada Lind"));
+        f.labelAge->setText(QStringLiteral("46"));
+        f.labelGender->setText(QStringLiteral("Not Specified"));
+        f.labelId->setText(QStringLiteral("P-1001"));
+        view->resize(size);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QWidget* const labels[] = {f.labelName, f.ageTitle, f.labelAge, f.genderTitle, f.labelGender, f.idTitle, f.labelId};
+        for (QWidget* label : labels) {
+            const QByteArray what = label->objectName().toLatin1() + " " + QByteArray::number(label->height())
+                + " < " + QByteArray::number(label->sizeHint().height());
+            QVERIFY2(label->isVisible(), what.constData());
+            QVERIFY2(label->height() >= label->sizeHint().height(), what.constData());
+            const QRect inHeader(label->mapTo(f.patientInfoWidget, QPoint(0, 0)), label->size());
+            QVERIFY2(f.patientInfoWidget->rect().contains(inHeader), what.constData());
+        }
     }
 
     void navSpacingSpreadsTheButtons()

@@ -114,6 +114,10 @@ void ClinicView::setupUi()
     auto* fields = new QHBoxLayout(f.nameWidget);
     fields->setObjectName(QStringLiteral("patientFieldsLayout"));
     fields->setSpacing(0);
+    // The header row is 50 px high and its own margins take 20 of them; the
+    // style's default margins here would leave the 18 px bold text about
+    // 12 px and cut it at the bottom.
+    fields->setContentsMargins(0, 0, 0, 0);
     auto* nameField = new QWidget(f.nameWidget);
     nameField->setObjectName(QStringLiteral("nameFieldWidget"));
     auto* nameLayout = new QHBoxLayout(nameField);
