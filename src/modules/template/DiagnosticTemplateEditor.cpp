@@ -51,7 +51,7 @@ DiagnosticTemplateEditor::DiagnosticTemplateEditor(QWidget* parent)
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->setSpacing(0);
 
-    // The bar's height and colour come from the window's style sheet.
+    // The window's style sheet colours the bar; its contents set its height.
     DialogTitleBarOptions titleOptions;
     titleOptions.logoName = QStringLiteral("logoLabel");
     titleOptions.closeName = QStringLiteral("closeButton");
