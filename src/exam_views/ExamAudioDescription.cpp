@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "app/DateTimeText.h"
+#include "app/DialogTitleBar.h"
 #include "app/ScreenMetrics.h"
 #include "audio/MicphoneRecoder.h"
 #include "audio/MicrophoneCaptureService.h"
@@ -101,36 +102,20 @@ void ExamAudioDescription::buildForm()
     rootLayout->setSpacing(0);
     rootLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_titleWidget = new QWidget(m_rootView);
-    m_titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    m_titleWidget->setFixedHeight(40);
-    m_titleWidget->setAttribute(Qt::WA_StyledBackground);
-    m_titleWidget->setStyleSheet(QStringLiteral(
+    DialogTitleBarOptions titleOptions;
+    titleOptions.layoutName = QStringLiteral("horizontalLayout_8");
+    titleOptions.logoName = QStringLiteral("pushButton");
+    titleOptions.logo = DialogTitleBarOptions::Logo::BorderImageButton;
+    titleOptions.barStyle = QStringLiteral(
         "#titleWidget { background: #3185C7; border-top-left-radius: 10px; border-top-right-radius: 10px;"
-        " border-bottom-left-radius: 0px; border-bottom-right-radius: 0px; }"));
-    auto* titleLayout = new QHBoxLayout(m_titleWidget);
-    titleLayout->setObjectName(QStringLiteral("horizontalLayout_8"));
-    titleLayout->setSpacing(10);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    auto* logo = new QPushButton(m_titleWidget);
-    logo->setObjectName(QStringLiteral("pushButton"));
-    logo->setFixedSize(24, 24);
-    logo->setStyleSheet(QStringLiteral("border-image: url(:/images/icon_main_logo.png);"));
-    titleLayout->addWidget(logo);
-    auto* title = new QLabel(m_titleWidget);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: #FFFFFF;"));
-    title->setText(tr("Audio Description"));
-    titleLayout->addWidget(title);
-    titleLayout->addStretch(1);
-    m_closeButton = new QPushButton(m_titleWidget);
-    m_closeButton->setObjectName(QStringLiteral("btnClose"));
-    m_closeButton->setFixedSize(40, 38);
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    m_closeButton->setStyleSheet(QStringLiteral(
+        " border-bottom-left-radius: 0px; border-bottom-right-radius: 0px; }");
+    titleOptions.titleStyle = QStringLiteral("font-size: 14px; font-weight: bold; color: #FFFFFF;");
+    titleOptions.closeStyle = QStringLiteral(
         "QPushButton { background: transparent; border: none; border-top-right-radius: 10px; }"
-        "QPushButton:hover { background: rgba(0, 0, 0, 0.3); }"));
-    titleLayout->addWidget(m_closeButton);
+        "QPushButton:hover { background: rgba(0, 0, 0, 0.3); }");
+    const DialogTitleBar titleBar = createDialogTitleBar(m_rootView, tr("Audio Description"), titleOptions);
+    m_titleWidget = titleBar.bar;
+    m_closeButton = titleBar.close;
     rootLayout->addWidget(m_titleWidget);
 
     auto* content = new QWidget(m_rootView);

@@ -1,5 +1,7 @@
 #include "exam_views/ExamPopupForm.h"
 
+#include "app/DialogTitleBar.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,35 +29,21 @@ ExamPopupForm buildExamPopupForm(QWidget* panel, const QString& background, cons
     form.rootLayout->setSpacing(0);
     form.rootLayout->setContentsMargins(0, 0, 0, 0);
 
-    form.titleWidget = new QWidget(form.rootView);
-    form.titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    form.titleWidget->setAttribute(Qt::WA_StyledBackground, true);
-    form.titleWidget->setFixedHeight(40);
-    form.titleWidget->setStyleSheet(QStringLiteral("#titleWidget{background:#3185C7;border-top-left-radius:10px;"
-                                                   "border-top-right-radius:10px;border-bottom-left-radius:0px;"
-                                                   "border-bottom-right-radius:0px;}"));
-    auto* titleLayout = new QHBoxLayout(form.titleWidget);
-    titleLayout->setObjectName(QStringLiteral("horizontalLayout_8"));
-    titleLayout->setSpacing(10);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    auto* logo = new QPushButton(form.titleWidget);
-    logo->setObjectName(QStringLiteral("pushButton"));
-    logo->setFixedSize(24, 24);
-    logo->setStyleSheet(QStringLiteral("border-image:url(:/images/icon_main_logo.png);"));
-    titleLayout->addWidget(logo);
-    form.titleLabel = new QLabel(title, form.titleWidget);
-    form.titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    form.titleLabel->setStyleSheet(QStringLiteral("font-size:14px;font-weight:bold;color:#FFFFFF;"));
-    titleLayout->addWidget(form.titleLabel);
-    titleLayout->addStretch(1);
-    form.closeButton = new QPushButton(form.titleWidget);
-    form.closeButton->setObjectName(QStringLiteral("btnClose"));
-    form.closeButton->setFixedSize(40, 38);
-    form.closeButton->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    form.closeButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;"
-                                                   "border-top-right-radius:10px;}"
-                                                   "QPushButton:hover{background:rgba(0,0,0,0.3);}"));
-    titleLayout->addWidget(form.closeButton);
+    DialogTitleBarOptions titleOptions;
+    titleOptions.layoutName = QStringLiteral("horizontalLayout_8");
+    titleOptions.logoName = QStringLiteral("pushButton");
+    titleOptions.logo = DialogTitleBarOptions::Logo::BorderImageButton;
+    titleOptions.barStyle = QStringLiteral("#titleWidget{background:#3185C7;border-top-left-radius:10px;"
+                                           "border-top-right-radius:10px;border-bottom-left-radius:0px;"
+                                           "border-bottom-right-radius:0px;}");
+    titleOptions.titleStyle = QStringLiteral("font-size:14px;font-weight:bold;color:#FFFFFF;");
+    titleOptions.closeStyle = QStringLiteral("QPushButton{border:none;background:transparent;"
+                                             "border-top-right-radius:10px;}"
+                                             "QPushButton:hover{background:rgba(0,0,0,0.3);}");
+    const DialogTitleBar titleBar = createDialogTitleBar(form.rootView, title, titleOptions);
+    form.titleWidget = titleBar.bar;
+    form.titleLabel = titleBar.title;
+    form.closeButton = titleBar.close;
     form.rootLayout->addWidget(form.titleWidget);
     QObject::connect(form.closeButton, &QPushButton::clicked, panel, &QWidget::hide);
     return form;

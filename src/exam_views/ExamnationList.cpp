@@ -1,5 +1,6 @@
 #include "exam_views/ExamnationList.h"
 
+#include "app/DialogTitleBar.h"
 #include "app/ScreenMetrics.h"
 #include "exam_views/ExamnationListDelegate.h"
 #include "exam_views/ExamnationListModel.h"
@@ -69,36 +70,21 @@ void ExamnationList::buildForm()
     rootLayout->setSpacing(0);
     rootLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_titleWidget = new QWidget(m_rootView);
-    m_titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    m_titleWidget->setFixedHeight(40);
-    m_titleWidget->setAttribute(Qt::WA_StyledBackground);
-    m_titleWidget->setStyleSheet(QStringLiteral(
+    DialogTitleBarOptions titleOptions;
+    titleOptions.layoutName = QStringLiteral("horizontalLayout_8");
+    titleOptions.logoName = QStringLiteral("pushButton");
+    titleOptions.logo = DialogTitleBarOptions::Logo::BorderImageButton;
+    titleOptions.barStyle = QStringLiteral(
         "#titleWidget { background: #3185C7; border-top-left-radius: 10px; border-top-right-radius: 10px;"
-        " border-bottom-left-radius: 0px; border-bottom-right-radius: 0px; }"));
-    auto* titleLayout = new QHBoxLayout(m_titleWidget);
-    titleLayout->setObjectName(QStringLiteral("horizontalLayout_8"));
-    titleLayout->setSpacing(10);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    auto* logo = new QPushButton(m_titleWidget);
-    logo->setObjectName(QStringLiteral("pushButton"));
-    logo->setFixedSize(24, 24);
-    logo->setStyleSheet(QStringLiteral("border-image: url(:/images/icon_main_logo.png);"));
-    titleLayout->addWidget(logo);
-    m_titleLabel = new QLabel(m_titleWidget);
-    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setStyleSheet(QStringLiteral("color: #FFFFFF; font-weight: bold; font-size: 14px;"));
-    m_titleLabel->setText(tr("Examinations"));
-    titleLayout->addWidget(m_titleLabel);
-    titleLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_closeButton = new QPushButton(m_titleWidget);
-    m_closeButton->setObjectName(QStringLiteral("btnClose"));
-    m_closeButton->setFixedSize(40, 38);
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    m_closeButton->setStyleSheet(QStringLiteral(
+        " border-bottom-left-radius: 0px; border-bottom-right-radius: 0px; }");
+    titleOptions.titleStyle = QStringLiteral("color: #FFFFFF; font-weight: bold; font-size: 14px;");
+    titleOptions.closeStyle = QStringLiteral(
         "QPushButton { border: none; background: transparent; border-top-right-radius: 10px; }"
-        "QPushButton:hover { background: rgba(0, 0, 0, 0.3); }"));
-    titleLayout->addWidget(m_closeButton);
+        "QPushButton:hover { background: rgba(0, 0, 0, 0.3); }");
+    const DialogTitleBar titleBar = createDialogTitleBar(m_rootView, tr("Examinations"), titleOptions);
+    m_titleWidget = titleBar.bar;
+    m_titleLabel = titleBar.title;
+    m_closeButton = titleBar.close;
     rootLayout->addWidget(m_titleWidget);
 
     m_listView = new QListView(m_rootView);

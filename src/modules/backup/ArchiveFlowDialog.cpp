@@ -76,7 +76,7 @@ ArchiveFlowDialog::ArchiveFlowDialog(const ArchivePreviewData& preview, const Ar
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QPushButton* close = nullptr;
-    column->addWidget(createDialogTitleBar(root, tr("Confirm Archive"), &close));
+    column->addWidget(createArchiveTitleBar(root, tr("Confirm Archive"), &close));
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(28, 24, 28, 16);

@@ -10,14 +10,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QWidget* createDialogTitleBar(QWidget* parent, const QString& title, QPushButton** closeButton)
+QWidget* createArchiveTitleBar(QWidget* parent, const QString& title, QPushButton** closeButton)
 {
-    BackupTitleBar bar = createBackupTitleBar(parent, title, true);
+    DialogTitleBarOptions options = backupTitleBarOptions(true);
+    options.pointingHandClose = true;
+    options.closeStyle = QStringLiteral("QPushButton{border:none;background:transparent;"
+                                        "border-top-right-radius:10px;}"
+                                        "QPushButton:hover{background:rgba(0,0,0,0.3);}");
+    const DialogTitleBar bar = createDialogTitleBar(parent, title, options);
     bar.close->setToolTip(ArchivePasswordDialog::tr("Close"));
-    bar.close->setCursor(Qt::PointingHandCursor);
-    bar.close->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;"
-                                            "border-top-right-radius:10px;}"
-                                            "QPushButton:hover{background:rgba(0,0,0,0.3);}"));
     if (closeButton)
         *closeButton = bar.close;
     return bar.bar;
@@ -59,7 +60,7 @@ ArchivePasswordDialog::ArchivePasswordDialog(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QPushButton* close = nullptr;
-    column->addWidget(createDialogTitleBar(root, tr("Confirm Your Password"), &close));
+    column->addWidget(createArchiveTitleBar(root, tr("Confirm Your Password"), &close));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(28, 20, 28, 20);

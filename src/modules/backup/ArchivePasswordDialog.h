@@ -44,7 +44,7 @@ private:
 
 // The 40-px title bar of the archive dialogs; its close button is handed
 // out through closeButton.
-QWidget* createDialogTitleBar(QWidget* parent, const QString& title, QPushButton** closeButton);
+QWidget* createArchiveTitleBar(QWidget* parent, const QString& title, QPushButton** closeButton);
 
 // Sets up the frame shared by the archive dialogs: frameless, draggable,
 // rounded with a soft shadow, and the grey root view that fills it.

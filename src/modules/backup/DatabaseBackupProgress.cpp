@@ -56,7 +56,7 @@ DatabaseBackupProgress::DatabaseBackupProgress(QWidget* parent)
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(createBackupTitleBar(root, tr("Restore database"), false, true).bar);
+    column->addWidget(createDialogTitleBar(root, tr("Restore database"), backupTitleBarOptions(false, true)).bar);
 
     m_pages = new QStackedWidget(root);
     m_pages->setObjectName(QStringLiteral("stakedWidget"));

@@ -223,7 +223,7 @@ void DatabaseManagerWidget::buildFrame()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    const BackupTitleBar title = createBackupTitleBar(f.rootView, tr("Database"), true);
+    const DialogTitleBar title = createDialogTitleBar(f.rootView, tr("Database"), backupTitleBarOptions(true));
     f.titleLabel = title.title;
     f.btnClose = title.close;
     f.btnClose->setToolTip(tr("Close"));

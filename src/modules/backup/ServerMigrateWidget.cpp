@@ -1,5 +1,7 @@
 #include "modules/backup/ServerMigrateWidget.h"
 
+#include "app/DialogTitleBar.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,28 +26,16 @@ ServerMigrateWidget::ServerMigrateWidget(QWidget* parent)
     column->setObjectName(QStringLiteral("verticalLayout"));
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* title = new QWidget(root);
-    title->setObjectName(QStringLiteral("titleWidget"));
-    title->setMinimumSize(0, 40);
-    title->setMaximumSize(16777215, 40);
-    title->setAttribute(Qt::WA_StyledBackground, true);
-    title->setStyleSheet(QStringLiteral("#titleWidget{background:#3185C7;border-top-left-radius:10px;"
-                                        "border-top-right-radius:10px;border-bottom-left-radius:0px;"
-                                        "border-bottom-right-radius:0px;}"));
-    auto* titleRow = new QHBoxLayout(title);
-    titleRow->setObjectName(QStringLiteral("horizontalLayout_8"));
-    titleRow->setSpacing(10);
-    titleRow->setContentsMargins(12, 0, 0, 0);
-    auto* logo = new QPushButton(title);
-    logo->setObjectName(QStringLiteral("pushButton"));
-    logo->setFixedSize(24, 24);
-    logo->setStyleSheet(QStringLiteral("border-image:url(:/images/icon_main_logo.png);"));
-    titleRow->addWidget(logo);
-    auto* titleLabel = new QLabel(tr("Tessara database migration"), title);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    titleLabel->setStyleSheet(QStringLiteral("font-size:14px;color:#FFFFFF;"));
-    titleRow->addWidget(titleLabel);
-    titleRow->addStretch(1);
+    DialogTitleBarOptions titleOptions;
+    titleOptions.layoutName = QStringLiteral("horizontalLayout_8");
+    titleOptions.logoName = QStringLiteral("pushButton");
+    titleOptions.logo = DialogTitleBarOptions::Logo::BorderImageButton;
+    titleOptions.withClose = false;
+    titleOptions.barStyle = QStringLiteral("#titleWidget{background:#3185C7;border-top-left-radius:10px;"
+                                           "border-top-right-radius:10px;border-bottom-left-radius:0px;"
+                                           "border-bottom-right-radius:0px;}");
+    titleOptions.titleStyle = QStringLiteral("font-size:14px;color:#FFFFFF;");
+    QWidget* title = createDialogTitleBar(root, tr("Tessara database migration"), titleOptions).bar;
     column->addWidget(title);
 
     auto* body = new QWidget(root);

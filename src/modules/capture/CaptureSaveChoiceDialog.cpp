@@ -1,5 +1,7 @@
 #include "modules/capture/CaptureSaveChoiceDialog.h"
 
+#include "app/DialogTitleBar.h"
+
 #include <QButtonGroup>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -125,23 +127,15 @@ void CaptureSaveChoiceDialog::buildUi()
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->setSpacing(0);
 
-    auto* titleBar = new QWidget(m_ui->rootView);
-    titleBar->setObjectName(QStringLiteral("titleBar"));
-    titleBar->setAttribute(Qt::WA_StyledBackground);
-    titleBar->setMinimumHeight(40);
-    auto* titleLayout = new QHBoxLayout(titleBar);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    titleLayout->setSpacing(10);
-    auto* logo = new QLabel(titleBar);
-    logo->setObjectName(QStringLiteral("logoLabel"));
-    logo->setFixedSize(24, 24);
-    logo->setScaledContents(true);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    m_ui->titleLabel = new QLabel(tr("Image process"), titleBar);
-    m_ui->titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    titleLayout->addWidget(logo);
-    titleLayout->addWidget(m_ui->titleLabel, 1);
-    rootLayout->addWidget(titleBar);
+    DialogTitleBarOptions titleOptions;
+    titleOptions.barName = QStringLiteral("titleBar");
+    titleOptions.logoName = QStringLiteral("logoLabel");
+    titleOptions.height = DialogTitleBarOptions::Height::Minimum;
+    titleOptions.withClose = false;
+    titleOptions.titleTakesWidth = true;
+    const DialogTitleBar titleBar = createDialogTitleBar(m_ui->rootView, tr("Image process"), titleOptions);
+    m_ui->titleLabel = titleBar.title;
+    rootLayout->addWidget(titleBar.bar);
 
     auto* body = new QWidget(m_ui->rootView);
     body->setObjectName(QStringLiteral("bodyWidget"));

@@ -1,5 +1,7 @@
 #include "modules/favorite/FavoriteWindowFrame.h"
 
+#include "app/DialogTitleBar.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -33,28 +35,11 @@ QWidget* favoritewindow::buildFrame(QWidget* window, const QString& rootName, QL
     rootLayout->setSpacing(10);
     rootLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* titleWidget = new QWidget(rootView);
-    titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    titleWidget->setAttribute(Qt::WA_StyledBackground);
-    titleWidget->setFixedHeight(40);
-    auto* titleLayout = new QHBoxLayout(titleWidget);
-    titleLayout->setSpacing(10);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    auto* logo = new QLabel(titleWidget);
-    logo->setObjectName(QStringLiteral("label_3"));
-    logo->setFixedSize(24, 24);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    logo->setScaledContents(true);
-    *titleLabel = new QLabel(titleWidget);
-    (*titleLabel)->setObjectName(QStringLiteral("titleLabel"));
-    *closeButton = new QPushButton(titleWidget);
-    (*closeButton)->setObjectName(QStringLiteral("btnClose"));
-    (*closeButton)->setFixedSize(40, 38);
-    (*closeButton)->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    titleLayout->addWidget(logo);
-    titleLayout->addWidget(*titleLabel);
-    titleLayout->addStretch(1);
-    titleLayout->addWidget(*closeButton);
-    rootLayout->addWidget(titleWidget);
+    DialogTitleBarOptions titleOptions;
+    titleOptions.logoName = QStringLiteral("label_3");
+    const DialogTitleBar titleBar = createDialogTitleBar(rootView, QString(), titleOptions);
+    *titleLabel = titleBar.title;
+    *closeButton = titleBar.close;
+    rootLayout->addWidget(titleBar.bar);
     return rootView;
 }

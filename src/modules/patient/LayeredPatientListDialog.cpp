@@ -2,6 +2,7 @@
 
 #include "app/CommonMessageBox.h"
 #include "app/DateTimeText.h"
+#include "app/DialogTitleBar.h"
 #include "app/GlobalConfig.h"
 #include "app/utils/Clock.h"
 #include "modules/patient/BackToMainWatch.h"
@@ -221,28 +222,18 @@ void LayeredPatientListDialog::buildUi()
     root->setSpacing(0);
 
     // Title bar.
-    m_ui->titleWidget = new QWidget(m_ui->rootView);
-    m_ui->titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    m_ui->titleWidget->setAttribute(Qt::WA_StyledBackground, true);
-    m_ui->titleWidget->setMinimumHeight(40);
-    auto* titleRow = new QHBoxLayout(m_ui->titleWidget);
-    titleRow->setContentsMargins(10, 0, 0, 0);
-    m_ui->logoLabel = new QLabel(m_ui->titleWidget);
-    m_ui->logoLabel->setObjectName(QStringLiteral("logoLabel"));
-    m_ui->logoLabel->setFixedSize(24, 24);
-    m_ui->logoLabel->setScaledContents(true);
-    m_ui->logoLabel->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    m_ui->titleLabel = new QLabel(tr("Patient List"), m_ui->titleWidget);
-    m_ui->titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_ui->closeButton = new QPushButton(m_ui->titleWidget);
-    m_ui->closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_ui->closeButton->setFixedSize(40, 38);
-    m_ui->closeButton->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
+    DialogTitleBarOptions titleOptions;
+    titleOptions.logoName = QStringLiteral("logoLabel");
+    titleOptions.closeName = QStringLiteral("closeButton");
+    titleOptions.height = DialogTitleBarOptions::Height::Minimum;
+    titleOptions.margins = QMargins(10, 0, 0, 0);
+    titleOptions.spacing = -1;  // the style's spacing
+    const DialogTitleBar titleBar = createDialogTitleBar(m_ui->rootView, tr("Patient List"), titleOptions);
+    m_ui->titleWidget = titleBar.bar;
+    m_ui->logoLabel = qobject_cast<QLabel*>(titleBar.logo);
+    m_ui->titleLabel = titleBar.title;
+    m_ui->closeButton = titleBar.close;
     m_ui->closeButton->setToolTip(tr("Close"));
-    titleRow->addWidget(m_ui->logoLabel);
-    titleRow->addWidget(m_ui->titleLabel);
-    titleRow->addStretch(1);
-    titleRow->addWidget(m_ui->closeButton);
     root->addWidget(m_ui->titleWidget);
 
     // Tools and table.

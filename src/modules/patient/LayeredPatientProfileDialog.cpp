@@ -1,6 +1,7 @@
 #include "modules/patient/LayeredPatientProfileDialog.h"
 
 #include "app/CommonLineEdit.h"
+#include "app/DialogTitleBar.h"
 #include "app/utils/Clock.h"
 #include "modules/patient/BirthDateEdit.h"
 
@@ -114,25 +115,16 @@ void LayeredPatientProfileDialog::buildUi()
     root->setContentsMargins(0, 0, 0, 10);
     root->setSpacing(10);
 
-    m_ui->titleWidget = new QWidget(m_ui->rootView);
-    m_ui->titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    m_ui->titleWidget->setAttribute(Qt::WA_StyledBackground, true);
-    auto* titleRow = new QHBoxLayout(m_ui->titleWidget);
-    titleRow->setContentsMargins(10, 0, 0, 0);
-    auto* logo = new QLabel(m_ui->titleWidget);
-    logo->setFixedSize(24, 24);
-    logo->setScaledContents(true);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    m_ui->titleLabel = new QLabel(tr("Patient Profile"), m_ui->titleWidget);
-    m_ui->titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_ui->btnClose = new QPushButton(m_ui->titleWidget);
-    m_ui->btnClose->setObjectName(QStringLiteral("btnClose"));
-    m_ui->btnClose->setFixedSize(40, 38);
-    m_ui->btnClose->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
+    DialogTitleBarOptions titleOptions;
+    titleOptions.height = DialogTitleBarOptions::Height::Free;
+    titleOptions.margins = QMargins(10, 0, 0, 0);
+    titleOptions.spacing = -1;  // the style's spacing
+    titleOptions.titleTakesWidth = true;
+    const DialogTitleBar titleBar = createDialogTitleBar(m_ui->rootView, tr("Patient Profile"), titleOptions);
+    m_ui->titleWidget = titleBar.bar;
+    m_ui->titleLabel = titleBar.title;
+    m_ui->btnClose = titleBar.close;
     m_ui->btnClose->setFocusPolicy(Qt::NoFocus);
-    titleRow->addWidget(logo);
-    titleRow->addWidget(m_ui->titleLabel, 1);
-    titleRow->addWidget(m_ui->btnClose);
     root->addWidget(m_ui->titleWidget);
 
     QWidget* parent = m_ui->rootView;

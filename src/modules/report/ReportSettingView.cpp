@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommonLineEdit.h"
+#include "app/DialogTitleBar.h"
 #include "app/GlobalConfig.h"
 #include "app/ReportLogoStore.h"
 #include "modules/report/PatientReportPainter.h"
@@ -122,28 +123,14 @@ void ReportSettingView::setUpForm()
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->setSpacing(0);
 
-    auto* titleWidget = new QWidget(rootView);
-    titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    titleWidget->setAttribute(Qt::WA_StyledBackground);
-    titleWidget->setMinimumHeight(40);
-    auto* titleLayout = new QHBoxLayout(titleWidget);
-    titleLayout->setSpacing(10);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    auto* logoLabel = new QLabel(titleWidget);
-    logoLabel->setObjectName(QStringLiteral("logoLabel"));
-    logoLabel->setFixedSize(24, 24);
-    logoLabel->setStyleSheet(QStringLiteral("border-image: url(:/images/icon_main_logo.png);"));
-    m_titleLabel = new QLabel(titleWidget);
-    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_closeButton = new QPushButton(titleWidget);
-    m_closeButton->setObjectName(QStringLiteral("btnClose"));
-    m_closeButton->setFixedSize(40, 38);
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    titleLayout->addWidget(logoLabel);
-    titleLayout->addWidget(m_titleLabel);
-    titleLayout->addStretch(1);
-    titleLayout->addWidget(m_closeButton);
-    rootLayout->addWidget(titleWidget);
+    DialogTitleBarOptions titleOptions;
+    titleOptions.logoName = QStringLiteral("logoLabel");
+    titleOptions.logo = DialogTitleBarOptions::Logo::BorderImageLabel;
+    titleOptions.height = DialogTitleBarOptions::Height::Minimum;
+    const DialogTitleBar titleBar = createDialogTitleBar(rootView, QString(), titleOptions);
+    m_titleLabel = titleBar.title;
+    m_closeButton = titleBar.close;
+    rootLayout->addWidget(titleBar.bar);
 
     auto* main = new QWidget(rootView);
     main->setObjectName(QStringLiteral("main"));

@@ -1,6 +1,7 @@
 #include "modules/template/DiagnosticTemplateEditor.h"
 
 #include "app/CommonLineEdit.h"
+#include "app/DialogTitleBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,26 +51,17 @@ DiagnosticTemplateEditor::DiagnosticTemplateEditor(QWidget* parent)
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->setSpacing(0);
 
-    auto* titleWidget = new QWidget(rootView);
-    titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    auto* titleLayout = new QHBoxLayout(titleWidget);
-    titleLayout->setSpacing(10);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    auto* logoLabel = new QLabel(titleWidget);
-    logoLabel->setObjectName(QStringLiteral("logoLabel"));
-    logoLabel->setFixedSize(24, 24);
-    logoLabel->setStyleSheet(QStringLiteral("border-image: url(:/images/icon_main_logo.png);"));
-    m_titleLabel = new QLabel(titleWidget);
-    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_closeButton = new QPushButton(titleWidget);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setFixedSize(40, 38);
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    titleLayout->addWidget(logoLabel);
-    titleLayout->addWidget(m_titleLabel);
-    titleLayout->addStretch(1);
-    titleLayout->addWidget(m_closeButton);
-    rootLayout->addWidget(titleWidget);
+    // The window's style sheet colours the bar; its contents set its height.
+    DialogTitleBarOptions titleOptions;
+    titleOptions.logoName = QStringLiteral("logoLabel");
+    titleOptions.closeName = QStringLiteral("closeButton");
+    titleOptions.logo = DialogTitleBarOptions::Logo::BorderImageLabel;
+    titleOptions.height = DialogTitleBarOptions::Height::Free;
+    titleOptions.styledBackground = false;
+    const DialogTitleBar titleBar = createDialogTitleBar(rootView, QString(), titleOptions);
+    m_titleLabel = titleBar.title;
+    m_closeButton = titleBar.close;
+    rootLayout->addWidget(titleBar.bar);
 
     auto* contentWidget = new QWidget(rootView);
     contentWidget->setObjectName(QStringLiteral("contentWidget"));

@@ -2,6 +2,7 @@
 
 #include "app/CommonLineEdit.h"
 #include "app/DateTimeText.h"
+#include "app/DialogTitleBar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,24 +67,17 @@ DiagnosticTemplateList::DiagnosticTemplateList(QWidget* parent)
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->setSpacing(0);
 
-    auto* titleWidget = new QWidget(rootView);
-    titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    titleWidget->setMinimumHeight(40);
-    auto* titleLayout = new QHBoxLayout(titleWidget);
-    titleLayout->setSpacing(10);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    auto* logoLabel = new QLabel(titleWidget);
-    logoLabel->setObjectName(QStringLiteral("logoLabel"));
-    logoLabel->setFixedSize(24, 24);
-    logoLabel->setStyleSheet(QStringLiteral("border-image: url(:/images/icon_main_logo.png);"));
-    m_titleLabel = new QLabel(titleWidget);
-    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_closeButton = iconButton(titleWidget, "closeButton", ":/images/icon_main_close.png", 40, 38);
-    titleLayout->addWidget(logoLabel);
-    titleLayout->addWidget(m_titleLabel);
-    titleLayout->addStretch(1);
-    titleLayout->addWidget(m_closeButton);
-    rootLayout->addWidget(titleWidget);
+    // The bar's colour comes from the window's style sheet.
+    DialogTitleBarOptions titleOptions;
+    titleOptions.logoName = QStringLiteral("logoLabel");
+    titleOptions.closeName = QStringLiteral("closeButton");
+    titleOptions.logo = DialogTitleBarOptions::Logo::BorderImageLabel;
+    titleOptions.height = DialogTitleBarOptions::Height::Minimum;
+    titleOptions.styledBackground = false;
+    const DialogTitleBar titleBar = createDialogTitleBar(rootView, QString(), titleOptions);
+    m_titleLabel = titleBar.title;
+    m_closeButton = titleBar.close;
+    rootLayout->addWidget(titleBar.bar);
 
     auto* contentWidget = new QWidget(rootView);
     contentWidget->setObjectName(QStringLiteral("contentWidget"));

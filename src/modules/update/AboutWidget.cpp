@@ -1,6 +1,7 @@
 #include "modules/update/AboutWidget.h"
 
 #include "app/AppSettings.h"
+#include "app/DialogTitleBar.h"
 #include "app/GlobalConfig.h"
 
 #include <QDesktopServices>
@@ -43,30 +44,14 @@ AboutWidget::AboutWidget(QWidget* parent)
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->setSpacing(0);
 
-    auto* title = new QWidget(root);
-    title->setObjectName(QStringLiteral("titleWidget"));
-    title->setAttribute(Qt::WA_StyledBackground);
-    title->setFixedHeight(40);
-    auto* titleLayout = new QHBoxLayout(title);
-    titleLayout->setObjectName(QStringLiteral("horizontalLayout_8"));
-    titleLayout->setSpacing(10);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    auto* logo = new QLabel(title);
-    logo->setObjectName(QStringLiteral("label_3"));
-    logo->setFixedSize(24, 24);
-    logo->setScaledContents(true);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    auto* titleLabel = new QLabel(tr("About Tessara"), title);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    auto* close = new QPushButton(title);
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setFixedSize(40, 38);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    titleLayout->addWidget(logo);
-    titleLayout->addWidget(titleLabel, 1);
-    titleLayout->addWidget(close);
-    rootLayout->addWidget(title);
+    DialogTitleBarOptions titleOptions;
+    titleOptions.layoutName = QStringLiteral("horizontalLayout_8");
+    titleOptions.logoName = QStringLiteral("label_3");
+    titleOptions.pointingHandClose = true;
+    titleOptions.titleTakesWidth = true;
+    const DialogTitleBar titleBar = createDialogTitleBar(root, tr("About Tessara"), titleOptions);
+    QPushButton* close = titleBar.close;
+    rootLayout->addWidget(titleBar.bar);
 
     auto* body = new QWidget(root);
     body->setObjectName(QStringLiteral("verticalWidget"));

@@ -1,5 +1,7 @@
 #include "modules/update/GuideDocumentWidget.h"
 
+#include "app/DialogTitleBar.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -43,31 +45,13 @@ GuideDocumentWidget::GuideDocumentWidget(const QString& objectName, const QStrin
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->setSpacing(0);
 
-    auto* titleWidget = new QWidget(root);
-    titleWidget->setObjectName(QStringLiteral("titleWidget"));
-    titleWidget->setAttribute(Qt::WA_StyledBackground);
-    titleWidget->setFixedHeight(40);
-    auto* titleLayout = new QHBoxLayout(titleWidget);
-    titleLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    titleLayout->setSpacing(10);
-    titleLayout->setContentsMargins(12, 0, 0, 0);
-    auto* logo = new QLabel(titleWidget);
-    logo->setObjectName(QStringLiteral("logoLabel"));
-    logo->setFixedSize(24, 24);
-    logo->setScaledContents(true);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    auto* titleLabel = new QLabel(title, titleWidget);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    auto* close = new QPushButton(titleWidget);
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setFixedSize(40, 38);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    titleLayout->addWidget(logo);
-    titleLayout->addWidget(titleLabel);
-    titleLayout->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    titleLayout->addWidget(close);
-    rootLayout->addWidget(titleWidget);
+    DialogTitleBarOptions titleOptions;
+    titleOptions.layoutName = QStringLiteral("horizontalLayout");
+    titleOptions.logoName = QStringLiteral("logoLabel");
+    titleOptions.pointingHandClose = true;
+    const DialogTitleBar titleBar = createDialogTitleBar(root, title, titleOptions);
+    QPushButton* close = titleBar.close;
+    rootLayout->addWidget(titleBar.bar);
 
     auto* content = new QWidget(root);
     content->setObjectName(QStringLiteral("contentWidget"));

@@ -1,10 +1,11 @@
 #include "modules/wifi/WizardWidgets.h"
 
+#include "app/DialogTitleBar.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -13,36 +14,22 @@ namespace wifi_wizard {
 
 QWidget* makeTitleBar(QWidget* parent, const QString& title, QPushButton** closeButton, bool boldTitle)
 {
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("titleBar"));
-    bar->setFixedHeight(40);
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("#titleBar{background: rgba(49, 133, 199, 1); border-top-left-radius: 10px;"
-                                      " border-top-right-radius: 10px;}"));
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(10, 0, 0, 0);
-    layout->setSpacing(6);
-    auto* logo = new QLabel(bar);
-    logo->setFixedSize(24, 24);
-    logo->setScaledContents(true);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    auto* label = new QLabel(title, bar);
-    label->setObjectName(QStringLiteral("titleLabel"));
-    label->setStyleSheet(QStringLiteral("color: white; font-size: 14px;%1").arg(boldTitle ? QStringLiteral(" font-weight: bold;") : QString()));
-    layout->addWidget(logo);
-    layout->addWidget(label);
-    layout->addStretch();
-    if (closeButton) {
-        auto* close = new QPushButton(bar);
-        close->setObjectName(QStringLiteral("closeButton"));
-        close->setFixedSize(40, 38);
-        close->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-        close->setStyleSheet(QStringLiteral("QPushButton{border: none; background: transparent; border-top-right-radius: 10px;}"
-                                            "QPushButton:hover{background: rgba(0,0,0,0.3);}"));
-        layout->addWidget(close);
-        *closeButton = close;
-    }
-    return bar;
+    DialogTitleBarOptions options;
+    options.barName = QStringLiteral("titleBar");
+    options.closeName = QStringLiteral("closeButton");
+    options.withClose = closeButton != nullptr;
+    options.margins = QMargins(10, 0, 0, 0);
+    options.spacing = 6;
+    options.barStyle = QStringLiteral("#titleBar{background: rgba(49, 133, 199, 1); border-top-left-radius: 10px;"
+                                      " border-top-right-radius: 10px;}");
+    options.titleStyle = QStringLiteral("color: white; font-size: 14px;%1")
+                             .arg(boldTitle ? QStringLiteral(" font-weight: bold;") : QString());
+    options.closeStyle = QStringLiteral("QPushButton{border: none; background: transparent; border-top-right-radius: 10px;}"
+                                        "QPushButton:hover{background: rgba(0,0,0,0.3);}");
+    const DialogTitleBar bar = createDialogTitleBar(parent, title, options);
+    if (closeButton)
+        *closeButton = bar.close;
+    return bar.bar;
 }
 
 QFrame* makeRule(QWidget* parent, const QString& colour)
