@@ -359,8 +359,12 @@ private slots:
         }
         Rig next;
         loadSavedAudioDevices(*next.service);
-        QVERIFY(QTest::qWaitFor([&] { return next.service->snapshot().selectedMicrophoneId == "mic:b"; }, 5000));
-        QCOMPARE(next.service->snapshot().selectedSpeakerId, QByteArray("spk:a"));
+        // Both choices are restored on the service's own thread, one after the
+        // other: wait for the pair, not just the first.
+        QVERIFY(QTest::qWaitFor([&] {
+            const CaptureSnapshot restored = next.service->snapshot();
+            return restored.selectedMicrophoneId == "mic:b" && restored.selectedSpeakerId == "spk:a";
+        }, 5000));
         CaptureSubscriptionPtr sub = next.service->subscribe(nullptr, CaptureConsumerKind::MicrophoneTest);
         QVERIFY(next.waitOpen());
         QCOMPARE(next.device->openedId, QByteArray("mic:b"));
