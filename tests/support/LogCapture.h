@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,7 @@ namespace tessara::test {
 
 // Keeps the log messages of the test process, with their levels, while it
 // lives (and still hands them to the handler before it). One at a time.
+// Messages come from every thread of the process, so the list is guarded.
 class LogCapture
 {
 public:
@@ -26,11 +29,15 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    QList<QPair<QtMsgType, QString>> messages() const { return m_messages; }
+    QList<QPair<QtMsgType, QString>> messages() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_messages;
+    }
     QStringList lines() const
     {
         QStringList all;
-        for (const auto& message : m_messages)
+        for (const auto& message : messages())
             all << message.second;
         return all;
     }
@@ -39,7 +46,7 @@ public:
     QStringList containing(QtMsgType type, const QString& text) const
     {
         QStringList found;
-        for (const auto& [level, message] : m_messages) {
+        for (const auto& [level, message] : messages()) {
             if (level == type && message.contains(text))
                 found << message;
         }
@@ -49,14 +56,15 @@ public:
     int count(const QString& prefix) const
     {
         int n = 0;
-        for (const auto& message : m_messages)
+        for (const auto& message : messages())
             n += message.second.startsWith(prefix) ? 1 : 0;
         return n;
     }
     int indexOf(const QString& prefix) const
     {
-        for (int i = 0; i < m_messages.size(); ++i) {
-            if (m_messages.at(i).second.startsWith(prefix))
+        const auto all = messages();
+        for (int i = 0; i < all.size(); ++i) {
+            if (all.at(i).second.startsWith(prefix))
                 return i;
         }
         return -1;
@@ -67,13 +75,17 @@ private:
     {
         if (!s_current)
             return;
-        s_current->m_messages.append({type, message});
+        {
+            QMutexLocker lock(&s_current->m_mutex);
+            s_current->m_messages.append({type, message});
+        }
         if (s_current->m_previous)
             s_current->m_previous(type, context, message);
     }
 
     static inline LogCapture* s_current = nullptr;
     QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
     QList<QPair<QtMsgType, QString>> m_messages;
 };
 
