@@ -106,8 +106,10 @@ void TestEducationSignedGet::signedAddressesAndRefusals()
     QCOMPARE(answer.body, QByteArray("expired"));
 
     QString forged = signedUrl(m_cloud.origin(), QStringLiteral("cover.png"));
+    // Change the signature's last character to one it is not.
+    const QChar last = forged.back();
     forged.chop(1);
-    forged += forged.endsWith(QLatin1Char('0')) ? QLatin1Char('1') : QLatin1Char('0');
+    forged += last == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
     answer = fetch(get, forged);
     QCOMPARE(answer.code, 403);
 
