@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
-#include <unistd.h>
 
 namespace {
 class RecordingLauncher : public platform::ElevatedLauncher
@@ -153,8 +153,18 @@ private slots:
     void realLauncherRunsAProgramAndWaits()
     {
         platform::PkexecElevatedLauncher launcher;
-        if (::geteuid() != 0 && !qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("would ask for a password through pkexec");
+        // Off a desktop session the launcher runs the program itself; a
+        // test must never wait on a password dialog.
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+        const auto restore = qScopeGuard([&] {
+            if (!display.isEmpty())
+                qputenv("DISPLAY", display);
+            if (!wayland.isEmpty())
+                qputenv("WAYLAND_DISPLAY", wayland);
+        });
         const QString marker = appData() + "/ran.txt";
         const auto result = launcher.runAndWait("/bin/sh", {"-c", "echo ok > \"$1\"", "sh", marker}, appData());
         QCOMPARE(int(result.outcome), int(platform::ElevatedLauncher::Outcome::Finished));

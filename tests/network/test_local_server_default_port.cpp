@@ -20,8 +20,7 @@ private slots:
     void init()
     {
         QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 1234))
-            QSKIP("Another program holds 127.0.0.1:1234");
+        QVERIFY2(probe.listen(QHostAddress::LocalHost, 1234), "Another program holds 127.0.0.1:1234");
     }
 
     void standInAnswersOnTheDefaultPort()

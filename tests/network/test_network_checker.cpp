@@ -118,8 +118,7 @@ void TestNetworkChecker::silentHostTimesOut()
     bool backlogFull = false;
     for (const auto& filler : fillers)
         backlogFull = backlogFull || filler->state() != QAbstractSocket::ConnectedState;
-    if (!backlogFull)
-        QSKIP("This kernel answers every connection attempt; no silent host can be made on loopback");
+    QVERIFY2(backlogFull, "This kernel answers every connection attempt; no silent host can be made on loopback");
 
     NetworkChecker checker;
     checker.setProbeTimeout(300);

@@ -270,8 +270,8 @@ void TestCaptureService::sourceThatReadsShortIsRefused()
     // the copy it is a source that shrank while it was read.
     const QString source = QStringLiteral("/sys/devices/system/cpu/online");
     const QFileInfo info(source);
-    if (!info.isFile() || info.size() <= readFile(source).size())
-        QSKIP("no file here whose reported size differs from its content");
+    QVERIFY2(info.isFile() && info.size() > readFile(source).size(),
+             "no file here whose reported size differs from its content");
     MediaCopyBatch batch(m_root);
     QVERIFY(!CaptureService::importMediaFile(batch, source, QStringLiteral("E1/Image/short.jpg")));
     QVERIFY(!QFile::exists(m_root + QStringLiteral("/E1/Image/short.jpg")));
