@@ -25,6 +25,7 @@
 #include "services/CaptureFileNames.h"
 #include "app/ports/PatientScreenHostPort.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModalWatch.h"
 #include "support/TestMain.h"
 
 #include "RecordingUseCases.h"
@@ -45,6 +46,8 @@
 
 using clinictest::ExamCalls;
 using tessara::test::MessageBoxScript;
+using tessara::test::dropModalWatches;
+using tessara::test::whenModal;
 
 namespace {
 
@@ -104,22 +107,6 @@ public:
     quint64 presentationGeneration() const override { return 3; }
     int present(const PresentationSnapshot&) override { return 0; }
 };
-
-// Runs `action` with the first modal dialog of type T once it is shown.
-template <typename T>
-void whenModal(std::function<void(T*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(dialog);
-        }
-    });
-    timer->start();
-}
 
 }  // namespace
 
@@ -221,6 +208,7 @@ private slots:
 
     void cleanup()
     {
+        dropModalWatches();
         m_presentation.reset();
         m_view.reset();
     }
@@ -684,6 +672,25 @@ private slots:
         }
         QCOMPARE(m_controller->currentPopup(), NoPopup);
         QVERIFY(!m_view->findChild<ExamDeviceSelector*>());
+    }
+
+    void theWorkspaceClosedUnderTheDeviceSelector()
+    {
+        // The view, and the orchestrator with it, go away while the
+        // selector's own event loop runs; nothing of theirs is touched after.
+        m_patient = patient(kUser);
+        int refreshesWhileOpen = -1;
+        bool opened = false;
+        whenModal<ExamDeviceSelector>([&](ExamDeviceSelector*) {
+            opened = true;
+            refreshesWhileOpen = m_refreshes;
+            m_view.reset();
+        });
+        QPointer<ClinicPopupOrchestrator> orchestrator(m_orchestrator);
+        m_orchestrator->showExamDeviceSelector();
+        QVERIFY(opened);
+        QVERIFY(orchestrator.isNull());
+        QCOMPARE(m_refreshes, refreshesWhileOpen);
     }
 
 private:

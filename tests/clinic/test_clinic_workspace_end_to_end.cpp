@@ -19,6 +19,7 @@
 #include "network/RestRequest.h"
 #include "support/CameraSimProcess.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModalWatch.h"
 #include "support/QuorServerProcess.h"
 #include "support/SignedInSession.h"
 #include "support/TestMain.h"
@@ -37,6 +38,8 @@
 
 using tessara::test::CameraSimProcess;
 using tessara::test::MessageBoxScript;
+using tessara::test::dropModalWatches;
+using tessara::test::whenModal;
 using tessara::test::QuorServerProcess;
 using quordb::QuorDBSyncManager;
 
@@ -54,18 +57,10 @@ public:
 // Clicks the named tile of the device selector as soon as it runs modally.
 void chooseDeviceWhenAsked(const QString& buttonName)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonName] {
-        auto* selector = qobject_cast<ExamDeviceSelector*>(QApplication::activeModalWidget());
-        if (!selector)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    whenModal<ExamDeviceSelector>([buttonName](ExamDeviceSelector* selector) {
         if (auto* button = selector->findChild<QPushButton*>(buttonName))
             button->click();
     });
-    timer->start();
 }
 
 // The live media records the server lists for an exam.
@@ -111,6 +106,8 @@ private slots:
         QVERIFY2(camera->start(), qPrintable(camera->errorString()));
         DeviceBindingLink::registerLink(&link);
     }
+
+    void cleanup() { dropModalWatches(); }
 
     void cleanupTestCase()
     {

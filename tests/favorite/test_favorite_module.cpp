@@ -30,6 +30,7 @@
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModalWatch.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -51,6 +52,8 @@ using namespace servicefixture;
 using quordb::QuorDBSyncManager;
 using tessara::test::EventRecorder;
 using tessara::test::MessageBoxScript;
+using tessara::test::dropModalWatches;
+using tessara::test::whenModal;
 using tessara::test::openFreshCache;
 using tessara::test::setCurrentUser;
 
@@ -183,19 +186,9 @@ void whileWindowOpen(FavoriteModuleHost& host, const std::function<void(Favorite
 }
 
 // Runs `step` on the description editor once it is up; `step` closes it.
-void onEditor(const std::function<void(FavoriteModifyWidget*)>& step)
+void onEditor(std::function<void(FavoriteModifyWidget*)> step)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, step]() {
-        auto* editor = qobject_cast<FavoriteModifyWidget*>(QApplication::activeModalWidget());
-        if (!editor || !editor->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(editor);
-    });
-    timer->start();
+    whenModal<FavoriteModifyWidget>(std::move(step));
 }
 
 void selectRow(FavoriteWidget* window, int row)
@@ -231,6 +224,7 @@ private slots:
     }
     void cleanup()
     {
+        dropModalWatches();
         CommonMessageBox::setShownHook(nullptr);
         endTest();
     }

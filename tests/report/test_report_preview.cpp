@@ -16,6 +16,7 @@
 
 #include "support/LogCapture.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModalWatch.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@
 #include <functional>
 
 using tessara::test::MessageBoxScript;
+using tessara::test::dropModalWatches;
+using tessara::test::whenModal;
 
 namespace {
 
@@ -91,23 +94,6 @@ int userLogCount(const QString& text)
     return int(userLogText().count(text));
 }
 
-// Runs `step` on the first visible modal widget of class T, once.
-template <typename T>
-void onModal(const std::function<void(T*)>& step)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, step]() {
-        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(modal);
-    });
-    timer->start();
-}
-
 // The file name field of Qt's own print dialog (its print-to-file printer).
 QLineEdit* printFileField(QPrintDialog* dialog)
 {
@@ -141,6 +127,7 @@ private slots:
         QDir(AppSettings::instance().reportLogoFolder()).removeRecursively();
         QVERIFY(QDir().mkpath(AppSettings::instance().reportLogoFolder()));
     }
+    void cleanup() { dropModalWatches(); }
 
     void pdfWithAnEmptyPathIsRefusedSilently();
     void layoutWithoutPagesFails();
@@ -253,7 +240,7 @@ void TestReportPreview::cancelledPrintDialogPrintsNothing()
     QSignalSpy printed(&preview, &PatientReportPreviewDialog::printed);
     const QString before = userLogText();
     bool dialogShown = false;
-    onModal<QPrintDialog>([&dialogShown](QPrintDialog* dialog) {
+    whenModal<QPrintDialog>([&dialogShown](QPrintDialog* dialog) {
         dialogShown = true;
         dialog->reject();
     });
@@ -270,7 +257,7 @@ void TestReportPreview::printAcceptedToFileIsLoggedAndAnnounced()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("printed.pdf"));
     bool fieldFound = false;
-    onModal<QPrintDialog>([&](QPrintDialog* dialog) {
+    whenModal<QPrintDialog>([&](QPrintDialog* dialog) {
         QLineEdit* field = printFileField(dialog);
         fieldFound = field && field->isEnabled();
         if (field)
@@ -626,7 +613,7 @@ void TestReportPreview::printPreviewSavesOnceThenShowsTheEdits()
     QString previewName;
     int savesWhenShown = -1;
     bool settingsVisibleWhenShown = true;
-    onModal<PatientReportPreviewDialog>([&](PatientReportPreviewDialog* preview) {
+    whenModal<PatientReportPreviewDialog>([&](PatientReportPreviewDialog* preview) {
         previewName = preview->reportData().hospitalInfo.hospitalName();
         savesWhenShown = int(saved.count());
         settingsVisibleWhenShown = view->isVisible();

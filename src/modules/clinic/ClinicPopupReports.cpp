@@ -33,23 +33,28 @@ QString firstNonEmpty(std::initializer_list<QString> texts)
     return QString();
 }
 
-// Runs a dialog modally while the popup controller marks it as current;
-// the dialog may be destroyed by its parent meanwhile.
+// Runs a dialog modally while the popup controller marks it as current.
+// The dialog's parent may destroy it, and the orchestrator whose callback
+// `refresh` is, while the dialog's loop runs: nothing of the orchestrator is
+// touched once it is gone.
 template <typename Dialog>
-void runMarkedModal(Dialog* dialog, ClinicPopupController* controller, ClinicPopup popup,
-                    const std::function<void()>& refresh)
+void runMarkedModal(Dialog* dialog, const ClinicPopupOrchestrator* owner, ClinicPopupController* controller,
+                    ClinicPopup popup, const std::function<void()>& refresh)
 {
     const QPointer<Dialog> guarded(dialog);
+    const QPointer<const ClinicPopupOrchestrator> self(owner);
     const QPointer<ClinicPopupController> liveController(controller);
     if (liveController)
         liveController->setPopupActive(popup, true);
     if (refresh)
         refresh();
     dialog->exec();
-    if (liveController)
-        liveController->setPopupActive(popup, false);
-    if (refresh)
-        refresh();
+    if (self) {
+        if (liveController)
+            liveController->setPopupActive(popup, false);
+        if (refresh)
+            refresh();
+    }
     delete guarded.data();
 }
 
@@ -185,7 +190,7 @@ void ClinicPopupOrchestrator::showPrintReport()
     auto* dialog = new PatientReportPreviewDialog(data, m_deps.view);
     if (m_callbacks.beforeReportPreview)
         m_callbacks.beforeReportPreview();
-    runMarkedModal(dialog, m_deps.popupController, PrintReportPopup, m_callbacks.refreshNavigation);
+    runMarkedModal(dialog, this, m_deps.popupController, PrintReportPopup, m_callbacks.refreshNavigation);
 }
 
 void ClinicPopupOrchestrator::showExamDeviceSelector()
@@ -204,5 +209,5 @@ void ClinicPopupOrchestrator::showExamDeviceSelector()
         return;
     auto* selector = new ExamDeviceSelector(m_deps.view);
     connect(selector, &ExamDeviceSelector::deviceSelected, this, &ClinicPopupOrchestrator::examDeviceSelected);
-    runMarkedModal(selector, m_deps.popupController, ExamDevicePopup, m_callbacks.refreshNavigation);
+    runMarkedModal(selector, this, m_deps.popupController, ExamDevicePopup, m_callbacks.refreshNavigation);
 }
