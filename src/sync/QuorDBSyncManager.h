@@ -126,6 +126,7 @@ public:
     static bool isMediaCapabilityError(const QString& message);
     bool isWritesBlocked() const { return m_writesBlocked; }
     bool isDataVersionVerified() const { return m_dataVersionVerified; }
+    bool isDataVersionRequestInFlight() const { return m_dataVersionRequestInFlight; }
     // Cache ready, online, data version verified and writes not blocked.
     bool remoteReadsAllowed() const;
 

@@ -293,8 +293,12 @@ private slots:
         QVERIFY(view->saveDialog());
         view->saveDialog()->setTimeoutInterval(30);
         boxes->answer(4);  // Retry
-        // The store failure is over by the time the examiner retries.
-        OnHide clearFailure(view->saveDialog(), [this]() { store()->setPersistFailed(false); });
+        // The store failure is over by the time the examiner retries, and
+        // the retried wait must not run out before the test has seen it.
+        OnHide clearFailure(view->saveDialog(), [this]() {
+            store()->setPersistFailed(false);
+            view->saveDialog()->setTimeoutInterval(60000);
+        });
         if (!byTimeout)
             store()->setPersistFailed(true);
         QTRY_COMPARE(boxes->boxes().size(), 1);
@@ -310,6 +314,7 @@ private slots:
         boxes->answer(8);  // Cancel
         if (!byTimeout)
             store()->setPersistFailed(true);
+        view->saveDialog()->setTimeoutInterval(30);  // restarts the running wait
         QTRY_COMPARE(boxes->boxes().size(), 2);  // the 30 ms limit ends the timeout case
         QCOMPARE(boxes->boxes().at(1).lines, QStringList{kSaveFailed});
         QCoreApplication::processEvents();

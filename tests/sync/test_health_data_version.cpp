@@ -224,6 +224,8 @@ void TestHealthDataVersion::dataVersionPollIntervals()
     QCOMPARE(m_server.countOf(kDataVersionPath), 1);
     advanceAndRun(1000);
     QTRY_COMPARE(m_server.countOf(kDataVersionPath), 2);
+    // The next wait counts from the answer, so let it arrive first.
+    QTRY_VERIFY(!engine().isDataVersionRequestInFlight());
 
     // An unusable answer blocks writes; asked again after 5 s.
     m_server.dataVersion.clear();
