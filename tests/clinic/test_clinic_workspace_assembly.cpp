@@ -9,6 +9,7 @@
 #include "imaging/MeiboAnalysisBridges.h"
 #include "exam_views/ExamMediaSession.h"
 #include "modules/capture/CaptureCoordinator.h"
+#include "app/CommonMessageBox.h"
 #include "modules/capture/CapturePageWidget.h"
 #include "modules/capture/CaptureUiBinder.h"
 #include "modules/clinic/CaptureStore.h"
@@ -33,6 +34,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -303,6 +305,29 @@ private slots:
         QVERIFY(hooks.isNimbrelExamPending());
         parts().examStore->setExamsState({false, QStringLiteral("Failed to load exams")});
         QVERIFY(!hooks.isNimbrelExamPending());
+    }
+
+    void failedPreviewIsToldOnceItsReporterHasReturned()
+    {
+        // The live panel reports the failure from inside the opening of a
+        // session. The notice runs its own event loop, and the workspace may
+        // close under it; the objects that reported it must not be in use.
+        QPointer<CapturePageWidget> page = parts().capturePage;
+        QVERIFY(page);
+        bool closedUnderTheNotice = false;
+        boxes->leaveOpen([&](CommonMessageBox* box) {
+            QTimer::singleShot(0, box, [&, box] {
+                view.reset();
+                closedUnderTheNotice = true;
+                box->reject();
+            });
+        });
+        emit page->previewOpenFailed();
+        QCOMPARE(boxes->boxes().size(), 0);
+        QTRY_COMPARE(boxes->boxes().size(), 1);
+        QCOMPARE(boxes->boxes().at(0).title, QStringLiteral("Device connection failed"));
+        QTRY_VERIFY(closedUnderTheNotice);
+        QVERIFY(!page);
     }
 
     void deletingTheViewMidSessionTearsDownFirst()

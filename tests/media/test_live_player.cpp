@@ -108,6 +108,10 @@ Recording inspect(const QString& path)
     return result;
 }
 
+// The player itself gives an open 8 s before it calls it failed; a loaded
+// machine may need most of that for the first picture.
+constexpr int kOpenWaitMs = 10000;
+
 } // namespace
 
 class TestLivePlayer : public QObject
@@ -141,7 +145,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         player.open(suffix ? m_camera.suffixUrl() : m_camera.url());
-        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, kOpenWaitMs);
         qInfo("open to first picture: %lld ms", timer.elapsed());
         const QImage first = player.grab().toImage();
         QVERIFY(mediatest::isNonUniform(first));
@@ -189,7 +193,7 @@ private slots:
         QSignalSpy lost(&player, &LivePlayer::onDisconnected);
         QSignalSpy failed(&player, &LivePlayer::onOpenFailed);
         player.open(m_camera.url());
-        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, kOpenWaitMs);
         QVERIFY(m_camera.command("pauseStream"));
         QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 8000);
         QVERIFY(m_camera.command("resumeStream"));
@@ -238,7 +242,7 @@ private slots:
         player.resize(640, 360);
         QSignalSpy success(&player, &LivePlayer::onOpenSuccess);
         player.open(m_camera.url());
-        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, kOpenWaitMs);
         QImage overlay(player.size(), QImage::Format_ARGB32_Premultiplied);
         overlay.fill(Qt::transparent);
         {
@@ -262,7 +266,7 @@ private slots:
         LivePlayer player;
         QSignalSpy success(&player, &LivePlayer::onOpenSuccess);
         player.open(m_camera.url());
-        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, kOpenWaitMs);
         const QString path = m_dir.filePath("videos/complete.mp4");
         QElapsedTimer timer;
         timer.start();
@@ -292,7 +296,7 @@ private slots:
         QSignalSpy success(&player, &LivePlayer::onOpenSuccess);
         QSignalSpy lost(&player, &LivePlayer::onDisconnected);
         player.open(m_camera.url());
-        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, kOpenWaitMs);
         const QString path = m_dir.filePath("videos/lost.mp4");
         QVERIFY(player.startRecord(path));
         QTest::qWait(2000);

@@ -303,8 +303,13 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
                          [closePopups = hooks.closePopups](DrawingTool) { closePopups(); });
     QObject::connect(capturePage, &CapturePageWidget::captureActivated, compare,
                      &ClinicCompareController::exitOnMediaActivated);
+    // The failure is reported from deep inside the opening of a session
+    // (binder, page, live panel), and its notice runs an event loop of its
+    // own, under which the workspace may close: it waits until that chain
+    // has returned.
     if (hooks.handlePreviewOpenFailed)
-        QObject::connect(capturePage, &CapturePageWidget::previewOpenFailed, view, hooks.handlePreviewOpenFailed);
+        QObject::connect(capturePage, &CapturePageWidget::previewOpenFailed, view, hooks.handlePreviewOpenFailed,
+                         Qt::QueuedConnection);
     if (CommonExamList* list = examPage->examList())
         QObject::connect(list, &CommonExamList::mediaItemActivated, compare,
                          &ClinicCompareController::exitOnMediaActivated);
