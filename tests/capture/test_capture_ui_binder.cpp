@@ -14,6 +14,7 @@
 #include "modules/capture/CapturePageWidget.h"
 #include "modules/capture/CaptureServiceDataSource.h"
 #include "modules/capture/CaptureUiBinder.h"
+#include "app/CommonMessageBox.h"
 #include "modules/capture/ServiceCaptureUseCases.h"
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicMediaToolHost.h"
@@ -630,6 +631,39 @@ private slots:
         for (const CaptureEntity& capture : m_store->pendingCaptures())
             resultFound = resultFound || (capture.isMeiboResult() && capture.parentCaptureId() == graded.id());
         QCOMPARE(resultFound, resultSaved);
+    }
+
+    void bindingQuestionWaitsForTheSyncThatAsksIt()
+    {
+        // The question runs its own event loop, and the binder may go under
+        // it: the sync pass that decided to ask must have returned by then.
+        struct UnboundCamera : DeviceBindingLink
+        {
+            bool needsNmbBinding() const override { return true; }
+        } link;
+        DeviceBindingLink::registerLink(&link);
+        const auto restore = qScopeGuard([] {
+            DeviceBindingLink::registerLink(nullptr);
+            BindingAutoPromptService::instance().clearNmbPromptHandled();
+        });
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        tessara::test::MessageBoxScript boxes;
+        bool binderGoneUnderTheQuestion = false;
+        boxes.leaveOpen([&](CommonMessageBox* box) {
+            QTimer::singleShot(0, box, [&, box] {
+                m_binder.reset();
+                binderGoneUnderTheQuestion = true;
+                box->reject();
+            });
+        });
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        m_binder->flushPendingSyncs();
+        QCOMPARE(boxes.boxes().size(), 0);
+        QTRY_COMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Device Binding"));
+        QTRY_VERIFY(binderGoneUnderTheQuestion);
+        QCOMPARE(boxes.unexpected(), 0);
     }
 
     // "Bind" opens the device binding window of the tools module.

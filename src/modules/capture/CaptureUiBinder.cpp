@@ -867,13 +867,18 @@ void CaptureUiBinder::promptDeviceBinding()
                   "Open Device Binding to bind them?");
     else
         text = tr("A Nimbrel camera is connected but not bound to this PC.\n\nOpen Device Binding to bind it?");
-    const int answer = CommonMessageBox::question(m_page, tr("Device Binding"), text, tr("Bind"), tr("Later"),
-                                                  CommonMessageBox::AcceptButton | CommonMessageBox::RejectButton);
-    if (answer != CommonMessageBox::AcceptButton)
-        return;
-    ModuleRoot* root = ModuleRoot::instance();
-    if (root && root->toolsHostPort())
-        root->toolsHostPort()->openTool(ToolTipsActionType::DeviceBinding);
+    // The question runs an event loop of its own, under which the workspace
+    // may close; it is asked once the session opening or the live panel
+    // that led here has returned.
+    QTimer::singleShot(0, this, [this, text] {
+        const int answer = CommonMessageBox::question(m_page, tr("Device Binding"), text, tr("Bind"), tr("Later"),
+                                                      CommonMessageBox::AcceptButton | CommonMessageBox::RejectButton);
+        if (answer != CommonMessageBox::AcceptButton)
+            return;
+        ModuleRoot* root = ModuleRoot::instance();
+        if (root && root->toolsHostPort())
+            root->toolsHostPort()->openTool(ToolTipsActionType::DeviceBinding);
+    });
 }
 
 void CaptureUiBinder::refreshLiveConnection()
