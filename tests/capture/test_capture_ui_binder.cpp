@@ -54,6 +54,23 @@ namespace {
 // The stand-in library's knobs: quality score, dropout percent, result code,
 // delay of an analysis in ms, result code of its start-up.
 using fakekalvoret::Configure;
+
+// A camera that is connected but not bound, not yet asked about, for the
+// life of the object.
+struct UnboundCameraLink : DeviceBindingLink
+{
+    UnboundCameraLink()
+    {
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        DeviceBindingLink::registerLink(this);
+    }
+    ~UnboundCameraLink() override
+    {
+        DeviceBindingLink::registerLink(nullptr);
+        BindingAutoPromptService::instance().clearNmbPromptHandled();
+    }
+    bool needsNmbBinding() const override { return true; }
+};
 }  // namespace
 
 class TestCaptureUiBinder : public QObject
@@ -414,12 +431,7 @@ private slots:
 
     void bindingQuestionComesOncePerVisibleSession()
     {
-        struct UnboundCamera : DeviceBindingLink
-        {
-            bool needsNmbBinding() const override { return true; }
-        } link;
-        DeviceBindingLink::registerLink(&link);
-        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        UnboundCameraLink link;
         tessara::test::MessageBoxScript boxes;
         boxes.answer(8);
         m_binder->bind();
@@ -452,8 +464,6 @@ private slots:
         m_coordinator->startQuickCapture();
         QTRY_COMPARE(boxes.boxes().size(), 3);
         QCOMPARE(boxes.unexpected(), 0);
-        DeviceBindingLink::registerLink(nullptr);
-        BindingAutoPromptService::instance().clearNmbPromptHandled();
     }
 
     // The grade panel starts the analysis of a meibography still only; the
@@ -637,16 +647,7 @@ private slots:
     {
         // The question runs its own event loop, and the binder may go under
         // it: the sync pass that decided to ask must have returned by then.
-        struct UnboundCamera : DeviceBindingLink
-        {
-            bool needsNmbBinding() const override { return true; }
-        } link;
-        DeviceBindingLink::registerLink(&link);
-        const auto restore = qScopeGuard([] {
-            DeviceBindingLink::registerLink(nullptr);
-            BindingAutoPromptService::instance().clearNmbPromptHandled();
-        });
-        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        const UnboundCameraLink link;
         tessara::test::MessageBoxScript boxes;
         bool binderGoneUnderTheQuestion = false;
         boxes.leaveOpen([&](CommonMessageBox* box) {
@@ -671,16 +672,7 @@ private slots:
     {
         ModuleRoot root;
         root.initialize();
-        struct UnboundCamera : DeviceBindingLink
-        {
-            bool needsNmbBinding() const override { return true; }
-        } link;
-        DeviceBindingLink::registerLink(&link);
-        const auto restore = qScopeGuard([] {
-            DeviceBindingLink::registerLink(nullptr);
-            BindingAutoPromptService::instance().clearNmbPromptHandled();
-        });
-        BindingAutoPromptService::instance().clearNmbPromptHandled();
+        const UnboundCameraLink link;
         int windowsSeen = 0;
         QTimer closer;
         closer.setInterval(20);
