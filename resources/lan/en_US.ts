@@ -1056,6 +1056,26 @@ Open Device Binding to bind it?</translation>
         <source>Select Color</source>
         <translation>Select Color</translation>
     </message>
+    <message>
+        <source>Lower</source>
+        <translation>Lower</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Upper</translation>
+    </message>
+    <message>
+        <source>Slit</source>
+        <translation>Slit</translation>
+    </message>
+    <message>
+        <source>Diffusion</source>
+        <translation>Diffusion</translation>
+    </message>
+    <message>
+        <source>Meibo</source>
+        <translation>Meibo</translation>
+    </message>
 </context>
 <context>
     <name>ClinicPatientHeaderController</name>
@@ -2394,6 +2414,13 @@ Continue?</translation>
     </message>
 </context>
 <context>
+    <name>ExamHeaderText</name>
+    <message>
+        <source>Device: %1</source>
+        <translation>Device: %1</translation>
+    </message>
+</context>
+<context>
     <name>ExamImageViewer</name>
     <message>
         <source>Examine on: %1</source>
@@ -2497,6 +2524,18 @@ Continue?</translation>
     <message>
         <source>Report date: %1</source>
         <translation>Report date: %1</translation>
+    </message>
+    <message>
+        <source>TBUT(S)</source>
+        <translation>TBUT(S)</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Examination Date</source>
+        <translation>Examination Date</translation>
     </message>
 </context>
 <context>
@@ -3920,6 +3959,22 @@ Please wait...
         <source>* Results should be interpreted by a qualified eye care professional.</source>
         <translation>* Results should be interpreted by a qualified eye care professional.</translation>
     </message>
+    <message>
+        <source>Upper</source>
+        <translation>Upper</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>Lower</translation>
+    </message>
+    <message>
+        <source>Grade: %1</source>
+        <translation>Grade: %1</translation>
+    </message>
+    <message>
+        <source>No description</source>
+        <translation>No description</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4710,6 +4765,13 @@ Save changes before leaving?</translation>
     <message>
         <source>No description</source>
         <translation>No description</translation>
+    </message>
+</context>
+<context>
+    <name>RestClient</name>
+    <message>
+        <source>Cannot save the file: %1</source>
+        <translation>Cannot save the file: %1</translation>
     </message>
 </context>
 <context>

@@ -1056,6 +1056,26 @@ Open Device Binding to bind it?</source>
         <source>Select Color</source>
         <translation>选择颜色</translation>
     </message>
+    <message>
+        <source>Lower</source>
+        <translation>下睑</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>上睑</translation>
+    </message>
+    <message>
+        <source>Slit</source>
+        <translation>裂隙</translation>
+    </message>
+    <message>
+        <source>Diffusion</source>
+        <translation>弥散</translation>
+    </message>
+    <message>
+        <source>Meibo</source>
+        <translation>睑板腺</translation>
+    </message>
 </context>
 <context>
     <name>ClinicPatientHeaderController</name>
@@ -2394,6 +2414,13 @@ Continue?</source>
     </message>
 </context>
 <context>
+    <name>ExamHeaderText</name>
+    <message>
+        <source>Device: %1</source>
+        <translation>设备：%1</translation>
+    </message>
+</context>
+<context>
     <name>ExamImageViewer</name>
     <message>
         <source>Examine on: %1</source>
@@ -2497,6 +2524,18 @@ Continue?</source>
     <message>
         <source>Report date: %1</source>
         <translation>报告日期：%1</translation>
+    </message>
+    <message>
+        <source>TBUT(S)</source>
+        <translation>TBUT(秒)</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Examination Date</source>
+        <translation>检查日期</translation>
     </message>
 </context>
 <context>
@@ -3920,6 +3959,22 @@ Please wait...
         <source>* Results should be interpreted by a qualified eye care professional.</source>
         <translation>* 结果应由合格的眼科专业人员解读。</translation>
     </message>
+    <message>
+        <source>Upper</source>
+        <translation>上睑</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>下睑</translation>
+    </message>
+    <message>
+        <source>Grade: %1</source>
+        <translation>分级：%1</translation>
+    </message>
+    <message>
+        <source>No description</source>
+        <translation>无描述</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4710,6 +4765,13 @@ Save changes before leaving?</source>
     <message>
         <source>No description</source>
         <translation>无描述</translation>
+    </message>
+</context>
+<context>
+    <name>RestClient</name>
+    <message>
+        <source>Cannot save the file: %1</source>
+        <translation>无法保存文件: %1</translation>
     </message>
 </context>
 <context>

@@ -6,8 +6,9 @@
 class QTranslator;
 
 // Switches the user-interface language at run time. The translation of a
-// locale is PROGRAM/lan/<locale>.qm beside the program; the choice is kept in
-// the user settings. Every window that sets translated texts listens to
+// locale is PROGRAM/lan/<locale>.qm beside the program; Qt's own texts (file
+// and print dialogs, context menus, standard buttons) follow it from Qt's
+// translations of the same locale. The choice is kept in the user settings. Every window that sets translated texts listens to
 // languageChanged, which follows each installation or removal of a
 // translation. GUI thread only.
 class LanguageManager : public QObject
@@ -26,6 +27,8 @@ public:
     void loadTranslation(const QString& locale);
 
     static QString translationFile(const QString& locale);
+    // The folder of Qt's own translations ("qt_<language>.qm").
+    static QString qtTranslationsPath();
 
 signals:
     void languageChanged();

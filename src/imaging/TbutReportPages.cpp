@@ -178,7 +178,7 @@ QLineSeries* createTbutChart(QVBoxLayout* host)
     QFont yLabels = axisY->labelsFont();
     yLabels.setPointSize(8);
     axisY->setLabelsFont(yLabels);
-    axisY->setTitleText(QStringLiteral("TBUT(S)"));
+    axisY->setTitleText(ExamTbutReportPage::tr("TBUT(S)"));
     axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axisY->setGridLineVisible(true);
     axisY->setMinorGridLineVisible(false);
@@ -204,7 +204,7 @@ QStandardItemModel* createTbutTableModel(QObject* owner, QTableView* view)
 {
     auto* model = new QStandardItemModel(0, 3, owner);
     model->setHorizontalHeaderLabels(
-        {QStringLiteral("No."), QStringLiteral("Examination Date"), QStringLiteral("TBUT(S)")});
+        {ExamTbutReportPage::tr("No."), ExamTbutReportPage::tr("Examination Date"), ExamTbutReportPage::tr("TBUT(S)")});
     view->setModel(model);
     view->setAlternatingRowColors(true);
     view->verticalHeader()->hide();

@@ -464,13 +464,13 @@ void RestClient::onRequestFinished(QNetworkReply* reply)
         // whole body has been stored.
         QSaveFile file(call.localFile);
         if (!file.open(QIODevice::WriteOnly)) {
-            emit downloadFailed(call.path, SaveFailed, QStringLiteral("无法保存文件: ") + file.errorString());
+            emit downloadFailed(call.path, SaveFailed, tr("Cannot save the file: %1").arg(file.errorString()));
             return;
         }
         if (file.write(body) != body.size() || !file.commit()) {
             const QString reason = file.errorString();
             file.cancelWriting();
-            emit downloadFailed(call.path, SaveFailed, QStringLiteral("无法保存文件: ") + reason);
+            emit downloadFailed(call.path, SaveFailed, tr("Cannot save the file: %1").arg(reason));
             return;
         }
         emit downloadFinished(call.path, call.localFile, headers);

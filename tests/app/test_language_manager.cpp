@@ -47,9 +47,10 @@ private slots:
         const QString source = tessara::test::binDir() + "/lan";
         const QString target = QCoreApplication::applicationDirPath() + "/lan";
         QDir().mkpath(target);
-        for (const char* name : {"en_US.qm", "zh_CN.qm"}) {
+        // Each language's own case fails when its file is not built.
+        for (const QString& name : QDir(source).entryList({QStringLiteral("*.qm")}, QDir::Files)) {
             QFile::remove(target + "/" + name);
-            QVERIFY2(QFile::copy(source + "/" + name, target + "/" + name), name);
+            QVERIFY2(QFile::copy(source + "/" + name, target + "/" + name), qPrintable(name));
         }
         QCOMPARE(LanguageManager::translationFile("zh_CN"), target + "/zh_CN.qm");
     }
@@ -82,12 +83,51 @@ private slots:
         QTRY_COMPARE(yes(), QStringLiteral("是"));
 
         QSignalSpy changed(manager, &LanguageManager::languageChanged);
-        manager->setLanguage("fr_FR");
+        manager->setLanguage("it_IT");
         QTRY_COMPARE(changed.count(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(yes(), QStringLiteral("Yes"));
-        QCOMPARE(manager->currentLanguage(), QStringLiteral("fr_FR"));
+        // Qt's own texts stay in the source language too.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(manager->currentLanguage(), QStringLiteral("it_IT"));
+    }
+
+    // Every choice of the preferences loads its own file, and Qt's texts
+    // (standard buttons, the file dialog) follow in the same language, with
+    // one notice of the change.
+    void everyOfferedLanguageLoadsWithQtsOwnTexts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("lookIn");
+        QTest::newRow("English") << "en_US" << "Yes" << "Cancel" << "Look in:";
+        QTest::newRow("Spanish") << "es_ES" << "Sí" << "Cancelar" << "Ver en:";
+        QTest::newRow("French") << "fr_FR" << "Oui" << "Annuler" << "Voir dans :";
+        // Qt's European Portuguese lacks these; the Brazilian catalog fills in.
+        QTest::newRow("Portuguese") << "pt_PT" << "Sim" << "Cancelar" << "Procurar em:";
+        QTest::newRow("Russian") << "ru_RU" << "Да" << "Отмена" << "Перейти к:";
+        QTest::newRow("German") << "de_DE" << "Ja" << "Abbrechen" << "Suchen in:";
+        QTest::newRow("Chinese") << "zh_CN" << "是" << "取消" << "查找范围：";
+    }
+
+    void everyOfferedLanguageLoadsWithQtsOwnTexts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, yes);
+        QFETCH(QString, cancel);
+        QFETCH(QString, lookIn);
+        QVERIFY2(QFile::exists(LanguageManager::translationFile(locale)), qPrintable(locale + " is not built"));
+        LanguageManager* manager = LanguageManager::instance();
+        QSignalSpy changed(manager, &LanguageManager::languageChanged);
+        manager->setLanguage(locale);
+        QTRY_COMPARE(changed.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(::yes(), yes);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
     }
 
     void twoSwitchesInARowLeaveTheSecond()

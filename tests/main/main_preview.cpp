@@ -1,9 +1,10 @@
 // Shows the main window of a signed-in user and writes a picture of the
 // screen, for looking at its layout by eye (scripts/screenshot main). Not a
 // test.
-//   tessara_main_preview <out.png>
+//   tessara_main_preview <out.png> [locale, e.g. es_ES]
 
 #include "app/GlobalConfig.h"
+#include "app/LanguageManager.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/MainHostPort.h"
 #include "sync/QuorDBSyncManager.h"
@@ -19,10 +20,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <out.png>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <out.png> [locale]\n", argv[0]);
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
+    if (argc > 2)
+        LanguageManager::instance()->loadTranslation(QString::fromLocal8Bit(argv[2]));
 
     UserAccount account;
     account.account = QStringLiteral("admin");

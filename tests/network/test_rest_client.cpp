@@ -481,7 +481,7 @@ void TestRestClient::unsavableDownloadFails()
     QTRY_COMPARE(recorder.terminals, 1);
     QCOMPARE(recorder.events, (QStringList{"downloadFailed"}));
     QCOMPARE(recorder.code, int(RestClient::SaveFailed));
-    QVERIFY(recorder.message.startsWith(QStringLiteral("无法保存文件: ")));
+    QVERIFY(recorder.message.startsWith(QStringLiteral("Cannot save the file: ")));
     QVERIFY(!QFile::exists(target));
 }
 

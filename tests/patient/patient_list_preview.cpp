@@ -4,6 +4,7 @@
 //   tessara_patient_list_preview <out.png>
 
 #include "app/GlobalConfig.h"
+#include "app/LanguageManager.h"
 #include "modules/patient/LayeredPatientListDialog.h"
 
 #include <QApplication>
@@ -38,10 +39,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <out.png>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <out.png> [locale]\n", argv[0]);
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
+    if (argc > 2)
+        LanguageManager::instance()->loadTranslation(QString::fromLocal8Bit(argv[2]));
 
     UserAccount account;
     account.account = QStringLiteral("admin");

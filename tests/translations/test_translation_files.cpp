@@ -1,12 +1,13 @@
-// The translation files themselves: the Chinese one has a finished
-// translation for every text and keeps each text's placeholders, links and
-// accelerators; the English one carries the source texts; and both hold
-// exactly the texts the code has now (lupdate run over a copy changes
-// nothing).
+// The translation files themselves, of every language the program ships:
+// each has a finished translation for every text and keeps each text's
+// placeholders, links and accelerators; the English one carries the source
+// texts; all hold the same texts, exactly those the code has now (lupdate
+// run over a copy changes nothing).
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -28,9 +29,9 @@ QString sourceDir()
     return QString::fromUtf8(TESSARA_SOURCE_DIR);
 }
 
-QString tsPath(const QString& folder, const char* locale)
+QString tsPath(const QString& folder, const QString& locale)
 {
-    return folder + QStringLiteral("/%1.ts").arg(QLatin1String(locale));
+    return folder + QStringLiteral("/%1.ts").arg(locale);
 }
 
 QList<Message> readMessages(const QString& path, QString* error)
@@ -104,30 +105,70 @@ int accelerators(const QString& text)
     return int(plain.count(pattern));
 }
 
+// Every language the program ships (resources/lan/CMakeLists.txt), the
+// English source language first.
+QStringList shippedLocales()
+{
+    return QString::fromUtf8(TESSARA_LOCALES).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+QString committedDir()
+{
+    return sourceDir() + QStringLiteral("/resources/lan");
+}
+
 }  // namespace
 
 class TestTranslationFiles : public QObject
 {
     Q_OBJECT
 
-    QList<Message> m_chinese;
+    QHash<QString, QList<Message>> m_files;
     QList<Message> m_english;
+
+    // The rows: every shipped language but English, whose file is checked
+    // against the source texts.
+    static void translatedLocales()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const QString& locale : shippedLocales()) {
+            if (locale != QLatin1String("en_US"))
+                QTest::newRow(qPrintable(locale)) << locale;
+        }
+    }
+
+    // The messages of one shipped language's file; fails when it is missing.
+    bool messagesOf(const QString& locale, QList<Message>* messages)
+    {
+        if (!m_files.contains(locale)) {
+            QString error;
+            const QList<Message> read = readMessages(tsPath(committedDir(), locale), &error);
+            if (!error.isEmpty()) {
+                qWarning().noquote() << locale << "translation file:" << error;
+                return false;
+            }
+            m_files.insert(locale, read);
+        }
+        *messages = m_files.value(locale);
+        return !messages->isEmpty();
+    }
 
 private slots:
     void initTestCase()
     {
-        QString error;
-        m_chinese = readMessages(tsPath(sourceDir() + QStringLiteral("/resources/lan"), "zh_CN"), &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        m_english = readMessages(tsPath(sourceDir() + QStringLiteral("/resources/lan"), "en_US"), &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(!m_chinese.isEmpty());
+        QVERIFY(shippedLocales().contains(QStringLiteral("en_US")));
+        QVERIFY(shippedLocales().contains(QStringLiteral("zh_CN")));
+        QVERIFY2(messagesOf(QStringLiteral("en_US"), &m_english), "en_US.ts cannot be read");
     }
 
-    void everyChineseTextIsTranslated()
+    void everyTextIsTranslated_data() { translatedLocales(); }
+    void everyTextIsTranslated()
     {
+        QFETCH(QString, locale);
+        QList<Message> messages;
+        QVERIFY2(messagesOf(locale, &messages), qPrintable(locale + QStringLiteral(".ts is missing or empty")));
         QStringList missing;
-        for (const Message& message : std::as_const(m_chinese)) {
+        for (const Message& message : std::as_const(messages)) {
             if (!message.type.isEmpty() || message.translation.trimmed().isEmpty())
                 missing << shown(message) +
                                (message.type.isEmpty() ? QString() : QStringLiteral(" [") + message.type + ']');
@@ -136,10 +177,16 @@ private slots:
                                                    .arg(missing.size()) + missing.join(QLatin1Char('\n'))));
     }
 
+    void translationsKeepPlaceholdersLinksAndAccelerators_data() { translatedLocales(); }
     void translationsKeepPlaceholdersLinksAndAccelerators()
     {
+        QFETCH(QString, locale);
+        QList<Message> messages;
+        QVERIFY2(messagesOf(locale, &messages), qPrintable(locale + QStringLiteral(".ts is missing or empty")));
         QStringList broken;
-        for (const Message& message : std::as_const(m_chinese)) {
+        for (const Message& message : std::as_const(messages)) {
+            if (message.translation.isEmpty())
+                continue;  // reported as untranslated
             if (placeholders(message.source) != placeholders(message.translation))
                 broken << shown(message) + QStringLiteral(": placeholders ") +
                               placeholders(message.translation).join(' ');
@@ -159,13 +206,28 @@ private slots:
                 differing << shown(message);
         }
         QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char('\n'))));
+    }
+
+    // Each language has every text of the program, and no other.
+    void everyFileHoldsTheSameTexts_data() { translatedLocales(); }
+    void everyFileHoldsTheSameTexts()
+    {
+        QFETCH(QString, locale);
+        QList<Message> messages;
+        QVERIFY2(messagesOf(locale, &messages), qPrintable(locale + QStringLiteral(".ts is missing or empty")));
         QSet<QString> english;
         for (const Message& message : std::as_const(m_english))
             english.insert(key(message));
-        QSet<QString> chinese;
-        for (const Message& message : std::as_const(m_chinese))
-            chinese.insert(key(message));
-        QCOMPARE(english, chinese);
+        QSet<QString> translated;
+        for (const Message& message : std::as_const(messages))
+            translated.insert(key(message));
+        QStringList differences;
+        for (const QString& text : english - translated)
+            differences << QStringLiteral("missing: ") + text;
+        for (const QString& text : translated - english)
+            differences << QStringLiteral("not in en_US: ") + text;
+        differences.sort();
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     }
 
     // Someone who adds or changes a tr() text must run
@@ -175,9 +237,10 @@ private slots:
     {
         QTemporaryDir copy;
         QVERIFY(copy.isValid());
-        const QString committedDir = sourceDir() + QStringLiteral("/resources/lan");
-        for (const char* locale : {"zh_CN", "en_US"})
-            QVERIFY(QFile::copy(tsPath(committedDir, locale), tsPath(copy.path(), locale)));
+        const QStringList locales = shippedLocales();
+        for (const QString& locale : locales)
+            QVERIFY2(QFile::copy(tsPath(committedDir(), locale), tsPath(copy.path(), locale)),
+                     qPrintable(locale + QStringLiteral(".ts is missing")));
         QProcess update;
         update.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -189,9 +252,10 @@ private slots:
         const QString output = QString::fromUtf8(update.readAll());
         QVERIFY2(update.exitStatus() == QProcess::NormalExit && update.exitCode() == 0, qPrintable(output));
 
-        for (const char* locale : {"zh_CN", "en_US"}) {
+        QStringList stale;
+        for (const QString& locale : locales) {
             QString error;
-            const QList<Message> committed = readMessages(tsPath(committedDir, locale), &error);
+            const QList<Message> committed = readMessages(tsPath(committedDir(), locale), &error);
             const QList<Message> updated = readMessages(tsPath(copy.path(), locale), &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QSet<QString> before;
@@ -208,17 +272,18 @@ private slots:
                 if (!after.contains(text))
                     added << QStringLiteral("no longer in the code: ") + text;
             }
-            QVERIFY2(added.isEmpty(),
-                     qPrintable(QStringLiteral("%1.ts is not up to date, run scripts/update-translations:\n")
-                                    .arg(QLatin1String(locale)) +
-                                added.join(QLatin1Char('\n'))));
-            QFile committedFile(tsPath(committedDir, locale));
+            if (!added.isEmpty()) {
+                stale << QStringLiteral("%1.ts is not up to date, run scripts/update-translations:\n").arg(locale) +
+                             added.join(QLatin1Char('\n'));
+                continue;
+            }
+            QFile committedFile(tsPath(committedDir(), locale));
             QFile updatedFile(tsPath(copy.path(), locale));
             QVERIFY(committedFile.open(QIODevice::ReadOnly) && updatedFile.open(QIODevice::ReadOnly));
-            QVERIFY2(committedFile.readAll() == updatedFile.readAll(),
-                     qPrintable(QStringLiteral("%1.ts is not as scripts/update-translations writes it")
-                                    .arg(QLatin1String(locale))));
+            if (committedFile.readAll() != updatedFile.readAll())
+                stale << QStringLiteral("%1.ts is not as scripts/update-translations writes it").arg(locale);
         }
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
     }
 };
 

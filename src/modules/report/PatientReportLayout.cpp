@@ -33,7 +33,9 @@ QString eyeTextFor(int eye)
 
 QString eyelidTextFor(int eyelid)
 {
-    return eyelid == Upper ? QStringLiteral("Upper") : eyelid == Lower ? QStringLiteral("Lower") : QString();
+    return eyelid == Upper   ? PatientReportPainter::tr("Upper")
+           : eyelid == Lower ? PatientReportPainter::tr("Lower")
+                             : QString();
 }
 
 QString tbutTextFor(const ReportMediaEntry& media)
@@ -48,7 +50,8 @@ QString gradeTextFor(const ReportMediaEntry& media)
 {
     if (media.kind != MeibographyImage)
         return QString();
-    return media.dropoutGrade < 0 ? QStringLiteral("Grade: --") : QStringLiteral("Grade: %1").arg(media.dropoutGrade);
+    return PatientReportPainter::tr("Grade: %1")
+        .arg(media.dropoutGrade < 0 ? QStringLiteral("--") : QString::number(media.dropoutGrade));
 }
 
 bool samePlace(const QPointF& a, const QPointF& b)
@@ -156,7 +159,7 @@ QString PatientReportPainter::descriptionText(const PatientReportData& data)
         if (!text.isEmpty())
             collected.append(text);
     }
-    return collected.isEmpty() ? QStringLiteral("No description") : collected.join(QLatin1Char('\n'));
+    return collected.isEmpty() ? tr("No description") : collected.join(QLatin1Char('\n'));
 }
 
 QList<ReportExamBlock> PatientReportPainter::splitExamBlocks(const PatientReportData& data)
