@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TranslationFiles.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTabBar>
@@ -18,6 +21,8 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tessara::test {
 
@@ -110,21 +115,30 @@ inline QList<ShownText> shownTexts(QWidget* window)
     return texts;
 }
 
-// A text still in the English source language: it has Latin letters once the
-// names that stay as they are (products, the user's own data) are taken out,
-// and no Chinese character.
-inline bool stillEnglish(const QString& text, const QStringList& keptNames)
+// Whether a shown text is still in the English source language (or, in any
+// language but Chinese, in Chinese): once the names that stay as they are
+// (products, units, the user's own data) are taken out, it has a word in
+// Latin letters that the language's translations never use. The words are
+// those of the program's translation and of Qt's own for the language.
+struct SourceLanguageCheck
 {
-    // CJK punctuation, ideographs and full-width forms.
-    static const QRegularExpression chinese(
-        QStringLiteral("[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
-    static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
-    if (text.contains(chinese))
-        return false;
-    QString rest = text;
-    for (const QString& name : keptNames)
-        rest.remove(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name))));
-    return rest.contains(letter);
-}
+    QSet<QString> words;  // lower case
+    bool chineseAllowed = false;
+
+    bool untranslated(const QString& text, const QStringList& keptNames) const
+    {
+        // CJK punctuation, ideographs and full-width forms.
+        static const QRegularExpression chinese(
+            QStringLiteral("[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+        QString rest = text;
+        for (const QString& name : keptNames)
+            rest.remove(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name))));
+        if (!chineseAllowed && rest.contains(chinese))
+            return true;
+        const QStringList found = latinWords(rest);
+        return std::any_of(found.begin(), found.end(),
+                           [this](const QString& word) { return word.size() > 1 && !words.contains(word); });
+    }
+};
 
 }  // namespace tessara::test

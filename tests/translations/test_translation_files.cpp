@@ -3,6 +3,8 @@
 // placeholders, links and accelerators; the English one carries the source
 // texts; all hold the same texts, exactly those the code has now (lupdate
 // run over a copy changes nothing).
+#include "TranslationFiles.h"
+
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -12,17 +14,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 namespace {
 
-struct Message
-{
-    QString context;
-    QString source;
-    QString translation;
-    QString type;  // "unfinished", "vanished", "obsolete" or empty
-};
+using Message = tessara::test::TranslationMessage;
 
 QString sourceDir()
 {
@@ -36,35 +31,7 @@ QString tsPath(const QString& folder, const QString& locale)
 
 QList<Message> readMessages(const QString& path, QString* error)
 {
-    QList<Message> messages;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return messages;
-    }
-    QXmlStreamReader xml(&file);
-    QString context;
-    Message message;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        const auto name = xml.name();
-        if (name == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (name == QLatin1String("message")) {
-            message = Message{context, QString(), QString(), QString()};
-        } else if (name == QLatin1String("source")) {
-            message.source = xml.readElementText();
-        } else if (name == QLatin1String("translation")) {
-            message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
-            messages.append(message);
-        }
-    }
-    if (xml.hasError())
-        *error = xml.errorString();
-    return messages;
+    return tessara::test::readTranslationMessages(path, error);
 }
 
 QString key(const Message& message)

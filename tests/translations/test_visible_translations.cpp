@@ -1,21 +1,35 @@
-// With the Chinese translation installed, the real windows show no text in
-// the English source language: the login window and its server settings,
-// the main window with its dashboard, title bar, menus and connection popup,
-// the patient list and profile dialogs, the user administration dialogs,
-// the preferences and tool windows, and every message box these open. Each
-// test lists every text still in English, with the widget that shows it.
-// Product names and the data the test typed stay as they are.
+// With the translation of one shipped language installed (the locale in
+// TESSARA_TEST_LOCALE, Chinese when unset; CTest runs this program once per
+// language), the real windows show no text in the English source language:
+// the login window and its server settings, the main window with its
+// dashboard, title bar, menus and connection popup, the patient list and
+// profile dialogs, the user administration dialogs, the preferences and tool
+// windows and every message box these open; the workspace's media tool bar,
+// the eyelid grade panel, the capture strip, the TBUT report, the patient
+// report's preview and the text of its PDF; and Qt's own file dialog and
+// context menu. Each test lists every text still in English, with the widget
+// that shows it. Product names, units and the data the test typed stay as
+// they are.
 #include "ShownTexts.h"
+#include "TranslationFiles.h"
 
 #include "LoginTestSupport.h"
 #include "app/AppDialog.h"
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "app/GlobalConfig.h"
+#include "app/LanguageManager.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/ToolTipsActionType.h"
 #include "app/ports/ToolsHostPort.h"
+#include "database/entities/CaptureEntity.h"
+#include "database/entities/ExamItemEntity.h"
 #include "database/entities/PatientEntity.h"
+#include "exam_views/CommonExamList.h"
+#include "imaging/EyelidGradePanel.h"
+#include "imaging/TbutReportPages.h"
+#include "modules/capture/CaptureSessionMediaList.h"
+#include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/login/LoginModuleHost.h"
 #include "modules/login/LoginWidget.h"
 #include "modules/login/ServerSettingWidget.h"
@@ -29,6 +43,9 @@
 #include "modules/patient/LayeredPatientListDialog.h"
 #include "modules/patient/LayeredPatientProfileDialog.h"
 #include "modules/patient/PatientModuleHost.h"
+#include "modules/report/PatientReportPainter.h"
+#include "modules/report/PatientReportPreviewDialog.h"
+#include "modules/report/PatientReportPrintService.h"
 #include "modules/user/AccountSettingWidget.h"
 #include "modules/user/UserManagementWidget.h"
 #include "modules/user/UserModuleHost.h"
@@ -40,6 +57,12 @@
 #include "support/TestProfile.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QEnterEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -47,7 +70,6 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTimer>
-#include <QTranslator>
 #include <QUrl>
 
 #include <functional>
@@ -63,7 +85,66 @@ namespace {
 const QStringList kProductNames{QStringLiteral("Tessara"), QStringLiteral("QuorServer"), QStringLiteral("Nimbrel"),
                                 QStringLiteral("Pellix"), QStringLiteral("PLX-100"), QStringLiteral("NMB-100")};
 const QStringList kLanguageNames{QStringLiteral("English"), QStringLiteral("Español"), QStringLiteral("Français"),
-                                 QStringLiteral("Português"), QStringLiteral("Deutsch")};
+                                 QStringLiteral("Português"), QStringLiteral("Deutsch"), QStringLiteral("简体中文")};
+// Names and units the same in every language: the devices' modes and the
+// tear film measure as examiners write them, seconds.
+const QStringList kSameInEveryLanguage{QStringLiteral("TBUT"), QStringLiteral("OD"), QStringLiteral("Corbelle"),
+                                       QStringLiteral("Orvanta"), QStringLiteral("PDF")};
+
+QString testLocale()
+{
+    const QString locale = qEnvironmentVariable("TESSARA_TEST_LOCALE");
+    return locale.isEmpty() ? QStringLiteral("zh_CN") : locale;
+}
+
+// The words a language's translations use: the program's own (its .ts file)
+// and Qt's (its catalogs for the language, read back with lconvert).
+bool readLanguageWords(const QString& locale, QSet<QString>* words, QString* error)
+{
+    const auto addFile = [words, error](const QString& path) {
+        const QList<TranslationMessage> messages = readTranslationMessages(path, error);
+        for (const TranslationMessage& message : messages) {
+            for (const QString& word : latinWords(message.translation))
+                words->insert(word);
+        }
+        return error->isEmpty();
+    };
+    if (!addFile(QStringLiteral(TESSARA_SOURCE_DIR "/resources/lan/%1.ts").arg(locale)))
+        return false;
+    const QDir qtFolder(LanguageManager::qtTranslationsPath());
+    const QString language = locale.section(QLatin1Char('_'), 0, 0);
+    const QStringList catalogs = qtFolder.entryList({QStringLiteral("qt*_%1*.qm").arg(language)}, QDir::Files);
+    if (catalogs.isEmpty()) {
+        *error = QStringLiteral("no Qt translation for %1 in %2").arg(locale, qtFolder.path());
+        return false;
+    }
+    QTemporaryDir work;
+    for (const QString& catalog : catalogs) {
+        const QString out = work.filePath(catalog + QStringLiteral(".ts"));
+        QProcess convert;
+        convert.setProcessChannelMode(QProcess::MergedChannels);
+        convert.start(QStringLiteral(TESSARA_LCONVERT), {QStringLiteral("-i"), qtFolder.filePath(catalog),
+                                                         QStringLiteral("-o"), out});
+        if (!convert.waitForFinished(60000) || convert.exitCode() != 0) {
+            *error = QStringLiteral("lconvert %1: %2").arg(catalog, QString::fromUtf8(convert.readAll()));
+            return false;
+        }
+        if (!addFile(out))
+            return false;
+    }
+    return true;
+}
+
+QString runTool(const QString& tool, const QStringList& args, QString* error)
+{
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = tool + QStringLiteral(": ") + process.errorString() + QString::fromUtf8(process.readAllStandardError());
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 // What the test types and keeps on the server; unusual words, so that they
 // never hide a word of the interface.
@@ -95,7 +176,8 @@ class TestVisibleTranslations : public QObject
 
     QuorServerProcess m_server;
     std::unique_ptr<ModuleRoot> m_root;
-    QTranslator m_translator;
+    QString m_locale;
+    SourceLanguageCheck m_language;
     QStringList m_kept;
     // "where: text" of every English text seen in the current test.
     QStringList m_english;
@@ -108,11 +190,16 @@ class TestVisibleTranslations : public QObject
     PatientModuleHost* patients() { return dynamic_cast<PatientModuleHost*>(m_root->patientHostPort()); }
     UserModuleHost* users() { return dynamic_cast<UserModuleHost*>(m_root->userHostPort()); }
 
+    void check(const QString& where, const QString& text)
+    {
+        if (m_language.untranslated(text, m_kept))
+            m_english << where + QStringLiteral(": \"") + text + QLatin1Char('"');
+    }
+
     void walk(QWidget* window)
     {
         for (const ShownText& shown : shownTexts(window)) {
-            if (stillEnglish(shown.text, m_kept))
-                m_english << shown.where + QStringLiteral(": \"") + shown.text + QLatin1Char('"');
+            check(shown.where, shown.text);
         }
     }
 
@@ -167,14 +254,26 @@ class TestVisibleTranslations : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_translator.load(binDir() + QStringLiteral("/lan/zh_CN.qm")), "the zh_CN translation is not built");
-        QVERIFY(QCoreApplication::installTranslator(&m_translator));
-        QCOMPARE(QCoreApplication::translate("CommonMessageBox", "Cancel"), QStringLiteral("取消"));
+        // The built translations beside this program, loaded as Tessara
+        // loads them (the program's and Qt's own).
+        m_locale = testLocale();
+        const QString built = binDir() + QStringLiteral("/lan/%1.qm").arg(m_locale);
+        QVERIFY2(QFile::exists(built), qPrintable(m_locale + QStringLiteral(" translation is not built")));
+        const QString target = LanguageManager::translationFile(m_locale);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QVERIFY(QFile::copy(built, target));
+        LanguageManager::instance()->loadTranslation(m_locale);
+        QVERIFY(QCoreApplication::translate("CommonMessageBox", "Cancel") != QStringLiteral("Cancel"));
+        QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QStringLiteral("Cancel"));
+        QString error;
+        QVERIFY2(readLanguageWords(m_locale, &m_language.words, &error), qPrintable(error));
+        m_language.chineseAllowed = m_locale.startsWith(QLatin1String("zh"));
 
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         QVERIFY(!signInAsAdmin(m_server).isEmpty());
         QVERIFY(createServerUser(m_server, kDoctorAccount, QStringLiteral("doctor-pass")) > 0);
-        m_kept = kProductNames + kLanguageNames;
+        m_kept = kProductNames + kLanguageNames + kSameInEveryLanguage;
         m_kept << m_server.adminAccount() << kDoctorAccount << kDoctorNames << kPatientId
                << kPatientFirst << kPatientLast << QStringLiteral("localhost");
 
@@ -212,7 +311,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QuorDBSyncManager::instance().stop();
         m_server.stop();
-        QCoreApplication::removeTranslator(&m_translator);
+        LanguageManager::instance()->loadTranslation(QStringLiteral("none"));
     }
 
     void init() { m_english.clear(); }
@@ -468,6 +567,180 @@ private slots:
         else {
             open();
             QVERIFY2(boxShown(boxes), "the tool showed no message");
+        }
+        verifyTranslated();
+    }
+
+    // The workspace's media tool bar (every page of it) and the eyelid grade
+    // panel below the picture, with its cards, choice and buttons.
+    void workspaceToolBarAndGradePanel()
+    {
+        ClinicMediaToolHost host;
+        host.resize(1490, 60);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* pages = host.findChild<QStackedWidget*>(QStringLiteral("toolStackedWidget"));
+        QVERIFY(pages);
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            walk(&host);
+        }
+        const QList<QComboBox*> combos = host.findChildren<QComboBox*>();
+        QVERIFY2(combos.size() >= 3, "the tool bar has no eye, eyelid and mode choices");
+
+        EyelidGradePanel panel;
+        panel.resize(1490, 132);
+        panel.setCardsExpanded(true);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        walk(&panel);
+        verifyTranslated();
+    }
+
+    // The capture strip of a Nimbrel session: its heading and items.
+    void captureStrip()
+    {
+        CaptureSessionMediaList strip;
+        CaptureEntity capture;
+        capture.setId(QStringLiteral("c1"));
+        capture.setFilePath(QString());
+        capture.setImageMode(QStringLiteral("ir"));
+        capture.setOculus(QStringLiteral("OD"));
+        capture.setEyelid(QStringLiteral("U"));
+        strip.setSessionHeader(QStringLiteral("2026-03-01 10:30:00"), QString());
+        strip.setCaptures({capture}, {});
+        strip.resize(300, 600);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        walk(&strip);
+        const QList<CommonExamListExamRecord> records = strip.list()->examRecords();
+        QCOMPARE(records.size(), 1);
+        QVERIFY2(records.at(0).title.contains(QStringLiteral("Nimbrel")), qPrintable(records.at(0).title));
+        check(QStringLiteral("capture strip heading"), records.at(0).title);
+        for (const CommonExamListMediaItem& item : records.at(0).mediaItems)
+            check(QStringLiteral("capture strip item"), item.displayName);
+        verifyTranslated();
+    }
+
+    // The TBUT progression report with measures of both eyes.
+    void tbutReport()
+    {
+        ExamTbutReportFirstPage page;
+        PatientEntity patient;
+        patient.setFirstName(kPatientFirst);
+        patient.setLastName(kPatientLast);
+        patient.setExternalId(kPatientId);
+        patient.setGender(QStringLiteral("Female"));
+        patient.setBirthDate(QStringLiteral("1980-02-14"));
+        page.setPatient(patient);
+        QList<ExamItemEntity> items;
+        for (int i = 0; i < 3; ++i) {
+            ExamItemEntity item;
+            item.setTbut(4 + i);
+            item.setTbutCreatedAt(QStringLiteral("2026-01-0%1 09:00:00").arg(i + 1));
+            items.append(item);
+        }
+        page.setOsItems(items);
+        page.setOdItems(items);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        walk(&page);
+        const QList<QTableView*> tables = page.findChildren<QTableView*>();
+        QVERIFY2(!tables.isEmpty(), "the report has no table");
+        for (QTableView* table : tables) {
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                check(QStringLiteral("TBUT table heading"),
+                      table->model()->headerData(column, Qt::Horizontal).toString());
+        }
+        verifyTranslated();
+    }
+
+    // The patient report of a meibography exam of the upper eyelid with a
+    // grade and no description: its preview window and the text of its PDF.
+    void patientReportPreviewAndPdf()
+    {
+        PatientReportData data;
+        data.patient.setFirstName(kPatientFirst);
+        data.patient.setLastName(kPatientLast);
+        data.patient.setExternalId(kPatientId);
+        data.patient.setGender(QStringLiteral("Male"));
+        data.patient.setBirthDate(QStringLiteral("1980-02-14"));
+        ReportExamEntry exam;
+        exam.examId = QStringLiteral("e1");
+        exam.device = QStringLiteral("Nimbrel");
+        exam.examTime = QDateTime(QDate(2026, 3, 1), QTime(10, 30));
+        for (int eyelid : {int(Upper), int(Lower)}) {
+            ReportMediaEntry media;
+            media.mediaId = QStringLiteral("m%1").arg(eyelid);
+            media.kind = MeibographyImage;
+            media.eye = Right;
+            media.eyelid = eyelid;
+            media.dropoutGrade = 2;
+            media.image = QImage(640, 480, QImage::Format_RGB32);
+            media.image.fill(Qt::darkCyan);
+            exam.media.append(media);
+        }
+        data.exams.append(exam);
+        data.reportDate = QStringLiteral("2026-03-02 08:00:00");
+        data.doctorName = kDoctorNames.join(QLatin1Char(' '));
+
+        PatientReportPreviewDialog preview(data);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        walk(&preview);
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("report.pdf"));
+        PatientReportPrintService printer;
+        QVERIFY(printer.exportPdf(path, data, PatientReportPainter::layoutReport(data)));
+        QString error;
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")},
+                                     &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(text.contains(kPatientLast), qPrintable(text));
+        // The clinic's name when none is set up is a placeholder name.
+        const QStringList keptBefore = m_kept;
+        m_kept << QStringLiteral("AAA") << QStringLiteral("EYE") << QStringLiteral("CLINIC");
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            check(QStringLiteral("report PDF"), line.simplified());
+        m_kept = keptBefore;
+        verifyTranslated();
+    }
+
+    // Qt's own texts: the file dialog (as Qt draws it where the platform
+    // has none) and a text field's context menu.
+    void qtFileDialogAndContextMenu()
+    {
+        QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The folder shown is this machine's, not a text of the interface.
+        const QStringList keptBefore = m_kept;
+        m_kept << QDir::tempPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            labels << label->text();
+        QVERIFY2(labels.join(QLatin1Char(' ')).contains(QCoreApplication::translate("QFileDialog", "Look in:")),
+                 qPrintable(labels.join(QLatin1Char('|'))));
+        for (const ShownText& shown : shownTexts(&dialog)) {
+            // The files listed are this machine's; the labels, buttons and
+            // column headings are Qt's texts.
+            if (!shown.where.endsWith(QLatin1String(" cell")) && !shown.where.endsWith(QLatin1String(" item")))
+                check(shown.where, shown.text);
+        }
+        dialog.reject();
+        m_kept = keptBefore;
+
+        QLineEdit field;
+        field.setText(kPatientFirst);
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QVERIFY(menu && !menu->actions().isEmpty());
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                check(QStringLiteral("line edit context menu"), action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
         }
         verifyTranslated();
     }
