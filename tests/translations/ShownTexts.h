@@ -130,9 +130,12 @@ struct SourceLanguageCheck
         // CJK punctuation, ideographs and full-width forms.
         static const QRegularExpression chinese(
             QStringLiteral("[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
-        QString rest = text;
+        // Compatibility forms as a PDF's text gives them (the "fi" ligature)
+        // are read as the letters they stand for.
+        QString rest = text.normalized(QString::NormalizationForm_KC);
         for (const QString& name : keptNames)
-            rest.remove(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name))));
+            rest.remove(QRegularExpression(
+                QStringLiteral("(?<![\\p{L}\\p{N}])%1(?![\\p{L}\\p{N}])").arg(QRegularExpression::escape(name))));
         if (!chineseAllowed && rest.contains(chinese))
             return true;
         const QStringList found = latinWords(rest);

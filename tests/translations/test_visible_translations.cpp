@@ -728,7 +728,8 @@ private slots:
         for (const ShownText& shown : shownTexts(&dialog)) {
             // The files listed are this machine's; the labels, buttons and
             // column headings are Qt's texts.
-            if (!shown.where.endsWith(QLatin1String(" cell")) && !shown.where.endsWith(QLatin1String(" item")))
+            if (!shown.where.endsWith(QLatin1String(" cell")) && !shown.where.endsWith(QLatin1String(" cell tool tip")) &&
+                !shown.where.endsWith(QLatin1String(" item")))
                 check(shown.where, shown.text);
         }
         dialog.reject();
