@@ -204,10 +204,15 @@ private slots:
     {
         QTemporaryDir copy;
         QVERIFY(copy.isValid());
-        const QStringList locales = shippedLocales();
-        for (const QString& locale : locales)
-            QVERIFY2(QFile::copy(tsPath(committedDir(), locale), tsPath(copy.path(), locale)),
-                     qPrintable(locale + QStringLiteral(".ts is missing")));
+        // A missing file fails the test once the others have been checked.
+        QStringList stale;
+        QStringList locales;
+        for (const QString& locale : shippedLocales()) {
+            if (QFile::copy(tsPath(committedDir(), locale), tsPath(copy.path(), locale)))
+                locales << locale;
+            else
+                stale << locale + QStringLiteral(".ts is missing");
+        }
         QProcess update;
         update.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -219,8 +224,7 @@ private slots:
         const QString output = QString::fromUtf8(update.readAll());
         QVERIFY2(update.exitStatus() == QProcess::NormalExit && update.exitCode() == 0, qPrintable(output));
 
-        QStringList stale;
-        for (const QString& locale : locales) {
+        for (const QString& locale : std::as_const(locales)) {
             QString error;
             const QList<Message> committed = readMessages(tsPath(committedDir(), locale), &error);
             const QList<Message> updated = readMessages(tsPath(copy.path(), locale), &error);
