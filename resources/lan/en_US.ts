@@ -1909,6 +1909,13 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
 </context>
 <context>
+    <name>DeviceFirmwareInfo</name>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Unknown Device</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWifiLocalSuccessWidget</name>
     <message>
         <source>Tessara</source>
@@ -3974,6 +3981,14 @@ Please wait...
     <message>
         <source>No description</source>
         <translation>No description</translation>
+    </message>
+    <message>
+        <source>OD/R</source>
+        <translation>OD/R</translation>
+    </message>
+    <message>
+        <source>OS/L</source>
+        <translation>OS/L</translation>
     </message>
 </context>
 <context>

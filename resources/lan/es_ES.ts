@@ -1909,6 +1909,13 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     </message>
 </context>
 <context>
+    <name>DeviceFirmwareInfo</name>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Dispositivo desconocido</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWifiLocalSuccessWidget</name>
     <message>
         <source>Tessara</source>
@@ -3974,6 +3981,14 @@ Espere...
     <message>
         <source>No description</source>
         <translation>Sin descripción</translation>
+    </message>
+    <message>
+        <source>OD/R</source>
+        <translation>OD/D</translation>
+    </message>
+    <message>
+        <source>OS/L</source>
+        <translation>OI/I</translation>
     </message>
 </context>
 <context>

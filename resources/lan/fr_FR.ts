@@ -1909,6 +1909,13 @@ Attention : toutes les données existantes seront remplacées. La restauration p
     </message>
 </context>
 <context>
+    <name>DeviceFirmwareInfo</name>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Appareil inconnu</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWifiLocalSuccessWidget</name>
     <message>
         <source>Tessara</source>
@@ -3974,6 +3981,14 @@ Patientez...
     <message>
         <source>No description</source>
         <translation>Aucune description</translation>
+    </message>
+    <message>
+        <source>OD/R</source>
+        <translation>OD/D</translation>
+    </message>
+    <message>
+        <source>OS/L</source>
+        <translation>OG/G</translation>
     </message>
 </context>
 <context>

@@ -1909,6 +1909,13 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
 </context>
 <context>
+    <name>DeviceFirmwareInfo</name>
+    <message>
+        <source>Unknown Device</source>
+        <translation>未知设备</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWifiLocalSuccessWidget</name>
     <message>
         <source>Tessara</source>
@@ -3974,6 +3981,14 @@ Please wait...
     <message>
         <source>No description</source>
         <translation>无描述</translation>
+    </message>
+    <message>
+        <source>OD/R</source>
+        <translation>OD/右</translation>
+    </message>
+    <message>
+        <source>OS/L</source>
+        <translation>OS/左</translation>
     </message>
 </context>
 <context>

@@ -673,7 +673,7 @@ private slots:
             ReportMediaEntry media;
             media.mediaId = QStringLiteral("m%1").arg(eyelid);
             media.kind = MeibographyImage;
-            media.eye = Right;
+            media.eye = eyelid == Upper ? Right : Left;
             media.eyelid = eyelid;
             media.dropoutGrade = 2;
             media.image = QImage(640, 480, QImage::Format_RGB32);

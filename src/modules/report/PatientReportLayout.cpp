@@ -28,7 +28,9 @@ constexpr double DescriptionBoxBottomGap = 8;
 
 QString eyeTextFor(int eye)
 {
-    return eye == Right ? QStringLiteral("OD/R") : eye == Left ? QStringLiteral("OS/L") : QStringLiteral("--");
+    return eye == Right  ? PatientReportPainter::tr("OD/R")
+           : eye == Left ? PatientReportPainter::tr("OS/L")
+                         : QStringLiteral("--");
 }
 
 QString eyelidTextFor(int eyelid)

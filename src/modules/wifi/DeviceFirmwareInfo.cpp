@@ -1,5 +1,6 @@
 #include "modules/wifi/DeviceFirmwareInfo.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 QString decodeTextFile(const QByteArray& bytes)
@@ -100,7 +101,7 @@ QString deviceDisplayName(const QString& model)
         return QStringLiteral("ORX-100 Orvanta");
     if (model == QLatin1String("NMB100"))
         return QStringLiteral("NMB-100 Nimbrel");
-    return QStringLiteral("Unknown Device");
+    return QCoreApplication::translate("DeviceFirmwareInfo", "Unknown Device");
 }
 
 bool readFirmwareInfo(const QString& text, DeviceFirmwareInfo* info)
