@@ -4088,7 +4088,7 @@ Espere...
     </message>
     <message>
         <source>Auto (First Secondary)</source>
-        <translation>Automático (primer secundario)</translation>
+        <translation>Auto (1.º secundario)</translation>
     </message>
     <message>
         <source>Stop Sync</source>
@@ -4261,7 +4261,7 @@ Espere...
     </message>
     <message>
         <source>Download</source>
-        <translation>Descargar</translation>
+        <translation>Descargas</translation>
     </message>
     <message>
         <source>Language</source>
@@ -4333,7 +4333,7 @@ Espere...
     </message>
     <message>
         <source>Auto (First Secondary)</source>
-        <translation>Automático (primer secundario)</translation>
+        <translation>Auto (1.º secundario)</translation>
     </message>
     <message>
         <source>Use this monitor as the default patient screen for displaying examination images, videos and educational content.</source>

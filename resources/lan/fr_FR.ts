@@ -4088,7 +4088,7 @@ Patientez...
     </message>
     <message>
         <source>Auto (First Secondary)</source>
-        <translation>Auto (premier secondaire)</translation>
+        <translation>Auto (1er secondaire)</translation>
     </message>
     <message>
         <source>Stop Sync</source>
@@ -4261,7 +4261,7 @@ Patientez...
     </message>
     <message>
         <source>Download</source>
-        <translation>Télécharger</translation>
+        <translation>Téléchargements</translation>
     </message>
     <message>
         <source>Language</source>
@@ -4333,7 +4333,7 @@ Patientez...
     </message>
     <message>
         <source>Auto (First Secondary)</source>
-        <translation>Auto (premier secondaire)</translation>
+        <translation>Auto (1er secondaire)</translation>
     </message>
     <message>
         <source>Use this monitor as the default patient screen for displaying examination images, videos and educational content.</source>
