@@ -4317,7 +4317,7 @@ Espere...
     </message>
     <message>
         <source>Save downloaded photos and videos to the selected folder automatically</source>
-        <translation>Guardar automáticamente las fotos y vídeos descargados en la carpeta seleccionada</translation>
+        <translation>Guardar automáticamente aquí las fotos y vídeos descargados</translation>
     </message>
     <message>
         <source>Download photos with annotations</source>

@@ -4317,7 +4317,7 @@ Patientez...
     </message>
     <message>
         <source>Save downloaded photos and videos to the selected folder automatically</source>
-        <translation>Enregistrer automatiquement les photos et vidéos téléchargées dans le dossier choisi</translation>
+        <translation>Enregistrer automatiquement ici les photos et vidéos téléchargées</translation>
     </message>
     <message>
         <source>Download photos with annotations</source>
