@@ -76,10 +76,13 @@ private slots:
         // The built translations, beside this test program as beside Tessara.
         const QString target = QCoreApplication::applicationDirPath() + "/lan";
         QDir().mkpath(target);
-        for (const char* name : {"en_US.qm", "zh_CN.qm"}) {
+        // Every built language; each choice's own case fails when its file is missing.
+        const QString built = tessara::test::binDir() + "/lan";
+        for (const QString& name : QDir(built).entryList({QStringLiteral("*.qm")}, QDir::Files)) {
             QFile::remove(target + "/" + name);
-            QVERIFY2(QFile::copy(tessara::test::binDir() + "/lan/" + name, target + "/" + name), name);
+            QVERIFY2(QFile::copy(built + "/" + name, target + "/" + name), qPrintable(name));
         }
+        QVERIFY(QFile::exists(target + "/zh_CN.qm"));
         PreferencesWindow::setFolderPicker(
             [this](QWidget*, const QString& caption, const QString&) {
                 return caption == QStringLiteral("Choose Export Folder") ? m_pickedFolder : QString();
@@ -148,6 +151,36 @@ private slots:
         PreferencesWindow* window = open();
         QCOMPARE(child<QComboBox>(window, "lanComboBox")->currentText(), shown);
         QCOMPARE(AppSettings::instance().language(), stored);
+    }
+
+    // Every item of the language choice stores its own locale and shows the
+    // window in that language (English only for English).
+    void everyLanguageChoiceLoadsItsLanguage_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("English") << 0 << "en_US";
+        QTest::newRow("Español") << 1 << "es_ES";
+        QTest::newRow("Français") << 2 << "fr_FR";
+        QTest::newRow("Português") << 3 << "pt_PT";
+        QTest::newRow("Русский") << 4 << "ru_RU";
+        QTest::newRow("Deutsch") << 5 << "de_DE";
+        QTest::newRow("简体中文") << 6 << "zh_CN";
+    }
+    void everyLanguageChoiceLoadsItsLanguage()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, code);
+        QVERIFY2(QFile::exists(LanguageManager::translationFile(code)), qPrintable(code + " is not built"));
+        // Start from another language, so that every choice is a change.
+        AppSettings::instance().setLanguage(index == 0 ? QStringLiteral("zh_CN") : QStringLiteral("en_US"));
+        PreferencesWindow* window = open();
+        auto* title = child<QLabel>(window, "titleLabel");
+        child<QComboBox>(window, "lanComboBox")->setCurrentIndex(index);
+        QCOMPARE(AppSettings::instance().language(), code);
+        QTRY_VERIFY2((title->text() == QStringLiteral("Preferences")) == (code == QStringLiteral("en_US")),
+                     qPrintable(title->text()));
+        QCOMPARE(QCoreApplication::translate("PreferencesWindow", "Preferences"), title->text());
     }
 
     void switchingTheLanguageTranslatesTheOpenWindow()

@@ -1,6 +1,5 @@
 #include "modules/capture/CaptureSessionMediaList.h"
 
-#include "app/DateTimeText.h"
 #include "exam_views/CommonExamList.h"
 #include "exam_views/ExamHeaderText.h"
 #include "services/CaptureFileNames.h"
