@@ -133,6 +133,9 @@ struct SourceLanguageCheck
         // Compatibility forms as a PDF's text gives them (the "fi" ligature)
         // are read as the letters they stand for.
         QString rest = text.normalized(QString::NormalizationForm_KC);
+        // Accelerator marks split no word ("S&peichern" is "Speichern").
+        rest.replace(QStringLiteral("&&"), QStringLiteral(" "));
+        rest.remove(QLatin1Char('&'));
         for (const QString& name : keptNames)
             rest.remove(QRegularExpression(
                 QStringLiteral("(?<![\\p{L}\\p{N}])%1(?![\\p{L}\\p{N}])").arg(QRegularExpression::escape(name))));

@@ -104,7 +104,8 @@ bool readLanguageWords(const QString& locale, QSet<QString>* words, QString* err
     const auto addFile = [words, error](const QString& path) {
         const QList<TranslationMessage> messages = readTranslationMessages(path, error);
         for (const TranslationMessage& message : messages) {
-            for (const QString& word : latinWords(message.translation))
+            // Accelerator marks split no word ("Cor&tar" is "Cortar").
+            for (const QString& word : latinWords(QString(message.translation).remove(QLatin1Char('&'))))
                 words->insert(word);
         }
         return error->isEmpty();
