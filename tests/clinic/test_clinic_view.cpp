@@ -736,6 +736,23 @@ private slots:
         QTest::newRow("1280x720") << QSize(1280, 670);
     }
 
+    // A change of language sets the header's texts again: the open
+    // patient's data stays, it never falls back to the layout's samples.
+    void languageChangeKeepsThePatientsHeader()
+    {
+        PatientEntity p = patient(QStringLiteral("p-1"));
+        p.setGender(QStringLiteral("Female"));
+        p.setExternalId(QStringLiteral("ZX-77"));
+        p.setBirthDate(QDate::currentDate().addYears(-40).toString(QStringLiteral("yyyy-MM-dd")));
+        view->openPatient(p, QString(), 0);
+        const ClinicViewUi& f = view->form();
+        const QStringList before{f.labelAge->text(), f.labelGender->text(), f.labelId->text()};
+        QCOMPARE(before, (QStringList{QStringLiteral("40"), QStringLiteral("Female"), QStringLiteral("ZX-77")}));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(view.get(), &change);
+        QCOMPARE((QStringList{f.labelAge->text(), f.labelGender->text(), f.labelId->text()}), before);
+    }
+
     void headerLabelsAreNotClipped()
     {
         QFETCH(QSize, size);

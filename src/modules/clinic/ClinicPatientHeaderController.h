@@ -49,6 +49,9 @@ public:
     bool hasTbutProgression() const { return m_hasTbutProgression; }
     void refreshTbutAvailability();
     void updateHeaderPage();
+    // Sets the header's texts again for the open patient (after a change of
+    // language, whose pass over the layout puts sample texts in place).
+    void retranslate() { fillHeader(); }
 
 signals:
     void workspaceSyncRequested();

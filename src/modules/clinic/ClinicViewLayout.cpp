@@ -5,6 +5,7 @@
 #include "exam_views/CommonExamList.h"
 #include "modules/clinic/ClinicEditableLabel.h"
 #include "modules/clinic/ClinicMediaToolHost.h"
+#include "modules/clinic/ClinicPatientHeaderController.h"
 #include "modules/clinic/ClinicRouteGuard.h"
 #include "modules/patient_screen/PatientScreenModuleHost.h"
 
@@ -294,6 +295,9 @@ void ClinicView::retranslateUi()
     // The patient-screen state sets its own tool tip over the placeholder.
     if (parts.presentationCoordinator || patientScreenHost)
         updatePatientScreenButton();
+    // The open patient's data over the sample texts above.
+    if (parts.patientHeader)
+        parts.patientHeader->retranslate();
 }
 
 void ClinicView::updateNavSpacing()
