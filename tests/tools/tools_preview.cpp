@@ -29,8 +29,12 @@ int main(int argc, char** argv)
     }
     const QString window = QString::fromLocal8Bit(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
-    if (argc > 3)
+    if (argc > 3) {
+        // Saved as the program saves the choice, so that the language box
+        // shows the language the picture is in.
+        AppSettings::instance().setLanguage(QString::fromLocal8Bit(argv[3]));
         LanguageManager::instance()->loadTranslation(QString::fromLocal8Bit(argv[3]));
+    }
 
     UserAccount account;
     account.account = QStringLiteral("admin");
