@@ -1056,6 +1056,26 @@ Gerätekopplung öffnen, um sie zu koppeln?</translation>
         <source>Select Color</source>
         <translation>Farbe auswählen</translation>
     </message>
+    <message>
+        <source>Lower</source>
+        <translation>Unterlid</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Oberlid</translation>
+    </message>
+    <message>
+        <source>Slit</source>
+        <translation>Spalt</translation>
+    </message>
+    <message>
+        <source>Diffusion</source>
+        <translation>Diffus</translation>
+    </message>
+    <message>
+        <source>Meibo</source>
+        <translation>Meibo</translation>
+    </message>
 </context>
 <context>
     <name>ClinicPatientHeaderController</name>
@@ -1889,6 +1909,13 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     </message>
 </context>
 <context>
+    <name>DeviceFirmwareInfo</name>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Unbekanntes Gerät</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWifiLocalSuccessWidget</name>
     <message>
         <source>Tessara</source>
@@ -2394,6 +2421,13 @@ Fortfahren?</translation>
     </message>
 </context>
 <context>
+    <name>ExamHeaderText</name>
+    <message>
+        <source>Device: %1</source>
+        <translation>Gerät: %1</translation>
+    </message>
+</context>
+<context>
     <name>ExamImageViewer</name>
     <message>
         <source>Examine on: %1</source>
@@ -2497,6 +2531,18 @@ Fortfahren?</translation>
     <message>
         <source>Report date: %1</source>
         <translation>Berichtsdatum: %1</translation>
+    </message>
+    <message>
+        <source>TBUT(S)</source>
+        <translation>TBUT (s)</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Examination Date</source>
+        <translation>Untersuchungsdatum</translation>
     </message>
 </context>
 <context>
@@ -3920,6 +3966,30 @@ Bitte warten...
         <source>* Results should be interpreted by a qualified eye care professional.</source>
         <translation>* Die Ergebnisse sollten von einer qualifizierten augenärztlichen Fachkraft beurteilt werden.</translation>
     </message>
+    <message>
+        <source>OD/R</source>
+        <translation>OD/R</translation>
+    </message>
+    <message>
+        <source>OS/L</source>
+        <translation>OS/L</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Oberlid</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>Unterlid</translation>
+    </message>
+    <message>
+        <source>Grade: %1</source>
+        <translation>Grad: %1</translation>
+    </message>
+    <message>
+        <source>No description</source>
+        <translation>Keine Beschreibung</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4710,6 +4780,13 @@ Save changes before leaving?</source>
     <message>
         <source>No description</source>
         <translation>Keine Beschreibung</translation>
+    </message>
+</context>
+<context>
+    <name>RestClient</name>
+    <message>
+        <source>Cannot save the file: %1</source>
+        <translation>Datei kann nicht gespeichert werden: %1</translation>
     </message>
 </context>
 <context>

@@ -1056,6 +1056,26 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>Select Color</source>
         <translation>Selecionar cor</translation>
     </message>
+    <message>
+        <source>Lower</source>
+        <translation>Inferior</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Superior</translation>
+    </message>
+    <message>
+        <source>Slit</source>
+        <translation>Fenda</translation>
+    </message>
+    <message>
+        <source>Diffusion</source>
+        <translation>Difusa</translation>
+    </message>
+    <message>
+        <source>Meibo</source>
+        <translation>Meibo</translation>
+    </message>
 </context>
 <context>
     <name>ClinicPatientHeaderController</name>
@@ -1889,6 +1909,13 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
 </context>
 <context>
+    <name>DeviceFirmwareInfo</name>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Dispositivo desconhecido</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWifiLocalSuccessWidget</name>
     <message>
         <source>Tessara</source>
@@ -2394,6 +2421,13 @@ Continuar?</translation>
     </message>
 </context>
 <context>
+    <name>ExamHeaderText</name>
+    <message>
+        <source>Device: %1</source>
+        <translation>Dispositivo: %1</translation>
+    </message>
+</context>
+<context>
     <name>ExamImageViewer</name>
     <message>
         <source>Examine on: %1</source>
@@ -2497,6 +2531,18 @@ Continuar?</translation>
     <message>
         <source>Report date: %1</source>
         <translation>Data do relatório: %1</translation>
+    </message>
+    <message>
+        <source>TBUT(S)</source>
+        <translation>TBUT (s)</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>N.º</translation>
+    </message>
+    <message>
+        <source>Examination Date</source>
+        <translation>Data do exame</translation>
     </message>
 </context>
 <context>
@@ -3920,6 +3966,30 @@ Aguarde...
         <source>* Results should be interpreted by a qualified eye care professional.</source>
         <translation>* Os resultados devem ser interpretados por um profissional de saúde ocular qualificado.</translation>
     </message>
+    <message>
+        <source>OD/R</source>
+        <translation>OD/D</translation>
+    </message>
+    <message>
+        <source>OS/L</source>
+        <translation>OE/E</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Superior</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>Inferior</translation>
+    </message>
+    <message>
+        <source>Grade: %1</source>
+        <translation>Grau: %1</translation>
+    </message>
+    <message>
+        <source>No description</source>
+        <translation>Sem descrição</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4710,6 +4780,13 @@ Guardar as alterações antes de sair?</translation>
     <message>
         <source>No description</source>
         <translation>Sem descrição</translation>
+    </message>
+</context>
+<context>
+    <name>RestClient</name>
+    <message>
+        <source>Cannot save the file: %1</source>
+        <translation>Não é possível guardar o ficheiro: %1</translation>
     </message>
 </context>
 <context>

@@ -1056,6 +1056,26 @@ Open Device Binding to bind it?</source>
         <source>Select Color</source>
         <translation>Выбор цвета</translation>
     </message>
+    <message>
+        <source>Lower</source>
+        <translation>Нижнее</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Верхнее</translation>
+    </message>
+    <message>
+        <source>Slit</source>
+        <translation>Щель</translation>
+    </message>
+    <message>
+        <source>Diffusion</source>
+        <translation>Диффузное</translation>
+    </message>
+    <message>
+        <source>Meibo</source>
+        <translation>Meibo</translation>
+    </message>
 </context>
 <context>
     <name>ClinicPatientHeaderController</name>
@@ -1889,6 +1909,13 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
 </context>
 <context>
+    <name>DeviceFirmwareInfo</name>
+    <message>
+        <source>Unknown Device</source>
+        <translation>Неизвестное устройство</translation>
+    </message>
+</context>
+<context>
     <name>DeviceWifiLocalSuccessWidget</name>
     <message>
         <source>Tessara</source>
@@ -2394,6 +2421,13 @@ Continue?</source>
     </message>
 </context>
 <context>
+    <name>ExamHeaderText</name>
+    <message>
+        <source>Device: %1</source>
+        <translation>Устройство: %1</translation>
+    </message>
+</context>
+<context>
     <name>ExamImageViewer</name>
     <message>
         <source>Examine on: %1</source>
@@ -2497,6 +2531,18 @@ Continue?</source>
     <message>
         <source>Report date: %1</source>
         <translation>Дата отчёта: %1</translation>
+    </message>
+    <message>
+        <source>TBUT(S)</source>
+        <translation>TBUT (с)</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Examination Date</source>
+        <translation>Дата обследования</translation>
     </message>
 </context>
 <context>
@@ -3920,6 +3966,30 @@ Please wait...
         <source>* Results should be interpreted by a qualified eye care professional.</source>
         <translation>* Результаты должен интерпретировать квалифицированный специалист-офтальмолог.</translation>
     </message>
+    <message>
+        <source>OD/R</source>
+        <translation>OD/П</translation>
+    </message>
+    <message>
+        <source>OS/L</source>
+        <translation>OS/Л</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Верхнее</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>Нижнее</translation>
+    </message>
+    <message>
+        <source>Grade: %1</source>
+        <translation>Степень: %1</translation>
+    </message>
+    <message>
+        <source>No description</source>
+        <translation>Нет описания</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4710,6 +4780,13 @@ Save changes before leaving?</source>
     <message>
         <source>No description</source>
         <translation>Нет описания</translation>
+    </message>
+</context>
+<context>
+    <name>RestClient</name>
+    <message>
+        <source>Cannot save the file: %1</source>
+        <translation>Не удалось сохранить файл: %1</translation>
     </message>
 </context>
 <context>
