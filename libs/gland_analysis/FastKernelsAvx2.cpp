@@ -40,9 +40,25 @@ __attribute__((target("avx2,fma"), always_inline)) inline void storeTwo(float* o
     _mm256_maskstore_ps(out + 8, firstLanes(count - 8), v1);
 }
 
+// c0 += w * b0, c1 += w * b1 with the sums kept in their registers: left to
+// itself, GCC 12 rotates the twelve sums of a block through the registers of
+// the operands and spills some of them on every channel.
+__attribute__((target("avx2,fma"), always_inline)) inline void multiplyAdd(const float* w, __m256 b0, __m256 b1,
+                                                                           __m256& c0, __m256& c1)
+{
+    __m256 t;
+    asm("vbroadcastss %[w], %[t]\n\t"
+        "vfmadd231ps %[b0], %[t], %[c0]\n\t"
+        "vfmadd231ps %[b1], %[t], %[c1]"
+        : [c0] "+x"(c0), [c1] "+x"(c1), [t] "=&x"(t)
+        : [w] "m"(*w), [b0] "x"(b0), [b1] "x"(b1));
+}
+
 // One block of R output channels x 16 pixels of an output row, columns
-// [x0, x0 + 16).
-template <int R>
+// [x0, x0 + 16). Rows is 3 when all three tap rows lie inside the picture
+// (the loop then has no tests in it), else 0 and tap[ky] < 0 marks the rows
+// to skip.
+template <int R, int Rows>
 __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRing& ring, int channels,
                                                      const long (&tap)[3], int x0, float* out, long ldo, int cols,
                                                      const float* bias, bool relu)
@@ -59,23 +75,20 @@ __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRi
         wr[r] = w + r * depth;
     const float* in = ring.base() + x0;
     const long channelStride = ring.channelStride();
-    for (int ch = 0; ch < channels; ++ch, in += channelStride) {
+    const long end = depth;
+    for (long k0 = 0; k0 < end; k0 += 9, in += channelStride) {
 #pragma GCC unroll 3
         for (int ky = 0; ky < 3; ++ky) {
-            if (tap[ky] < 0)
+            if (Rows != 3 && tap[ky] < 0)
                 continue;
             const float* row = in + tap[ky];
-            const int k0 = ch * 9 + ky * 3;
 #pragma GCC unroll 3
             for (int kx = 0; kx < 3; ++kx) {
                 const __m256 b0 = _mm256_loadu_ps(row + kx);
                 const __m256 b1 = _mm256_loadu_ps(row + kx + 8);
 #pragma GCC unroll 6
-                for (int r = 0; r < R; ++r) {
-                    const __m256 ar = _mm256_broadcast_ss(wr[r] + k0 + kx);
-                    c[r][0] = _mm256_fmadd_ps(ar, b0, c[r][0]);
-                    c[r][1] = _mm256_fmadd_ps(ar, b1, c[r][1]);
-                }
+                for (int r = 0; r < R; ++r)
+                    multiplyAdd(wr[r] + k0 + ky * 3 + kx, b0, b1, c[r][0], c[r][1]);
             }
         }
     }
@@ -95,16 +108,21 @@ __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRi
 
 using ConvBlock = void (*)(const float*, const RowRing&, int, const long (&)[3], int, float*, long, int,
                            const float*, bool);
-constexpr ConvBlock kConvBlocks[kRows + 1] = {nullptr,        kernelBlock<1>, kernelBlock<2>, kernelBlock<3>,
-                                              kernelBlock<4>, kernelBlock<5>, kernelBlock<6>};
+// [all tap rows inside][rows]
+constexpr ConvBlock kConvBlocks[2][kRows + 1] = {
+    {nullptr, kernelBlock<1, 0>, kernelBlock<2, 0>, kernelBlock<3, 0>, kernelBlock<4, 0>, kernelBlock<5, 0>,
+     kernelBlock<6, 0>},
+    {nullptr, kernelBlock<1, 3>, kernelBlock<2, 3>, kernelBlock<3, 3>, kernelBlock<4, 3>, kernelBlock<5, 3>,
+     kernelBlock<6, 3>}};
 
 void convRows(const float* w, const RowRing& ring, int channels, const long (&tap)[3], int x0, float* out, long ldo,
               int rows, int cols, const float* bias, bool relu)
 {
     const long depth = long(channels) * 9;
+    const ConvBlock* blocks = kConvBlocks[tap[0] >= 0 && tap[1] >= 0 && tap[2] >= 0];
     for (int r0 = 0; r0 < rows; r0 += kRows)
-        kConvBlocks[std::min(kRows, rows - r0)](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols,
-                                                bias + r0, relu);
+        blocks[std::min(kRows, rows - r0)](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols,
+                                           bias + r0, relu);
 }
 
 // One block of R output channels of the up-sampling for 16 input pixels,
