@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace kalvoret {
 
@@ -439,18 +440,45 @@ void upConvolve2x2(KernelSet set, const float* input, int height, int width, con
     CV_Assert(bias.type() == CV_32F && bias.isContinuous() && int(bias.total()) == weights.size[1]);
     const KernelTable& k = kernelTable(set);
     const int inChannels = weights.size[0], outChannels = weights.size[1];
-    const int strips = (width + k.upStripPixels - 1) / k.upStripPixels;
+    const int pixels = k.upStripPixels;
     const long plane = long(height) * width;
     const long outPlane = 4 * plane;
     const float* w = weights.ptr<float>();
     const float* b = bias.ptr<float>();
-    cv::parallel_for_(cv::Range(0, height * strips), [&](const cv::Range& range) {
+    // As for the 3 x 3 convolution: groups of output channels whose weights
+    // stay in a core's own cache, and bands of input rows.
+    const int blocks = roundUp(outChannels, k.upBlockRows) / k.upBlockRows;
+    const long blockBytes = long(k.upBlockRows) * inChannels * 4 * long(sizeof(float));
+    const int most = int(std::clamp(k.convGroupWeightBytes / blockBytes, 1L, long(blocks)));
+    const int groups = (blocks + most - 1) / most;
+    const int groupRows = (blocks + groups - 1) / groups * k.upBlockRows;
+    const int tasks = 4 * std::max(1, cv::getNumThreads());
+    const int bands = std::min(height, std::max(1, (tasks + groups - 1) / groups));
+    cv::parallel_for_(cv::Range(0, groups * bands), [&](const cv::Range& range) {
+        // One strip of every input channel, side by side: the planes may lie
+        // a multiple of 4 KiB apart (see RowRing), and each strip is read
+        // once per block of output channels.
+        std::vector<float> strip(std::size_t(inChannels) * pixels);
         for (int task = range.start; task < range.end; ++task) {
-            const int y = task / strips;
-            const int x0 = task % strips * k.upStripPixels;
-            for (int dy = 0; dy < 2; ++dy)
-                k.up(w, outChannels, input, inChannels, plane, width, y, x0, dy,
-                     output + long(2 * y + dy) * 2 * width + 2 * x0, outPlane, outChannels, b);
+            const int group = task / bands, band = task % bands;
+            const int row0 = group * groupRows;
+            const int rows = std::min(outChannels, row0 + groupRows) - row0;
+            if (rows <= 0)
+                continue;
+            const int y0 = int(long(height) * band / bands);
+            const int y1 = int(long(height) * (band + 1) / bands);
+            for (int y = y0; y < y1; ++y) {
+                for (int x0 = 0; x0 < width; x0 += pixels) {
+                    const int count = std::min(pixels, width - x0);
+                    for (int c = 0; c < inChannels; ++c)
+                        std::memcpy(&strip[std::size_t(c) * pixels], input + c * plane + long(y) * width + x0,
+                                    sizeof(float) * count);
+                    for (int dy = 0; dy < 2; ++dy)
+                        k.up(w + long(row0) * 4, outChannels, strip.data(), inChannels, pixels, count, 0, 0, dy,
+                             output + row0 * outPlane + long(2 * y + dy) * 2 * width + 2 * x0, outPlane, rows,
+                             b + row0);
+                }
+            }
         }
     });
 }

@@ -56,7 +56,9 @@ struct KernelTable {
     void (*conv)(const float* w, const RowRing& ring, int channels, const long (&tap)[3], int x0, float* out,
                  long ldo, int rows, int cols, const float* bias, bool relu);
 
-    // 2 x 2, stride 2 transposed convolution: input pixels per strip.
+    // 2 x 2, stride 2 transposed convolution: output channels per register
+    // block and input pixels per strip.
+    int upBlockRows;
     int upStripPixels;
     // Output channels [0, rows) (of outChannels; w and bias start at the
     // first of them) for the input pixels [x0, x0 + upStripPixels) of input
@@ -64,7 +66,8 @@ struct KernelTable {
     // column dx the sum over input channels c of
     // w[c][o][dy][dx] * input[c][y][x], plus the bias, stored interleaved
     // as 2 * (width - x0, at most upStripPixels) pixels of output row
-    // 2y + dy at out + r * ldo.
+    // 2y + dy at out + r * ldo. Each channel's row must hold upStripPixels
+    // readable floats from x0 on (the values past the width do not matter).
     void (*up)(const float* w, int outChannels, const float* input, int channels, long plane, int width, int y,
                int x0, int dy, float* out, long ldo, int rows, const float* bias);
 

@@ -134,8 +134,6 @@ __attribute__((target("avx2,fma"))) void upBlock(const float* w, int outChannels
                                                  const float* bias)
 {
     const int pixels = std::min(kUpPixels, width - x0);
-    const __m256i load0 = firstLanes(pixels);
-    const __m256i load1 = firstLanes(pixels - 8);
     __m256 even[R][2], odd[R][2];
 #pragma GCC unroll 3
     for (int r = 0; r < R; ++r)
@@ -145,28 +143,19 @@ __attribute__((target("avx2,fma"))) void upBlock(const float* w, int outChannels
     const float* wc = w + dy * 2;
     const long wStride = long(outChannels) * 4;
     for (int c = 0; c < channels; ++c, in += plane, wc += wStride) {
-        __m256 b0, b1;
-        if (pixels == kUpPixels) {
-            b0 = _mm256_loadu_ps(in);
-            b1 = _mm256_loadu_ps(in + 8);
-        } else {
-            b0 = _mm256_maskload_ps(in, load0);
-            b1 = _mm256_maskload_ps(in + 8, load1);
-        }
+        const __m256 b0 = _mm256_loadu_ps(in);
+        const __m256 b1 = _mm256_loadu_ps(in + 8);
 #pragma GCC unroll 3
         for (int r = 0; r < R; ++r) {
-            const __m256 we = _mm256_broadcast_ss(wc + r * 4);
-            const __m256 wo = _mm256_broadcast_ss(wc + r * 4 + 1);
-            even[r][0] = _mm256_fmadd_ps(we, b0, even[r][0]);
-            even[r][1] = _mm256_fmadd_ps(we, b1, even[r][1]);
-            odd[r][0] = _mm256_fmadd_ps(wo, b0, odd[r][0]);
-            odd[r][1] = _mm256_fmadd_ps(wo, b1, odd[r][1]);
+            multiplyAdd(wc + r * 4, b0, b1, even[r][0], even[r][1]);
+            multiplyAdd(wc + r * 4 + 1, b0, b1, odd[r][0], odd[r][1]);
         }
     }
     const int cols = 2 * pixels;
 #pragma GCC unroll 3
     for (int r = 0; r < R; ++r) {
         const __m256 br = _mm256_set1_ps(bias[r]);
+#pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             const __m256 e = _mm256_add_ps(even[r][h], br);
             const __m256 o = _mm256_add_ps(odd[r][h], br);
@@ -213,7 +202,7 @@ __attribute__((target("avx2,fma"))) void maxPoolRow(const float* row0, const flo
 
 const KernelTable& avx2Kernels()
 {
-    static const KernelTable table {kRows, kCols, kGroupWeightBytes, convRows, kUpPixels, upRows, maxPoolRow};
+    static const KernelTable table {kRows, kCols, kGroupWeightBytes, convRows, kUpRows, kUpPixels, upRows, maxPoolRow};
     return table;
 }
 

@@ -179,7 +179,7 @@ __attribute__((target("avx512f"))) void maxPoolRow(const float* row0, const floa
 
 const KernelTable& avx512Kernels()
 {
-    static const KernelTable table {kRows, kCols, kGroupWeightBytes, convRows, kUpPixels, upRows, maxPoolRow};
+    static const KernelTable table {kRows, kCols, kGroupWeightBytes, convRows, kRows, kUpPixels, upRows, maxPoolRow};
     return table;
 }
 
