@@ -491,7 +491,9 @@ void maxPool2x2(KernelSet set, const float* input, int planes, int height, int w
         for (int task = range.start; task < range.end; ++task) {
             const int plane = task / outHeight, oy = task % outHeight;
             const float* row0 = input + (long(plane) * height + 2 * oy) * width;
-            k.poolRow(row0, row0 + width, outWidth, output + (long(plane) * outHeight + oy) * outWidth);
+            float* out = output + (long(plane) * outHeight + oy) * outWidth;
+            for (int ox = k.poolRow(row0, row0 + width, outWidth, out); ox < outWidth; ++ox)
+                out[ox] = windowLargest(row0, row0 + width, ox);
         }
     });
 }

@@ -5,6 +5,7 @@
 // the same way for every set; a table says how large its pieces are and
 // does one piece.
 
+#include <algorithm>
 #include <memory>
 
 namespace kalvoret {
@@ -72,9 +73,18 @@ struct KernelTable {
                int x0, int dy, float* out, long ldo, int rows, const float* bias);
 
     // One output row of one channel of a 2 x 2, stride 2 max pooling, from
-    // its two input rows.
-    void (*poolRow)(const float* row0, const float* row1, int outWidth, float* out);
+    // its two input rows: the columns of whole vectors; returns how many
+    // (windowLargest gives the rest).
+    int (*poolRow)(const float* row0, const float* row1, int outWidth, float* out);
 };
+
+// The largest of the 2 x 2 window of output column ox, for the columns past
+// the pooling kernel's last whole vector: the larger of the two rows first,
+// then of the two columns, in the order of the vector part.
+inline float windowLargest(const float* row0, const float* row1, int ox)
+{
+    return std::max(std::max(row0[2 * ox], row1[2 * ox]), std::max(row0[2 * ox + 1], row1[2 * ox + 1]));
+}
 
 const KernelTable& avx512Kernels();
 const KernelTable& avx2Kernels();

@@ -182,7 +182,7 @@ void upRows(const float* w, int outChannels, const float* input, int channels, l
 // Each output the largest of its four inputs, which is exact, so the answers
 // are OpenCV's bit for bit: first the larger of the two rows, then of the
 // two columns, as in the other sets.
-__attribute__((target("avx2,fma"))) void maxPoolRow(const float* row0, const float* row1, int outWidth, float* out)
+__attribute__((target("avx2,fma"))) int maxPoolRow(const float* row0, const float* row1, int outWidth, float* out)
 {
     int ox = 0;
     for (; ox + 8 <= outWidth; ox += 8) {
@@ -194,8 +194,7 @@ __attribute__((target("avx2,fma"))) void maxPoolRow(const float* row0, const flo
         _mm256_storeu_ps(out + ox,
                          _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(pairs), _MM_SHUFFLE(3, 1, 2, 0))));
     }
-    for (; ox < outWidth; ++ox)
-        out[ox] = std::max(std::max(row0[2 * ox], row0[2 * ox + 1]), std::max(row1[2 * ox], row1[2 * ox + 1]));
+    return ox;
 }
 
 } // namespace

@@ -161,7 +161,7 @@ void upRows(const float* w, int outChannels, const float* input, int channels, l
 
 // Each output the largest of its four inputs, which is exact, so the answers
 // are OpenCV's bit for bit.
-__attribute__((target("avx512f"))) void maxPoolRow(const float* row0, const float* row1, int outWidth, float* out)
+__attribute__((target("avx512f"))) int maxPoolRow(const float* row0, const float* row1, int outWidth, float* out)
 {
     const __m512i even = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
     const __m512i odd = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
@@ -171,8 +171,7 @@ __attribute__((target("avx512f"))) void maxPoolRow(const float* row0, const floa
         const __m512 b = larger(_mm512_loadu_ps(row0 + 2 * ox + 16), _mm512_loadu_ps(row1 + 2 * ox + 16));
         _mm512_storeu_ps(out + ox, larger(_mm512_permutex2var_ps(a, even, b), _mm512_permutex2var_ps(a, odd, b)));
     }
-    for (; ox < outWidth; ++ox)
-        out[ox] = std::max(std::max(row0[2 * ox], row0[2 * ox + 1]), std::max(row1[2 * ox], row1[2 * ox + 1]));
+    return ox;
 }
 
 } // namespace
