@@ -55,10 +55,9 @@ __attribute__((target("avx2,fma"), always_inline)) inline void multiplyAdd(const
 }
 
 // One block of R output channels x 16 pixels of an output row, columns
-// [x0, x0 + 16). Rows is 3 when all three tap rows lie inside the picture
-// (the loop then has no tests in it), else 0 and tap[ky] < 0 marks the rows
-// to skip.
-template <int R, int Rows>
+// [x0, x0 + 16). AllRows when all three tap rows lie inside the picture (the
+// loop then has no tests in it); else tap[ky] < 0 marks the rows to skip.
+template <int R, bool AllRows>
 __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRing& ring, int channels,
                                                      const long (&tap)[3], int x0, float* out, long ldo, int cols,
                                                      const float* bias, bool relu)
@@ -79,7 +78,7 @@ __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRi
     for (long k0 = 0; k0 < end; k0 += 9, in += channelStride) {
 #pragma GCC unroll 3
         for (int ky = 0; ky < 3; ++ky) {
-            if (Rows != 3 && tap[ky] < 0)
+            if (!AllRows && tap[ky] < 0)
                 continue;
             const float* row = in + tap[ky];
 #pragma GCC unroll 3
@@ -110,10 +109,10 @@ using ConvBlock = void (*)(const float*, const RowRing&, int, const long (&)[3],
                            const float*, bool);
 // [all tap rows inside][rows]
 constexpr ConvBlock kConvBlocks[2][kRows + 1] = {
-    {nullptr, kernelBlock<1, 0>, kernelBlock<2, 0>, kernelBlock<3, 0>, kernelBlock<4, 0>, kernelBlock<5, 0>,
-     kernelBlock<6, 0>},
-    {nullptr, kernelBlock<1, 3>, kernelBlock<2, 3>, kernelBlock<3, 3>, kernelBlock<4, 3>, kernelBlock<5, 3>,
-     kernelBlock<6, 3>}};
+    {nullptr, kernelBlock<1, false>, kernelBlock<2, false>, kernelBlock<3, false>, kernelBlock<4, false>,
+     kernelBlock<5, false>, kernelBlock<6, false>},
+    {nullptr, kernelBlock<1, true>, kernelBlock<2, true>, kernelBlock<3, true>, kernelBlock<4, true>,
+     kernelBlock<5, true>, kernelBlock<6, true>}};
 
 void convRows(const float* w, const RowRing& ring, int channels, const long (&tap)[3], int x0, float* out, long ldo,
               int rows, int cols, const float* bias, bool relu)

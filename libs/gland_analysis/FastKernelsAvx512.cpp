@@ -58,8 +58,7 @@ __attribute__((target("avx512f"), always_inline)) inline void storeBlock(const _
 }
 
 // One block of 8 output channels x 32 pixels of an output row, columns
-// [x0, x0 + 32); rows past the last channel repeat it (computed, never
-// stored).
+// [x0, x0 + 32).
 __attribute__((target("avx512f"))) void kernelBlock(const float* w, const RowRing& ring, int channels,
                                                     const long (&tap)[3], int x0, float* out, long ldo, int rows,
                                                     int cols, const float* bias, bool relu)
@@ -70,7 +69,7 @@ __attribute__((target("avx512f"))) void kernelBlock(const float* w, const RowRin
     for (int r = 0; r < kRows; ++r)
         c[r][0] = c[r][1] = _mm512_setzero_ps();
     // The weights of the block's channels, [r][k] with k = c * 9 + ky * 3 +
-    // kx.
+    // kx; rows past the last channel repeat it (computed, never stored).
     const int depth = channels * 9;
     const float* wr[kRows];
     for (int r = 0; r < kRows; ++r)

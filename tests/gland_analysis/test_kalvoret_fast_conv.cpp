@@ -116,7 +116,10 @@ QString firstDifference(const std::vector<float>& got, const std::vector<float>&
 {
     for (std::size_t i = 0; i < got.size(); ++i) {
         if (!(got[i] == expected[i]))
-            return QString("at %1: %2 against %3").arg(i).arg(double(got[i]), 0, 'g', 9).arg(double(expected[i]), 0, 'g', 9);
+            return QString("at %1: %2 against %3")
+                .arg(i)
+                .arg(double(got[i]), 0, 'g', 9)
+                .arg(double(expected[i]), 0, 'g', 9);
     }
     return {};
 }
@@ -159,10 +162,12 @@ private slots:
         QTest::newRow("avx512 on an AVX2 CPU")
             << QByteArray("avx512") << KernelSet::Avx2 << KernelSet::Avx2
             << QByteArray("KALVORET_KERNELS=avx512: this CPU cannot run avx512, running avx2");
-        QTest::newRow("avx2 on an old CPU") << QByteArray("avx2") << KernelSet::OpenCv << KernelSet::OpenCv
-                                            << QByteArray("KALVORET_KERNELS=avx2: this CPU cannot run avx2, running opencv");
-        QTest::newRow("unknown name") << QByteArray("sse4") << KernelSet::Avx2 << KernelSet::Avx2
-                                      << QByteArray("KALVORET_KERNELS=sse4 is not one of avx512, avx2, opencv: running avx2");
+        QTest::newRow("avx2 on an old CPU")
+            << QByteArray("avx2") << KernelSet::OpenCv << KernelSet::OpenCv
+            << QByteArray("KALVORET_KERNELS=avx2: this CPU cannot run avx2, running opencv");
+        QTest::newRow("unknown name")
+            << QByteArray("sse4") << KernelSet::Avx2 << KernelSet::Avx2
+            << QByteArray("KALVORET_KERNELS=sse4 is not one of avx512, avx2, opencv: running avx2");
     }
     void theRequestedSetIsTakenIfItRuns()
     {
@@ -267,7 +272,8 @@ private slots:
             convolve3x3(set, input.ptr<float>(), height, width, packed, relu, out.data());
             double worst = 0;
             for (std::size_t i = 0; i < size; ++i) {
-                QVERIFY2(std::isfinite(out[i]), qPrintable(QString("%1: an output was not written").arg(kernelSetName(set))));
+                QVERIFY2(std::isfinite(out[i]),
+                         qPrintable(QString("%1: an output was not written").arg(kernelSetName(set))));
                 // Single-precision sums in another order: a few units of
                 // the last place of the sum of the magnitudes.
                 worst = std::max(worst, std::abs(out[i] - reference[i]) / (magnitudes[i] + 1e-30));
