@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 using namespace kalvoret;
 
@@ -317,27 +318,39 @@ private slots:
 
     // The same network test for each other set the CPU runs, OpenCV's own
     // layers included, each in a process of its own: the layers are
-    // registered once per process.
+    // registered once per process. When this process runs a forced set, one
+    // more without KALVORET_KERNELS shows that the library picks the fastest
+    // set on its own.
     void everySetGivesOpenCvsAnswersOnANetwork()
     {
+        const std::optional<KernelSet> flags = setFromCpuFlags();
+        QVERIFY2(flags, "no CPU flags in /proc/cpuinfo");
+        std::vector<std::pair<QByteArray, KernelSet>> runs; // KALVORET_KERNELS (null: unset), expected set
         for (const KernelSet set : kAllKernelSets) {
-            if (!kernelSetRuns(set)) {
+            if (!kernelSetRuns(set))
                 qInfo("network on %s: not run on this CPU", kernelSetName(set));
-                continue;
-            }
-            if (set == activeKernelSet())
-                continue; // aNetworkGivesOpenCvsAnswers ran it in this process
+            else if (set != activeKernelSet()) // else aNetworkGivesOpenCvsAnswers ran it in this process
+                runs.emplace_back(kernelSetName(set), set);
+        }
+        if (!qEnvironmentVariableIsEmpty("KALVORET_KERNELS"))
+            runs.emplace_back(QByteArray(), *flags);
+        for (const auto& [requested, expected] : runs) {
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("KALVORET_KERNELS", kernelSetName(set));
+            if (requested.isNull())
+                env.remove("KALVORET_KERNELS");
+            else
+                env.insert("KALVORET_KERNELS", requested);
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::MergedChannels);
             child.start(QCoreApplication::applicationFilePath(), {"aNetworkGivesOpenCvsAnswers"});
             QVERIFY(child.waitForFinished(120000));
             const QByteArray output = child.readAll();
             QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-            QVERIFY2(output.contains(QByteArray("kernels in the network: ") + kernelSetName(set)), output.constData());
-            qInfo("network on %s: OpenCV's answers", kernelSetName(set));
+            QVERIFY2(output.contains(QByteArray("kernels in the network: ") + kernelSetName(expected)),
+                     output.constData());
+            qInfo("network on %s (KALVORET_KERNELS %s): OpenCV's answers", kernelSetName(expected),
+                  requested.isNull() ? "unset" : requested.constData());
         }
     }
 
