@@ -16,9 +16,10 @@ namespace {
 
 constexpr int kRows = 6;  // output channels per register block
 constexpr int kCols = 16; // pixels per register block (two vectors)
-// The weights one task keeps in its core's own cache (of 512 KiB on the
-// AVX2 machine measured, 256 KiB on older desktops).
-constexpr long kGroupWeightBytes = 128 * 1024;
+// The weights one task keeps in its core's own cache: of the sizes tried
+// (64 to 512 KiB) the fastest on the AVX2 machine measured, whose cores
+// have 512 KiB each.
+constexpr long kGroupWeightBytes = 256 * 1024;
 constexpr int kUpRows = 3;    // output channels per up-sampling block
 constexpr int kUpPixels = 16; // input pixels per up-sampling block
 
