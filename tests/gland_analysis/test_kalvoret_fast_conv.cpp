@@ -367,6 +367,9 @@ private slots:
         QTest::newRow("one pixel") << 3 << 9 << 1 << 1;
         QTest::newRow("blocks") << 32 << 24 << 8 << 32;
         QTest::newRow("short last strip") << 20 << 7 << 3 << 40;
+        // Weights too many for one task: the output channels split into
+        // groups, the last block short.
+        QTest::newRow("groups of blocks") << 512 << 40 << 2 << 20;
     }
     void upSamplingMatchesTheReference()
     {
