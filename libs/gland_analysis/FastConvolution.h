@@ -33,6 +33,7 @@ namespace kalvoret {
 // below it.
 enum class KernelSet { OpenCv, Avx2, Avx512 };
 
+// Every set, the fastest first.
 inline constexpr KernelSet kAllKernelSets[] = {KernelSet::Avx512, KernelSet::Avx2, KernelSet::OpenCv};
 
 // "avx512", "avx2", "opencv": the names KALVORET_KERNELS takes.

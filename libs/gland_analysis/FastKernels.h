@@ -53,7 +53,9 @@ struct KernelTable {
     // [x0, x0 + cols) (cols <= convStripPixels): the sum over input channels
     // c and taps (ky, kx) of w[r][c][ky][kx] * input[c][y + ky - 1][x + kx - 1]
     // read from the ring (tap rows outside the picture skipped, tap[ky] < 0),
-    // then bias, ReLU and the store to out + r * ldo + x - x0.
+    // then bias, ReLU and the store to out + r * ldo + x - x0. The sum starts
+    // at zero and takes one fused multiply-add per term, c outermost, then
+    // ky, then kx: every set keeps this order, so all give the same bits.
     void (*conv)(const float* w, const RowRing& ring, int channels, const long (&tap)[3], int x0, float* out,
                  long ldo, int rows, int cols, const float* bias, bool relu);
 
@@ -65,7 +67,8 @@ struct KernelTable {
     // first of them) for the input pixels [x0, x0 + upStripPixels) of input
     // row y that lie inside the width, output row parity dy: for each tap
     // column dx the sum over input channels c of
-    // w[c][o][dy][dx] * input[c][y][x], plus the bias, stored interleaved
+    // w[c][o][dy][dx] * input[c][y][x] (from zero, one fused multiply-add
+    // per channel in channel order, as above), plus the bias, stored interleaved
     // as 2 * (width - x0, at most upStripPixels) pixels of output row
     // 2y + dy at out + r * ldo. Each channel's row must hold upStripPixels
     // readable floats from x0 on (the values past the width do not matter).
