@@ -6,7 +6,10 @@
 #include <opencv2/dnn/all_layers.hpp>
 #include <opencv2/dnn/layer.details.hpp>
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +23,25 @@ namespace kalvoret {
 namespace {
 
 int roundUp(int v, int to) { return (v + to - 1) / to * to; }
+
+// Streamed stores are not ordered with the others: they must be complete
+// before the next layer's threads read the output.
+void storesDone()
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    _mm_sfence();
+}
+
+// Whether a layer output of this many floats is written around the caches:
+// one of 4 MiB or more, far more than a core's own cache holds, would be
+// evicted to memory before the next layer reads it anyway, and each line
+// stored the usual way is read from memory first. (Measured on the AVX2
+// kernels: about an eighth off both models; 2 and 8 MiB did as well, every
+// output streamed did worse.)
+bool streamOutput(long floats)
+{
+    return floats * long(sizeof(float)) >= 4L * 1024 * 1024;
+}
 
 const KernelTable& kernelTable(KernelSet set)
 {
@@ -394,6 +416,7 @@ void convolve3x3(KernelSet set, const float* input, int height, int width, const
     const long plane = long(height) * width;
     const float* w = weights.weights.ptr<float>();
     const float* bias = weights.bias.ptr<float>();
+    const bool stream = streamOutput(long(weights.outChannels) * plane);
     // The blocks of outputs in groups whose weights stay in a core's own
     // cache while it sweeps its rows: a deep layer's weights, read once per
     // strip, would otherwise stream from the shared cache every time.
@@ -426,10 +449,13 @@ void convolve3x3(KernelSet set, const float* input, int height, int width, const
                     const int x0 = strip * k.convStripPixels;
                     const int cols = std::min(k.convStripPixels, width - x0);
                     k.conv(w + long(row0) * depth, ring, weights.inChannels, tap, x0,
-                           output + row0 * plane + long(y) * width + x0, plane, rows, cols, bias + row0, relu);
+                           output + row0 * plane + long(y) * width + x0, plane, rows, cols, bias + row0, relu,
+                           stream);
                 }
             }
         }
+        if (stream)
+            storesDone();
     });
 }
 
@@ -445,6 +471,7 @@ void upConvolve2x2(KernelSet set, const float* input, int height, int width, con
     const long outPlane = 4 * plane;
     const float* w = weights.ptr<float>();
     const float* b = bias.ptr<float>();
+    const bool stream = streamOutput(long(outChannels) * outPlane);
     // As for the 3 x 3 convolution: groups of output channels whose weights
     // stay in a core's own cache, and bands of input rows.
     const int blocks = roundUp(outChannels, k.upBlockRows) / k.upBlockRows;
@@ -476,10 +503,12 @@ void upConvolve2x2(KernelSet set, const float* input, int height, int width, con
                     for (int dy = 0; dy < 2; ++dy)
                         k.up(w + long(row0) * 4, outChannels, strip.data(), inChannels, pixels, count, 0, 0, dy,
                              output + row0 * outPlane + long(2 * y + dy) * 2 * width + 2 * x0, outPlane, rows,
-                             b + row0);
+                             b + row0, stream);
                 }
             }
         }
+        if (stream)
+            storesDone();
     });
 }
 

@@ -56,8 +56,12 @@ struct KernelTable {
     // then bias, ReLU and the store to out + r * ldo + x - x0. The sum starts
     // at zero and takes one fused multiply-add per term, c outermost, then
     // ky, then kx: every set keeps this order, so all give the same bits.
+    // With `stream` the whole cache lines of the output may be written
+    // around the caches (a large output the next layer would not find there
+    // anyway; the caller fences the stores before the output is read). The
+    // AVX-512 kernels, not measured with it, store the usual way.
     void (*conv)(const float* w, const RowRing& ring, int channels, const long (&tap)[3], int x0, float* out,
-                 long ldo, int rows, int cols, const float* bias, bool relu);
+                 long ldo, int rows, int cols, const float* bias, bool relu, bool stream);
 
     // 2 x 2, stride 2 transposed convolution: output channels per register
     // block and input pixels per strip.
@@ -73,7 +77,7 @@ struct KernelTable {
     // 2y + dy at out + r * ldo. Each channel's row must hold upStripPixels
     // readable floats from x0 on (the values past the width do not matter).
     void (*up)(const float* w, int outChannels, const float* input, int channels, long plane, int width, int y,
-               int x0, int dy, float* out, long ldo, int rows, const float* bias);
+               int x0, int dy, float* out, long ldo, int rows, const float* bias, bool stream);
 
     // One output row of one channel of a 2 x 2, stride 2 max pooling, from
     // its two input rows: the columns of whole vectors; returns how many

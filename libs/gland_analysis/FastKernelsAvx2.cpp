@@ -9,6 +9,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kalvoret {
 
@@ -29,10 +30,17 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256i firstLanes(int
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-// Stores the first `count` (0..16) of the 16 floats v0, v1.
-__attribute__((target("avx2,fma"), always_inline)) inline void storeTwo(float* out, __m256 v0, __m256 v1, int count)
+// Stores the first `count` (0..16) of the 16 floats v0, v1; a whole cache
+// line around the caches when `stream`.
+__attribute__((target("avx2,fma"), always_inline)) inline void storeTwo(float* out, __m256 v0, __m256 v1, int count,
+                                                                        bool stream = false)
 {
     if (count >= 16) {
+        if (stream && (reinterpret_cast<std::uintptr_t>(out) & 63) == 0) {
+            _mm256_stream_ps(out, v0);
+            _mm256_stream_ps(out + 8, v1);
+            return;
+        }
         _mm256_storeu_ps(out, v0);
         _mm256_storeu_ps(out + 8, v1);
         return;
@@ -61,7 +69,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline void multiplyAdd(const
 template <int R, bool AllRows>
 __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRing& ring, int channels,
                                                      const long (&tap)[3], int x0, float* out, long ldo, int cols,
-                                                     const float* bias, bool relu)
+                                                     const float* bias, bool relu, bool stream)
 {
     __m256 c[R][2];
 #pragma GCC unroll 6
@@ -102,12 +110,12 @@ __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRi
             v0 = _mm256_max_ps(v0, zero);
             v1 = _mm256_max_ps(v1, zero);
         }
-        storeTwo(out + r * ldo, v0, v1, cols);
+        storeTwo(out + r * ldo, v0, v1, cols, stream);
     }
 }
 
 using ConvBlock = void (*)(const float*, const RowRing&, int, const long (&)[3], int, float*, long, int,
-                           const float*, bool);
+                           const float*, bool, bool);
 // [all tap rows inside][rows]
 constexpr ConvBlock kConvBlocks[2][kRows + 1] = {
     {nullptr, kernelBlock<1, false>, kernelBlock<2, false>, kernelBlock<3, false>, kernelBlock<4, false>,
@@ -116,13 +124,13 @@ constexpr ConvBlock kConvBlocks[2][kRows + 1] = {
      kernelBlock<5, true>, kernelBlock<6, true>}};
 
 void convRows(const float* w, const RowRing& ring, int channels, const long (&tap)[3], int x0, float* out, long ldo,
-              int rows, int cols, const float* bias, bool relu)
+              int rows, int cols, const float* bias, bool relu, bool stream)
 {
     const long depth = long(channels) * 9;
     const ConvBlock* blocks = kConvBlocks[tap[0] >= 0 && tap[1] >= 0 && tap[2] >= 0];
     for (int r0 = 0; r0 < rows; r0 += kRows)
         blocks[std::min(kRows, rows - r0)](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols,
-                                           bias + r0, relu);
+                                           bias + r0, relu, stream);
 }
 
 // One block of R output channels of the up-sampling for 16 input pixels,
@@ -131,7 +139,7 @@ void convRows(const float* w, const RowRing& ring, int channels, const long (&ta
 template <int R>
 __attribute__((target("avx2,fma"))) void upBlock(const float* w, int outChannels, const float* input, int channels,
                                                  long plane, int width, int y, int x0, int dy, float* out, long ldo,
-                                                 const float* bias)
+                                                 const float* bias, bool stream)
 {
     const int pixels = std::min(kUpPixels, width - x0);
     __m256 even[R][2], odd[R][2];
@@ -163,20 +171,21 @@ __attribute__((target("avx2,fma"))) void upBlock(const float* w, int outChannels
             const __m256 lo = _mm256_unpacklo_ps(e, o);
             const __m256 hi = _mm256_unpackhi_ps(e, o);
             storeTwo(out + r * ldo + 16 * h, _mm256_permute2f128_ps(lo, hi, 0x20),
-                     _mm256_permute2f128_ps(lo, hi, 0x31), cols - 16 * h);
+                     _mm256_permute2f128_ps(lo, hi, 0x31), cols - 16 * h, stream);
         }
     }
 }
 
-using UpBlock = void (*)(const float*, int, const float*, int, long, int, int, int, int, float*, long, const float*);
+using UpBlock = void (*)(const float*, int, const float*, int, long, int, int, int, int, float*, long, const float*,
+                         bool);
 constexpr UpBlock kUpBlocks[kUpRows + 1] = {nullptr, upBlock<1>, upBlock<2>, upBlock<3>};
 
 void upRows(const float* w, int outChannels, const float* input, int channels, long plane, int width, int y, int x0,
-            int dy, float* out, long ldo, int rows, const float* bias)
+            int dy, float* out, long ldo, int rows, const float* bias, bool stream)
 {
     for (int r0 = 0; r0 < rows; r0 += kUpRows)
         kUpBlocks[std::min(kUpRows, rows - r0)](w + long(r0) * 4, outChannels, input, channels, plane, width, y, x0,
-                                                dy, out + r0 * ldo, ldo, bias + r0);
+                                                dy, out + r0 * ldo, ldo, bias + r0, stream);
 }
 
 // Each output the largest of its four inputs, which is exact, so the answers

@@ -100,7 +100,7 @@ __attribute__((target("avx512f"))) void kernelBlock(const float* w, const RowRin
 }
 
 void convRows(const float* w, const RowRing& ring, int channels, const long (&tap)[3], int x0, float* out, long ldo,
-              int rows, int cols, const float* bias, bool relu)
+              int rows, int cols, const float* bias, bool relu, bool)
 {
     const long depth = long(channels) * 9;
     for (int r0 = 0; r0 < rows; r0 += kRows)
@@ -151,7 +151,7 @@ __attribute__((target("avx512f"))) void upBlock(const float* w, int outChannels,
 }
 
 void upRows(const float* w, int outChannels, const float* input, int channels, long plane, int width, int y, int x0,
-            int dy, float* out, long ldo, int rows, const float* bias)
+            int dy, float* out, long ldo, int rows, const float* bias, bool)
 {
     for (int r0 = 0; r0 < rows; r0 += kRows)
         upBlock(w + long(r0) * 4, outChannels, input, channels, plane, width, y, x0, dy, out + r0 * ldo, ldo,

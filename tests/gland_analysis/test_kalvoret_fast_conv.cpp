@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -109,6 +110,16 @@ cv::Mat forward(const std::vector<std::uint8_t>& model, const cv::Mat& input, in
             ++*ours;
     }
     return out;
+}
+
+// What `run` writes into a buffer of `size` floats that starts, as the
+// network's blobs do, on a cache line (a large output's whole lines are
+// then written around the caches); NaN where it writes nothing.
+std::vector<float> alignedOutput(std::size_t size, const std::function<void(float*)>& run)
+{
+    cv::Mat buffer(1, int(size), CV_32F, cv::Scalar(std::nanf("")));
+    run(buffer.ptr<float>());
+    return std::vector<float>(buffer.ptr<float>(), buffer.ptr<float>() + size);
 }
 
 // Where two float results differ, for a failure message; empty when they
@@ -219,6 +230,8 @@ private slots:
         QTest::newRow("many blocks, one row") << 7 << 64 << 1 << 33 << false;
         // More rows than bands of work, each band a few rows.
         QTest::newRow("tall and narrow") << 5 << 8 << 100 << 3 << true;
+        // An output of more than 4 MiB, written around the caches.
+        QTest::newRow("large output") << 2 << 17 << 256 << 256 << true;
     }
     void kernelMatchesTheReference()
     {
@@ -269,8 +282,9 @@ private slots:
             }
         }
         for (const KernelSet set : vectorSets()) {
-            std::vector<float> out(size, std::nanf(""));
-            convolve3x3(set, input.ptr<float>(), height, width, packed, relu, out.data());
+            const std::vector<float> out = alignedOutput(size, [&](float* buffer) {
+                convolve3x3(set, input.ptr<float>(), height, width, packed, relu, buffer);
+            });
             double worst = 0;
             for (std::size_t i = 0; i < size; ++i) {
                 QVERIFY2(std::isfinite(out[i]),
@@ -370,6 +384,8 @@ private slots:
         // Weights too many for one task: the output channels split into
         // groups, the last block short.
         QTest::newRow("groups of blocks") << 512 << 40 << 2 << 20;
+        // An output of 4 MiB, written around the caches.
+        QTest::newRow("large output") << 4 << 16 << 128 << 128;
     }
     void upSamplingMatchesTheReference()
     {
@@ -432,8 +448,9 @@ private slots:
         };
         checkClose("network", out.ptr<float>());
         for (const KernelSet set : vectorSets()) {
-            std::vector<float> got(size, std::nanf(""));
-            upConvolve2x2(set, input.ptr<float>(), height, width, weights, bias, got.data());
+            const std::vector<float> got = alignedOutput(size, [&](float* buffer) {
+                upConvolve2x2(set, input.ptr<float>(), height, width, weights, bias, buffer);
+            });
             checkClose(kernelSetName(set), got.data());
             const QString difference = firstDifference(got, ordered);
             QVERIFY2(difference.isEmpty(), qPrintable(QString("%1: %2").arg(kernelSetName(set), difference)));
