@@ -6,10 +6,16 @@
 //
 // --profile adds the time of every network layer (OpenCV's own layer
 // timings, summed by layer type as well) and of every step of the pre- and
-// post-processing, each the median of RUNS runs.
+// post-processing, each the median of RUNS runs. The layers run on the
+// kernel set the library picks (KALVORET_KERNELS forces one).
+//
+//   kalvoret_bench --kernel-sets
+//
+// prints the kernel sets this CPU runs, the fastest first.
 
 #include "AnalysisRun.h"
 #include "BufferReuse.h"
+#include "FastConvolution.h"
 #include "ImagePipeline.h"
 #include "MaskAnalysis.h"
 #include "ModelContainer.h"
@@ -170,8 +176,15 @@ void profile(const std::vector<unsigned char>& original, kalvoret::ModelPair& mo
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s CONTAINER [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CONTAINER [RUNS] [--profile] | --kernel-sets\n", argv[0]);
         return 2;
+    }
+    if (std::strcmp(argv[1], "--kernel-sets") == 0) {
+        for (const kalvoret::KernelSet set : kalvoret::kAllKernelSets) {
+            if (kalvoret::kernelSetRuns(set))
+                std::printf("%s\n", kalvoret::kernelSetName(set));
+        }
+        return 0;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const bool wantProfile = argc > 3 && std::strcmp(argv[3], "--profile") == 0;
@@ -235,8 +248,8 @@ int main(int argc, char** argv)
     const double switchMs = switchCost(true) - switchCost(false);
     cv::setNumThreads(4);
 
-    std::printf("gland analysis, %d x %d, OpenCV DNN on the CPU, %d threads, %d runs\n", kWidth, kHeight,
-                cv::getNumThreads(), runs);
+    std::printf("gland analysis, %d x %d, OpenCV DNN on the CPU, kernels %s, %d threads, %d runs\n", kWidth, kHeight,
+                kalvoret::kernelSetName(kalvoret::activeKernelSet()), cv::getNumThreads(), runs);
     std::printf("  %-16s %9.2f ms\n", "load models", loadMs);
     std::printf("  %-16s %9.2f ms (peak resident size after it %.1f MB)\n", "first run", firstMs, firstPeak);
     line("colour", t.colour, runs);
