@@ -3437,10 +3437,6 @@ Please try again.</translation>
         <translation>The system message bus (D-Bus) is unavailable.</translation>
     </message>
     <message>
-        <source>NetworkManager is unavailable.</source>
-        <translation>NetworkManager is unavailable.</translation>
-    </message>
-    <message>
         <source>The selected network adapter is disconnected or unavailable.</source>
         <translation>The selected network adapter is disconnected or unavailable.</translation>
     </message>
@@ -3568,6 +3564,10 @@ Please try again.</translation>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>Restoring the previous network configuration also failed; please check the system network settings.</translation>
     </message>
+    <message>
+        <source>NetworkManager is not running or does not answer.</source>
+        <translation>NetworkManager is not running or does not answer.</translation>
+    </message>
 </context>
 <context>
     <name>NetworkIpPolicy</name>
@@ -3647,10 +3647,6 @@ Please try again.</translation>
         <translation>Loading network details…</translation>
     </message>
     <message>
-        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
-        <translation>Network adapter details could not be loaded. Please reinstall the complete client.</translation>
-    </message>
-    <message>
         <source>No configurable network adapter was found.</source>
         <translation>No configurable network adapter was found.</translation>
     </message>
@@ -3693,6 +3689,10 @@ Please try again.</translation>
     <message>
         <source>Failed to apply IP settings.</source>
         <translation>Failed to apply IP settings.</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. %1</source>
+        <translation>Network adapter details could not be loaded. %1</translation>
     </message>
 </context>
 <context>
@@ -4594,6 +4594,10 @@ Save changes before leaving?</translation>
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>IP Settings</source>
+        <translation>IP Settings</translation>
     </message>
 </context>
 <context>

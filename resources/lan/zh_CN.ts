@@ -3437,10 +3437,6 @@ Please try again.</source>
         <translation>系统消息总线（D-Bus）不可用。</translation>
     </message>
     <message>
-        <source>NetworkManager is unavailable.</source>
-        <translation>NetworkManager 不可用。</translation>
-    </message>
-    <message>
         <source>The selected network adapter is disconnected or unavailable.</source>
         <translation>所选网络适配器已断开或不可用。</translation>
     </message>
@@ -3568,6 +3564,10 @@ Please try again.</source>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>恢复之前的网络配置也失败了；请检查系统网络设置。</translation>
     </message>
+    <message>
+        <source>NetworkManager is not running or does not answer.</source>
+        <translation>NetworkManager 未运行或没有响应。</translation>
+    </message>
 </context>
 <context>
     <name>NetworkIpPolicy</name>
@@ -3647,10 +3647,6 @@ Please try again.</source>
         <translation>正在加载网络详细信息…</translation>
     </message>
     <message>
-        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
-        <translation>无法加载网络适配器详细信息。请重新安装完整的客户端。</translation>
-    </message>
-    <message>
         <source>No configurable network adapter was found.</source>
         <translation>未找到可配置的网络适配器。</translation>
     </message>
@@ -3693,6 +3689,10 @@ Please try again.</source>
     <message>
         <source>Failed to apply IP settings.</source>
         <translation>应用 IP 设置失败。</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. %1</source>
+        <translation>无法加载网络适配器详细信息。%1</translation>
     </message>
 </context>
 <context>
@@ -4594,6 +4594,10 @@ Save changes before leaving?</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>IP Settings</source>
+        <translation>IP 设置</translation>
     </message>
 </context>
 <context>
