@@ -1926,32 +1926,12 @@ Please note, this will overwrite any existing data. The restoration process may 
         <translation>Data Sync Setting</translation>
     </message>
     <message>
-        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about </source>
-        <translation>Please unplug the device and restart it. The power indicator will flash rapidly for about </translation>
-    </message>
-    <message>
-        <source>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </source>
-        <translation>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </translation>
-    </message>
-    <message>
-        <source>visible in your phone’s Wi-Fi list. To use the</source>
-        <translation>visible in your phone’s Wi-Fi list. To use the</translation>
-    </message>
-    <message>
-        <source>Cable Data Sync.</source>
-        <translation>Cable Data Sync.</translation>
-    </message>
-    <message>
-        <source>mode, connect to this </source>
-        <translation>mode, connect to this </translation>
-    </message>
-    <message>
-        <source>network and enter the password:</source>
-        <translation>network and enter the password:</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
+        <translation>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</translation>
     </message>
 </context>
 <context>
@@ -1996,10 +1976,6 @@ Please note, this will overwrite any existing data. The restoration process may 
         <translation>Data Sync Setting is in progress, please wait...</translation>
     </message>
     <message>
-        <source>Data Sync Setting failed. Please try again.</source>
-        <translation>Data Sync Setting failed. Please try again.</translation>
-    </message>
-    <message>
         <source>Unsupported device</source>
         <translation>Unsupported device</translation>
     </message>
@@ -2018,6 +1994,22 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
         <translation>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</translation>
+    </message>
+    <message>
+        <source>The device refused to switch to its own network.</source>
+        <translation>The device refused to switch to its own network.</translation>
+    </message>
+    <message>
+        <source>The device did not answer on the network.</source>
+        <translation>The device did not answer on the network.</translation>
+    </message>
+    <message>
+        <source>The device answered with error %1.</source>
+        <translation>The device answered with error %1.</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting failed: %1 Please try again.</source>
+        <translation>Data Sync Setting failed: %1 Please try again.</translation>
     </message>
 </context>
 <context>
@@ -3491,10 +3483,6 @@ Please try again.</translation>
         <translation>The system message bus (D-Bus) is unavailable.</translation>
     </message>
     <message>
-        <source>NetworkManager is unavailable.</source>
-        <translation>NetworkManager is unavailable.</translation>
-    </message>
-    <message>
         <source>The selected network adapter is disconnected or unavailable.</source>
         <translation>The selected network adapter is disconnected or unavailable.</translation>
     </message>
@@ -3622,6 +3610,10 @@ Please try again.</translation>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>Restoring the previous network configuration also failed; please check the system network settings.</translation>
     </message>
+    <message>
+        <source>NetworkManager is not running or does not answer.</source>
+        <translation>NetworkManager is not running or does not answer.</translation>
+    </message>
 </context>
 <context>
     <name>NetworkIpPolicy</name>
@@ -3701,10 +3693,6 @@ Please try again.</translation>
         <translation>Loading network details…</translation>
     </message>
     <message>
-        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
-        <translation>Network adapter details could not be loaded. Please reinstall the complete client.</translation>
-    </message>
-    <message>
         <source>No configurable network adapter was found.</source>
         <translation>No configurable network adapter was found.</translation>
     </message>
@@ -3747,6 +3735,10 @@ Please try again.</translation>
     <message>
         <source>Failed to apply IP settings.</source>
         <translation>Failed to apply IP settings.</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. %1</source>
+        <translation>Network adapter details could not be loaded. %1</translation>
     </message>
 </context>
 <context>
@@ -4672,6 +4664,10 @@ Save changes before leaving?</translation>
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>IP Settings</source>
+        <translation>IP Settings</translation>
     </message>
 </context>
 <context>

@@ -1926,32 +1926,12 @@ Please note, this will overwrite any existing data. The restoration process may 
         <translation>数据同步设置</translation>
     </message>
     <message>
-        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about </source>
-        <translation>请拔下设备并重新启动。在 Wi-Fi 设置期间，电源指示灯将快速闪烁约 </translation>
-    </message>
-    <message>
-        <source>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </source>
-        <translation>20 秒。之后，名为“ORX100-”的网络将出现在 </translation>
-    </message>
-    <message>
-        <source>visible in your phone’s Wi-Fi list. To use the</source>
-        <translation>您手机的 Wi-Fi 列表中。要使用</translation>
-    </message>
-    <message>
-        <source>Cable Data Sync.</source>
-        <translation>有线数据同步。</translation>
-    </message>
-    <message>
-        <source>mode, connect to this </source>
-        <translation>模式，请连接此</translation>
-    </message>
-    <message>
-        <source>network and enter the password:</source>
-        <translation>网络并输入密码：</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
+        <translation>请拔下设备并重新启动。在 Wi-Fi 设置期间，电源指示灯将快速闪烁约 20 秒。之后，名为“%1”的网络将出现在您手机的 Wi-Fi 列表中。要使用“有线数据同步。”模式，请连接此网络并输入密码：%2。</translation>
     </message>
 </context>
 <context>
@@ -1996,10 +1976,6 @@ Please note, this will overwrite any existing data. The restoration process may 
         <translation>正在进行数据同步设置，请稍候……</translation>
     </message>
     <message>
-        <source>Data Sync Setting failed. Please try again.</source>
-        <translation>数据同步设置失败，请重试。</translation>
-    </message>
-    <message>
         <source>Unsupported device</source>
         <translation>不支持的设备</translation>
     </message>
@@ -2018,6 +1994,22 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
         <translation>未能将“有线数据同步配置传输到设备，请重试。</translation>
+    </message>
+    <message>
+        <source>The device refused to switch to its own network.</source>
+        <translation>设备拒绝切换到其自身的网络。</translation>
+    </message>
+    <message>
+        <source>The device did not answer on the network.</source>
+        <translation>设备在网络上没有应答。</translation>
+    </message>
+    <message>
+        <source>The device answered with error %1.</source>
+        <translation>设备返回错误 %1。</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting failed: %1 Please try again.</source>
+        <translation>数据同步设置失败：%1 请重试。</translation>
     </message>
 </context>
 <context>
@@ -3491,10 +3483,6 @@ Please try again.</source>
         <translation>系统消息总线（D-Bus）不可用。</translation>
     </message>
     <message>
-        <source>NetworkManager is unavailable.</source>
-        <translation>NetworkManager 不可用。</translation>
-    </message>
-    <message>
         <source>The selected network adapter is disconnected or unavailable.</source>
         <translation>所选网络适配器已断开或不可用。</translation>
     </message>
@@ -3622,6 +3610,10 @@ Please try again.</source>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>恢复之前的网络配置也失败了；请检查系统网络设置。</translation>
     </message>
+    <message>
+        <source>NetworkManager is not running or does not answer.</source>
+        <translation>NetworkManager 未运行或没有响应。</translation>
+    </message>
 </context>
 <context>
     <name>NetworkIpPolicy</name>
@@ -3701,10 +3693,6 @@ Please try again.</source>
         <translation>正在加载网络详细信息…</translation>
     </message>
     <message>
-        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
-        <translation>无法加载网络适配器详细信息。请重新安装完整的客户端。</translation>
-    </message>
-    <message>
         <source>No configurable network adapter was found.</source>
         <translation>未找到可配置的网络适配器。</translation>
     </message>
@@ -3747,6 +3735,10 @@ Please try again.</source>
     <message>
         <source>Failed to apply IP settings.</source>
         <translation>应用 IP 设置失败。</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. %1</source>
+        <translation>无法加载网络适配器详细信息。%1</translation>
     </message>
 </context>
 <context>
@@ -4672,6 +4664,10 @@ Save changes before leaving?</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>IP Settings</source>
+        <translation>IP 设置</translation>
     </message>
 </context>
 <context>

@@ -426,9 +426,19 @@ void MicrophoneCaptureService::onCaptureData(const void* frames, quint32 frameCo
     const quint64 bytesPerFrame = quint64(sampleFormatBytes(format)) * quint64(channels);
     const quint64 second = bytesPerFrame * quint64(rate);
     const quint64 usable = second < 4194304 ? second / 4 : kRingBytes;
-    const quint64 size = quint64(frameCount) * bytesPerFrame;
+    quint64 size = quint64(frameCount) * bytesPerFrame;
     const quint64 write = m_writePos.load(std::memory_order_relaxed);
     const quint64 read = m_readPos.load(std::memory_order_acquire);
+    // A sound server hands a new stream what its source had buffered, often
+    // far more than the ring takes. That backlog is older than the open and
+    // no consumer has had any of it: the stream begins with its newest part
+    // instead of failing. Later, a block that does not fit is a real gap.
+    if (m_freshStream.exchange(false) && size > usable / 2) {
+        const quint64 kept = (usable / 2 / bytesPerFrame) * bytesPerFrame;
+        if (frames)
+            frames = static_cast<const char*>(frames) + (size - kept);
+        size = kept;
+    }
     if (size > usable || (write - read) + size > usable) {
         m_ingressOverflow = true;
         return;
@@ -598,6 +608,7 @@ void MicrophoneCaptureService::startCapture()
     }
     publishState();
     m_lastCallbackMs = m_clock();
+    m_freshStream = true;
     QString error;
     markBusy();
     const bool opened = m_backend->open(device.id, m_format,

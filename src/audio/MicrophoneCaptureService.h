@@ -223,6 +223,8 @@ private:
     std::atomic<quint64> m_writePos{0};
     std::atomic<qint64> m_lastCallbackMs{0};
     std::atomic_bool m_ingressOverflow{false};
+    // Set at each open until the stream's first block has arrived.
+    std::atomic_bool m_freshStream{false};
     CaptureFormat m_format;
     bool m_running = false;
     quint64 m_sequence = 0;

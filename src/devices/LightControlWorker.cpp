@@ -148,7 +148,7 @@ void LightControlWorker::disconnectFromDevice(const QString& address)
 {
     if (address.isEmpty())
         return;
-    d->manager->disconnectFromDevice(address);
+    releaseLink(address);
     d->connectedAddresses.remove(address);
     if (address == d->pendingAddress) {
         dropQueue();
@@ -227,13 +227,22 @@ void LightControlWorker::sendFrame(const QString& address, const QByteArray& fra
         return;
     d->connecting = true;
     // Clear a stale connection record before connecting anew.
+    releaseLink(address);
+    d->manager->connectToDevice(address);
+}
+
+bool LightControlWorker::releaseLink(const QString& address)
+{
+    // The backend reports a link this program drops as the device going
+    // offline, now or later; the device is still there, so that report
+    // keeps it in the list.
     d->resetting = address;
     d->resetOfflineSeen = false;
     const bool hadRecord = d->manager->disconnectFromDevice(address);
     d->resetting.clear();
     if (hadRecord && !d->resetOfflineSeen)
         ++d->expectedResetOfflines[address];
-    d->manager->connectToDevice(address);
+    return hadRecord;
 }
 
 void LightControlWorker::onDeviceReady(const QString& address)

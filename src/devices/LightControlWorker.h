@@ -86,6 +86,8 @@ private:
     void onScanFinished();
     void sendSnapshot();
     void dropQueue();
+    // Drops the link to the device and returns whether there was one.
+    bool releaseLink(const QString& address);
     void warnOnce(const QString& kind, const QString& message);
     void reset();
 

@@ -133,8 +133,10 @@ public:
 
     // Feeds the pipe source in real time, 10 ms at a time, with samples
     // that climb by one step per frame: value(n) = (n % 4800) / 4800. Each
-    // source keeps its feeder until stopFeeding.
-    bool startFeeding(const QString& name)
+    // source keeps its feeder until stopFeeding. With burstMs, that much
+    // audio goes in at once first, as a sound server hands a new stream
+    // what its source had buffered.
+    bool startFeeding(const QString& name, int burstMs = 0)
     {
         if (m_feeders.count(name))
             return true;
@@ -144,12 +146,13 @@ public:
             return false;
         // A small pipe: while nobody records, the fed audio does not pile
         // up into a burst for the next stream.
-        ::fcntl(fd, F_SETPIPE_SZ, 4096);
+        ::fcntl(fd, F_SETPIPE_SZ, 4096 + burstMs * 192);
         auto feeder = std::make_unique<Feeder>();
         Feeder* f = feeder.get();
-        f->thread = std::thread([f, fd] {
+        f->thread = std::thread([f, fd, burstMs] {
             qint64 frame = 0;
             auto next = std::chrono::steady_clock::now();
+            int burstBlocks = burstMs / 10;
             while (f->running) {
                 float block[480];
                 for (float& v : block)
@@ -164,6 +167,10 @@ public:
                     } else {
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     }
+                }
+                if (burstBlocks > 0) {
+                    --burstBlocks;
+                    continue;
                 }
                 // Real time from here on; time lost on a full pipe is not
                 // made up with a burst.

@@ -4,6 +4,8 @@
 #include "FakeCaptureBackend.h"
 #include "PulseAudioFixture.h"
 
+#include "audio/AudioSettingWidget.h"
+#include "audio/AudioWaveWidget.h"
 #include "audio/CommonAudioManager.h"
 #include "audio/MicrophoneCaptureService.h"
 #include "audio/VoiceControlManager.h"
@@ -11,11 +13,15 @@
 #include "support/TestMain.h"
 #include "support/TestProfile.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QMediaDevices>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -238,6 +244,54 @@ private slots:
         QCOMPARE(event.captureGeneration, service->snapshot().generation);
         QCOMPARE(service->snapshot().activeDeviceId, idOfSource("mic"));
         QCOMPARE(manager.status(), VoiceControlStatus::Listening);
+    }
+
+    // The audio page's microphone test over the program's own shared
+    // capture, on a source whose first data is a second of buffered audio:
+    // the button turns into "Stop Test", the level follows the fed ramp and
+    // the device stays open; a second click ends the test.
+    void microphoneTestOnThePageShowsTheLevel()
+    {
+        const int module = m_pulse.loadPipeSource(QStringLiteral("burstmic"));
+        QVERIFY(module >= 0);
+        QVERIFY(m_pulse.setDefaultSource(QStringLiteral("burstmic")));
+        MicrophoneCaptureService& service = MicrophoneCaptureService::instance();
+        {
+            AudioSettingWidget page;
+            page.show();
+            auto* button = page.findChild<QPushButton*>(QStringLiteral("btnMicphoneTest"));
+            QVERIFY(button);
+            QCOMPARE(button->text(), QStringLiteral("Test"));
+            QVERIFY(QTest::qWaitFor([&] { return listed(service, idOfSource("burstmic")) && button->isEnabled(); },
+                                    10000));
+            QSignalSpy errors(page.manager(), &CommonAudioManager::error);
+            QList<double> levels;
+            connect(page.manager(), &CommonAudioManager::audioVolumeLevelChanged, &page,
+                    [&levels](double level) { levels.append(level); });
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([&] { return service.snapshot().activeDeviceId == idOfSource("burstmic"); },
+                                    10000));
+            const quint64 generation = service.snapshot().generation;
+            QVERIFY(m_pulse.startFeeding(QStringLiteral("burstmic"), 1000));
+            QVERIFY2(QTest::qWaitFor([&] { return button->text() == QStringLiteral("Stop Test"); }, 10000),
+                     qPrintable(service.snapshot().errorText));
+            // The ramp climbs to 1 every 100 ms: the level moves and peaks high.
+            QVERIFY(QTest::qWaitFor([&] {
+                return levels.size() >= 10 && *std::max_element(levels.cbegin(), levels.cend()) > 0.5
+                    && page.waveDisplay()->level() > 0.0;
+            }, 10000));
+            QVERIFY(std::adjacent_find(levels.cbegin(), levels.cend(), std::not_equal_to<>()) != levels.cend());
+            const CaptureSnapshot running = service.snapshot();
+            QCOMPARE(running.state, int(audio_capture::CaptureState::Running));
+            QCOMPARE(running.generation, generation);
+            QVERIFY(errors.isEmpty());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(button->text(), QStringLiteral("Test"));
+            QCOMPARE(page.waveDisplay()->level(), 0.0);
+        }
+        QVERIFY(m_pulse.setDefaultSource(QStringLiteral("mic")));
+        QVERIFY(QTest::qWaitFor([&] { return service.snapshot().state == int(audio_capture::CaptureState::Idle); },
+                                5000));
     }
 
     void speakerTestPlaysTheToneOnce()

@@ -85,6 +85,56 @@ private slots:
         QCOMPARE(rig.service->snapshot().activeDeviceId, QByteArray("mic:a"));
     }
 
+    // A second of audio in one block: as a new stream's first data it is the
+    // source's backlog and the stream starts with its newest part; once
+    // audio flows, the same block is a gap that ends the recording.
+    void oversizedBlock_data()
+    {
+        QTest::addColumn<bool>("afterData");
+        QTest::newRow("first block of the stream") << false;
+        QTest::newRow("block after audio flowed") << true;
+    }
+
+    void oversizedBlock()
+    {
+        QFETCH(bool, afterData);
+        Rig rig;
+        CaptureSubscriptionPtr recording = rig.service->subscribe(nullptr, CaptureConsumerKind::Recording);
+        QVERIFY(rig.waitOpen());
+        if (afterData) {
+            rig.device->push(floatFrames(960, 0.1f));
+            QVERIFY(rig.waitState(audio_capture::CaptureState::Running));
+            takeAll(recording);
+        }
+        QByteArray burst = floatFrames(48000 - 960, 0.2f);
+        burst += floatFrames(960, 0.9f);
+        rig.device->push(burst);
+        if (afterData) {
+            QVERIFY(QTest::qWaitFor([&] { return !recording->errorText().isEmpty(); }, 5000));
+            QCOMPARE(recording->errorText(), QStringLiteral("Capture ingress overflow"));
+            QCOMPARE(recording->errorCode(), 2);
+            return;
+        }
+        QVERIFY(rig.waitState(audio_capture::CaptureState::Running));
+        QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() > 0; }, 5000));
+        QTest::qWait(50);
+        QList<CaptureChunk> chunks = takeAll(recording);
+        qsizetype bytes = 0;
+        for (const CaptureChunk& chunk : chunks)
+            bytes += chunk.data.size();
+        // At most an eighth of a second of the backlog is kept, ending
+        // with its newest frames.
+        QVERIFY2(bytes > 0 && bytes <= 48000 / 8 * 4, qPrintable(QString::number(bytes)));
+        float last = 0;
+        std::memcpy(&last, chunks.constLast().data.constData() + chunks.constLast().data.size() - 4, 4);
+        QCOMPARE(last, 0.9f);
+        // The stream goes on.
+        rig.device->push(floatFrames(960, 0.5f));
+        QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() == 960 * 4; }, 5000));
+        QVERIFY(recording->errorText().isEmpty());
+        QCOMPARE(rig.device->opens.load(), 1);
+    }
+
     void lastUnsubscribeReturnsToIdle()
     {
         Rig rig;

@@ -14,6 +14,7 @@
 #include "app/utils/UserLogManager.h"
 #include "devices/LightManager.h"
 #include "devices/PellixDeviceService.h"
+#include "devices/DeviceBindingLink.h"
 #include "devices/bluetooth/SimulatedBluetoothBackend.h"
 #include "network/RestResponse.h"
 
@@ -584,19 +585,27 @@ void TestBindingModuleHost::acceptedUnbindLogsAndClearsTheRow()
     QVERIFY(bindOnServer(QStringLiteral("NMB-100"), kCameraMac, QStringLiteral("usb")));
     m_lights = {kLightA};
     makeHost();
+    // The light stack follows this runtime's bindings, as in the program.
+    DeviceBindingLink::registerLink(m_runtime.get());
+    const auto unregister = qScopeGuard([] { DeviceBindingLink::registerLink(nullptr); });
     withDialog([&](DeviceBindingWidget* dialog) {
         QVERIFY(QTest::qWaitFor([&] { return dialog->devices().size() == 2 && !dialog->isBusy(); }, 15000));
         QCOMPARE(statusText(dialog, 0).left(5), QStringLiteral("Bound"));
+        // The bound light is linked (its firmware asked) before the unbind
+        // drops that link.
+        QVERIFY(QTest::qWaitFor([] { return PellixDeviceService::instance().isLinkReady(); }, 15000));
         QPushButton* unbind = actionButton(dialog, 0);
         QCOMPARE(unbind->text(), QStringLiteral("Unbind"));
+        QCOMPARE(ssidText(dialog, 0), QStringLiteral("PLX-A"));
 
-        // A refused question sends nothing.
+        // A refused question sends nothing. It names the device as the
+        // list does.
         m_boxes->answer(CommonMessageBox::RejectButton);
         QTest::mouseClick(unbind, Qt::LeftButton);
         QCOMPARE(m_boxes->boxes().size(), qsizetype(1));
         QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Unbind Device"));
         QCOMPARE(m_boxes->boxes().last().lines.join(' '),
-                 QStringLiteral("Are you sure you want to unbind device \"%1\"?").arg(kLightA));
+                 QStringLiteral("Are you sure you want to unbind device \"PLX-A\"?"));
         QVERIFY(m_hostSource->unbinds.isEmpty());
 
         m_boxes->answer(CommonMessageBox::AcceptButton);
@@ -609,6 +618,11 @@ void TestBindingModuleHost::acceptedUnbindLogsAndClearsTheRow()
         QCOMPARE(statusText(dialog, 0), QStringLiteral("Available"));
         QCOMPARE(actionButton(dialog, 0)->text(), QStringLiteral("Bind"));
         QVERIFY(logLines().last().contains(QStringLiteral("Unpaired device")));
+        // It stays listed once its dropped link has been reported.
+        QTest::qWait(300);
+        QVERIFY(!PellixDeviceService::instance().isLinkReady());
+        QCOMPARE(ssidText(dialog, 0), QStringLiteral("PLX-A"));
+        QCOMPARE(statusText(dialog, 0), QStringLiteral("Available"));
 
         // The camera no probe finds leaves the list.
         QTest::mouseClick(dialog->ui().tabNmb100, Qt::LeftButton);

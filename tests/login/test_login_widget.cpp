@@ -18,7 +18,9 @@
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -464,6 +466,40 @@ private slots:
         QCOMPARE(tests.at(0).at(2).toString(), QString(" 77 "));
     }
 
+    // Typing into the address field opens no list over the port field: the
+    // next field can be clicked and typed into. The drop-down button still
+    // shows the whole history under the address field.
+    void typedAddressLeavesThePortFieldFree()
+    {
+        ServerSettingWidget dialog;
+        dialog.setServerSettings(1, {"10.0.0.5:9000", "10.0.0.6:9001", "10.0.0.7:9002", "10.0.0.8:9003"});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* address = dialog.form().lineServerAddress;
+        QLineEdit* port = dialog.form().portLineEdit;
+        address->clear();
+        address->setFocus();
+        QTest::keyClicks(address, "1");
+        QTest::qWait(50);
+        QVERIFY(!dialog.completer()->popup()->isVisible());
+        QTest::mouseClick(port, Qt::LeftButton);
+        QTRY_VERIFY(port->hasFocus());
+        port->clear();
+        QTest::keyClicks(port, "8080");
+        QCOMPARE(address->text(), QString("1"));
+        QCOMPARE(port->text(), QString("8080"));
+
+        dialog.form().btnServerAddressDropdown->click();
+        QTRY_VERIFY(dialog.completer()->popup()->isVisible());
+        QCOMPARE(dialog.completer()->completionCount(), 4);
+        const QModelIndex third = dialog.completer()->popup()->model()->index(2, 0);
+        QTest::mouseClick(dialog.completer()->popup()->viewport(), Qt::LeftButton, {},
+                          dialog.completer()->popup()->visualRect(third).center());
+        QTRY_VERIFY(!dialog.completer()->popup()->isVisible());
+        QCOMPARE(address->text(), QString("10.0.0.7"));
+        QCOMPARE(port->text(), QString("9002"));
+    }
+
     void connectSavesRoleAddressAndPort()
     {
         QTcpServer listener;
@@ -477,8 +513,14 @@ private slots:
         QCOMPARE(window->currentPort(), QString("1234"));
 
         MessageBoxScript boxes;
+        // The success box comes once the dialog has closed: closing the box
+        // is not what closes the dialog.
+        bool dialogShownUnderSuccess = true;
         boxes.answer(CommonMessageBox::AcceptButton)   // failure
-            .answer(CommonMessageBox::AcceptButton);   // success
+            .leaveOpen([&](CommonMessageBox* box) {     // success
+                dialogShownUnderSuccess = window->serverDialog() && window->serverDialog()->isVisible();
+                QTimer::singleShot(0, box, [box]() { box->findChild<QPushButton*>("btnOk")->click(); });
+            });
         bool stayedOpenAfterFailure = false;
         whenDialogOpen(*window, [&](ServerSettingWidget* dialog) {
             dialog->form().lineServerAddress->setText("127.0.0.1");
@@ -496,6 +538,7 @@ private slots:
         QSignalSpy results(window, &LoginWidget::serverReachabilityChanged);
         window->form().serverButton->click();  // returns when the dialog closed
         QVERIFY(stayedOpenAfterFailure);
+        QVERIFY(!dialogShownUnderSuccess);
         // The store refresh after saving brings the tested address back: no
         // second probe.
         const qsizetype afterTests = results.size();

@@ -125,15 +125,17 @@ private slots:
                                      "About Tessara"};
         const QStringList helpOffline{"Data Sync Guide|line", "Instruction For Use|line",
                                       "Check For Update|line|off", "About Tessara"};
-        const QStringList userSettings{"Preferences", "Diagnostic Templates"};
+        // IP Settings, for every user and whatever the server.
+        const QStringList userSettings{"Preferences", "Diagnostic Templates", "IP Settings|line"};
         QTest::newRow("admin online") << true << true
                                       << QStringList{"Preferences", "Diagnostic Templates", "Report Settings|line",
-                                                     "User Management|line", "Database Management|line"}
+                                                     "User Management|line", "Database Management|line",
+                                                     "IP Settings|line"}
                                       << devicesOnline << helpOnline;
         QTest::newRow("admin offline") << true << false
                                        << QStringList{"Preferences", "Diagnostic Templates",
                                                       "Report Settings|line|off", "User Management|line|off",
-                                                      "Database Management|line|off"}
+                                                      "Database Management|line|off", "IP Settings|line"}
                                        << devicesOffline << helpOffline;
         QTest::newRow("user online") << false << true << userSettings << devicesOnline << helpOnline;
         QTest::newRow("user offline") << false << false << userSettings << devicesOffline << helpOffline;
@@ -288,14 +290,14 @@ private slots:
         signIn(true, true);
         auto* settings = part<CustomButton>("btnSettings");
         settings->click();
-        QCOMPARE(settings->popup()->rows().size(), 5);
+        QCOMPARE(settings->popup()->rows().size(), 6);
         settings->setMenuItems(settingsMenuItems(false, true));
-        QCOMPARE(settings->popup()->rows().size(), 5);
+        QCOMPARE(settings->popup()->rows().size(), 6);
         settings->click();  // closes
         QVERIFY(!settings->popup()->isVisible());
         settings->click();  // opens with the new rows
         QVERIFY(settings->popup()->isVisible());
-        QCOMPARE(settings->popup()->rows().size(), 2);
+        QCOMPARE(settings->popup()->rows().size(), 3);
     }
 
     void serverPopupStaysOnTheScreen()

@@ -97,6 +97,7 @@ private slots:
     void emptyAddressStartsNothing();
     void failedApplyKeepsTheDialogOpen();
     void missingHelperLeavesApplyDisabled();
+    void withoutNetworkManagerTheHintSaysSo();
     void appliesThroughTheRealHelperOnTheMock();
 
 private:
@@ -193,7 +194,8 @@ void TestNetworkIpDialog::itemTexts()
     QCOMPARE(combo->itemText(1), QStringLiteral("eth1"));
     QCOMPARE(combo->itemText(2), QStringLiteral("Wired"));
     QTRY_COMPARE(child<QLabel>(&dialog, "labelHint")->text(),
-                 QStringLiteral("Network adapter details could not be loaded. Please reinstall the complete client."));
+                 QStringLiteral("Network adapter details could not be loaded. TessaraNetworkHelper is missing. Please "
+                                "reinstall the complete client."));
     QVERIFY(!child<QPushButton>(&dialog, "btnApply")->isEnabled());
 }
 
@@ -327,6 +329,36 @@ void TestNetworkIpDialog::missingHelperLeavesApplyDisabled()
     QTRY_COMPARE(child<QLabel>(&dialog, "labelHint")->text(), QStringLiteral("No configurable network adapter was found."));
     QVERIFY(!child<QPushButton>(&dialog, "btnApply")->isEnabled());
     QCOMPARE(child<QLabel>(&dialog, "labelCurrentIp")->text(), QStringLiteral("\u2014"));
+}
+
+// The real helper on a system bus without NetworkManager: the quick list
+// stays, Apply stays off, and the hint says why, whole, inside the dialog.
+void TestNetworkIpDialog::withoutNetworkManagerTheHintSaysSo()
+{
+    FakeHelper::remove();
+    QVERIFY(QFile::copy(QStringLiteral(TESSARA_NETWORK_HELPER_PATH), NetworkIpConfigService::helperPath()));
+    NetworkIpConfigService::setBasicAdapterSource([] {
+        return QList<NetworkAdapterConfig>{adapter({}, "Wired connection 1", "enp0s3")};
+    });
+    NetworkIpSettingsDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* hint = child<QLabel>(&dialog, "labelHint");
+    QTRY_VERIFY_WITH_TIMEOUT(hint->text() != kLoading, 15000);
+    QCOMPARE(hint->text(), QStringLiteral("Network adapter details could not be loaded. NetworkManager is not "
+                                          "running or does not answer."));
+    QVERIFY(!child<QPushButton>(&dialog, "btnApply")->isEnabled());
+    QCOMPARE(child<QComboBox>(&dialog, "comboAdapter")->count(), 1);
+    // Not clipped: the label is as high as its wrapped text needs, and it
+    // lies inside the dialog above the buttons.
+    QCoreApplication::processEvents();
+    const QRect text = hint->contentsRect();
+    QVERIFY2(hint->heightForWidth(hint->width()) <= hint->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(hint->heightForWidth(hint->width())).arg(hint->height())));
+    const QRect inDialog(hint->mapTo(&dialog, text.topLeft()), text.size());
+    const QWidget* apply = child<QPushButton>(&dialog, "btnApply");
+    QVERIFY(dialog.rect().contains(inDialog));
+    QVERIFY(inDialog.bottom() < apply->mapTo(&dialog, QPoint(0, 0)).y());
 }
 
 void TestNetworkIpDialog::appliesThroughTheRealHelperOnTheMock()

@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("7") << 7;
         QTest::newRow("10") << 10;
         QTest::newRow("0") << 0;
-        QTest::newRow("22") << 22;
+        QTest::newRow("23") << 23;
         QTest::newRow("negative") << -1;
     }
     void actionsOutsideTheToolsOpenNothing()
@@ -183,6 +183,7 @@ private slots:
         QTest::newRow("data sync guide") << 19 << "" << "QuickGuideWidget";
         QTest::newRow("drivers") << 20 << "Install Drivers" << "";
         QTest::newRow("device binding") << 21 << "" << "DeviceBindingWidget";
+        QTest::newRow("IP settings") << 22 << "" << "NetworkIpSettingsDialog";
     }
     void everyToolOpensItsWindow()
     {

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QMovie>
 #include <QPointer>
@@ -184,26 +185,100 @@ private slots:
         }
     }
 
-    void theSuccessPageAnimatesAndNamesThePassphrase()
+    // The last page names the chosen model's own network and passphrase in
+    // one paragraph that the label wraps, whole, inside its height.
+    void theSuccessPageNamesTheModelsNetwork_data()
     {
-        {
-            DeviceWifiLocalSuccessWidget page;
-            QVERIFY(page.movie()->isValid());
-            QCOMPARE(page.movie()->state(), QMovie::Running);
-            QVERIFY(page.movie()->frameCount() > 1);
-            QVERIFY(page.instructionText().endsWith("network and enter the password: ORX7395860.\n"));
-            QVERIFY(page.instructionText().contains("To use the \"Cable Data Sync.\" mode, connect to this \n"));
-            QSignalSpy finished(&page, &QDialog::finished);
-            page.open();
-            QTest::mouseClick(page.okButton(), Qt::LeftButton);
-            QCOMPARE(finished.count(), 1);
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("network");
+        QTest::addColumn<QString>("passphrase");
+        QTest::newRow("Orvanta") << "ORX100" << "ORX100-" << "ORX7395860";
+        QTest::newRow("Nimbrel") << "NMB100" << "NMB100-" << "NMB4682957";
+        QTest::newRow("no model code") << "" << "ORX100-" << "ORX7395860";
+    }
+
+    void theSuccessPageNamesTheModelsNetwork()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, network);
+        QFETCH(QString, passphrase);
+        DeviceWifiLocalSuccessWidget page;
+        QVERIFY(page.movie()->isValid());
+        QCOMPARE(page.movie()->state(), QMovie::Running);
+        QVERIFY(page.movie()->frameCount() > 1);
+        page.setDeviceModel(model);
+        const QString text = page.instructionText();
+        QVERIFY2(text.contains("a network named “" + network + "” will become visible"), qPrintable(text));
+        QVERIFY2(text.endsWith("connect to this network and enter the password: " + passphrase + "."), qPrintable(text));
+        QVERIFY(text.contains("To use the \"Cable Data Sync.\" mode"));
+        QVERIFY(!text.contains('\n'));
+        const QString other = network.startsWith("ORX") ? "NMB" : "ORX";
+        QVERIFY(!text.contains(other));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QLabel* label = nullptr;
+        for (QLabel* candidate : page.findChildren<QLabel*>()) {
+            if (candidate->text() == text)
+                label = candidate;
         }
+        QVERIFY(label);
+        QVERIFY(label->wordWrap());
+        QVERIFY2(label->heightForWidth(label->contentsRect().width()) <= label->contentsRect().height(),
+                 qPrintable(QString::number(label->heightForWidth(label->contentsRect().width()))));
+        QSignalSpy finished(&page, &QDialog::finished);
+        QTest::mouseClick(page.okButton(), Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void theSuccessPageTakesTheSetPassphrase()
+    {
         QSettings program(AppSettings::instance().programSettingsFilePath(), QSettings::IniFormat);
         program.setValue("device/orx100ApPassphrase", "ORX1112223");
+        program.setValue("device/nmb100ApPassphrase", "NMB1112223");
         program.sync();
         DeviceWifiLocalSuccessWidget page;
         QVERIFY(page.instructionText().contains("password: ORX1112223."));
+        page.setDeviceModel("NMB100");
+        QVERIFY(page.instructionText().contains("password: NMB1112223."));
+        program.remove("device/orx100ApPassphrase");
+        program.remove("device/nmb100ApPassphrase");
+        program.sync();
         QCOMPARE(deviceApPassphraseNmb100(), QStringLiteral("NMB4682957"));
+    }
+
+    // Through the wizard: a Nimbrel's volume is chosen, its cable transfer
+    // made, and the last page names the Nimbrel's network.
+    void theWizardEndsWithTheChosenDevicesNetwork()
+    {
+        QTemporaryDir volume;
+        writeFile(volume.filePath("FirmwareVersion.txt"), "NMB100V1.0.0.12");
+        DeviceWifiResetWidget::setVolumeSource([&] { return QStringList{volume.path()}; });
+        WifiModuleHost host;
+        QString lastPage;
+        QStringList pages;
+        QTimer driver;
+        QList<QPointer<QDialog>> seen;
+        driver.setInterval(5);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || seen.contains(dialog))
+                return;
+            seen.append(dialog);
+            pages.append(QString::fromLatin1(dialog->metaObject()->className()));
+            if (auto* cable = qobject_cast<CableDataSyncWidget*>(dialog)) {
+                cable->done(3);
+            } else if (auto* reset = qobject_cast<DeviceWifiResetWidget*>(dialog)) {
+                QTest::mouseClick(reset->nextButton(), Qt::LeftButton);
+            } else if (auto* local = qobject_cast<DeviceWifiLocalSuccessWidget*>(dialog)) {
+                lastPage = local->instructionText();
+                local->done(0);
+            }
+        });
+        driver.start();
+        host.openWizard();
+        QTRY_VERIFY_WITH_TIMEOUT(!host.isRunning(), 15000);
+        QCOMPARE(pages, (QStringList{"CableDataSyncWidget", "DeviceWifiResetWidget", "DeviceWifiLocalSuccessWidget"}));
+        QVERIFY2(lastPage.contains("“NMB100-”") && lastPage.contains("password: NMB4682957."), qPrintable(lastPage));
     }
 
     void aRowTakesLeftClicksAndShowsItsSelection()
@@ -334,7 +409,11 @@ private slots:
         QVERIFY(page.messageOverlay()->isVisible());
         QCOMPARE(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting is in progress, please wait..."));
         QVERIFY(!page.messageOverlay()->okButton()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting failed. Please try again."), 20000);
+        // The result says why.
+        QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(),
+                                  QStringLiteral("Data Sync Setting failed: The device refused to switch to its own "
+                                                 "network. Please try again."),
+                                  20000);
         QVERIFY2(clock.elapsed() >= 9500, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(resetRequests(*m_camera), 11);
         QTest::qWait(1200);

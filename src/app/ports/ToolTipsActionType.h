@@ -23,5 +23,6 @@ enum class ToolTipsActionType : int {
     DataSyncGuide = 19,
     InstallDrivers = 20,
     DeviceBinding = 21,
+    NetworkSettings = 22,
 };
 Q_DECLARE_METATYPE(ToolTipsActionType)

@@ -358,8 +358,16 @@ void BindingModuleHost::onUnbindRequested(DeviceBindingWidget* dialog, const QSt
     if (!dialog)
         return;
     QPointer<DeviceBindingWidget> guard(dialog);
+    // The question names the device as its row does.
+    QString name = deviceId;
+    for (const ProbedDevice& device : dialog->devices()) {
+        if (device.deviceId == deviceId && !device.ssid.trimmed().isEmpty()) {
+            name = device.ssid.trimmed();
+            break;
+        }
+    }
     const int answer = CommonMessageBox::question(
-        dialog, tr("Unbind Device"), tr("Are you sure you want to unbind device \"%1\"?").arg(deviceId), tr("Unbind"),
+        dialog, tr("Unbind Device"), tr("Are you sure you want to unbind device \"%1\"?").arg(name), tr("Unbind"),
         tr("Cancel"), CommonMessageBox::AcceptButton | CommonMessageBox::RejectButton);
     if (answer != CommonMessageBox::AcceptButton || !guard)
         return;

@@ -480,9 +480,11 @@ void LoginWidget::onHostReachable(bool reachable)
         emit saveServerInfoRequested(role, testedAddress, testedPort);
         if (!self)
             return;
-        CommonMessageBox::information(nullptr, tr("Server Connection"), tr("Server connection succeeded."));
-        if (self && serverSettingDialog)
+        // The dialog's work is done: it closes before the box, so that the
+        // box reports the result instead of seeming to close the dialog.
+        if (serverSettingDialog)
             serverSettingDialog->close();
+        CommonMessageBox::information(nullptr, tr("Server Connection"), tr("Server connection succeeded."));
         return;
     }
     CommonMessageBox::information(serverSettingDialog, tr("Server Connection"),

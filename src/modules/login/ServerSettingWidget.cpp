@@ -52,7 +52,10 @@ ServerSettingWidget::ServerSettingWidget(QWidget* parent)
     addressCompleter->popup()->setStyleSheet(QStringLiteral(
         "QListView{ border: 1px solid black; background: white; color: #333333; }"
         "QListView::item:selected{ background: #3185C7; color: white; }"));
-    ui->lineServerAddress->setCompleter(addressCompleter);
+    // Attached to the address field but opened only by the drop-down
+    // button: as the field's own completer it opened the whole list on
+    // every key, over the port field, and kept the keys for the address.
+    addressCompleter->setWidget(ui->lineServerAddress);
 
     connect(ui->btnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);

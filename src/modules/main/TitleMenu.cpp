@@ -55,6 +55,9 @@ QList<TitleMenuItem> settingsMenuItems(bool administrator, bool online)
               << row(QObject::tr("User Management"), true, online, ToolTipsActionType::UserManagement)
               << row(QObject::tr("Database Management"), true, online, ToolTipsActionType::DatabaseManagement);
     }
+    // This PC's own network adapters; the status bar of a server PC opens
+    // the same dialog.
+    items << row(QObject::tr("IP Settings"), true, true, ToolTipsActionType::NetworkSettings);
     return items;
 }
 

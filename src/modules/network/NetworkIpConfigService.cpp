@@ -45,7 +45,7 @@ QString NetworkIpConfigService::categorySentence(quint32 category, quint32 detai
     case 2: return tr("The network helper version does not match Tessara. Please reinstall the complete client.");
     case 3: return tr("Administrator permission is required to change IP settings.");
     case 4: return tr("The system message bus (D-Bus) is unavailable.");
-    case 5: return tr("NetworkManager is unavailable.");
+    case 5: return tr("NetworkManager is not running or does not answer.");
     case 6:
         if (detail == 2)
             return tr("The selected network adapter is disconnected or unavailable.");
@@ -101,10 +101,15 @@ bool NetworkIpConfigService::isHelperAvailable()
     return QFileInfo::exists(helperPath());
 }
 
-QList<NetworkAdapterConfig> NetworkIpConfigService::listAdapters()
+QList<NetworkAdapterConfig> NetworkIpConfigService::listAdapters(QString* failure)
 {
+    const auto fail = [failure](const QString& reason) {
+        if (failure)
+            *failure = reason;
+        return QList<NetworkAdapterConfig>{};
+    };
     if (!isHelperAvailable())
-        return {};
+        return fail(missingHelperMessage());
     QProcess process;
     process.start(helperPath(),
                   {QStringLiteral("--list"), QStringLiteral("--protocol-version"),
@@ -113,18 +118,23 @@ QList<NetworkAdapterConfig> NetworkIpConfigService::listAdapters()
     if (!process.waitForStarted(kListStartWaitMs) || !process.waitForFinished(kListRunWaitMs)) {
         process.kill();
         process.waitForFinished(kListKillWaitMs);
-        return {};
+        return fail(describeExitCode(kUnexpectedExitCode));
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit)
+        return fail(describeExitCode(kUnexpectedExitCode));
+    // The helper tells why it could not list, NetworkManager not running
+    // among them.
+    if (process.exitCode() != 0)
+        return fail(describeExitCode(exitCodeOf(process.exitCode(), output)));
 
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(process.readAllStandardOutput().trimmed(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(output.trimmed(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return {};
+        return fail(describeExitCode(kUnexpectedExitCode));
     const QJsonObject root = doc.object();
     if (root.value(QStringLiteral("protocolVersion")).toInt(0) != kNetworkHelperProtocolVersion)
-        return {};
+        return fail(categorySentence(2, 0));
 
     QList<NetworkAdapterConfig> adapters;
     const QJsonArray array = root.value(QStringLiteral("adapters")).toArray();

@@ -41,8 +41,8 @@ public:
     static QString helperPath();
     static bool isHelperAvailable();
     // Blocks for up to 43 s; made for a worker thread. Any failure gives an
-    // empty list.
-    static QList<NetworkAdapterConfig> listAdapters();
+    // empty list and, with failure given, the sentence that says why.
+    static QList<NetworkAdapterConfig> listAdapters(QString* failure = nullptr);
     // From the system's interface list, without the helper; entries have no
     // adapterId and cannot be applied.
     static QList<NetworkAdapterConfig> listBasicAdapters();

@@ -33,6 +33,9 @@ const char* const kStyle = R"(
 #labelHint { color: grey; font-size: 12px; }
 )";
 
+constexpr int kDialogWidth = 480;
+constexpr int kDialogHeight = 300;
+
 quint32 ipv4Value(const QString& text)
 {
     return QHostAddress(text).toIPv4Address();
@@ -70,7 +73,7 @@ NetworkIpSettingsDialog::NetworkIpSettingsDialog(QWidget* parent)
     setRoundedFrame(1, 10, 15, true);
     enableShadow(QColor(0, 0, 0, 100));
     setMovable(true);
-    setFixedSize(480, 300);
+    setFixedSize(kDialogWidth, kDialogHeight);
     setWindowTitle(QString());
 
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -191,11 +194,31 @@ void NetworkIpSettingsDialog::startLoadingDetails()
     if (detailsWatcher)
         return;
     loading = true;
-    ui->labelHint->setText(tr("Loading network details…"));
+    showHint(tr("Loading network details…"));
     updateApplyEnabled();
     detailsWatcher = new QFutureWatcher<QList<NetworkAdapterConfig>>(this);
     connect(detailsWatcher, &QFutureWatcherBase::finished, this, &NetworkIpSettingsDialog::onDetailedAdaptersFinished);
-    detailsWatcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &NetworkIpConfigService::listAdapters));
+    auto failure = std::make_shared<QString>();
+    detailsFailure = failure;
+    detailsWatcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+                                                [failure] { return NetworkIpConfigService::listAdapters(failure.get()); }));
+}
+
+void NetworkIpSettingsDialog::showHint(const QString& text)
+{
+    ui->labelHint->setText(text);
+    // The width stays; a hint of more lines than the form leaves room for
+    // makes the dialog taller instead of being cut.
+    // The layouts up to the dialog forget the label's old height at once,
+    // not only when their deferred update comes.
+    for (QWidget* widget = ui->labelHint->parentWidget(); widget; widget = widget->parentWidget()) {
+        if (QLayout* own = widget->layout())
+            own->invalidate();
+        if (widget == this)
+            break;
+    }
+    if (QLayout* outer = layout())
+        setFixedHeight(std::max(kDialogHeight, outer->totalHeightForWidth(kDialogWidth)));
 }
 
 void NetworkIpSettingsDialog::onDetailedAdaptersFinished()
@@ -211,9 +234,13 @@ void NetworkIpSettingsDialog::onDetailedAdaptersFinished()
     if (!list.isEmpty()) {
         setAdapters(list);
     } else if (!adapters.isEmpty()) {
-        ui->labelHint->setText(tr("Network adapter details could not be loaded. Please reinstall the complete client."));
+        const QString reason = detailsFailure ? *detailsFailure : QString();
+        showHint(tr("Network adapter details could not be loaded. %1")
+                     .arg(reason.isEmpty() ? NetworkIpConfigService::describeExitCode(
+                                                 NetworkIpConfigService::kUnexpectedExitCode)
+                                           : reason));
     } else {
-        ui->labelHint->setText(tr("No configurable network adapter was found."));
+        showHint(tr("No configurable network adapter was found."));
     }
     updateApplyEnabled();
 }
@@ -240,7 +267,7 @@ void NetworkIpSettingsDialog::setAdapters(const QList<NetworkAdapterConfig>& lis
         ui->labelCurrentIp->setText(kNoAddress);
         ui->btnApply->setEnabled(false);
         if (!loading)
-            ui->labelHint->setText(tr("No configurable network adapter was found."));
+            showHint(tr("No configurable network adapter was found."));
         updateModeUi();
         return;
     }
@@ -296,7 +323,7 @@ void NetworkIpSettingsDialog::updateModeUi()
     const bool isStatic = ui->radioStatic->isChecked();
     ui->editIp->setEnabled(isStatic && !applying && hasAdapters);
     if (hasAdapters && !applying && !loading) {
-        ui->labelHint->setText(isStatic
+        showHint(isStatic
                                    ? tr("Mask / gateway / DNS are filled automatically. Apply needs admin permission.")
                                    : tr("Switch to Static to enter an IP address. Apply needs admin permission."));
     }
@@ -320,7 +347,7 @@ void NetworkIpSettingsDialog::setApplying(bool value)
     ui->btnClose->setEnabled(!applying);
     ui->btnApply->setText(applying ? tr("Applying…") : tr("Apply"));
     if (applying)
-        ui->labelHint->setText(tr("Applying IP settings… Please approve the administrator prompt if shown."));
+        showHint(tr("Applying IP settings… Please approve the administrator prompt if shown."));
     updateApplyEnabled();
     updateModeUi();
 }

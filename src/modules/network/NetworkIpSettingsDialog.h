@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -78,10 +79,15 @@ private:
     void updateApplyEnabled();
     void updateModeUi();
     void startLoadingDetails();
+    // Shows the text in labelHint and lets the dialog grow to keep it whole.
+    void showHint(const QString& text);
 
     Form* ui = nullptr;
     QList<NetworkAdapterConfig> adapters;
     QFutureWatcher<QList<NetworkAdapterConfig>>* detailsWatcher = nullptr;
+    // Why the detailed list came back empty; written by the loading task
+    // before it finishes.
+    std::shared_ptr<QString> detailsFailure;
     bool applying = false;
     bool loading = false;
 };

@@ -158,6 +158,9 @@ void ToolsModuleHost::openTool(ToolTipsActionType action)
         if (m_bindingHost)
             m_bindingHost->openBindingDialog();
         break;
+    case ToolTipsActionType::NetworkSettings:
+        openNetworkSettings();
+        break;
     default:
         // Patients, users, the account and the quick capture are handled
         // before the tools module; other values mean nothing.

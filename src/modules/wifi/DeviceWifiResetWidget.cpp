@@ -6,6 +6,7 @@
 #include "modules/wifi/UdpBroadcastSocket.h"
 #include "modules/wifi/WizardPages.h"
 #include "modules/wifi/WizardWidgets.h"
+#include "network/RestClient.h"
 #include "network/RestRequest.h"
 
 #include <QDebug>
@@ -49,6 +50,16 @@ QString textMember(const QJsonObject& object, const QString& key)
 {
     const QJsonValue value = object.value(key);
     return value.isString() ? value.toString() : QString();
+}
+
+// The model code a device's network name holds.
+QString modelInName(const QString& ssid)
+{
+    if (ssid.contains(QLatin1String("ORX100")))
+        return QStringLiteral("ORX100");
+    if (ssid.contains(QLatin1String("NMB100")))
+        return QStringLiteral("NMB100");
+    return {};
 }
 
 }  // namespace
@@ -283,10 +294,17 @@ void DeviceWifiResetWidget::scanVolumes()
         const QVariantMap entry{{QStringLiteral("isLocal"), true},
                                 {QStringLiteral("mac"), QStringLiteral("local:") + QDir::cleanPath(root)},
                                 {QStringLiteral("ip"), root},
-                                {QStringLiteral("ssid"), info.displayName}};
+                                {QStringLiteral("ssid"), info.displayName},
+                                {QStringLiteral("model"), info.model}};
         m_devices.insert(entry.value(QStringLiteral("mac")).toString(), entry);
         addToList(entry);
     }
+}
+
+QString DeviceWifiResetWidget::selectedModel() const
+{
+    const QString model = m_selected.value(QStringLiteral("model")).toString();
+    return model.isEmpty() ? modelInName(m_selected.value(QStringLiteral("ssid")).toString()) : model;
 }
 
 void DeviceWifiResetWidget::onNext()
@@ -363,7 +381,8 @@ void DeviceWifiResetWidget::onResetReply(const QJsonDocument& reply)
         QTimer::singleShot(1000, this, &DeviceWifiResetWidget::sendResetRequest);
         return;
     }
-    resetFailed();
+    const QString message = textMember(reply.object(), QStringLiteral("message")).trimmed();
+    resetFailed(message.isEmpty() ? tr("The device refused to switch to its own network.") : message);
 }
 
 void DeviceWifiResetWidget::onResetFailed(int code, const QString& text)
@@ -375,12 +394,13 @@ void DeviceWifiResetWidget::onResetFailed(int code, const QString& text)
         return;
     }
     qDebug() << "Request Wi-Fi reset failed" << code << text;
-    resetFailed();
+    resetFailed(RestClient::isTransportFailure(code) ? tr("The device did not answer on the network.")
+                                                     : tr("The device answered with error %1.").arg(code));
 }
 
-void DeviceWifiResetWidget::resetFailed()
+void DeviceWifiResetWidget::resetFailed(const QString& reason)
 {
-    showResult(tr("Data Sync Setting failed. Please try again."));
+    showResult(tr("Data Sync Setting failed: %1 Please try again.").arg(reason));
     writeUserLog(QStringLiteral("Failed to configure device Wi-Fi"), true);
 }
 
@@ -399,11 +419,7 @@ void DeviceWifiResetWidget::onNetworkFound(const WifiScanner::WifiNetwork& netwo
 void DeviceWifiResetWidget::connectToDevice()
 {
     const QString ssid = m_selected.value(QStringLiteral("ssid")).toString();
-    QString passphrase;
-    if (ssid.contains(QLatin1String("ORX100")))
-        passphrase = deviceApPassphraseOrx100();
-    else if (ssid.contains(QLatin1String("NMB100")))
-        passphrase = deviceApPassphraseNmb100();
+    const QString passphrase = deviceApPassphrase(modelInName(ssid));
     if (passphrase.isEmpty()) {
         showResult(tr("Unsupported device"));
         return;

@@ -49,6 +49,10 @@ public:
 
     QListWidget* deviceList() const { return m_list; }
     const QList<DeviceWifiItem*>& rows() const { return m_rows; }
+    // The model code ("ORX100", "NMB100") of the device chosen with Next:
+    // a volume's firmware model, else the one in the device's name; empty
+    // when neither names one.
+    QString selectedModel() const;
     QPushButton* nextButton() const { return m_next; }
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* closeButton() const { return m_close; }
@@ -67,7 +71,7 @@ private:
     void sendResetRequest();
     void onResetReply(const QJsonDocument& reply);
     void onResetFailed(int code, const QString& text);
-    void resetFailed();
+    void resetFailed(const QString& reason);
     void connectToDevice();
     void onNetworkFound(const WifiScanner::WifiNetwork& network);
     void onScanCompleted();

@@ -82,12 +82,15 @@ void WifiModuleHost::showCurrentStep()
     case WifiSetupStep::DeviceReset: {
         DeviceWifiResetWidget page;
         const int result = page.exec();
-        if (self)
-            m_coordinator->onDeviceResetFinished(result);
+        if (!self)
+            break;
+        m_chosenModel = page.selectedModel();
+        m_coordinator->onDeviceResetFinished(result);
         break;
     }
     case WifiSetupStep::LocalSuccess: {
         DeviceWifiLocalSuccessWidget page;
+        page.setDeviceModel(m_chosenModel);
         page.exec();
         if (self)
             m_coordinator->onLocalSuccessClosed();

@@ -58,4 +58,6 @@ private:
 
     WifiSetupCoordinator* m_coordinator;
     bool m_running = false;
+    // The model of the device the reset page ended with, for the last page.
+    QString m_chosenModel;
 };

@@ -21,6 +21,15 @@ QString deviceApPassphraseNmb100()
     return AppSettings::instance().programValue(QStringLiteral("device/nmb100ApPassphrase"), QStringLiteral("NMB4682957")).toString();
 }
 
+QString deviceApPassphrase(const QString& model)
+{
+    if (model == QLatin1String("ORX100"))
+        return deviceApPassphraseOrx100();
+    if (model == QLatin1String("NMB100"))
+        return deviceApPassphraseNmb100();
+    return {};
+}
+
 CableDataSyncWidget::CableDataSyncWidget(QWidget* parent)
     : CommonWidget<QDialog>(parent)
 {
@@ -102,12 +111,7 @@ DeviceWifiLocalSuccessWidget::DeviceWifiLocalSuccessWidget(QWidget* parent)
     m_instruction->setWordWrap(true);
     m_instruction->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_instruction->setStyleSheet(QStringLiteral("font-size: 18px; color: black;"));
-    m_instruction->setText(
-        tr("Please unplug the device and restart it. The power indicator will flash rapidly for about ") + QLatin1Char('\n') +
-        tr("20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become ") + QLatin1Char('\n') +
-        tr("visible in your phone’s Wi-Fi list. To use the") + QStringLiteral(" \"") + tr("Cable Data Sync.") +
-        QStringLiteral("\" ") + tr("mode, connect to this ") + QLatin1Char('\n') + tr("network and enter the password:") +
-        QLatin1Char(' ') + deviceApPassphraseOrx100() + QStringLiteral(".\n"));
+    setDeviceModel(QStringLiteral("ORX100"));
     body->addWidget(m_instruction);
     auto* pictures = new QHBoxLayout;
     pictures->setSpacing(18);
@@ -145,6 +149,18 @@ DeviceWifiLocalSuccessWidget::DeviceWifiLocalSuccessWidget(QWidget* parent)
     enableShadow(QColor(0, 0, 0, 100));
     setMovable(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { done(0); });
+}
+
+void DeviceWifiLocalSuccessWidget::setDeviceModel(const QString& model)
+{
+    // One paragraph that the label wraps to its width: the device's own
+    // network (its model code and a dash) and that model's passphrase.
+    const QString known = deviceApPassphrase(model).isEmpty() ? QStringLiteral("ORX100") : model;
+    m_instruction->setText(
+        tr("Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds "
+           "during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. "
+           "To use the \"Cable Data Sync.\" mode, connect to this network and enter the password: %2.")
+            .arg(known + QLatin1Char('-'), deviceApPassphrase(known)));
 }
 
 QString DeviceWifiLocalSuccessWidget::instructionText() const { return m_instruction->text(); }

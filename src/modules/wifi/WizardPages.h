@@ -13,6 +13,9 @@ class QPushButton;
 // per model; keys of the program settings file with the factory defaults.
 QString deviceApPassphraseOrx100();
 QString deviceApPassphraseNmb100();
+// The passphrase of a model's access point ("ORX100" or "NMB100"); empty
+// for any other model.
+QString deviceApPassphrase(const QString& model);
 
 // The wizard's first page: "Cable Data Sync (Android only)". Ends with 0
 // (closed) or 3 (cable data sync confirmed).
@@ -40,6 +43,9 @@ class DeviceWifiLocalSuccessWidget : public CommonWidget<QDialog>
 public:
     explicit DeviceWifiLocalSuccessWidget(QWidget* parent = nullptr);
 
+    // The model whose network the page names ("ORX100" or "NMB100"); the
+    // page starts with the ORX100's.
+    void setDeviceModel(const QString& model);
     QString instructionText() const;
     QMovie* movie() const { return m_movie; }
     QPushButton* okButton() const { return m_ok; }
