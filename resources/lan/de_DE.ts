@@ -1926,32 +1926,12 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
         <translation>Datensynchronisation</translation>
     </message>
     <message>
-        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about </source>
-        <translation>Bitte trennen Sie das Gerät vom Strom und starten Sie es neu. Die Betriebsanzeige blinkt während der WLAN-Einrichtung etwa </translation>
-    </message>
-    <message>
-        <source>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </source>
-        <translation>20 Sekunden lang schnell. Danach wird ein Netzwerk namens „ORX100-“ in der </translation>
-    </message>
-    <message>
-        <source>visible in your phone’s Wi-Fi list. To use the</source>
-        <translation>WLAN-Liste Ihres Telefons angezeigt. Um den Modus</translation>
-    </message>
-    <message>
-        <source>Cable Data Sync.</source>
-        <translation>Kabel-Datensync.</translation>
-    </message>
-    <message>
-        <source>mode, connect to this </source>
-        <translation>zu verwenden, verbinden Sie sich mit diesem </translation>
-    </message>
-    <message>
-        <source>network and enter the password:</source>
-        <translation>Netzwerk und geben Sie das Passwort ein:</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
+        <translation>Trennen Sie das Gerät und starten Sie es neu. Die Betriebsanzeige blinkt während der WLAN-Einrichtung etwa 20 Sekunden lang schnell. Danach erscheint in der WLAN-Liste Ihres Telefons ein Netzwerk namens „%1“. Um den Modus „Kabel-Datensync“ zu verwenden, verbinden Sie sich mit diesem Netzwerk und geben Sie das Passwort ein: %2.</translation>
     </message>
 </context>
 <context>
@@ -1996,10 +1976,6 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
         <translation>Die Datensynchronisation wird eingerichtet, bitte warten...</translation>
     </message>
     <message>
-        <source>Data Sync Setting failed. Please try again.</source>
-        <translation>Einrichtung der Datensynchronisation fehlgeschlagen. Bitte versuchen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>Unsupported device</source>
         <translation>Nicht unterstütztes Gerät</translation>
     </message>
@@ -2018,6 +1994,22 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
         <translation>Die Konfiguration für „Kabel-Datensync“ konnte nicht auf das Gerät übertragen werden. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The device refused to switch to its own network.</source>
+        <translation>Das Gerät hat den Wechsel in sein eigenes Netzwerk abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The device did not answer on the network.</source>
+        <translation>Das Gerät hat im Netzwerk nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>The device answered with error %1.</source>
+        <translation>Das Gerät hat mit Fehler %1 geantwortet.</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting failed: %1 Please try again.</source>
+        <translation>Die Datensync-Einstellung ist fehlgeschlagen: %1 Bitte versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
@@ -3491,10 +3483,6 @@ Bitte versuchen Sie es erneut.</translation>
         <translation>Der Systemnachrichtenbus (D-Bus) ist nicht verfügbar.</translation>
     </message>
     <message>
-        <source>NetworkManager is unavailable.</source>
-        <translation>NetworkManager ist nicht verfügbar.</translation>
-    </message>
-    <message>
         <source>The selected network adapter is disconnected or unavailable.</source>
         <translation>Der ausgewählte Netzwerkadapter ist getrennt oder nicht verfügbar.</translation>
     </message>
@@ -3622,6 +3610,10 @@ Bitte versuchen Sie es erneut.</translation>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>Auch das Wiederherstellen der vorherigen Netzwerkkonfiguration ist fehlgeschlagen; bitte prüfen Sie die Netzwerkeinstellungen des Systems.</translation>
     </message>
+    <message>
+        <source>NetworkManager is not running or does not answer.</source>
+        <translation>NetworkManager läuft nicht oder antwortet nicht.</translation>
+    </message>
 </context>
 <context>
     <name>NetworkIpPolicy</name>
@@ -3701,10 +3693,6 @@ Bitte versuchen Sie es erneut.</translation>
         <translation>Netzwerkdetails werden geladen…</translation>
     </message>
     <message>
-        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
-        <translation>Details zum Netzwerkadapter konnten nicht geladen werden. Bitte installieren Sie den vollständigen Client neu.</translation>
-    </message>
-    <message>
         <source>No configurable network adapter was found.</source>
         <translation>Es wurde kein konfigurierbarer Netzwerkadapter gefunden.</translation>
     </message>
@@ -3747,6 +3735,10 @@ Bitte versuchen Sie es erneut.</translation>
     <message>
         <source>Failed to apply IP settings.</source>
         <translation>IP-Einstellungen konnten nicht übernommen werden.</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. %1</source>
+        <translation>Netzwerkadapterdetails konnten nicht geladen werden. %1</translation>
     </message>
 </context>
 <context>
@@ -4672,6 +4664,10 @@ Save changes before leaving?</source>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>IP Settings</source>
+        <translation>IP-Einstellungen</translation>
     </message>
 </context>
 <context>

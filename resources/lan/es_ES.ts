@@ -1926,32 +1926,12 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
         <translation>Configuración de sincronización</translation>
     </message>
     <message>
-        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about </source>
-        <translation>Desconecte el dispositivo y reinícielo. El indicador de encendido parpadeará rápidamente durante unos </translation>
-    </message>
-    <message>
-        <source>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </source>
-        <translation>20 segundos durante la configuración Wi-Fi. Después, una red llamada «ORX100-» aparecerá </translation>
-    </message>
-    <message>
-        <source>visible in your phone’s Wi-Fi list. To use the</source>
-        <translation>en la lista Wi-Fi de su teléfono. Para usar el modo</translation>
-    </message>
-    <message>
-        <source>Cable Data Sync.</source>
-        <translation>Sincronización por cable,</translation>
-    </message>
-    <message>
-        <source>mode, connect to this </source>
-        <translation>conéctese a esta </translation>
-    </message>
-    <message>
-        <source>network and enter the password:</source>
-        <translation>red e introduzca la contraseña:</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
+        <translation>Desenchufe el dispositivo y reinícielo. El indicador de encendido parpadeará rápidamente durante unos 20 segundos mientras se configura la Wi-Fi. Después, aparecerá una red llamada «%1» en la lista Wi-Fi de su teléfono. Para usar el modo «Sincronización por cable», conéctese a esa red e introduzca la contraseña: %2.</translation>
     </message>
 </context>
 <context>
@@ -1996,10 +1976,6 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
         <translation>Configurando la sincronización; espere...</translation>
     </message>
     <message>
-        <source>Data Sync Setting failed. Please try again.</source>
-        <translation>Falló la configuración de la sincronización. Inténtelo de nuevo.</translation>
-    </message>
-    <message>
         <source>Unsupported device</source>
         <translation>Dispositivo no compatible</translation>
     </message>
@@ -2018,6 +1994,22 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
         <translation>No se pudo transferir la configuración de «Sincronización por cable» al dispositivo. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The device refused to switch to its own network.</source>
+        <translation>El dispositivo se negó a cambiar a su propia red.</translation>
+    </message>
+    <message>
+        <source>The device did not answer on the network.</source>
+        <translation>El dispositivo no respondió en la red.</translation>
+    </message>
+    <message>
+        <source>The device answered with error %1.</source>
+        <translation>El dispositivo respondió con el error %1.</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting failed: %1 Please try again.</source>
+        <translation>Error en la configuración de sincronización de datos: %1 Inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
@@ -3491,10 +3483,6 @@ Inténtelo de nuevo.</translation>
         <translation>El bus de mensajes del sistema (D-Bus) no está disponible.</translation>
     </message>
     <message>
-        <source>NetworkManager is unavailable.</source>
-        <translation>NetworkManager no está disponible.</translation>
-    </message>
-    <message>
         <source>The selected network adapter is disconnected or unavailable.</source>
         <translation>El adaptador de red seleccionado está desconectado o no disponible.</translation>
     </message>
@@ -3622,6 +3610,10 @@ Inténtelo de nuevo.</translation>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>Tampoco se pudo restaurar la configuración de red anterior; compruebe los ajustes de red del sistema.</translation>
     </message>
+    <message>
+        <source>NetworkManager is not running or does not answer.</source>
+        <translation>NetworkManager no se está ejecutando o no responde.</translation>
+    </message>
 </context>
 <context>
     <name>NetworkIpPolicy</name>
@@ -3701,10 +3693,6 @@ Inténtelo de nuevo.</translation>
         <translation>Cargando detalles de red…</translation>
     </message>
     <message>
-        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
-        <translation>No se pudieron cargar los detalles del adaptador de red. Reinstale el cliente completo.</translation>
-    </message>
-    <message>
         <source>No configurable network adapter was found.</source>
         <translation>No se encontró ningún adaptador de red configurable.</translation>
     </message>
@@ -3747,6 +3735,10 @@ Inténtelo de nuevo.</translation>
     <message>
         <source>Failed to apply IP settings.</source>
         <translation>No se pudo aplicar la configuración IP.</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. %1</source>
+        <translation>No se pudieron cargar los detalles del adaptador de red. %1</translation>
     </message>
 </context>
 <context>
@@ -4672,6 +4664,10 @@ Save changes before leaving?</source>
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>IP Settings</source>
+        <translation>Configuración IP</translation>
     </message>
 </context>
 <context>

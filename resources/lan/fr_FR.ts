@@ -1926,32 +1926,12 @@ Attention : toutes les données existantes seront remplacées. La restauration p
         <translation>Paramètres de synchronisation</translation>
     </message>
     <message>
-        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about </source>
-        <translation>Débranchez l&apos;appareil puis redémarrez-le. Le voyant d&apos;alimentation clignotera rapidement pendant environ </translation>
-    </message>
-    <message>
-        <source>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </source>
-        <translation>20 secondes pendant la configuration Wi-Fi. Ensuite, un réseau nommé « ORX100- » apparaîtra </translation>
-    </message>
-    <message>
-        <source>visible in your phone’s Wi-Fi list. To use the</source>
-        <translation>dans la liste Wi-Fi de votre téléphone. Pour utiliser le mode</translation>
-    </message>
-    <message>
-        <source>Cable Data Sync.</source>
-        <translation>Synchronisation par câble,</translation>
-    </message>
-    <message>
-        <source>mode, connect to this </source>
-        <translation>connectez-vous à ce </translation>
-    </message>
-    <message>
-        <source>network and enter the password:</source>
-        <translation>réseau et saisissez le mot de passe :</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
+        <translation>Débranchez l&apos;appareil et redémarrez-le. Le voyant d&apos;alimentation clignote rapidement pendant environ 20 secondes pendant la configuration Wi-Fi. Ensuite, un réseau nommé « %1 » apparaît dans la liste Wi-Fi de votre téléphone. Pour utiliser le mode « Synchronisation par câble », connectez-vous à ce réseau et saisissez le mot de passe : %2.</translation>
     </message>
 </context>
 <context>
@@ -1996,10 +1976,6 @@ Attention : toutes les données existantes seront remplacées. La restauration p
         <translation>Configuration de la synchronisation en cours, patientez...</translation>
     </message>
     <message>
-        <source>Data Sync Setting failed. Please try again.</source>
-        <translation>Échec de la configuration de la synchronisation. Réessayez.</translation>
-    </message>
-    <message>
         <source>Unsupported device</source>
         <translation>Appareil non pris en charge</translation>
     </message>
@@ -2018,6 +1994,22 @@ Attention : toutes les données existantes seront remplacées. La restauration p
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
         <translation>Impossible de transférer la configuration « Synchronisation par câble » vers l&apos;appareil. Réessayez.</translation>
+    </message>
+    <message>
+        <source>The device refused to switch to its own network.</source>
+        <translation>L&apos;appareil a refusé de passer sur son propre réseau.</translation>
+    </message>
+    <message>
+        <source>The device did not answer on the network.</source>
+        <translation>L&apos;appareil n&apos;a pas répondu sur le réseau.</translation>
+    </message>
+    <message>
+        <source>The device answered with error %1.</source>
+        <translation>L&apos;appareil a répondu avec l&apos;erreur %1.</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting failed: %1 Please try again.</source>
+        <translation>Échec du réglage de la synchronisation des données : %1 Veuillez réessayer.</translation>
     </message>
 </context>
 <context>
@@ -3491,10 +3483,6 @@ Puis réessayez.</translation>
         <translation>Le bus de messages du système (D-Bus) est indisponible.</translation>
     </message>
     <message>
-        <source>NetworkManager is unavailable.</source>
-        <translation>NetworkManager est indisponible.</translation>
-    </message>
-    <message>
         <source>The selected network adapter is disconnected or unavailable.</source>
         <translation>La carte réseau sélectionnée est déconnectée ou indisponible.</translation>
     </message>
@@ -3622,6 +3610,10 @@ Puis réessayez.</translation>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>Le rétablissement de la configuration réseau précédente a aussi échoué ; vérifiez les paramètres réseau du système.</translation>
     </message>
+    <message>
+        <source>NetworkManager is not running or does not answer.</source>
+        <translation>NetworkManager n&apos;est pas lancé ou ne répond pas.</translation>
+    </message>
 </context>
 <context>
     <name>NetworkIpPolicy</name>
@@ -3701,10 +3693,6 @@ Puis réessayez.</translation>
         <translation>Chargement des détails réseau…</translation>
     </message>
     <message>
-        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
-        <translation>Impossible de charger les détails de la carte réseau. Réinstallez le client complet.</translation>
-    </message>
-    <message>
         <source>No configurable network adapter was found.</source>
         <translation>Aucune carte réseau configurable trouvée.</translation>
     </message>
@@ -3747,6 +3735,10 @@ Puis réessayez.</translation>
     <message>
         <source>Failed to apply IP settings.</source>
         <translation>Impossible d&apos;appliquer les paramètres IP.</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. %1</source>
+        <translation>Impossible de charger les détails de l&apos;adaptateur réseau. %1</translation>
     </message>
 </context>
 <context>
@@ -4672,6 +4664,10 @@ Enregistrer les modifications avant de quitter ?</translation>
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>IP Settings</source>
+        <translation>Paramètres IP</translation>
     </message>
 </context>
 <context>

@@ -1926,32 +1926,12 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
         <translation>Definição da sincronização de dados</translation>
     </message>
     <message>
-        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about </source>
-        <translation>Desligue o dispositivo da corrente e reinicie-o. O indicador de energia pisca rapidamente durante cerca de </translation>
-    </message>
-    <message>
-        <source>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </source>
-        <translation>20 segundos durante a configuração do Wi-Fi. Depois, uma rede chamada «ORX100-» ficará </translation>
-    </message>
-    <message>
-        <source>visible in your phone’s Wi-Fi list. To use the</source>
-        <translation>visível na lista de redes Wi-Fi do seu telemóvel. Para utilizar o modo</translation>
-    </message>
-    <message>
-        <source>Cable Data Sync.</source>
-        <translation>Sincronização por cabo.</translation>
-    </message>
-    <message>
-        <source>mode, connect to this </source>
-        <translation>ligue-se a esta </translation>
-    </message>
-    <message>
-        <source>network and enter the password:</source>
-        <translation>rede e introduza a palavra-passe:</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
+        <translation>Desligue o dispositivo e reinicie-o. O indicador de alimentação pisca rapidamente durante cerca de 20 segundos enquanto o Wi-Fi é configurado. Depois, uma rede chamada «%1» fica visível na lista Wi-Fi do seu telemóvel. Para usar o modo «Sincronização por cabo», ligue-se a essa rede e introduza a palavra-passe: %2.</translation>
     </message>
 </context>
 <context>
@@ -1996,10 +1976,6 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
         <translation>A configurar a sincronização de dados, aguarde...</translation>
     </message>
     <message>
-        <source>Data Sync Setting failed. Please try again.</source>
-        <translation>Falha na configuração da sincronização de dados. Tente novamente.</translation>
-    </message>
-    <message>
         <source>Unsupported device</source>
         <translation>Dispositivo não suportado</translation>
     </message>
@@ -2018,6 +1994,22 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
         <translation>Falha ao transferir a configuração da “Sincronização por cabo para o dispositivo. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>The device refused to switch to its own network.</source>
+        <translation>O dispositivo recusou mudar para a sua própria rede.</translation>
+    </message>
+    <message>
+        <source>The device did not answer on the network.</source>
+        <translation>O dispositivo não respondeu na rede.</translation>
+    </message>
+    <message>
+        <source>The device answered with error %1.</source>
+        <translation>O dispositivo respondeu com o erro %1.</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting failed: %1 Please try again.</source>
+        <translation>Falha na definição da sincronização de dados: %1 Tente novamente.</translation>
     </message>
 </context>
 <context>
@@ -3491,10 +3483,6 @@ Tente novamente.</translation>
         <translation>O barramento de mensagens do sistema (D-Bus) não está disponível.</translation>
     </message>
     <message>
-        <source>NetworkManager is unavailable.</source>
-        <translation>O NetworkManager não está disponível.</translation>
-    </message>
-    <message>
         <source>The selected network adapter is disconnected or unavailable.</source>
         <translation>O adaptador de rede selecionado está desligado ou indisponível.</translation>
     </message>
@@ -3622,6 +3610,10 @@ Tente novamente.</translation>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>O restauro da configuração de rede anterior também falhou; verifique as definições de rede do sistema.</translation>
     </message>
+    <message>
+        <source>NetworkManager is not running or does not answer.</source>
+        <translation>O NetworkManager não está em execução ou não responde.</translation>
+    </message>
 </context>
 <context>
     <name>NetworkIpPolicy</name>
@@ -3701,10 +3693,6 @@ Tente novamente.</translation>
         <translation>A carregar os detalhes da rede…</translation>
     </message>
     <message>
-        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
-        <translation>Não foi possível carregar os detalhes do adaptador de rede. Reinstale o cliente completo.</translation>
-    </message>
-    <message>
         <source>No configurable network adapter was found.</source>
         <translation>Não foi encontrado nenhum adaptador de rede configurável.</translation>
     </message>
@@ -3747,6 +3735,10 @@ Tente novamente.</translation>
     <message>
         <source>Failed to apply IP settings.</source>
         <translation>Falha ao aplicar as definições de IP.</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. %1</source>
+        <translation>Não foi possível carregar os detalhes do adaptador de rede. %1</translation>
     </message>
 </context>
 <context>
@@ -4672,6 +4664,10 @@ Guardar as alterações antes de sair?</translation>
     <message>
         <source>Close</source>
         <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>IP Settings</source>
+        <translation>Definições de IP</translation>
     </message>
 </context>
 <context>

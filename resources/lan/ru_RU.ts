@@ -1926,32 +1926,12 @@ Please note, this will overwrite any existing data. The restoration process may 
         <translation>Настройка синхронизации данных</translation>
     </message>
     <message>
-        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about </source>
-        <translation>Отключите устройство от питания и перезапустите его. Индикатор питания будет быстро мигать около </translation>
-    </message>
-    <message>
-        <source>20 seconds during Wi-Fi setup. Afterward, a network named “ORX100-” will become </source>
-        <translation>20 секунд во время настройки Wi-Fi. После этого в списке сетей Wi-Fi телефона появится сеть «ORX100-». </translation>
-    </message>
-    <message>
-        <source>visible in your phone’s Wi-Fi list. To use the</source>
-        <translation>Чтобы использовать режим</translation>
-    </message>
-    <message>
-        <source>Cable Data Sync.</source>
-        <translation>«Синхронизация по кабелю».</translation>
-    </message>
-    <message>
-        <source>mode, connect to this </source>
-        <translation>подключитесь к этой </translation>
-    </message>
-    <message>
-        <source>network and enter the password:</source>
-        <translation>сети и введите пароль:</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
+        <translation>Отключите устройство и перезапустите его. Во время настройки Wi-Fi индикатор питания около 20 секунд часто мигает. После этого в списке Wi-Fi вашего телефона появится сеть «%1». Чтобы использовать режим «Синхронизация по кабелю», подключитесь к этой сети и введите пароль: %2.</translation>
     </message>
 </context>
 <context>
@@ -1996,10 +1976,6 @@ Please note, this will overwrite any existing data. The restoration process may 
         <translation>Выполняется настройка синхронизации данных, подождите...</translation>
     </message>
     <message>
-        <source>Data Sync Setting failed. Please try again.</source>
-        <translation>Ошибка настройки синхронизации данных. Повторите попытку.</translation>
-    </message>
-    <message>
         <source>Unsupported device</source>
         <translation>Неподдерживаемое устройство</translation>
     </message>
@@ -2018,6 +1994,22 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
         <translation>Не удалось передать на устройство конфигурацию «Синхронизация по кабелю». Повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The device refused to switch to its own network.</source>
+        <translation>Устройство отказалось переключиться на собственную сеть.</translation>
+    </message>
+    <message>
+        <source>The device did not answer on the network.</source>
+        <translation>Устройство не ответило в сети.</translation>
+    </message>
+    <message>
+        <source>The device answered with error %1.</source>
+        <translation>Устройство ответило ошибкой %1.</translation>
+    </message>
+    <message>
+        <source>Data Sync Setting failed: %1 Please try again.</source>
+        <translation>Не удалось настроить синхронизацию данных: %1 Повторите попытку.</translation>
     </message>
 </context>
 <context>
@@ -3491,10 +3483,6 @@ Please try again.</source>
         <translation>Системная шина сообщений (D-Bus) недоступна.</translation>
     </message>
     <message>
-        <source>NetworkManager is unavailable.</source>
-        <translation>NetworkManager недоступен.</translation>
-    </message>
-    <message>
         <source>The selected network adapter is disconnected or unavailable.</source>
         <translation>Выбранный сетевой адаптер отключён или недоступен.</translation>
     </message>
@@ -3622,6 +3610,10 @@ Please try again.</source>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>Восстановить прежнюю конфигурацию сети также не удалось; проверьте сетевые параметры системы.</translation>
     </message>
+    <message>
+        <source>NetworkManager is not running or does not answer.</source>
+        <translation>NetworkManager не запущен или не отвечает.</translation>
+    </message>
 </context>
 <context>
     <name>NetworkIpPolicy</name>
@@ -3701,10 +3693,6 @@ Please try again.</source>
         <translation>Загрузка сведений о сети…</translation>
     </message>
     <message>
-        <source>Network adapter details could not be loaded. Please reinstall the complete client.</source>
-        <translation>Не удалось загрузить сведения о сетевом адаптере. Переустановите полный клиент.</translation>
-    </message>
-    <message>
         <source>No configurable network adapter was found.</source>
         <translation>Не найден настраиваемый сетевой адаптер.</translation>
     </message>
@@ -3747,6 +3735,10 @@ Please try again.</source>
     <message>
         <source>Failed to apply IP settings.</source>
         <translation>Не удалось применить параметры IP.</translation>
+    </message>
+    <message>
+        <source>Network adapter details could not be loaded. %1</source>
+        <translation>Не удалось загрузить сведения о сетевом адаптере. %1</translation>
     </message>
 </context>
 <context>
@@ -4672,6 +4664,10 @@ Save changes before leaving?</source>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>IP Settings</source>
+        <translation>Параметры IP</translation>
     </message>
 </context>
 <context>
