@@ -192,9 +192,11 @@ void TestExamUiBinder::shownItemNeverAsksOtherAsksAndCancelKeeps()
     QCOMPARE(boxes.boxes().size(), 0);
     QCOMPARE(boxes.unexpected(), 0);
 
+    // The question comes once the click that led to it has returned.
     boxes.answer(8);  // Cancel
     emit m_page->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m2"));
-    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().size(), 0);
+    QTRY_COMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes().first().title, QStringLiteral("Unsaved Meibomian Gland Analysis"));
     QCOMPARE(m_store->currentMediaItem().itemId, QStringLiteral("m1"));
     QVERIFY(m_session->hasUnsavedAnalysis());
@@ -202,7 +204,7 @@ void TestExamUiBinder::shownItemNeverAsksOtherAsksAndCancelKeeps()
     // Don't Save discards the result and opens the other item.
     boxes.answer(16);
     emit m_page->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m2"));
-    QCOMPARE(m_store->currentMediaItem().itemId, QStringLiteral("m2"));
+    QTRY_COMPARE(m_store->currentMediaItem().itemId, QStringLiteral("m2"));
     QCOMPARE(boxes.unexpected(), 0);
 }
 
