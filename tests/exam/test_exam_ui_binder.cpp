@@ -4,6 +4,8 @@
 #include "app/EventManager.h"
 #include "app/GlobalConfig.h"
 #include "exam_views/CommonExamList.h"
+#include "exam_views/CommonExamListDelegate.h"
+#include "exam_views/CommonExamListModel.h"
 #include "exam_views/ExamDescription.h"
 #include "exam_views/ExamMediaSession.h"
 #include "exam_views/ExamMediaViewer.h"
@@ -89,6 +91,8 @@ private slots:
     void storeBurstGivesOnePush();
     void changeWhileHiddenIsPushedOnShowing();
     void shownItemNeverAsksOtherAsksAndCancelKeeps();
+    void headerClickMarksTheExamThatIsOpen_data();
+    void headerClickMarksTheExamThatIsOpen();
     void importWithoutExamTellsTheExaminer();
     void exportFolderDialogWhenAlwaysAskIsOffAndFolderBlank();
     void exportNamesStayInsideTheFolderAndDiffer();
@@ -205,6 +209,62 @@ void TestExamUiBinder::shownItemNeverAsksOtherAsksAndCancelKeeps()
     boxes.answer(16);
     emit m_page->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m2"));
     QTRY_COMPARE(m_store->currentMediaItem().itemId, QStringLiteral("m2"));
+    QCOMPARE(boxes.unexpected(), 0);
+}
+
+void TestExamUiBinder::headerClickMarksTheExamThatIsOpen_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("cancel") << 8 << false;
+    QTest::newRow("save that fails") << 4 << false;
+    QTest::newRow("don't save") << 16 << true;
+}
+
+void TestExamUiBinder::headerClickMarksTheExamThatIsOpen()
+{
+    // The list marks a clicked exam at once; when the examiner stays on the
+    // open exam (its unsaved analysis kept), the list goes back to it, so
+    // that what is typed next is not taken for the other exam.
+    QFETCH(int, answer);
+    QFETCH(bool, opens);
+    m_binder->bind();
+    const CommonExamListExamRecord open = record(QStringLiteral("e1"), {QStringLiteral("m1"), QStringLiteral("m2")});
+    m_store->setExamRecords({open, record(QStringLiteral("e2"), {QStringLiteral("n1")})});
+    m_store->setCurrentExamId(QStringLiteral("e1"));
+    m_store->setExamChecked(QStringLiteral("e2"), true);
+    m_store->setCurrentMediaItem(open.mediaItems.first());
+    m_session->acceptSavedAnalysis(open.mediaItems.first());
+    CommonExamListMediaItem result = open.mediaItems.first();
+    result.analysisConfidence = 2;
+    m_session->applyAnalysisResult(result, 30, QString(), {});
+    QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
+    CommonExamListModel* model = m_page->examList()->model();
+    auto header = [model](const QString& examId) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(RowTypeRole).toInt() == int(CommonExamListRowType::ExamHeader)
+                && index.data(ExamIdRole).toString() == examId)
+                return index;
+        }
+        return QModelIndex();
+    };
+    QTRY_VERIFY(header(QStringLiteral("e2")).isValid());
+    QCOMPARE(model->currentExamId(), QStringLiteral("e1"));
+
+    tessara::test::MessageBoxScript boxes;
+    boxes.answer(answer);
+    if (answer == 4)
+        boxes.answer(4);  // the notice of the failed save
+    emit m_page->examList()->delegate()->examHeaderActivated(header(QStringLiteral("e2")));
+    QTRY_COMPARE(boxes.pendingAnswers(), 0);
+    const QString expected = opens ? QStringLiteral("e2") : QStringLiteral("e1");
+    QTRY_COMPARE(m_store->currentExamId(), expected);
+    QTRY_COMPARE(model->currentExamId(), expected);
+    QTest::qWait(3 * ExamUiBinder::syncIntervalMs);
+    QCOMPARE(model->currentExamId(), m_store->currentExamId());
+    QVERIFY(header(expected).data(ExamIsCurrentRole).toBool());
+    QCOMPARE(m_session->hasUnsavedAnalysis(), !opens);
     QCOMPARE(boxes.unexpected(), 0);
 }
 
