@@ -36,11 +36,11 @@
 #include "modules/clinic/ExamStore.h"
 #include "modules/exam/ExamCoordinator.h"
 #include "modules/exam/ExamUiBinder.h"
-#include "modules/exam/ServiceExamUseCases.h"
 #include "modules/report/PatientReportData.h"
 #include "modules/report/PatientReportPreviewDialog.h"
 #include "modules/report/ReportSettingView.h"
 
+#include "exam/CountingExamUseCases.h"
 #include "support/ModalWatch.h"
 #include "support/TestMain.h"
 
@@ -64,42 +64,9 @@ using tessara::test::whenModal;
 
 namespace {
 
-// The exam use cases without a data source: deletions and exports are
-// counted; an export fails when told to.
-class CountingExamUseCases : public ServiceExamUseCases
-{
-public:
-    CountingExamUseCases()
-        : ServiceExamUseCases(nullptr, nullptr)
-    {
-    }
-    void deleteExamItem(const QString& itemId, VoidCallback result) override
-    {
-        deleted << itemId;
-        result(UseCaseVoidResult::ok(UseCaseVoid{}));
-    }
-    void exportExamMedia(const CommonExamListMediaItem&, const QString& targetPath, bool, const QString&,
-                         VoidCallback result) override
-    {
-        exported << targetPath;
-        result(exportFails ? UseCaseVoidResult::fail(QStringLiteral("The disk is full."))
-                           : UseCaseVoidResult::ok(UseCaseVoid{}));
-    }
-    QStringList deleted;
-    QStringList exported;
-    bool exportFails = false;
-};
-
 CommonExamListMediaItem still(const QString& id, int analysisConfidence = 0)
 {
-    CommonExamListMediaItem item;
-    item.itemId = id;
-    item.displayName = id + QStringLiteral(".jpg");
-    item.captureKind = QStringLiteral("meibo");
-    item.sourceType = QStringLiteral("camera");
-    item.device = QStringLiteral("Orvanta");
-    item.oculus = QStringLiteral("OD");
-    item.eyelid = QStringLiteral("U");
+    CommonExamListMediaItem item = examStill(id);
     item.analysisConfidence = analysisConfidence;
     item.dropoutGrade = analysisConfidence > 0 ? 2 : -1;
     return item;

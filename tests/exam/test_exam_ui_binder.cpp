@@ -14,7 +14,7 @@
 #include "modules/exam/ExamCoordinator.h"
 #include "modules/exam/ExamFileDialogs.h"
 #include "modules/exam/ExamUiBinder.h"
-#include "modules/exam/ServiceExamUseCases.h"
+#include "exam/CountingExamUseCases.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
@@ -25,48 +25,6 @@ namespace {
 
 constexpr qint64 kOwner = 7;
 
-// The real use cases without a data source; the operations the binder's
-// actions end in are counted and answered as done.
-class CountingUseCases : public ServiceExamUseCases
-{
-public:
-    CountingUseCases()
-        : ServiceExamUseCases(nullptr, nullptr)
-    {
-    }
-    void deleteExamItem(const QString& itemId, VoidCallback result) override
-    {
-        deleted << itemId;
-        result(UseCaseVoidResult::ok(UseCaseVoid{}));
-    }
-    void exportExamMedia(const CommonExamListMediaItem&, const QString& targetPath, bool, const QString&,
-                         VoidCallback result) override
-    {
-        exported << targetPath;
-        result(UseCaseVoidResult::ok(UseCaseVoid{}));
-    }
-    void importExamMedia(const QString&, const QStringList& paths, ItemsCallback result, const QString&) override
-    {
-        imported << paths;
-        result(UseCaseResult<QList<ExamItemEntity>>::fail(QStringLiteral("not here")));
-    }
-    QStringList deleted;
-    QStringList exported;
-    QStringList imported;
-};
-
-CommonExamListMediaItem still(const QString& id)
-{
-    CommonExamListMediaItem item;
-    item.itemId = id;
-    item.displayName = id + QStringLiteral(".jpg");
-    item.captureKind = QStringLiteral("meibo");
-    item.sourceType = QStringLiteral("camera");
-    item.device = QStringLiteral("Orvanta");
-    item.oculus = QStringLiteral("OD");
-    item.eyelid = QStringLiteral("U");
-    return item;
-}
 
 CommonExamListExamRecord record(const QString& examId, const QStringList& ids)
 {
@@ -74,7 +32,7 @@ CommonExamListExamRecord record(const QString& examId, const QStringList& ids)
     r.examId = examId;
     r.device = QStringLiteral("Orvanta");
     for (const QString& id : ids)
-        r.mediaItems << still(id);
+        r.mediaItems << examStill(id);
     return r;
 }
 
@@ -102,10 +60,19 @@ private slots:
     void confirmedDeletionCallsOncePerItem();
 
 private:
+    // The session holds an unsaved normal result for the item.
+    void holdUnsavedAnalysis(const CommonExamListMediaItem& item)
+    {
+        m_session->acceptSavedAnalysis(item);
+        CommonExamListMediaItem result = item;
+        result.analysisConfidence = 2;
+        m_session->applyAnalysisResult(result, 30, QString(), {});
+    }
+
     ExamPageWidget* m_page = nullptr;
     ExamDescription* m_description = nullptr;
     ExamStore* m_store = nullptr;
-    CountingUseCases* m_useCases = nullptr;
+    CountingExamUseCases* m_useCases = nullptr;
     ExamCoordinator* m_coordinator = nullptr;
     ExamMediaSession* m_session = nullptr;
     ExamUiBinder* m_binder = nullptr;
@@ -123,7 +90,7 @@ void TestExamUiBinder::init()
     m_page = new ExamPageWidget;
     m_description = new ExamDescription;
     m_store = new ExamStore;
-    m_useCases = new CountingUseCases;
+    m_useCases = new CountingExamUseCases;
     m_coordinator = new ExamCoordinator(m_store, m_useCases);
     m_session = new ExamMediaSession(m_page->mediaViewer(), nullptr);
     m_binder = new ExamUiBinder(m_page, m_description, m_store, m_coordinator, m_session);
@@ -183,11 +150,7 @@ void TestExamUiBinder::shownItemNeverAsksOtherAsksAndCancelKeeps()
     m_store->setExamRecords({exam});
     m_store->setCurrentExamId(QStringLiteral("e1"));
     m_store->setCurrentMediaItem(exam.mediaItems.first());
-    // The session holds an unsaved normal result for m1.
-    m_session->acceptSavedAnalysis(exam.mediaItems.first());
-    CommonExamListMediaItem result = exam.mediaItems.first();
-    result.analysisConfidence = 2;
-    m_session->applyAnalysisResult(result, 30, QString(), {});
+    holdUnsavedAnalysis(exam.mediaItems.first());
     QVERIFY(m_session->hasUnsavedAnalysis());
     QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
 
@@ -234,10 +197,7 @@ void TestExamUiBinder::headerClickMarksTheExamThatIsOpen()
     m_store->setCurrentExamId(QStringLiteral("e1"));
     m_store->setExamChecked(QStringLiteral("e2"), true);
     m_store->setCurrentMediaItem(open.mediaItems.first());
-    m_session->acceptSavedAnalysis(open.mediaItems.first());
-    CommonExamListMediaItem result = open.mediaItems.first();
-    result.analysisConfidence = 2;
-    m_session->applyAnalysisResult(result, 30, QString(), {});
+    holdUnsavedAnalysis(open.mediaItems.first());
     QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
     CommonExamListModel* model = m_page->examList()->model();
     auto header = [model](const QString& examId) {
@@ -299,13 +259,13 @@ void TestExamUiBinder::exportFolderDialogWhenAlwaysAskIsOffAndFolderBlank()
         starts << start;
         return QString();
     });
-    m_binder->showExportMediaDialog({still(QStringLiteral("m1"))});
+    m_binder->showExportMediaDialog({examStill(QStringLiteral("m1"))});
     QCOMPARE(starts, QStringList{QStringLiteral("   ")});
     QVERIFY(m_useCases->exported.isEmpty());
 
     // A stored folder exports without a dialog.
     AppSettings::instance().setValue(QStringLiteral("user_export_folder"), QStringLiteral("/srv/exports"));
-    m_binder->showExportMediaDialog({still(QStringLiteral("m1"))});
+    m_binder->showExportMediaDialog({examStill(QStringLiteral("m1"))});
     QCOMPARE(starts.size(), 1);
     QCOMPARE(m_useCases->exported, QStringList{QStringLiteral("/srv/exports/m1.jpg")});
 }
@@ -315,15 +275,15 @@ void TestExamUiBinder::exportNamesStayInsideTheFolderAndDiffer()
     m_binder->bind();
     AppSettings::instance().setValue(QStringLiteral("user_export_always_ask"), true);
     examdialogs::setFolderChooser([](QWidget*, const QString&, const QString&) { return QStringLiteral("/srv/out"); });
-    CommonExamListMediaItem escaping = still(QStringLiteral("a1"));
+    CommonExamListMediaItem escaping = examStill(QStringLiteral("a1"));
     escaping.displayName = QStringLiteral("../../home/doc/.bashrc");
-    CommonExamListMediaItem twin1 = still(QStringLiteral("t1"));
+    CommonExamListMediaItem twin1 = examStill(QStringLiteral("t1"));
     twin1.displayName = QStringLiteral("eye.jpg");
-    CommonExamListMediaItem twin2 = still(QStringLiteral("t2"));
+    CommonExamListMediaItem twin2 = examStill(QStringLiteral("t2"));
     twin2.displayName = QStringLiteral("eye.jpg");
-    CommonExamListMediaItem dots = still(QStringLiteral("d1"));
+    CommonExamListMediaItem dots = examStill(QStringLiteral("d1"));
     dots.displayName = QStringLiteral("..");
-    CommonExamListMediaItem unnamed = still(QStringLiteral("u1"));
+    CommonExamListMediaItem unnamed = examStill(QStringLiteral("u1"));
     unnamed.displayName.clear();
     m_binder->showExportMediaDialog({escaping, twin1, twin2, dots, unnamed});
     QCOMPARE(m_useCases->exported,
@@ -377,8 +337,8 @@ void TestExamUiBinder::blankTemplateRequestPostsNothing()
 void TestExamUiBinder::confirmedDeletionCallsOncePerItem()
 {
     m_binder->bind();
-    const QList<CommonExamListMediaItem> items{still(QStringLiteral("a")), still(QStringLiteral("b")),
-                                               still(QStringLiteral("c"))};
+    const QList<CommonExamListMediaItem> items{examStill(QStringLiteral("a")), examStill(QStringLiteral("b")),
+                                               examStill(QStringLiteral("c"))};
     tessara::test::MessageBoxScript boxes;
     boxes.answer(8);
     emit m_page->examList()->deleteRequested(items);
