@@ -30,6 +30,14 @@ MicphoneRecoderImpl::~MicphoneRecoderImpl()
 {
     closeOnce();
     join();
+    leaveService();
+}
+
+void MicphoneRecoderImpl::leaveService()
+{
+    if (m_service && m_subscription)
+        m_service->unsubscribe(m_subscription);
+    m_subscription.reset();
 }
 
 bool MicphoneRecoderImpl::start(const QString& path, bool confirmFallback)
@@ -170,8 +178,7 @@ void MicphoneRecoderImpl::pollStep()
         m_finalHandled = true;
         m_poll.stop();
         join();
-        if (m_service)
-            m_service->unsubscribe(m_subscription);
+        leaveService();
         if (!m_errorText.isEmpty()) {
             emit m_facade->recordingError(m_errorText);
         } else if (m_framesWritten.load() == 0) {
