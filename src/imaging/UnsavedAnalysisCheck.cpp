@@ -42,14 +42,15 @@ void runAfterUnsavedAnalysisCheck(QWidget* parent, bool unsaved, UnsavedAnalysis
     }
 }
 
-void runAfterUnsavedAnalysisCheckLater(QObject* context, QWidget* parent, bool unsaved, UnsavedAnalysisSteps steps)
+void runAfterUnsavedAnalysisCheckLater(QObject* context, QWidget* parent, const std::function<bool()>& unsaved,
+                                       UnsavedAnalysisSteps steps)
 {
-    if (!unsaved) {
+    if (!unsaved || !unsaved()) {
         run(steps.continuation);
         return;
     }
     const QPointer<QWidget> guardedParent(parent);
-    QTimer::singleShot(0, context, [guardedParent, steps = std::move(steps)]() mutable {
-        runAfterUnsavedAnalysisCheck(guardedParent.data(), true, std::move(steps));
+    QTimer::singleShot(0, context, [guardedParent, unsaved, steps = std::move(steps)]() mutable {
+        runAfterUnsavedAnalysisCheck(guardedParent.data(), unsaved(), std::move(steps));
     });
 }

@@ -24,5 +24,7 @@ void runAfterUnsavedAnalysisCheck(QWidget* parent, bool unsaved, UnsavedAnalysis
 // The same for a question caused by a click in a list: the question runs an
 // event loop of its own, under which the workspace may be closed and the
 // list with it, so it is asked once the click has returned, and only while
-// `context` lives. Nothing unsaved goes on at once.
-void runAfterUnsavedAnalysisCheckLater(QObject* context, QWidget* parent, bool unsaved, UnsavedAnalysisSteps steps);
+// `context` lives. Nothing unsaved goes on at once; `unsaved` is asked again
+// when the question is due.
+void runAfterUnsavedAnalysisCheckLater(QObject* context, QWidget* parent, const std::function<bool()>& unsaved,
+                                       UnsavedAnalysisSteps steps);

@@ -549,7 +549,8 @@ void CaptureUiBinder::onOpenCapture(const QString& captureId)
     // A click on the strip leads here: the question waits until the click
     // has returned, so that the strip is not inside its own click when the
     // workspace closes under the question.
-    runAfterUnsavedAnalysisCheckLater(this, m_page, hasUnsavedMeiboAnalysis(),
+    auto unsaved = [self] { return self && self->hasUnsavedMeiboAnalysis(); };
+    runAfterUnsavedAnalysisCheckLater(this, m_page, unsaved,
                                       {discard, save, [self, captureId] {
                                            if (self)
                                                self->openSessionCapture(captureId);

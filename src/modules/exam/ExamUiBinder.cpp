@@ -278,8 +278,9 @@ void ExamUiBinder::runAfterAnalysisCheck(std::function<void()> action, std::func
         else if (completion)
             completion(false);
     };
-    runAfterUnsavedAnalysisCheckLater(this, m_page, session && session->hasUnsavedAnalysis(),
-                                      {discard, save, std::move(action), std::move(stayed)});
+    runAfterUnsavedAnalysisCheckLater(
+        this, m_page, [session] { return session && session->hasUnsavedAnalysis(); },
+        {discard, save, std::move(action), std::move(stayed)});
 }
 
 void ExamUiBinder::openActivatedMediaItem(const QString& examId, const QString& itemId)
