@@ -30,6 +30,14 @@ MicphoneRecoderImpl::~MicphoneRecoderImpl()
 {
     closeOnce();
     join();
+    leaveService();
+}
+
+void MicphoneRecoderImpl::leaveService()
+{
+    if (m_service && m_subscription)
+        m_service->unsubscribe(m_subscription);
+    m_subscription.reset();
 }
 
 bool MicphoneRecoderImpl::start(const QString& path, bool confirmFallback)
@@ -37,6 +45,10 @@ bool MicphoneRecoderImpl::start(const QString& path, bool confirmFallback)
     if (m_worker.joinable() || path.isEmpty() || !m_service || m_finalHandled)
         return false;
     m_subscription = m_service->subscribe(nullptr, CaptureConsumerKind::Recording, confirmFallback);
+    // The recording is finished, and its outcome reported, before the
+    // service stops: a note spoken until the program quits is kept.
+    connect(m_service.data(), &MicrophoneCaptureService::ending, this, &MicphoneRecoderImpl::finishNow,
+            Qt::DirectConnection);
     m_worker = std::thread([this, path] { recordingLoop(path); });
     m_poll.start();
     return true;
@@ -117,8 +129,8 @@ void MicphoneRecoderImpl::recordingLoop(const QString& path)
             const QByteArray pcm = converter.convert(chunk.data);
             if (m_framesWritten.load() + pcm.size() / 4 >= frameLimit) {
                 m_interruptionText = tr("Recording reached WAV size limit");
-                if (!m_closeRequested.exchange(true) && m_service)
-                    m_service->closeSubscription(m_subscription);
+                // Nothing more is read; the GUI thread leaves the service.
+                m_closeRequested = true;
                 break;
             }
             write(pcm);
@@ -150,13 +162,14 @@ void MicphoneRecoderImpl::recordingLoop(const QString& path)
     if (writeError && error.isEmpty())
         error = tr("Cannot write or finalize WAV file");
     m_errorText = error;
-    if (m_service)
-        m_service->unsubscribe(m_subscription);
+    // The service is left from the GUI thread, which alone may see it go.
     m_finished = true;
 }
 
 void MicphoneRecoderImpl::pollStep()
 {
+    if (m_finalHandled)
+        return;
     if (m_started && !m_startedEmitted) {
         m_startedEmitted = true;
         emit m_facade->recordingStarted();
@@ -165,6 +178,7 @@ void MicphoneRecoderImpl::pollStep()
         m_finalHandled = true;
         m_poll.stop();
         join();
+        leaveService();
         if (!m_errorText.isEmpty()) {
             emit m_facade->recordingError(m_errorText);
         } else if (m_framesWritten.load() == 0) {

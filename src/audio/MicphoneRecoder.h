@@ -39,6 +39,8 @@ private:
     void pollStep();
     void closeOnce();
     void join();
+    // Once the worker has ended: the subscription is given back (GUI thread).
+    void leaveService();
 
     MicphoneRecoder* m_facade = nullptr;
     QPointer<MicrophoneCaptureService> m_service;

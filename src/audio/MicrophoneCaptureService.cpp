@@ -154,6 +154,7 @@ MicrophoneCaptureService::MicrophoneCaptureService(std::unique_ptr<MicrophoneCap
 
 MicrophoneCaptureService::~MicrophoneCaptureService()
 {
+    emit ending();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
@@ -405,7 +406,19 @@ void MicrophoneCaptureService::workerLoop()
     }
     pumpIngress();
     stopCapture();
-    for (const CaptureSubscriptionPtr& subscription : m_workerSubscriptions) {
+    // Every subscription ends closed, also one whose subscribe or close was
+    // still queued: its consumer would otherwise wait for it forever.
+    std::vector<CaptureSubscriptionPtr> open;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& weak : m_all) {
+            if (CaptureSubscriptionPtr alive = weak.lock())
+                open.push_back(alive);
+        }
+    }
+    for (const CaptureSubscriptionPtr& subscription : m_workerSubscriptions)
+        open.push_back(subscription);
+    for (const CaptureSubscriptionPtr& subscription : open) {
         QMutexLocker lock(&subscription->m_mutex);
         subscription->m_closed = true;
     }

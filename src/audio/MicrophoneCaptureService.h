@@ -175,6 +175,9 @@ signals:
     void selectionFinished(bool ok, const QByteArray& deviceId, const QString& error);
     void branchError(const QString& text);
     void permissionRequested();
+    // The service is being destroyed and still runs: consumers finish what
+    // they hold (a recording is completed and reported) before it stops.
+    void ending();
 
 private:
     using Task = std::function<void()>;

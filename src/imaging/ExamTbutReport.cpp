@@ -1,10 +1,10 @@
 #include "imaging/ExamTbutReport.h"
 
+#include "app/FileChooser.h"
 #include "app/ScreenMetrics.h"
 #include "app/utils/UserLogManager.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -370,7 +370,7 @@ ExamTbutReport::ExamTbutReport(QWidget* parent) : QWidget(parent)
     connect(m_btnClose, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_viewer, &ExamTbutReportViewer::signalExportToPdf, this, &ExamTbutReport::onExportToPdfRequested);
     m_saveFileDialog = [](QWidget* parentWidget, const QString& caption, const QString& filter) {
-        return QFileDialog::getSaveFileName(parentWidget, caption, QString(), filter);
+        return filechooser::saveFile(parentWidget, caption, QString(), filter);
     };
 }
 

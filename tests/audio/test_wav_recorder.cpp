@@ -236,6 +236,59 @@ private slots:
         recorder.finishNow();
         QCOMPARE(stopped.count(), 1);
     }
+
+    // Quitting ends the microphone service while a spoken note records: the
+    // note is completed and reported while the service still runs, so that
+    // it is stored before the program goes.
+    void theServiceEndingFinishesTheRecordingFirst()
+    {
+        Rig rig;
+        QVERIFY(rig.listed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.wav"));
+        MicphoneRecoder recorder(nullptr, rig.service.get());
+        bool serviceEnded = false;
+        connect(rig.service.get(), &QObject::destroyed, this, [&] { serviceEnded = true; });
+        QStringList storedWhileServiceRan;
+        connect(&recorder, &MicphoneRecoder::recordingStopped, this, [&] {
+            if (!serviceEnded)
+                storedWhileServiceRan << path;
+        });
+        QSignalSpy stopped(&recorder, &MicphoneRecoder::recordingStopped);
+        QVERIFY(recorder.start(path));
+        QVERIFY(rig.waitOpen());
+        for (int i = 0; i < 5; ++i) {
+            rig.clock.advance(20);
+            rig.device->push(floatFrames(960, 0.5f));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return recorder.durationMs() >= 90; }, 5000));
+        rig.service.reset();
+        QVERIFY(serviceEnded);
+        QCOMPARE(storedWhileServiceRan, QStringList{path});
+        QCOMPARE(stopped.count(), 1);
+        QVERIFY(!recorder.isRecording());
+        // A whole file: its header gives the length written.
+        const qint64 samples = soxi(QStringLiteral("-s"), path).toLongLong();
+        QVERIFY(samples >= 4410);
+        QCOMPARE(samples * 1000 / 44100, recorder.durationMs());
+    }
+
+    // The service may end before its worker has even taken the recording's
+    // subscription: the recorder still ends, at once, instead of waiting for
+    // a subscription nobody closes.
+    void theServiceEndingAsTheRecordingStartsDoesNotHang()
+    {
+        Rig rig;
+        QVERIFY(rig.listed);
+        QTemporaryDir dir;
+        MicphoneRecoder recorder(nullptr, rig.service.get());
+        QSignalSpy cancelled(&recorder, &MicphoneRecoder::recordingCancelled);
+        QSignalSpy errors(&recorder, &MicphoneRecoder::recordingError);
+        QVERIFY(recorder.start(dir.filePath(QStringLiteral("early.wav"))));
+        rig.service.reset();
+        QCOMPARE(cancelled.count() + errors.count(), 1);
+        QVERIFY(!recorder.isRecording());
+    }
 };
 
 TESSARA_TEST_MAIN(TestWavRecorder)

@@ -4,6 +4,8 @@
 #include "app/EventManager.h"
 #include "app/GlobalConfig.h"
 #include "exam_views/CommonExamList.h"
+#include "exam_views/CommonExamListDelegate.h"
+#include "exam_views/CommonExamListModel.h"
 #include "exam_views/ExamDescription.h"
 #include "exam_views/ExamMediaSession.h"
 #include "exam_views/ExamMediaViewer.h"
@@ -12,7 +14,7 @@
 #include "modules/exam/ExamCoordinator.h"
 #include "modules/exam/ExamFileDialogs.h"
 #include "modules/exam/ExamUiBinder.h"
-#include "modules/exam/ServiceExamUseCases.h"
+#include "exam/CountingExamUseCases.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
@@ -23,48 +25,6 @@ namespace {
 
 constexpr qint64 kOwner = 7;
 
-// The real use cases without a data source; the operations the binder's
-// actions end in are counted and answered as done.
-class CountingUseCases : public ServiceExamUseCases
-{
-public:
-    CountingUseCases()
-        : ServiceExamUseCases(nullptr, nullptr)
-    {
-    }
-    void deleteExamItem(const QString& itemId, VoidCallback result) override
-    {
-        deleted << itemId;
-        result(UseCaseVoidResult::ok(UseCaseVoid{}));
-    }
-    void exportExamMedia(const CommonExamListMediaItem&, const QString& targetPath, bool, const QString&,
-                         VoidCallback result) override
-    {
-        exported << targetPath;
-        result(UseCaseVoidResult::ok(UseCaseVoid{}));
-    }
-    void importExamMedia(const QString&, const QStringList& paths, ItemsCallback result, const QString&) override
-    {
-        imported << paths;
-        result(UseCaseResult<QList<ExamItemEntity>>::fail(QStringLiteral("not here")));
-    }
-    QStringList deleted;
-    QStringList exported;
-    QStringList imported;
-};
-
-CommonExamListMediaItem still(const QString& id)
-{
-    CommonExamListMediaItem item;
-    item.itemId = id;
-    item.displayName = id + QStringLiteral(".jpg");
-    item.captureKind = QStringLiteral("meibo");
-    item.sourceType = QStringLiteral("camera");
-    item.device = QStringLiteral("Orvanta");
-    item.oculus = QStringLiteral("OD");
-    item.eyelid = QStringLiteral("U");
-    return item;
-}
 
 CommonExamListExamRecord record(const QString& examId, const QStringList& ids)
 {
@@ -72,7 +32,7 @@ CommonExamListExamRecord record(const QString& examId, const QStringList& ids)
     r.examId = examId;
     r.device = QStringLiteral("Orvanta");
     for (const QString& id : ids)
-        r.mediaItems << still(id);
+        r.mediaItems << examStill(id);
     return r;
 }
 
@@ -89,6 +49,8 @@ private slots:
     void storeBurstGivesOnePush();
     void changeWhileHiddenIsPushedOnShowing();
     void shownItemNeverAsksOtherAsksAndCancelKeeps();
+    void headerClickMarksTheExamThatIsOpen_data();
+    void headerClickMarksTheExamThatIsOpen();
     void importWithoutExamTellsTheExaminer();
     void exportFolderDialogWhenAlwaysAskIsOffAndFolderBlank();
     void exportNamesStayInsideTheFolderAndDiffer();
@@ -98,10 +60,19 @@ private slots:
     void confirmedDeletionCallsOncePerItem();
 
 private:
+    // The session holds an unsaved normal result for the item.
+    void holdUnsavedAnalysis(const CommonExamListMediaItem& item)
+    {
+        m_session->acceptSavedAnalysis(item);
+        CommonExamListMediaItem result = item;
+        result.analysisConfidence = 2;
+        m_session->applyAnalysisResult(result, 30, QString(), {});
+    }
+
     ExamPageWidget* m_page = nullptr;
     ExamDescription* m_description = nullptr;
     ExamStore* m_store = nullptr;
-    CountingUseCases* m_useCases = nullptr;
+    CountingExamUseCases* m_useCases = nullptr;
     ExamCoordinator* m_coordinator = nullptr;
     ExamMediaSession* m_session = nullptr;
     ExamUiBinder* m_binder = nullptr;
@@ -119,7 +90,7 @@ void TestExamUiBinder::init()
     m_page = new ExamPageWidget;
     m_description = new ExamDescription;
     m_store = new ExamStore;
-    m_useCases = new CountingUseCases;
+    m_useCases = new CountingExamUseCases;
     m_coordinator = new ExamCoordinator(m_store, m_useCases);
     m_session = new ExamMediaSession(m_page->mediaViewer(), nullptr);
     m_binder = new ExamUiBinder(m_page, m_description, m_store, m_coordinator, m_session);
@@ -179,11 +150,7 @@ void TestExamUiBinder::shownItemNeverAsksOtherAsksAndCancelKeeps()
     m_store->setExamRecords({exam});
     m_store->setCurrentExamId(QStringLiteral("e1"));
     m_store->setCurrentMediaItem(exam.mediaItems.first());
-    // The session holds an unsaved normal result for m1.
-    m_session->acceptSavedAnalysis(exam.mediaItems.first());
-    CommonExamListMediaItem result = exam.mediaItems.first();
-    result.analysisConfidence = 2;
-    m_session->applyAnalysisResult(result, 30, QString(), {});
+    holdUnsavedAnalysis(exam.mediaItems.first());
     QVERIFY(m_session->hasUnsavedAnalysis());
     QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
 
@@ -192,9 +159,11 @@ void TestExamUiBinder::shownItemNeverAsksOtherAsksAndCancelKeeps()
     QCOMPARE(boxes.boxes().size(), 0);
     QCOMPARE(boxes.unexpected(), 0);
 
+    // The question comes once the click that led to it has returned.
     boxes.answer(8);  // Cancel
     emit m_page->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m2"));
-    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().size(), 0);
+    QTRY_COMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes().first().title, QStringLiteral("Unsaved Meibomian Gland Analysis"));
     QCOMPARE(m_store->currentMediaItem().itemId, QStringLiteral("m1"));
     QVERIFY(m_session->hasUnsavedAnalysis());
@@ -202,7 +171,60 @@ void TestExamUiBinder::shownItemNeverAsksOtherAsksAndCancelKeeps()
     // Don't Save discards the result and opens the other item.
     boxes.answer(16);
     emit m_page->examList()->mediaItemActivated(QStringLiteral("e1"), QStringLiteral("m2"));
-    QCOMPARE(m_store->currentMediaItem().itemId, QStringLiteral("m2"));
+    QTRY_COMPARE(m_store->currentMediaItem().itemId, QStringLiteral("m2"));
+    QCOMPARE(boxes.unexpected(), 0);
+}
+
+void TestExamUiBinder::headerClickMarksTheExamThatIsOpen_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("cancel") << 8 << false;
+    QTest::newRow("save that fails") << 4 << false;
+    QTest::newRow("don't save") << 16 << true;
+}
+
+void TestExamUiBinder::headerClickMarksTheExamThatIsOpen()
+{
+    // The list marks a clicked exam at once; when the examiner stays on the
+    // open exam (its unsaved analysis kept), the list goes back to it, so
+    // that what is typed next is not taken for the other exam.
+    QFETCH(int, answer);
+    QFETCH(bool, opens);
+    m_binder->bind();
+    const CommonExamListExamRecord open = record(QStringLiteral("e1"), {QStringLiteral("m1"), QStringLiteral("m2")});
+    m_store->setExamRecords({open, record(QStringLiteral("e2"), {QStringLiteral("n1")})});
+    m_store->setCurrentExamId(QStringLiteral("e1"));
+    m_store->setExamChecked(QStringLiteral("e2"), true);
+    m_store->setCurrentMediaItem(open.mediaItems.first());
+    holdUnsavedAnalysis(open.mediaItems.first());
+    QVERIFY(m_binder->hasUnsavedMeiboAnalysis());
+    CommonExamListModel* model = m_page->examList()->model();
+    auto header = [model](const QString& examId) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(RowTypeRole).toInt() == int(CommonExamListRowType::ExamHeader)
+                && index.data(ExamIdRole).toString() == examId)
+                return index;
+        }
+        return QModelIndex();
+    };
+    QTRY_VERIFY(header(QStringLiteral("e2")).isValid());
+    QCOMPARE(model->currentExamId(), QStringLiteral("e1"));
+
+    tessara::test::MessageBoxScript boxes;
+    boxes.answer(answer);
+    if (answer == 4)
+        boxes.answer(4);  // the notice of the failed save
+    emit m_page->examList()->delegate()->examHeaderActivated(header(QStringLiteral("e2")));
+    QTRY_COMPARE(boxes.pendingAnswers(), 0);
+    const QString expected = opens ? QStringLiteral("e2") : QStringLiteral("e1");
+    QTRY_COMPARE(m_store->currentExamId(), expected);
+    QTRY_COMPARE(model->currentExamId(), expected);
+    QTest::qWait(3 * ExamUiBinder::syncIntervalMs);
+    QCOMPARE(model->currentExamId(), m_store->currentExamId());
+    QVERIFY(header(expected).data(ExamIsCurrentRole).toBool());
+    QCOMPARE(m_session->hasUnsavedAnalysis(), !opens);
     QCOMPARE(boxes.unexpected(), 0);
 }
 
@@ -237,13 +259,13 @@ void TestExamUiBinder::exportFolderDialogWhenAlwaysAskIsOffAndFolderBlank()
         starts << start;
         return QString();
     });
-    m_binder->showExportMediaDialog({still(QStringLiteral("m1"))});
+    m_binder->showExportMediaDialog({examStill(QStringLiteral("m1"))});
     QCOMPARE(starts, QStringList{QStringLiteral("   ")});
     QVERIFY(m_useCases->exported.isEmpty());
 
     // A stored folder exports without a dialog.
     AppSettings::instance().setValue(QStringLiteral("user_export_folder"), QStringLiteral("/srv/exports"));
-    m_binder->showExportMediaDialog({still(QStringLiteral("m1"))});
+    m_binder->showExportMediaDialog({examStill(QStringLiteral("m1"))});
     QCOMPARE(starts.size(), 1);
     QCOMPARE(m_useCases->exported, QStringList{QStringLiteral("/srv/exports/m1.jpg")});
 }
@@ -253,15 +275,15 @@ void TestExamUiBinder::exportNamesStayInsideTheFolderAndDiffer()
     m_binder->bind();
     AppSettings::instance().setValue(QStringLiteral("user_export_always_ask"), true);
     examdialogs::setFolderChooser([](QWidget*, const QString&, const QString&) { return QStringLiteral("/srv/out"); });
-    CommonExamListMediaItem escaping = still(QStringLiteral("a1"));
+    CommonExamListMediaItem escaping = examStill(QStringLiteral("a1"));
     escaping.displayName = QStringLiteral("../../home/doc/.bashrc");
-    CommonExamListMediaItem twin1 = still(QStringLiteral("t1"));
+    CommonExamListMediaItem twin1 = examStill(QStringLiteral("t1"));
     twin1.displayName = QStringLiteral("eye.jpg");
-    CommonExamListMediaItem twin2 = still(QStringLiteral("t2"));
+    CommonExamListMediaItem twin2 = examStill(QStringLiteral("t2"));
     twin2.displayName = QStringLiteral("eye.jpg");
-    CommonExamListMediaItem dots = still(QStringLiteral("d1"));
+    CommonExamListMediaItem dots = examStill(QStringLiteral("d1"));
     dots.displayName = QStringLiteral("..");
-    CommonExamListMediaItem unnamed = still(QStringLiteral("u1"));
+    CommonExamListMediaItem unnamed = examStill(QStringLiteral("u1"));
     unnamed.displayName.clear();
     m_binder->showExportMediaDialog({escaping, twin1, twin2, dots, unnamed});
     QCOMPARE(m_useCases->exported,
@@ -315,8 +337,8 @@ void TestExamUiBinder::blankTemplateRequestPostsNothing()
 void TestExamUiBinder::confirmedDeletionCallsOncePerItem()
 {
     m_binder->bind();
-    const QList<CommonExamListMediaItem> items{still(QStringLiteral("a")), still(QStringLiteral("b")),
-                                               still(QStringLiteral("c"))};
+    const QList<CommonExamListMediaItem> items{examStill(QStringLiteral("a")), examStill(QStringLiteral("b")),
+                                               examStill(QStringLiteral("c"))};
     tessara::test::MessageBoxScript boxes;
     boxes.answer(8);
     emit m_page->examList()->deleteRequested(items);

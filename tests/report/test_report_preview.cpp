@@ -29,14 +29,19 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 using tessara::test::MessageBoxScript;
 using tessara::test::dropModalWatches;
@@ -133,7 +138,11 @@ private slots:
     void layoutWithoutPagesFails();
     void threePageReportGivesThreeA4PortraitPages();
     void pdfIntoAnUnwritableFolderFails();
+    void pdfIntoATargetRefusingWritesFails_data();
+    void pdfIntoATargetRefusingWritesFails();
     void cancelledPrintDialogPrintsNothing();
+    void printedPagesFollowTheChosenRange_data();
+    void printedPagesFollowTheChosenRange();
     void printAcceptedToFileIsLoggedAndAnnounced();
     void pagesFillTheViewportWidth();
     void pageHeightFollowsThePageSize_data();
@@ -234,6 +243,57 @@ void TestReportPreview::pdfIntoAnUnwritableFolderFails()
     QCOMPARE(userLogCount(QStringLiteral("Failed to export report")), failures + 1);
 }
 
+void TestReportPreview::pdfIntoATargetRefusingWritesFails_data()
+{
+    QTest::addColumn<bool>("device");
+    // The PDF engine reports no write errors; neither a device that takes
+    // nothing nor a file that stops growing halfway is an exported report.
+    QTest::newRow("device that is always full") << true;
+    QTest::newRow("file cut off halfway") << false;
+}
+
+void TestReportPreview::pdfIntoATargetRefusingWritesFails()
+{
+    QFETCH(bool, device);
+    const PatientReportData data = reportOfPages(3);
+    const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+    PatientReportPrintService service;
+    QTemporaryDir dir;
+    QString target = QStringLiteral("/dev/full");
+    qint64 limit = 0;
+    if (!device) {
+        const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
+        QVERIFY(service.exportPdf(whole, data, layout));
+        limit = QFileInfo(whole).size() / 2;
+        QVERIFY(limit > 4096);
+        target = dir.filePath(QStringLiteral("cut.pdf"));
+    }
+    const int exported = userLogCount(QStringLiteral("Exported report as PDF"));
+    const int failures = userLogCount(QStringLiteral("Failed to export report"));
+    bool result = true;
+    if (device) {
+        result = service.exportPdf(target, data, layout);
+    } else {
+        // Writes beyond the limit fail in this process, as on a full disk.
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit cut = saved;
+        cut.rlim_cur = rlim_t(limit);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+        result = service.exportPdf(target, data, layout);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    QVERIFY(!result);
+    QCOMPARE(userLogCount(QStringLiteral("Exported report as PDF")), exported);
+    QCOMPARE(userLogCount(QStringLiteral("Failed to export report")), failures + 1);
+    if (device)
+        QVERIFY(QFileInfo(target).exists());  // the device itself stays
+    else
+        QVERIFY2(!QFileInfo::exists(target), "an incomplete report was left behind");
+}
+
 void TestReportPreview::cancelledPrintDialogPrintsNothing()
 {
     PatientReportPreviewDialog preview(reportOfPages(2));
@@ -271,6 +331,64 @@ void TestReportPreview::printAcceptedToFileIsLoggedAndAnnounced()
     QCOMPARE(userLogCount(QStringLiteral("Printed report")), logged + 1);
     const QString info = runTool(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))), qPrintable(info));
+}
+
+void TestReportPreview::printedPagesFollowTheChosenRange_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("firstPrinted");
+    QTest::newRow("all pages") << 0 << 0 << 3 << 1;
+    QTest::newRow("pages 2 to 3") << 2 << 3 << 2 << 2;
+    QTest::newRow("page 2 only") << 2 << 2 << 1 << 2;
+    QTest::newRow("from the last page beyond the end") << 3 << 7 << 1 << 3;
+}
+
+void TestReportPreview::printedPagesFollowTheChosenRange()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, pages);
+    QFETCH(int, firstPrinted);
+    const PatientReportData data = reportOfPages(3);
+    const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+    QCOMPARE(layout.pages.size(), 3);
+    QTemporaryDir dir;
+    const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
+    PatientReportPrintService service;
+    QVERIFY(service.exportPdf(reference, data, layout));
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    bool rangeSet = from == 0;
+    whenModal<QPrintDialog>([&](QPrintDialog* dialog) {
+        if (QLineEdit* field = printFileField(dialog))
+            field->setText(path);
+        if (from > 0) {
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+            rangeSet = range && first && last && range->isEnabled();
+            if (rangeSet) {
+                range->setChecked(true);
+                last->setValue(to);
+                first->setValue(from);
+            }
+        }
+        dialog->accept();
+    });
+    QVERIFY(service.print(nullptr, data, layout));
+    QVERIFY(rangeSet);
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages))), qPrintable(info));
+    // The first printed page is that page of the report.
+    auto pageText = [](const QString& file, int page) {
+        const QString number = QString::number(page);
+        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number, file,
+                                                     QStringLiteral("-")});
+    };
+    const QString printed = pageText(path, 1);
+    QVERIFY(!printed.trimmed().isEmpty());
+    QCOMPARE(printed, pageText(reference, firstPrinted));
 }
 
 void TestReportPreview::pagesFillTheViewportWidth()

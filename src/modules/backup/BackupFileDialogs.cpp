@@ -1,6 +1,6 @@
 #include "modules/backup/BackupFileDialogs.h"
 
-#include <QFileDialog>
+#include "app/FileChooser.h"
 
 namespace {
 
@@ -34,14 +34,14 @@ QString chooseFolder(QWidget* parent, const QString& caption, const QString& sta
 {
     if (folderChooser())
         return folderChooser()(parent, caption, start);
-    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+    return filechooser::existingFolder(parent, caption, start);
 }
 
 QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
 {
     if (fileChooser())
         return fileChooser()(parent, caption, start, filter);
-    return QFileDialog::getOpenFileName(parent, caption, start, filter);
+    return filechooser::openFile(parent, caption, start, filter);
 }
 
 }  // namespace backupdialogs

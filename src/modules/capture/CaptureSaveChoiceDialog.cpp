@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -167,6 +168,9 @@ void CaptureSaveChoiceDialog::buildUi()
 
 void CaptureSaveChoiceDialog::onOk()
 {
+    // A handler may run a dialog of its own (the patient editor, a notice),
+    // under which the workspace, and this dialog with it, can go away.
+    const QPointer<CaptureSaveChoiceDialog> self(this);
     switch (m_choiceGroup->checkedId()) {
     case SaveToNewPatient:
         emit saveAsNewPatientRequested();
@@ -181,5 +185,6 @@ void CaptureSaveChoiceDialog::onOk()
         reject();
         return;
     }
-    accept();
+    if (self)
+        accept();
 }

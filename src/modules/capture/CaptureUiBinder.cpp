@@ -546,10 +546,15 @@ void CaptureUiBinder::onOpenCapture(const QString& captureId)
         else if (done)
             done(false);
     };
-    runAfterUnsavedAnalysisCheck(m_page, hasUnsavedMeiboAnalysis(), discard, save, [self, captureId] {
-        if (self)
-            self->openSessionCapture(captureId);
-    });
+    // A click on the strip leads here: the question waits until the click
+    // has returned, so that the strip is not inside its own click when the
+    // workspace closes under the question.
+    auto unsaved = [self] { return self && self->hasUnsavedMeiboAnalysis(); };
+    runAfterUnsavedAnalysisCheckLater(this, m_page, unsaved,
+                                      {discard, save, [self, captureId] {
+                                           if (self)
+                                               self->openSessionCapture(captureId);
+                                       }, {}});
 }
 
 void CaptureUiBinder::openSessionCapture(const QString& captureId)
@@ -568,11 +573,14 @@ void CaptureUiBinder::onDeleteRequested(const QStringList& ids)
 {
     if (!m_coordinator || ids.isEmpty())
         return;
+    // The question runs an event loop of its own, under which the workspace
+    // and this binder may go away.
+    const QPointer<CaptureUiBinder> self(this);
     const int answer = CommonMessageBox::question(m_page, tr("Delete"),
                                                   tr("Are you sure you want to delete the selected media?"),
                                                   tr("Delete"), tr("Cancel"),
                                                   CommonMessageBox::AcceptButton | CommonMessageBox::RejectButton);
-    if (answer == CommonMessageBox::AcceptButton && m_coordinator)
+    if (self && answer == CommonMessageBox::AcceptButton && m_coordinator)
         m_coordinator->deleteCaptures(ids);
 }
 

@@ -1,6 +1,6 @@
 #include "modules/exam/ExamFileDialogs.h"
 
-#include <QFileDialog>
+#include "app/FileChooser.h"
 
 namespace examdialogs {
 namespace {
@@ -33,14 +33,14 @@ QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& 
 {
     if (filesChooser())
         return filesChooser()(parent, caption, start, filter);
-    return QFileDialog::getOpenFileNames(parent, caption, start, filter);
+    return filechooser::openFiles(parent, caption, start, filter);
 }
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& start)
 {
     if (folderChooser())
         return folderChooser()(parent, caption, start);
-    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+    return filechooser::existingFolder(parent, caption, start);
 }
 
 }  // namespace examdialogs

@@ -117,10 +117,18 @@ void ExamUiBinder::bind()
         m_connections << connect(list, &CommonExamList::currentExamChanged, this, [this](const QString& examId) {
             if (!m_coordinator || !m_session)
                 return;
-            runAfterAnalysisCheck([coordinator = m_coordinator, examId] {
-                if (coordinator)
-                    coordinator->openExam(examId);
-            });
+            // The list marks the clicked exam at once; when the examiner
+            // stays on the open one, the list goes back to it.
+            const QPointer<ExamUiBinder> self(this);
+            runAfterAnalysisCheck(
+                [coordinator = m_coordinator, examId] {
+                    if (coordinator)
+                        coordinator->openExam(examId);
+                },
+                [self] {
+                    if (self && self->m_page && self->m_store)
+                        self->m_page->setCurrentExamId(self->m_store->currentExamId());
+                });
         });
         m_connections << connect(list, &CommonExamList::mediaItemActivated, this,
                                  &ExamUiBinder::openActivatedMediaItem);
@@ -256,7 +264,7 @@ bool ExamUiBinder::hasUnsavedMeiboAnalysis() const
     return m_session && m_session->hasUnsavedAnalysis();
 }
 
-void ExamUiBinder::runAfterAnalysisCheck(std::function<void()> action)
+void ExamUiBinder::runAfterAnalysisCheck(std::function<void()> action, std::function<void()> stayed)
 {
     const QPointer<ExamMediaSession> session = m_session;
     const QPointer<ExamCoordinator> coordinator = m_coordinator;
@@ -270,7 +278,9 @@ void ExamUiBinder::runAfterAnalysisCheck(std::function<void()> action)
         else if (completion)
             completion(false);
     };
-    runAfterUnsavedAnalysisCheck(m_page, session && session->hasUnsavedAnalysis(), discard, save, std::move(action));
+    runAfterUnsavedAnalysisCheckLater(
+        this, m_page, [session] { return session && session->hasUnsavedAnalysis(); },
+        {discard, save, std::move(action), std::move(stayed)});
 }
 
 void ExamUiBinder::openActivatedMediaItem(const QString& examId, const QString& itemId)
@@ -291,13 +301,20 @@ void ExamUiBinder::confirmDelete(const QList<CommonExamListMediaItem>& items)
 {
     if (!m_coordinator || items.isEmpty())
         return;
+    // The question runs an event loop of its own, under which the workspace
+    // and this binder may go away.
+    const QPointer<ExamUiBinder> self(this);
     const int answer = CommonMessageBox::question(m_page, tr("Delete"),
                                                   tr("Are you sure you want to delete the selected media?"),
                                                   tr("Delete"), tr("Cancel"), 12);
-    if (answer != CommonMessageBox::AcceptButton || !m_coordinator)
+    if (!self || answer != CommonMessageBox::AcceptButton || !m_coordinator)
         return;
-    for (const CommonExamListMediaItem& item : items)
-        m_coordinator->deleteExamMediaItem(item.itemId);
+    const QPointer<ExamCoordinator> coordinator = m_coordinator;
+    for (const CommonExamListMediaItem& item : items) {
+        if (!self || !coordinator)
+            return;
+        coordinator->deleteExamMediaItem(item.itemId);
+    }
 }
 
 void ExamUiBinder::showImportMediaDialog()
@@ -309,10 +326,13 @@ void ExamUiBinder::showImportMediaDialog()
                                       CommonMessageBox::AcceptButton);
         return;
     }
+    // The chooser runs an event loop of its own, under which the workspace
+    // and this binder may go away.
+    const QPointer<ExamUiBinder> self(this);
     const QStringList files = examdialogs::chooseFiles(
         m_page, tr("Import Media"), QString(),
         tr("Media (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.heic *.heif *.mp4 *.mov *.avi *.mkv)"));
-    if (!files.isEmpty() && m_coordinator)
+    if (self && !files.isEmpty() && m_coordinator)
         m_coordinator->importImagesToCurrentExam(files, QStringLiteral("imported"));
 }
 
@@ -324,9 +344,12 @@ void ExamUiBinder::showExportMediaDialog(const QList<CommonExamListMediaItem>& i
     const bool alwaysAsk = settings.value(QStringLiteral("user_export_always_ask"), true).toBool();
     const QString storedFolder = settings.value(QStringLiteral("user_export_folder"), QString()).toString();
     QString folder = alwaysAsk ? QString() : storedFolder.trimmed();
+    // The chooser, and the notice a failed export shows, run event loops of
+    // their own, under which the workspace and this binder may go away.
+    const QPointer<ExamUiBinder> self(this);
     if (folder.isEmpty()) {
         folder = examdialogs::chooseFolder(m_page, tr("Choose Download Folder"), storedFolder);
-        if (folder.isEmpty())
+        if (!self || folder.isEmpty())
             return;
     }
     const bool watermark = settings.value(QStringLiteral("user_is_export_watermark"), false).toBool();
@@ -337,8 +360,12 @@ void ExamUiBinder::showExportMediaDialog(const QList<CommonExamListMediaItem>& i
             exported << item;
     const QStringList names = exportFileNames(exported);
     const QDir target(folder);
-    for (qsizetype i = 0; i < exported.size() && m_coordinator; ++i)
-        m_coordinator->exportMediaItem(exported.at(i), target.filePath(names.at(i)), watermark, hospital);
+    const QPointer<ExamCoordinator> coordinator = m_coordinator;
+    for (qsizetype i = 0; i < exported.size(); ++i) {
+        if (!self || !coordinator)
+            return;
+        coordinator->exportMediaItem(exported.at(i), target.filePath(names.at(i)), watermark, hospital);
+    }
 }
 
 void ExamUiBinder::handleAddTemplateRequested(const QString& text)

@@ -58,7 +58,9 @@ public slots:
 private:
     void markPending(bool* flag);
     void pushAll(bool withCheckedItems);
-    void runAfterAnalysisCheck(std::function<void()> action);
+    // For a click in the exam list: the unsaved analysis question is asked
+    // once the click has returned; `stayed` runs when the examiner stays.
+    void runAfterAnalysisCheck(std::function<void()> action, std::function<void()> stayed = {});
     void openActivatedMediaItem(const QString& examId, const QString& itemId);
     void confirmDelete(const QList<CommonExamListMediaItem>& items);
 

@@ -1,6 +1,7 @@
 #include "modules/preferences/PreferencesWindow.h"
 
 #include "app/AppSettings.h"
+#include "app/FileChooser.h"
 #include "app/LanguageManager.h"
 #include "app/utils/UserLogManager.h"
 #include "audio/AudioSettingWidget.h"
@@ -12,11 +13,11 @@
 #include "modules/patient_screen/PatientScreenModuleHost.h"
 #include "modules/preferences/PrefToggleSwitch.h"
 
+#include <QPointer>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -699,10 +700,10 @@ void PreferencesWindow::chooseExportFolder()
 {
     const QString caption = tr("Choose Export Folder");
     const QString start = m_form->exportFolderEdit->text();
-    const QString folder = folderPicker()
-                               ? folderPicker()(this, caption, start)
-                               : QFileDialog::getExistingDirectory(this, caption, start, QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty())
+    const QPointer<PreferencesWindow> self(this);
+    const QString folder =
+        folderPicker() ? folderPicker()(this, caption, start) : filechooser::existingFolder(this, caption, start);
+    if (!self || folder.isEmpty())
         return;
     m_form->exportFolderEdit->setText(folder);
     saveExportSetting(kExportFolderKey, folder);

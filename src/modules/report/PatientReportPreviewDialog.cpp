@@ -1,11 +1,11 @@
 #include "modules/report/PatientReportPreviewDialog.h"
 
 #include "app/CommonMessageBox.h"
+#include "app/FileChooser.h"
 #include "modules/report/PatientReportPreviewPage.h"
 #include "modules/report/PatientReportPrintService.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -99,7 +99,7 @@ PatientReportPreviewDialog::PatientReportPreviewDialog(const PatientReportData& 
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     m_saveFileDialog = [](QWidget* parentWidget, const QString& caption, const QString& filter) {
-        return QFileDialog::getSaveFileName(parentWidget, caption, QString(), filter);
+        return filechooser::saveFile(parentWidget, caption, QString(), filter);
     };
 
     setMovable(true);

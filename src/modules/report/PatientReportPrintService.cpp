@@ -2,11 +2,14 @@
 
 #include "app/utils/UserLogManager.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 
 namespace {
@@ -16,6 +19,21 @@ void writeUserLog(const QString& action, bool failed)
     utils::UserLogManager& log = utils::UserLogManager::instance();
     if (log.isInitialized())
         log.writeLog(action, failed, QString());
+}
+
+// A PDF file is whole when it ends with its end-of-file marker (a
+// trailing line break or two may follow).
+bool isCompletePdf(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size < 16 || !file.read(5).startsWith("%PDF-"))
+        return false;
+    if (!file.seek(size - 16))
+        return false;
+    return file.read(16).contains("%%EOF");
 }
 
 void setUpA4(QPrinter& printer)
@@ -34,13 +52,13 @@ PatientReportPrintService::PatientReportPrintService(QObject* parent)
 }
 
 bool PatientReportPrintService::paintPages(QPrinter& printer, const PatientReportData& data,
-                                           const ReportPageLayout& layout)
+                                           const ReportPageLayout& layout, qsizetype first, qsizetype last)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    for (qsizetype i = 0; i < layout.pages.size(); ++i) {
-        if (i > 0)
+    for (qsizetype i = first; i <= last; ++i) {
+        if (i > first)
             printer.newPage();
         const QRectF target = printer.pageRect(QPrinter::DevicePixel);
         PatientReportPainter::paintPage(&painter, data, layout.pageSize, layout.pages.at(i), target);
@@ -63,7 +81,12 @@ bool PatientReportPrintService::exportPdf(const QString& filePath, const Patient
     printer.setOutputFileName(filePath);
     setUpA4(printer);
     printer.setResolution(300);
-    if (!paintPages(printer, data, layout)) {
+    // The PDF engine reports no write errors: a full disk, or a target that
+    // takes no data, still ends the painter without a complaint. Only a
+    // complete file counts as exported; an incomplete one is removed.
+    if (!paintPages(printer, data, layout, 0, layout.pages.size() - 1) || !isCompletePdf(filePath)) {
+        if (QFileInfo(filePath).isFile())
+            QFile::remove(filePath);
         writeUserLog(failed, true);
         return false;
     }
@@ -80,14 +103,27 @@ bool PatientReportPrintService::print(QWidget* parent, const PatientReportData& 
     }
     QPrinter printer(QPrinter::HighResolution);
     setUpA4(printer);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
+    // On the heap: the parent may be deleted while the dialog's own loop
+    // runs (the window closing for the return home), and takes the dialog
+    // with it. Nothing of the parent is touched after that.
+    const QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    const int result = dialog->exec();
+    if (!dialog)
         return false;
-    // Every page is printed; a page range chosen in the dialog is not
-    // applied.
-    if (!paintPages(printer, data, layout)) {
+    delete dialog.data();
+    if (result != QDialog::Accepted)
+        return false;
+    // A range from the dialog's "Pages from ... to" is the caller's to
+    // honour: the printer takes whatever is painted.
+    qsizetype first = 0;
+    qsizetype last = layout.pages.size() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = qMin<qsizetype>(printer.fromPage() - 1, last);
+        last = qBound<qsizetype>(first, printer.toPage() > 0 ? printer.toPage() - 1 : last, last);
+    }
+    if (!paintPages(printer, data, layout, first, last)) {
         writeUserLog(failed, true);
         return false;
     }

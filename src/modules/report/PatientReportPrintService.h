@@ -18,11 +18,16 @@ class PatientReportPrintService : public QObject
 public:
     explicit PatientReportPrintService(QObject* parent = nullptr);
 
-    // A4 portrait, no margins, 300 dpi; the path is used as given.
+    // A4 portrait, no margins, 300 dpi; the path is used as given. False,
+    // and no file left behind, unless the whole file was written.
     bool exportPdf(const QString& filePath, const PatientReportData& data, const ReportPageLayout& layout);
-    // False when the print dialog is cancelled (not logged) or printing fails.
+    // False when the print dialog is cancelled (not logged), goes away with
+    // its parent, or printing fails. A page range chosen in the dialog
+    // limits the pages printed.
     bool print(QWidget* parent, const PatientReportData& data, const ReportPageLayout& layout);
 
 private:
-    static bool paintPages(QPrinter& printer, const PatientReportData& data, const ReportPageLayout& layout);
+    // The pages first..last of the layout, zero-based and inclusive.
+    static bool paintPages(QPrinter& printer, const PatientReportData& data, const ReportPageLayout& layout,
+                           qsizetype first, qsizetype last);
 };

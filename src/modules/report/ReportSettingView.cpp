@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/CommonLineEdit.h"
 #include "app/DialogTitleBar.h"
+#include "app/FileChooser.h"
 #include "app/GlobalConfig.h"
 #include "app/ReportLogoStore.h"
 #include "modules/report/PatientReportPainter.h"
@@ -16,7 +17,6 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -103,7 +103,7 @@ ReportSettingView::ReportSettingView(QWidget* parent)
     m_scrollArea->viewport()->installEventFilter(this);
 
     m_openFileDialog = [](QWidget* parentWidget, const QString& caption, const QString& filter) {
-        return QFileDialog::getOpenFileName(parentWidget, caption, QString(), filter);
+        return filechooser::openFile(parentWidget, caption, QString(), filter);
     };
 }
 

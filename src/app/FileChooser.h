@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The platform file and folder choosers, run as dialogs on the heap. The
+// static QFileDialog functions keep their dialog on the stack: when the
+// parent window is deleted while the chooser's own event loop runs (the
+// return home after idle time, a session taken over), the parent deletes
+// the dialog and the stack deletes it again. Here the chooser goes with its
+// parent and the call returns as cancelled. The caller must still check
+// that it is itself alive before it goes on.
+namespace filechooser {
+
+// Each returns empty when the user cancelled or the chooser went away.
+QString openFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+QStringList openFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+QString saveFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+QString existingFolder(QWidget* parent, const QString& caption, const QString& start);
+
+}  // namespace filechooser
