@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 using namespace tessara::test;
@@ -135,6 +136,25 @@ bool readZip(const QString& path, const QByteArray& password, QStringList* names
     return ok;
 }
 
+// Writes a ZIP file of the given entries (name, content).
+bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries)
+{
+    QFile::remove(path);
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive, entry.second.constData(), zip_uint64_t(entry.second.size()), 0);
+        if (!source || zip_file_add(archive, entry.first.toUtf8().constData(), source, 0) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
 }  // namespace
 
 class TestBackupServer : public QObject
@@ -156,6 +176,24 @@ class TestBackupServer : public QObject
         if (done.status != QLatin1String("completed"))
             return QString();
         return QString::number(created.result().value.id);
+    }
+
+    // Uploads a file, imports it and follows the task to its end.
+    BackupTaskProgress importFile(const QString& path)
+    {
+        Answer<BackupUploadResult> uploaded;
+        m_source.uploadImportFile(path, {}, uploaded.callback());
+        if (!uploaded.wait(30000) || !uploaded.result().success) {
+            qWarning() << "upload failed:" << uploaded.result().errorMessage;
+            return {};
+        }
+        Answer<BackupTaskResult> started;
+        m_source.startFileImport(uploaded.result().value.fileId, started.callback());
+        if (!started.wait() || !started.result().success) {
+            qWarning() << "import not started:" << started.result().errorMessage;
+            return {};
+        }
+        return followTask(m_source, started.result().value.taskId);
     }
 
 private slots:
@@ -315,47 +353,90 @@ private slots:
         QVERIFY(patientExists(patient));
     }
 
-    // A backup file from elsewhere whose entries climb out of the folders
-    // they are unpacked into is refused before anything is replaced.
+    // A backup file from elsewhere, or an older installation's data folder,
+    // whose entries climb out of the folders they are unpacked into is
+    // refused before anything is replaced. "NAME" stands for a file name of
+    // the row's own, so that nothing left by another run is taken for it.
     void importRefusesClimbingEntries_data()
     {
-        QTest::addColumn<QString>("entry");
-        QTest::newRow("dot dot") << "files/../../../escaped.txt";
-        QTest::newRow("absolute") << "/tmp/escaped.txt";
-        QTest::newRow("unknown top folder") << "escaped.txt";
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("dot dot") << "database.sqlite" << QStringList{"files/../../../NAME"} << "import.failedArchive";
+        QTest::newRow("absolute") << "database.sqlite" << QStringList{"/tmp/NAME"} << "import.failedArchive";
+        QTest::newRow("unknown top folder") << "database.sqlite" << QStringList{"NAME"} << "import.failedArchive";
+        // After the database's name and "-": the older server's and
+        // clients' layouts; the first entry makes the folder the second
+        // climbs from.
+        for (const QString& database : {QStringLiteral("storage/tessara.db"), QStringLiteral("data/ostrel.db"),
+                                        QStringLiteral("OstrelDatabase/ostrel.db")}) {
+            QTest::newRow(qPrintable("after " + database))
+                << database << QStringList{database + "-/x", database + "-/../../../../../NAME"}
+                << "import.failedMigration";
+            QTest::newRow(qPrintable("other side file of " + database))
+                << database << QStringList{database + "-evil"} << "import.failedMigration";
+        }
+        QTest::newRow("legacy dot dot") << "storage/tessara.db" << QStringList{"storage/../../../NAME"}
+                                        << "import.failedMigration";
     }
 
     void importRefusesClimbingEntries()
     {
-        QFETCH(QString, entry);
+        QFETCH(QString, database);
+        QFETCH(QStringList, entries);
+        const QString name = "escaped-" + QUuid::createUuid().toString(QUuid::Id128) + ".txt";
+        QList<QPair<QString, QByteArray>> contents{{database, "not really a database"}};
+        for (const QString& entry : std::as_const(entries))
+            contents.append({QString(entry).replace("NAME", name), "should never land"});
         const QString crafted = m_dir.filePath("crafted.qrdb");
-        QFile::remove(crafted);
-        int error = 0;
-        zip_t* archive = zip_open(QFile::encodeName(crafted).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        QVERIFY(archive);
-        static const char database[] = "not really a database";
-        static const char payload[] = "should never land";
-        QVERIFY(zip_file_add(archive, "database.sqlite", zip_source_buffer(archive, database, sizeof database, 0), 0) >= 0);
-        QVERIFY(zip_file_add(archive, entry.toUtf8().constData(), zip_source_buffer(archive, payload, sizeof payload, 0), 0) >= 0);
-        QCOMPARE(zip_close(archive), 0);
+        QVERIFY(writeZip(crafted, contents));
 
         const qint64 patient = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
-        Answer<BackupUploadResult> uploaded;
-        m_source.uploadImportFile(crafted, {}, uploaded.callback());
-        QVERIFY(uploaded.wait(30000));
-        QVERIFY2(uploaded.result().success, qPrintable(uploaded.result().errorMessage));
-        Answer<BackupTaskResult> started;
-        m_source.startFileImport(uploaded.result().value.fileId, started.callback());
-        QVERIFY(started.wait());
-        QVERIFY(started.result().success);
-        const BackupTaskProgress done = followTask(m_source, started.result().value.taskId);
+        QVERIFY(patient > 0);
+        const BackupTaskProgress done = importFile(crafted);
         QCOMPARE(done.status, QStringLiteral("failed"));
-        QCOMPARE(done.messageCode, QStringLiteral("import.failedArchive"));
+        QTEST(done.messageCode, "code");
+        QVERIFY(!done.targetCleared);
         QVERIFY(patientExists(patient));
-        QDirIterator it(QFileInfo(m_server.folder()).absolutePath(), {"escaped.txt"}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        // Where the climbing entries would land: the storage root, the
+        // server's folder and the folder above it.
+        const QString folder = m_server.folder();
+        for (const QString& place : {folder + "/data", folder, QFileInfo(folder).absolutePath(), QStringLiteral("/tmp")})
+            QVERIFY2(!QFileInfo::exists(place + '/' + name), qPrintable(place));
+        QDirIterator it(folder, {name}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY(!it.hasNext());
-        QVERIFY(!QFileInfo::exists("/tmp/escaped.txt"));
+    }
+
+    // The side files of an older installation's database are its data: a
+    // patient that is only in the write-ahead log arrives.
+    void legacyImportTakesTheWriteAheadLog()
+    {
+        const QString folder = m_dir.filePath("wal-legacy");
+        QVERIFY(QDir().mkpath(folder));
+        const QString live = folder + "/live.db";
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(live).constData(), &db), SQLITE_OK);
+        const char* statements =
+            "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+            "CREATE TABLE patient (id INTEGER PRIMARY KEY, patient_no TEXT, name TEXT, sex TEXT, birthday TEXT,"
+            " create_time TEXT);"
+            "CREATE TABLE exam (id INTEGER PRIMARY KEY, patient_id INTEGER, device_name TEXT, diagnosis TEXT,"
+            " exam_time TEXT);"
+            "INSERT INTO patient VALUES (4711, 'WAL-4711', 'Wal Patient', 'female', '1980-01-01', '2020-01-01');";
+        QCOMPARE(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+        // Copied while the database is open: the rows are in the log only.
+        const QByteArray main = readFile(live);
+        const QByteArray wal = readFile(live + "-wal");
+        sqlite3_close(db);
+        QVERIFY(!wal.isEmpty());
+        const QString packed = m_dir.filePath("wal-legacy.zip");
+        QVERIFY(writeZip(packed, {{"data/ostrel.db", main}, {"data/ostrel.db-wal", wal}}));
+
+        const BackupTaskProgress done = importFile(packed);
+        QCOMPARE(done.status, QStringLiteral("completed"));
+        QCOMPARE(done.messageCode, QStringLiteral("migration.completed"));
+        const QJsonObject patient = dataOf(callServer(RestApi::getPatient(4711)));
+        QCOMPARE(patient.value("externalId").toString(), QStringLiteral("WAL-4711"));
     }
 
     void uploadResumesAfterRestart()

@@ -534,6 +534,14 @@ public:
         return known && haveDatabase ? layout : QString();
     }
 
+    // The database's own side files travel with it ("-wal", "-shm",
+    // "-journal"); any other name after the database is refused.
+    static QString legacySideFile(const QString& legacyDb, const QString& suffix)
+    {
+        static const QStringList known = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+        return known.contains(suffix) ? legacyDb + suffix : QString();
+    }
+
     static QString legacyDatabaseName(const QString& layout)
     {
         return layout == QLatin1String("storage") ? QStringLiteral("storage/tessara.db") : layout + QStringLiteral("/ostrel.db");
@@ -564,11 +572,18 @@ public:
                 layout == QLatin1String("storage") ? QStringLiteral("storage/files/") : layout + QLatin1Char('/');
             for (int i = 0; ok && i < zip.count(); ++i) {
                 const QString name = zip.name(i);
+                if (StoragePaths::inside(work, name).isEmpty()) {
+                    error = QStringLiteral("Unexpected entry in the legacy data");
+                    ok = false;
+                    break;
+                }
                 if (name.endsWith(QLatin1Char('/')))
                     continue;
                 QString target;
-                if (name == database || name.startsWith(database + QLatin1Char('-')))
-                    target = legacyDb + name.mid(database.size());
+                if (name == database)
+                    target = legacyDb;
+                else if (name.startsWith(database + QLatin1Char('-')))
+                    target = legacySideFile(legacyDb, name.mid(database.size()));
                 else if (name.startsWith(filesPrefix))
                     target = StoragePaths::inside(work + QStringLiteral("/files"), name.mid(filesPrefix.size()));
                 else
