@@ -8,6 +8,7 @@
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
 #include "support/QuorServerProcess.h"
+#include "support/RawHttp.h"
 #include "support/TestMain.h"
 
 #include "BackupTestSupport.h"
@@ -19,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QUuid>
 
@@ -153,6 +155,27 @@ bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entr
         }
     }
     return zip_close(archive) == 0;
+}
+
+// Writes one entry of a ZIP file to the target.
+bool extractZipEntry(const QString& zipPath, const char* name, const QString& target)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    zip_file_t* entry = zip_fopen(archive, name, 0);
+    QFile out(target);
+    bool ok = entry && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    char buffer[65536];
+    zip_int64_t read = 0;
+    while (ok && (read = zip_fread(entry, buffer, sizeof buffer)) > 0)
+        ok = out.write(buffer, read) == read;
+    ok = ok && read == 0;
+    if (entry)
+        zip_fclose(entry);
+    zip_discard(archive);
+    return ok;
 }
 
 }  // namespace
@@ -533,6 +556,57 @@ private slots:
         const BackupTaskProgress done = followTask(m_source, started.result().value.taskId);
         QCOMPARE(done.status, QStringLiteral("completed"));
         QVERIFY(!patientExists(later));
+    }
+
+    // An imported database's file records are served only inside the files
+    // folder, and a stored name cannot break the download's headers.
+    void importedFileRecordsStayInTheFilesFolder()
+    {
+        const QString secret = m_dir.filePath("outside-secret.txt");
+        QVERIFY(writeFile(secret, "not for the clinic"));
+        const QString image = m_dir.filePath("plain.jpg");
+        QVERIFY(writeFile(image, "jpeg"));
+        const qint64 climbing = dataOf(callServer(RestApi::uploadFile(image, QUuid::createUuid().toString()))).value("id").toInteger();
+        const qint64 quoted = dataOf(callServer(RestApi::uploadFile(image, QUuid::createUuid().toString()))).value("id").toInteger();
+        QVERIFY(climbing > 0 && quoted > 0);
+        const QString backupId = makeBackup();
+        QVERIFY(!backupId.isEmpty());
+        const QString downloaded = m_dir.filePath("records.qrdb");
+        QFile::remove(downloaded);
+        Answer<BackupDownloadResult> fetched;
+        m_source.downloadBackup(backupId, downloaded, {}, fetched.callback());
+        QVERIFY(fetched.wait());
+        QVERIFY2(fetched.result().success, qPrintable(fetched.result().errorMessage));
+
+        // The backup's database, its file records rewritten.
+        const QString database = m_dir.filePath("records.sqlite");
+        QVERIFY(extractZipEntry(downloaded, "database.sqlite", database));
+        const QString filesRoot = m_server.folder() + "/data/storage/files";
+        const QString climb = QDir(filesRoot).relativeFilePath(secret);
+        QVERIFY(climb.startsWith("../"));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(database).constData(), &db), SQLITE_OK);
+        const QByteArray update = QStringLiteral("UPDATE files SET relative_path = '%1' WHERE id = %2;"
+                                                 "UPDATE files SET relative_path = 'odd/a\"b.txt' WHERE id = %3;")
+                                      .arg(climb).arg(climbing).arg(quoted).toUtf8();
+        QCOMPARE(sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const QString crafted = m_dir.filePath("records-crafted.qrdb");
+        QVERIFY(writeZip(crafted, {{"database.sqlite", readFile(database)}, {"files/odd/a\"b.txt", "odd"}}));
+        QCOMPARE(importFile(crafted).status, QStringLiteral("completed"));
+
+        const auto get = [this](const QString& relative) {
+            return rawHttp(m_server.port(), "GET /storage/" + QUrl::toPercentEncoding(relative, "/", ".") +
+                                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                                                m_token.toLatin1() + "\r\nConnection: close\r\n\r\n");
+        };
+        const RawHttpAnswer outside = get(climb);
+        QCOMPARE(outside.status, 404);
+        QVERIFY(!outside.body.contains("not for the clinic"));
+        const RawHttpAnswer odd = get("odd/a\"b.txt");
+        QCOMPARE(odd.status, 200);
+        QCOMPARE(odd.body, QByteArray("odd"));
+        QCOMPARE(odd.header("Content-Disposition"), QByteArray("attachment; filename=\"a_b.txt\""));
     }
 
     void archiveOpensWithItsPasswordOnly()

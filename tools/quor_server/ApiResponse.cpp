@@ -64,6 +64,16 @@ ApiResponse ApiResponse::bytes(const QByteArray& body, const QByteArray& content
     return response;
 }
 
+void ApiResponse::setAttachmentName(const QString& fileName)
+{
+    QString safe = fileName;
+    for (QChar& c : safe)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    headers.append({QByteArrayLiteral("Content-Disposition"),
+                    QByteArrayLiteral("attachment; filename=\"") + safe.toUtf8() + '"'});
+}
+
 int ApiResponse::httpStatusForCode(int code)
 {
     if (code >= 10000 && code <= 99999)

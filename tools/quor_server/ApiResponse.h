@@ -38,6 +38,11 @@ struct ApiResponse
                                  const QString& messageCn);
 
     static int httpStatusForCode(int code);
+
+    // Names the body as a file to save ("Content-Disposition: attachment");
+    // quotes, back slashes and control characters of the name become "_",
+    // so that the name can neither end the header nor add one.
+    void setAttachmentName(const QString& fileName);
 };
 
 // The answers that several handlers give.

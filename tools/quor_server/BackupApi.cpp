@@ -926,10 +926,7 @@ ApiResponse fileReply(const QString& path, const QString& fileName, const QByteA
     ApiResponse response = ApiResponse::bytes(file.readAll(), QByteArrayLiteral("application/octet-stream"));
     response.headers.append({sizeHeader, QByteArray::number(file.size())});
     response.headers.append({digestHeader, digest.toLatin1()});
-    QString safeName = fileName;
-    safeName.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    response.headers.append({QByteArrayLiteral("Content-Disposition"),
-                             QByteArrayLiteral("attachment; filename=\"") + safeName.toUtf8() + '"'});
+    response.setAttachmentName(fileName);
     return response;
 }
 
