@@ -21,7 +21,8 @@ struct RawHttpAnswer
     QByteArray body;           // only when kept
     qint64 bodyBytes = 0;      // what arrived after the headers
     bool closedByServer = false;
-    qint64 elapsedMs = 0;      // until the answer was complete (or the socket closed)
+    qint64 elapsedMs = 0;      // until the answer was complete, or the socket closed when waited for
+    qint64 answeredMs = -1;    // until the answer was complete; -1 when it never was
 
     QByteArray header(const QByteArray& name) const
     {
@@ -57,6 +58,10 @@ inline RawHttpAnswer rawHttp(quint16 port, const QByteArray& request, int timeou
     const auto complete = [&] {
         return haveHead && !waitForClose && answer.contentLength() >= 0 && answer.bodyBytes >= answer.contentLength();
     };
+    const auto noteAnswered = [&] {
+        if (answer.answeredMs < 0 && haveHead && answer.contentLength() >= 0 && answer.bodyBytes >= answer.contentLength())
+            answer.answeredMs = clock.elapsed();
+    };
     while (!complete() && clock.elapsed() < timeoutMs) {
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(50)) {
             if (socket.state() != QAbstractSocket::ConnectedState) {
@@ -70,6 +75,7 @@ inline RawHttpAnswer rawHttp(quint16 port, const QByteArray& request, int timeou
             answer.bodyBytes += bytes.size();
             if (keepBody)
                 answer.body += bytes;
+            noteAnswered();
             continue;
         }
         head += bytes;
@@ -89,6 +95,7 @@ inline RawHttpAnswer rawHttp(quint16 port, const QByteArray& request, int timeou
         answer.bodyBytes = rest.size();
         if (keepBody)
             answer.body = rest;
+        noteAnswered();
     }
     answer.elapsedMs = clock.elapsed();
     if (!answer.closedByServer && waitForClose)

@@ -1057,7 +1057,9 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
                    data.insert(QStringLiteral("uploadedBytes"), qMin(QFileInfo(part).size(), size));
                    return ApiResponse::ok(data);
                });
-    router.add(QStringLiteral("PUT"), QStringLiteral("api/v1/files/import-uploads/{id}"), admin,
+    RouteOptions chunk = admin;
+    chunk.maxBodyBytes = service->m_settings.uploadChunkBytes;
+    router.add(QStringLiteral("PUT"), QStringLiteral("api/v1/files/import-uploads/{id}"), chunk,
                [service, &db](const ApiRequest& request) {
                    QSqlQuery row = db.run(QStringLiteral("SELECT file_size FROM import_uploads WHERE id = :id AND status = 'open'"),
                                           {{QStringLiteral(":id"), request.idParam()}});
