@@ -706,6 +706,80 @@ private slots:
         QCOMPARE(statusOf(callServer(RestApi::getExam(recent))), 200);
     }
 
+    // Backups and archives go out as they are read: the server's memory
+    // does not grow with them. The files are made far larger (sparse) after
+    // the server wrote them; what matters is what the server holds.
+    void downloadsAreStreamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("backup") << "backup";
+        QTest::newRow("archive") << "archive";
+    }
+
+    void downloadsAreStreamed()
+    {
+        QFETCH(QString, kind);
+        QString path;
+        QByteArray route;
+        QByteArray sizeHeader;
+        if (kind == "backup") {
+            const QString id = makeBackup();
+            QVERIFY(!id.isEmpty());
+            Answer<BackupListData> list;
+            m_source.listBackups(0, 5, list.callback());
+            QVERIFY(list.wait());
+            QCOMPARE(QString::number(list.result().value.items.first().id), id);
+            path = list.result().value.items.first().filePath;
+            route = "/api/v1/admin/system/backups/" + id.toLatin1() + "/download";
+            sizeHeader = "X-Backup-Size";
+        } else {
+            Answer<ArchivePreviewData> preview;
+            m_source.previewArchive(1, true, preview.callback());
+            QVERIFY(preview.wait());
+            QVERIFY2(preview.result().success, qPrintable(preview.result().errorMessage));
+            ArchiveExportParams params;
+            params.password = QStringLiteral("streamed");
+            params.cleanupAfterSuccess = false;
+            params.months = preview.result().value.months;
+            params.cutoffDate = preview.result().value.cutoffDate;
+            params.previewToken = preview.result().value.previewToken;
+            params.startDate = preview.result().value.startDate;
+            params.endDate = preview.result().value.endDate;
+            Answer<ArchiveExportResult> started;
+            m_source.startArchive(params, started.callback());
+            QVERIFY(started.wait());
+            QVERIFY2(started.result().success, qPrintable(started.result().errorMessage));
+            const QString taskId = started.result().value.taskId;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    Answer<ArchiveTaskProgress> answer;
+                    m_source.getArchiveProgress(taskId, answer.callback());
+                    return answer.wait() && answer.result().value.status == QLatin1String("completed");
+                },
+                20000));
+            path = m_server.folder() + "/data/archives/archive_" + taskId + ".zip";
+            route = "/api/v1/admin/system/archive-export/" + taskId.toLatin1() + "/download";
+            sizeHeader = "X-Archive-Size";
+        }
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        const qint64 size = 300LL * 1024 * 1024;
+        QVERIFY(QFile::resize(path, size));
+
+        const qint64 before = peakResidentBytes(m_server.processId());
+        QVERIFY(before > 0);
+        const RawHttpAnswer answer =
+            rawHttp(m_server.port(), "GET " + route + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                                         m_token.toLatin1() + "\r\n\r\n", 60000, false);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.contentLength(), size);
+        QCOMPARE(answer.bodyBytes, size);
+        QCOMPARE(answer.header(sizeHeader), QByteArray::number(size));
+        QVERIFY(answer.header("Content-Disposition").startsWith("attachment; filename="));
+        const qint64 growth = peakResidentBytes(m_server.processId()) - before;
+        QVERIFY2(growth < 48LL * 1024 * 1024, qPrintable(QString::number(growth)));
+        QFile::remove(path);
+    }
+
     void cleanupTestCase()
     {
         m_server.stop();

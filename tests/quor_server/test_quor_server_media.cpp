@@ -4,13 +4,19 @@
 // uploads.
 #include "ServerClient.h"
 #include "support/QuorServerProcess.h"
+#include "support/RawHttp.h"
 #include "support/TestMain.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSet>
 
 using tessara::test::QuorServerProcess;
+using tessara::test::RawHttpAnswer;
+using tessara::test::peakResidentBytes;
+using tessara::test::rawHttp;
 
 namespace {
 
@@ -157,6 +163,34 @@ private slots:
         QCOMPARE(repeated.id(), fileId);
         const HttpResult rebound = client().post("api/v1/media", mediaBody(exam, fileId), {{"X-Tessara-Operation-Id", "op-media-1"}});
         QCOMPARE(rebound.id(), mediaId);
+    }
+
+    // A video goes out as it is read: the server's memory does not grow
+    // with it (the stored file is made far larger, sparse, on the disk).
+    void videoDownloadsAreStreamed()
+    {
+        const HttpResult uploaded = uploadFile("long-exam.mp4", QByteArray(4096, 'v'), "video/mp4");
+        QCOMPARE(uploaded.status, 201);
+        const QString storagePath = uploaded.data().value("storagePath").toString();
+        const QString onDisk = m_server.folder() + "/data" + storagePath;
+        QVERIFY2(QFileInfo(onDisk).isFile(), qPrintable(onDisk));
+        const qint64 size = 300LL * 1024 * 1024;
+        QVERIFY(QFile::resize(onDisk, size));
+
+        const qint64 before = peakResidentBytes(m_server.processId());
+        QVERIFY(before > 0);
+        const RawHttpAnswer answer =
+            rawHttp(m_server.port(), "GET /" + downloadPath(storagePath).toUtf8() +
+                                         " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                                         client().token().toLatin1() + "\r\n\r\n", 60000, false);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.contentLength(), size);
+        QCOMPARE(answer.bodyBytes, size);
+        QCOMPARE(answer.header("Content-Type"), QByteArray("video/mp4"));
+        QVERIFY(answer.header("Content-Disposition").startsWith("attachment; filename="));
+        const qint64 growth = peakResidentBytes(m_server.processId()) - before;
+        QVERIFY2(growth < 48LL * 1024 * 1024, qPrintable(QString::number(growth)));
+        QVERIFY(QFile::resize(onDisk, 4096));
     }
 
     void fileLinkedOnceAndSequenceNumbersGrow()

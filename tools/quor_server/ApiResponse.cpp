@@ -1,5 +1,7 @@
 #include "quor_server/ApiResponse.h"
 
+#include <QFile>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -61,6 +63,16 @@ ApiResponse ApiResponse::bytes(const QByteArray& body, const QByteArray& content
     response.httpStatus = 200;
     response.body = body;
     response.contentType = contentType;
+    return response;
+}
+
+std::optional<ApiResponse> ApiResponse::file(const QString& path, const QByteArray& contentType)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.isSequential())
+        return std::nullopt;
+    ApiResponse response = bytes(QByteArray(), contentType);
+    response.filePath = path;
     return response;
 }
 

@@ -920,14 +920,13 @@ QJsonObject backupJson(QSqlQuery& row)
 ApiResponse fileReply(const QString& path, const QString& fileName, const QByteArray& sizeHeader,
                       const QByteArray& digestHeader, const QString& digest)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<ApiResponse> response = ApiResponse::file(path, QByteArrayLiteral("application/octet-stream"));
+    if (!response)
         return notFound(QStringLiteral("File not found"), QStringLiteral("文件不存在"));
-    ApiResponse response = ApiResponse::bytes(file.readAll(), QByteArrayLiteral("application/octet-stream"));
-    response.headers.append({sizeHeader, QByteArray::number(file.size())});
-    response.headers.append({digestHeader, digest.toLatin1()});
-    response.setAttachmentName(fileName);
-    return response;
+    response->headers.append({sizeHeader, QByteArray::number(QFileInfo(path).size())});
+    response->headers.append({digestHeader, digest.toLatin1()});
+    response->setAttachmentName(fileName);
+    return *response;
 }
 
 }  // namespace

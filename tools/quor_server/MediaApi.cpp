@@ -206,19 +206,18 @@ void registerMediaRoutes(ApiRouter& router, ServerContext& context)
             qCWarning(lcMedia) << "stored file" << stored->id << "lies outside the files folder";
             return errors::fileNotFound();
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qCWarning(lcMedia) << "stored file is missing on disk:" << stored->id;
-            return errors::fileNotFound();
-        }
         // The type may come from an imported record, so it must not be able
         // to end its header.
         QByteArray type = stored->contentType.toLatin1();
         if (type.isEmpty() || std::any_of(type.cbegin(), type.cend(), [](char c) { return uchar(c) < 0x20 || c == 0x7f; }))
             type = QByteArrayLiteral("application/octet-stream");
-        ApiResponse response = ApiResponse::bytes(file.readAll(), type);
-        response.setAttachmentName(QFileInfo(stored->relativePath).fileName());
-        return response;
+        std::optional<ApiResponse> response = ApiResponse::file(path, type);
+        if (!response) {
+            qCWarning(lcMedia) << "stored file is missing on disk:" << stored->id;
+            return errors::fileNotFound();
+        }
+        response->setAttachmentName(QFileInfo(stored->relativePath).fileName());
+        return *response;
     });
 
     RouteOptions create;

@@ -3,15 +3,21 @@
 #include "quor_server/RequestPipeline.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 namespace quorserver {
+
+Q_LOGGING_CATEGORY(lcHttp, "quorserver.http")
 
 namespace {
 QString methodName(QHttpServerRequest::Method method)
@@ -270,6 +276,46 @@ private:
     qint64 m_bodyLeft = -1;
 };
 
+// Sends a file as the body of an answer whose headers are written, a piece
+// at a time as the socket takes them, so that what the server holds does not
+// grow with the file. A file that ends early ends the connection: its
+// announced length cannot be kept.
+class FileSender : public QObject
+{
+public:
+    FileSender(QTcpSocket* socket, std::unique_ptr<QFile> file, qint64 length)
+        : QObject(socket), m_socket(socket), m_file(std::move(file)), m_left(length)
+    {
+        connect(socket, &QTcpSocket::bytesWritten, this, &FileSender::fill);
+        fill();
+    }
+
+private:
+    static constexpr qint64 kWindow = 512 * 1024;
+    static constexpr qint64 kPiece = 64 * 1024;
+
+    void fill()
+    {
+        while (m_left > 0 && m_socket->bytesToWrite() < kWindow) {
+            const QByteArray piece = m_file->read(qMin(kPiece, m_left));
+            if (piece.isEmpty()) {
+                qCWarning(lcHttp) << "file of an answer ended early";
+                m_left = 0;
+                m_socket->abort();
+                return;
+            }
+            m_left -= piece.size();
+            m_socket->write(piece);
+        }
+        if (m_left == 0)
+            deleteLater();
+    }
+
+    QTcpSocket* m_socket;
+    std::unique_ptr<QFile> m_file;
+    qint64 m_left;
+};
+
 // Gives every accepted connection its gate before the HTTP server sees it.
 class GatedTcpServer : public QTcpServer
 {
@@ -325,11 +371,19 @@ bool QuorHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     raw.headers = request.headers();
     raw.body = request.body();
 
-    const ApiResponse response = m_pipeline.handle(raw);
+    ApiResponse response = m_pipeline.handle(raw);
     // The server's own share of the request (routing, database, the body),
     // in milliseconds, so that a client can tell its time from ours.
     const QByteArray timing =
         QByteArrayLiteral("app;dur=") + QByteArray::number(double(handling.nsecsElapsed()) / 1e6, 'f', 3);
+
+    auto file = std::make_unique<QFile>(response.filePath);
+    if (!response.filePath.isEmpty() && !file->open(QIODevice::ReadOnly)) {
+        qCWarning(lcHttp) << "file of an answer cannot be read:" << file->errorString();
+        file.reset();
+        response = errors::fileNotFound();
+    }
+    const qint64 length = file && file->isOpen() ? file->size() : response.body.size();
 
     QHttpServerResponder responder = makeResponder(request, socket);
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.httpStatus));
@@ -337,8 +391,10 @@ bool QuorHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     for (const auto& header : response.headers)
         responder.writeHeader(header.first, header.second);
     responder.writeHeader(QByteArrayLiteral("Server-Timing"), timing);
-    responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(response.body.size()));
+    responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(length));
     responder.writeBody(response.body);
+    if (file && file->isOpen())
+        new FileSender(socket, std::move(file), length);
     return true;
 }
 
