@@ -313,7 +313,8 @@ public:
         for (const auto& task : running) {
             if (task.second == QLatin1String("import")) {
                 if (committed.contains(task.first)) {
-                    swapInFiles(task.first);
+                    if (!putMediaInPlace(task.first))
+                        continue;
                     updateTask(task.first, QStringLiteral("completed"), 100, QStringLiteral("completed"),
                                QStringLiteral("import.recovered"),
                                QStringLiteral("Import completed before the server restarted"));
@@ -412,21 +413,94 @@ public:
 
     // ---- Import --------------------------------------------------------------
 
-    // Extracted files of a committed import replace the files folder.
-    void swapInFiles(qint64 taskId)
+    // Copies a folder's files into another, each file streamed; false at
+    // the first that cannot be copied.
+    static bool copyFolder(const QString& from, const QString& to, QString* error)
+    {
+        if (!QDir().mkpath(to)) {
+            *error = QStringLiteral("Cannot create %1").arg(to);
+            return false;
+        }
+        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+            if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target)) {
+                *error = QStringLiteral("Cannot copy %1").arg(QDir(from).relativeFilePath(file));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A folder of ours beside the files folder is cleared for use; false
+    // when something else holds its name.
+    static bool clearOwnFolder(const QString& path)
+    {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return true;
+        return info.isDir() && !info.isSymLink() && QDir(path).removeRecursively();
+    }
+
+    // Extracted files of a committed import replace the files folder. The
+    // new files are first put beside the files folder (moved when they are
+    // on its file system, else copied), so that the last steps are renames
+    // in one folder. On failure the former files folder stays or is put
+    // back; the error says why. Safe to run again after a stop at any point.
+    bool swapInFiles(qint64 taskId, QString* error)
     {
         const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
-        if (!QFileInfo(extracted).isDir())
-            return;
-        const QString filesRoot = m_context.config.filesPath;
+        const QString filesRoot = QDir::cleanPath(m_context.config.filesPath);
+        const QString incoming = filesRoot + QStringLiteral(".incoming");
         const QString old = filesRoot + QStringLiteral(".replaced");
-        QDir(old).removeRecursively();
-        QDir().rename(filesRoot, old);
-        if (!QDir().rename(extracted, filesRoot)) {
+        // A stop between the two renames left the former folder aside.
+        if (!QFileInfo::exists(filesRoot) && QFileInfo(old).isDir() && !QDir().rename(old, filesRoot)) {
+            *error = QStringLiteral("The former files folder cannot be put back");
+            return false;
+        }
+        if (QFileInfo(extracted).isDir()) {
+            if (!clearOwnFolder(incoming)) {
+                *error = QStringLiteral("%1 is in the way").arg(incoming);
+                return false;
+            }
+            if (!QDir().rename(extracted, incoming) && !copyFolder(extracted, incoming, error)) {
+                QDir(incoming).removeRecursively();
+                return false;
+            }
+        } else if (!QFileInfo(incoming).isDir()) {
+            return true;  // nothing to put in place, or done before a stop
+        }
+        if (!clearOwnFolder(old)) {
+            *error = QStringLiteral("%1 is in the way").arg(old);
+            QDir(incoming).removeRecursively();
+            return false;
+        }
+        if (QFileInfo::exists(filesRoot) && !QDir().rename(filesRoot, old)) {
+            *error = QStringLiteral("The files folder cannot be moved aside");
+            QDir(incoming).removeRecursively();
+            return false;
+        }
+        if (!QDir().rename(incoming, filesRoot)) {
+            *error = QStringLiteral("The imported files cannot be put in place");
             QDir().rename(old, filesRoot);
-            return;
+            QDir(incoming).removeRecursively();
+            return false;
         }
         QDir(old).removeRecursively();
+        return true;
+    }
+
+    // The media step of an import: a failure ends the task, naming it.
+    bool putMediaInPlace(qint64 taskId)
+    {
+        QString error;
+        if (swapInFiles(taskId, &error))
+            return true;
+        qCWarning(lcBackup) << "import" << taskId << "media not put in place:" << error;
+        failTask(taskId, QStringLiteral("The media could not be put in place: %1").arg(error),
+                 QStringLiteral("import.media"));
+        return false;
     }
 
     void startImport(qint64 taskId, const QString& sourcePath)
@@ -490,8 +564,7 @@ public:
         });
         steps->append([this, taskId, importing]() {
             updateTask(taskId, QStringLiteral("running"), 80, importing, QStringLiteral("import.media"));
-            swapInFiles(taskId);
-            return true;
+            return putMediaInPlace(taskId);
         });
         steps->append([this, taskId, work]() {
             updateTask(taskId, QStringLiteral("running"), 95, QStringLiteral("importing"), QStringLiteral("import.cleanup"));
@@ -632,8 +705,7 @@ public:
         });
         steps->append([this, taskId]() {
             updateTask(taskId, QStringLiteral("running"), 85, QStringLiteral("importing"), QStringLiteral("import.media"));
-            swapInFiles(taskId);
-            return true;
+            return putMediaInPlace(taskId);
         });
         steps->append([this, taskId, work, adjusted]() {
             QDir(work).removeRecursively();
