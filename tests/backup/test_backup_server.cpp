@@ -430,6 +430,51 @@ private slots:
         QVERIFY(!it.hasNext());
     }
 
+    // A file that is not the clinic's database clears nothing: the import
+    // fails while validating it.
+    void importRefusesForeignDatabases_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("schema");  // empty: not SQLite at all
+        QTest::addColumn<QString>("code");
+        const QByteArray clinic = "CREATE TABLE patients (id INTEGER PRIMARY KEY); CREATE TABLE exams (id INTEGER);"
+                                  "CREATE TABLE media (id INTEGER); CREATE TABLE files (id INTEGER);";
+        QTest::newRow("not SQLite") << "database.sqlite" << QByteArray() << "import.failedArchive";
+        QTest::newRow("one unrelated table") << "database.sqlite" << QByteArray("CREATE TABLE notes (t TEXT);")
+                                             << "import.failedArchive";
+        QTest::newRow("no files table") << "database.sqlite"
+                                        << QByteArray(clinic).replace("CREATE TABLE files (id INTEGER);", "")
+                                        << "import.failedArchive";
+        QTest::newRow("older server, unrelated table") << "storage/tessara.db" << QByteArray("CREATE TABLE notes (t TEXT);")
+                                                       << "import.failedMigration";
+        QTest::newRow("older client, not SQLite") << "data/ostrel.db" << QByteArray() << "import.failedMigration";
+    }
+
+    void importRefusesForeignDatabases()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, schema);
+        const QString file = m_dir.filePath("foreign.db");
+        QFile::remove(file);
+        if (schema.isEmpty()) {
+            QVERIFY(writeFile(file, "SQLite format 3 is what this is not"));
+        } else {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        const QString packed = m_dir.filePath("foreign.zip");
+        QVERIFY(writeZip(packed, {{entry, readFile(file)}}));
+        const qint64 patient = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+        QVERIFY(patient > 0);
+        const BackupTaskProgress done = importFile(packed);
+        QCOMPARE(done.status, QStringLiteral("failed"));
+        QTEST(done.messageCode, "code");
+        QVERIFY(!done.targetCleared);
+        QVERIFY(patientExists(patient));
+    }
+
     // The side files of an older installation's database are its data: a
     // patient that is only in the write-ahead log arrives.
     void legacyImportTakesTheWriteAheadLog()

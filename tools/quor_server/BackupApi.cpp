@@ -29,6 +29,7 @@
 #include <sqlite3.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -195,6 +196,37 @@ bool snapshotDatabase(const QString& source, const QString& target, QString* err
     sqlite3_close(from);
     sqlite3_close(to);
     return ok;
+}
+
+// Whether the file is an SQLite database that holds all these tables. An
+// import replaces the clinic's data only with a file that is one.
+bool holdsTables(const QString& path, const QStringList& tables)
+{
+    sqlite3* db = nullptr;
+    bool holds = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr)
+            == SQLITE_OK) {
+            QStringList found;
+            int step = SQLITE_ROW;
+            while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+                found.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+            holds = step == SQLITE_DONE
+                    && std::all_of(tables.cbegin(), tables.cend(), [&found](const QString& t) { return found.contains(t); });
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return holds;
+}
+
+// The tables without which a database is not the clinic's.
+const QStringList& clinicTables()
+{
+    static const QStringList tables = {QStringLiteral("patients"), QStringLiteral("exams"), QStringLiteral("media"),
+                                       QStringLiteral("files")};
+    return tables;
 }
 
 // Runs the tasks one step at a time on the server's thread, so that the
@@ -555,6 +587,11 @@ public:
                 failTask(taskId, QStringLiteral("The backup cannot be read: %1").arg(error), QStringLiteral("import.failedArchive"));
                 return false;
             }
+            if (!holdsTables(work + QStringLiteral("/database.sqlite"), clinicTables())) {
+                failTask(taskId, QStringLiteral("The backup's database is not one of this server"),
+                         QStringLiteral("import.failedArchive"));
+                return false;
+            }
             return true;
         });
         steps->append([this, taskId, work, importing]() {
@@ -678,11 +715,19 @@ public:
         steps->append([this, taskId, layout, legacyDb, snapshot, adjusted]() {
             updateTask(taskId, QStringLiteral("running"), 40, QStringLiteral("clearing"),
                        QStringLiteral("migration.clearing"));
+            const QStringList expected = layout == QLatin1String("storage")
+                                             ? clinicTables()
+                                             : QStringList{QStringLiteral("patient"), QStringLiteral("exam")};
+            if (!holdsTables(legacyDb, expected)) {
+                failTask(taskId, QStringLiteral("The legacy database has an unknown layout"),
+                         QStringLiteral("import.failedMigration"));
+                return false;
+            }
             if (layout == QLatin1String("storage")) {
                 // An older server's own database: its tables carry the
-                // columns the import copies.
-                QFile::remove(snapshot);
-                if (!QFile::copy(legacyDb, snapshot)) {
+                // columns the import copies. The copy takes its log too.
+                QString error;
+                if (!snapshotDatabase(legacyDb, snapshot, &error)) {
                     failTask(taskId, QStringLiteral("The legacy database cannot be copied"),
                              QStringLiteral("import.failedMigration"));
                     return false;
