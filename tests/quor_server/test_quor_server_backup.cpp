@@ -1,9 +1,12 @@
 // Backups, restores and archives of the real QuorServer process where they
-// can end wrongly: the media put in place wherever the files folder is.
+// can end wrongly: the media put in place wherever the files folder is, an
+// archive across a stop right after its completion, a task meeting a locked
+// database.
 #include "ServerClient.h"
 #include "support/QuorServerProcess.h"
 #include "support/TestMain.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +15,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <csignal>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using tessara::test::QuorServerProcess;
@@ -144,6 +149,105 @@ private slots:
             QVERIFY(QFileInfo::exists(filesFolder + later));
             QVERIFY(QFileInfo(filesFolder + blocker).isFile());
         }
+    }
+
+    // Once the archive is whole, its clean-up and its completed record
+    // commit together: a stop or a kill right after leaves the task
+    // completed, the archive downloadable and the archived files removed.
+    void archiveKeptAcrossStopAfterCompletion_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("stopped") << false;
+        QTest::newRow("killed") << true;
+    }
+
+    void archiveKeptAcrossStopAfterCompletion()
+    {
+        QFETCH(bool, kill);
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "1500");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const qint64 patient = client
+                                   .post("api/v1/patients", {{"externalId", "A-1"}, {"firstName", "A"}, {"lastName", "B"},
+                                                             {"gender", "F"}, {"birthDate", "1970-01-01"}, {"notes", ""}})
+                                   .id();
+        QVERIFY(patient > 0);
+        const QString old = QDate::currentDate().addYears(-3).toString(Qt::ISODate);
+        const qint64 exam =
+            client.post(QString("api/v1/patients/%1/exams").arg(patient), {{"device", "Meibo"}, {"diagnosis", ""}, {"examDate", old}})
+                .id();
+        QVERIFY(exam > 0);
+        const HttpResult uploaded = client.upload("api/v1/files/upload", "lid.jpg", "\xFF\xD8 old lid", "image/jpeg");
+        QCOMPARE(uploaded.status, 201);
+        const QString onDisk = server.folder() + "/data" + uploaded.data().value("storagePath").toString();
+        QVERIFY(QFileInfo::exists(onDisk));
+        QCOMPARE(client.post("api/v1/media", {{"examId", exam}, {"fileId", uploaded.id()}, {"name", "lid.jpg"}}).status, 201);
+
+        const QJsonObject preview = client.post("api/v1/admin/system/archive-export/preview", {{"months", 12}}).data();
+        QCOMPARE(preview.value("examCount").toInt(), 1);
+        const HttpResult started = client.post("api/v1/admin/system/archive-export",
+                                               {{"previewToken", preview.value("previewToken")},
+                                                {"cutoffDate", preview.value("cutoffDate")},
+                                                {"startDate", preview.value("startDate")},
+                                                {"endDate", preview.value("endDate")},
+                                                {"password", "archive-pass"},
+                                                {"cleanupAfterSuccess", true}});
+        const QString taskId = started.data().value("taskId").toString();
+        QVERIFY(!taskId.isEmpty());
+        const QString progressPath = "api/v1/admin/system/archive-export/" + taskId + "/progress";
+        QVERIFY(QTest::qWaitFor([&] { return client.get(progressPath).data().value("status").toString() == "completed"; },
+                                20000));
+        if (kill)
+            ::kill(pid_t(server.processId()), SIGKILL);
+        server.stop();
+
+        QVERIFY(server.start());
+        ServerClient again(server.baseUrl());
+        QCOMPARE(again.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const QJsonObject progress = again.get(progressPath).data();
+        QCOMPARE(progress.value("status").toString(), QStringLiteral("completed"));
+        QCOMPARE(progress.value("examsArchived").toInt(), 1);
+        QCOMPARE(progress.value("filesDeleted").toInt(), 1);
+        const HttpResult download = again.get("api/v1/admin/system/archive-export/" + taskId + "/download");
+        QCOMPARE(download.status, 200);
+        QCOMPARE(qint64(download.body.size()), progress.value("fileSize").toInteger());
+        QVERIFY(download.body.startsWith("PK"));
+        QCOMPARE(again.get(QString("api/v1/exams/%1").arg(exam)).status, 404);
+        QVERIFY(!QFileInfo::exists(onDisk));
+        server.stop();
+    }
+
+    // A task whose steps meet a database locked from outside fails, and
+    // the server stays up to say so.
+    void outsideLockDuringBackupLeavesServerUp()
+    {
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "300");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const HttpResult started = client.post("api/v1/admin/system/backup", {{"description", "locked"}});
+        const QString taskId = started.data().value("taskId").toString();
+        QVERIFY(!taskId.isEmpty());
+
+        // Held longer than the server waits for its writes, twice over.
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QTest::qWait(12000);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+
+        QVERIFY(server.isRunning());
+        QVERIFY(QTest::qWaitFor([&] { return client.get("api/v1/system/health").code() == 200; }, 10000));
+        const QJsonObject done = followTask(client, taskId, 15000);
+        QCOMPARE(done.value("status").toString(), QStringLiteral("failed"));
+        const QJsonObject backup = client.get("api/v1/admin/system/backups").items().at(0).toObject();
+        QCOMPARE(backup.value("id").toInteger(), started.id());
+        QCOMPARE(backup.value("status").toString(), QStringLiteral("failed"));
+        server.stop();
     }
 };
 

@@ -83,6 +83,12 @@ const char* const kTables[] = {
     " sha256 TEXT NOT NULL,"
     " created_by INTEGER NOT NULL,"
     " created_at TEXT NOT NULL)",
+    // Files of archived exams still to be removed after the clean-up
+    // committed; a restart finishes them.
+    "CREATE TABLE IF NOT EXISTS archive_removals ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " task_id INTEGER NOT NULL,"
+    " relative_path TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS archive_previews ("
     " token TEXT PRIMARY KEY,"
     " months INTEGER NOT NULL,"
@@ -310,7 +316,26 @@ public:
         });
     }
 
-    void failTask(qint64 taskId, const QString& message, const QString& code = QString())
+    // Records the failure; when the database cannot take it now (locked
+    // from outside, a full disk), it is tried again a little later, and the
+    // server goes on.
+    void failTask(qint64 taskId, const QString& message, const QString& code = QString(), int attempt = 0)
+    {
+        if (m_db.inTransaction())
+            m_db.rollback();
+        try {
+            recordFailure(taskId, message, code);
+        } catch (const std::exception& e) {
+            qCWarning(lcBackup) << "task" << taskId << "failure not recorded yet:" << e.what();
+            if (attempt < 100)
+                QTimer::singleShot(1000, this, [this, taskId, message, code, attempt] {
+                    failTask(taskId, message, code, attempt + 1);
+                });
+        }
+        QDir(workFolder(QString::number(taskId))).removeRecursively();
+    }
+
+    void recordFailure(qint64 taskId, const QString& message, const QString& code)
     {
         m_db.run(QStringLiteral("UPDATE server_tasks SET status = 'failed', message = :m,"
                                 " message_code = CASE WHEN :c = '' THEN message_code ELSE :c END,"
@@ -326,7 +351,6 @@ public:
             m_db.run(QStringLiteral("UPDATE backups SET status = 'failed' WHERE id ="
                                     " (SELECT source_id FROM server_tasks WHERE id = :id)"),
                      {{QStringLiteral(":id"), taskId}});
-        QDir(workFolder(QString::number(taskId))).removeRecursively();
     }
 
     // A task that was running when the server stopped: an import whose data
@@ -362,6 +386,22 @@ public:
             }
         }
         QDir(m_paths.root + QStringLiteral("/backup_work")).removeRecursively();
+        finishArchiveRemovals();
+    }
+
+    // Removes the files of archived exams whose clean-up committed.
+    void finishArchiveRemovals()
+    {
+        QSqlQuery pending = m_db.run(QStringLiteral("SELECT id, relative_path FROM archive_removals ORDER BY id"));
+        QList<QPair<qint64, QString>> files;
+        while (pending.next())
+            files.append({pending.value(0).toLongLong(), pending.value(1).toString()});
+        for (const auto& file : std::as_const(files)) {
+            const QString path = StoragePaths::inside(m_context.config.filesPath, file.second);
+            if (!path.isEmpty())
+                QFile::remove(path);
+            m_db.run(QStringLiteral("DELETE FROM archive_removals WHERE id = :id"), {{QStringLiteral(":id"), file.first}});
+        }
     }
 
     QJsonObject taskProgress(qint64 id, bool* found)
@@ -974,12 +1014,16 @@ void BackupService::startArchive(qint64 exportId, qint64 taskId)
             return false;
         }
 
+        // The archive is whole: its record, the clean-up and the task's end
+        // commit together, so that a stop can no longer leave a clean-up
+        // without its archive or an archive taken for an interrupted one.
+        const qint64 size = QFileInfo(path).size();
+        const QString digest = fileSha256(path);
         int filesDeleted = 0;
+        if (!m_db.begin())
+            throw DatabaseError(QStringLiteral("Cannot begin the archive's completion"), false);
         if (cleanup && !exams.isEmpty()) {
             updateTask(taskId, QStringLiteral("running"), 80, QStringLiteral("cleanup"), QStringLiteral("archive.cleanup"));
-            QStringList removable;
-            if (!m_db.begin())
-                throw DatabaseError(QStringLiteral("Cannot begin the archive clean-up"), false);
             const QString now = ServerDatabase::now();
             for (const qint64 exam : std::as_const(exams)) {
                 const QVariantMap values{{QStringLiteral(":e"), exam}, {QStringLiteral(":t"), now}};
@@ -987,14 +1031,13 @@ void BackupService::startArchive(qint64 exportId, qint64 taskId)
                 m_db.run(QStringLiteral("UPDATE favorites SET is_deleted = 1, updated_at = :t WHERE exam_id = :e"), values);
                 m_db.run(QStringLiteral("UPDATE exams SET is_deleted = 1, updated_at = :t WHERE id = :e"), values);
             }
-            for (const Item& item : std::as_const(items))
-                removable.append(item.relative);
-            if (!m_db.commit())
-                throw DatabaseError(QStringLiteral("Cannot commit the archive clean-up"), false);
-            for (const QString& relative : std::as_const(removable)) {
-                const QString file = StoragePaths::inside(m_context.config.filesPath, relative);
-                if (!file.isEmpty() && QFile::remove(file))
-                    ++filesDeleted;
+            for (const Item& item : std::as_const(items)) {
+                const QString file = StoragePaths::inside(m_context.config.filesPath, item.relative);
+                if (file.isEmpty() || !QFileInfo(file).isFile())
+                    continue;
+                ++filesDeleted;
+                m_db.run(QStringLiteral("INSERT INTO archive_removals (task_id, relative_path) VALUES (:t, :p)"),
+                         {{QStringLiteral(":t"), taskId}, {QStringLiteral(":p"), item.relative}});
             }
         }
         m_db.run(QStringLiteral("UPDATE archive_exports SET exams_archived = :ea, media_archived = :ma, patients_kept = :pk,"
@@ -1004,12 +1047,19 @@ void BackupService::startArchive(qint64 exportId, qint64 taskId)
                   {QStringLiteral(":pk"), int(patients.size())},
                   {QStringLiteral(":fd"), filesDeleted},
                   {QStringLiteral(":fn"), QStringLiteral("archive_%1.zip").arg(cutoff)},
-                  {QStringLiteral(":fs"), QFileInfo(path).size()},
-                  {QStringLiteral(":h"), fileSha256(path)},
+                  {QStringLiteral(":fs"), size},
+                  {QStringLiteral(":h"), digest},
                   {QStringLiteral(":t"), ServerDatabase::now()},
                   {QStringLiteral(":id"), exportId}});
         updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), QStringLiteral("archive.completed"),
                    QStringLiteral("Archive completed"));
+        if (!m_db.commit())
+            throw DatabaseError(QStringLiteral("Cannot commit the archive's completion"), false);
+        return true;
+    });
+    // The archived exams' files go once the completion is in.
+    steps->append([this]() {
+        finishArchiveRemovals();
         return false;
     });
     runSteps(taskId, steps);
