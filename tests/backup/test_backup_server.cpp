@@ -233,7 +233,7 @@ private slots:
     void settingsSurviveRestart()
     {
         Answer<UseCaseVoid> saved;
-        m_source.saveBackupSettings({false, 24, 2, QStringLiteral("  kept-backups ")}, saved.callback());
+        m_source.saveBackupSettings({false, 24, 2, "  " + m_server.folder() + "/kept-backups "}, saved.callback());
         QVERIFY(saved.wait());
         QVERIFY2(saved.result().success, qPrintable(saved.result().errorMessage));
         m_server.stop();
@@ -246,10 +246,10 @@ private slots:
         QCOMPARE(loaded.result().value.autoBackupEnabled, false);
         QCOMPARE(loaded.result().value.fullBackupInterval, 24);
         QCOMPARE(loaded.result().value.incrementalBackupInterval, 2);
-        QCOMPARE(loaded.result().value.backupStoragePath, QStringLiteral("kept-backups"));
-        // A folder outside the server's storage is refused.
+        QCOMPARE(loaded.result().value.backupStoragePath, m_server.folder() + "/kept-backups");
+        // A folder in the server's files folder is refused.
         Answer<UseCaseVoid> escaped;
-        m_source.saveBackupSettings({true, 24, 2, QStringLiteral("../../outside")}, escaped.callback());
+        m_source.saveBackupSettings({true, 24, 2, m_server.folder() + "/data/storage/files/bk"}, escaped.callback());
         QVERIFY(escaped.wait());
         QVERIFY(!escaped.result().success);
     }
@@ -258,7 +258,7 @@ private slots:
     {
         const QString id = makeBackup();
         QVERIFY(!id.isEmpty());
-        QVERIFY(QFileInfo(m_server.folder() + "/data/kept-backups").isDir());
+        QVERIFY(QFileInfo(m_server.folder() + "/kept-backups").isDir());
         Answer<BackupListData> list;
         m_source.listBackups(0, 5, list.callback());
         QVERIFY(list.wait());

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QScopeGuard>
 #include <QTest>
 #include <QUuid>
@@ -247,6 +248,105 @@ private slots:
         const QJsonObject backup = client.get("api/v1/admin/system/backups").items().at(0).toObject();
         QCOMPARE(backup.value("id").toInteger(), started.id());
         QCOMPARE(backup.value("status").toString(), QStringLiteral("failed"));
+        server.stop();
+    }
+
+    // The backup folder: the default (empty), or a full path the server can
+    // make and write that is none of its own folders; stored cleaned.
+    void backupFolderSettings_data()
+    {
+        QTest::addColumn<QString>("value");  // FOLDER: the server's folder
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::newRow("default") << "" << "";
+        QTest::newRow("new folder, cleaned") << "FOLDER//backups-new/./" << "FOLDER/backups-new";
+        QTest::newRow("relative") << "backups" << "-";
+        QTest::newRow("a file") << "FOLDER/a-file" << "-";
+        QTest::newRow("below a file") << "FOLDER/a-file/backups" << "-";
+        QTest::newRow("the files folder") << "FOLDER/data/storage/files" << "-";
+        QTest::newRow("in the files folder") << "FOLDER/data/storage/files/bk" << "-";
+        QTest::newRow("climbing into the files folder") << "FOLDER/elsewhere/../data/storage/files/bk" << "-";
+        QTest::newRow("through a link into the files folder") << "FOLDER/link-to-files/bk" << "-";
+        QTest::newRow("the work folder") << "FOLDER/data/backup_work/bk" << "-";
+        QTest::newRow("the archives") << "FOLDER/data/archives" << "-";
+    }
+
+    void backupFolderSettings()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "10");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString folder = server.folder();
+        QFile file(folder + "/a-file");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QFile::link(folder + "/data/storage/files", folder + "/link-to-files"));
+        value.replace("FOLDER", folder);
+        stored.replace("FOLDER", folder);
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+
+        const HttpResult saved = client.put("api/v1/admin/system/configs",
+                                            {{"configs", QJsonArray{QJsonObject{{"key", "backup_storage_path"}, {"value", value}}}}});
+        if (stored == "-") {
+            QCOMPARE(saved.status, 400);
+            QVERIFY(saved.messageEn().contains("backup folder"));
+            QVERIFY(!QFileInfo::exists(folder + "/data/storage/files/bk"));
+            return;
+        }
+        QCOMPARE(saved.status, 200);
+        QString kept;
+        for (const QJsonValue& entry : client.get("api/v1/admin/system/configs").json.value("data").toArray())
+            if (entry.toObject().value("key").toString() == "backup_storage_path")
+                kept = entry.toObject().value("value").toString();
+        QCOMPARE(kept, stored);
+        QVERIFY(makeBackup(client) > 0);
+        const QJsonObject backup = client.get("api/v1/admin/system/backups").items().at(0).toObject();
+        const QString expected = stored.isEmpty() ? folder + "/data/storage/backups" : stored;
+        QCOMPARE(QFileInfo(backup.value("filePath").toString()).absolutePath(), expected);
+        server.stop();
+    }
+
+    // A value stored by an older server: a relative folder still lies in
+    // the storage root; one in the files folder makes the backup fail,
+    // saying why.
+    void storedBackupFolderOfAnOlderServer_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("relative") << "kept" << true;
+        QTest::newRow("in the files folder") << "storage/files/bk" << false;
+    }
+
+    void storedBackupFolderOfAnOlderServer()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, completes);
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "10");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        server.stop();
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db), SQLITE_OK);
+        const QByteArray sql = "INSERT OR REPLACE INTO meta (key, value) VALUES ('config.backup_storage_path', '" +
+                               value.toUtf8() + "')";
+        QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        QVERIFY(server.start());
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const HttpResult started = client.post("api/v1/admin/system/backup", {{"description", "older"}});
+        const QJsonObject done = followTask(client, started.data().value("taskId").toString());
+        if (completes) {
+            QCOMPARE(done.value("status").toString(), QStringLiteral("completed"));
+            const QJsonObject backup = client.get("api/v1/admin/system/backups").items().at(0).toObject();
+            QCOMPARE(QFileInfo(backup.value("filePath").toString()).absolutePath(), server.folder() + "/data/" + value);
+        } else {
+            QCOMPARE(done.value("status").toString(), QStringLiteral("failed"));
+            QVERIFY2(done.value("message").toString().contains("files"), qPrintable(done.value("message").toString()));
+            QVERIFY(!QFileInfo::exists(server.folder() + "/data/storage/files/bk"));
+        }
         server.stop();
     }
 };

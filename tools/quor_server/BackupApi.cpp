@@ -254,18 +254,28 @@ public:
     BackupSettings m_settings;
     StoragePaths m_paths;
 
-    QString workFolder(const QString& name) const { return m_paths.root + QStringLiteral("/backup_work/") + name; }
-    QString uploadsFolder() const { return m_paths.root + QStringLiteral("/import_uploads"); }
-    QString archivesFolder() const { return m_paths.root + QStringLiteral("/archives"); }
+    QStringList ownFolders() const { return StoragePaths::ownFolders(m_context.config.filesPath, m_paths.root); }
+    QString workFolder(const QString& name) const { return ownFolders().at(1) + QLatin1Char('/') + name; }
+    QString uploadsFolder() const { return ownFolders().at(2); }
+    QString archivesFolder() const { return ownFolders().at(3); }
 
-    // The folder of new backups: the setting, inside the storage root, or
-    // "backups" beside the database when it is empty.
-    QString backupFolder()
+    // The folder of new backups: the setting (a relative one, stored by an
+    // older server, within the storage root), or "backups" beside the
+    // database when it is empty. Empty with the reason when it cannot take
+    // them.
+    QString backupFolder(QString* problem)
     {
         const QString setting = m_db.meta(QStringLiteral("config.backup_storage_path")).trimmed();
+        QString folder;
         if (setting.isEmpty())
-            return QFileInfo(m_context.config.databasePath).absolutePath() + QStringLiteral("/backups");
-        return m_paths.resolveSetting(setting);
+            folder = QFileInfo(m_context.config.databasePath).absolutePath() + QStringLiteral("/backups");
+        else if (QDir::isAbsolutePath(setting))
+            folder = QDir::cleanPath(setting);
+        else
+            folder = m_paths.resolveSetting(setting);
+        *problem = folder.isEmpty() ? QStringLiteral("The backup folder %1 lies outside the storage root").arg(setting)
+                                    : StoragePaths::backupFolderProblem(folder, ownFolders());
+        return problem->isEmpty() ? folder : QString();
     }
 
     // ---- Tasks -------------------------------------------------------------
@@ -442,9 +452,10 @@ public:
         });
         steps->append([this, taskId, backupId, work]() {
             updateTask(taskId, QStringLiteral("running"), 60, QStringLiteral("packing"), QStringLiteral("backup.files"));
-            const QString folder = backupFolder();
-            if (folder.isEmpty() || !QDir().mkpath(folder)) {
-                failTask(taskId, QStringLiteral("The backup folder cannot be created"));
+            QString problem;
+            const QString folder = backupFolder(&problem);
+            if (folder.isEmpty()) {
+                failTask(taskId, problem);
                 return false;
             }
             const QString name =
