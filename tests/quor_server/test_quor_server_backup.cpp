@@ -349,6 +349,97 @@ private slots:
         }
         server.stop();
     }
+
+    // Automatic backups with an hour of a second: a full one first, then
+    // incremental ones (which cannot be restored alone), none after they
+    // are switched off.
+    void automaticBackupsFollowTheirIntervals()
+    {
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "10");
+        server.setConfigValue("backup", "test_hour_ms", "1000");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const auto setConfigs = [&client](const QList<QPair<QString, QString>>& values) {
+            QJsonArray configs;
+            for (const auto& value : values)
+                configs.append(QJsonObject{{"key", value.first}, {"value", value.second}});
+            return client.put("api/v1/admin/system/configs", {{"configs", configs}}).status;
+        };
+        const auto backups = [&client] {
+            return client.get("api/v1/admin/system/backups?page=1&limit=100").items();
+        };
+        // Off by default: nothing comes.
+        QTest::qWait(1500);
+        QCOMPARE(backups().size(), 0);
+
+        QCOMPARE(client.upload("api/v1/files/upload", "first.jpg", "\xFF\xD8 first", "image/jpeg").status, 201);
+        QCOMPARE(setConfigs({{"full_backup_interval", "30"}, {"incremental_backup_interval", "1"},
+                             {"auto_backup_enabled", "true"}}),
+                 200);
+        QVERIFY(QTest::qWaitFor([&] { return backups().size() >= 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backups().last().toObject().value("status").toString() == "completed"; }, 5000));
+        const QJsonObject full = backups().last().toObject();
+        QCOMPARE(full.value("fullBackup").toBool(), true);
+
+        QCOMPARE(client.upload("api/v1/files/upload", "second.jpg", "\xFF\xD8 second", "image/jpeg").status, 201);
+        QVERIFY(QTest::qWaitFor([&] { return backups().size() >= 3; }, 8000));
+        const QJsonArray listed = backups();
+        int fullCount = 0;
+        for (const QJsonValue& item : listed)
+            fullCount += item.toObject().value("fullBackup").toBool() ? 1 : 0;
+        QCOMPARE(fullCount, 1);  // the full interval has not passed
+        const QJsonObject incremental = listed.at(listed.size() - 2).toObject();
+        QCOMPARE(incremental.value("fullBackup").toBool(), false);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QJsonValue& item : backups())
+                    if (item.toObject().value("id").toInteger() == incremental.value("id").toInteger())
+                        return item.toObject().value("status").toString() == "completed";
+                return false;
+            },
+            5000));
+        const HttpResult refused = client.post("api/v1/admin/system/data-import",
+                                               {{"sourceType", "backup"}, {"sourceId", incremental.value("id").toInteger()}});
+        QCOMPARE(refused.status, 400);
+
+        QCOMPARE(setConfigs({{"auto_backup_enabled", "false"}}), 200);
+        QTest::qWait(300);  // one that had just started ends
+        const int count = int(backups().size());
+        QTest::qWait(2500);
+        QCOMPARE(int(backups().size()), count);
+        server.stop();
+    }
+
+    // Restarts keep the schedule: a server started again with a full
+    // backup younger than both intervals makes none.
+    void automaticBackupsKeepTheirScheduleAcrossRestarts()
+    {
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "10");
+        server.setConfigValue("backup", "test_hour_ms", "1000");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        QJsonArray configs{QJsonObject{{"key", "full_backup_interval"}, {"value", "60"}},
+                           QJsonObject{{"key", "incremental_backup_interval"}, {"value", "0"}},
+                           QJsonObject{{"key", "auto_backup_enabled"}, {"value", "true"}}};
+        QCOMPARE(client.put("api/v1/admin/system/configs", {{"configs", configs}}).status, 200);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QJsonArray items = client.get("api/v1/admin/system/backups").items();
+                return items.size() == 1 && items.at(0).toObject().value("status").toString() == "completed";
+            },
+            5000));
+        server.stop();
+        QVERIFY(server.start());
+        ServerClient again(server.baseUrl());
+        QCOMPARE(again.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        QTest::qWait(2000);
+        QCOMPARE(again.get("api/v1/admin/system/backups").items().size(), 1);
+        server.stop();
+    }
 };
 
 TESSARA_TEST_MAIN(TestQuorServerBackup)

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QUuid>
 
@@ -128,6 +129,10 @@ struct BackupSettings
 {
     int taskStepMs = 50;
     qint64 uploadChunkBytes = 4LL * 1024 * 1024;
+    // The length of one hour of the backup intervals, in milliseconds; for
+    // tests only (backup.test_hour_ms), so that a schedule of hours runs in
+    // seconds.
+    qint64 hourMs = 3600LL * 1000;
 
     static BackupSettings load(const ServerConfig& config)
     {
@@ -141,6 +146,8 @@ struct BackupSettings
                 return settings;
             if (const YAML::Node node = backup["task_step_ms"]; node && node.IsScalar())
                 settings.taskStepMs = qBound(0, node.as<int>(settings.taskStepMs), 600000);
+            if (const YAML::Node node = backup["test_hour_ms"]; node && node.IsScalar())
+                settings.hourMs = qBound<qint64>(100, node.as<qint64>(settings.hourMs), 3600LL * 1000);
             if (const YAML::Node node = backup["upload_chunk_bytes"]; node && node.IsScalar())
                 settings.uploadChunkBytes =
                     qBound<qint64>(1, node.as<qint64>(settings.uploadChunkBytes), 64LL * 1024 * 1024);
@@ -247,6 +254,65 @@ public:
             m_db.run(QString::fromLatin1(statement));
         m_paths.root = context.config.rootPath;
         recoverTasks();
+        // The automatic backups are looked at a few times an hour, and once
+        // right after the start (a restart catches up once).
+        m_schedule.setInterval(int(qMin<qint64>(60000, m_settings.hourMs / 4)));
+        connect(&m_schedule, &QTimer::timeout, this, &BackupService::runScheduledBackup);
+        m_schedule.start();
+        QTimer::singleShot(0, this, &BackupService::runScheduledBackup);
+    }
+
+    QTimer m_schedule;
+
+    // ---- Automatic backups -------------------------------------------------
+
+    // The age of a time stored by the server, in the schedule's hours.
+    double hoursSince(const QString& stored) const
+    {
+        const QDateTime then = QDateTime::fromString(stored, Qt::ISODateWithMs);
+        if (!then.isValid())
+            return 1e12;
+        return double(then.msecsTo(QDateTime::currentDateTimeUtc())) / double(m_settings.hourMs);
+    }
+
+    // While automatic backups are on: a full one when none is younger than
+    // the full interval; else an incremental one when a full one exists and
+    // no backup is younger than the incremental interval. An interval of 0
+    // turns its kind off. Nothing starts while another task runs, nor within
+    // an hour of an automatic one that failed.
+    void runScheduledBackup()
+    {
+        try {
+            if (m_db.meta(QStringLiteral("config.auto_backup_enabled"), QStringLiteral("false")) != QLatin1String("true"))
+                return;
+            if (m_db.scalar(QStringLiteral("SELECT id FROM server_tasks WHERE status = 'running' LIMIT 1")).isValid())
+                return;
+            const int fullInterval = m_db.meta(QStringLiteral("config.full_backup_interval"), QStringLiteral("168")).toInt();
+            const int incrementalInterval =
+                m_db.meta(QStringLiteral("config.incremental_backup_interval"), QStringLiteral("1")).toInt();
+            const QVariant lastFull = m_db.scalar(QStringLiteral("SELECT MAX(created_at) FROM backups"
+                                                                 " WHERE status = 'completed' AND full_backup = 1"));
+            const QVariant lastAny = m_db.scalar(QStringLiteral("SELECT MAX(created_at) FROM backups WHERE status = 'completed'"));
+            const QVariant lastFailed = m_db.scalar(QStringLiteral("SELECT MAX(created_at) FROM backups"
+                                                                   " WHERE status = 'failed' AND created_by = 0"));
+            if (!lastFailed.isNull() && hoursSince(lastFailed.toString()) < 1)
+                return;
+            const bool haveFull = !lastFull.isNull();
+            bool full = false;
+            if (fullInterval > 0 && (!haveFull || hoursSince(lastFull.toString()) >= fullInterval))
+                full = true;
+            else if (!(incrementalInterval > 0 && haveFull && hoursSince(lastAny.toString()) >= incrementalInterval))
+                return;
+            const qint64 id = m_db.insert(QStringLiteral("INSERT INTO backups (description, full_backup, status, created_at,"
+                                                         " created_by) VALUES (:d, :f, 'running', :t, 0)"),
+                                          {{QStringLiteral(":d"), full ? QStringLiteral("Automatic full backup")
+                                                                       : QStringLiteral("Automatic incremental backup")},
+                                           {QStringLiteral(":f"), full ? 1 : 0},
+                                           {QStringLiteral(":t"), ServerDatabase::now()}});
+            startBackup(id, createTask(QStringLiteral("backup"), QStringLiteral("backup"), id));
+        } catch (const std::exception& e) {
+            qCWarning(lcBackup) << "automatic backup not started:" << e.what();
+        }
     }
 
     ServerContext& m_context;
@@ -463,14 +529,46 @@ public:
                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")))
                     .arg(backupId);
             const QString path = folder + QLatin1Char('/') + name;
+            // A full backup takes every file; an incremental one those added
+            // since the backup before it.
+            const bool full = m_db.scalar(QStringLiteral("SELECT full_backup FROM backups WHERE id = :id"),
+                                          {{QStringLiteral(":id"), backupId}})
+                                  .toInt()
+                              != 0;
+            const QString filesRoot = m_context.config.filesPath;
+            QStringList files;
+            if (full) {
+                QDirIterator it(filesRoot, QDir::Files, QDirIterator::Subdirectories);
+                while (it.hasNext())
+                    files.append(QDir(filesRoot).relativeFilePath(it.next()));
+            } else {
+                QSqlQuery added = m_db.run(QStringLiteral("SELECT relative_path FROM files WHERE created_at >"
+                                                          " (SELECT MAX(created_at) FROM backups WHERE status = 'completed'"
+                                                          " AND id <> :id)"),
+                                           {{QStringLiteral(":id"), backupId}});
+                while (added.next())
+                    files.append(added.value(0).toString());
+            }
+            qint64 needed = QFileInfo(work + QStringLiteral("/database.sqlite")).size();
+            for (const QString& relative : std::as_const(files))
+                needed += QFileInfo(StoragePaths::inside(filesRoot, relative)).size();
+            const QStorageInfo disk(folder);
+            if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed + 16 * 1024 * 1024) {
+                failTask(taskId, QStringLiteral("Not enough free space in the backup folder: %1 MB needed, %2 MB free")
+                                     .arg(needed / (1024 * 1024) + 16)
+                                     .arg(disk.bytesAvailable() / (1024 * 1024)));
+                return false;
+            }
             ZipWriter zip;
             QString error;
             bool ok = zip.open(path, &error) && zip.addFile(QStringLiteral("database.sqlite"), work + QStringLiteral("/database.sqlite"), QString(), &error);
-            const QString filesRoot = m_context.config.filesPath;
-            QDirIterator it(filesRoot, QDir::Files, QDirIterator::Subdirectories);
-            while (ok && it.hasNext()) {
-                const QString file = it.next();
-                ok = zip.addFile(QStringLiteral("files/") + QDir(filesRoot).relativeFilePath(file), file, QString(), &error);
+            for (const QString& relative : std::as_const(files)) {
+                if (!ok)
+                    break;
+                const QString file = StoragePaths::inside(filesRoot, relative);
+                if (file.isEmpty() || !QFileInfo(file).isFile())
+                    continue;
+                ok = zip.addFile(QStringLiteral("files/") + relative, file, QString(), &error);
             }
             ok = ok && zip.close(&error);
             if (!ok) {
@@ -1182,7 +1280,16 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
                    const QString type = request.json.value(QStringLiteral("sourceType")).toString();
                    const qint64 sourceId = qint64(request.json.value(QStringLiteral("sourceId")).toDouble());
                    QString path;
+                   bool ok = false;
                    if (type == QLatin1String("backup")) {
+                       // An incremental backup holds only the files added
+                       // since the one before: restored alone it would lose
+                       // the rest.
+                       if (db.scalar(QStringLiteral("SELECT full_backup FROM backups WHERE id = :id"),
+                                     {{QStringLiteral(":id"), sourceId}})
+                               .toInt(&ok) == 0 && ok)
+                           return errors::badRequest(QStringLiteral("An incremental backup cannot be restored on its own"),
+                                                     QStringLiteral("增量备份不能单独恢复"));
                        path = db.scalar(QStringLiteral("SELECT file_path FROM backups WHERE id = :id AND status = 'completed'"),
                                         {{QStringLiteral(":id"), sourceId}})
                                   .toString();

@@ -36,7 +36,7 @@ struct ConfigKey
 };
 const ConfigKey kConfigKeys[] = {
     {"auto_backup_enabled", "false"},
-    {"full_backup_interval", "7"},
+    {"full_backup_interval", "168"},
     {"incremental_backup_interval", "1"},
     {"backup_storage_path", ""},
 };
