@@ -191,8 +191,8 @@ private slots:
                                            << QByteArray(R"({"externalId":"  ","firstName":"a","lastName":"b","gender":"","birthDate":"","notes":""})")
                                            << 400;
         QTest::newRow("huge text") << QByteArray("POST") << "api/v1/templates"
-                                   << QByteArray(R"({"diagnosticType":"t","diagCode":")") + QByteArray(5000, 'c') +
-                                          QByteArray(R"(","diagnosistemp":"x"})")
+                                   << QByteArray(R"({"diagnosticType":")") + QByteArray(5000, 'c') +
+                                          QByteArray(R"(","diagCode":"c","diagnosistemp":"x"})")
                                    << 400;
         QTest::newRow("fractional id") << QByteArray("POST") << "api/v1/favorites"
                                        << QByteArray(R"({"resourceType":"exam","resourceId":1.5})") << 400;
