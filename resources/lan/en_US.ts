@@ -1812,6 +1812,14 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>Failed to start the database service with the new path</source>
         <translation>Failed to start the database service with the new path</translation>
     </message>
+    <message>
+        <source>The archive was saved to %1</source>
+        <translation>The archive was saved to %1</translation>
+    </message>
+    <message>
+        <source>The archive download failed.</source>
+        <translation>The archive download failed.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>

@@ -1812,6 +1812,14 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>Failed to start the database service with the new path</source>
         <translation>无法以新路径启动数据库服务</translation>
     </message>
+    <message>
+        <source>The archive was saved to %1</source>
+        <translation>归档已保存到 %1</translation>
+    </message>
+    <message>
+        <source>The archive download failed.</source>
+        <translation>归档下载失败。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>

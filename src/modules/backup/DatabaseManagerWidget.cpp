@@ -1234,6 +1234,8 @@ void DatabaseManagerWidget::showArchiveCompleted(const ArchiveExportResult& resu
 {
     if (m_archiveFlowDialog)
         m_archiveFlowDialog->showCompleted(result);
+    else if (m_retryingArchiveDownload)
+        m_retriedArchivePath = result.filePath;
 }
 
 void DatabaseManagerWidget::showArchiveFinished(bool ok)
@@ -1244,7 +1246,15 @@ void DatabaseManagerWidget::showArchiveFinished(bool ok)
         m_archiveFlowDialog->showFailure(m_lastArchiveMessage.isEmpty()
                                              ? tr("Archive failed. Please close and try again.")
                                              : m_lastArchiveMessage);
+    const bool tell = m_retryingArchiveDownload && !m_archiveFlowDialog;
+    m_retryingArchiveDownload = false;
+    const QString text = ok ? tr("The archive was saved to %1").arg(QDir::toNativeSeparators(m_retriedArchivePath))
+                            : (m_lastArchiveMessage.isEmpty() ? tr("The archive download failed.") : m_lastArchiveMessage);
     restartArchiveAnalysis();
+    if (!tell)
+        return;
+    // Last: the window may be closed while the box is open.
+    CommonMessageBox::information(this, tr("Archive"), text, tr("OK"), CommonMessageBox::AcceptButton);
 }
 
 // ---- archive history ----------------------------------------------------------
@@ -1300,6 +1310,8 @@ void DatabaseManagerWidget::setArchiveHistory(const ArchiveHistoryData& history)
         const QString taskId = item.taskId;
         const QString fileName = item.fileName;
         connect(retry, &QToolButton::clicked, this, [this, taskId, fileName, folder] {
+            m_retryingArchiveDownload = !m_archiveRunning;
+            m_retriedArchivePath.clear();
             emit retryArchiveDownloadRequested(taskId, fileName, folder);
         });
         fileRow->addWidget(retry);

@@ -142,6 +142,10 @@ private:
     int m_archivePage = 0;
     int m_archiveTotalPages = 1;
     bool m_archiveRunning = false;
+    // A download retried from the archive history: its outcome is told
+    // here, as no wizard is open for it.
+    bool m_retryingArchiveDownload = false;
+    QString m_retriedArchivePath;
     bool m_previewReady = false;
     bool m_previewReceived = false;
     int m_archiveMonths = 24;
