@@ -1820,6 +1820,22 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>The archive download failed.</source>
         <translation>The archive download failed.</translation>
     </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>The backup failed.</source>
+        <translation>The backup failed.</translation>
+    </message>
+    <message>
+        <source>Only a completed backup can be restored.</source>
+        <translation>Only a completed backup can be restored.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>

@@ -1820,6 +1820,22 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>The archive download failed.</source>
         <translation>归档下载失败。</translation>
     </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>The backup failed.</source>
+        <translation>备份失败。</translation>
+    </message>
+    <message>
+        <source>Only a completed backup can be restored.</source>
+        <translation>只能恢复已完成的备份。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>

@@ -36,6 +36,7 @@ BackupListItem backupItem(int id, const QString& path, qint64 size, bool full, c
     item.filePath = path;
     item.fileSize = size;
     item.fullBackup = full;
+    item.status = QStringLiteral("completed");
     item.createdAt = created;
     return item;
 }
@@ -239,6 +240,32 @@ private slots:
         QVERIFY(!incremental->isEnabled());
         QCOMPARE(incremental->cursor().shape(), Qt::ForbiddenCursor);
         QCOMPARE(incremental->toolTip(), QStringLiteral("Incremental backups cannot be restored in this release."));
+    }
+
+    // Only completed backups can be restored; a failed one says why.
+    void onlyCompletedBackupsAreRestorable()
+    {
+        BackupListData list;
+        BackupListItem failed = backupItem(3, "", 0, true, QDateTime());
+        failed.status = QStringLiteral("failed");
+        failed.message = QStringLiteral("Not enough free space in the backup folder: 40 MB needed, 2 MB free");
+        BackupListItem running = backupItem(4, "", 0, true, QDateTime());
+        running.status = QStringLiteral("running");
+        list.items << failed << running << backupItem(5, "/srv/b/full_5.qrdb", 10, true, QDateTime());
+        list.totalPages = 1;
+        widget()->setBackupList(list);
+        QStandardItemModel* model = widget()->backupModel();
+        auto* table = child<QTableView>(widget(), "tableView");
+        QCOMPARE(model->item(0, 1)->text(), QStringLiteral("Failed"));
+        QCOMPARE(model->item(0, 1)->toolTip(), failed.message);
+        QCOMPARE(model->item(1, 1)->text(), QStringLiteral("In progress"));
+        for (int row : {0, 1}) {
+            auto* button = qobject_cast<QPushButton*>(table->indexWidget(model->index(row, 4)));
+            QVERIFY(button);
+            QVERIFY(!button->isEnabled());
+            QCOMPARE(button->toolTip(), QStringLiteral("Only a completed backup can be restored."));
+        }
+        QVERIFY(qobject_cast<QPushButton*>(table->indexWidget(model->index(2, 4)))->isEnabled());
     }
 
     void restorePreCheck_data()

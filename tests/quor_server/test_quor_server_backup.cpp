@@ -248,6 +248,8 @@ private slots:
         const QJsonObject backup = client.get("api/v1/admin/system/backups").items().at(0).toObject();
         QCOMPARE(backup.value("id").toInteger(), started.id());
         QCOMPARE(backup.value("status").toString(), QStringLiteral("failed"));
+        QCOMPARE(backup.value("message").toString(), done.value("message").toString());
+        QVERIFY(!backup.value("message").toString().isEmpty());
         server.stop();
     }
 

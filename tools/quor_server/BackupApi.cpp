@@ -1190,6 +1190,7 @@ QJsonObject backupJson(QSqlQuery& row)
     item.insert(QStringLiteral("createdAt"), row.value(8).toString());
     item.insert(QStringLiteral("completedAt"), row.value(9).toString());
     item.insert(QStringLiteral("createdBy"), row.value(10).toLongLong());
+    item.insert(QStringLiteral("message"), row.value(11).toString());
     return item;
 }
 
@@ -1236,8 +1237,11 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
                    data.insert(QStringLiteral("status"), QStringLiteral("running"));
                    return ApiResponse::ok(data);
                });
-    const QString backupColumns = QStringLiteral("id, file_name, file_path, description, file_size, sha256, full_backup,"
-                                                 " status, created_at, completed_at, created_by");
+    // With the message of its task when it failed.
+    const QString backupColumns = QStringLiteral(
+        "id, file_name, file_path, description, file_size, sha256, full_backup, status, created_at, completed_at,"
+        " created_by, CASE WHEN status = 'failed' THEN COALESCE((SELECT t.message FROM server_tasks t WHERE t.kind = 'backup'"
+        " AND t.source_id = backups.id ORDER BY t.id DESC LIMIT 1), '') ELSE '' END");
     router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/backups"), admin,
                [&db, backupColumns](const ApiRequest& request) {
                    ApiResponse error;

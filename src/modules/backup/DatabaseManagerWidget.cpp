@@ -922,9 +922,20 @@ void DatabaseManagerWidget::setBackupList(const BackupListData& list)
             cell->setTextAlignment(Qt::AlignCenter);
             return cell;
         };
+        // Only a completed backup has a file to restore from.
+        const bool completed = item.status == QLatin1String("completed");
+        const bool failed = item.status == QLatin1String("failed");
+        QString type = item.fullBackup ? tr("Full") : tr("Incremental (not restorable)");
+        if (failed)
+            type = tr("Failed");
+        else if (!completed)
+            type = tr("In progress");
+        QStandardItem* typeCell = centred(type);
+        if (failed)
+            typeCell->setToolTip(item.message.isEmpty() ? tr("The backup failed.") : item.message);
         QList<QStandardItem*> cells;
         cells << centred(fileName)
-              << centred(item.fullBackup ? tr("Full") : tr("Incremental (not restorable)"))
+              << typeCell
               << centred(item.createdAt.isValid() ? item.createdAt.toLocalTime().toString(
                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                                   : QString())
@@ -938,7 +949,11 @@ void DatabaseManagerWidget::setBackupList(const BackupListData& list)
         button->setIcon(QIcon(QStringLiteral(":/images/icon_database_restore.png")));
         button->setIconSize(QSize(22, 22));
         button->setProperty(kItemRole, item.id);
-        if (item.fullBackup) {
+        if (!completed) {
+            button->setEnabled(false);
+            button->setCursor(Qt::ForbiddenCursor);
+            button->setToolTip(tr("Only a completed backup can be restored."));
+        } else if (item.fullBackup) {
             button->setEnabled(true);
             button->setCursor(Qt::PointingHandCursor);
             button->setToolTip(tr("Restore backup"));
