@@ -359,6 +359,45 @@ private slots:
         QVERIFY(process.waitForFinished(5000));
     }
 
+    // The configuration prepared for a server PC: the server listens where
+    // the clinic's PCs reach it (every IPv4 interface) and answers on the
+    // loopback address too.
+    void serverPcConfigurationListensForTheClinic()
+    {
+        QTemporaryDir install(QDir::tempPath() + "/quor-install-XXXXXX");
+        QVERIFY(install.isValid());
+        const QString program = install.path() + "/" + QFileInfo(QuorServerProcess::programPath()).fileName();
+        QVERIFY(QFile::copy(QuorServerProcess::programPath(), program));
+        QVERIFY(QDir(install.path()).mkpath("configs"));
+        QFile shipped(QStringLiteral(QUOR_SERVER_CONFIG_TEMPLATE));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QByteArray yaml = shipped.readAll();
+        QVERIFY(yaml.contains("\n  port: 1234\n"));
+        const quint16 port = freePort();
+        yaml.replace("\n  port: 1234\n", "\n  port: " + QByteArray::number(port) + "\n");
+        yaml += "auth:\n  pbkdf2_iterations: 1000\n";
+        QFile config(install.path() + "/configs/app.yaml");
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(yaml);
+        config.close();
+
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUORSERVER_ADMIN_PASSWORD", "server-pc-admin");
+        process.setProcessEnvironment(environment);
+        process.start(program, {});
+        QVERIFY(process.waitForStarted());
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += process.readAll()).contains("listening on"), 10000);
+        QVERIFY2(output.contains(QString("0.0.0.0:%1/").arg(port).toUtf8()), output.constData());
+        ServerClient client(QString("http://127.0.0.1:%1/").arg(port));
+        QCOMPARE(client.get("api/v1/system/health").code(), 200);
+        QCOMPARE(client.signIn("Admin", "server-pc-admin").code(), 200);
+        process.terminate();
+        QVERIFY(process.waitForFinished(5000));
+    }
+
     void refusesBadStarts_data()
     {
         QTest::addColumn<QString>("yaml");
