@@ -219,6 +219,19 @@ class TestBackupServer : public QObject
         return followTask(m_source, started.result().value.taskId);
     }
 
+    // Imports the file: the task fails with the row's "code" before
+    // anything is cleared, and a patient made before is still there.
+    void importIsRefusedKeepingData(const QString& path)
+    {
+        const qint64 patient = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+        QVERIFY(patient > 0);
+        const BackupTaskProgress done = importFile(path);
+        QCOMPARE(done.status, QStringLiteral("failed"));
+        QTEST(done.messageCode, "code");
+        QVERIFY(!done.targetCleared);
+        QVERIFY(patientExists(patient));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -414,13 +427,9 @@ private slots:
         const QString crafted = m_dir.filePath("crafted.qrdb");
         QVERIFY(writeZip(crafted, contents));
 
-        const qint64 patient = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
-        QVERIFY(patient > 0);
-        const BackupTaskProgress done = importFile(crafted);
-        QCOMPARE(done.status, QStringLiteral("failed"));
-        QTEST(done.messageCode, "code");
-        QVERIFY(!done.targetCleared);
-        QVERIFY(patientExists(patient));
+        importIsRefusedKeepingData(crafted);
+        if (QTest::currentTestFailed())
+            return;
         // Where the climbing entries would land: the storage root, the
         // server's folder and the folder above it.
         const QString folder = m_server.folder();
@@ -466,13 +475,7 @@ private slots:
         }
         const QString packed = m_dir.filePath("foreign.zip");
         QVERIFY(writeZip(packed, {{entry, readFile(file)}}));
-        const qint64 patient = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
-        QVERIFY(patient > 0);
-        const BackupTaskProgress done = importFile(packed);
-        QCOMPARE(done.status, QStringLiteral("failed"));
-        QTEST(done.messageCode, "code");
-        QVERIFY(!done.targetCleared);
-        QVERIFY(patientExists(patient));
+        importIsRefusedKeepingData(packed);
     }
 
     // The side files of an older installation's database are its data: a
@@ -810,18 +813,14 @@ private slots:
         const qint64 size = 300LL * 1024 * 1024;
         QVERIFY(QFile::resize(path, size));
 
-        const qint64 before = peakResidentBytes(m_server.processId());
-        QVERIFY(before > 0);
-        const RawHttpAnswer answer =
-            rawHttp(m_server.port(), "GET " + route + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                                         m_token.toLatin1() + "\r\n\r\n", 60000, false);
+        qint64 growth = 0;
+        const RawHttpAnswer answer = measuredDownload(m_server.port(), route, m_token, m_server.processId(), &growth);
         QCOMPARE(answer.status, 200);
         QCOMPARE(answer.contentLength(), size);
         QCOMPARE(answer.bodyBytes, size);
         QCOMPARE(answer.header(sizeHeader), QByteArray::number(size));
         QVERIFY(answer.header("Content-Disposition").startsWith("attachment; filename="));
-        const qint64 growth = peakResidentBytes(m_server.processId()) - before;
-        QVERIFY2(growth < 48LL * 1024 * 1024, qPrintable(QString::number(growth)));
+        QVERIFY2(growth >= 0 && growth < 48LL * 1024 * 1024, qPrintable(QString::number(growth)));
         QFile::remove(path);
     }
 

@@ -38,6 +38,19 @@ class TestQuorServerBackup : public QObject
 {
     Q_OBJECT
 
+    // Starts the server with the given pause between task steps and signs
+    // in as its administrator; null when either fails.
+    static std::unique_ptr<ServerClient> startSignedIn(QuorServerProcess& server, const QString& taskStepMs)
+    {
+        server.setConfigValue("backup", "task_step_ms", taskStepMs);
+        if (!server.start())
+            return nullptr;
+        auto client = std::make_unique<ServerClient>(server.baseUrl());
+        if (client->signIn(server.adminAccount(), server.adminPassword()).code() != 200)
+            return nullptr;
+        return client;
+    }
+
     // A task's progress once it is no longer running (or the last one seen).
     static QJsonObject followTask(ServerClient& client, const QString& taskId, int timeoutMs = 30000)
     {
@@ -166,10 +179,9 @@ private slots:
     {
         QFETCH(bool, kill);
         QuorServerProcess server;
-        server.setConfigValue("backup", "task_step_ms", "1500");
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        ServerClient client(server.baseUrl());
-        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const auto signedIn = startSignedIn(server, "1500");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
         const qint64 patient = client
                                    .post("api/v1/patients", {{"externalId", "A-1"}, {"firstName", "A"}, {"lastName", "B"},
                                                              {"gender", "F"}, {"birthDate", "1970-01-01"}, {"notes", ""}})
@@ -225,10 +237,9 @@ private slots:
     void outsideLockDuringBackupLeavesServerUp()
     {
         QuorServerProcess server;
-        server.setConfigValue("backup", "task_step_ms", "300");
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        ServerClient client(server.baseUrl());
-        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const auto signedIn = startSignedIn(server, "300");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
         const HttpResult started = client.post("api/v1/admin/system/backup", {{"description", "locked"}});
         const QString taskId = started.data().value("taskId").toString();
         QVERIFY(!taskId.isEmpty());
@@ -358,11 +369,10 @@ private slots:
     void automaticBackupsFollowTheirIntervals()
     {
         QuorServerProcess server;
-        server.setConfigValue("backup", "task_step_ms", "10");
         server.setConfigValue("backup", "test_hour_ms", "1000");
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        ServerClient client(server.baseUrl());
-        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
         const auto setConfigs = [&client](const QList<QPair<QString, QString>>& values) {
             QJsonArray configs;
             for (const auto& value : values)
@@ -419,11 +429,10 @@ private slots:
     void automaticBackupsKeepTheirScheduleAcrossRestarts()
     {
         QuorServerProcess server;
-        server.setConfigValue("backup", "task_step_ms", "10");
         server.setConfigValue("backup", "test_hour_ms", "1000");
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        ServerClient client(server.baseUrl());
-        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
         QJsonArray configs{QJsonObject{{"key", "full_backup_interval"}, {"value", "60"}},
                            QJsonObject{{"key", "incremental_backup_interval"}, {"value", "0"}},
                            QJsonObject{{"key", "auto_backup_enabled"}, {"value", "true"}}};

@@ -15,8 +15,7 @@
 
 using tessara::test::QuorServerProcess;
 using tessara::test::RawHttpAnswer;
-using tessara::test::peakResidentBytes;
-using tessara::test::rawHttp;
+using tessara::test::measuredDownload;
 
 namespace {
 
@@ -177,19 +176,15 @@ private slots:
         const qint64 size = 300LL * 1024 * 1024;
         QVERIFY(QFile::resize(onDisk, size));
 
-        const qint64 before = peakResidentBytes(m_server.processId());
-        QVERIFY(before > 0);
-        const RawHttpAnswer answer =
-            rawHttp(m_server.port(), "GET /" + downloadPath(storagePath).toUtf8() +
-                                         " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                                         client().token().toLatin1() + "\r\n\r\n", 60000, false);
+        qint64 growth = 0;
+        const RawHttpAnswer answer = measuredDownload(m_server.port(), "/" + downloadPath(storagePath).toUtf8(),
+                                                      client().token(), m_server.processId(), &growth);
         QCOMPARE(answer.status, 200);
         QCOMPARE(answer.contentLength(), size);
         QCOMPARE(answer.bodyBytes, size);
         QCOMPARE(answer.header("Content-Type"), QByteArray("video/mp4"));
         QVERIFY(answer.header("Content-Disposition").startsWith("attachment; filename="));
-        const qint64 growth = peakResidentBytes(m_server.processId()) - before;
-        QVERIFY2(growth < 48LL * 1024 * 1024, qPrintable(QString::number(growth)));
+        QVERIFY2(growth >= 0 && growth < 48LL * 1024 * 1024, qPrintable(QString::number(growth)));
         QVERIFY(QFile::resize(onDisk, 4096));
     }
 

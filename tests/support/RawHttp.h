@@ -116,4 +116,17 @@ inline qint64 peakResidentBytes(qint64 pid)
     return -1;
 }
 
+// Downloads the path with the bearer token, keeping nothing of the body;
+// `growth` is what the serving process's peak memory grew by meanwhile.
+inline RawHttpAnswer measuredDownload(quint16 port, const QByteArray& path, const QString& token, qint64 pid,
+                                      qint64* growth)
+{
+    const qint64 before = peakResidentBytes(pid);
+    const RawHttpAnswer answer =
+        rawHttp(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.toLatin1() +
+                          "\r\n\r\n", 60000, false);
+    *growth = before > 0 ? peakResidentBytes(pid) - before : -1;
+    return answer;
+}
+
 }  // namespace tessara::test

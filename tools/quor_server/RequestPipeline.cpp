@@ -173,17 +173,8 @@ std::optional<ApiResponse> RequestPipeline::authenticate(const QByteArray& autho
     if (!authorization.toLower().startsWith("bearer "))
         return errors::authenticationRequired();
     const QString token = QString::fromLatin1(authorization.mid(7).trimmed());
-    switch (m_context.sessions.authenticate(token, session)) {
-    case SessionStore::Check::Ok:
-        break;
-    case SessionStore::Check::Replaced:
-        return errors::sessionReplaced();
-    case SessionStore::Check::Invalid:
-    case SessionStore::Check::Expired:
-        return errors::authenticationRequired();
-    }
-    if (session->user.status != QLatin1String("active"))
-        return errors::accountDisabled();
+    if (auto refused = SessionStore::refusal(m_context.sessions.authenticate(token, session), *session))
+        return refused;
     if (options.adminOnly && !session->user.isAdmin())
         return errors::adminRequired();
     return std::nullopt;
