@@ -511,6 +511,52 @@ private slots:
         QVERIFY(!child<QPushButton>(widget(), "databaseCopySuccessButton")->isChecked());
     }
 
+    // A backup folder inside the database folder moves with it (and the
+    // server is told); one elsewhere, or the default, stays.
+    void moveCarriesTheBackupFolderAlong_data()
+    {
+        QTest::addColumn<QString>("folder");  // OLD: the database folder before the move
+        QTest::addColumn<QString>("after");   // NEW: the one after it; empty: no change sent
+        QTest::newRow("inside") << "OLD/backups" << "NEW/backups";
+        QTest::newRow("the folder itself") << "OLD" << "NEW";
+        QTest::newRow("elsewhere") << "/srv/clinic-backups" << "";
+        QTest::newRow("a name that only starts alike") << "OLD-backups" << "";
+        QTest::newRow("default") << "" << "";
+    }
+
+    void moveCarriesTheBackupFolderAlong()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, after);
+        const QString old = DatabasePathMigration::normalizePath(AppSettings::instance().databasePath());
+        QVERIFY(!old.isEmpty());
+        const QString parent = m_dir.filePath("carried");
+        QVERIFY(QDir().mkpath(parent));
+        const QString moved = parent + "/OstrelDatabase";
+        folder.replace("OLD", old);
+        after.replace("NEW", moved);
+        widget()->applyBackupSettings({true, 168, 1, folder});
+        QSignalSpy changed(widget(), &DatabaseManagerWidget::backupSettingsChanged);
+        DatabaseManagerWidget::setMoveRunner([](const DatabasePathMigration::Request& request) {
+            DatabasePathMigration::Result result;
+            result.success = true;
+            result.databasePath = request.toDirectory;
+            return result;
+        });
+        backupdialogs::setFolderChooser([parent](QWidget*, const QString&, const QString&) { return parent; });
+        QTest::mouseClick(child<QPushButton>(widget(), "btnChoseDatabaseDir"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !widget()->isMoveBusy(); }, 10000));
+        if (after.isEmpty()) {
+            QCOMPARE(changed.count(), 0);
+            return;
+        }
+        QCOMPARE(changed.count(), 1);
+        const auto sent = changed[0][0].value<BackupSettingsData>();
+        QCOMPARE(sent.backupStoragePath, after);
+        QVERIFY(sent.autoBackupEnabled);
+        QCOMPARE(child<QLabel>(widget(), "labelBackupDir")->text(), after);
+    }
+
     // Closing the window while a move runs: the move ends on its own and
     // its late reports find nothing.
     void closingDuringMoveDropsReports()

@@ -823,6 +823,7 @@ void DatabaseManagerWidget::startDatabaseMove(const QString& oldFolder, const QS
         m_moveWatcher = new QFutureWatcher<DatabasePathMigration::Result>(this);
         connect(m_moveWatcher, &QFutureWatcherBase::finished, this, &DatabaseManagerWidget::copyDatabaseFinished);
     }
+    m_moveFrom = oldFolder;
     DatabasePathMigration::Request request;
     request.fromDirectory = oldFolder;
     request.toDirectory = targetFolder;
@@ -879,6 +880,7 @@ void DatabaseManagerWidget::copyDatabaseFinished()
         f.databaseCopyProgress->setValue(100);
         f.databaseCopySuccessButton->setChecked(false);
         f.databaseCopySuccessButton->show();
+        carryBackupFolder(m_moveFrom, result.databasePath);
         return;
     }
     if (log.isInitialized())
@@ -887,6 +889,22 @@ void DatabaseManagerWidget::copyDatabaseFinished()
     f.labelDatabaseCopy->show();
     f.databaseCopySuccessButton->setChecked(true);
     f.databaseCopySuccessButton->show();
+}
+
+// A backup folder inside the database folder that moved goes with it: the
+// old one is gone from the server's view (and may be removed).
+void DatabaseManagerWidget::carryBackupFolder(const QString& from, const QString& to)
+{
+    const QString kept = m_backupSettings.backupStoragePath;
+    const QString oldRoot = DatabasePathMigration::normalizePath(from);
+    const QString path = DatabasePathMigration::normalizePath(kept);
+    if (kept.isEmpty() || oldRoot.isEmpty() || to.isEmpty()
+        || !(path == oldRoot || path.startsWith(oldRoot + QLatin1Char('/'))))
+        return;
+    m_backupSettings.backupStoragePath =
+        QDir::cleanPath(DatabasePathMigration::normalizePath(to) + path.mid(oldRoot.size()));
+    applyBackupSettings(m_backupSettings);
+    emit backupSettingsChanged(m_backupSettings);
 }
 
 void DatabaseManagerWidget::updateCopyProgress(int percent)
