@@ -321,6 +321,34 @@ private slots:
         server.stop();
     }
 
+    // Switching automatic backups off is taken even when the backup folder
+    // kept with it is gone; a backup there fails saying why.
+    void switchingOffKeepsAGoneFolder()
+    {
+        QuorServerProcess server;
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const QString folder = server.folder() + "/moved-away";
+        const auto put = [&client, &folder](const QString& enabled) {
+            return client.put("api/v1/admin/system/configs",
+                              {{"configs", QJsonArray{QJsonObject{{"key", "auto_backup_enabled"}, {"value", enabled}},
+                                                      QJsonObject{{"key", "backup_storage_path"}, {"value", folder}}}}});
+        };
+        QCOMPARE(put("false").status, 200);
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile in(folder);
+        QVERIFY(in.open(QIODevice::WriteOnly));  // something else now has its name
+        in.close();
+        QCOMPARE(put("true").status, 200);
+        QCOMPARE(put("false").status, 200);
+        const HttpResult started = client.post("api/v1/admin/system/backup", {{"description", "gone"}});
+        const QJsonObject done = followTask(client, started.data().value("taskId").toString());
+        QCOMPARE(done.value("status").toString(), QStringLiteral("failed"));
+        QVERIFY2(done.value("message").toString().contains("is a file"), qPrintable(done.value("message").toString()));
+        server.stop();
+    }
+
     // A value stored by an older server: a relative folder still lies in
     // the storage root; one in the files folder makes the backup fail,
     // saying why.

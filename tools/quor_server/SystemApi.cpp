@@ -147,6 +147,15 @@ void registerSystemRoutes(ApiRouter& router, ServerContext& context)
                        QString value = item.value(QStringLiteral("value")).toString().trimmed();
                        if (key == QLatin1String("backup_storage_path") && !value.isEmpty())
                            value = QDir::cleanPath(value);
+                       // The folder kept as it is needs no new approval: the
+                       // other settings (switching automatic backups off)
+                       // are taken even when it is gone; a backup there says
+                       // why it fails.
+                       if (key == QLatin1String("backup_storage_path")
+                           && value == db.meta(QStringLiteral("config.backup_storage_path"))) {
+                           changes.append({key, value});
+                           continue;
+                       }
                        const QString problem = validateConfig(key, value, context.config);
                        if (!problem.isEmpty())
                            return errors::badRequest(problem);
