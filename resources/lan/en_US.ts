@@ -341,10 +341,6 @@ Released Space: %5</translation>
         <translation>The exported database file could not be saved to the selected directory.</translation>
     </message>
     <message>
-        <source>Backup completed successfully!</source>
-        <translation>Backup completed successfully!</translation>
-    </message>
-    <message>
         <source>Failed to load automatic backup settings.</source>
         <translation>Failed to load automatic backup settings.</translation>
     </message>
@@ -531,6 +527,10 @@ Released Space: %5</translation>
     <message>
         <source>Retrying archive download...</source>
         <translation>Retrying archive download...</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully: %1</source>
+        <translation>Backup completed successfully: %1</translation>
     </message>
 </context>
 <context>

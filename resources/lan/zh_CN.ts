@@ -341,10 +341,6 @@ Released Space: %5</source>
         <translation>导出的数据库文件无法保存到所选目录。</translation>
     </message>
     <message>
-        <source>Backup completed successfully!</source>
-        <translation>备份成功完成！</translation>
-    </message>
-    <message>
         <source>Failed to load automatic backup settings.</source>
         <translation>加载自动备份设置失败。</translation>
     </message>
@@ -531,6 +527,10 @@ Released Space: %5</source>
     <message>
         <source>Retrying archive download...</source>
         <translation>正在重新下载归档...</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully: %1</source>
+        <translation>备份成功完成：%1</translation>
     </message>
 </context>
 <context>

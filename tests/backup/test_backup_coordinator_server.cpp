@@ -162,7 +162,7 @@ private slots:
         for (const BackupListItem& item : m_store.backupList().items)
             serverNames << QFileInfo(item.filePath).fileName();
         QVERIFY2(serverNames.contains(file.fileName()), qPrintable(file.fileName() + " / " + serverNames.join(',')));
-        QCOMPARE(message.last()[0].toString(), QStringLiteral("Backup completed successfully!"));
+        QCOMPARE(message.last()[0].toString(), "Backup completed successfully: " + QDir::toNativeSeparators(m_exported));
         for (const QVariantList& args : progress)
             QVERIFY(args[0].toInt() >= 0 && args[0].toInt() <= 100);
         QVERIFY(logged.count() >= 1);
