@@ -80,6 +80,21 @@ class TestDatabaseManagerWidget : public QObject
 
     DatabaseManagerWidget* widget() { return m_widget.data(); }
 
+    // Moves the database folder into the chosen parent with a move that
+    // succeeds; false when it did not end.
+    bool moveSucceedingInto(const QString& parent)
+    {
+        DatabaseManagerWidget::setMoveRunner([](const DatabasePathMigration::Request& request) {
+            DatabasePathMigration::Result result;
+            result.success = true;
+            result.databasePath = request.toDirectory;
+            return result;
+        });
+        backupdialogs::setFolderChooser([parent](QWidget*, const QString&, const QString&) { return parent; });
+        QTest::mouseClick(child<QPushButton>(widget(), "btnChoseDatabaseDir"), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return !widget()->isMoveBusy(); }, 10000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -495,15 +510,7 @@ private slots:
     {
         const QString parent = m_dir.filePath("fresh");
         QVERIFY(QDir().mkpath(parent));
-        DatabaseManagerWidget::setMoveRunner([](const DatabasePathMigration::Request& request) {
-            DatabasePathMigration::Result result;
-            result.success = true;
-            result.databasePath = request.toDirectory;
-            return result;
-        });
-        backupdialogs::setFolderChooser([parent](QWidget*, const QString&, const QString&) { return parent; });
-        QTest::mouseClick(child<QPushButton>(widget(), "btnChoseDatabaseDir"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !widget()->isMoveBusy(); }, 10000));
+        QVERIFY(moveSucceedingInto(parent));
         QCOMPARE(child<QLabel>(widget(), "labelDatabaseDir")->text(), parent + "/OstrelDatabase");
         QCOMPARE(child<QLabel>(widget(), "labelDatabaseCopy")->text(),
                  QStringLiteral("Database transfer successfully"));
@@ -537,15 +544,7 @@ private slots:
         after.replace("NEW", moved);
         widget()->applyBackupSettings({true, 168, 1, folder});
         QSignalSpy changed(widget(), &DatabaseManagerWidget::backupSettingsChanged);
-        DatabaseManagerWidget::setMoveRunner([](const DatabasePathMigration::Request& request) {
-            DatabasePathMigration::Result result;
-            result.success = true;
-            result.databasePath = request.toDirectory;
-            return result;
-        });
-        backupdialogs::setFolderChooser([parent](QWidget*, const QString&, const QString&) { return parent; });
-        QTest::mouseClick(child<QPushButton>(widget(), "btnChoseDatabaseDir"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !widget()->isMoveBusy(); }, 10000));
+        QVERIFY(moveSucceedingInto(parent));
         if (after.isEmpty()) {
             QCOMPARE(changed.count(), 0);
             return;
