@@ -341,10 +341,6 @@ Released Space: %5</translation>
         <translation>The exported database file could not be saved to the selected directory.</translation>
     </message>
     <message>
-        <source>Backup completed successfully!</source>
-        <translation>Backup completed successfully!</translation>
-    </message>
-    <message>
         <source>Failed to load automatic backup settings.</source>
         <translation>Failed to load automatic backup settings.</translation>
     </message>
@@ -531,6 +527,10 @@ Released Space: %5</translation>
     <message>
         <source>Retrying archive download...</source>
         <translation>Retrying archive download...</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully: %1</source>
+        <translation>Backup completed successfully: %1</translation>
     </message>
 </context>
 <context>
@@ -1831,6 +1831,30 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>Failed to start the database service with the new path</source>
         <translation>Failed to start the database service with the new path</translation>
+    </message>
+    <message>
+        <source>The archive was saved to %1</source>
+        <translation>The archive was saved to %1</translation>
+    </message>
+    <message>
+        <source>The archive download failed.</source>
+        <translation>The archive download failed.</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>The backup failed.</source>
+        <translation>The backup failed.</translation>
+    </message>
+    <message>
+        <source>Only a completed backup can be restored.</source>
+        <translation>Only a completed backup can be restored.</translation>
     </message>
 </context>
 <context>

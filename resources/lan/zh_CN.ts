@@ -341,10 +341,6 @@ Released Space: %5</source>
         <translation>导出的数据库文件无法保存到所选目录。</translation>
     </message>
     <message>
-        <source>Backup completed successfully!</source>
-        <translation>备份成功完成！</translation>
-    </message>
-    <message>
         <source>Failed to load automatic backup settings.</source>
         <translation>加载自动备份设置失败。</translation>
     </message>
@@ -531,6 +527,10 @@ Released Space: %5</source>
     <message>
         <source>Retrying archive download...</source>
         <translation>正在重新下载归档...</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully: %1</source>
+        <translation>备份成功完成：%1</translation>
     </message>
 </context>
 <context>
@@ -1831,6 +1831,30 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>Failed to start the database service with the new path</source>
         <translation>无法以新路径启动数据库服务</translation>
+    </message>
+    <message>
+        <source>The archive was saved to %1</source>
+        <translation>归档已保存到 %1</translation>
+    </message>
+    <message>
+        <source>The archive download failed.</source>
+        <translation>归档下载失败。</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>The backup failed.</source>
+        <translation>备份失败。</translation>
+    </message>
+    <message>
+        <source>Only a completed backup can be restored.</source>
+        <translation>只能恢复已完成的备份。</translation>
     </message>
 </context>
 <context>

@@ -439,6 +439,51 @@ private slots:
         QCOMPARE(history.count(), 0);
     }
 
+    // A download retried from the history, with no wizard open, tells the
+    // Database Manager's user how it ended.
+    void retriedDownloadTellsItsOutcome_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("target exists") << false << "The selected archive target already exists.";
+        QTest::newRow("saved") << true << "The archive was saved to " + QDir::toNativeSeparators(m_dir.filePath("gone.zip"));
+    }
+
+    void retriedDownloadTellsItsOutcome()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QString, shown);
+        DatabaseManagerWidget widget;
+        ArchiveHistoryData history;
+        ArchiveHistoryItem item;
+        item.taskId = "t-9";
+        item.fileName = "gone.zip";
+        history.items << item;
+        widget.setArchiveHistory(history);
+        QSignalSpy retry(&widget, &DatabaseManagerWidget::retryArchiveDownloadRequested);
+        QWidget* cell = widget.findChild<QTableView*>("archiveTableView")->indexWidget(widget.archiveModel()->index(0, 3));
+        cell->findChild<QToolButton*>("retryArchiveDownloadButton")->click();
+        QCOMPARE(retry.count(), 1);
+
+        // What the coordinator sends for the retry.
+        MessageBoxScript script;
+        script.answer(CommonMessageBox::AcceptButton);
+        widget.showArchiveMessage(QStringLiteral("Retrying archive download..."));
+        if (ok) {
+            ArchiveExportResult result;
+            result.filePath = m_dir.filePath("gone.zip");
+            widget.showArchiveCompleted(result);
+        } else {
+            widget.showArchiveMessage(QStringLiteral("The selected archive target already exists."));
+        }
+        widget.showArchiveFinished(ok);
+        QCOMPARE(script.boxes().size(), 1);
+        QVERIFY2(script.boxes()[0].lines.contains(shown), qPrintable(script.boxes()[0].lines.join('|')));
+        // The next ending of a wizard-less archive tells nothing more.
+        widget.showArchiveFinished(false);
+        QCOMPARE(script.boxes().size(), 1);
+    }
+
     // ---- history ----
 
     void historyRows()

@@ -530,7 +530,8 @@ private slots:
 
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished[0][0].toBool(), true);
-        QCOMPARE(message.last()[0].toString(), QStringLiteral("Backup completed successfully!"));
+        QCOMPARE(message.last()[0].toString(),
+                 "Backup completed successfully: " + QDir::toNativeSeparators(dir.filePath(expected)));
         QCOMPARE(readFile(dir.filePath(expected)), QByteArray("backup bytes"));
         QVERIFY(!QFileInfo::exists(working));
         for (const QString& name : existing)

@@ -162,7 +162,7 @@ private slots:
         for (const BackupListItem& item : m_store.backupList().items)
             serverNames << QFileInfo(item.filePath).fileName();
         QVERIFY2(serverNames.contains(file.fileName()), qPrintable(file.fileName() + " / " + serverNames.join(',')));
-        QCOMPARE(message.last()[0].toString(), QStringLiteral("Backup completed successfully!"));
+        QCOMPARE(message.last()[0].toString(), "Backup completed successfully: " + QDir::toNativeSeparators(m_exported));
         for (const QVariantList& args : progress)
             QVERIFY(args[0].toInt() >= 0 && args[0].toInt() <= 100);
         QVERIFY(logged.count() >= 1);
@@ -184,12 +184,13 @@ private slots:
         BackupCoordinator coordinator(&m_store, &m_useCases);
         QSignalSpy loaded(&coordinator, &BackupCoordinator::backupSettingsLoaded);
         QSignalSpy failed(&coordinator, &BackupCoordinator::operationFailed);
-        coordinator.saveBackupSettings({false, 24, 2, QStringLiteral("kept-backups/")});
+        const QString kept = m_server.folder() + "/kept-backups";
+        coordinator.saveBackupSettings({false, 24, 2, kept + "/"});
         QVERIFY(loaded.wait(15000));
         QCOMPARE(failed.count(), 0);
         QCOMPARE(BackupCoordinator::normalizedStoragePath(
                      loaded[0][0].value<BackupSettingsData>().backupStoragePath),
-                 QStringLiteral("kept-backups"));
+                 kept);
         // A refused folder: the error, then what the server still holds.
         QStringList order;
         connect(&coordinator, &BackupCoordinator::operationFailed, this, [&](const QString&) { order << "failed"; });
@@ -197,7 +198,7 @@ private slots:
                 [&](const BackupSettingsData& s) { order << "loaded " + s.backupStoragePath; });
         coordinator.saveBackupSettings({true, 24, 2, QStringLiteral("../../outside")});
         QVERIFY(QTest::qWaitFor([&] { return order.size() == 2; }, 15000));
-        QCOMPARE(order, (QStringList{"failed", "loaded kept-backups/"}));
+        QCOMPARE(order, (QStringList{"failed", "loaded " + kept}));
     }
 
     void pageAndRestoreCarryServerValues()

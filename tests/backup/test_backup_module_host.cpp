@@ -215,6 +215,17 @@ private slots:
                 QCOMPARE(request.query().queryItemValue("page"), QStringLiteral("3"));
             }
         }
+        // A finished export is listed: the first page comes again; a failed
+        // one changes nothing.
+        emit coordinator.exportFinished(false);
+        QTest::qWait(200);
+        QCOMPARE(countPath(server, "/api/v1/admin/system/backups"), 1);
+        emit coordinator.exportFinished(true);
+        QVERIFY(QTest::qWaitFor([&] { return countPath(server, "/api/v1/admin/system/backups") == 2; }, 10000));
+        QCOMPARE(server.requests().last().query().queryItemValue("page"), QStringLiteral("1"));
+        QVERIFY(QTest::qWaitFor([&] { return !store.listState().loading; }, 10000));
+        store.setBackupList(held);
+        QCOMPARE(dialog.backupModel()->rowCount(), 1);
         emit coordinator.exportProgressChanged(30);
         QCOMPARE(dialog.findChild<QProgressBar*>("exportProgress")->value(), 30);
 

@@ -8,6 +8,7 @@
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
 #include "support/QuorServerProcess.h"
+#include "support/RawHttp.h"
 #include "support/TestMain.h"
 
 #include "BackupTestSupport.h"
@@ -19,9 +20,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QUuid>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 using namespace tessara::test;
@@ -135,6 +138,46 @@ bool readZip(const QString& path, const QByteArray& password, QStringList* names
     return ok;
 }
 
+// Writes a ZIP file of the given entries (name, content).
+bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries)
+{
+    QFile::remove(path);
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive, entry.second.constData(), zip_uint64_t(entry.second.size()), 0);
+        if (!source || zip_file_add(archive, entry.first.toUtf8().constData(), source, 0) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+// Writes one entry of a ZIP file to the target.
+bool extractZipEntry(const QString& zipPath, const char* name, const QString& target)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    zip_file_t* entry = zip_fopen(archive, name, 0);
+    QFile out(target);
+    bool ok = entry && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    char buffer[65536];
+    zip_int64_t read = 0;
+    while (ok && (read = zip_fread(entry, buffer, sizeof buffer)) > 0)
+        ok = out.write(buffer, read) == read;
+    ok = ok && read == 0;
+    if (entry)
+        zip_fclose(entry);
+    zip_discard(archive);
+    return ok;
+}
+
 }  // namespace
 
 class TestBackupServer : public QObject
@@ -158,6 +201,37 @@ class TestBackupServer : public QObject
         return QString::number(created.result().value.id);
     }
 
+    // Uploads a file, imports it and follows the task to its end.
+    BackupTaskProgress importFile(const QString& path)
+    {
+        Answer<BackupUploadResult> uploaded;
+        m_source.uploadImportFile(path, {}, uploaded.callback());
+        if (!uploaded.wait(30000) || !uploaded.result().success) {
+            qWarning() << "upload failed:" << uploaded.result().errorMessage;
+            return {};
+        }
+        Answer<BackupTaskResult> started;
+        m_source.startFileImport(uploaded.result().value.fileId, started.callback());
+        if (!started.wait() || !started.result().success) {
+            qWarning() << "import not started:" << started.result().errorMessage;
+            return {};
+        }
+        return followTask(m_source, started.result().value.taskId);
+    }
+
+    // Imports the file: the task fails with the row's "code" before
+    // anything is cleared, and a patient made before is still there.
+    void importIsRefusedKeepingData(const QString& path)
+    {
+        const qint64 patient = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+        QVERIFY(patient > 0);
+        const BackupTaskProgress done = importFile(path);
+        QCOMPARE(done.status, QStringLiteral("failed"));
+        QTEST(done.messageCode, "code");
+        QVERIFY(!done.targetCleared);
+        QVERIFY(patientExists(patient));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -172,7 +246,7 @@ private slots:
     void settingsSurviveRestart()
     {
         Answer<UseCaseVoid> saved;
-        m_source.saveBackupSettings({false, 24, 2, QStringLiteral("  kept-backups ")}, saved.callback());
+        m_source.saveBackupSettings({false, 24, 2, "  " + m_server.folder() + "/kept-backups "}, saved.callback());
         QVERIFY(saved.wait());
         QVERIFY2(saved.result().success, qPrintable(saved.result().errorMessage));
         m_server.stop();
@@ -185,10 +259,10 @@ private slots:
         QCOMPARE(loaded.result().value.autoBackupEnabled, false);
         QCOMPARE(loaded.result().value.fullBackupInterval, 24);
         QCOMPARE(loaded.result().value.incrementalBackupInterval, 2);
-        QCOMPARE(loaded.result().value.backupStoragePath, QStringLiteral("kept-backups"));
-        // A folder outside the server's storage is refused.
+        QCOMPARE(loaded.result().value.backupStoragePath, m_server.folder() + "/kept-backups");
+        // A folder in the server's files folder is refused.
         Answer<UseCaseVoid> escaped;
-        m_source.saveBackupSettings({true, 24, 2, QStringLiteral("../../outside")}, escaped.callback());
+        m_source.saveBackupSettings({true, 24, 2, m_server.folder() + "/data/storage/files/bk"}, escaped.callback());
         QVERIFY(escaped.wait());
         QVERIFY(!escaped.result().success);
     }
@@ -197,7 +271,7 @@ private slots:
     {
         const QString id = makeBackup();
         QVERIFY(!id.isEmpty());
-        QVERIFY(QFileInfo(m_server.folder() + "/data/kept-backups").isDir());
+        QVERIFY(QFileInfo(m_server.folder() + "/kept-backups").isDir());
         Answer<BackupListData> list;
         m_source.listBackups(0, 5, list.callback());
         QVERIFY(list.wait());
@@ -315,47 +389,125 @@ private slots:
         QVERIFY(patientExists(patient));
     }
 
-    // A backup file from elsewhere whose entries climb out of the folders
-    // they are unpacked into is refused before anything is replaced.
+    // A backup file from elsewhere, or an older installation's data folder,
+    // whose entries climb out of the folders they are unpacked into is
+    // refused before anything is replaced. "NAME" stands for a file name of
+    // the row's own, so that nothing left by another run is taken for it.
     void importRefusesClimbingEntries_data()
     {
-        QTest::addColumn<QString>("entry");
-        QTest::newRow("dot dot") << "files/../../../escaped.txt";
-        QTest::newRow("absolute") << "/tmp/escaped.txt";
-        QTest::newRow("unknown top folder") << "escaped.txt";
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("dot dot") << "database.sqlite" << QStringList{"files/../../../NAME"} << "import.failedArchive";
+        QTest::newRow("absolute") << "database.sqlite" << QStringList{"/tmp/NAME"} << "import.failedArchive";
+        QTest::newRow("unknown top folder") << "database.sqlite" << QStringList{"NAME"} << "import.failedArchive";
+        // After the database's name and "-": the older server's and
+        // clients' layouts; the first entry makes the folder the second
+        // climbs from.
+        for (const QString& database : {QStringLiteral("storage/tessara.db"), QStringLiteral("data/ostrel.db"),
+                                        QStringLiteral("OstrelDatabase/ostrel.db")}) {
+            QTest::newRow(qPrintable("after " + database))
+                << database << QStringList{database + "-/x", database + "-/../../../../../NAME"}
+                << "import.failedMigration";
+            QTest::newRow(qPrintable("other side file of " + database))
+                << database << QStringList{database + "-evil"} << "import.failedMigration";
+        }
+        QTest::newRow("legacy dot dot") << "storage/tessara.db" << QStringList{"storage/../../../NAME"}
+                                        << "import.failedMigration";
     }
 
     void importRefusesClimbingEntries()
     {
-        QFETCH(QString, entry);
+        QFETCH(QString, database);
+        QFETCH(QStringList, entries);
+        const QString name = "escaped-" + QUuid::createUuid().toString(QUuid::Id128) + ".txt";
+        QList<QPair<QString, QByteArray>> contents{{database, "not really a database"}};
+        for (const QString& entry : std::as_const(entries))
+            contents.append({QString(entry).replace("NAME", name), "should never land"});
         const QString crafted = m_dir.filePath("crafted.qrdb");
-        QFile::remove(crafted);
-        int error = 0;
-        zip_t* archive = zip_open(QFile::encodeName(crafted).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        QVERIFY(archive);
-        static const char database[] = "not really a database";
-        static const char payload[] = "should never land";
-        QVERIFY(zip_file_add(archive, "database.sqlite", zip_source_buffer(archive, database, sizeof database, 0), 0) >= 0);
-        QVERIFY(zip_file_add(archive, entry.toUtf8().constData(), zip_source_buffer(archive, payload, sizeof payload, 0), 0) >= 0);
-        QCOMPARE(zip_close(archive), 0);
+        QVERIFY(writeZip(crafted, contents));
 
-        const qint64 patient = createPatient("P-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
-        Answer<BackupUploadResult> uploaded;
-        m_source.uploadImportFile(crafted, {}, uploaded.callback());
-        QVERIFY(uploaded.wait(30000));
-        QVERIFY2(uploaded.result().success, qPrintable(uploaded.result().errorMessage));
-        Answer<BackupTaskResult> started;
-        m_source.startFileImport(uploaded.result().value.fileId, started.callback());
-        QVERIFY(started.wait());
-        QVERIFY(started.result().success);
-        const BackupTaskProgress done = followTask(m_source, started.result().value.taskId);
-        QCOMPARE(done.status, QStringLiteral("failed"));
-        QCOMPARE(done.messageCode, QStringLiteral("import.failedArchive"));
-        QVERIFY(patientExists(patient));
-        QDirIterator it(QFileInfo(m_server.folder()).absolutePath(), {"escaped.txt"}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        importIsRefusedKeepingData(crafted);
+        if (QTest::currentTestFailed())
+            return;
+        // Where the climbing entries would land: the storage root, the
+        // server's folder and the folder above it.
+        const QString folder = m_server.folder();
+        for (const QString& place : {folder + "/data", folder, QFileInfo(folder).absolutePath(), QStringLiteral("/tmp")})
+            QVERIFY2(!QFileInfo::exists(place + '/' + name), qPrintable(place));
+        QDirIterator it(folder, {name}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY(!it.hasNext());
-        QVERIFY(!QFileInfo::exists("/tmp/escaped.txt"));
+    }
+
+    // A file that is not the clinic's database clears nothing: the import
+    // fails while validating it.
+    void importRefusesForeignDatabases_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("schema");  // empty: not SQLite at all
+        QTest::addColumn<QString>("code");
+        const QByteArray clinic = "CREATE TABLE patients (id INTEGER PRIMARY KEY); CREATE TABLE exams (id INTEGER);"
+                                  "CREATE TABLE media (id INTEGER); CREATE TABLE files (id INTEGER);";
+        QTest::newRow("not SQLite") << "database.sqlite" << QByteArray() << "import.failedArchive";
+        QTest::newRow("one unrelated table") << "database.sqlite" << QByteArray("CREATE TABLE notes (t TEXT);")
+                                             << "import.failedArchive";
+        QTest::newRow("no files table") << "database.sqlite"
+                                        << QByteArray(clinic).replace("CREATE TABLE files (id INTEGER);", "")
+                                        << "import.failedArchive";
+        QTest::newRow("older server, unrelated table") << "storage/tessara.db" << QByteArray("CREATE TABLE notes (t TEXT);")
+                                                       << "import.failedMigration";
+        QTest::newRow("older client, not SQLite") << "data/ostrel.db" << QByteArray() << "import.failedMigration";
+    }
+
+    void importRefusesForeignDatabases()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, schema);
+        const QString file = m_dir.filePath("foreign.db");
+        QFile::remove(file);
+        if (schema.isEmpty()) {
+            QVERIFY(writeFile(file, "SQLite format 3 is what this is not"));
+        } else {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        const QString packed = m_dir.filePath("foreign.zip");
+        QVERIFY(writeZip(packed, {{entry, readFile(file)}}));
+        importIsRefusedKeepingData(packed);
+    }
+
+    // The side files of an older installation's database are its data: a
+    // patient that is only in the write-ahead log arrives.
+    void legacyImportTakesTheWriteAheadLog()
+    {
+        const QString folder = m_dir.filePath("wal-legacy");
+        QVERIFY(QDir().mkpath(folder));
+        const QString live = folder + "/live.db";
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(live).constData(), &db), SQLITE_OK);
+        const char* statements =
+            "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+            "CREATE TABLE patient (id INTEGER PRIMARY KEY, patient_no TEXT, name TEXT, sex TEXT, birthday TEXT,"
+            " create_time TEXT);"
+            "CREATE TABLE exam (id INTEGER PRIMARY KEY, patient_id INTEGER, device_name TEXT, diagnosis TEXT,"
+            " exam_time TEXT);"
+            "INSERT INTO patient VALUES (4711, 'WAL-4711', 'Wal Patient', 'female', '1980-01-01', '2020-01-01');";
+        QCOMPARE(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+        // Copied while the database is open: the rows are in the log only.
+        const QByteArray main = readFile(live);
+        const QByteArray wal = readFile(live + "-wal");
+        sqlite3_close(db);
+        QVERIFY(!wal.isEmpty());
+        const QString packed = m_dir.filePath("wal-legacy.zip");
+        QVERIFY(writeZip(packed, {{"data/ostrel.db", main}, {"data/ostrel.db-wal", wal}}));
+
+        const BackupTaskProgress done = importFile(packed);
+        QCOMPARE(done.status, QStringLiteral("completed"));
+        QCOMPARE(done.messageCode, QStringLiteral("migration.completed"));
+        const QJsonObject patient = dataOf(callServer(RestApi::getPatient(4711)));
+        QCOMPARE(patient.value("externalId").toString(), QStringLiteral("WAL-4711"));
     }
 
     void uploadResumesAfterRestart()
@@ -454,6 +606,57 @@ private slots:
         QVERIFY(!patientExists(later));
     }
 
+    // An imported database's file records are served only inside the files
+    // folder, and a stored name cannot break the download's headers.
+    void importedFileRecordsStayInTheFilesFolder()
+    {
+        const QString secret = m_dir.filePath("outside-secret.txt");
+        QVERIFY(writeFile(secret, "not for the clinic"));
+        const QString image = m_dir.filePath("plain.jpg");
+        QVERIFY(writeFile(image, "jpeg"));
+        const qint64 climbing = dataOf(callServer(RestApi::uploadFile(image, QUuid::createUuid().toString()))).value("id").toInteger();
+        const qint64 quoted = dataOf(callServer(RestApi::uploadFile(image, QUuid::createUuid().toString()))).value("id").toInteger();
+        QVERIFY(climbing > 0 && quoted > 0);
+        const QString backupId = makeBackup();
+        QVERIFY(!backupId.isEmpty());
+        const QString downloaded = m_dir.filePath("records.qrdb");
+        QFile::remove(downloaded);
+        Answer<BackupDownloadResult> fetched;
+        m_source.downloadBackup(backupId, downloaded, {}, fetched.callback());
+        QVERIFY(fetched.wait());
+        QVERIFY2(fetched.result().success, qPrintable(fetched.result().errorMessage));
+
+        // The backup's database, its file records rewritten.
+        const QString database = m_dir.filePath("records.sqlite");
+        QVERIFY(extractZipEntry(downloaded, "database.sqlite", database));
+        const QString filesRoot = m_server.folder() + "/data/storage/files";
+        const QString climb = QDir(filesRoot).relativeFilePath(secret);
+        QVERIFY(climb.startsWith("../"));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(database).constData(), &db), SQLITE_OK);
+        const QByteArray update = QStringLiteral("UPDATE files SET relative_path = '%1' WHERE id = %2;"
+                                                 "UPDATE files SET relative_path = 'odd/a\"b.txt' WHERE id = %3;")
+                                      .arg(climb).arg(climbing).arg(quoted).toUtf8();
+        QCOMPARE(sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const QString crafted = m_dir.filePath("records-crafted.qrdb");
+        QVERIFY(writeZip(crafted, {{"database.sqlite", readFile(database)}, {"files/odd/a\"b.txt", "odd"}}));
+        QCOMPARE(importFile(crafted).status, QStringLiteral("completed"));
+
+        const auto get = [this](const QString& relative) {
+            return rawHttp(m_server.port(), "GET /storage/" + QUrl::toPercentEncoding(relative, "/", ".") +
+                                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                                                m_token.toLatin1() + "\r\nConnection: close\r\n\r\n");
+        };
+        const RawHttpAnswer outside = get(climb);
+        QCOMPARE(outside.status, 404);
+        QVERIFY(!outside.body.contains("not for the clinic"));
+        const RawHttpAnswer odd = get("odd/a\"b.txt");
+        QCOMPARE(odd.status, 200);
+        QCOMPARE(odd.body, QByteArray("odd"));
+        QCOMPARE(odd.header("Content-Disposition"), QByteArray("attachment; filename=\"a_b.txt\""));
+    }
+
     void archiveOpensWithItsPasswordOnly()
     {
         const qint64 patient = createPatient("P-archive");
@@ -549,6 +752,76 @@ private slots:
         // The archived exam has left the server; the recent one stays.
         QCOMPARE(statusOf(callServer(RestApi::getExam(exam))), 404);
         QCOMPARE(statusOf(callServer(RestApi::getExam(recent))), 200);
+    }
+
+    // Backups and archives go out as they are read: the server's memory
+    // does not grow with them. The files are made far larger (sparse) after
+    // the server wrote them; what matters is what the server holds.
+    void downloadsAreStreamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("backup") << "backup";
+        QTest::newRow("archive") << "archive";
+    }
+
+    void downloadsAreStreamed()
+    {
+        QFETCH(QString, kind);
+        QString path;
+        QByteArray route;
+        QByteArray sizeHeader;
+        if (kind == "backup") {
+            const QString id = makeBackup();
+            QVERIFY(!id.isEmpty());
+            Answer<BackupListData> list;
+            m_source.listBackups(0, 5, list.callback());
+            QVERIFY(list.wait());
+            QCOMPARE(QString::number(list.result().value.items.first().id), id);
+            path = list.result().value.items.first().filePath;
+            route = "/api/v1/admin/system/backups/" + id.toLatin1() + "/download";
+            sizeHeader = "X-Backup-Size";
+        } else {
+            Answer<ArchivePreviewData> preview;
+            m_source.previewArchive(1, true, preview.callback());
+            QVERIFY(preview.wait());
+            QVERIFY2(preview.result().success, qPrintable(preview.result().errorMessage));
+            ArchiveExportParams params;
+            params.password = QStringLiteral("streamed");
+            params.cleanupAfterSuccess = false;
+            params.months = preview.result().value.months;
+            params.cutoffDate = preview.result().value.cutoffDate;
+            params.previewToken = preview.result().value.previewToken;
+            params.startDate = preview.result().value.startDate;
+            params.endDate = preview.result().value.endDate;
+            Answer<ArchiveExportResult> started;
+            m_source.startArchive(params, started.callback());
+            QVERIFY(started.wait());
+            QVERIFY2(started.result().success, qPrintable(started.result().errorMessage));
+            const QString taskId = started.result().value.taskId;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    Answer<ArchiveTaskProgress> answer;
+                    m_source.getArchiveProgress(taskId, answer.callback());
+                    return answer.wait() && answer.result().value.status == QLatin1String("completed");
+                },
+                20000));
+            path = m_server.folder() + "/data/archives/archive_" + taskId + ".zip";
+            route = "/api/v1/admin/system/archive-export/" + taskId.toLatin1() + "/download";
+            sizeHeader = "X-Archive-Size";
+        }
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        const qint64 size = 300LL * 1024 * 1024;
+        QVERIFY(QFile::resize(path, size));
+
+        qint64 growth = 0;
+        const RawHttpAnswer answer = measuredDownload(m_server.port(), route, m_token, m_server.processId(), &growth);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.contentLength(), size);
+        QCOMPARE(answer.bodyBytes, size);
+        QCOMPARE(answer.header(sizeHeader), QByteArray::number(size));
+        QVERIFY(answer.header("Content-Disposition").startsWith("attachment; filename="));
+        QVERIFY2(growth >= 0 && growth < 48LL * 1024 * 1024, qPrintable(QString::number(growth)));
+        QFile::remove(path);
     }
 
     void cleanupTestCase()

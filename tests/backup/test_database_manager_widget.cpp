@@ -36,6 +36,7 @@ BackupListItem backupItem(int id, const QString& path, qint64 size, bool full, c
     item.filePath = path;
     item.fileSize = size;
     item.fullBackup = full;
+    item.status = QStringLiteral("completed");
     item.createdAt = created;
     return item;
 }
@@ -78,6 +79,21 @@ class TestDatabaseManagerWidget : public QObject
     QPointer<DatabaseManagerWidget> m_widget;
 
     DatabaseManagerWidget* widget() { return m_widget.data(); }
+
+    // Moves the database folder into the chosen parent with a move that
+    // succeeds; false when it did not end.
+    bool moveSucceedingInto(const QString& parent)
+    {
+        DatabaseManagerWidget::setMoveRunner([](const DatabasePathMigration::Request& request) {
+            DatabasePathMigration::Result result;
+            result.success = true;
+            result.databasePath = request.toDirectory;
+            return result;
+        });
+        backupdialogs::setFolderChooser([parent](QWidget*, const QString&, const QString&) { return parent; });
+        QTest::mouseClick(child<QPushButton>(widget(), "btnChoseDatabaseDir"), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return !widget()->isMoveBusy(); }, 10000);
+    }
 
 private slots:
     void initTestCase()
@@ -239,6 +255,32 @@ private slots:
         QVERIFY(!incremental->isEnabled());
         QCOMPARE(incremental->cursor().shape(), Qt::ForbiddenCursor);
         QCOMPARE(incremental->toolTip(), QStringLiteral("Incremental backups cannot be restored in this release."));
+    }
+
+    // Only completed backups can be restored; a failed one says why.
+    void onlyCompletedBackupsAreRestorable()
+    {
+        BackupListData list;
+        BackupListItem failed = backupItem(3, "", 0, true, QDateTime());
+        failed.status = QStringLiteral("failed");
+        failed.message = QStringLiteral("Not enough free space in the backup folder: 40 MB needed, 2 MB free");
+        BackupListItem running = backupItem(4, "", 0, true, QDateTime());
+        running.status = QStringLiteral("running");
+        list.items << failed << running << backupItem(5, "/srv/b/full_5.qrdb", 10, true, QDateTime());
+        list.totalPages = 1;
+        widget()->setBackupList(list);
+        QStandardItemModel* model = widget()->backupModel();
+        auto* table = child<QTableView>(widget(), "tableView");
+        QCOMPARE(model->item(0, 1)->text(), QStringLiteral("Failed"));
+        QCOMPARE(model->item(0, 1)->toolTip(), failed.message);
+        QCOMPARE(model->item(1, 1)->text(), QStringLiteral("In progress"));
+        for (int row : {0, 1}) {
+            auto* button = qobject_cast<QPushButton*>(table->indexWidget(model->index(row, 4)));
+            QVERIFY(button);
+            QVERIFY(!button->isEnabled());
+            QCOMPARE(button->toolTip(), QStringLiteral("Only a completed backup can be restored."));
+        }
+        QVERIFY(qobject_cast<QPushButton*>(table->indexWidget(model->index(2, 4)))->isEnabled());
     }
 
     void restorePreCheck_data()
@@ -468,20 +510,50 @@ private slots:
     {
         const QString parent = m_dir.filePath("fresh");
         QVERIFY(QDir().mkpath(parent));
-        DatabaseManagerWidget::setMoveRunner([](const DatabasePathMigration::Request& request) {
-            DatabasePathMigration::Result result;
-            result.success = true;
-            result.databasePath = request.toDirectory;
-            return result;
-        });
-        backupdialogs::setFolderChooser([parent](QWidget*, const QString&, const QString&) { return parent; });
-        QTest::mouseClick(child<QPushButton>(widget(), "btnChoseDatabaseDir"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !widget()->isMoveBusy(); }, 10000));
+        QVERIFY(moveSucceedingInto(parent));
         QCOMPARE(child<QLabel>(widget(), "labelDatabaseDir")->text(), parent + "/OstrelDatabase");
         QCOMPARE(child<QLabel>(widget(), "labelDatabaseCopy")->text(),
                  QStringLiteral("Database transfer successfully"));
         QCOMPARE(child<QProgressBar>(widget(), "databaseCopyProgress")->value(), 100);
         QVERIFY(!child<QPushButton>(widget(), "databaseCopySuccessButton")->isChecked());
+    }
+
+    // A backup folder inside the database folder moves with it (and the
+    // server is told); one elsewhere, or the default, stays.
+    void moveCarriesTheBackupFolderAlong_data()
+    {
+        QTest::addColumn<QString>("folder");  // OLD: the database folder before the move
+        QTest::addColumn<QString>("after");   // NEW: the one after it; empty: no change sent
+        QTest::newRow("inside") << "OLD/backups" << "NEW/backups";
+        QTest::newRow("the folder itself") << "OLD" << "NEW";
+        QTest::newRow("elsewhere") << "/srv/clinic-backups" << "";
+        QTest::newRow("a name that only starts alike") << "OLD-backups" << "";
+        QTest::newRow("default") << "" << "";
+    }
+
+    void moveCarriesTheBackupFolderAlong()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, after);
+        const QString old = DatabasePathMigration::normalizePath(AppSettings::instance().databasePath());
+        QVERIFY(!old.isEmpty());
+        const QString parent = m_dir.filePath("carried");
+        QVERIFY(QDir().mkpath(parent));
+        const QString moved = parent + "/OstrelDatabase";
+        folder.replace("OLD", old);
+        after.replace("NEW", moved);
+        widget()->applyBackupSettings({true, 168, 1, folder});
+        QSignalSpy changed(widget(), &DatabaseManagerWidget::backupSettingsChanged);
+        QVERIFY(moveSucceedingInto(parent));
+        if (after.isEmpty()) {
+            QCOMPARE(changed.count(), 0);
+            return;
+        }
+        QCOMPARE(changed.count(), 1);
+        const auto sent = changed[0][0].value<BackupSettingsData>();
+        QCOMPARE(sent.backupStoragePath, after);
+        QVERIFY(sent.autoBackupEnabled);
+        QCOMPARE(child<QLabel>(widget(), "labelBackupDir")->text(), after);
     }
 
     // Closing the window while a move runs: the move ends on its own and

@@ -439,7 +439,7 @@ void TestRestApiServer::systemCalls()
     EXPECT_OK(dataVersion);
     QVERIFY(dataVersion.data().contains(QStringLiteral("dataVersion")));
 
-    EXPECT_OK(await(RestApi::updateSystemConfigs(true, 24, 1, "  backups ")));
+    EXPECT_OK(await(RestApi::updateSystemConfigs(true, 24, 1, "  " + m_server.folder() + "/backups ")));
     const Outcome configs = await(RestApi::getSystemConfigs());
     EXPECT_OK(configs);
     QMap<QString, QString> stored;
@@ -450,7 +450,7 @@ void TestRestApiServer::systemCalls()
     QCOMPARE(stored.value(QStringLiteral("auto_backup_enabled")), QStringLiteral("true"));
     QCOMPARE(stored.value(QStringLiteral("full_backup_interval")), QStringLiteral("24"));
     QCOMPARE(stored.value(QStringLiteral("incremental_backup_interval")), QStringLiteral("1"));
-    QCOMPARE(stored.value(QStringLiteral("backup_storage_path")), QStringLiteral("backups"));
+    QCOMPARE(stored.value(QStringLiteral("backup_storage_path")), m_server.folder() + "/backups");
 }
 
 TESSARA_TEST_MAIN(TestRestApiServer)

@@ -74,6 +74,26 @@ private slots:
         QCOMPARE(session.data().value("deviceType").toString(), QString("pc"));
     }
 
+    // One organisation id in every answer: the education token names the
+    // clinic as the sign-in does. Without a catalog folder the catalog is
+    // still not offered (the client then asks the cloud).
+    void educationTokenNamesTheSignInOrganisation()
+    {
+        QuorServerProcess server;
+        server.setConfigValue("edu", "secret", "shared-with-the-cloud");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ServerClient client(server.baseUrl());
+        const HttpResult signedIn = client.signIn(server.adminAccount(), server.adminPassword());
+        const QString orgUid = signedIn.data().value("org").toObject().value("orgUid").toString();
+        QVERIFY(!orgUid.isEmpty());
+        const HttpResult token = client.get("api/v1/org/edu-token");
+        QCOMPARE(token.code(), 200);
+        QCOMPARE(token.data().value("orgUid").toString(), orgUid);
+        QVERIFY(token.data().value("token").toString().startsWith(orgUid + "."));
+        QCOMPARE(client.get("api/v1/org/edu-catalog").status, 404);
+        server.stop();
+    }
+
     void signInRefusals_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -379,17 +399,19 @@ private slots:
         QCOMPARE(before.json.value("data").toArray().size(), 4);
         const QJsonArray changes = {QJsonObject{{"key", "auto_backup_enabled"}, {"value", "true"}},
                                     QJsonObject{{"key", "full_backup_interval"}, {"value", "24"}},
-                                    QJsonObject{{"key", "backup_storage_path"}, {"value", "  backups  "}}};
+                                    QJsonObject{{"key", "backup_storage_path"},
+                                                {"value", "  " + m_server.folder() + "/backups/  "}}};
         QCOMPARE(client.put("api/v1/admin/system/configs", {{"configs", changes}}).code(), 200);
         QMap<QString, QString> values;
         for (const QJsonValue& entry : client.get("api/v1/admin/system/configs").json.value("data").toArray())
             values.insert(entry.toObject().value("key").toString(), entry.toObject().value("value").toString());
         QCOMPARE(values.value("auto_backup_enabled"), QString("true"));
         QCOMPARE(values.value("full_backup_interval"), QString("24"));
-        QCOMPARE(values.value("backup_storage_path"), QString("backups"));
-        // Backups are written into that folder: it may not leave the storage root.
-        for (const char* outside : {"/tmp", "../elsewhere", "backups/../../x", "/"}) {
-            const QJsonArray escape = {QJsonObject{{"key", "backup_storage_path"}, {"value", outside}}};
+        QCOMPARE(values.value("backup_storage_path"), m_server.folder() + "/backups");
+        // Backups are written into that folder: a full path, none of the
+        // server's own folders.
+        for (const QString& refused : {QString("../elsewhere"), QString("backups"), m_server.folder() + "/data/storage/files"}) {
+            const QJsonArray escape = {QJsonObject{{"key", "backup_storage_path"}, {"value", refused}}};
             QCOMPARE(client.put("api/v1/admin/system/configs", {{"configs", escape}}).code(), 400);
         }
         const QJsonArray bad = {QJsonObject{{"key", "full_backup_interval"}, {"value", "soon"}}};

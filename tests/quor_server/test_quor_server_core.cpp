@@ -380,6 +380,31 @@ private slots:
 
     // A database written by the first server version: its accounts that may
     // not sign in carry 'disabled', which the clients do not read.
+    // A database whose code index counted blank codes takes blank codes as
+    // no codes once opened again; other codes stay unique per owner.
+    void olderTemplateCodeIndexGivesWay()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("server.db");
+        {
+            ServerDatabase db;
+            QString error;
+            QVERIFY2(db.open(path, &error), qPrintable(error));
+            db.run("DROP INDEX IF EXISTS idx_templates_owner_live_code");
+            db.run("CREATE UNIQUE INDEX idx_templates_owner_code ON templates(created_by, diag_code) WHERE is_deleted = 0");
+        }
+        ServerDatabase db;
+        QString error;
+        QVERIFY2(db.open(path, &error), qPrintable(error));
+        const QString insert = "INSERT INTO templates (created_by, diagnostic_type, diag_code, description, created_at,"
+                               " updated_at) VALUES (1, 'MGD', '%1', '', 't', 't')";
+        db.run(insert.arg(""));
+        db.run(insert.arg(""));
+        db.run(insert.arg("A-1"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.run(insert.arg("A-1")));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM templates").toInt(), 3);
+    }
+
     void olderUserStatusesAreMigrated()
     {
         QTemporaryDir dir;

@@ -4,13 +4,18 @@
 // uploads.
 #include "ServerClient.h"
 #include "support/QuorServerProcess.h"
+#include "support/RawHttp.h"
 #include "support/TestMain.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSet>
 
 using tessara::test::QuorServerProcess;
+using tessara::test::RawHttpAnswer;
+using tessara::test::measuredDownload;
 
 namespace {
 
@@ -157,6 +162,30 @@ private slots:
         QCOMPARE(repeated.id(), fileId);
         const HttpResult rebound = client().post("api/v1/media", mediaBody(exam, fileId), {{"X-Tessara-Operation-Id", "op-media-1"}});
         QCOMPARE(rebound.id(), mediaId);
+    }
+
+    // A video goes out as it is read: the server's memory does not grow
+    // with it (the stored file is made far larger, sparse, on the disk).
+    void videoDownloadsAreStreamed()
+    {
+        const HttpResult uploaded = uploadFile("long-exam.mp4", QByteArray(4096, 'v'), "video/mp4");
+        QCOMPARE(uploaded.status, 201);
+        const QString storagePath = uploaded.data().value("storagePath").toString();
+        const QString onDisk = m_server.folder() + "/data" + storagePath;
+        QVERIFY2(QFileInfo(onDisk).isFile(), qPrintable(onDisk));
+        const qint64 size = 300LL * 1024 * 1024;
+        QVERIFY(QFile::resize(onDisk, size));
+
+        qint64 growth = 0;
+        const RawHttpAnswer answer = measuredDownload(m_server.port(), "/" + downloadPath(storagePath).toUtf8(),
+                                                      client().token(), m_server.processId(), &growth);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.contentLength(), size);
+        QCOMPARE(answer.bodyBytes, size);
+        QCOMPARE(answer.header("Content-Type"), QByteArray("video/mp4"));
+        QVERIFY(answer.header("Content-Disposition").startsWith("attachment; filename="));
+        QVERIFY2(growth >= 0 && growth < 48LL * 1024 * 1024, qPrintable(QString::number(growth)));
+        QVERIFY(QFile::resize(onDisk, 4096));
     }
 
     void fileLinkedOnceAndSequenceNumbersGrow()

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QSet>
+#include <QUuid>
 
 using tessara::test::QuorServerProcess;
 
@@ -306,6 +307,42 @@ private slots:
         QCOMPARE(admin().post("api/v1/templates", {{"diagnosticType", "MGD"}, {"diagCode", "ABC"}, {"diagnosistemp", "t"}})
                      .code(),
                  201);
+    }
+
+    // A template's code may be blank (never a duplicate) or long; a repeated
+    // code that is not blank is still refused.
+    void templateCodesBlankOrLong_data()
+    {
+        QTest::addColumn<QJsonObject>("first");
+        QTest::addColumn<QJsonObject>("second");
+        QTest::addColumn<int>("secondCode");
+        const QJsonObject blank{{"diagnosticType", "MGD"}, {"diagCode", ""}, {"diagnosistemp", "t"}};
+        const QJsonObject spaces{{"diagnosticType", "MGD"}, {"diagCode", "   "}, {"diagnosistemp", "t"}};
+        const QJsonObject missing{{"diagnosticType", "MGD"}, {"diagnosistemp", "t"}};
+        const QJsonObject longCode{{"diagnosticType", "MGD"}, {"diagCode", QString(5000, 'L')}, {"diagnosistemp", "t"}};
+        const QJsonObject code{{"diagnosticType", "MGD"}, {"diagCode", "R-1"}, {"diagnosistemp", "t"}};
+        QTest::newRow("two blank codes") << blank << blank << 201;
+        QTest::newRow("blank and spaces") << blank << spaces << 201;
+        QTest::newRow("no code at all") << missing << blank << 201;
+        QTest::newRow("a long code, twice") << longCode << longCode << 409;
+        QTest::newRow("a code, twice") << code << code << 409;
+    }
+
+    void templateCodesBlankOrLong()
+    {
+        QFETCH(QJsonObject, first);
+        QFETCH(QJsonObject, second);
+        auto owner = doctor(QStringLiteral("codes.%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8)));
+        const HttpResult made = owner->post("api/v1/templates", first);
+        QCOMPARE(made.code(), 201);
+        QCOMPARE(made.data().value("diagCode").toString(), first.value("diagCode").toString().trimmed());
+        const HttpResult again = owner->post("api/v1/templates", second);
+        QTEST(again.code(), "secondCode");
+        if (again.code() == 201) {
+            // An update keeping the blank code is no duplicate either.
+            QCOMPARE(owner->put(QString("api/v1/templates/%1").arg(again.id()), second).code(), 200);
+            QCOMPARE(owner->get("api/v1/templates?page=1&limit=10").pagination().value("total").toInt(), 2);
+        }
     }
 
     void favoriteRoundTrip()

@@ -3,6 +3,7 @@
 // configuration file.
 #include "ServerClient.h"
 #include "support/QuorServerProcess.h"
+#include "support/RawHttp.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 using tessara::test::QuorServerProcess;
+using tessara::test::RawHttpAnswer;
+using tessara::test::rawHttp;
 
 namespace {
 
@@ -61,6 +64,8 @@ private:
 private slots:
     void initTestCase()
     {
+        m_server.setConfigValue("storage", "max_upload_mb", "1");
+        m_server.setConfigValue("backup", "upload_chunk_bytes", "65536");
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
     }
 
@@ -186,8 +191,8 @@ private slots:
                                            << QByteArray(R"({"externalId":"  ","firstName":"a","lastName":"b","gender":"","birthDate":"","notes":""})")
                                            << 400;
         QTest::newRow("huge text") << QByteArray("POST") << "api/v1/templates"
-                                   << QByteArray(R"({"diagnosticType":"t","diagCode":")") + QByteArray(5000, 'c') +
-                                          QByteArray(R"(","diagnosistemp":"x"})")
+                                   << QByteArray(R"({"diagnosticType":")") + QByteArray(5000, 'c') +
+                                          QByteArray(R"(","diagCode":"c","diagnosistemp":"x"})")
                                    << 400;
         QTest::newRow("fractional id") << QByteArray("POST") << "api/v1/favorites"
                                        << QByteArray(R"({"resourceType":"exam","resourceId":1.5})") << 400;
@@ -231,6 +236,91 @@ private slots:
         }
     }
 
+    // A body that may not come is refused from the headers alone: the
+    // answer comes while the client still holds most of it back, and the
+    // connection is closed.
+    void bodiesRefusedFromTheirHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<int>("status");
+        QTest::newRow("sign-in above the JSON limit")
+            << QByteArray("POST /api/v1/auth/login HTTP/1.1\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 400000000\r\n") << false << 413;
+        QTest::newRow("far above any limit")
+            << QByteArray("POST /api/v1/auth/login HTTP/1.1\r\nContent-Length: 9000000000000\r\n") << false << 413;
+        QTest::newRow("JSON above the limit, signed in")
+            << QByteArray("POST /api/v1/patients HTTP/1.1\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 4194305\r\n") << true << 413;
+        QTest::newRow("upload above max_upload_mb")
+            << QByteArray("POST /api/v1/files/upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                          "Content-Length: 1048577\r\n") << true << 413;
+        QTest::newRow("import chunk above upload_chunk_bytes")
+            << QByteArray("PUT /api/v1/files/import-uploads/1?offset=0 HTTP/1.1\r\nContent-Length: 65537\r\n") << true
+            << 413;
+        QTest::newRow("unknown route")
+            << QByteArray("POST /api/v1/nothing-here HTTP/1.1\r\nContent-Length: 4194305\r\n") << false << 413;
+        QTest::newRow("signed-in route without a token")
+            << QByteArray("POST /api/v1/patients HTTP/1.1\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 1000000\r\n") << false << 401;
+        QTest::newRow("signed-in route with a forged token")
+            << QByteArray("POST /api/v1/patients HTTP/1.1\r\nAuthorization: Bearer forged\r\n"
+                          "Content-Length: 1000000\r\n") << false << 401;
+        QTest::newRow("chunked body growing past the limit")
+            << QByteArray("POST /api/v1/patients HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "1000\r\n" + QByteArray(4096, 'x') + "\r\n500000\r\n") << true << 413;
+        QTest::newRow("chunked, without a token")
+            << QByteArray("POST /api/v1/patients HTTP/1.1\r\nTransfer-Encoding: chunked\r\n") << false << 401;
+    }
+
+    void bodiesRefusedFromTheirHeaders()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, withToken);
+        QFETCH(int, status);
+        QByteArray request = head;
+        if (!head.contains("\r\n\r\n")) {
+            request += "Host: 127.0.0.1\r\n";
+            if (withToken)
+                request += "Authorization: Bearer " + signedIn("gate")->token().toLatin1() + "\r\n";
+            request += "\r\n" + QByteArray(4096, '{');
+        } else if (withToken) {
+            request.replace("HTTP/1.1\r\n", "HTTP/1.1\r\nAuthorization: Bearer " +
+                                                  signedIn("gate")->token().toLatin1() + "\r\n");
+        }
+        const RawHttpAnswer answer = rawHttp(m_server.port(), request, 5000, true, true);
+        QCOMPARE(answer.status, status);
+        QCOMPARE(QJsonDocument::fromJson(answer.body).object().value("code").toInt(), status);
+        QVERIFY2(answer.answeredMs >= 0 && answer.answeredMs < 1000, qPrintable(QString::number(answer.answeredMs)));
+        QVERIFY(answer.closedByServer);
+        verifyHealthy();
+    }
+
+    // What the gate lets through still arrives whole, one request after the
+    // other on one connection, with or without a declared length.
+    void admittedBodiesArrive()
+    {
+        const QString token = signedIn("gate")->token();
+        const QByteArray json = patientJson("GATE-1");
+        QByteArray chunkedJson = patientJson("GATE-2");
+        const QByteArray auth = "Authorization: Bearer " + token.toLatin1() + "\r\n";
+        const QByteArray requests =
+            "POST /api/v1/patients HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" + auth +
+            "Content-Length: " + QByteArray::number(json.size()) + "\r\n\r\n" + json +
+            "POST /api/v1/patients HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" + auth +
+            "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(chunkedJson.size(), 16) + "\r\n" +
+            chunkedJson + "\r\n0\r\n\r\n"
+            "GET /api/v1/patients?search=GATE- HTTP/1.1\r\nHost: x\r\n" + auth + "Connection: close\r\n\r\n";
+        const RawHttpAnswer answer = rawHttp(m_server.port(), requests, 10000, true, true);
+        QCOMPARE(answer.status, 201);
+        QVERIFY(answer.body.contains("GATE-1"));
+        QVERIFY(answer.body.contains("GATE-2"));
+        QCOMPARE(answer.body.count("HTTP/1.1 201"), 1);  // the second create, after the first
+        auto client = signedIn("gate-check");
+        const HttpResult list = client->get("api/v1/patients?search=GATE-");
+        QCOMPARE(list.pagination().value("total").toInt(), 2);
+    }
+
     void startsFromTheConfigurationBesideItself()
     {
         // A private copy of the program with "configs/app.yaml" beside it,
@@ -265,6 +355,45 @@ private slots:
         // Relative paths start at the installation folder.
         QVERIFY(QFile::exists(install.path() + "/data-root/db/server.db"));
         QVERIFY(QDir(install.path() + "/data-root/storage/files").exists());
+        process.terminate();
+        QVERIFY(process.waitForFinished(5000));
+    }
+
+    // The configuration prepared for a server PC: the server listens where
+    // the clinic's PCs reach it (every IPv4 interface) and answers on the
+    // loopback address too.
+    void serverPcConfigurationListensForTheClinic()
+    {
+        QTemporaryDir install(QDir::tempPath() + "/quor-install-XXXXXX");
+        QVERIFY(install.isValid());
+        const QString program = install.path() + "/" + QFileInfo(QuorServerProcess::programPath()).fileName();
+        QVERIFY(QFile::copy(QuorServerProcess::programPath(), program));
+        QVERIFY(QDir(install.path()).mkpath("configs"));
+        QFile shipped(QStringLiteral(QUOR_SERVER_CONFIG_TEMPLATE));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QByteArray yaml = shipped.readAll();
+        QVERIFY(yaml.contains("\n  port: 1234\n"));
+        const quint16 port = freePort();
+        yaml.replace("\n  port: 1234\n", "\n  port: " + QByteArray::number(port) + "\n");
+        yaml += "auth:\n  pbkdf2_iterations: 1000\n";
+        QFile config(install.path() + "/configs/app.yaml");
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(yaml);
+        config.close();
+
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUORSERVER_ADMIN_PASSWORD", "server-pc-admin");
+        process.setProcessEnvironment(environment);
+        process.start(program, {});
+        QVERIFY(process.waitForStarted());
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += process.readAll()).contains("listening on"), 10000);
+        QVERIFY2(output.contains(QString("0.0.0.0:%1/").arg(port).toUtf8()), output.constData());
+        ServerClient client(QString("http://127.0.0.1:%1/").arg(port));
+        QCOMPARE(client.get("api/v1/system/health").code(), 200);
+        QCOMPARE(client.signIn("Admin", "server-pc-admin").code(), 200);
         process.terminate();
         QVERIFY(process.waitForFinished(5000));
     }

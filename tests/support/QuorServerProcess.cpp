@@ -58,6 +58,11 @@ QByteArray QuorServerProcess::output() const
     return m_output;
 }
 
+qint64 QuorServerProcess::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
 QString QuorServerProcess::programPath()
 {
 #ifdef Q_OS_WIN

@@ -49,6 +49,7 @@ public:
     QString configPath() const;
     QString errorString() const { return m_error; }
     QByteArray output() const;  // what the server printed so far
+    qint64 processId() const;   // 0 when it is not running
 
     // The built program in TESSARA_BIN_DIR.
     static QString programPath();

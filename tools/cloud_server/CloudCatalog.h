@@ -37,7 +37,7 @@ inline bool sameMac(const QByteArray& a, const QByteArray& b)
     return diff == 0;
 }
 
-// "<orgUid>.<expiry seconds since 1970>.<mac>"; orgUid holds hex digits only.
+// "<orgUid>.<expiry seconds since 1970>.<mac>"; orgUid holds no ".".
 inline QString mintClientToken(const QByteArray& secret, const QString& orgUid, qint64 expiresAt)
 {
     const QByteArray body = orgUid.toLatin1() + '.' + QByteArray::number(expiresAt);

@@ -1,5 +1,7 @@
 #include "quor_server/ApiResponse.h"
 
+#include <QFile>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -62,6 +64,26 @@ ApiResponse ApiResponse::bytes(const QByteArray& body, const QByteArray& content
     response.body = body;
     response.contentType = contentType;
     return response;
+}
+
+std::optional<ApiResponse> ApiResponse::file(const QString& path, const QByteArray& contentType)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.isSequential())
+        return std::nullopt;
+    ApiResponse response = bytes(QByteArray(), contentType);
+    response.filePath = path;
+    return response;
+}
+
+void ApiResponse::setAttachmentName(const QString& fileName)
+{
+    QString safe = fileName;
+    for (QChar& c : safe)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    headers.append({QByteArrayLiteral("Content-Disposition"),
+                    QByteArrayLiteral("attachment; filename=\"") + safe.toUtf8() + '"'});
 }
 
 int ApiResponse::httpStatusForCode(int code)

@@ -20,6 +20,9 @@ struct RouteOptions
     bool checksDataVersion = true;
     bool acceptsOperationId = false;
     BodyKind body = BodyKind::None;
+    // The largest body the route takes, when not the one of its kind (the
+    // JSON limit, or the upload limit for multipart bodies).
+    qint64 maxBodyBytes = 0;
 };
 
 using RouteHandler = std::function<ApiResponse(const ApiRequest&)>;

@@ -120,17 +120,8 @@ void registerAuthRoutes(ApiRouter& router, ServerContext& context)
                        return body.error();
                    SessionStore::Issued issued;
                    AuthSession session;
-                   switch (context.sessions.refresh(token, &issued, &session)) {
-                   case SessionStore::Check::Ok:
-                       break;
-                   case SessionStore::Check::Replaced:
-                       return errors::sessionReplaced();
-                   case SessionStore::Check::Invalid:
-                   case SessionStore::Check::Expired:
-                       return errors::authenticationRequired();
-                   }
-                   if (session.user.status != QLatin1String("active"))
-                       return errors::accountDisabled();
+                   if (auto refused = SessionStore::refusal(context.sessions.refresh(token, &issued, &session), session))
+                       return *refused;
                    return ApiResponse::ok(sessionPayload(issued, session, context.db, context.config));
                });
 

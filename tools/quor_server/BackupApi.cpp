@@ -23,12 +23,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QUuid>
 
 #include <sqlite3.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -82,6 +84,12 @@ const char* const kTables[] = {
     " sha256 TEXT NOT NULL,"
     " created_by INTEGER NOT NULL,"
     " created_at TEXT NOT NULL)",
+    // Files of archived exams still to be removed after the clean-up
+    // committed; a restart finishes them.
+    "CREATE TABLE IF NOT EXISTS archive_removals ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " task_id INTEGER NOT NULL,"
+    " relative_path TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS archive_previews ("
     " token TEXT PRIMARY KEY,"
     " months INTEGER NOT NULL,"
@@ -121,6 +129,10 @@ struct BackupSettings
 {
     int taskStepMs = 50;
     qint64 uploadChunkBytes = 4LL * 1024 * 1024;
+    // The length of one hour of the backup intervals, in milliseconds; for
+    // tests only (backup.test_hour_ms), so that a schedule of hours runs in
+    // seconds.
+    qint64 hourMs = 3600LL * 1000;
 
     static BackupSettings load(const ServerConfig& config)
     {
@@ -134,6 +146,8 @@ struct BackupSettings
                 return settings;
             if (const YAML::Node node = backup["task_step_ms"]; node && node.IsScalar())
                 settings.taskStepMs = qBound(0, node.as<int>(settings.taskStepMs), 600000);
+            if (const YAML::Node node = backup["test_hour_ms"]; node && node.IsScalar())
+                settings.hourMs = qBound<qint64>(100, node.as<qint64>(settings.hourMs), 3600LL * 1000);
             if (const YAML::Node node = backup["upload_chunk_bytes"]; node && node.IsScalar())
                 settings.uploadChunkBytes =
                     qBound<qint64>(1, node.as<qint64>(settings.uploadChunkBytes), 64LL * 1024 * 1024);
@@ -197,6 +211,37 @@ bool snapshotDatabase(const QString& source, const QString& target, QString* err
     return ok;
 }
 
+// Whether the file is an SQLite database that holds all these tables. An
+// import replaces the clinic's data only with a file that is one.
+bool holdsTables(const QString& path, const QStringList& tables)
+{
+    sqlite3* db = nullptr;
+    bool holds = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr)
+            == SQLITE_OK) {
+            QStringList found;
+            int step = SQLITE_ROW;
+            while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+                found.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+            holds = step == SQLITE_DONE
+                    && std::all_of(tables.cbegin(), tables.cend(), [&found](const QString& t) { return found.contains(t); });
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return holds;
+}
+
+// The tables without which a database is not the clinic's.
+const QStringList& clinicTables()
+{
+    static const QStringList tables = {QStringLiteral("patients"), QStringLiteral("exams"), QStringLiteral("media"),
+                                       QStringLiteral("files")};
+    return tables;
+}
+
 // Runs the tasks one step at a time on the server's thread, so that the
 // server answers progress calls in between.
 class BackupService : public QObject
@@ -209,6 +254,65 @@ public:
             m_db.run(QString::fromLatin1(statement));
         m_paths.root = context.config.rootPath;
         recoverTasks();
+        // The automatic backups are looked at a few times an hour, and once
+        // right after the start (a restart catches up once).
+        m_schedule.setInterval(int(qMin<qint64>(60000, m_settings.hourMs / 4)));
+        connect(&m_schedule, &QTimer::timeout, this, &BackupService::runScheduledBackup);
+        m_schedule.start();
+        QTimer::singleShot(0, this, &BackupService::runScheduledBackup);
+    }
+
+    QTimer m_schedule;
+
+    // ---- Automatic backups -------------------------------------------------
+
+    // The age of a time stored by the server, in the schedule's hours.
+    double hoursSince(const QString& stored) const
+    {
+        const QDateTime then = QDateTime::fromString(stored, Qt::ISODateWithMs);
+        if (!then.isValid())
+            return 1e12;
+        return double(then.msecsTo(QDateTime::currentDateTimeUtc())) / double(m_settings.hourMs);
+    }
+
+    // While automatic backups are on: a full one when none is younger than
+    // the full interval; else an incremental one when a full one exists and
+    // no backup is younger than the incremental interval. An interval of 0
+    // turns its kind off. Nothing starts while another task runs, nor within
+    // an hour of an automatic one that failed.
+    void runScheduledBackup()
+    {
+        try {
+            if (m_db.meta(QStringLiteral("config.auto_backup_enabled"), QStringLiteral("false")) != QLatin1String("true"))
+                return;
+            if (m_db.scalar(QStringLiteral("SELECT id FROM server_tasks WHERE status = 'running' LIMIT 1")).isValid())
+                return;
+            const int fullInterval = m_db.meta(QStringLiteral("config.full_backup_interval"), QStringLiteral("168")).toInt();
+            const int incrementalInterval =
+                m_db.meta(QStringLiteral("config.incremental_backup_interval"), QStringLiteral("1")).toInt();
+            const QVariant lastFull = m_db.scalar(QStringLiteral("SELECT MAX(created_at) FROM backups"
+                                                                 " WHERE status = 'completed' AND full_backup = 1"));
+            const QVariant lastAny = m_db.scalar(QStringLiteral("SELECT MAX(created_at) FROM backups WHERE status = 'completed'"));
+            const QVariant lastFailed = m_db.scalar(QStringLiteral("SELECT MAX(created_at) FROM backups"
+                                                                   " WHERE status = 'failed' AND created_by = 0"));
+            if (!lastFailed.isNull() && hoursSince(lastFailed.toString()) < 1)
+                return;
+            const bool haveFull = !lastFull.isNull();
+            bool full = false;
+            if (fullInterval > 0 && (!haveFull || hoursSince(lastFull.toString()) >= fullInterval))
+                full = true;
+            else if (!(incrementalInterval > 0 && haveFull && hoursSince(lastAny.toString()) >= incrementalInterval))
+                return;
+            const qint64 id = m_db.insert(QStringLiteral("INSERT INTO backups (description, full_backup, status, created_at,"
+                                                         " created_by) VALUES (:d, :f, 'running', :t, 0)"),
+                                          {{QStringLiteral(":d"), full ? QStringLiteral("Automatic full backup")
+                                                                       : QStringLiteral("Automatic incremental backup")},
+                                           {QStringLiteral(":f"), full ? 1 : 0},
+                                           {QStringLiteral(":t"), ServerDatabase::now()}});
+            startBackup(id, createTask(QStringLiteral("backup"), QStringLiteral("backup"), id));
+        } catch (const std::exception& e) {
+            qCWarning(lcBackup) << "automatic backup not started:" << e.what();
+        }
     }
 
     ServerContext& m_context;
@@ -216,18 +320,28 @@ public:
     BackupSettings m_settings;
     StoragePaths m_paths;
 
-    QString workFolder(const QString& name) const { return m_paths.root + QStringLiteral("/backup_work/") + name; }
-    QString uploadsFolder() const { return m_paths.root + QStringLiteral("/import_uploads"); }
-    QString archivesFolder() const { return m_paths.root + QStringLiteral("/archives"); }
+    QStringList ownFolders() const { return StoragePaths::ownFolders(m_context.config.filesPath, m_paths.root); }
+    QString workFolder(const QString& name) const { return ownFolders().at(1) + QLatin1Char('/') + name; }
+    QString uploadsFolder() const { return ownFolders().at(2); }
+    QString archivesFolder() const { return ownFolders().at(3); }
 
-    // The folder of new backups: the setting, inside the storage root, or
-    // "backups" beside the database when it is empty.
-    QString backupFolder()
+    // The folder of new backups: the setting (a relative one, stored by an
+    // older server, within the storage root), or "backups" beside the
+    // database when it is empty. Empty with the reason when it cannot take
+    // them.
+    QString backupFolder(QString* problem)
     {
         const QString setting = m_db.meta(QStringLiteral("config.backup_storage_path")).trimmed();
+        QString folder;
         if (setting.isEmpty())
-            return QFileInfo(m_context.config.databasePath).absolutePath() + QStringLiteral("/backups");
-        return m_paths.resolveSetting(setting);
+            folder = QFileInfo(m_context.config.databasePath).absolutePath() + QStringLiteral("/backups");
+        else if (QDir::isAbsolutePath(setting))
+            folder = QDir::cleanPath(setting);
+        else
+            folder = m_paths.resolveSetting(setting);
+        *problem = folder.isEmpty() ? QStringLiteral("The backup folder %1 lies outside the storage root").arg(setting)
+                                    : StoragePaths::backupFolderProblem(folder, ownFolders());
+        return problem->isEmpty() ? folder : QString();
     }
 
     // ---- Tasks -------------------------------------------------------------
@@ -278,7 +392,26 @@ public:
         });
     }
 
-    void failTask(qint64 taskId, const QString& message, const QString& code = QString())
+    // Records the failure; when the database cannot take it now (locked
+    // from outside, a full disk), it is tried again a little later, and the
+    // server goes on.
+    void failTask(qint64 taskId, const QString& message, const QString& code = QString(), int attempt = 0)
+    {
+        if (m_db.inTransaction())
+            m_db.rollback();
+        try {
+            recordFailure(taskId, message, code);
+        } catch (const std::exception& e) {
+            qCWarning(lcBackup) << "task" << taskId << "failure not recorded yet:" << e.what();
+            if (attempt < 100)
+                QTimer::singleShot(1000, this, [this, taskId, message, code, attempt] {
+                    failTask(taskId, message, code, attempt + 1);
+                });
+        }
+        QDir(workFolder(QString::number(taskId))).removeRecursively();
+    }
+
+    void recordFailure(qint64 taskId, const QString& message, const QString& code)
     {
         m_db.run(QStringLiteral("UPDATE server_tasks SET status = 'failed', message = :m,"
                                 " message_code = CASE WHEN :c = '' THEN message_code ELSE :c END,"
@@ -294,7 +427,6 @@ public:
             m_db.run(QStringLiteral("UPDATE backups SET status = 'failed' WHERE id ="
                                     " (SELECT source_id FROM server_tasks WHERE id = :id)"),
                      {{QStringLiteral(":id"), taskId}});
-        QDir(workFolder(QString::number(taskId))).removeRecursively();
     }
 
     // A task that was running when the server stopped: an import whose data
@@ -313,7 +445,8 @@ public:
         for (const auto& task : running) {
             if (task.second == QLatin1String("import")) {
                 if (committed.contains(task.first)) {
-                    swapInFiles(task.first);
+                    if (!putMediaInPlace(task.first))
+                        continue;
                     updateTask(task.first, QStringLiteral("completed"), 100, QStringLiteral("completed"),
                                QStringLiteral("import.recovered"),
                                QStringLiteral("Import completed before the server restarted"));
@@ -329,6 +462,22 @@ public:
             }
         }
         QDir(m_paths.root + QStringLiteral("/backup_work")).removeRecursively();
+        finishArchiveRemovals();
+    }
+
+    // Removes the files of archived exams whose clean-up committed.
+    void finishArchiveRemovals()
+    {
+        QSqlQuery pending = m_db.run(QStringLiteral("SELECT id, relative_path FROM archive_removals ORDER BY id"));
+        QList<QPair<qint64, QString>> files;
+        while (pending.next())
+            files.append({pending.value(0).toLongLong(), pending.value(1).toString()});
+        for (const auto& file : std::as_const(files)) {
+            const QString path = StoragePaths::inside(m_context.config.filesPath, file.second);
+            if (!path.isEmpty())
+                QFile::remove(path);
+            m_db.run(QStringLiteral("DELETE FROM archive_removals WHERE id = :id"), {{QStringLiteral(":id"), file.first}});
+        }
     }
 
     QJsonObject taskProgress(qint64 id, bool* found)
@@ -369,9 +518,10 @@ public:
         });
         steps->append([this, taskId, backupId, work]() {
             updateTask(taskId, QStringLiteral("running"), 60, QStringLiteral("packing"), QStringLiteral("backup.files"));
-            const QString folder = backupFolder();
-            if (folder.isEmpty() || !QDir().mkpath(folder)) {
-                failTask(taskId, QStringLiteral("The backup folder cannot be created"));
+            QString problem;
+            const QString folder = backupFolder(&problem);
+            if (folder.isEmpty()) {
+                failTask(taskId, problem);
                 return false;
             }
             const QString name =
@@ -379,14 +529,46 @@ public:
                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")))
                     .arg(backupId);
             const QString path = folder + QLatin1Char('/') + name;
+            // A full backup takes every file; an incremental one those added
+            // since the backup before it.
+            const bool full = m_db.scalar(QStringLiteral("SELECT full_backup FROM backups WHERE id = :id"),
+                                          {{QStringLiteral(":id"), backupId}})
+                                  .toInt()
+                              != 0;
+            const QString filesRoot = m_context.config.filesPath;
+            QStringList files;
+            if (full) {
+                QDirIterator it(filesRoot, QDir::Files, QDirIterator::Subdirectories);
+                while (it.hasNext())
+                    files.append(QDir(filesRoot).relativeFilePath(it.next()));
+            } else {
+                QSqlQuery added = m_db.run(QStringLiteral("SELECT relative_path FROM files WHERE created_at >"
+                                                          " (SELECT MAX(created_at) FROM backups WHERE status = 'completed'"
+                                                          " AND id <> :id)"),
+                                           {{QStringLiteral(":id"), backupId}});
+                while (added.next())
+                    files.append(added.value(0).toString());
+            }
+            qint64 needed = QFileInfo(work + QStringLiteral("/database.sqlite")).size();
+            for (const QString& relative : std::as_const(files))
+                needed += QFileInfo(StoragePaths::inside(filesRoot, relative)).size();
+            const QStorageInfo disk(folder);
+            if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed + 16 * 1024 * 1024) {
+                failTask(taskId, QStringLiteral("Not enough free space in the backup folder: %1 MB needed, %2 MB free")
+                                     .arg(needed / (1024 * 1024) + 16)
+                                     .arg(disk.bytesAvailable() / (1024 * 1024)));
+                return false;
+            }
             ZipWriter zip;
             QString error;
             bool ok = zip.open(path, &error) && zip.addFile(QStringLiteral("database.sqlite"), work + QStringLiteral("/database.sqlite"), QString(), &error);
-            const QString filesRoot = m_context.config.filesPath;
-            QDirIterator it(filesRoot, QDir::Files, QDirIterator::Subdirectories);
-            while (ok && it.hasNext()) {
-                const QString file = it.next();
-                ok = zip.addFile(QStringLiteral("files/") + QDir(filesRoot).relativeFilePath(file), file, QString(), &error);
+            for (const QString& relative : std::as_const(files)) {
+                if (!ok)
+                    break;
+                const QString file = StoragePaths::inside(filesRoot, relative);
+                if (file.isEmpty() || !QFileInfo(file).isFile())
+                    continue;
+                ok = zip.addFile(QStringLiteral("files/") + relative, file, QString(), &error);
             }
             ok = ok && zip.close(&error);
             if (!ok) {
@@ -412,21 +594,94 @@ public:
 
     // ---- Import --------------------------------------------------------------
 
-    // Extracted files of a committed import replace the files folder.
-    void swapInFiles(qint64 taskId)
+    // Copies a folder's files into another, each file streamed; false at
+    // the first that cannot be copied.
+    static bool copyFolder(const QString& from, const QString& to, QString* error)
+    {
+        if (!QDir().mkpath(to)) {
+            *error = QStringLiteral("Cannot create %1").arg(to);
+            return false;
+        }
+        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+            if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target)) {
+                *error = QStringLiteral("Cannot copy %1").arg(QDir(from).relativeFilePath(file));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A folder of ours beside the files folder is cleared for use; false
+    // when something else holds its name.
+    static bool clearOwnFolder(const QString& path)
+    {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return true;
+        return info.isDir() && !info.isSymLink() && QDir(path).removeRecursively();
+    }
+
+    // Extracted files of a committed import replace the files folder. The
+    // new files are first put beside the files folder (moved when they are
+    // on its file system, else copied), so that the last steps are renames
+    // in one folder. On failure the former files folder stays or is put
+    // back; the error says why. Safe to run again after a stop at any point.
+    bool swapInFiles(qint64 taskId, QString* error)
     {
         const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
-        if (!QFileInfo(extracted).isDir())
-            return;
-        const QString filesRoot = m_context.config.filesPath;
+        const QString filesRoot = QDir::cleanPath(m_context.config.filesPath);
+        const QString incoming = filesRoot + QStringLiteral(".incoming");
         const QString old = filesRoot + QStringLiteral(".replaced");
-        QDir(old).removeRecursively();
-        QDir().rename(filesRoot, old);
-        if (!QDir().rename(extracted, filesRoot)) {
+        // A stop between the two renames left the former folder aside.
+        if (!QFileInfo::exists(filesRoot) && QFileInfo(old).isDir() && !QDir().rename(old, filesRoot)) {
+            *error = QStringLiteral("The former files folder cannot be put back");
+            return false;
+        }
+        if (QFileInfo(extracted).isDir()) {
+            if (!clearOwnFolder(incoming)) {
+                *error = QStringLiteral("%1 is in the way").arg(incoming);
+                return false;
+            }
+            if (!QDir().rename(extracted, incoming) && !copyFolder(extracted, incoming, error)) {
+                QDir(incoming).removeRecursively();
+                return false;
+            }
+        } else if (!QFileInfo(incoming).isDir()) {
+            return true;  // nothing to put in place, or done before a stop
+        }
+        if (!clearOwnFolder(old)) {
+            *error = QStringLiteral("%1 is in the way").arg(old);
+            QDir(incoming).removeRecursively();
+            return false;
+        }
+        if (QFileInfo::exists(filesRoot) && !QDir().rename(filesRoot, old)) {
+            *error = QStringLiteral("The files folder cannot be moved aside");
+            QDir(incoming).removeRecursively();
+            return false;
+        }
+        if (!QDir().rename(incoming, filesRoot)) {
+            *error = QStringLiteral("The imported files cannot be put in place");
             QDir().rename(old, filesRoot);
-            return;
+            QDir(incoming).removeRecursively();
+            return false;
         }
         QDir(old).removeRecursively();
+        return true;
+    }
+
+    // The media step of an import: a failure ends the task, naming it.
+    bool putMediaInPlace(qint64 taskId)
+    {
+        QString error;
+        if (swapInFiles(taskId, &error))
+            return true;
+        qCWarning(lcBackup) << "import" << taskId << "media not put in place:" << error;
+        failTask(taskId, QStringLiteral("The media could not be put in place: %1").arg(error),
+                 QStringLiteral("import.media"));
+        return false;
     }
 
     void startImport(qint64 taskId, const QString& sourcePath)
@@ -481,6 +736,11 @@ public:
                 failTask(taskId, QStringLiteral("The backup cannot be read: %1").arg(error), QStringLiteral("import.failedArchive"));
                 return false;
             }
+            if (!holdsTables(work + QStringLiteral("/database.sqlite"), clinicTables())) {
+                failTask(taskId, QStringLiteral("The backup's database is not one of this server"),
+                         QStringLiteral("import.failedArchive"));
+                return false;
+            }
             return true;
         });
         steps->append([this, taskId, work, importing]() {
@@ -490,8 +750,7 @@ public:
         });
         steps->append([this, taskId, importing]() {
             updateTask(taskId, QStringLiteral("running"), 80, importing, QStringLiteral("import.media"));
-            swapInFiles(taskId);
-            return true;
+            return putMediaInPlace(taskId);
         });
         steps->append([this, taskId, work]() {
             updateTask(taskId, QStringLiteral("running"), 95, QStringLiteral("importing"), QStringLiteral("import.cleanup"));
@@ -534,6 +793,14 @@ public:
         return known && haveDatabase ? layout : QString();
     }
 
+    // The database's own side files travel with it ("-wal", "-shm",
+    // "-journal"); any other name after the database is refused.
+    static QString legacySideFile(const QString& legacyDb, const QString& suffix)
+    {
+        static const QStringList known = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+        return known.contains(suffix) ? legacyDb + suffix : QString();
+    }
+
     static QString legacyDatabaseName(const QString& layout)
     {
         return layout == QLatin1String("storage") ? QStringLiteral("storage/tessara.db") : layout + QStringLiteral("/ostrel.db");
@@ -564,11 +831,18 @@ public:
                 layout == QLatin1String("storage") ? QStringLiteral("storage/files/") : layout + QLatin1Char('/');
             for (int i = 0; ok && i < zip.count(); ++i) {
                 const QString name = zip.name(i);
+                if (StoragePaths::inside(work, name).isEmpty()) {
+                    error = QStringLiteral("Unexpected entry in the legacy data");
+                    ok = false;
+                    break;
+                }
                 if (name.endsWith(QLatin1Char('/')))
                     continue;
                 QString target;
-                if (name == database || name.startsWith(database + QLatin1Char('-')))
-                    target = legacyDb + name.mid(database.size());
+                if (name == database)
+                    target = legacyDb;
+                else if (name.startsWith(database + QLatin1Char('-')))
+                    target = legacySideFile(legacyDb, name.mid(database.size()));
                 else if (name.startsWith(filesPrefix))
                     target = StoragePaths::inside(work + QStringLiteral("/files"), name.mid(filesPrefix.size()));
                 else
@@ -590,11 +864,19 @@ public:
         steps->append([this, taskId, layout, legacyDb, snapshot, adjusted]() {
             updateTask(taskId, QStringLiteral("running"), 40, QStringLiteral("clearing"),
                        QStringLiteral("migration.clearing"));
+            const QStringList expected = layout == QLatin1String("storage")
+                                             ? clinicTables()
+                                             : QStringList{QStringLiteral("patient"), QStringLiteral("exam")};
+            if (!holdsTables(legacyDb, expected)) {
+                failTask(taskId, QStringLiteral("The legacy database has an unknown layout"),
+                         QStringLiteral("import.failedMigration"));
+                return false;
+            }
             if (layout == QLatin1String("storage")) {
                 // An older server's own database: its tables carry the
-                // columns the import copies.
-                QFile::remove(snapshot);
-                if (!QFile::copy(legacyDb, snapshot)) {
+                // columns the import copies. The copy takes its log too.
+                QString error;
+                if (!snapshotDatabase(legacyDb, snapshot, &error)) {
                     failTask(taskId, QStringLiteral("The legacy database cannot be copied"),
                              QStringLiteral("import.failedMigration"));
                     return false;
@@ -617,8 +899,7 @@ public:
         });
         steps->append([this, taskId]() {
             updateTask(taskId, QStringLiteral("running"), 85, QStringLiteral("importing"), QStringLiteral("import.media"));
-            swapInFiles(taskId);
-            return true;
+            return putMediaInPlace(taskId);
         });
         steps->append([this, taskId, work, adjusted]() {
             QDir(work).removeRecursively();
@@ -842,12 +1123,16 @@ void BackupService::startArchive(qint64 exportId, qint64 taskId)
             return false;
         }
 
+        // The archive is whole: its record, the clean-up and the task's end
+        // commit together, so that a stop can no longer leave a clean-up
+        // without its archive or an archive taken for an interrupted one.
+        const qint64 size = QFileInfo(path).size();
+        const QString digest = fileSha256(path);
         int filesDeleted = 0;
+        if (!m_db.begin())
+            throw DatabaseError(QStringLiteral("Cannot begin the archive's completion"), false);
         if (cleanup && !exams.isEmpty()) {
             updateTask(taskId, QStringLiteral("running"), 80, QStringLiteral("cleanup"), QStringLiteral("archive.cleanup"));
-            QStringList removable;
-            if (!m_db.begin())
-                throw DatabaseError(QStringLiteral("Cannot begin the archive clean-up"), false);
             const QString now = ServerDatabase::now();
             for (const qint64 exam : std::as_const(exams)) {
                 const QVariantMap values{{QStringLiteral(":e"), exam}, {QStringLiteral(":t"), now}};
@@ -855,14 +1140,13 @@ void BackupService::startArchive(qint64 exportId, qint64 taskId)
                 m_db.run(QStringLiteral("UPDATE favorites SET is_deleted = 1, updated_at = :t WHERE exam_id = :e"), values);
                 m_db.run(QStringLiteral("UPDATE exams SET is_deleted = 1, updated_at = :t WHERE id = :e"), values);
             }
-            for (const Item& item : std::as_const(items))
-                removable.append(item.relative);
-            if (!m_db.commit())
-                throw DatabaseError(QStringLiteral("Cannot commit the archive clean-up"), false);
-            for (const QString& relative : std::as_const(removable)) {
-                const QString file = StoragePaths::inside(m_context.config.filesPath, relative);
-                if (!file.isEmpty() && QFile::remove(file))
-                    ++filesDeleted;
+            for (const Item& item : std::as_const(items)) {
+                const QString file = StoragePaths::inside(m_context.config.filesPath, item.relative);
+                if (file.isEmpty() || !QFileInfo(file).isFile())
+                    continue;
+                ++filesDeleted;
+                m_db.run(QStringLiteral("INSERT INTO archive_removals (task_id, relative_path) VALUES (:t, :p)"),
+                         {{QStringLiteral(":t"), taskId}, {QStringLiteral(":p"), item.relative}});
             }
         }
         m_db.run(QStringLiteral("UPDATE archive_exports SET exams_archived = :ea, media_archived = :ma, patients_kept = :pk,"
@@ -872,12 +1156,19 @@ void BackupService::startArchive(qint64 exportId, qint64 taskId)
                   {QStringLiteral(":pk"), int(patients.size())},
                   {QStringLiteral(":fd"), filesDeleted},
                   {QStringLiteral(":fn"), QStringLiteral("archive_%1.zip").arg(cutoff)},
-                  {QStringLiteral(":fs"), QFileInfo(path).size()},
-                  {QStringLiteral(":h"), fileSha256(path)},
+                  {QStringLiteral(":fs"), size},
+                  {QStringLiteral(":h"), digest},
                   {QStringLiteral(":t"), ServerDatabase::now()},
                   {QStringLiteral(":id"), exportId}});
         updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), QStringLiteral("archive.completed"),
                    QStringLiteral("Archive completed"));
+        if (!m_db.commit())
+            throw DatabaseError(QStringLiteral("Cannot commit the archive's completion"), false);
+        return true;
+    });
+    // The archived exams' files go once the completion is in.
+    steps->append([this]() {
+        finishArchiveRemovals();
         return false;
     });
     runSteps(taskId, steps);
@@ -899,23 +1190,20 @@ QJsonObject backupJson(QSqlQuery& row)
     item.insert(QStringLiteral("createdAt"), row.value(8).toString());
     item.insert(QStringLiteral("completedAt"), row.value(9).toString());
     item.insert(QStringLiteral("createdBy"), row.value(10).toLongLong());
+    item.insert(QStringLiteral("message"), row.value(11).toString());
     return item;
 }
 
 ApiResponse fileReply(const QString& path, const QString& fileName, const QByteArray& sizeHeader,
                       const QByteArray& digestHeader, const QString& digest)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<ApiResponse> response = ApiResponse::file(path, QByteArrayLiteral("application/octet-stream"));
+    if (!response)
         return notFound(QStringLiteral("File not found"), QStringLiteral("文件不存在"));
-    ApiResponse response = ApiResponse::bytes(file.readAll(), QByteArrayLiteral("application/octet-stream"));
-    response.headers.append({sizeHeader, QByteArray::number(file.size())});
-    response.headers.append({digestHeader, digest.toLatin1()});
-    QString safeName = fileName;
-    safeName.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    response.headers.append({QByteArrayLiteral("Content-Disposition"),
-                             QByteArrayLiteral("attachment; filename=\"") + safeName.toUtf8() + '"'});
-    return response;
+    response->headers.append({sizeHeader, QByteArray::number(QFileInfo(path).size())});
+    response->headers.append({digestHeader, digest.toLatin1()});
+    response->setAttachmentName(fileName);
+    return *response;
 }
 
 }  // namespace
@@ -949,8 +1237,11 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
                    data.insert(QStringLiteral("status"), QStringLiteral("running"));
                    return ApiResponse::ok(data);
                });
-    const QString backupColumns = QStringLiteral("id, file_name, file_path, description, file_size, sha256, full_backup,"
-                                                 " status, created_at, completed_at, created_by");
+    // With the message of its task when it failed.
+    const QString backupColumns = QStringLiteral(
+        "id, file_name, file_path, description, file_size, sha256, full_backup, status, created_at, completed_at,"
+        " created_by, CASE WHEN status = 'failed' THEN COALESCE((SELECT t.message FROM server_tasks t WHERE t.kind = 'backup'"
+        " AND t.source_id = backups.id ORDER BY t.id DESC LIMIT 1), '') ELSE '' END");
     router.add(QStringLiteral("GET"), QStringLiteral("api/v1/admin/system/backups"), admin,
                [&db, backupColumns](const ApiRequest& request) {
                    ApiResponse error;
@@ -993,7 +1284,16 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
                    const QString type = request.json.value(QStringLiteral("sourceType")).toString();
                    const qint64 sourceId = qint64(request.json.value(QStringLiteral("sourceId")).toDouble());
                    QString path;
+                   bool ok = false;
                    if (type == QLatin1String("backup")) {
+                       // An incremental backup holds only the files added
+                       // since the one before: restored alone it would lose
+                       // the rest.
+                       if (db.scalar(QStringLiteral("SELECT full_backup FROM backups WHERE id = :id"),
+                                     {{QStringLiteral(":id"), sourceId}})
+                               .toInt(&ok) == 0 && ok)
+                           return errors::badRequest(QStringLiteral("An incremental backup cannot be restored on its own"),
+                                                     QStringLiteral("增量备份不能单独恢复"));
                        path = db.scalar(QStringLiteral("SELECT file_path FROM backups WHERE id = :id AND status = 'completed'"),
                                         {{QStringLiteral(":id"), sourceId}})
                                   .toString();
@@ -1045,7 +1345,9 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
                    data.insert(QStringLiteral("uploadedBytes"), qMin(QFileInfo(part).size(), size));
                    return ApiResponse::ok(data);
                });
-    router.add(QStringLiteral("PUT"), QStringLiteral("api/v1/files/import-uploads/{id}"), admin,
+    RouteOptions chunk = admin;
+    chunk.maxBodyBytes = service->m_settings.uploadChunkBytes;
+    router.add(QStringLiteral("PUT"), QStringLiteral("api/v1/files/import-uploads/{id}"), chunk,
                [service, &db](const ApiRequest& request) {
                    QSqlQuery row = db.run(QStringLiteral("SELECT file_size FROM import_uploads WHERE id = :id AND status = 'open'"),
                                           {{QStringLiteral(":id"), request.idParam()}});

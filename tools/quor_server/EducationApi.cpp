@@ -4,6 +4,7 @@
 #include "quor_server/ApiRouter.h"
 #include "quor_server/ServerConfig.h"
 #include "quor_server/ServerContext.h"
+#include "quor_server/ServerDatabase.h"
 
 #include <QDateTime>
 
@@ -24,12 +25,14 @@ void registerEducationRoutes(ApiRouter& router, ServerContext& context)
 
     RouteOptions read;
     read.checksDataVersion = false;
-    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/org/edu-token"), read, [&config](const ApiRequest&) {
+    ServerDatabase& db = context.db;
+    router.add(QStringLiteral("GET"), QStringLiteral("api/v1/org/edu-token"), read, [&config, &db](const ApiRequest&) {
         // Without a secret shared with the cloud there is no token to give.
         if (config.eduSecret.isEmpty())
             return notOffered();
         const qint64 expiresAt = QDateTime::currentSecsSinceEpoch() + config.eduTokenTtlSeconds;
-        const QString orgUid = cloudcatalog::orgUidFor(config.orgName);
+        // The organisation's one id, as the sign-in answers it.
+        const QString orgUid = db.meta(QStringLiteral("org_uid"));
         QJsonObject data;
         data.insert(QStringLiteral("token"), cloudcatalog::mintClientToken(config.eduSecret, orgUid, expiresAt));
         data.insert(QStringLiteral("expireAt"), cloudcatalog::expiryText(expiresAt));

@@ -1,6 +1,7 @@
 #include "quor_server/FileStore.h"
 
 #include "quor_server/ServerDatabase.h"
+#include "quor_server/StoragePaths.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -162,7 +163,16 @@ std::optional<FileStore::StoredFile> FileStore::findByRelativePath(const QString
 
 QString FileStore::absolutePath(const StoredFile& file) const
 {
-    return m_root + QLatin1Char('/') + file.relativePath;
+    // A record may come from an imported database: its path is taken only
+    // when it stays in the files folder, links followed.
+    const QString path = StoragePaths::inside(m_root, file.relativePath);
+    if (path.isEmpty())
+        return QString();
+    const QString root = QFileInfo(m_root).canonicalFilePath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (root.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
+        return QString();
+    return path;
 }
 
 }  // namespace quorserver

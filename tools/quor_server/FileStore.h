@@ -50,6 +50,7 @@ public:
 
     std::optional<StoredFile> findById(qint64 id);
     std::optional<StoredFile> findByRelativePath(const QString& relativePath);
+    // Empty when the record's path would leave the files folder.
     QString absolutePath(const StoredFile& file) const;
 
     // "image", "video" or "audio" from the file name's suffix, then from the

@@ -17,6 +17,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -200,16 +201,23 @@ void registerMediaRoutes(ApiRouter& router, ServerContext& context)
             stored = files.findByRelativePath(relative.mid(6));
         if (!stored)
             return errors::fileNotFound();
-        QFile file(files.absolutePath(*stored));
-        if (!file.open(QIODevice::ReadOnly)) {
-            qCWarning(lcMedia) << "stored file is missing on disk:" << stored->relativePath;
+        const QString path = files.absolutePath(*stored);
+        if (path.isEmpty()) {
+            qCWarning(lcMedia) << "stored file" << stored->id << "lies outside the files folder";
             return errors::fileNotFound();
         }
-        ApiResponse response = ApiResponse::bytes(file.readAll(), stored->contentType.toLatin1());
-        response.headers.append({QByteArrayLiteral("Content-Disposition"),
-                                 QByteArrayLiteral("attachment; filename=\"") +
-                                     QFileInfo(stored->relativePath).fileName().toLatin1() + '"'});
-        return response;
+        // The type may come from an imported record, so it must not be able
+        // to end its header.
+        QByteArray type = stored->contentType.toLatin1();
+        if (type.isEmpty() || std::any_of(type.cbegin(), type.cend(), [](char c) { return uchar(c) < 0x20 || c == 0x7f; }))
+            type = QByteArrayLiteral("application/octet-stream");
+        std::optional<ApiResponse> response = ApiResponse::file(path, type);
+        if (!response) {
+            qCWarning(lcMedia) << "stored file is missing on disk:" << stored->id;
+            return errors::fileNotFound();
+        }
+        response->setAttachmentName(QFileInfo(stored->relativePath).fileName());
+        return *response;
     });
 
     RouteOptions create;

@@ -1,18 +1,26 @@
 #pragma once
 
 #include <QAbstractHttpServer>
+#include <QHostAddress>
 
 namespace quorserver {
 
 class RequestPipeline;
 
 // The HTTP side: every complete request goes through the pipeline and its
-// answer is written back with its status, content type and length.
+// answer is written back with its status, content type and length. Each
+// connection's requests are looked at as their headers arrive: a body that
+// the request may not send (too large for its route, or for a signed-in
+// route without a valid token) is refused before it is read, and the
+// connection closed.
 class QuorHttpServer : public QAbstractHttpServer
 {
     Q_OBJECT
 public:
     explicit QuorHttpServer(RequestPipeline& pipeline, QObject* parent = nullptr);
+
+    // Listens on the address; answers the port taken, 0 when it failed.
+    quint16 open(const QHostAddress& address, quint16 port);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

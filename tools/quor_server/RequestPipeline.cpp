@@ -76,24 +76,9 @@ ApiResponse RequestPipeline::dispatch(const RawRequest& raw)
     ServerDatabase& db = m_context.db;
 
     if (options.requiresAuth) {
-        const QByteArray authorization = request.header("authorization");
-        if (!authorization.toLower().startsWith("bearer "))
-            return errors::authenticationRequired();
-        const QString token = QString::fromLatin1(authorization.mid(7).trimmed());
         AuthSession session;
-        switch (m_context.sessions.authenticate(token, &session)) {
-        case SessionStore::Check::Ok:
-            break;
-        case SessionStore::Check::Replaced:
-            return errors::sessionReplaced();
-        case SessionStore::Check::Invalid:
-        case SessionStore::Check::Expired:
-            return errors::authenticationRequired();
-        }
-        if (session.user.status != QLatin1String("active"))
-            return errors::accountDisabled();
-        if (options.adminOnly && !session.user.isAdmin())
-            return errors::adminRequired();
+        if (auto refusal = authenticate(request.header("authorization"), options, &session))
+            return *refusal;
         request.session = session;
     }
 
@@ -103,9 +88,9 @@ ApiResponse RequestPipeline::dispatch(const RawRequest& raw)
             return errors::dataVersionConflict();
     }
 
+    if (request.body.size() > bodyLimit(&options))
+        return errors::payloadTooLarge();
     if (options.body == BodyKind::Json) {
-        if (request.body.size() > m_context.config.maxJsonBytes)
-            return errors::payloadTooLarge();
         if (!request.body.trimmed().isEmpty()) {
             QJsonParseError parseError;
             const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
@@ -115,9 +100,6 @@ ApiResponse RequestPipeline::dispatch(const RawRequest& raw)
                 return errors::badRequest(QStringLiteral("The request body must be a JSON object"));
             request.json = document.object();
         }
-    } else if (options.body == BodyKind::Multipart) {
-        if (request.body.size() > m_context.config.maxUploadBytes)
-            return errors::payloadTooLarge();
     }
 
     QString operationKey;
@@ -183,6 +165,59 @@ ApiResponse RequestPipeline::dispatch(const RawRequest& raw)
     }
     m_context.files.commitPending();
     return response;
+}
+
+std::optional<ApiResponse> RequestPipeline::authenticate(const QByteArray& authorization, const RouteOptions& options,
+                                                         AuthSession* session)
+{
+    if (!authorization.toLower().startsWith("bearer "))
+        return errors::authenticationRequired();
+    const QString token = QString::fromLatin1(authorization.mid(7).trimmed());
+    if (auto refused = SessionStore::refusal(m_context.sessions.authenticate(token, session), *session))
+        return refused;
+    if (options.adminOnly && !session->user.isAdmin())
+        return errors::adminRequired();
+    return std::nullopt;
+}
+
+qint64 RequestPipeline::bodyLimit(const RouteOptions* options) const
+{
+    if (options && options->maxBodyBytes > 0)
+        return options->maxBodyBytes;
+    if (options && options->body == BodyKind::Multipart)
+        return m_context.config.maxUploadBytes;
+    return m_context.config.maxJsonBytes;
+}
+
+RequestPipeline::Admission RequestPipeline::admit(const QString& method, const QString& path,
+                                                  const QList<QPair<QByteArray, QByteArray>>& headers,
+                                                  qint64 declaredLength)
+{
+    QString routePath = path;
+    while (routePath.startsWith(QLatin1Char('/')))
+        routePath.remove(0, 1);
+    const ApiRouter::Match match = m_router.match(method.toUpper(), routePath);
+    const RouteOptions* options = match.route ? &match.route->options : nullptr;
+    Admission admission;
+    admission.bodyLimit = bodyLimit(options);
+    if (declaredLength > admission.bodyLimit) {
+        admission.refusal = errors::payloadTooLarge();
+    } else if (options && options->requiresAuth) {
+        QByteArray authorization;
+        for (const auto& header : headers)
+            if (header.first.trimmed().compare("authorization", Qt::CaseInsensitive) == 0)
+                authorization = header.second.trimmed();
+        AuthSession session;
+        try {
+            admission.refusal = authenticate(authorization, *options, &session);
+        } catch (const std::exception& e) {
+            qCWarning(lcRequests) << "token check failed:" << e.what();
+            admission.refusal = errors::internalError();
+        }
+    }
+    if (admission.refusal)
+        qCInfo(lcRequests).noquote() << method << routePath << admission.refusal->httpStatus << "before the body";
+    return admission;
 }
 
 void RequestPipeline::purgeOperations(qint64 maxAgeMs)

@@ -8,9 +8,13 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <optional>
+
 namespace quorserver {
 
 class ApiRouter;
+struct AuthSession;
+struct RouteOptions;
 struct ServerContext;
 
 // A request as it came off the wire.
@@ -36,11 +40,28 @@ public:
 
     ApiResponse handle(const RawRequest& request);
 
+    // Whether a request may send the body its headers announce, before any
+    // of it is read: a declared length above the route's limit is refused
+    // (413), and so is a body for a signed-in route without a valid token.
+    // Answers the refusal, or nothing with the largest body the request may
+    // send (for a body without a declared length).
+    struct Admission
+    {
+        std::optional<ApiResponse> refusal;
+        qint64 bodyLimit = 0;
+    };
+    Admission admit(const QString& method, const QString& path, const QList<QPair<QByteArray, QByteArray>>& headers,
+                    qint64 declaredLength);
+
     // Forgets operation ids older than the given age.
     void purgeOperations(qint64 maxAgeMs);
 
 private:
     ApiResponse dispatch(const RawRequest& raw);
+    // The signed-in session of a bearer token, or the refusal.
+    std::optional<ApiResponse> authenticate(const QByteArray& authorization, const RouteOptions& options,
+                                            AuthSession* session);
+    qint64 bodyLimit(const RouteOptions* options) const;
 
     ServerContext& m_context;
     const ApiRouter& m_router;

@@ -71,7 +71,7 @@ bool ServerApplication::start(QString* error)
     }
 
     m_http = std::make_unique<QuorHttpServer>(*m_pipeline);
-    m_port = m_http->listen(m_config.host, quint16(m_config.port));
+    m_port = m_http->open(m_config.host, quint16(m_config.port));
     if (m_port == 0) {
         *error = QStringLiteral("Cannot listen on %1:%2").arg(m_config.host.toString()).arg(m_config.port);
         return false;

@@ -133,8 +133,12 @@ const char* const kSchema[] = {
     " is_deleted INTEGER NOT NULL DEFAULT 0,"
     " created_at TEXT NOT NULL,"
     " updated_at TEXT NOT NULL)",
-    "CREATE UNIQUE INDEX IF NOT EXISTS idx_templates_owner_code ON templates(created_by, diag_code)"
-    " WHERE is_deleted = 0",
+    // Codes are unique per owner among live templates; blank ones are no
+    // codes. The index of older databases, which counted blank codes too,
+    // gives way to this one.
+    "DROP INDEX IF EXISTS idx_templates_owner_code",
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_templates_owner_live_code ON templates(created_by, diag_code)"
+    " WHERE is_deleted = 0 AND diag_code <> ''",
     "CREATE TABLE IF NOT EXISTS hospital_info ("
     " id INTEGER PRIMARY KEY CHECK (id = 1),"
     " report_title TEXT NOT NULL DEFAULT '',"

@@ -8,6 +8,22 @@
 
 namespace quorserver {
 
+std::optional<ApiResponse> SessionStore::refusal(Check check, const AuthSession& session)
+{
+    switch (check) {
+    case Check::Ok:
+        break;
+    case Check::Replaced:
+        return errors::sessionReplaced();
+    case Check::Invalid:
+    case Check::Expired:
+        return errors::authenticationRequired();
+    }
+    if (session.user.status != QLatin1String("active"))
+        return errors::accountDisabled();
+    return std::nullopt;
+}
+
 SessionStore::SessionStore(ServerDatabase& db, qint64 accessTtlSeconds, qint64 refreshTtlSeconds)
     : m_db(db), m_accessTtlMs(accessTtlSeconds * 1000), m_refreshTtlMs(refreshTtlSeconds * 1000)
 {

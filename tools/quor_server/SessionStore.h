@@ -1,8 +1,11 @@
 #pragma once
 
 #include "quor_server/ApiRequest.h"
+#include "quor_server/ApiResponse.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace quorserver {
 
@@ -27,6 +30,10 @@ public:
     };
 
     enum class Check { Ok, Invalid, Expired, Replaced };
+
+    // The answer to a caller whose token checked so, or nothing when its
+    // session may go on: the check was Ok and its account is active.
+    static std::optional<ApiResponse> refusal(Check check, const AuthSession& session);
 
     SessionStore(ServerDatabase& db, qint64 accessTtlSeconds, qint64 refreshTtlSeconds);
 

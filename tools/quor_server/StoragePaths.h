@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
 
 namespace quorserver {
 
@@ -40,6 +43,59 @@ struct StoragePaths
             return path == cleanRoot || path.startsWith(cleanRoot + QLatin1Char('/')) ? path : QString();
         }
         return inside(cleanRoot, setting);
+    }
+
+    // Whether path is folder or lies in it (cleaned paths, case-sensitive).
+    static bool within(const QString& path, const QString& folder)
+    {
+        return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+    }
+
+    // The server's own folders below the storage root besides the files
+    // folder: the work folder of its tasks, the import uploads, the archives.
+    static QStringList ownFolders(const QString& filesPath, const QString& rootPath)
+    {
+        return {filesPath, rootPath + QStringLiteral("/backup_work"), rootPath + QStringLiteral("/import_uploads"),
+                rootPath + QStringLiteral("/archives")};
+    }
+
+    // The place a path names once links are followed: the real path of its
+    // deepest part that exists, with the rest after it.
+    static QString realPlace(const QString& clean)
+    {
+        QString existing = clean;
+        QString rest;
+        while (!QFileInfo::exists(existing)) {
+            const QString up = QDir::cleanPath(existing + QStringLiteral("/.."));
+            if (up == existing)
+                return clean;
+            rest = QLatin1Char('/') + QFileInfo(existing).fileName() + rest;
+            existing = up;
+        }
+        return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+    }
+
+    // Why a folder cannot take backups, or empty when it can: it must not be
+    // one of the server's own folders (the files or work folders) or lie in
+    // one, by its path or through links, and the server must be able to make
+    // it and write in it. Makes the folder.
+    static QString backupFolderProblem(const QString& folder, const QStringList& ownFolders)
+    {
+        const QString clean = QDir::cleanPath(folder);
+        const QString real = realPlace(clean);
+        for (const QString& own : ownFolders) {
+            const QString ownClean = QDir::cleanPath(own);
+            if (within(clean, ownClean) || within(real, realPlace(ownClean)))
+                return QStringLiteral("The backup folder must not be the server's folder %1 or lie in it").arg(ownClean);
+        }
+        if (QFileInfo(clean).exists() && !QFileInfo(clean).isDir())
+            return QStringLiteral("The backup folder %1 is a file").arg(clean);
+        if (!QDir().mkpath(clean))
+            return QStringLiteral("The backup folder %1 cannot be created").arg(clean);
+        QTemporaryFile probe(clean + QStringLiteral("/.write-check-XXXXXX"));
+        if (!probe.open())
+            return QStringLiteral("The backup folder %1 cannot be written").arg(clean);
+        return QString();
     }
 };
 

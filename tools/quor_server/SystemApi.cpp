@@ -8,6 +8,7 @@
 #include "quor_server/StoragePaths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -35,7 +36,7 @@ struct ConfigKey
 };
 const ConfigKey kConfigKeys[] = {
     {"auto_backup_enabled", "false"},
-    {"full_backup_interval", "7"},
+    {"full_backup_interval", "168"},
     {"incremental_backup_interval", "1"},
     {"backup_storage_path", ""},
 };
@@ -66,10 +67,14 @@ QString validateConfig(const QString& key, const QString& value, const ServerCon
     } else if (key == QLatin1String("backup_storage_path")) {
         if (value.size() > 1000)
             return QStringLiteral("backup_storage_path is too long");
-        // Backups are written there: the folder must lie inside the
-        // server's storage root.
-        if (!value.isEmpty() && StoragePaths{config.rootPath}.resolveSetting(value).isEmpty())
-            return QStringLiteral("backup_storage_path must be a folder inside the server's storage root");
+        // Empty: the default folder beside the database. Otherwise a folder
+        // of the administrator's choice, named in full, that the server can
+        // write and that is none of its own.
+        if (value.isEmpty())
+            return QString();
+        if (!QDir::isAbsolutePath(value))
+            return QStringLiteral("The backup folder must be given as a full path");
+        return StoragePaths::backupFolderProblem(value, StoragePaths::ownFolders(config.filesPath, config.rootPath));
     } else {
         return QStringLiteral("Unknown setting '%1'").arg(key);
     }
@@ -139,7 +144,18 @@ void registerSystemRoutes(ApiRouter& router, ServerContext& context)
                            return errors::badRequest(
                                QStringLiteral("Every entry of 'configs' needs a string 'key' and 'value'"));
                        const QString key = item.value(QStringLiteral("key")).toString();
-                       const QString value = item.value(QStringLiteral("value")).toString().trimmed();
+                       QString value = item.value(QStringLiteral("value")).toString().trimmed();
+                       if (key == QLatin1String("backup_storage_path") && !value.isEmpty())
+                           value = QDir::cleanPath(value);
+                       // The folder kept as it is needs no new approval: the
+                       // other settings (switching automatic backups off)
+                       // are taken even when it is gone; a backup there says
+                       // why it fails.
+                       if (key == QLatin1String("backup_storage_path")
+                           && value == db.meta(QStringLiteral("config.backup_storage_path"))) {
+                           changes.append({key, value});
+                           continue;
+                       }
                        const QString problem = validateConfig(key, value, context.config);
                        if (!problem.isEmpty())
                            return errors::badRequest(problem);

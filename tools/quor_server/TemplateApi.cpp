@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <limits>
+
 namespace quorserver {
 
 namespace {
@@ -45,8 +47,11 @@ ApiResponse codeExists()
                               QStringLiteral("Diagnostic code already exists"), QStringLiteral("诊断代码已存在"));
 }
 
+// A blank code is no code: any number of templates may go without one.
 bool codeTaken(ServerDatabase& db, qint64 owner, const QString& code, qint64 exceptId)
 {
+    if (code.isEmpty())
+        return false;
     return db.scalar(QStringLiteral("SELECT 1 FROM templates WHERE created_by = :u AND diag_code = :c"
                                     " AND is_deleted = 0 AND id != :id"),
                      {{QStringLiteral(":u"), owner}, {QStringLiteral(":c"), code}, {QStringLiteral(":id"), exceptId}})
@@ -64,7 +69,9 @@ bool readFields(const QJsonObject& json, TemplateFields* fields, ApiResponse* er
 {
     BodyReader body(json);
     fields->type = body.requiredString(QStringLiteral("diagnosticType"), 100, true);
-    fields->code = body.requiredNonEmpty(QStringLiteral("diagCode"), 50);
+    // The code may be blank, and as long as the editor lets it be (the
+    // request's own limit bounds it).
+    fields->code = body.optionalString(QStringLiteral("diagCode"), QString(), std::numeric_limits<int>::max(), true);
     fields->description = body.requiredString(QStringLiteral("diagnosistemp"), 20000);
     if (!body.ok()) {
         *error = body.error();

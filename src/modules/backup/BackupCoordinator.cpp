@@ -202,7 +202,7 @@ void BackupCoordinator::finishExportDownload(const BackupDownloadResult& result)
     }
     m_exportBusy = false;
     writeUserLog(QStringLiteral("Exported database"), false);
-    emit exportMessageChanged(tr("Backup completed successfully!"));
+    emit exportMessageChanged(tr("Backup completed successfully: %1").arg(QDir::toNativeSeparators(finalPath)));
     emit exportFinished(true);
 }
 

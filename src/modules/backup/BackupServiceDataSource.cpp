@@ -130,6 +130,7 @@ void BackupServiceDataSource::listBackups(int page, int limit, Callback<BackupLi
             item.sha256 = text(object, "sha256");
             item.fullBackup = object.value(QStringLiteral("fullBackup")).toBool(false);
             item.status = text(object, "status");
+            item.message = text(object, "message");
             item.createdAt = parseDateTimeText(text(object, "createdAt"));
             item.completedAt = parseDateTimeText(text(object, "completedAt"));
             item.createdBy = integer(object, "createdBy");

@@ -30,6 +30,7 @@ struct BackupListItem
     QString sha256;
     bool fullBackup = false;
     QString status;
+    QString message;  // why a failed backup failed
     QDateTime createdAt;
     QDateTime completedAt;
     int createdBy = 0;

@@ -55,6 +55,11 @@ void DatabaseManagerBinder::bind()
         if (m_coordinator)
             m_coordinator->loadBackupPage(page, kBackupPageSize);
     });
+    // A finished export is a new backup on the server: the list shows it.
+    connect(coordinator, &BackupCoordinator::exportFinished, this, [this](bool ok) {
+        if (ok && m_coordinator)
+            m_coordinator->loadBackupPage(0, kBackupPageSize);
+    });
     connect(dialog, &DatabaseManagerWidget::restoreBackupRequested, coordinator, &BackupCoordinator::restoreBackup);
     connect(dialog, &DatabaseManagerWidget::backupSettingsChanged, coordinator,
             &BackupCoordinator::saveBackupSettings);

@@ -823,6 +823,7 @@ void DatabaseManagerWidget::startDatabaseMove(const QString& oldFolder, const QS
         m_moveWatcher = new QFutureWatcher<DatabasePathMigration::Result>(this);
         connect(m_moveWatcher, &QFutureWatcherBase::finished, this, &DatabaseManagerWidget::copyDatabaseFinished);
     }
+    m_moveFrom = oldFolder;
     DatabasePathMigration::Request request;
     request.fromDirectory = oldFolder;
     request.toDirectory = targetFolder;
@@ -879,6 +880,7 @@ void DatabaseManagerWidget::copyDatabaseFinished()
         f.databaseCopyProgress->setValue(100);
         f.databaseCopySuccessButton->setChecked(false);
         f.databaseCopySuccessButton->show();
+        carryBackupFolder(m_moveFrom, result.databasePath);
         return;
     }
     if (log.isInitialized())
@@ -887,6 +889,22 @@ void DatabaseManagerWidget::copyDatabaseFinished()
     f.labelDatabaseCopy->show();
     f.databaseCopySuccessButton->setChecked(true);
     f.databaseCopySuccessButton->show();
+}
+
+// A backup folder inside the database folder that moved goes with it: the
+// old one is gone from the server's view (and may be removed).
+void DatabaseManagerWidget::carryBackupFolder(const QString& from, const QString& to)
+{
+    const QString kept = m_backupSettings.backupStoragePath;
+    const QString oldRoot = DatabasePathMigration::normalizePath(from);
+    const QString path = DatabasePathMigration::normalizePath(kept);
+    if (kept.isEmpty() || oldRoot.isEmpty() || to.isEmpty()
+        || !(path == oldRoot || path.startsWith(oldRoot + QLatin1Char('/'))))
+        return;
+    m_backupSettings.backupStoragePath =
+        QDir::cleanPath(DatabasePathMigration::normalizePath(to) + path.mid(oldRoot.size()));
+    applyBackupSettings(m_backupSettings);
+    emit backupSettingsChanged(m_backupSettings);
 }
 
 void DatabaseManagerWidget::updateCopyProgress(int percent)
@@ -922,9 +940,20 @@ void DatabaseManagerWidget::setBackupList(const BackupListData& list)
             cell->setTextAlignment(Qt::AlignCenter);
             return cell;
         };
+        // Only a completed backup has a file to restore from.
+        const bool completed = item.status == QLatin1String("completed");
+        const bool failed = item.status == QLatin1String("failed");
+        QString type = item.fullBackup ? tr("Full") : tr("Incremental (not restorable)");
+        if (failed)
+            type = tr("Failed");
+        else if (!completed)
+            type = tr("In progress");
+        QStandardItem* typeCell = centred(type);
+        if (failed)
+            typeCell->setToolTip(item.message.isEmpty() ? tr("The backup failed.") : item.message);
         QList<QStandardItem*> cells;
         cells << centred(fileName)
-              << centred(item.fullBackup ? tr("Full") : tr("Incremental (not restorable)"))
+              << typeCell
               << centred(item.createdAt.isValid() ? item.createdAt.toLocalTime().toString(
                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                                   : QString())
@@ -938,7 +967,11 @@ void DatabaseManagerWidget::setBackupList(const BackupListData& list)
         button->setIcon(QIcon(QStringLiteral(":/images/icon_database_restore.png")));
         button->setIconSize(QSize(22, 22));
         button->setProperty(kItemRole, item.id);
-        if (item.fullBackup) {
+        if (!completed) {
+            button->setEnabled(false);
+            button->setCursor(Qt::ForbiddenCursor);
+            button->setToolTip(tr("Only a completed backup can be restored."));
+        } else if (item.fullBackup) {
             button->setEnabled(true);
             button->setCursor(Qt::PointingHandCursor);
             button->setToolTip(tr("Restore backup"));
@@ -1234,6 +1267,8 @@ void DatabaseManagerWidget::showArchiveCompleted(const ArchiveExportResult& resu
 {
     if (m_archiveFlowDialog)
         m_archiveFlowDialog->showCompleted(result);
+    else if (m_retryingArchiveDownload)
+        m_retriedArchivePath = result.filePath;
 }
 
 void DatabaseManagerWidget::showArchiveFinished(bool ok)
@@ -1244,7 +1279,15 @@ void DatabaseManagerWidget::showArchiveFinished(bool ok)
         m_archiveFlowDialog->showFailure(m_lastArchiveMessage.isEmpty()
                                              ? tr("Archive failed. Please close and try again.")
                                              : m_lastArchiveMessage);
+    const bool tell = m_retryingArchiveDownload && !m_archiveFlowDialog;
+    m_retryingArchiveDownload = false;
+    const QString text = ok ? tr("The archive was saved to %1").arg(QDir::toNativeSeparators(m_retriedArchivePath))
+                            : (m_lastArchiveMessage.isEmpty() ? tr("The archive download failed.") : m_lastArchiveMessage);
     restartArchiveAnalysis();
+    if (!tell)
+        return;
+    // Last: the window may be closed while the box is open.
+    CommonMessageBox::information(this, tr("Archive"), text, tr("OK"), CommonMessageBox::AcceptButton);
 }
 
 // ---- archive history ----------------------------------------------------------
@@ -1300,6 +1343,8 @@ void DatabaseManagerWidget::setArchiveHistory(const ArchiveHistoryData& history)
         const QString taskId = item.taskId;
         const QString fileName = item.fileName;
         connect(retry, &QToolButton::clicked, this, [this, taskId, fileName, folder] {
+            m_retryingArchiveDownload = !m_archiveRunning;
+            m_retriedArchivePath.clear();
             emit retryArchiveDownloadRequested(taskId, fileName, folder);
         });
         fileRow->addWidget(retry);

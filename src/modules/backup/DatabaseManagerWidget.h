@@ -92,6 +92,7 @@ public slots:
     void showArchivePasswordVerification(bool ok, const QString& text);
     void onSetDatabasePath();
     void copyDatabaseFinished();
+    void carryBackupFolder(const QString& from, const QString& to);
     void onArchiveMonthsChanged(int index);
     void onChooseArchivePath();
     void onStartArchiveClicked();
@@ -142,6 +143,11 @@ private:
     int m_archivePage = 0;
     int m_archiveTotalPages = 1;
     bool m_archiveRunning = false;
+    QString m_moveFrom;  // the database folder a running move leaves
+    // A download retried from the archive history: its outcome is told
+    // here, as no wizard is open for it.
+    bool m_retryingArchiveDownload = false;
+    QString m_retriedArchivePath;
     bool m_previewReady = false;
     bool m_previewReceived = false;
     int m_archiveMonths = 24;
