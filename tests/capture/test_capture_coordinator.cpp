@@ -475,6 +475,8 @@ private slots:
         QCOMPARE(description.first().at(0).toString(), ExamService::captureExamId(m_store->sessionId()));
         QCOMPARE(description.first().at(1).toString(), QStringLiteral("dry eye"));
         QVERIFY(m_store->pendingDescription().isEmpty());
+        // What was stored stays the exam's conclusion for the session.
+        QCOMPARE(m_store->targetExam().diagnosis(), QStringLiteral("dry eye"));
         m_coordinator->persistSessionAudio(QStringLiteral("/x/note.wav"));
         QCOMPARE(audio.count(), 1);
 

@@ -484,7 +484,8 @@ private slots:
         const CommonExamListExamRecord record = records.at(0);
         QCOMPARE(record.device, device);
         QCOMPARE(record.diagnosis, QStringLiteral("dry eye"));
-        QVERIFY(QDateTime::fromString(record.createdAt, Qt::ISODateWithMs).isValid());
+        // No exam yet: the still's own time, never the time of printing.
+        QCOMPARE(record.createdAt, QStringLiteral("2026-03-04 10:11:12"));
         QCOMPARE(record.mediaItems.size(), 1);
         const CommonExamListMediaItem item = record.mediaItems.at(0);
         QCOMPARE(item.itemId, QStringLiteral("c-1"));
@@ -494,6 +495,50 @@ private slots:
         QCOMPARE(item.dropoutGrade, 2);
         QCOMPARE(item.captureKind, normalizeCaptureKind(imageMode));
         QVERIFY(!item.isVideo);
+    }
+
+    void printingACaptureOfAnExamShowsItsDateAndConclusion_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("stored conclusion") << "MGD, grade 2" << "" << "MGD, grade 2";
+        QTest::newRow("typed, not yet stored") << "MGD, grade 2" << "MGD, grade 3" << "MGD, grade 3";
+        QTest::newRow("none") << "" << "" << "";
+    }
+
+    void printingACaptureOfAnExamShowsItsDateAndConclusion()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, description);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("still.jpg"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QVERIFY(image.save(file));
+        ExamEntity target = exam(QStringLiteral("e-7"), QStringLiteral("2026-03-04 20:03:56"));
+        target.setDiagnosis(stored);
+        CaptureLaunchContext context;
+        context.kind = CaptureLaunchKind::ExistingExam;
+        context.patient = patient();
+        context.exam = target;
+        m_captureStore->startSession(context, QStringLiteral("s-7"));
+        m_captureStore->setPendingDescription(typed);
+        CaptureEntity still = capture(QStringLiteral("c-7"), file);
+        still.setExamId(QStringLiteral("e-7"));
+        still.setCreatedAt(QStringLiteral("2026-03-04 20:05:10"));
+        m_captureStore->setCurrentCapture(still);
+
+        PatientReportData shown;
+        whenModal<PatientReportPreviewDialog>([&](PatientReportPreviewDialog* dialog) {
+            shown = dialog->reportData();
+            dialog->reject();
+        });
+        m_printButton->click();
+        QCOMPARE(shown.exams.size(), 1);
+        QCOMPARE(shown.exams.at(0).examTime, QDateTime(QDate(2026, 3, 4), QTime(20, 3, 56)));
+        QCOMPARE(shown.exams.at(0).description, description);
     }
 
     void withoutAPrintableCaptureThePrintUsesTheExamPage_data()

@@ -563,6 +563,7 @@ void CaptureCoordinator::persistSessionDescription(const QString& text)
         if (!self || !self->m_store)
             return;
         if (ok && !exam.id().isEmpty()) {
+            self->m_store->setTargetExamDiagnosis(text);
             self->m_store->setPendingDescription(QString());
             self->m_store->setPersistFailed(false);
             emit self->sessionDescriptionPersistRequested(exam.id(), text);
