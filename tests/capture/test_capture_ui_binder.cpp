@@ -248,6 +248,27 @@ private slots:
         QCOMPARE(m_binder->activeCapture().tbutCreatedAt(), QStringLiteral("2025-03-05T14:03:07.045Z"));
     }
 
+    // The tool bar is shared with the exam page: there, a TBUT taken is not
+    // written to the video left open on the capture page.
+    void tbutWhileTheExamPageIsShownLeavesTheCaptureAlone()
+    {
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        CaptureEntity video = pending(QStringLiteral("v1"), QStringLiteral("clinic/capture/x/videos/v.MOV"));
+        video.setOculus(QStringLiteral("OD"));
+        m_store->addPendingCapture(video);
+        m_store->setCurrentCapture(video);
+        QTRY_COMPARE(m_binder->activeCapture().id(), QStringLiteral("v1"));
+        const qint64 start = QDateTime(QDate(2025, 3, 5), QTime(14, 3, 7), Qt::UTC).toMSecsSinceEpoch();
+        m_binder->setCaptureActive(false);
+        emit m_tools->tbutRecorded(start, 3250);
+        QCOMPARE(m_binder->activeCapture().tbut(), qint64(0));
+        QCOMPARE(m_store->pendingCaptures().first().tbut(), qint64(0));
+        m_binder->setCaptureActive(true);
+        emit m_tools->tbutRecorded(start, 3250);
+        QCOMPARE(m_binder->activeCapture().tbut(), qint64(3250));
+    }
+
     void tbutButton_data()
     {
         QTest::addColumn<QString>("path");

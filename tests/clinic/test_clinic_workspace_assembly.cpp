@@ -234,6 +234,19 @@ private slots:
         QCOMPARE(popups->currentPopup(), NoPopup);
     }
 
+    // The exam media session takes the shared tool bar's actions only while
+    // the exam page is on screen.
+    void examSessionTakesTheToolBarOnlyOnTheExamPage()
+    {
+        view->activateWorkspace();
+        view->switchToPage(ClinicExamPage);
+        QVERIFY(parts().mediaSession->isPageShown());
+        view->switchToPage(ClinicCapturePage);
+        QVERIFY(!parts().mediaSession->isPageShown());
+        view->switchToPage(ClinicExamPage);
+        QVERIFY(parts().mediaSession->isPageShown());
+    }
+
     void activatingMediaLeavesCompareModeOnlyWhenActive()
     {
         QSignalSpy exited(parts().compareController, &ClinicCompareController::compareModeExited);
