@@ -49,6 +49,8 @@ public:
     bool hasTbutProgression() const { return m_hasTbutProgression; }
     void refreshTbutAvailability();
     void updateHeaderPage();
+    // Writes the patient's values again in the current language.
+    void retranslate();
 
 signals:
     void workspaceSyncRequested();
