@@ -102,9 +102,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 5000);
         QVERIFY(loaded.last().at(0).toBool());
         QTRY_VERIFY_WITH_TIMEOUT(page.livePanel()->imageViewer()->imageShown(), 5000);
-        QSignalSpy captured(&page, &CapturePageWidget::imageCaptured);
+        QSignalSpy captured(&page, &CapturePageWidget::annotatedImageSaved);
+        QSignalSpy camera(&page, &CapturePageWidget::imageCaptured);
         page.saveAnnotatedImage();
         QCOMPARE(captured.count(), 1);
+        QCOMPARE(camera.count(), 0);
         const QString path = captured.at(0).at(0).toString();
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(folder).filePath("images"));
         QVERIFY(QFileInfo::exists(path));

@@ -6,6 +6,7 @@
 #include "modules/capture/CaptureUseCases.h"
 #include "modules/clinic/CaptureStore.h"
 #include "services/CaptureFileNames.h"
+#include "services/MediaPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,8 @@ QString captureDeviceLabel(const CaptureEntity& capture, const CaptureStore* sto
 
 void logCapturePersisted(const CaptureEntity& capture, const CaptureStore* store)
 {
+    if (capture.isMeiboResult() || isAudioMediaKind(mediaKindFromPath(capture.filePath())))
+        return;
     const QString label = captureDeviceLabel(capture, store);
     QString line;
     if (isVideoCaptureFile(capture.filePath())) {
@@ -211,6 +214,16 @@ void CaptureCoordinator::addCapturedAudio(const QString& path)
     addCapturedImage(path);
 }
 
+void CaptureCoordinator::addAnnotatedImage(const QString& path, const QString& oculus, const QString& eyelid)
+{
+    NewCapture request;
+    request.path = path;
+    request.oculus = oculus;
+    request.eyelid = eyelid;
+    request.annotatedCopy = true;
+    addSessionCapture(request, {});
+}
+
 QString CaptureCoordinator::copyResultImage(const QString& source, const QString& oculus,
                                             const QString& eyelid) const
 {
@@ -297,7 +310,8 @@ void CaptureCoordinator::addSessionCapture(const NewCapture& request, Completion
     record.setImageMode(mode);
 
     QPointer<CaptureCoordinator> self(this);
-    m_useCases->saveCapture(record, [self, record, finish](const UseCaseResult<CaptureEntity>& result) {
+    const bool annotatedCopy = request.annotatedCopy;
+    m_useCases->saveCapture(record, [self, record, finish, annotatedCopy](const UseCaseResult<CaptureEntity>& result) {
         if (!self || !self->m_store) {
             logCapturePersistFailure(record);
             finish(false);
@@ -310,6 +324,8 @@ void CaptureCoordinator::addSessionCapture(const NewCapture& request, Completion
             finish(false);
             return;
         }
+        if (annotatedCopy)
+            self->m_annotatedCopyIds.insert(result.value.id());
         self->m_store->addPendingCapture(result.value);
         if (self->isQuickCaptureSession()) {
             finish(true);
@@ -389,7 +405,9 @@ void CaptureCoordinator::persistCaptureToExam(const CaptureEntity& capture, cons
             if (result.success) {
                 store->removePendingCapture(capture.id());
                 store->setPersistFailed(false);
-                logCapturePersisted(capture, store);
+                // An annotated copy is not a capture by a device.
+                if (!self->m_annotatedCopyIds.remove(capture.id()))
+                    logCapturePersisted(capture, store);
                 emit self->captureItemPersisted(result.value);
                 return finish(true);
             }

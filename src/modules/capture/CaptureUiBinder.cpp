@@ -97,6 +97,7 @@ void CaptureUiBinder::bind()
                         m_coordinator->addCapturedImage(path, oculus, eyelid, m_pendingStillImageMode);
                     m_pendingStillImageMode.clear();
                 }));
+    add(connect(page, &CapturePageWidget::annotatedImageSaved, coordinator, &CaptureCoordinator::addAnnotatedImage));
     add(connect(page, &CapturePageWidget::videoRecorded, coordinator, &CaptureCoordinator::addRecordedVideo));
     add(connect(tools, &ClinicMediaToolHost::captureImageRequested, this, &CaptureUiBinder::onStillRequested));
     add(connect(page, &CapturePageWidget::captureImageFinished, tools, [this] {
