@@ -291,12 +291,22 @@ void ExamImageViewer::centreCanvas()
     m_canvas->move(qMax(0, (width() - m_canvas->width()) / 2), qMax(0, (height() - m_canvas->height()) / 2));
 }
 
+void ExamImageViewer::setBottomInset(int pixels)
+{
+    if (pixels == m_bottomInset)
+        return;
+    m_bottomInset = qMax(0, pixels);
+    layoutOverlays();
+}
+
 void ExamImageViewer::layoutOverlays()
 {
     m_placeholder->setGeometry(rect());
     if (!m_infoLabel->isHidden()) {
         m_infoLabel->adjustSize();
-        m_infoLabel->move(30, height() - m_infoLabel->height() - 30);
+        // Above whatever covers the bottom of the picture (the grade panel).
+        const int bottomMargin = m_bottomInset > 0 ? m_bottomInset + 8 : 30;
+        m_infoLabel->move(30, qMax(0, height() - m_infoLabel->height() - bottomMargin));
     }
     if (!m_overlayLabel->isHidden()) {
         m_overlayLabel->adjustSize();

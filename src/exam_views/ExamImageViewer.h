@@ -44,6 +44,9 @@ public:
 
     void setCaptureKind(const QString& kind);
     void setGrade(int grade);
+    // Height covered at the bottom by another widget (the grade panel); the
+    // examination time line stays above it.
+    void setBottomInset(int pixels);
     void setAnalyzing(bool analyzing);
     void setAnalysisResult(int dropoutPercent, int grade, bool lowConfidence);
     void setOverlayEnabled(bool on);
@@ -123,6 +126,7 @@ private:
 
     GraphicsImageCanvas* m_canvas = nullptr;
     QLabel* m_infoLabel = nullptr;
+    int m_bottomInset = 0;
     QLabel* m_overlayLabel = nullptr;
     QLabel* m_placeholder = nullptr;
     CommonExamListMediaItem m_item;

@@ -84,6 +84,7 @@ private slots:
     void resultImagesGoToTheClientTempFolder();
     void toolBarActsOnTheSessionOnlyWhileItsPageIsShown_data();
     void toolBarActsOnTheSessionOnlyWhileItsPageIsShown();
+    void examineLineStaysAboveTheGradePanel();
 
 private:
     QLabel* tbutLabel() const { return m_toolHost->findChild<QLabel*>(QStringLiteral("labelTbutTime")); }
@@ -405,4 +406,29 @@ void TestExamMediaSession::toolBarActsOnTheSessionOnlyWhileItsPageIsShown()
     } else {
         QTRY_COMPARE(edited.count(), 1);
     }
+}
+
+void TestExamMediaSession::examineLineStaysAboveTheGradePanel()
+{
+    m_session->syncMediaItem(still(QStringLiteral("a"), m_still));
+    QTRY_COMPARE(m_viewer->imageViewer()->loadState(), 2);
+    QLabel* line = nullptr;
+    for (QLabel* label : m_viewer->imageViewer()->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Examine on")))
+            line = label;
+    }
+    QVERIFY(line);
+    QVERIFY(line->isVisible());
+    const int freeBottom = line->geometry().bottom();
+    m_viewer->setGradePanelVisible(true);
+    QWidget* panel = m_viewer->gradePanel();
+    QTRY_VERIFY(panel->isVisible());
+    const QRect panelRect(panel->mapTo(m_viewer, QPoint(0, 0)), panel->size());
+    const QRect lineRect(line->mapTo(m_viewer, QPoint(0, 0)), line->size());
+    QVERIFY2(line->isVisible() && lineRect.bottom() < panelRect.top(),
+             qPrintable(QStringLiteral("line %1..%2, panel from %3")
+                            .arg(lineRect.top()).arg(lineRect.bottom()).arg(panelRect.top())));
+    // The panel closed, the line goes back down.
+    m_viewer->setGradePanelVisible(false);
+    QCOMPARE(line->geometry().bottom(), freeBottom);
 }
