@@ -291,12 +291,37 @@ void ExamImageViewer::centreCanvas()
     m_canvas->move(qMax(0, (width() - m_canvas->width()) / 2), qMax(0, (height() - m_canvas->height()) / 2));
 }
 
-void ExamImageViewer::setBottomInset(int pixels)
+void ExamImageViewer::keepOverlaysAbove(QWidget* cover)
 {
-    if (pixels == m_bottomInset)
-        return;
-    m_bottomInset = qMax(0, pixels);
-    layoutOverlays();
+    if (m_bottomCover)
+        m_bottomCover->removeEventFilter(this);
+    m_bottomCover = cover;
+    if (cover)
+        cover->installEventFilter(this);
+}
+
+bool ExamImageViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_bottomCover) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize: {
+            // The cover and the viewer share a parent.
+            const int top = m_bottomCover->geometry().top() - geometry().top();
+            const int inset = m_bottomCover->isHidden() ? 0 : qMax(0, height() - top);
+            if (inset != m_bottomInset) {
+                m_bottomInset = inset;
+                layoutOverlays();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ExamImageViewer::layoutOverlays()

@@ -48,7 +48,7 @@ ExamMediaViewer::ExamMediaViewer(QWidget* parent)
     m_gradePanel = new EyelidGradePanel(m_imagePage);
     m_gradePanel->hide();
     m_imagePage->installEventFilter(this);
-    m_gradePanel->installEventFilter(this);
+    m_imageViewer->keepOverlaysAbove(m_gradePanel);
     connect(m_gradePanel, &EyelidGradePanel::gradeSelected, this, [this](int grade) {
         m_imageViewer->setGrade(grade);
         emit gradeSelected(grade);
@@ -272,21 +272,6 @@ bool ExamMediaViewer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_imagePage && event->type() == QEvent::Resize)
         positionGradePanel();
-    if (watched == m_gradePanel) {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::Move:
-        case QEvent::Resize:
-            // The examination time line moves above the panel and back.
-            m_imageViewer->setBottomInset(m_gradePanel->isHidden()
-                                              ? 0
-                                              : qMax(0, m_imagePage->height() - m_gradePanel->geometry().top()));
-            break;
-        default:
-            break;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
