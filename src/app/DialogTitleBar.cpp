@@ -78,3 +78,15 @@ DialogTitleBar createDialogTitleBar(QWidget* parent, const QString& title, const
     }
     return result;
 }
+
+DialogTitleBarOptions blueDialogTitleBarOptions()
+{
+    DialogTitleBarOptions options;
+    options.barStyle = QStringLiteral("#%1 { background: #3185C7; border-top-left-radius: 10px;"
+                                      " border-top-right-radius: 10px; }")
+                           .arg(options.barName);
+    options.titleStyle = QStringLiteral("color: white; font-size: 14px;");
+    options.closeStyle = QStringLiteral("QPushButton { background: transparent; border: none; }"
+                                        "QPushButton:hover { background: rgba(0, 0, 0, 0.3); }");
+    return options;
+}

@@ -57,3 +57,7 @@ struct DialogTitleBar
 // Builds the bar as a child of parent; the caller adds `bar` to its layout.
 DialogTitleBar createDialogTitleBar(QWidget* parent, const QString& title,
                                     const DialogTitleBarOptions& options = {});
+
+// The blue title bar of the rounded dialogs: white 14-px title, the white
+// close icon on a transparent button, rounded top corners of 10 px.
+DialogTitleBarOptions blueDialogTitleBarOptions();

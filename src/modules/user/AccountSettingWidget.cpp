@@ -1,5 +1,7 @@
 #include "modules/user/AccountSettingWidget.h"
 
+#include "app/DialogTitleBar.h"
+
 #include "app/CommonLineEdit.h"
 #include "app/GlobalConfig.h"
 #include "network/RestApi.h"
@@ -101,19 +103,18 @@ AccountSettingWidget::~AccountSettingWidget()
 
 void AccountSettingWidget::buildUi()
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* titleRow = new QHBoxLayout;
-    auto* logo = new QLabel(this);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    m_ui->titleLabel = label(this, "titleLabel", tr("Account Setting"));
-    m_ui->closeButton = new QPushButton(this);
-    m_ui->closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_ui->closeButton->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    m_ui->closeButton->setFlat(true);
-    titleRow->addWidget(logo);
-    titleRow->addWidget(m_ui->titleLabel, 1);
-    titleRow->addWidget(m_ui->closeButton);
-    layout->addLayout(titleRow);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    DialogTitleBarOptions titleOptions = blueDialogTitleBarOptions();
+    titleOptions.closeName = QStringLiteral("closeButton");
+    const DialogTitleBar titleBar = createDialogTitleBar(this, tr("Account Setting"), titleOptions);
+    m_ui->titleLabel = titleBar.title;
+    m_ui->closeButton = titleBar.close;
+    outer->addWidget(titleBar.bar);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(12, 12, 12, 12);
+    outer->addLayout(layout, 1);
 
     m_ui->accountNameLabel = label(this, "accountNameLabel", tr("Account name"));
     m_ui->accountNameEdit = lineEdit(this, "accountNameEdit", 30, false);
