@@ -161,6 +161,7 @@ private slots:
     void patientScreenSignalsOfOnePresentation();
     void documentReadyAfterTheViewerClosedIsNotShown();
     void checkedPhotosOnlyRepreparedForAReportDeck();
+    void stillsTickedInACaptureSessionFeedTheDeck();
     void dryEyeReportEndToEnd();
     void videoPlaysFromTheContentContainer();
 
@@ -536,4 +537,46 @@ void TestEducationCoordinator::videoPlaysFromTheContentContainer()
 }
 
 TESSARA_TEST_MAIN(TestEducationCoordinator)
+void TestEducationCoordinator::stillsTickedInACaptureSessionFeedTheDeck()
+{
+    // Nothing ticked on the exam page; two stills ticked in the session.
+    addPhotoExam();
+    QList<CommonExamListMediaItem> ticked;
+    for (int i = 0; i < 2; ++i) {
+        CommonExamListMediaItem still = photoItem(QStringLiteral("capture-%1").arg(i),
+                                                  m_dir.filePath(QStringLiteral("photo%1.png").arg(i)),
+                                                  i == 0 ? QStringLiteral("OD") : QStringLiteral("OS"));
+        ticked << still;
+    }
+    QList<CommonExamListMediaItem> tickedNow = ticked;
+    m_coordinator->setSessionPhotoSource([&](EducationCoordinator::SessionPhotos& photos) {
+        photos.patientId = m_patient.id();
+        photos.examDate = QDate(2026, 3, 4);
+        photos.ticked = tickedNow;
+        return true;
+    });
+    auto photoPages = [](const EducationPageSequence& pages) {
+        int count = 0;
+        for (int i = 0; i < pages.size(); ++i)
+            count += pages.at(i).isPhotoPage() ? 1 : 0;
+        return count;
+    };
+    present(QStringLiteral("m2"));
+    EducationViewerWidget* viewer = m_coordinator->currentViewer();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer && !viewer->isBusy() && !viewer->pageSequence().isEmpty(), 15000);
+    QVERIFY(photoPages(viewer->pageSequence()) > 0);
+
+    // The ticks change: the deck follows them.
+    tickedNow.clear();
+    m_coordinator->sessionPhotosChanged();
+    QVERIFY(viewer->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->isBusy(), 10000);
+    QCOMPARE(photoPages(viewer->pageSequence()), 0);
+    tickedNow = ticked;
+    m_coordinator->sessionPhotosChanged();
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->isBusy(), 10000);
+    QVERIFY(photoPages(viewer->pageSequence()) > 0);
+    m_coordinator->setSessionPhotoSource({});
+}
+
 #include "test_education_coordinator.moc"

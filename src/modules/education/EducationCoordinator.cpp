@@ -314,14 +314,20 @@ void EducationCoordinator::refreshReport()
     if (!viewer || !presentation || !isReport)
         return;
     viewer->showPreparing();
-    const QList<CommonExamListMediaItem> checked =
-        examList ? examList->checkedMediaItems() : QList<CommonExamListMediaItem>();
-    const QList<CommonExamListExamRecord> records =
-        examStore ? examStore->examRecords() : QList<CommonExamListExamRecord>();
-    const QString examId = examStore ? examStore->currentExamId() : QString();
-    const QString storePatientId = examStore ? examStore->currentPatientId() : QString();
-    const EducationSelection selection =
-        EducationSelection::fromCheckedMedia(patient.id(), storePatientId, examId, records, checked);
+    EducationSelection selection;
+    SessionPhotos session;
+    if (sessionPhotoSource && sessionPhotoSource(session)) {
+        selection = EducationSelection::fromSessionPhotos(patient.id(), session.patientId, session.examDate,
+                                                          session.ticked);
+    } else {
+        const QList<CommonExamListMediaItem> checked =
+            examList ? examList->checkedMediaItems() : QList<CommonExamListMediaItem>();
+        const QList<CommonExamListExamRecord> records =
+            examStore ? examStore->examRecords() : QList<CommonExamListExamRecord>();
+        const QString examId = examStore ? examStore->currentExamId() : QString();
+        const QString storePatientId = examStore ? examStore->currentPatientId() : QString();
+        selection = EducationSelection::fromCheckedMedia(patient.id(), storePatientId, examId, records, checked);
+    }
     const QString name = QStringLiteral("%1 %2").arg(patient.firstName(), patient.lastName());
     const AppSettings& settings = AppSettings::instance();
     const QString logoPath = ReportLogoStore::resolveLogoPath(GlobalConfig::instance().hospitalInfo().logoPath(),
