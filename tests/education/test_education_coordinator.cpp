@@ -28,6 +28,7 @@
 #include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
@@ -162,6 +163,8 @@ private slots:
     void documentReadyAfterTheViewerClosedIsNotShown();
     void checkedPhotosOnlyRepreparedForAReportDeck();
     void stillsTickedInACaptureSessionFeedTheDeck();
+    void pageKeyHintOnlyForSeveralPages_data();
+    void pageKeyHintOnlyForSeveralPages();
     void dryEyeReportEndToEnd();
     void videoPlaysFromTheContentContainer();
 
@@ -577,6 +580,32 @@ void TestEducationCoordinator::stillsTickedInACaptureSessionFeedTheDeck()
     QTRY_VERIFY_WITH_TIMEOUT(!viewer->isBusy(), 10000);
     QVERIFY(photoPages(viewer->pageSequence()) > 0);
     m_coordinator->setSessionPhotoSource({});
+}
+
+void TestEducationCoordinator::pageKeyHintOnlyForSeveralPages_data()
+{
+    QTest::addColumn<QString>("material");
+    QTest::addColumn<bool>("hint");
+    QTest::newRow("deck of three pages") << "m1" << true;
+    QTest::newRow("picture") << "m3" << false;
+    QTest::newRow("video") << "m5" << false;
+}
+
+void TestEducationCoordinator::pageKeyHintOnlyForSeveralPages()
+{
+    QFETCH(QString, material);
+    QFETCH(bool, hint);
+    auto* label = new QLabel(QStringLiteral("Use the arrow keys to turn the page"), m_window.get());
+    m_coordinator->setHintLabel(label);
+    present(material);
+    EducationViewerWidget* viewer = m_coordinator->currentViewer();
+    // A video plays on without a prepared document.
+    if (material != QLatin1String("m5"))
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer->isBusy(), 15000);
+    QTest::qWait(100);
+    QCOMPARE(!label->isHidden(), hint);
+    m_coordinator->closePresentation();
+    QVERIFY(label->isHidden());
 }
 
 #include "test_education_coordinator.moc"

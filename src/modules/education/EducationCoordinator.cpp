@@ -251,8 +251,10 @@ void EducationCoordinator::startPresentation(const EducationMaterial& material, 
     viewer->show();
     viewer->raise();
     viewer->setFocus(Qt::OtherFocusReason);
+    // The page-key hint waits for a document of several pages; a video or a
+    // picture has no pages to turn.
     if (hintLabel)
-        hintLabel->show();
+        hintLabel->hide();
     relayout();
 
     const QPointer<EducationViewerWidget> mine(newViewer);
@@ -307,6 +309,10 @@ void EducationCoordinator::onDocumentReady(const QPointer<EducationViewerWidget>
         return;
     viewer->showDocument(document);
     viewer->setFocus(Qt::OtherFocusReason);
+    if (hintLabel) {
+        hintLabel->setVisible(viewer->pageSequence().size() > 1);
+        relayout();
+    }
 }
 
 void EducationCoordinator::refreshReport()
