@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 const char* const kLogoPath = ":/images/icon_main_logo.png";
@@ -89,4 +90,18 @@ DialogTitleBarOptions blueDialogTitleBarOptions()
     options.closeStyle = QStringLiteral("QPushButton { background: transparent; border: none; }"
                                         "QPushButton:hover { background: rgba(0, 0, 0, 0.3); }");
     return options;
+}
+
+TitledWindowLayout layOutTitledWindow(QWidget* window, const QString& title, const DialogTitleBarOptions& options)
+{
+    TitledWindowLayout result;
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    result.titleBar = createDialogTitleBar(window, title, options);
+    outer->addWidget(result.titleBar.bar);
+    result.body = new QVBoxLayout;
+    result.body->setContentsMargins(12, 12, 12, 12);
+    outer->addLayout(result.body, 1);
+    return result;
 }

@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(finished.count(), 0);
     }
 
-    void tbutMeasurementIsStoredAsUtcText()
+    void tbutMeasurementIsStoredAsUtcTextOnlyWhileThePageIsShown()
     {
         m_binder->bind();
         m_coordinator->startQuickCapture();
@@ -243,23 +243,8 @@ private slots:
         m_store->setCurrentCapture(video);
         QTRY_COMPARE(m_binder->activeCapture().id(), QStringLiteral("v1"));
         const qint64 start = QDateTime(QDate(2025, 3, 5), QTime(14, 3, 7, 45), Qt::UTC).toMSecsSinceEpoch();
-        emit m_tools->tbutRecorded(start, 3250);
-        QCOMPARE(m_binder->activeCapture().tbut(), qint64(3250));
-        QCOMPARE(m_binder->activeCapture().tbutCreatedAt(), QStringLiteral("2025-03-05T14:03:07.045Z"));
-    }
-
-    // The tool bar is shared with the exam page: there, a TBUT taken is not
-    // written to the video left open on the capture page.
-    void tbutWhileTheExamPageIsShownLeavesTheCaptureAlone()
-    {
-        m_binder->bind();
-        m_coordinator->startQuickCapture();
-        CaptureEntity video = pending(QStringLiteral("v1"), QStringLiteral("clinic/capture/x/videos/v.MOV"));
-        video.setOculus(QStringLiteral("OD"));
-        m_store->addPendingCapture(video);
-        m_store->setCurrentCapture(video);
-        QTRY_COMPARE(m_binder->activeCapture().id(), QStringLiteral("v1"));
-        const qint64 start = QDateTime(QDate(2025, 3, 5), QTime(14, 3, 7), Qt::UTC).toMSecsSinceEpoch();
+        // The tool bar is shared with the exam page: a TBUT taken there is
+        // not written to the video left open here.
         m_binder->setCaptureActive(false);
         emit m_tools->tbutRecorded(start, 3250);
         QCOMPARE(m_binder->activeCapture().tbut(), qint64(0));
@@ -267,6 +252,7 @@ private slots:
         m_binder->setCaptureActive(true);
         emit m_tools->tbutRecorded(start, 3250);
         QCOMPARE(m_binder->activeCapture().tbut(), qint64(3250));
+        QCOMPARE(m_binder->activeCapture().tbutCreatedAt(), QStringLiteral("2025-03-05T14:03:07.045Z"));
     }
 
     void tbutButton_data()

@@ -80,6 +80,15 @@ CommonExamListExamRecord recordWithStill(const QString& examId, const QString& c
     return record;
 }
 
+// A small grey still in the folder, or empty when it could not be written.
+QString writeStill(const QTemporaryDir& dir)
+{
+    const QString file = dir.filePath(QStringLiteral("still.jpg"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return image.save(file) ? file : QString();
+}
+
 CaptureEntity capture(const QString& id, const QString& path)
 {
     CaptureEntity c;
@@ -434,10 +443,8 @@ private slots:
         QFETCH(QString, captureDevice);
         QFETCH(QString, device);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("still.jpg"));
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QVERIFY(image.save(file));
+        const QString file = writeStill(dir);
+        QVERIFY(!file.isEmpty());
         CaptureLaunchContext context;
         context.kind = CaptureLaunchKind::PatientLiveStream;
         context.patient = patient();
@@ -513,10 +520,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, description);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("still.jpg"));
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QVERIFY(image.save(file));
+        const QString file = writeStill(dir);
+        QVERIFY(!file.isEmpty());
         ExamEntity target = exam(QStringLiteral("e-7"), QStringLiteral("2026-03-04 20:03:56"));
         target.setDiagnosis(stored);
         CaptureLaunchContext context;
@@ -592,10 +597,8 @@ private slots:
         user.lastName.clear();
         GlobalConfig::instance().setCurrentUserAccount(user);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("still.jpg"));
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QVERIFY(image.save(file));
+        const QString file = writeStill(dir);
+        QVERIFY(!file.isEmpty());
         CaptureLaunchContext context;
         context.kind = CaptureLaunchKind::ExistingExam;
         context.patient = patient();

@@ -165,6 +165,17 @@ void CaptureCoordinator::startPatientNewExam(const PatientEntity& patient)
 
 // ---- Adding media ----
 
+CaptureCoordinator::NewCapture CaptureCoordinator::stillRequest(const QString& path, const QString& oculus,
+                                                               const QString& eyelid, const QString& kind)
+{
+    NewCapture request;
+    request.path = path;
+    request.oculus = oculus;
+    request.eyelid = eyelid;
+    request.kind = kind;
+    return request;
+}
+
 void CaptureCoordinator::addCapturedImage(const QString& path)
 {
     NewCapture request;
@@ -174,22 +185,13 @@ void CaptureCoordinator::addCapturedImage(const QString& path)
 
 void CaptureCoordinator::addCapturedImage(const QString& path, const QString& oculus, const QString& eyelid)
 {
-    NewCapture request;
-    request.path = path;
-    request.oculus = oculus;
-    request.eyelid = eyelid;
-    addSessionCapture(request, {});
+    addSessionCapture(stillRequest(path, oculus, eyelid, QString()), {});
 }
 
 void CaptureCoordinator::addCapturedImage(const QString& path, const QString& oculus, const QString& eyelid,
                                           const QString& kind)
 {
-    NewCapture request;
-    request.path = path;
-    request.oculus = oculus;
-    request.eyelid = eyelid;
-    request.kind = kind;
-    addSessionCapture(request, {});
+    addSessionCapture(stillRequest(path, oculus, eyelid, kind), {});
 }
 
 void CaptureCoordinator::addRecordedVideo(const QString& path, const QString& oculus, const QString& eyelid)
@@ -216,10 +218,7 @@ void CaptureCoordinator::addCapturedAudio(const QString& path)
 
 void CaptureCoordinator::addAnnotatedImage(const QString& path, const QString& oculus, const QString& eyelid)
 {
-    NewCapture request;
-    request.path = path;
-    request.oculus = oculus;
-    request.eyelid = eyelid;
+    NewCapture request = stillRequest(path, oculus, eyelid, QString());
     request.annotatedCopy = true;
     addSessionCapture(request, {});
 }

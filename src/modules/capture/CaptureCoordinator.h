@@ -107,6 +107,8 @@ private:
         bool annotatedCopy = false;
     };
     using ExamDone = std::function<void(bool ok, const ExamEntity& exam)>;
+    static NewCapture stillRequest(const QString& path, const QString& oculus, const QString& eyelid,
+                                   const QString& kind);
 
     bool sessionActive() const;
     bool sessionHasContent() const;

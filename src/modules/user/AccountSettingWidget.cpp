@@ -103,18 +103,12 @@ AccountSettingWidget::~AccountSettingWidget()
 
 void AccountSettingWidget::buildUi()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
     DialogTitleBarOptions titleOptions = blueDialogTitleBarOptions();
     titleOptions.closeName = QStringLiteral("closeButton");
-    const DialogTitleBar titleBar = createDialogTitleBar(this, tr("Account Setting"), titleOptions);
-    m_ui->titleLabel = titleBar.title;
-    m_ui->closeButton = titleBar.close;
-    outer->addWidget(titleBar.bar);
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(12, 12, 12, 12);
-    outer->addLayout(layout, 1);
+    const TitledWindowLayout frame = layOutTitledWindow(this, tr("Account Setting"), titleOptions);
+    m_ui->titleLabel = frame.titleBar.title;
+    m_ui->closeButton = frame.titleBar.close;
+    QVBoxLayout* layout = frame.body;
 
     m_ui->accountNameLabel = label(this, "accountNameLabel", tr("Account name"));
     m_ui->accountNameEdit = lineEdit(this, "accountNameEdit", 30, false);

@@ -54,19 +54,13 @@ UserManagementWidget::~UserManagementWidget()
 void UserManagementWidget::buildUi()
 {
     setWindowTitle(tr("User Management"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
     DialogTitleBarOptions titleOptions = blueDialogTitleBarOptions();
     titleOptions.closeName = QStringLiteral("closeButton");
-    const DialogTitleBar titleBar = createDialogTitleBar(this, tr("User Management"), titleOptions);
-    m_ui->titleLabel = titleBar.title;
-    m_ui->closeButton = titleBar.close;
+    const TitledWindowLayout frame = layOutTitledWindow(this, tr("User Management"), titleOptions);
+    m_ui->titleLabel = frame.titleBar.title;
+    m_ui->closeButton = frame.titleBar.close;
     m_ui->closeButton->setToolTip(tr("Close"));
-    outer->addWidget(titleBar.bar);
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(12, 12, 12, 12);
-    outer->addLayout(layout, 1);
+    QVBoxLayout* layout = frame.body;
 
     auto* toolRow = new QHBoxLayout;
     auto* searchIcon = new QLabel(this);
