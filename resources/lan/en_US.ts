@@ -2479,16 +2479,16 @@ Continue?</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <source>Report Setting</source>
-        <translation>Report Setting</translation>
-    </message>
-    <message>
         <source>Save PDF</source>
         <translation>Save PDF</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>TBUT Progression Report</source>
+        <translation>TBUT Progression Report</translation>
     </message>
 </context>
 <context>

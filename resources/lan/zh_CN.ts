@@ -2479,16 +2479,16 @@ Continue?</source>
         <translation>窗体</translation>
     </message>
     <message>
-        <source>Report Setting</source>
-        <translation>报告设置</translation>
-    </message>
-    <message>
         <source>Save PDF</source>
         <translation>保存 PDF</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>TBUT Progression Report</source>
+        <translation>TBUT 变化报告</translation>
     </message>
 </context>
 <context>

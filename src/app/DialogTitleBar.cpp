@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 const char* const kLogoPath = ":/images/icon_main_logo.png";
@@ -76,5 +77,31 @@ DialogTitleBar createDialogTitleBar(QWidget* parent, const QString& title, const
             result.close->setStyleSheet(options.closeStyle);
         result.layout->addWidget(result.close);
     }
+    return result;
+}
+
+DialogTitleBarOptions blueDialogTitleBarOptions()
+{
+    DialogTitleBarOptions options;
+    options.barStyle = QStringLiteral("#%1 { background: #3185C7; border-top-left-radius: 10px;"
+                                      " border-top-right-radius: 10px; }")
+                           .arg(options.barName);
+    options.titleStyle = QStringLiteral("color: white; font-size: 14px;");
+    options.closeStyle = QStringLiteral("QPushButton { background: transparent; border: none; }"
+                                        "QPushButton:hover { background: rgba(0, 0, 0, 0.3); }");
+    return options;
+}
+
+TitledWindowLayout layOutTitledWindow(QWidget* window, const QString& title, const DialogTitleBarOptions& options)
+{
+    TitledWindowLayout result;
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    result.titleBar = createDialogTitleBar(window, title, options);
+    outer->addWidget(result.titleBar.bar);
+    result.body = new QVBoxLayout;
+    result.body->setContentsMargins(12, 12, 12, 12);
+    outer->addLayout(result.body, 1);
     return result;
 }

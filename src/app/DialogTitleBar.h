@@ -4,6 +4,7 @@
 #include <QString>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -57,3 +58,16 @@ struct DialogTitleBar
 // Builds the bar as a child of parent; the caller adds `bar` to its layout.
 DialogTitleBar createDialogTitleBar(QWidget* parent, const QString& title,
                                     const DialogTitleBarOptions& options = {});
+
+// The blue title bar of the rounded dialogs: white 14-px title, the white
+// close icon on a transparent button, rounded top corners of 10 px.
+DialogTitleBarOptions blueDialogTitleBarOptions();
+
+// A window laid out as a title bar along its top edge over a body with
+// margins of 12 px: both are built on `window`, which must have no layout yet.
+struct TitledWindowLayout
+{
+    DialogTitleBar titleBar;
+    QVBoxLayout* body = nullptr;
+};
+TitledWindowLayout layOutTitledWindow(QWidget* window, const QString& title, const DialogTitleBarOptions& options);

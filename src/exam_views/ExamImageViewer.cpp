@@ -291,12 +291,47 @@ void ExamImageViewer::centreCanvas()
     m_canvas->move(qMax(0, (width() - m_canvas->width()) / 2), qMax(0, (height() - m_canvas->height()) / 2));
 }
 
+void ExamImageViewer::keepOverlaysAbove(QWidget* cover)
+{
+    if (m_bottomCover)
+        m_bottomCover->removeEventFilter(this);
+    m_bottomCover = cover;
+    if (cover)
+        cover->installEventFilter(this);
+}
+
+bool ExamImageViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_bottomCover) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize: {
+            // The cover and the viewer share a parent.
+            const int top = m_bottomCover->geometry().top() - geometry().top();
+            const int inset = m_bottomCover->isHidden() ? 0 : qMax(0, height() - top);
+            if (inset != m_bottomInset) {
+                m_bottomInset = inset;
+                layoutOverlays();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ExamImageViewer::layoutOverlays()
 {
     m_placeholder->setGeometry(rect());
     if (!m_infoLabel->isHidden()) {
         m_infoLabel->adjustSize();
-        m_infoLabel->move(30, height() - m_infoLabel->height() - 30);
+        // Above whatever covers the bottom of the picture (the grade panel).
+        const int bottomMargin = m_bottomInset > 0 ? m_bottomInset + 8 : 30;
+        m_infoLabel->move(30, qMax(0, height() - m_infoLabel->height() - bottomMargin));
     }
     if (!m_overlayLabel->isHidden()) {
         m_overlayLabel->adjustSize();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QSize>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +45,9 @@ public:
 
     void setCaptureKind(const QString& kind);
     void setGrade(int grade);
+    // A widget beside the viewer that covers the bottom of the picture while
+    // shown (the grade panel): the examination time line stays above it.
+    void keepOverlaysAbove(QWidget* cover);
     void setAnalyzing(bool analyzing);
     void setAnalysisResult(int dropoutPercent, int grade, bool lowConfidence);
     void setOverlayEnabled(bool on);
@@ -98,6 +102,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct SaveTarget
@@ -123,6 +128,8 @@ private:
 
     GraphicsImageCanvas* m_canvas = nullptr;
     QLabel* m_infoLabel = nullptr;
+    int m_bottomInset = 0;
+    QPointer<QWidget> m_bottomCover;
     QLabel* m_overlayLabel = nullptr;
     QLabel* m_placeholder = nullptr;
     CommonExamListMediaItem m_item;

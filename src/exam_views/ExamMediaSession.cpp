@@ -98,6 +98,11 @@ void ExamMediaSession::setMetadataEditingEnabled(bool enabled)
     m_metadataEditingEnabled = enabled;
 }
 
+void ExamMediaSession::setPageShown(bool shown)
+{
+    m_pageShown = shown;
+}
+
 void ExamMediaSession::setSaving(bool saving)
 {
     if (m_toolHost)

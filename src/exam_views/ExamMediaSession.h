@@ -42,6 +42,10 @@ public:
     void syncMediaItem(const CommonExamListMediaItem& item);
     void setMediaItems(const QList<CommonExamListMediaItem>& items);
     void setMetadataEditingEnabled(bool enabled);
+    // Whether the session's page is the one on screen; the shared tool bar's
+    // actions reach the session only then.
+    void setPageShown(bool shown);
+    bool isPageShown() const { return m_pageShown; }
     void setSaving(bool saving);
     void setCurrentMediaItem(const CommonExamListMediaItem& item);
 
@@ -148,6 +152,7 @@ private:
     bool m_compareMode = false;
     bool m_downloadPending = false;
     bool m_metadataEditingEnabled = true;
+    bool m_pageShown = true;
     // What the workspace's compare controller asked for last.
     QList<CommonExamListMediaItem> m_compareItems;
     ExamCompareLayoutMode m_compareLayout = OneByOne;

@@ -48,6 +48,7 @@ ExamMediaViewer::ExamMediaViewer(QWidget* parent)
     m_gradePanel = new EyelidGradePanel(m_imagePage);
     m_gradePanel->hide();
     m_imagePage->installEventFilter(this);
+    m_imageViewer->keepOverlaysAbove(m_gradePanel);
     connect(m_gradePanel, &EyelidGradePanel::gradeSelected, this, [this](int grade) {
         m_imageViewer->setGrade(grade);
         emit gradeSelected(grade);

@@ -1,6 +1,7 @@
 #include "imaging/ExamTbutReport.h"
 
 #include "app/FileChooser.h"
+#include "app/PdfFileName.h"
 #include "app/ScreenMetrics.h"
 #include "app/utils/UserLogManager.h"
 
@@ -331,7 +332,8 @@ ExamTbutReport::ExamTbutReport(QWidget* parent) : QWidget(parent)
     logoLabel->setFixedSize(24, 24);
     logoLabel->setStyleSheet(QStringLiteral("border-image: url(:/images/icon_main_logo.png);"));
     titleLayout->addWidget(logoLabel);
-    auto* titleLabel = new QLabel(tr("Report Setting"), titleWidget);
+    auto* titleLabel = new QLabel(tr("TBUT Progression Report"), titleWidget);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: bold;"));
     titleLayout->addWidget(titleLabel);
     titleLayout->addStretch();
@@ -394,5 +396,5 @@ void ExamTbutReport::onExportToPdfRequested()
     const QString path = m_saveFileDialog(this, tr("Save PDF"), tr("PDF files (*.pdf)"));
     if (!self || path.isEmpty())
         return;
-    m_viewer->exportToPdf(path);
+    m_viewer->exportToPdf(pdfFileName(path));
 }

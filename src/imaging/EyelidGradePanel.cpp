@@ -105,6 +105,8 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
         title->setObjectName(QStringLiteral("labelGrade%1Title").arg(grade));
         title->setAlignment(Qt::AlignCenter);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Dark on the yellow card, where white would not read.
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(gradeTextColour(grade)));
         auto* picture = new AspectRatioPixmapLabel(card);
         picture->setObjectName(QStringLiteral("labelGrade%1Image").arg(grade));
         picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -117,6 +117,7 @@ void GraphicsImageCanvas::showBlankPicture()
     m_backgroundItem = m_scene->addPixmap(blank);
     m_backgroundItem->setZValue(0);
     m_scene->setBackgroundItem(m_backgroundItem);
+    m_scene->setImagePixelScale(1.0);
     setSceneRect(blank.rect());
     resetTransform();
     setFixedSize(side, side);
@@ -181,6 +182,7 @@ void GraphicsImageCanvas::applyLoadedImage(int generation, const QImage& scaled)
     m_backgroundItem->setTransformationMode(Qt::SmoothTransformation);
     m_backgroundItem->setZValue(0);
     m_scene->setBackgroundItem(m_backgroundItem);
+    m_scene->setImagePixelScale(double(m_sourceImage.width()) / pixmap.width());
     setSceneRect(pixmap.rect());
     setFixedSize(pixmap.size());
     resetTransform();

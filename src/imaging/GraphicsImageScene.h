@@ -36,6 +36,10 @@ public:
     void setEraserSize(int size) { m_eraserSize = size; }
     QGraphicsItem* backgroundItem() const { return m_backgroundItem; }
     void setBackgroundItem(QGraphicsItem* item) { m_backgroundItem = item; }
+    // Pixels of the stored picture per scene unit: the picture is shown
+    // fitted to the viewer, so lengths measured on it are scaled back.
+    double imagePixelScale() const { return m_imagePixelScale; }
+    void setImagePixelScale(double scale) { m_imagePixelScale = scale > 0 ? scale : 1.0; }
 
     // The drawing state.
     QGraphicsItem* currentItem() const { return m_currentItem; }
@@ -71,6 +75,7 @@ private:
     QBrush m_brush;
     QGraphicsItem* m_currentItem = nullptr;
     QGraphicsItem* m_backgroundItem = nullptr;
+    double m_imagePixelScale = 1.0;
     QPointF m_angleVertex;
     bool m_angleStarted = false;
     bool m_secondArm = false;

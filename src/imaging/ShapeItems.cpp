@@ -1,6 +1,7 @@
 #include "imaging/ShapeItems.h"
 
 #include "imaging/DrawingTool.h"
+#include "imaging/GraphicsImageScene.h"
 
 #include <QFontMetrics>
 #include <QLineF>
@@ -150,7 +151,10 @@ QRectF MesureItem::boundingRect() const
 
 QString MesureItem::lengthText() const
 {
-    return QString::number(QLineF(m_start, m_end).length(), 'f', 1) + QStringLiteral(" px");
+    // In pixels of the stored picture, whatever size the viewer shows it at.
+    const auto* imageScene = dynamic_cast<const GraphicsImageScene*>(scene());
+    const double scale = imageScene ? imageScene->imagePixelScale() : 1.0;
+    return QString::number(QLineF(m_start, m_end).length() * scale, 'f', 1) + QStringLiteral(" px");
 }
 
 QPoint MesureItem::labelCenter() const

@@ -62,7 +62,9 @@ void AdbManager::setUp()
 {
     if (QFileInfo::exists(m_adbPath)) {
         qInfo().noquote() << "ADB found at:" << m_adbPath;
-        restartServer();
+        // A server already running (another program or another workstation
+        // may use it) is kept; one is started only when none runs.
+        startServer();
     } else {
         qWarning().noquote() << "ADB not found at:" << m_adbPath;
         qWarning().noquote() << "Please place adb in the same directory as Tessara or install it (package adb)";
@@ -71,14 +73,7 @@ void AdbManager::setUp()
 
 AdbManager::~AdbManager()
 {
-    if (QFileInfo::exists(m_adbPath)) {
-        qInfo().noquote() << "Killing ADB server on exit...";
-        QProcess process;
-        if (runDirect(process, m_adbPath, {QStringLiteral("kill-server")}, m_timing.killServerMs))
-            qInfo().noquote() << "ADB server killed successfully";
-        else
-            qWarning().noquote() << "Failed to kill ADB server (timeout)";
-    }
+    // The server is left running for the other programs that use it.
     m_serverStarted = false;
 }
 
@@ -96,6 +91,11 @@ void AdbManager::restartServer()
         qDebug().noquote() << "ADB server killed";
     }
     QThread::msleep(ulong(m_timing.restartPauseMs));
+    startServer();
+}
+
+void AdbManager::startServer()
+{
     QProcess start;
     if (!runDirect(start, m_adbPath, {QStringLiteral("start-server")}, m_timing.startServerMs)) {
         qWarning().noquote() << "ADB start-server timeout";

@@ -40,6 +40,8 @@ public:
     bool setupReverse(int phonePort, int pcPort);
     bool verifyReverse(int phonePort, int pcPort);
     bool removeAllReverses();
+    // Kills the server and starts it again: only for a client and server of
+    // different versions.
     void restartServer();
 
     // The serials of the phones in the state "device" in adb's device list.
@@ -54,6 +56,8 @@ signals:
 private:
     void setUp();
     QString run(const QStringList& arguments, int timeoutMs, bool mayRestart);
+    // "start-server": uses the running server, or starts one.
+    void startServer();
     int commandTimeout(int timeoutMs) const;
 
     QString m_adbPath;

@@ -334,6 +334,61 @@ private slots:
         QCOMPARE(persisted.count(), 5);
     }
 
+    void onlyDeviceCapturesAreLoggedAsCaptures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("still") << "still" << "Captured image with Nimbrel";
+        QTest::newRow("video") << "video" << "Recorded video with Nimbrel";
+        QTest::newRow("analysis result") << "result" << "";
+        QTest::newRow("annotated copy") << "annotated" << "";
+        QTest::newRow("spoken note") << "note" << "";
+    }
+
+    // The user log says "Captured image" or "Recorded video" only for what a
+    // device took; a result, an annotated copy or a note has its own lines.
+    void onlyDeviceCapturesAreLoggedAsCaptures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        m_coordinator->startPatientLiveStream(m_patient);
+        QSignalSpy persisted(m_coordinator.get(), &CaptureCoordinator::captureItemPersisted);
+        const QString folder = captureSessionDir(m_store->sessionId());
+        QString parentId;
+        if (kind == QLatin1String("result")) {
+            m_coordinator->addCapturedImage(still(QStringLiteral("p.jpg")), "OD", "L");
+            QTRY_COMPARE(persisted.count(), 1);
+            parentId = persisted.takeFirst().at(0).value<ExamItemEntity>().id();
+        }
+        const qsizetype logBefore = userLog().size();
+        if (kind == QLatin1String("still")) {
+            m_coordinator->addCapturedImage(still(QStringLiteral("a.jpg")), "OD", "L");
+        } else if (kind == QLatin1String("video")) {
+            QVERIFY(writeFile(folder + QStringLiteral("/videos/v.mp4"), "mp4 bytes"));
+            m_coordinator->addRecordedVideo(folder + QStringLiteral("/videos/v.mp4"), "OD", "L");
+        } else if (kind == QLatin1String("result")) {
+            m_coordinator->addCapturedMeiboResultImage({still(QStringLiteral("r.jpg"))}, "OD", "L", "meibo",
+                                                       parentId, 20, 1);
+        } else if (kind == QLatin1String("annotated")) {
+            m_coordinator->addAnnotatedImage(still(QStringLiteral("aE.jpg")), "OD", "L");
+        } else {
+            QVERIFY(writeFile(folder + QStringLiteral("/audios/n.wav"), QByteArray(64, '\0')));
+            m_coordinator->addCapturedAudio(folder + QStringLiteral("/audios/n.wav"));
+        }
+        QTRY_COMPARE(persisted.count(), 1);
+        QStringList captureLines;
+        for (const QString& logLine : userLog().mid(logBefore)) {
+            if (logLine.contains(QLatin1String("Captured image with")) || logLine.contains(QLatin1String("Recorded video with")))
+                captureLines << logLine;
+        }
+        if (line.isEmpty()) {
+            QVERIFY2(captureLines.isEmpty(), qPrintable(captureLines.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(captureLines.size(), 1);
+            QVERIFY(logged(line, QStringLiteral("Success")));
+        }
+    }
+
     void orvantaStillsAreMeibo()
     {
         ExamEntity exam = existingExam();
@@ -475,6 +530,8 @@ private slots:
         QCOMPARE(description.first().at(0).toString(), ExamService::captureExamId(m_store->sessionId()));
         QCOMPARE(description.first().at(1).toString(), QStringLiteral("dry eye"));
         QVERIFY(m_store->pendingDescription().isEmpty());
+        // What was stored stays the exam's conclusion for the session.
+        QCOMPARE(m_store->targetExam().diagnosis(), QStringLiteral("dry eye"));
         m_coordinator->persistSessionAudio(QStringLiteral("/x/note.wav"));
         QCOMPARE(audio.count(), 1);
 

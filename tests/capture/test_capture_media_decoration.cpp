@@ -2,9 +2,11 @@
 // hides, how a player's overlay sink takes it over, and its event filters
 // along the host's ancestors.
 #include "modules/capture/CaptureMediaDecoration.h"
+#include "support/RenderedContrast.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -198,6 +200,40 @@ private slots:
         QCOMPARE(second.images.size(), 1);
         QVERIFY(!second.images.last().isNull());
         QVERIFY(decoration.overlayImage().cacheKey() != rendered);
+    }
+
+    void marksReadOverAnyPicture_data()
+    {
+        QTest::addColumn<QColor>("picture");
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("yellow") << QColor(0xFF, 0xF1, 0x00);
+        QTest::newRow("black") << QColor(Qt::black);
+    }
+
+    void marksReadOverAnyPicture()
+    {
+        QFETCH(QColor, picture);
+        QWidget window;
+        auto* host = new QWidget(&window);
+        host->setGeometry(0, 0, 400, 300);
+        CaptureMediaDecoration decoration(host);
+        showWindow(window);
+        OverlayTarget target;
+        decoration.setShown(true);
+        decoration.attachTarget(&target, target.sink());
+        decoration.setOculus(QStringLiteral("OD"));
+        decoration.setEyelid(QStringLiteral("U"));
+        QTRY_VERIFY(!target.images.isEmpty() && hasYellow(target.images.last()));
+        QImage frame(target.images.last().size(), QImage::Format_ARGB32);
+        frame.fill(picture);
+        QPainter(&frame).drawImage(0, 0, target.images.last());
+        for (const char* name : {"labelOD", "labelEyelid"}) {
+            auto* label = decoration.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY(label && !label->isHidden());
+            const QRect area(label->mapTo(&decoration, QPoint(0, 0)), label->size());
+            const double contrast = tessara::test::textContrast(frame, area);
+            QVERIFY2(contrast > 3.0, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(contrast)));
+        }
     }
 
     void labelChangesRenderOnceAfterTheBurst()

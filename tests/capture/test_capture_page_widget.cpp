@@ -7,12 +7,14 @@
 #include "exam_views/ExamImageViewer.h"
 #include "modules/capture/CaptureLivePanel.h"
 
+#include "imaging/EyelidGradePanel.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,7 +91,7 @@ private slots:
         QCOMPARE(page.livePanel()->currentView(), CaptureLiveViewOther);
     }
 
-    void annotatedSaveComesBackAsImageCaptured()
+    void annotatedSaveComesBackAsAnAnnotatedCopy()
     {
         CapturePageWidget page;
         page.resize(800, 600);
@@ -102,14 +104,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 5000);
         QVERIFY(loaded.last().at(0).toBool());
         QTRY_VERIFY_WITH_TIMEOUT(page.livePanel()->imageViewer()->imageShown(), 5000);
-        QSignalSpy captured(&page, &CapturePageWidget::imageCaptured);
+        QSignalSpy captured(&page, &CapturePageWidget::annotatedImageSaved);
+        QSignalSpy camera(&page, &CapturePageWidget::imageCaptured);
         page.saveAnnotatedImage();
         QCOMPARE(captured.count(), 1);
+        QCOMPARE(camera.count(), 0);
         const QString path = captured.at(0).at(0).toString();
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(folder).filePath("images"));
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(captured.at(0).at(1).toString(), QStringLiteral("OS"));
         QCOMPARE(captured.at(0).at(2).toString(), QStringLiteral("L"));
+    }
+
+    void examineLineStaysAboveTheGradePanel()
+    {
+        CapturePageWidget page;
+        page.resize(1000, 700);
+        page.show();
+        CaptureEntity still = capture(QStringLiteral("c1"), m_image);
+        still.setCreatedAt(QStringLiteral("2026-03-04 20:07:09"));
+        page.showCapture(still);
+        ExamImageViewer* viewer = page.livePanel()->imageViewer();
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->imageShown(), 5000);
+        QLabel* line = nullptr;
+        for (QLabel* label : viewer->findChildren<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("Examine on")))
+                line = label;
+        }
+        QVERIFY(line);
+        QVERIFY(line->isVisible());
+        page.setGradePanelVisible(true);
+        EyelidGradePanel* panel = viewer->parentWidget()->findChild<EyelidGradePanel*>();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        const QRect panelRect(panel->mapTo(&page, QPoint(0, 0)), panel->size());
+        const QRect lineRect(line->mapTo(&page, QPoint(0, 0)), line->size());
+        QVERIFY2(lineRect.bottom() < panelRect.top(), qPrintable(QStringLiteral("line %1..%2, panel from %3")
+                                                                     .arg(lineRect.top())
+                                                                     .arg(lineRect.bottom())
+                                                                     .arg(panelRect.top())));
     }
 
     void exitCompareMode_data()

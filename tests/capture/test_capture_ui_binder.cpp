@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(finished.count(), 0);
     }
 
-    void tbutMeasurementIsStoredAsUtcText()
+    void tbutMeasurementIsStoredAsUtcTextOnlyWhileThePageIsShown()
     {
         m_binder->bind();
         m_coordinator->startQuickCapture();
@@ -243,6 +243,13 @@ private slots:
         m_store->setCurrentCapture(video);
         QTRY_COMPARE(m_binder->activeCapture().id(), QStringLiteral("v1"));
         const qint64 start = QDateTime(QDate(2025, 3, 5), QTime(14, 3, 7, 45), Qt::UTC).toMSecsSinceEpoch();
+        // The tool bar is shared with the exam page: a TBUT taken there is
+        // not written to the video left open here.
+        m_binder->setCaptureActive(false);
+        emit m_tools->tbutRecorded(start, 3250);
+        QCOMPARE(m_binder->activeCapture().tbut(), qint64(0));
+        QCOMPARE(m_store->pendingCaptures().first().tbut(), qint64(0));
+        m_binder->setCaptureActive(true);
         emit m_tools->tbutRecorded(start, 3250);
         QCOMPARE(m_binder->activeCapture().tbut(), qint64(3250));
         QCOMPARE(m_binder->activeCapture().tbutCreatedAt(), QStringLiteral("2025-03-05T14:03:07.045Z"));

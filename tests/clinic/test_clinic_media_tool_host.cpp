@@ -10,6 +10,7 @@
 #include "support/EventRecorder.h"
 #include "support/ManualClock.h"
 #include "support/MessageBoxScript.h"
+#include "support/RenderedContrast.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
@@ -72,6 +73,37 @@ private slots:
     void init()
     {
         AppSettings::instance().setValue(QStringLiteral("user_nimbrel_max_record_minutes"), 10);
+    }
+
+    void openedComboShowsItsHighlightedRowReadably_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("combo");
+        QTest::newRow("illumination") << int(ClinicMediaToolLive) << QStringLiteral("diffusionModeCombo");
+        QTest::newRow("live eye side") << int(ClinicMediaToolLive) << QStringLiteral("oculusCombobox");
+        QTest::newRow("live eyelid") << int(ClinicMediaToolLive) << QStringLiteral("eyelidCombobox");
+        QTest::newRow("still eye side") << int(ClinicMediaToolImage) << QStringLiteral("imageOculusCombobox");
+        QTest::newRow("still eyelid") << int(ClinicMediaToolImage) << QStringLiteral("imageEyelidCombobox");
+        QTest::newRow("video eye side") << int(ClinicMediaToolVideo) << QStringLiteral("videoOculusCombobox");
+        QTest::newRow("video eyelid") << int(ClinicMediaToolVideo) << QStringLiteral("videoEyelidCombobox");
+    }
+
+    void openedComboShowsItsHighlightedRowReadably()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, combo);
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(mode));
+        host.setLiveEyelidVisible(true);
+        host.resize(1400, 60);
+        host.show();
+        auto* box = child<QComboBox>(host, combo.toLatin1().constData());
+        QVERIFY(box->isVisible());
+        // The current row as the list opens, then every row under the mouse.
+        for (int row : {box->currentIndex(), 0, box->count() - 1}) {
+            const double contrast = tessara::test::highlightedRowContrast(box, row);
+            QVERIFY2(contrast > 3.0, qPrintable(QStringLiteral("row %1: %2").arg(row).arg(contrast)));
+        }
     }
 
     void pendingCaptureIgnoresClicksUntilCleared()

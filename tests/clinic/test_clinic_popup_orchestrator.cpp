@@ -80,6 +80,15 @@ CommonExamListExamRecord recordWithStill(const QString& examId, const QString& c
     return record;
 }
 
+// A small grey still in the folder, or empty when it could not be written.
+QString writeStill(const QTemporaryDir& dir)
+{
+    const QString file = dir.filePath(QStringLiteral("still.jpg"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return image.save(file) ? file : QString();
+}
+
 CaptureEntity capture(const QString& id, const QString& path)
 {
     CaptureEntity c;
@@ -434,10 +443,8 @@ private slots:
         QFETCH(QString, captureDevice);
         QFETCH(QString, device);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("still.jpg"));
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QVERIFY(image.save(file));
+        const QString file = writeStill(dir);
+        QVERIFY(!file.isEmpty());
         CaptureLaunchContext context;
         context.kind = CaptureLaunchKind::PatientLiveStream;
         context.patient = patient();
@@ -484,7 +491,8 @@ private slots:
         const CommonExamListExamRecord record = records.at(0);
         QCOMPARE(record.device, device);
         QCOMPARE(record.diagnosis, QStringLiteral("dry eye"));
-        QVERIFY(QDateTime::fromString(record.createdAt, Qt::ISODateWithMs).isValid());
+        // No exam yet: the still's own time, never the time of printing.
+        QCOMPARE(record.createdAt, QStringLiteral("2026-03-04 10:11:12"));
         QCOMPARE(record.mediaItems.size(), 1);
         const CommonExamListMediaItem item = record.mediaItems.at(0);
         QCOMPARE(item.itemId, QStringLiteral("c-1"));
@@ -494,6 +502,48 @@ private slots:
         QCOMPARE(item.dropoutGrade, 2);
         QCOMPARE(item.captureKind, normalizeCaptureKind(imageMode));
         QVERIFY(!item.isVideo);
+    }
+
+    void printingACaptureOfAnExamShowsItsDateAndConclusion_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("stored conclusion") << "MGD, grade 2" << "" << "MGD, grade 2";
+        QTest::newRow("typed, not yet stored") << "MGD, grade 2" << "MGD, grade 3" << "MGD, grade 3";
+        QTest::newRow("none") << "" << "" << "";
+    }
+
+    void printingACaptureOfAnExamShowsItsDateAndConclusion()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, description);
+        QTemporaryDir dir;
+        const QString file = writeStill(dir);
+        QVERIFY(!file.isEmpty());
+        ExamEntity target = exam(QStringLiteral("e-7"), QStringLiteral("2026-03-04 20:03:56"));
+        target.setDiagnosis(stored);
+        CaptureLaunchContext context;
+        context.kind = CaptureLaunchKind::ExistingExam;
+        context.patient = patient();
+        context.exam = target;
+        m_captureStore->startSession(context, QStringLiteral("s-7"));
+        m_captureStore->setPendingDescription(typed);
+        CaptureEntity still = capture(QStringLiteral("c-7"), file);
+        still.setExamId(QStringLiteral("e-7"));
+        still.setCreatedAt(QStringLiteral("2026-03-04 20:05:10"));
+        m_captureStore->setCurrentCapture(still);
+
+        PatientReportData shown;
+        whenModal<PatientReportPreviewDialog>([&](PatientReportPreviewDialog* dialog) {
+            shown = dialog->reportData();
+            dialog->reject();
+        });
+        m_printButton->click();
+        QCOMPARE(shown.exams.size(), 1);
+        QCOMPARE(shown.exams.at(0).examTime, QDateTime(QDate(2026, 3, 4), QTime(20, 3, 56)));
+        QCOMPARE(shown.exams.at(0).description, description);
     }
 
     void withoutAPrintableCaptureThePrintUsesTheExamPage_data()
@@ -547,10 +597,8 @@ private slots:
         user.lastName.clear();
         GlobalConfig::instance().setCurrentUserAccount(user);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("still.jpg"));
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QVERIFY(image.save(file));
+        const QString file = writeStill(dir);
+        QVERIFY(!file.isEmpty());
         CaptureLaunchContext context;
         context.kind = CaptureLaunchKind::ExistingExam;
         context.patient = patient();

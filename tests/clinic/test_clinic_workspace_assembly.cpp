@@ -26,16 +26,19 @@
 #include "modules/clinic/ExamStore.h"
 #include "modules/exam/ExamCoordinator.h"
 #include "modules/exam/ExamUiBinder.h"
+#include "support/ManualClock.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -93,6 +96,22 @@ ClinicWorkspaceHooks logged(const ClinicWorkspaceHooks& hooks, const std::shared
     };
     return h;
 }
+
+// A few header words in Chinese, for a language switch without the built
+// translation files.
+class HeaderWordsInChinese : public QTranslator
+{
+public:
+    QString translate(const char*, const char* source, const char* = nullptr, int = -1) const override
+    {
+        static const QHash<QString, QString> words{{QStringLiteral("Age"), QStringLiteral("年龄")},
+                                                   {QStringLiteral("Gender"), QStringLiteral("性别")},
+                                                   {QStringLiteral("Female"), QStringLiteral("女")},
+                                                   {QStringLiteral("Male"), QStringLiteral("男")}};
+        return words.value(QString::fromUtf8(source));
+    }
+    bool isEmpty() const override { return false; }
+};
 
 } // namespace
 
@@ -232,6 +251,50 @@ private slots:
         QCOMPARE(popups->currentPopup(), ExamListPopup);
         emit parts().mediaToolHost->drawingToolSelected(DrawingTool::Arrow);
         QCOMPARE(popups->currentPopup(), NoPopup);
+    }
+
+    // The exam media session takes the shared tool bar's actions only while
+    // the exam page is on screen.
+    void examSessionTakesTheToolBarOnlyOnTheExamPage()
+    {
+        view->activateWorkspace();
+        view->switchToPage(ClinicExamPage);
+        QVERIFY(parts().mediaSession->isPageShown());
+        view->switchToPage(ClinicCapturePage);
+        QVERIFY(!parts().mediaSession->isPageShown());
+        view->switchToPage(ClinicExamPage);
+        QVERIFY(parts().mediaSession->isPageShown());
+    }
+
+    // A language switch writes the patient's own values again, the gender
+    // in the new language, not the layout's placeholders.
+    void languageSwitchKeepsThePatientInTheHeader()
+    {
+        tessara::test::ManualClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+        PatientEntity p = patient(QStringLiteral("p-1001"));
+        p.setExternalId(QStringLiteral("P-1001"));
+        p.setGender(QStringLiteral("female"));
+        p.setBirthDate(QStringLiteral("1967-08-20"));
+        view->openPatient(p, QString(), 0);
+        QTRY_COMPARE(view->form().labelId->text(), QStringLiteral("P-1001"));
+        QCOMPARE(view->form().labelAge->text(), QStringLiteral("58"));
+
+        HeaderWordsInChinese chinese;
+        QVERIFY(QCoreApplication::installTranslator(&chinese));
+        QCoreApplication::processEvents();
+        const QString age = view->form().labelAge->text();
+        const QString gender = view->form().labelGender->text();
+        const QString id = view->form().labelId->text();
+        const QString ageTitle = view->form().ageTitle->text();
+        QCoreApplication::removeTranslator(&chinese);
+        QCoreApplication::processEvents();
+        QCOMPARE(ageTitle, QStringLiteral("年龄"));
+        QCOMPARE(age, QStringLiteral("58"));
+        QCOMPARE(gender, QStringLiteral("女"));
+        QCOMPARE(id, QStringLiteral("P-1001"));
+        // And back in English.
+        QCOMPARE(view->form().labelGender->text(), QStringLiteral("Female"));
+        QCOMPARE(view->form().labelAge->text(), QStringLiteral("58"));
     }
 
     void activatingMediaLeavesCompareModeOnlyWhenActive()

@@ -28,6 +28,7 @@
 #include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
@@ -161,6 +162,9 @@ private slots:
     void patientScreenSignalsOfOnePresentation();
     void documentReadyAfterTheViewerClosedIsNotShown();
     void checkedPhotosOnlyRepreparedForAReportDeck();
+    void stillsTickedInACaptureSessionFeedTheDeck();
+    void pageKeyHintOnlyForSeveralPages_data();
+    void pageKeyHintOnlyForSeveralPages();
     void dryEyeReportEndToEnd();
     void videoPlaysFromTheContentContainer();
 
@@ -536,4 +540,72 @@ void TestEducationCoordinator::videoPlaysFromTheContentContainer()
 }
 
 TESSARA_TEST_MAIN(TestEducationCoordinator)
+void TestEducationCoordinator::stillsTickedInACaptureSessionFeedTheDeck()
+{
+    // Nothing ticked on the exam page; two stills ticked in the session.
+    addPhotoExam();
+    QList<CommonExamListMediaItem> ticked;
+    for (int i = 0; i < 2; ++i) {
+        CommonExamListMediaItem still = photoItem(QStringLiteral("capture-%1").arg(i),
+                                                  m_dir.filePath(QStringLiteral("photo%1.png").arg(i)),
+                                                  i == 0 ? QStringLiteral("OD") : QStringLiteral("OS"));
+        ticked << still;
+    }
+    QList<CommonExamListMediaItem> tickedNow = ticked;
+    m_coordinator->setSessionPhotoSource([&](EducationCoordinator::SessionPhotos& photos) {
+        photos.patientId = m_patient.id();
+        photos.examDate = QDate(2026, 3, 4);
+        photos.ticked = tickedNow;
+        return true;
+    });
+    auto photoPages = [](const EducationPageSequence& pages) {
+        int count = 0;
+        for (int i = 0; i < pages.size(); ++i)
+            count += pages.at(i).isPhotoPage() ? 1 : 0;
+        return count;
+    };
+    present(QStringLiteral("m2"));
+    EducationViewerWidget* viewer = m_coordinator->currentViewer();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer && !viewer->isBusy() && !viewer->pageSequence().isEmpty(), 15000);
+    QVERIFY(photoPages(viewer->pageSequence()) > 0);
+
+    // The ticks change: the deck follows them.
+    tickedNow.clear();
+    m_coordinator->sessionPhotosChanged();
+    QVERIFY(viewer->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->isBusy(), 10000);
+    QCOMPARE(photoPages(viewer->pageSequence()), 0);
+    tickedNow = ticked;
+    m_coordinator->sessionPhotosChanged();
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->isBusy(), 10000);
+    QVERIFY(photoPages(viewer->pageSequence()) > 0);
+    m_coordinator->setSessionPhotoSource({});
+}
+
+void TestEducationCoordinator::pageKeyHintOnlyForSeveralPages_data()
+{
+    QTest::addColumn<QString>("material");
+    QTest::addColumn<bool>("hint");
+    QTest::newRow("deck of three pages") << "m1" << true;
+    QTest::newRow("picture") << "m3" << false;
+    QTest::newRow("video") << "m5" << false;
+}
+
+void TestEducationCoordinator::pageKeyHintOnlyForSeveralPages()
+{
+    QFETCH(QString, material);
+    QFETCH(bool, hint);
+    auto* label = new QLabel(QStringLiteral("Use the arrow keys to turn the page"), m_window.get());
+    m_coordinator->setHintLabel(label);
+    present(material);
+    EducationViewerWidget* viewer = m_coordinator->currentViewer();
+    // A video plays on without a prepared document.
+    if (material != QLatin1String("m5"))
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer->isBusy(), 15000);
+    QTest::qWait(100);
+    QCOMPARE(!label->isHidden(), hint);
+    m_coordinator->closePresentation();
+    QVERIFY(label->isHidden());
+}
+
 #include "test_education_coordinator.moc"

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -111,6 +112,8 @@ private slots:
     void quickTurnsCacheOnlyTheNeighbours();
 
     void dialogSizeOnTheScreen();
+    void catalogShowsAndScrollsWholeCards_data();
+    void catalogShowsAndScrollsWholeCards();
     void coversAreFittedIntoTheCard_data();
     void coversAreFittedIntoTheCard();
     void emptyCatalogSaysSo();
@@ -451,6 +454,62 @@ void TestEducationViewer::dialogSizeOnTheScreen()
     QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
 }
 
+void TestEducationViewer::catalogShowsAndScrollsWholeCards_data()
+{
+    QTest::addColumn<int>("materials");
+    QTest::newRow("two") << 2;
+    QTest::newRow("four") << 4;
+    QTest::newRow("seven") << 7;
+}
+
+// Every card is either wholly in the strip or wholly out of it, before and
+// after each arrow click, and the arrows reach every card.
+void TestEducationViewer::catalogShowsAndScrollsWholeCards()
+{
+    QFETCH(int, materials);
+    QList<EducationMaterial> list;
+    for (int i = 0; i < materials; ++i)
+        list << material(QStringLiteral("m%1").arg(i));
+    EducationCatalogDialog dialog(list);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("cardScroll"));
+    auto* next = dialog.findChild<QPushButton*>(QStringLiteral("btnNext"));
+    auto* prev = dialog.findChild<QPushButton*>(QStringLiteral("btnPrev"));
+    QVERIFY(scroll && next && prev);
+    QSet<QString> seen;
+    auto check = [&]() {
+        QCoreApplication::processEvents();
+        const QRect viewport = scroll->viewport()->rect();
+        for (int i = 0; i < materials; ++i) {
+            QToolButton* card = dialog.card(QStringLiteral("m%1").arg(i));
+            const QRect shown(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+            const bool inside = viewport.contains(shown);
+            const bool outside = !viewport.intersects(shown);
+            if (!inside && !outside)
+                return QStringLiteral("card %1 cut: %2..%3 in 0..%4")
+                    .arg(i).arg(shown.left()).arg(shown.right()).arg(viewport.right());
+            if (inside)
+                seen << card->objectName() + QString::number(i);
+        }
+        return QString();
+    };
+    QString cut = check();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    for (int click = 0; click < materials && next->isEnabled(); ++click) {
+        next->click();
+        cut = check();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
+    QCOMPARE(seen.size(), materials);
+    while (prev->isEnabled()) {
+        prev->click();
+        cut = check();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
+    QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
+}
+
 void TestEducationViewer::coversAreFittedIntoTheCard_data()
 {
     QTest::addColumn<QSize>("cover");
@@ -514,7 +573,9 @@ void TestEducationViewer::arrowsDisableAtTheEnds()
     while (next->isEnabled() && clicks < 20) {
         const int before = bar->value();
         QTest::mouseClick(next, Qt::LeftButton);
-        QCOMPARE(bar->value(), std::min(bar->maximum(), before + bar->pageStep()));
+        // On by whole cards (188 wide, 12 apart).
+        QVERIFY(bar->value() > before);
+        QCOMPARE(bar->value() % 200, 0);
         ++clicks;
     }
     QCOMPARE(bar->value(), bar->maximum());

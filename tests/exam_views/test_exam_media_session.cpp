@@ -82,6 +82,9 @@ private slots:
     void tbutAvailability();
     void downloadTakesFocusedThenCheckedThenCurrent();
     void resultImagesGoToTheClientTempFolder();
+    void toolBarActsOnTheSessionOnlyWhileItsPageIsShown_data();
+    void toolBarActsOnTheSessionOnlyWhileItsPageIsShown();
+    void examineLineStaysAboveTheGradePanel();
 
 private:
     QLabel* tbutLabel() const { return m_toolHost->findChild<QLabel*>(QStringLiteral("labelTbutTime")); }
@@ -359,3 +362,73 @@ void TestExamMediaSession::resultImagesGoToTheClientTempFolder()
 
 TESSARA_TEST_MAIN(TestExamMediaSession)
 #include "test_exam_media_session.moc"
+
+void TestExamMediaSession::toolBarActsOnTheSessionOnlyWhileItsPageIsShown_data()
+{
+    QTest::addColumn<bool>("isVideo");
+    QTest::newRow("Save on a still") << false;
+    QTest::newRow("TBUT on a video") << true;
+}
+
+// The capture page shares the tool bar: a Save or a TBUT taken there must
+// not save a copy of the still or write a TBUT to the video open here.
+void TestExamMediaSession::toolBarActsOnTheSessionOnlyWhileItsPageIsShown()
+{
+    QFETCH(bool, isVideo);
+    if (isVideo) {
+        m_session->syncMediaItem(video(QStringLiteral("v1"), m_clip));
+        QVERIFY(m_viewer->videoViewer()->isPlaying());
+    } else {
+        m_session->syncMediaItem(still(QStringLiteral("a"), m_still));
+        QTRY_COMPARE(m_viewer->imageViewer()->loadState(), 2);
+    }
+    QSignalSpy edited(m_session, &ExamMediaSession::editedImageSaved);
+    QSignalSpy tbut(m_session, &ExamMediaSession::tbutRecorded);
+    auto act = [this, isVideo] {
+        if (isVideo)
+            emit m_toolHost->tbutRecorded(1700000000000LL, 4200);
+        else
+            emit m_toolHost->saveRequested();
+    };
+
+    m_session->setPageShown(false);
+    act();
+    QTest::qWait(300);
+    QCOMPARE(edited.count(), 0);
+    QCOMPARE(tbut.count(), 0);
+    QCOMPARE(m_session->currentItem().tbut, qint64(0));
+
+    m_session->setPageShown(true);
+    act();
+    if (isVideo) {
+        QCOMPARE(tbut.count(), 1);
+        QCOMPARE(m_session->currentItem().tbut, qint64(4200));
+    } else {
+        QTRY_COMPARE(edited.count(), 1);
+    }
+}
+
+void TestExamMediaSession::examineLineStaysAboveTheGradePanel()
+{
+    m_session->syncMediaItem(still(QStringLiteral("a"), m_still));
+    QTRY_COMPARE(m_viewer->imageViewer()->loadState(), 2);
+    QLabel* line = nullptr;
+    for (QLabel* label : m_viewer->imageViewer()->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Examine on")))
+            line = label;
+    }
+    QVERIFY(line);
+    QVERIFY(line->isVisible());
+    const int freeBottom = line->geometry().bottom();
+    m_viewer->setGradePanelVisible(true);
+    QWidget* panel = m_viewer->gradePanel();
+    QTRY_VERIFY(panel->isVisible());
+    const QRect panelRect(panel->mapTo(m_viewer, QPoint(0, 0)), panel->size());
+    const QRect lineRect(line->mapTo(m_viewer, QPoint(0, 0)), line->size());
+    QVERIFY2(line->isVisible() && lineRect.bottom() < panelRect.top(),
+             qPrintable(QStringLiteral("line %1..%2, panel from %3")
+                            .arg(lineRect.top()).arg(lineRect.bottom()).arg(panelRect.top())));
+    // The panel closed, the line goes back down.
+    m_viewer->setGradePanelVisible(false);
+    QCOMPARE(line->geometry().bottom(), freeBottom);
+}

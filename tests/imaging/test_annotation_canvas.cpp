@@ -109,6 +109,29 @@ private slots:
         QCOMPARE(carried.value<AnnotationDataList>().first().points, list.first().points);
     }
 
+    void measureReadsPixelsOfTheStoredPicture_data()
+    {
+        QTest::addColumn<QSize>("viewer");
+        QTest::newRow("smaller than the picture") << QSize(400, 300);
+        QTest::newRow("larger than the picture") << QSize(1000, 750);
+        QTest::newRow("as large as the picture") << QSize(640, 480);
+    }
+
+    // A quarter of a 640-pixel still is 160 pixels at any viewer size.
+    void measureReadsPixelsOfTheStoredPicture()
+    {
+        QFETCH(QSize, viewer);
+        CanvasHost h(viewer);
+        QVERIFY(h.load(imaging_test::patternImage(640, 480)));
+        const double width = h.canvas->sceneRect().width();
+        QCOMPARE(width, double(viewer.width()));
+        const double y = h.canvas->sceneRect().height() / 2;
+        h.drawShape(DrawingTool::Measure, QPointF(width / 4, y), QPointF(width / 2, y));
+        const QList<MesureItem*> lines = h.itemsOf<MesureItem>();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first()->lengthText(), QStringLiteral("160.0 px"));
+    }
+
     void recordsRedrawInPlaceOnAWiderCanvas()
     {
         drawEveryKind(host());

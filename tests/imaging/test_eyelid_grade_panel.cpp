@@ -1,5 +1,6 @@
 #include "imaging/RatioPixmapLabel.h"
 #include "imaging/EyelidGradePanel.h"
+#include "support/RenderedContrast.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
@@ -32,6 +33,34 @@ class EyelidGradePanelTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cardTitlesKeepTheirColourOnTheirCard_data()
+    {
+        QTest::addColumn<int>("grade");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("Grade 0") << 0 << QColor(Qt::white);
+        QTest::newRow("Grade 1, on yellow") << 1 << QColor(0x1A, 0x1A, 0x1A);
+        QTest::newRow("Grade 4") << 4 << QColor(Qt::white);
+    }
+
+    void cardTitlesKeepTheirColourOnTheirCard()
+    {
+        QFETCH(int, grade);
+        QFETCH(QColor, text);
+        EyelidGradePanel panel;
+        panel.resize(1490, 132);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* title = panel.findChild<QLabel*>(QStringLiteral("labelGrade%1Title").arg(grade));
+        QVERIFY(title);
+        const QImage image = card(panel, grade)->grab().toImage();
+        const QRect area = title->geometry().adjusted(4, 0, -4, 0);
+        const QColor ink = tessara::test::inkOf(image, area);
+        QVERIFY2(qAbs(ink.red() - text.red()) + qAbs(ink.green() - text.green()) + qAbs(ink.blue() - text.blue()) < 40,
+                 qPrintable(ink.name()));
+        if (grade == 1)
+            QVERIFY(tessara::test::textContrast(image, area) > 4.5);
+    }
+
     void selectingAGradeRestylesWithoutASignal()
     {
         EyelidGradePanel panel;

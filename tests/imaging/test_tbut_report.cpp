@@ -1,5 +1,6 @@
 #include "app/utils/UserLogManager.h"
 #include "imaging/ExamTbutReport.h"
+#include "app/PdfFileName.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -281,15 +282,35 @@ private slots:
         QVERIFY2(qAbs(ink.top() - free * 0.45) <= 1.5, qPrintable(QStringLiteral("%1 %2").arg(ink.top()).arg(free)));
     }
 
+    void savedNameEndsInPdf_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("typed without suffix") << "/r/tbut" << "/r/tbut.pdf";
+        QTest::newRow("with suffix") << "/r/tbut.pdf" << "/r/tbut.pdf";
+        QTest::newRow("upper-case suffix") << "/r/TBUT.PDF" << "/r/TBUT.PDF";
+        QTest::newRow("other suffix") << "/r/tbut.txt" << "/r/tbut.txt.pdf";
+        QTest::newRow("dot in a folder") << "/r.pdf/tbut" << "/r.pdf/tbut.pdf";
+    }
+
+    void savedNameEndsInPdf()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QCOMPARE(pdfFileName(chosen), saved);
+    }
+
     void exportsThroughThePanel()
     {
         QTemporaryDir dir;
+        // The name typed without its suffix is saved as a PDF file.
         const QString path = dir.filePath(QStringLiteral("tbut.pdf"));
         ExamTbutReport panel;
+        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("TBUT Progression Report"));
         QString caption;
         panel.setSaveFileDialog([&](QWidget*, const QString& c, const QString& filter) {
             caption = c;
-            return filter.contains(QStringLiteral("*.pdf")) ? path : QString();
+            return filter.contains(QStringLiteral("*.pdf")) ? dir.filePath(QStringLiteral("tbut")) : QString();
         });
         panel.setReportData(series(30), series(100, QStringLiteral("OD")), PatientEntity());
         panel.show();

@@ -13,10 +13,12 @@
 #include "modules/main/TitleMenu.h"
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
+#include "support/RenderedContrast.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include <QButtonGroup>
+#include <QEnterEvent>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,6 +249,52 @@ private slots:
         QTest::mouseClick(&row, Qt::LeftButton);
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().first().value<ToolTipsActionType>(), ToolTipsActionType::Favorites);
+    }
+
+    void menuRowTextIsReadable_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("plain") << true << false << QColor(245, 245, 245) << QColor(Qt::black);
+        QTest::newRow("hovered") << true << true << QColor(0x31, 0x85, 0xC7) << QColor(Qt::white);
+        QTest::newRow("disabled") << false << false << QColor(245, 245, 245) << QColor(0xcc, 0xcc, 0xcc);
+        QTest::newRow("disabled under the mouse") << false << true << QColor(245, 245, 245)
+                                                  << QColor(0xcc, 0xcc, 0xcc);
+    }
+
+    void menuRowTextIsReadable()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, hovered);
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        ToolTipsItem row;
+        row.setItem({QStringLiteral("Patient List"), false, enabled, ToolTipsActionType::PatientList});
+        row.show();
+        if (hovered) {
+            QEnterEvent enter(QPointF(20, 15), QPointF(20, 15), row.mapToGlobal(QPointF(20, 15)));
+            QCoreApplication::sendEvent(&row, &enter);
+        }
+        const QImage image = row.grab().toImage();
+        const QRect area(0, 0, image.width(), image.height() - 2);
+        auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+        };
+        const QColor shownBackground = tessara::test::backgroundOf(image, area);
+        const QColor shownText = tessara::test::inkOf(image, area);
+        QVERIFY2(near(shownBackground, background), qPrintable(shownBackground.name()));
+        QVERIFY2(near(shownText, text), qPrintable(shownText.name()));
+        if (enabled)
+            QVERIFY(tessara::test::textContrast(image, area) > 3.0);
+        if (hovered) {
+            // Leaving the row brings the plain look back.
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(&row, &leave);
+            const QImage left = row.grab().toImage();
+            QVERIFY(near(tessara::test::backgroundOf(left, area), QColor(245, 245, 245)));
+        }
     }
 
     void choosingARowRunsItsActionAfterThePopupClosed()

@@ -6,6 +6,7 @@
 
 #include "modules/patient/BirthDateEdit.h"
 #include "support/ManualClock.h"
+#include "support/RenderedContrast.h"
 #include "support/TestMain.h"
 
 #include "DialogParts.h"
@@ -123,6 +124,25 @@ private slots:
         form->setPatient(patient);
         QCOMPARE(part<QComboBox>(form, "genderComboBox")->currentIndex(), index);
         QCOMPARE(form->collectPatient().gender(), saved);
+    }
+
+    void openedGenderBoxShowsItsHighlightedRowReadably_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("Other") << 0;
+        QTest::newRow("Female") << 1;
+        QTest::newRow("Male") << 2;
+    }
+
+    void openedGenderBoxShowsItsHighlightedRowReadably()
+    {
+        QFETCH(int, row);
+        LayeredPatientProfileDialog* form = dialog();
+        form->setPatient(storedPatient());
+        form->show();
+        auto* box = part<QComboBox>(form, "genderComboBox");
+        const double contrast = tessara::test::highlightedRowContrast(box, row);
+        QVERIFY2(contrast > 3.0, qPrintable(QString::number(contrast)));
     }
 
     void birthDateOutsideTheRangeIsEmpty_data()

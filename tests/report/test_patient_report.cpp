@@ -488,6 +488,7 @@ private slots:
         PatientReportData data = reportWith(list, QStringLiteral("Corbelle"));
         HospitalInfoEntity info;
         info.setHeadline(QStringLiteral("   "));
+        info.setHospitalName(QStringLiteral("LAKESIDE EYE CLINIC"));
         data.hospitalInfo = info;
         PatientEntity patient;
         patient.setGender(QStringLiteral("MALE"));
@@ -497,7 +498,7 @@ private slots:
         QCOMPARE(layout.pages.size(), 1);
         const PaintedPage page = paintTwiceSize(data, layout, 0);
         const RecordingPaintEngine& e = page.engine();
-        const auto* name = e.find(QStringLiteral("AAA EYE CLINIC"));
+        const auto* name = e.find(QStringLiteral("LAKESIDE EYE CLINIC"));
         QVERIFY(name);
         QVERIFY(qAbs(name->position.x() - 244) < 1.0);
         QCOMPARE(name->pixelSize, 28);
@@ -592,7 +593,8 @@ private slots:
                                          {QStringLiteral("-f"), QString::number(i), QStringLiteral("-l"),
                                           QString::number(i), path, QStringLiteral("-")});
             const bool last = i == layout.pages.size();
-            QVERIFY2(text.contains(QStringLiteral("AAA EYE CLINIC")), qPrintable(text));
+            // No institution name set: its line stays empty, nothing made up.
+            QVERIFY2(!text.contains(QStringLiteral("EYE CLINIC")), qPrintable(text));
             QVERIFY2(text.simplified().contains(QStringLiteral("eye care professional")), qPrintable(text));
             QCOMPARE(text.contains(QStringLiteral("Report date: 2026-03-02")), last);
             QCOMPARE(text.contains(QStringLiteral("Doctor: Dr Wu")), last);

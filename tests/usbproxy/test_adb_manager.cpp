@@ -60,18 +60,30 @@ private slots:
         qputenv("FAKE_ADB_DIR", m_dir->path().toUtf8());
     }
 
-    void constructionRestartsTheServer()
+    // Other programs (and a second workstation) use the same server: it is
+    // started when none runs, never killed at start or at exit.
+    void constructionStartsTheServerAndExitLeavesItRunning_data()
     {
+        QTest::addColumn<QByteArray>("startExit");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("server running or started") << QByteArray("0") << true;
+        QTest::newRow("server does not start") << QByteArray("1") << false;
+    }
+
+    void constructionStartsTheServerAndExitLeavesItRunning()
+    {
+        QFETCH(QByteArray, startExit);
+        QFETCH(bool, started);
+        answer("start-server", "exit", startExit);
         {
             LogCapture log;
             AdbManager manager(adb(), quick());
-            QVERIFY(manager.serverStarted());
-            QCOMPARE(calls(), QStringList({"kill-server", "start-server"}));
+            QCOMPARE(manager.serverStarted(), started);
+            QCOMPARE(calls(), QStringList({"start-server"}));
             QCOMPARE(log.containing(QtInfoMsg, QStringLiteral("ADB found at:")).size(), 1);
             clearCalls();
         }
-        // Destruction stops the server.
-        QCOMPARE(calls(), QStringList({"kill-server"}));
+        QVERIFY(calls().isEmpty());
     }
 
     void missingProgramRunsNothing()

@@ -17,6 +17,7 @@
 #include "modules/user/UserStore.h"
 #include "modules/user/UserValidator.h"
 #include "support/MessageBoxScript.h"
+#include "support/RenderedContrast.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -620,6 +621,39 @@ private slots:
         QCOMPARE(model->index(0, 5).data().toString(),
                  QDateTime::fromSecsSinceEpoch(1700000000).toLocalTime().toString("yyyy-MM-dd HH:mm:ss"));
         QCOMPARE(model->item(1, 2)->textAlignment(), Qt::Alignment(Qt::AlignCenter));
+    }
+
+    // The title bar of both windows: title and close icon stand out from
+    // the bar behind them.
+    void titleBarsAreReadable_data()
+    {
+        QTest::addColumn<bool>("management");
+        QTest::newRow("User Management") << true;
+        QTest::newRow("account form") << false;
+    }
+
+    void titleBarsAreReadable()
+    {
+        QFETCH(bool, management);
+        std::unique_ptr<QWidget> window;
+        if (management)
+            window = std::make_unique<UserManagementWidget>();
+        else
+            window = std::make_unique<AccountSettingWidget>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QImage image = window->grab().toImage();
+        auto* title = child<QLabel>(window.get(), "titleLabel");
+        auto* close = child<QPushButton>(window.get(), "closeButton");
+        const QRect titleRect(title->mapTo(window.get(), QPoint(0, 0)), title->size());
+        const QRect closeRect(close->mapTo(window.get(), QPoint(0, 0)), close->size());
+        const double titleContrast = tessara::test::textContrast(image, titleRect);
+        const double closeContrast = tessara::test::textContrast(image, closeRect);
+        QVERIFY2(titleContrast > 3.0, qPrintable(QString::number(titleContrast)));
+        QVERIFY2(closeContrast > 3.0, qPrintable(QString::number(closeContrast)));
+        // Closing from the bar still closes the window.
+        close->click();
+        QVERIFY(!window->isVisible());
     }
 
     // ---- account dialog ------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "modules/capture/CaptureUseCases.h"
 #include "modules/clinic/CaptureStore.h"
 #include "services/CaptureFileNames.h"
+#include "services/MediaPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,8 @@ QString captureDeviceLabel(const CaptureEntity& capture, const CaptureStore* sto
 
 void logCapturePersisted(const CaptureEntity& capture, const CaptureStore* store)
 {
+    if (capture.isMeiboResult() || isAudioMediaKind(mediaKindFromPath(capture.filePath())))
+        return;
     const QString label = captureDeviceLabel(capture, store);
     QString line;
     if (isVideoCaptureFile(capture.filePath())) {
@@ -162,6 +165,17 @@ void CaptureCoordinator::startPatientNewExam(const PatientEntity& patient)
 
 // ---- Adding media ----
 
+CaptureCoordinator::NewCapture CaptureCoordinator::stillRequest(const QString& path, const QString& oculus,
+                                                               const QString& eyelid, const QString& kind)
+{
+    NewCapture request;
+    request.path = path;
+    request.oculus = oculus;
+    request.eyelid = eyelid;
+    request.kind = kind;
+    return request;
+}
+
 void CaptureCoordinator::addCapturedImage(const QString& path)
 {
     NewCapture request;
@@ -171,22 +185,13 @@ void CaptureCoordinator::addCapturedImage(const QString& path)
 
 void CaptureCoordinator::addCapturedImage(const QString& path, const QString& oculus, const QString& eyelid)
 {
-    NewCapture request;
-    request.path = path;
-    request.oculus = oculus;
-    request.eyelid = eyelid;
-    addSessionCapture(request, {});
+    addSessionCapture(stillRequest(path, oculus, eyelid, QString()), {});
 }
 
 void CaptureCoordinator::addCapturedImage(const QString& path, const QString& oculus, const QString& eyelid,
                                           const QString& kind)
 {
-    NewCapture request;
-    request.path = path;
-    request.oculus = oculus;
-    request.eyelid = eyelid;
-    request.kind = kind;
-    addSessionCapture(request, {});
+    addSessionCapture(stillRequest(path, oculus, eyelid, kind), {});
 }
 
 void CaptureCoordinator::addRecordedVideo(const QString& path, const QString& oculus, const QString& eyelid)
@@ -209,6 +214,13 @@ void CaptureCoordinator::addRecordedVideo(const QString& path, const QString& oc
 void CaptureCoordinator::addCapturedAudio(const QString& path)
 {
     addCapturedImage(path);
+}
+
+void CaptureCoordinator::addAnnotatedImage(const QString& path, const QString& oculus, const QString& eyelid)
+{
+    NewCapture request = stillRequest(path, oculus, eyelid, QString());
+    request.annotatedCopy = true;
+    addSessionCapture(request, {});
 }
 
 QString CaptureCoordinator::copyResultImage(const QString& source, const QString& oculus,
@@ -297,7 +309,8 @@ void CaptureCoordinator::addSessionCapture(const NewCapture& request, Completion
     record.setImageMode(mode);
 
     QPointer<CaptureCoordinator> self(this);
-    m_useCases->saveCapture(record, [self, record, finish](const UseCaseResult<CaptureEntity>& result) {
+    const bool annotatedCopy = request.annotatedCopy;
+    m_useCases->saveCapture(record, [self, record, finish, annotatedCopy](const UseCaseResult<CaptureEntity>& result) {
         if (!self || !self->m_store) {
             logCapturePersistFailure(record);
             finish(false);
@@ -310,6 +323,8 @@ void CaptureCoordinator::addSessionCapture(const NewCapture& request, Completion
             finish(false);
             return;
         }
+        if (annotatedCopy)
+            self->m_annotatedCopyIds.insert(result.value.id());
         self->m_store->addPendingCapture(result.value);
         if (self->isQuickCaptureSession()) {
             finish(true);
@@ -389,7 +404,9 @@ void CaptureCoordinator::persistCaptureToExam(const CaptureEntity& capture, cons
             if (result.success) {
                 store->removePendingCapture(capture.id());
                 store->setPersistFailed(false);
-                logCapturePersisted(capture, store);
+                // An annotated copy is not a capture by a device.
+                if (!self->m_annotatedCopyIds.remove(capture.id()))
+                    logCapturePersisted(capture, store);
                 emit self->captureItemPersisted(result.value);
                 return finish(true);
             }
@@ -563,6 +580,7 @@ void CaptureCoordinator::persistSessionDescription(const QString& text)
         if (!self || !self->m_store)
             return;
         if (ok && !exam.id().isEmpty()) {
+            self->m_store->setTargetExamDiagnosis(text);
             self->m_store->setPendingDescription(QString());
             self->m_store->setPersistFailed(false);
             emit self->sessionDescriptionPersistRequested(exam.id(), text);

@@ -9,6 +9,7 @@
 #include "imaging/MeiboResultImageFiles.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -69,6 +70,9 @@ public slots:
                                      int estimatedDropoutPercent, int dropoutGrade);
     void addRecordedVideo(const QString& path, const QString& oculus, const QString& eyelid);
     void addCapturedAudio(const QString& path);
+    // An annotated copy of a still: stored like a still, but not taken by
+    // a device (the user log does not call it a capture).
+    void addAnnotatedImage(const QString& path, const QString& oculus, const QString& eyelid);
     RecordingSink createAudioRecordingSink();
     void persistSessionDescription(const QString& text);
     void persistSessionAudio(const QString& filePath);
@@ -100,8 +104,11 @@ private:
         int dropoutGrade = -1;
         int estimatedDropoutPercent = -1;
         int resultRenderVersion = 0;
+        bool annotatedCopy = false;
     };
     using ExamDone = std::function<void(bool ok, const ExamEntity& exam)>;
+    static NewCapture stillRequest(const QString& path, const QString& oculus, const QString& eyelid,
+                                   const QString& kind);
 
     bool sessionActive() const;
     bool sessionHasContent() const;
@@ -121,11 +128,14 @@ private:
     QPointer<CaptureStore> m_store;
     QPointer<CaptureUseCases> m_useCases;
     QString m_analysisLibraryFolder;
+    // Annotated copies stored in this session and not yet in the exam.
+    QSet<QString> m_annotatedCopyIds;
 };
 
 // The device a capture was made with: its own, else the store's target
 // exam's, else "Nimbrel".
 QString captureDeviceLabel(const CaptureEntity& capture, const CaptureStore* store);
-// User operation log lines of a capture stored into the exam or failed.
+// User operation log lines of a capture stored into the exam or failed. A
+// stored analysis result or spoken note is no capture and gets no line.
 void logCapturePersisted(const CaptureEntity& capture, const CaptureStore* store);
 void logCapturePersistFailure(const CaptureEntity& capture);

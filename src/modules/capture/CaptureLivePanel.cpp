@@ -67,6 +67,7 @@ CaptureLivePanel::CaptureLivePanel(QWidget* parent)
     imageLayout->addWidget(m_imageViewer, 1);
     m_gradePanel = new EyelidGradePanel(m_imagePage);
     m_gradePanel->hide();
+    m_imageViewer->keepOverlaysAbove(m_gradePanel);
 
     connect(m_gradePanel, &EyelidGradePanel::gradeSelected, this, [this](int grade) {
         m_imageViewer->setGrade(grade);

@@ -24,7 +24,10 @@ QLabel* sideLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setStyleSheet(QStringLiteral("font-size: 20px;\ncolor: #FFF100;"));
+    // The yellow mark on a dark backing: readable over any picture, a
+    // yellow or white one too.
+    label->setStyleSheet(QStringLiteral("font-size: 20px;\ncolor: #FFF100;\nbackground: rgba(0, 0, 0, 160);"
+                                        "\nborder-radius: 4px;\npadding: 0px 4px;"));
     return label;
 }
 

@@ -29,7 +29,7 @@ CapturePageWidget::CapturePageWidget(QWidget* parent)
     CaptureLivePanel* panel = m_livePanel;
     connect(panel, &CaptureLivePanel::imageCaptured, this, &CapturePageWidget::imageCaptured);
     connect(panel, &CaptureLivePanel::imageEditSaved, this,
-            [this](const QString& path) { emit imageCaptured(path, m_currentOculus, m_currentEyelid); });
+            [this](const QString& path) { emit annotatedImageSaved(path, m_currentOculus, m_currentEyelid); });
     connect(panel, &CaptureLivePanel::captureImageFinished, this, &CapturePageWidget::captureImageFinished);
     connect(panel, &CaptureLivePanel::videoRecorded, this, &CapturePageWidget::videoRecorded);
     connect(m_mediaList, &CaptureSessionMediaList::captureActivated, this, &CapturePageWidget::captureActivated);

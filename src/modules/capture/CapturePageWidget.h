@@ -88,6 +88,8 @@ public:
 
 signals:
     void imageCaptured(const QString& filePath, const QString& oculus, const QString& eyelid);
+    // An annotated copy of the still shown, saved into the session.
+    void annotatedImageSaved(const QString& filePath, const QString& oculus, const QString& eyelid);
     void captureImageFinished();
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
     void captureActivated(const QString& captureId);

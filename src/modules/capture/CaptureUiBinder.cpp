@@ -97,6 +97,7 @@ void CaptureUiBinder::bind()
                         m_coordinator->addCapturedImage(path, oculus, eyelid, m_pendingStillImageMode);
                     m_pendingStillImageMode.clear();
                 }));
+    add(connect(page, &CapturePageWidget::annotatedImageSaved, coordinator, &CaptureCoordinator::addAnnotatedImage));
     add(connect(page, &CapturePageWidget::videoRecorded, coordinator, &CaptureCoordinator::addRecordedVideo));
     add(connect(tools, &ClinicMediaToolHost::captureImageRequested, this, &CaptureUiBinder::onStillRequested));
     add(connect(page, &CapturePageWidget::captureImageFinished, tools, [this] {
@@ -116,13 +117,26 @@ void CaptureUiBinder::bind()
         else
             page->pauseVideo();
     }));
-    add(connect(tools, &ClinicMediaToolHost::videoSeekRequested, page, &CapturePageWidget::seekVideo));
+    // The tool bar is shared with the exam page: its actions reach the
+    // capture page only while it is shown.
+    add(connect(tools, &ClinicMediaToolHost::videoSeekRequested, page, [this, page](int percent) {
+        if (m_captureActive)
+            page->seekVideo(percent);
+    }));
     add(connect(tools, &ClinicMediaToolHost::volumeChanged, page, &CapturePageWidget::setVideoVolume));
     add(connect(tools, &ClinicMediaToolHost::drawingToolSelected, page,
                 [page](DrawingTool tool) { page->setDrawingTool(int(tool)); }));
-    add(connect(tools, &ClinicMediaToolHost::undoRequested, page, &CapturePageWidget::undo));
-    add(connect(tools, &ClinicMediaToolHost::redoRequested, page, &CapturePageWidget::redo));
+    add(connect(tools, &ClinicMediaToolHost::undoRequested, page, [this, page] {
+        if (m_captureActive)
+            page->undo();
+    }));
+    add(connect(tools, &ClinicMediaToolHost::redoRequested, page, [this, page] {
+        if (m_captureActive)
+            page->redo();
+    }));
     add(connect(tools, &ClinicMediaToolHost::saveRequested, this, [this] {
+        if (!m_captureActive)
+            return;
         if (m_page && m_page->canSaveAnalysis())
             saveMeiboAnalysis();
         else if (m_page)
@@ -132,7 +146,10 @@ void CaptureUiBinder::bind()
                 &ClinicMediaToolHost::setImageEditAvailable));
     add(connect(tools, &ClinicMediaToolHost::penColorChanged, page, &CapturePageWidget::setPenColor));
     add(connect(tools, &ClinicMediaToolHost::tbutRecorded, coordinator,
-                [this](qlonglong startMs, qlonglong durationMs) { onTbutRecorded(startMs, durationMs); }));
+                [this](qlonglong startMs, qlonglong durationMs) {
+                    if (m_captureActive)
+                        onTbutRecorded(startMs, durationMs);
+                }));
     add(connect(page, &CapturePageWidget::captureActivated, this, &CaptureUiBinder::onOpenCapture));
     add(connect(page, &CapturePageWidget::capturesDeleteRequested, this, &CaptureUiBinder::onDeleteRequested));
     add(connect(page, &CapturePageWidget::videoPositionChanged, tools, &ClinicMediaToolHost::setVideoPosition));
@@ -149,8 +166,14 @@ void CaptureUiBinder::bind()
         m_compareSync = on;
         syncTbutUi(m_videoPlaying);
     }));
-    add(connect(tools, &ClinicMediaToolHost::gradePanelToggled, this, &CaptureUiBinder::onGradePanelToggled));
-    add(connect(tools, &ClinicMediaToolHost::meiboRescaleRequested, this, &CaptureUiBinder::rescaleMeiboAnalysis));
+    add(connect(tools, &ClinicMediaToolHost::gradePanelToggled, this, [this](bool open) {
+        if (m_captureActive)
+            onGradePanelToggled(open);
+    }));
+    add(connect(tools, &ClinicMediaToolHost::meiboRescaleRequested, this, [this] {
+        if (m_captureActive)
+            rescaleMeiboAnalysis();
+    }));
     add(connect(page, &CapturePageWidget::saveAnalysisRequested, this, [this] { saveMeiboAnalysis(); }));
     add(connect(page, &CapturePageWidget::gradeSelected, this, [this](int grade) {
         if (m_activeCapture.id().isEmpty() || !m_page || m_activeCapture.isMeiboResult())

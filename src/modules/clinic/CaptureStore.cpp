@@ -94,6 +94,12 @@ void CaptureStore::setTargetExam(const ExamEntity& exam)
     emit launchContextChanged();
 }
 
+void CaptureStore::setTargetExamDiagnosis(const QString& text)
+{
+    if (!m_targetExam.id().isEmpty())
+        m_targetExam.setDiagnosis(text);
+}
+
 void CaptureStore::addPendingCapture(const CaptureEntity& capture)
 {
     m_pendingCaptures.prepend(capture);

@@ -86,6 +86,9 @@ public:
     void startSession(const CaptureLaunchContext& context, const QString& sessionId);
     void clearLaunchContext();
     void setTargetExam(const ExamEntity& exam);
+    // The session's description stored as the target exam's conclusion; no
+    // signal (the exam itself stays the same).
+    void setTargetExamDiagnosis(const QString& text);
     void addPendingCapture(const CaptureEntity& capture);
     void removePendingCapture(const QString& id);
     void updatePendingCapture(const CaptureEntity& capture);

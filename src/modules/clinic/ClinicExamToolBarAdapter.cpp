@@ -3,6 +3,23 @@
 #include "exam_views/ExamMediaSession.h"
 #include "modules/clinic/ClinicMediaToolHost.h"
 
+namespace {
+
+// The tool bar is shared with the capture page: an action reaches the exam
+// session only while the exam page is shown, so a Save or a TBUT on the
+// capture page leaves a still or video open on the exam page alone.
+template <typename... Args, typename... Params>
+void forward(ClinicMediaToolHost* host, void (ClinicMediaToolHost::*signal)(Args...), ExamMediaSession* session,
+             void (ExamMediaSession::*method)(Params...))
+{
+    QObject::connect(host, signal, session, [session, method](Args... args) {
+        if (session->isPageShown())
+            (session->*method)(args...);
+    });
+}
+
+}  // namespace
+
 ClinicExamToolBarAdapter::ClinicExamToolBarAdapter(ClinicMediaToolHost* toolHost, ExamMediaSession* session,
                                                    QObject* parent)
     : QObject(parent)
@@ -13,26 +30,28 @@ ClinicExamToolBarAdapter::ClinicExamToolBarAdapter(ClinicMediaToolHost* toolHost
         return;
     using Host = ClinicMediaToolHost;
     using Session = ExamMediaSession;
+    // The tool and colour chosen follow the tool bar on either page; the
+    // actions reach only the page shown.
     connect(toolHost, &Host::drawingToolSelected, session, &Session::onDrawingToolSelected);
-    connect(toolHost, &Host::undoRequested, session, &Session::onUndoRequested);
-    connect(toolHost, &Host::redoRequested, session, &Session::onRedoRequested);
-    connect(toolHost, &Host::saveRequested, session, &Session::onSaveRequested);
     connect(toolHost, &Host::penColorChanged, session, &Session::onPenColorChanged);
-    connect(toolHost, &Host::uploadRequested, session, &Session::onUploadRequested);
-    connect(toolHost, &Host::downloadRequested, session, &Session::onDownloadRequested);
-    connect(toolHost, &Host::playRequested, session, &Session::onPlayRequested);
-    connect(toolHost, &Host::pauseRequested, session, &Session::onPauseRequested);
-    connect(toolHost, &Host::seekRequested, session, &Session::onSeekRequested);
     connect(toolHost, &Host::volumeChanged, session, &Session::onVolumeChanged);
-    connect(toolHost, &Host::tbutRecorded, session,
-            [s = QPointer<Session>(session)](qlonglong start, qlonglong tbut) {
-                if (s)
-                    s->onTbutRecorded(start, tbut);
-            });
-    connect(toolHost, &Host::gradePanelToggled, session, &Session::onGradePanelToggled);
-    connect(toolHost, &Host::meiboRescaleRequested, session, &Session::onMeiboRescaleRequested);
-    connect(toolHost, &Host::oculusIndexChanged, session, &Session::onMetadataChoiceChanged);
-    connect(toolHost, &Host::eyelidIndexChanged, session, &Session::onMetadataChoiceChanged);
+    forward(toolHost, &Host::undoRequested, session, &Session::onUndoRequested);
+    forward(toolHost, &Host::redoRequested, session, &Session::onRedoRequested);
+    forward(toolHost, &Host::saveRequested, session, &Session::onSaveRequested);
+    forward(toolHost, &Host::uploadRequested, session, &Session::onUploadRequested);
+    forward(toolHost, &Host::downloadRequested, session, &Session::onDownloadRequested);
+    forward(toolHost, &Host::playRequested, session, &Session::onPlayRequested);
+    forward(toolHost, &Host::pauseRequested, session, &Session::onPauseRequested);
+    forward(toolHost, &Host::seekRequested, session, &Session::onSeekRequested);
+    forward(toolHost, &Host::tbutRecorded, session, &Session::onTbutRecorded);
+    forward(toolHost, &Host::gradePanelToggled, session, &Session::onGradePanelToggled);
+    forward(toolHost, &Host::meiboRescaleRequested, session, &Session::onMeiboRescaleRequested);
+    for (auto changed : {&Host::oculusIndexChanged, &Host::eyelidIndexChanged}) {
+        connect(toolHost, changed, session, [session](int) {
+            if (session->isPageShown())
+                session->onMetadataChoiceChanged();
+        });
+    }
     session->setToolBar(this);
 }
 

@@ -33,8 +33,10 @@ const QString kHostStyle = QStringLiteral(
     "QPushButton, QToolButton { background: transparent; border: none; }"
     "QToolButton, QToolButton:checked, QToolButton:pressed { padding: 0px; margin: 0px; }"
     "QPushButton:disabled, QToolButton:disabled { opacity: 0.45; }"
+    // The open list highlights its row in the selection colours; without
+    // them it would use the box's white, with white text.
     "QComboBox { border: 1px solid black; border-radius: 4px; padding: 2px 22px 2px 8px; background: white; "
-    "min-height: 24px; }"
+    "min-height: 24px; selection-background-color: #3185C7; selection-color: white; }"
     "QComboBox::drop-down { width: 20px; border: none; }"
     "QComboBox::down-arrow { image: url(:/images/icon_checkbox_down.png); width: 12px; height: 12px; }"
     "QComboBox:on { border-color: #0078D4; }"

@@ -93,6 +93,12 @@ void ClinicPatientHeaderController::setPatient(const PatientEntity& patient)
     updateHeaderPage();
 }
 
+void ClinicPatientHeaderController::retranslate()
+{
+    if (m_attached)
+        fillHeader();
+}
+
 void ClinicPatientHeaderController::fillHeader()
 {
     const bool hasId = !m_patientId.isEmpty();

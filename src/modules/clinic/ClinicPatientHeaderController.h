@@ -49,9 +49,8 @@ public:
     bool hasTbutProgression() const { return m_hasTbutProgression; }
     void refreshTbutAvailability();
     void updateHeaderPage();
-    // Sets the header's texts again for the open patient (after a change of
-    // language, whose pass over the layout puts sample texts in place).
-    void retranslate() { fillHeader(); }
+    // Writes the patient's values again in the current language.
+    void retranslate();
 
 signals:
     void workspaceSyncRequested();

@@ -136,13 +136,20 @@ bool ClinicPopupOrchestrator::buildCaptureReportRecord(const CaptureStore* store
     item.checked = false;
     item.isMeiboResult = false;
 
+    // The exam's own date and stored conclusion, not the time of printing;
+    // a description typed but not yet stored is what the examiner sees.
+    const ExamEntity target = store->targetExam();
+    const bool ofTarget = !target.id().isEmpty() && (capture.examId().isEmpty() || capture.examId() == target.id());
     CommonExamListExamRecord record;
     record.examId = capture.examId();
-    record.createdAt = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    record.createdAt = firstNonEmpty({ofTarget ? target.examDate() : QString(), capture.createdAt(),
+                                      QDateTime::currentDateTime().toString(Qt::ISODateWithMs)});
     const QString fallbackDevice =
         item.captureKind == meiboCaptureKind() ? QStringLiteral("Orvanta") : QStringLiteral("Nimbrel");
     record.device = firstNonEmpty({capture.device().trimmed(), store->targetExam().device().trimmed(), fallbackDevice});
     record.diagnosis = store->pendingDescription();
+    if (record.diagnosis.isEmpty() && ofTarget)
+        record.diagnosis = target.diagnosis();
     record.isCurrent = false;
     record.mediaItems << item;
     records << record;

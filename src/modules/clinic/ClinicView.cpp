@@ -18,7 +18,11 @@
 #include "imaging/MeiboAnalysisBridges.h"
 #include "modules/capture/CaptureCoordinator.h"
 #include "modules/capture/CaptureLivePanel.h"
+#include "app/DateTimeText.h"
+#include "app/utils/Clock.h"
 #include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureSessionMediaList.h"
+#include "services/MediaPaths.h"
 #include "modules/clinic/CaptureSaveProgressDialog.h"
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicCompareController.h"
@@ -181,6 +185,29 @@ ClinicView::ClinicView(QWidget* parent)
                 &ClinicView::alignHeaderActions, Qt::QueuedConnection);
     }
     educationCoordinator->setHintLabel(ui->educationHintLabel);
+    // In a capture session the stills ticked in its strip are the deck's
+    // photos, following the ticks.
+    educationCoordinator->setSessionPhotoSource([this](EducationCoordinator::SessionPhotos& photos) {
+        CaptureStore* capture = parts.captureStore;
+        if (currentPage() != ClinicCapturePage || !capture || capture->sessionId().isEmpty() || !parts.capturePage
+            || !parts.capturePage->mediaList())
+            return false;
+        photos.patientId = capture->launchPatient().id();
+        const QDateTime examTime = parseDateTimeText(capture->targetExam().examDate());
+        photos.examDate = examTime.isValid() ? examTime.toLocalTime().date() : utils::Clock::today();
+        photos.ticked.clear();
+        for (CommonExamListMediaItem item : parts.capturePage->mediaList()->checkedMediaItems()) {
+            // The strip names the session's files relative to its folder.
+            const QString resolved = resolveCaptureMediaPath(item.localPath);
+            if (!resolved.isEmpty())
+                item.localPath = resolved;
+            photos.ticked << item;
+        }
+        return true;
+    });
+    if (parts.capturePage)
+        connect(parts.capturePage, &CapturePageWidget::selectionChanged, educationCoordinator,
+                &EducationCoordinator::sessionPhotosChanged);
     connect(ui->btnEducation, &QPushButton::clicked, this, &ClinicView::onEducationClicked);
     connect(educationCoordinator, &EducationCoordinator::presentationActiveChanged, this,
             &ClinicView::onEducationPresentationActiveChanged);

@@ -2,6 +2,8 @@
 // layout routines.
 #include "modules/clinic/ClinicView.h"
 
+#include "modules/clinic/ClinicPatientHeaderController.h"
+
 #include "exam_views/CommonExamList.h"
 #include "modules/clinic/ClinicEditableLabel.h"
 #include "modules/clinic/ClinicMediaToolHost.h"
@@ -270,11 +272,17 @@ void ClinicView::retranslateUi()
     ClinicViewUi& f = *ui;
     setWindowTitle(tr("Form"));
     f.ageTitle->setText(tr("Age"));
-    f.labelAge->setText(tr("0"));
     f.genderTitle->setText(tr("Gender"));
-    f.labelGender->setText(tr("Male"));
     f.idTitle->setText(tr("ID"));
-    f.labelId->setText(tr("112456"));
+    // The placeholders only until the header shows a patient; after that a
+    // language change writes the patient's own values again.
+    if (parts.patientHeader) {
+        parts.patientHeader->retranslate();
+    } else {
+        f.labelAge->setText(tr("0"));
+        f.labelGender->setText(tr("Male"));
+        f.labelId->setText(tr("112456"));
+    }
     f.btnEducation->setToolTip(tr("Patient education"));
     f.btnPatientScreen->setToolTip(tr("Patient screen"));
     f.btnEditPatient->setToolTip(tr("Edit patient"));
@@ -295,9 +303,6 @@ void ClinicView::retranslateUi()
     // The patient-screen state sets its own tool tip over the placeholder.
     if (parts.presentationCoordinator || patientScreenHost)
         updatePatientScreenButton();
-    // The open patient's data over the sample texts above.
-    if (parts.patientHeader)
-        parts.patientHeader->retranslate();
 }
 
 void ClinicView::updateNavSpacing()

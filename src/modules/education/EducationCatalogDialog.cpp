@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The primary screen's available size, read once per process.
@@ -24,6 +26,9 @@ QSize availableScreenSize()
 }
 
 const QSize cardSize(188, 106);
+constexpr int kCardSpacing = 12;
+// The content's margins left and right and the frame's border.
+constexpr int kContentSideRoom = 2 * 20 + 2;
 
 }  // namespace
 
@@ -46,11 +51,22 @@ EducationCatalogDialog::EducationCatalogDialog(const QList<EducationMaterial>& m
         agent->setShadowSize(30);
     }
 
+    // Whole cards only: the strip is as wide as the cards that fit, and the
+    // arrows move it by that many cards, never by a part of one.
+    const int step = cardSize.width() + kCardSpacing;
+    const int visibleCards = std::max(1, (width() - kContentSideRoom + kCardSpacing) / step);
+    cardScroll->setFixedWidth(visibleCards * step - kCardSpacing);
+    if (QLayout* content = cardScroll->parentWidget()->layout())
+        content->setAlignment(cardScroll, Qt::AlignHCenter);
     QScrollBar* bar = cardScroll->horizontalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, &EducationCatalogDialog::updateNavButtons);
     connect(bar, &QScrollBar::valueChanged, this, &EducationCatalogDialog::updateNavButtons);
-    connect(btnPrev, &QPushButton::clicked, this, [bar] { bar->setValue(bar->value() - bar->pageStep()); });
-    connect(btnNext, &QPushButton::clicked, this, [bar] { bar->setValue(bar->value() + bar->pageStep()); });
+    const auto scrollByCards = [bar, step](int cards) {
+        const int first = (bar->value() + step / 2) / step;
+        bar->setValue(std::clamp((first + cards) * step, 0, bar->maximum()));
+    };
+    connect(btnPrev, &QPushButton::clicked, this, [scrollByCards, visibleCards] { scrollByCards(-visibleCards); });
+    connect(btnNext, &QPushButton::clicked, this, [scrollByCards, visibleCards] { scrollByCards(visibleCards); });
     QTimer::singleShot(0, this, &EducationCatalogDialog::updateNavButtons);
 
     QHBoxLayout* row = cardHost->findChild<QHBoxLayout*>(QStringLiteral("cardRow"));
@@ -176,7 +192,7 @@ void EducationCatalogDialog::buildForm()
     cardHost->setObjectName(QStringLiteral("cardHost"));
     auto* cardRow = new QHBoxLayout(cardHost);
     cardRow->setObjectName(QStringLiteral("cardRow"));
-    cardRow->setSpacing(12);
+    cardRow->setSpacing(kCardSpacing);
     cardRow->setContentsMargins(0, 0, 0, 0);
     cardScroll->setWidget(cardHost);
     contentLayout->addWidget(cardScroll);

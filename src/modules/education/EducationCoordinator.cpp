@@ -251,8 +251,10 @@ void EducationCoordinator::startPresentation(const EducationMaterial& material, 
     viewer->show();
     viewer->raise();
     viewer->setFocus(Qt::OtherFocusReason);
+    // The page-key hint waits for a document of several pages; a video or a
+    // picture has no pages to turn.
     if (hintLabel)
-        hintLabel->show();
+        hintLabel->hide();
     relayout();
 
     const QPointer<EducationViewerWidget> mine(newViewer);
@@ -307,6 +309,10 @@ void EducationCoordinator::onDocumentReady(const QPointer<EducationViewerWidget>
         return;
     viewer->showDocument(document);
     viewer->setFocus(Qt::OtherFocusReason);
+    if (hintLabel) {
+        hintLabel->setVisible(viewer->pageSequence().size() > 1);
+        relayout();
+    }
 }
 
 void EducationCoordinator::refreshReport()
@@ -314,14 +320,20 @@ void EducationCoordinator::refreshReport()
     if (!viewer || !presentation || !isReport)
         return;
     viewer->showPreparing();
-    const QList<CommonExamListMediaItem> checked =
-        examList ? examList->checkedMediaItems() : QList<CommonExamListMediaItem>();
-    const QList<CommonExamListExamRecord> records =
-        examStore ? examStore->examRecords() : QList<CommonExamListExamRecord>();
-    const QString examId = examStore ? examStore->currentExamId() : QString();
-    const QString storePatientId = examStore ? examStore->currentPatientId() : QString();
-    const EducationSelection selection =
-        EducationSelection::fromCheckedMedia(patient.id(), storePatientId, examId, records, checked);
+    EducationSelection selection;
+    SessionPhotos session;
+    if (sessionPhotoSource && sessionPhotoSource(session)) {
+        selection = EducationSelection::fromSessionPhotos(patient.id(), session.patientId, session.examDate,
+                                                          session.ticked);
+    } else {
+        const QList<CommonExamListMediaItem> checked =
+            examList ? examList->checkedMediaItems() : QList<CommonExamListMediaItem>();
+        const QList<CommonExamListExamRecord> records =
+            examStore ? examStore->examRecords() : QList<CommonExamListExamRecord>();
+        const QString examId = examStore ? examStore->currentExamId() : QString();
+        const QString storePatientId = examStore ? examStore->currentPatientId() : QString();
+        selection = EducationSelection::fromCheckedMedia(patient.id(), storePatientId, examId, records, checked);
+    }
     const QString name = QStringLiteral("%1 %2").arg(patient.firstName(), patient.lastName());
     const AppSettings& settings = AppSettings::instance();
     const QString logoPath = ReportLogoStore::resolveLogoPath(GlobalConfig::instance().hospitalInfo().logoPath(),

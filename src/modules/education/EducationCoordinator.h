@@ -1,15 +1,19 @@
 #pragma once
 
 #include "database/entities/PatientEntity.h"
+#include "exam_views/CommonExamListRecords.h"
 #include "modules/education/EducationMaterial.h"
 #include "modules/education/EducationMaterialStore.h"
 #include "modules/education/EducationPreparedDocument.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+
+#include <functional>
 
 class CommonExamList;
 class EducationContinueBar;
@@ -38,6 +42,21 @@ public:
     void closePresentation();
     void setFloatingPreviewHost(EducationFloatingPreviewHost* previewHost) { floatingPreviewHost = previewHost; }
     void setHintLabel(QWidget* label) { hintLabel = label; }
+
+    // The photos of a capture session shown instead of the exam page: the
+    // session's patient id, its exam date and the stills ticked in its strip.
+    // Answers false when no capture session is shown; the exam page's ticks
+    // apply then.
+    struct SessionPhotos
+    {
+        QString patientId;
+        QDate examDate;
+        QList<CommonExamListMediaItem> ticked;
+    };
+    using SessionPhotoSource = std::function<bool(SessionPhotos& photos)>;
+    void setSessionPhotoSource(SessionPhotoSource source) { sessionPhotoSource = std::move(source); }
+    // The session's ticks or page changed: a dry-eye deck is prepared again.
+    void sessionPhotosChanged() { refreshReport(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,6 +90,7 @@ private:
 
     QWidget* host = nullptr;
     QPointer<CommonExamList> examList;
+    SessionPhotoSource sessionPhotoSource;
     QPointer<ExamStore> examStore;
     quint64 presentationId = 0;
     EducationFloatingPreviewHost* floatingPreviewHost = nullptr;

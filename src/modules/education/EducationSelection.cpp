@@ -77,3 +77,18 @@ EducationSelection EducationSelection::fromCheckedMedia(const QString& presentat
         selection.examinationDate = *dates.constBegin();
     return selection;
 }
+
+EducationSelection EducationSelection::fromSessionPhotos(const QString& presentationPatientId,
+                                                         const QString& sessionPatientId, const QDate& examDate,
+                                                         const QList<CommonExamListMediaItem>& tickedItems)
+{
+    if (presentationPatientId.isEmpty() || presentationPatientId != sessionPatientId)
+        return failure(tr("The patient has changed. Please open Patient Education again."));
+    EducationSelection selection;
+    for (const CommonExamListMediaItem& item : tickedItems) {
+        if (!item.isVideo && !item.localPath.isEmpty())
+            selection.photos.append(item);
+    }
+    selection.examinationDate = examDate;
+    return selection;
+}

@@ -28,4 +28,9 @@ public:
                                                const QString& examViewPatientId, const QString& currentExamId,
                                                const QList<CommonExamListExamRecord>& examRecords,
                                                const QList<CommonExamListMediaItem>& checkedItems);
+    // The ticked stills of a capture session, all of that session's exam
+    // (videos are left out), with the same guard against a patient change.
+    static EducationSelection fromSessionPhotos(const QString& presentationPatientId,
+                                                const QString& sessionPatientId, const QDate& examDate,
+                                                const QList<CommonExamListMediaItem>& tickedItems);
 };

@@ -253,8 +253,10 @@ void ExamUiBinder::setActive(bool active)
     if (active == m_active)
         return;
     m_active = active;
-    if (m_session)
+    if (m_session) {
         m_session->setMetadataEditingEnabled(active);
+        m_session->setPageShown(active);
+    }
     if (active && m_bound && m_page && m_store)
         pushAll(true);
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -121,12 +122,16 @@ ToolTipsItem::ToolTipsItem(QWidget* parent)
     m_rootView = new QWidget(this);
     m_rootView->setObjectName(QStringLiteral("rootView"));
     m_rootView->setAttribute(Qt::WA_StyledBackground);
+    // A style sheet cannot colour a child by its parent's hover state (an
+    // ":hover" on the ancestor of a descendant selector matches always), so
+    // the row marks itself "hovered" from its enter and leave events and the
+    // sheet follows that property.
     m_rootView->setStyleSheet(QStringLiteral(
         "#rootView { background: rgba(245, 245, 245, 1); color: #000000; }"
-        "#rootView:hover { background: #3185C7; color: white; }"
+        "#rootView[hovered=\"true\"] { background: #3185C7; color: white; }"
         "QLabel { font-family: \"Source Han Sans CN\"; font-weight: normal; font-size: 13px; color: #000000;"
         " padding-left: 10px; padding-right: 10px; }"
-        "#rootView:hover QLabel { color: white; }"
+        "QLabel[hovered=\"true\"] { color: white; }"
         "QLabel:disabled { color: #cccccc; }"));
     outer->addWidget(m_rootView);
     auto* column = new QVBoxLayout(m_rootView);
@@ -154,6 +159,34 @@ void ToolTipsItem::setItem(const TitleMenuItem& item)
     m_line->setVisible(item.showLine);
     m_label->setEnabled(item.enabled);
     m_rootView->setEnabled(item.enabled);
+    setHovered(m_hovered);
+}
+
+void ToolTipsItem::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    // A greyed-out row keeps its plain look under the mouse.
+    const bool shown = hovered && m_item.enabled;
+    for (QWidget* widget : {m_rootView, static_cast<QWidget*>(m_label)}) {
+        if (widget->property("hovered").toBool() == shown)
+            continue;
+        widget->setProperty("hovered", shown);
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+        widget->update();
+    }
+}
+
+void ToolTipsItem::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    setHovered(true);
+}
+
+void ToolTipsItem::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setHovered(false);
 }
 
 void ToolTipsItem::mousePressEvent(QMouseEvent* event)

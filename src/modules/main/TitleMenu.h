@@ -45,9 +45,14 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void setHovered(bool hovered);
+
     TitleMenuItem m_item;
+    bool m_hovered = false;
     QWidget* m_rootView = nullptr;
     QLabel* m_label = nullptr;
     QFrame* m_line = nullptr;

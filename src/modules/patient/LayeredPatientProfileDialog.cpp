@@ -28,7 +28,8 @@ const char kStyleSheet[] = R"(
 #idLineEdit, #firstNameLineEdit, #lastNameLineEdit {
     padding: 8px; background: transparent; border: none; border-bottom: 1px solid black; }
 #idLineEdit:focus, #firstNameLineEdit:focus, #lastNameLineEdit:focus { border-bottom: 1px solid #3185C7; }
-#genderComboBox { border: 1px solid black; border-radius: 4px; background: white; padding-left: 8px; }
+#genderComboBox { border: 1px solid black; border-radius: 4px; background: white; padding-left: 8px;
+    selection-background-color: #3185C7; selection-color: white; }
 #genderComboBox::drop-down { width: 20px; border: none; }
 #commentTextEdit { border: 1px solid black; border-radius: 4px; background: white; padding: 8px; }
 #saveButton { background: #3498db; color: white; font-weight: bold; font-size: 16px; border-radius: 15px;

@@ -108,8 +108,8 @@ void PatientReportPainter::paintHeader(QPainter* p, const PatientReportData& dat
         drawFittedImage(p, data.logo, QRectF(38, 30, 57, 48));
     p->setPen(Qt::black);
     setFont(p, 14, true);
-    const QString name = data.hospitalInfo.hospitalName().isEmpty() ? QStringLiteral("AAA EYE CLINIC")
-                                                                    : data.hospitalInfo.hospitalName();
+    // Without an institution name the line stays empty; no name is made up.
+    const QString name = data.hospitalInfo.hospitalName();
     const QRectF nameBox(122, 29, 300, 20);
     p->save();
     p->setClipRect(nameBox, Qt::IntersectClip);

@@ -1,5 +1,7 @@
 #include "modules/report/PatientReportPreviewDialog.h"
 
+#include "app/PdfFileName.h"
+
 #include "app/CommonMessageBox.h"
 #include "app/FileChooser.h"
 #include "modules/report/PatientReportPreviewPage.h"
@@ -146,13 +148,6 @@ void PatientReportPreviewDialog::showEvent(QShowEvent* event)
 {
     CommonWidget<QDialog>::showEvent(event);
     QTimer::singleShot(0, this, [this]() { fitPagesToViewport(); });
-}
-
-QString PatientReportPreviewDialog::pdfFileName(const QString& chosen)
-{
-    if (chosen.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return chosen;
-    return chosen + QStringLiteral(".pdf");
 }
 
 void PatientReportPreviewDialog::onSavePdf()

@@ -37,10 +37,6 @@ public:
     QPushButton* savePdfButton() const { return m_savePdfButton; }
     QPushButton* closeButton() const { return m_closeButton; }
 
-    // The file a chosen name is saved to: ".pdf" added unless it ends so
-    // (in any letter case).
-    static QString pdfFileName(const QString& chosen);
-
 signals:
     void printed();
 

@@ -1,5 +1,7 @@
 #include "modules/user/AccountSettingWidget.h"
 
+#include "app/DialogTitleBar.h"
+
 #include "app/CommonLineEdit.h"
 #include "app/GlobalConfig.h"
 #include "network/RestApi.h"
@@ -101,19 +103,12 @@ AccountSettingWidget::~AccountSettingWidget()
 
 void AccountSettingWidget::buildUi()
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* titleRow = new QHBoxLayout;
-    auto* logo = new QLabel(this);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    m_ui->titleLabel = label(this, "titleLabel", tr("Account Setting"));
-    m_ui->closeButton = new QPushButton(this);
-    m_ui->closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_ui->closeButton->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
-    m_ui->closeButton->setFlat(true);
-    titleRow->addWidget(logo);
-    titleRow->addWidget(m_ui->titleLabel, 1);
-    titleRow->addWidget(m_ui->closeButton);
-    layout->addLayout(titleRow);
+    DialogTitleBarOptions titleOptions = blueDialogTitleBarOptions();
+    titleOptions.closeName = QStringLiteral("closeButton");
+    const TitledWindowLayout frame = layOutTitledWindow(this, tr("Account Setting"), titleOptions);
+    m_ui->titleLabel = frame.titleBar.title;
+    m_ui->closeButton = frame.titleBar.close;
+    QVBoxLayout* layout = frame.body;
 
     m_ui->accountNameLabel = label(this, "accountNameLabel", tr("Account name"));
     m_ui->accountNameEdit = lineEdit(this, "accountNameEdit", 30, false);

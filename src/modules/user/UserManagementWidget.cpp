@@ -1,5 +1,7 @@
 #include "modules/user/UserManagementWidget.h"
 
+#include "app/DialogTitleBar.h"
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -52,24 +54,13 @@ UserManagementWidget::~UserManagementWidget()
 void UserManagementWidget::buildUi()
 {
     setWindowTitle(tr("User Management"));
-    auto* layout = new QVBoxLayout(this);
-
-    auto* titleRow = new QHBoxLayout;
-    auto* logo = new QLabel(this);
-    logo->setFixedSize(24, 24);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/icon_main_logo.png")));
-    m_ui->titleLabel = new QLabel(tr("User Management"), this);
-    m_ui->titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_ui->closeButton = new QPushButton(this);
-    m_ui->closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_ui->closeButton->setFixedSize(40, 38);
-    m_ui->closeButton->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
+    DialogTitleBarOptions titleOptions = blueDialogTitleBarOptions();
+    titleOptions.closeName = QStringLiteral("closeButton");
+    const TitledWindowLayout frame = layOutTitledWindow(this, tr("User Management"), titleOptions);
+    m_ui->titleLabel = frame.titleBar.title;
+    m_ui->closeButton = frame.titleBar.close;
     m_ui->closeButton->setToolTip(tr("Close"));
-    m_ui->closeButton->setFlat(true);
-    titleRow->addWidget(logo);
-    titleRow->addWidget(m_ui->titleLabel, 1);
-    titleRow->addWidget(m_ui->closeButton);
-    layout->addLayout(titleRow);
+    QVBoxLayout* layout = frame.body;
 
     auto* toolRow = new QHBoxLayout;
     auto* searchIcon = new QLabel(this);
