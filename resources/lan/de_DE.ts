@@ -341,10 +341,6 @@ Freigegebener Speicher: %5</translation>
         <translation>Die exportierte Datenbankdatei konnte nicht im ausgewählten Verzeichnis gespeichert werden.</translation>
     </message>
     <message>
-        <source>Backup completed successfully!</source>
-        <translation>Sicherung erfolgreich abgeschlossen!</translation>
-    </message>
-    <message>
         <source>Failed to load automatic backup settings.</source>
         <translation>Die Einstellungen für die automatische Sicherung konnten nicht geladen werden.</translation>
     </message>
@@ -531,6 +527,10 @@ Freigegebener Speicher: %5</translation>
     <message>
         <source>Retrying archive download...</source>
         <translation>Archiv wird erneut heruntergeladen...</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully: %1</source>
+        <translation>Sicherung abgeschlossen: %1</translation>
     </message>
 </context>
 <context>
@@ -1832,6 +1832,30 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
         <source>Failed to start the database service with the new path</source>
         <translation>Der Datenbankdienst konnte mit dem neuen Pfad nicht gestartet werden</translation>
     </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>The backup failed.</source>
+        <translation>Die Sicherung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Only a completed backup can be restored.</source>
+        <translation>Nur eine abgeschlossene Sicherung kann wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>The archive was saved to %1</source>
+        <translation>Das Archiv wurde unter %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>The archive download failed.</source>
+        <translation>Der Download des Archivs ist fehlgeschlagen.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -2455,16 +2479,16 @@ Fortfahren?</translation>
         <translation>Formular</translation>
     </message>
     <message>
-        <source>Report Setting</source>
-        <translation>Berichtseinstellungen</translation>
-    </message>
-    <message>
         <source>Save PDF</source>
         <translation>PDF speichern</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>TBUT Progression Report</source>
+        <translation>TBUT-Verlaufsbericht</translation>
     </message>
 </context>
 <context>

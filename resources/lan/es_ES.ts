@@ -341,10 +341,6 @@ Espacio liberado: %5</translation>
         <translation>No se pudo guardar el archivo de base de datos exportado en la carpeta seleccionada.</translation>
     </message>
     <message>
-        <source>Backup completed successfully!</source>
-        <translation>¡Copia de seguridad completada correctamente!</translation>
-    </message>
-    <message>
         <source>Failed to load automatic backup settings.</source>
         <translation>No se pudo cargar la configuración de copia automática.</translation>
     </message>
@@ -531,6 +527,10 @@ Espacio liberado: %5</translation>
     <message>
         <source>Retrying archive download...</source>
         <translation>Reintentando la descarga del archivo...</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully: %1</source>
+        <translation>Copia de seguridad completada: %1</translation>
     </message>
 </context>
 <context>
@@ -1832,6 +1832,30 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
         <source>Failed to start the database service with the new path</source>
         <translation>No se pudo iniciar el servicio de base de datos con la nueva ruta</translation>
     </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fallida</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>The backup failed.</source>
+        <translation>La copia de seguridad falló.</translation>
+    </message>
+    <message>
+        <source>Only a completed backup can be restored.</source>
+        <translation>Solo se puede restaurar una copia de seguridad completada.</translation>
+    </message>
+    <message>
+        <source>The archive was saved to %1</source>
+        <translation>El archivo se guardó en %1</translation>
+    </message>
+    <message>
+        <source>The archive download failed.</source>
+        <translation>La descarga del archivo falló.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -2455,16 +2479,16 @@ Micrófono activo: %2
         <translation>Formulario</translation>
     </message>
     <message>
-        <source>Report Setting</source>
-        <translation>Configuración del informe</translation>
-    </message>
-    <message>
         <source>Save PDF</source>
         <translation>Guardar PDF</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>Archivos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>TBUT Progression Report</source>
+        <translation>Informe de evolución del TBUT</translation>
     </message>
 </context>
 <context>

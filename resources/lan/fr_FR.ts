@@ -341,10 +341,6 @@ Espace libéré : %5</translation>
         <translation>Impossible d&apos;enregistrer le fichier exporté dans le dossier sélectionné.</translation>
     </message>
     <message>
-        <source>Backup completed successfully!</source>
-        <translation>Sauvegarde terminée !</translation>
-    </message>
-    <message>
         <source>Failed to load automatic backup settings.</source>
         <translation>Impossible de charger les paramètres de sauvegarde automatique.</translation>
     </message>
@@ -531,6 +527,10 @@ Espace libéré : %5</translation>
     <message>
         <source>Retrying archive download...</source>
         <translation>Nouvelle tentative de téléchargement de l&apos;archive...</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully: %1</source>
+        <translation>Sauvegarde terminée : %1</translation>
     </message>
 </context>
 <context>
@@ -1832,6 +1832,30 @@ Attention : toutes les données existantes seront remplacées. La restauration p
         <source>Failed to start the database service with the new path</source>
         <translation>Impossible de démarrer le service de base de données avec le nouveau chemin</translation>
     </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>The backup failed.</source>
+        <translation>La sauvegarde a échoué.</translation>
+    </message>
+    <message>
+        <source>Only a completed backup can be restored.</source>
+        <translation>Seule une sauvegarde terminée peut être restaurée.</translation>
+    </message>
+    <message>
+        <source>The archive was saved to %1</source>
+        <translation>L&apos;archive a été enregistrée dans %1</translation>
+    </message>
+    <message>
+        <source>The archive download failed.</source>
+        <translation>Le téléchargement de l&apos;archive a échoué.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -2455,16 +2479,16 @@ Continuer ?</translation>
         <translation>Formulaire</translation>
     </message>
     <message>
-        <source>Report Setting</source>
-        <translation>Paramètres du rapport</translation>
-    </message>
-    <message>
         <source>Save PDF</source>
         <translation>Enregistrer le PDF</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>Fichiers PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>TBUT Progression Report</source>
+        <translation>Rapport d&apos;évolution du TBUT</translation>
     </message>
 </context>
 <context>

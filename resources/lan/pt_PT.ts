@@ -341,10 +341,6 @@ Espaço libertado: %5</translation>
         <translation>Não foi possível guardar o ficheiro da base de dados exportado na pasta selecionada.</translation>
     </message>
     <message>
-        <source>Backup completed successfully!</source>
-        <translation>Cópia de segurança concluída com êxito!</translation>
-    </message>
-    <message>
         <source>Failed to load automatic backup settings.</source>
         <translation>Falha ao carregar as definições da cópia de segurança automática.</translation>
     </message>
@@ -531,6 +527,10 @@ Espaço libertado: %5</translation>
     <message>
         <source>Retrying archive download...</source>
         <translation>A tentar novamente a transferência do arquivo...</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully: %1</source>
+        <translation>Cópia de segurança concluída: %1</translation>
     </message>
 </context>
 <context>
@@ -1832,6 +1832,30 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
         <source>Failed to start the database service with the new path</source>
         <translation>Falha ao iniciar o serviço da base de dados com o novo caminho</translation>
     </message>
+    <message>
+        <source>Failed</source>
+        <translation>Falhou</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>Em curso</translation>
+    </message>
+    <message>
+        <source>The backup failed.</source>
+        <translation>A cópia de segurança falhou.</translation>
+    </message>
+    <message>
+        <source>Only a completed backup can be restored.</source>
+        <translation>Só é possível restaurar uma cópia de segurança concluída.</translation>
+    </message>
+    <message>
+        <source>The archive was saved to %1</source>
+        <translation>O arquivo foi guardado em %1</translation>
+    </message>
+    <message>
+        <source>The archive download failed.</source>
+        <translation>A transferência do arquivo falhou.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -2455,16 +2479,16 @@ Continuar?</translation>
         <translation>Formulário</translation>
     </message>
     <message>
-        <source>Report Setting</source>
-        <translation>Definições do relatório</translation>
-    </message>
-    <message>
         <source>Save PDF</source>
         <translation>Guardar PDF</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>Ficheiros PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>TBUT Progression Report</source>
+        <translation>Relatório de evolução do TBUT</translation>
     </message>
 </context>
 <context>

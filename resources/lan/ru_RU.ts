@@ -341,10 +341,6 @@ Released Space: %5</source>
         <translation>Не удалось сохранить экспортированный файл базы данных в выбранную папку.</translation>
     </message>
     <message>
-        <source>Backup completed successfully!</source>
-        <translation>Резервное копирование успешно завершено!</translation>
-    </message>
-    <message>
         <source>Failed to load automatic backup settings.</source>
         <translation>Не удалось загрузить настройки автоматического резервного копирования.</translation>
     </message>
@@ -531,6 +527,10 @@ Released Space: %5</source>
     <message>
         <source>Retrying archive download...</source>
         <translation>Повторная загрузка архива...</translation>
+    </message>
+    <message>
+        <source>Backup completed successfully: %1</source>
+        <translation>Резервное копирование завершено: %1</translation>
     </message>
 </context>
 <context>
@@ -1832,6 +1832,30 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>Failed to start the database service with the new path</source>
         <translation>Не удалось запустить службу базы данных с новым путём</translation>
     </message>
+    <message>
+        <source>Failed</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>Выполняется</translation>
+    </message>
+    <message>
+        <source>The backup failed.</source>
+        <translation>Резервное копирование не удалось.</translation>
+    </message>
+    <message>
+        <source>Only a completed backup can be restored.</source>
+        <translation>Восстановить можно только завершённую резервную копию.</translation>
+    </message>
+    <message>
+        <source>The archive was saved to %1</source>
+        <translation>Архив сохранён в %1</translation>
+    </message>
+    <message>
+        <source>The archive download failed.</source>
+        <translation>Не удалось загрузить архив.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -2455,16 +2479,16 @@ Continue?</source>
         <translation>Форма</translation>
     </message>
     <message>
-        <source>Report Setting</source>
-        <translation>Настройки отчёта</translation>
-    </message>
-    <message>
         <source>Save PDF</source>
         <translation>Сохранить PDF</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>TBUT Progression Report</source>
+        <translation>Отчёт о динамике TBUT</translation>
     </message>
 </context>
 <context>
