@@ -7,6 +7,7 @@
 #include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <QtTest>
 
 using tessara::test::CameraSimProcess;
@@ -195,6 +196,7 @@ private slots:
     void requestLogKeepsWhatWasAsked();
     void firmwareUploadRebootsIntoTheNewVersion();
     void firmwarePacketLengthIsChecked();
+    void announcementComesFromTheServedAddress();
 
 private:
     std::unique_ptr<CameraSimProcess> m_camera;
@@ -445,6 +447,30 @@ void TestCameraSim::firmwarePacketLengthIsChecked()
     const Received after = exchange(m_camera->cgiPort(), get("/cgi-bin/camnet/getdeviceinfo.cgi"));
     QCOMPARE(QJsonDocument::fromJson(bodyOf(after.bytes)).object().value("version").toString(),
              QStringLiteral("NMB100V1.0.0.5.20240115"));
+}
+
+// A camera on an address of its own announces itself from that address,
+// which is how a receiver tells which device spoke.
+void TestCameraSim::announcementComesFromTheServedAddress()
+{
+    CameraSimProcess::Options options;
+    options.host = QStringLiteral("127.0.0.3");
+    CameraSimProcess camera(options);
+    QVERIFY2(camera.start(), qPrintable(camera.errorString()));
+
+    QUdpSocket receiver;
+    QVERIFY(receiver.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    const QJsonObject payload{{"mac", "00:11:22:33:44:55"}, {"ip", "127.0.0.3"}, {"sn", "NMB-1"}};
+    const QJsonObject answer = camera.command(QJsonObject{
+        {"cmd", "announce"}, {"payload", payload}, {"port", int(receiver.localPort())}});
+    QVERIFY2(answer.value("ok").toBool(), qPrintable(QJsonDocument(answer).toJson()));
+
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingDatagrams(), 5000);
+    QByteArray datagram(int(receiver.pendingDatagramSize()), Qt::Uninitialized);
+    QHostAddress sender;
+    receiver.readDatagram(datagram.data(), datagram.size(), &sender);
+    QCOMPARE(sender, QHostAddress(QStringLiteral("127.0.0.3")));
+    QCOMPARE(QJsonDocument::fromJson(datagram).object(), payload);
 }
 
 TESSARA_TEST_MAIN(TestCameraSim)

@@ -495,7 +495,11 @@ QJsonObject CameraSimulator::handleCommand(const QJsonObject& command)
             : payload.toString().toUtf8();
         const QHostAddress to(command.value(QStringLiteral("to")).toString(QStringLiteral("127.0.0.1")));
         const auto port = quint16(command.value(QStringLiteral("port")).toInt(6020));
+        // Sent from the address the camera serves on: receivers match an
+        // announcement's sender with the device's address.
         QUdpSocket socket;
+        if (!socket.bind(m_options.host, 0))
+            return fail(QStringLiteral("the announcement could not be sent: %1").arg(socket.errorString()));
         if (to.isNull() || socket.writeDatagram(datagram, to, port) != datagram.size())
             return fail(QStringLiteral("the announcement could not be sent: %1").arg(socket.errorString()));
     } else if (cmd == QLatin1String("clearScripts")) {

@@ -16,6 +16,7 @@
 #include "app/utils/UserLogManager.h"
 #include "devices/PellixDeviceService.h"
 #include "media/LivePlayer.h"
+#include "network/ExtraCaCertificates.h"
 #include "network/LocalServerManager.h"
 #include "services/ServicePulls.h"
 #include "usbproxy/UsbProxyService.h"
@@ -76,6 +77,9 @@ bool Application::initialize()
     utils::CrashManager::instance().initialize(logs, QString());
     utils::UserLogManager::instance().initialize(logs, kUserLogMaxFileSize, kUserLogRetentionDays);
     LanguageManager::instance()->setLanguage(settings.language());
+    // Before the first connection: servers signed by an authority that this
+    // installation names (a clinic's own content server) are trusted.
+    ExtraCaCertificates::install();
 
     // The sync engine's background scan and manual refresh read through the
     // record services; they are handed over before the first cache opens.

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Fills the folder of the cloud stand-in (CloudServer) for the miniature
+clinic of scripts/run-app, from the repository's own files only:
+
+  catalog.json, files/      the patient education catalog: a dry-eye deck of
+                            11 pages for the exam photo pages, the guide PDF,
+                            a picture and the tutorial clip
+  storage/tessara/prod/windows/version.json
+                            the program's update file, naming this build's
+                            own version (the update check says it is current)
+  storage/nimbrel/prod/version.json and a firmware package
+                            a newer camera firmware that the camera simulator
+                            accepts
+
+Usage: make-demo-cloud.py FOLDER ORIGIN SOURCE_DIR BIN_DIR
+ORIGIN is the stand-in's first address ("https://127.0.0.1:<port>"), which
+the firmware file's "path" names. Files already there are written again.
+"""
+
+import hashlib
+import json
+import os
+import re
+import struct
+import sys
+import zlib
+
+
+def png(width, height, colour):
+    """A plain one-colour PNG."""
+    raw = b"".join(b"\x00" + bytes(colour) * width for _ in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def pdf(pages, width, height):
+    """A PDF of text pages of width x height points (one list of lines a page)."""
+    objects = []
+    count = len(pages)
+    kids = " ".join("%d 0 R" % (3 + 2 * i) for i in range(count))
+    objects.append(b"<< /Type /Catalog /Pages 2 0 R >>")
+    objects.append(("<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, count)).encode())
+    font = 3 + 2 * count
+    for i, lines in enumerate(pages):
+        out = ["BT", "/F1 28 Tf", "60 %d Td" % (height - 90), "40 TL"]
+        for line in lines:
+            safe = line.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
+            out.append("(%s) Tj T*" % safe)
+        out.append("ET")
+        stream = "\n".join(out).encode("latin-1")
+        objects.append(("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Resources << /Font << /F1 %d 0 R >> >>"
+                        " /Contents %d 0 R >>" % (width, height, font, 4 + 2 * i)).encode())
+        objects.append(b"<< /Length %d >>\nstream\n" % len(stream) + stream + b"\nendstream")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    body = b"%PDF-1.4\n"
+    offsets = []
+    for n, obj in enumerate(objects, start=1):
+        offsets.append(len(body))
+        body += b"%d 0 obj\n" % n + obj + b"\nendobj\n"
+    xref = len(body)
+    body += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    body += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    body += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return body
+
+
+DECK = [
+    ["Dry Eye Report", "", "Your examination today"],
+    ["What is dry eye?", "", "The tear film protects the eye.", "When it breaks up early, the eye feels dry."],
+    ["Meibomian glands", "", "Glands in the eyelids add oil to the tears."],
+    ["Tear break-up time", "", "How long the tear film stays whole after a blink."],
+    ["Your photos (right eye)", "", "The photos of your exam are shown here."],
+    ["Eyelid grading", "", "Grade 0 to 4: how much of the gland area is lost."],
+    ["Care at home", "", "Warm compresses, lid hygiene, regular breaks from screens."],
+    ["Blinking", "", "Complete blinks spread the tear film."],
+    ["Your photos (left eye)", "", "The photos of your exam are shown here."],
+    ["Follow-up", "", "Come back as your examiner advises."],
+    ["Questions?", "", "Ask your examiner."],
+]
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def client_version(source_dir):
+    """This build's version, as the program reports it."""
+    text = open(os.path.join(source_dir, "src/app/GlobalConfig.cpp"), encoding="utf-8").read()
+    parts = [re.search(r"k%s = (\d+);" % name, text).group(1) for name in ("Major", "Minor", "Patch", "Build")]
+    date = re.search(r'clientBuildDate\(\)\s*\{\s*return QStringLiteral\("(\d+)"\)', text).group(1)
+    return ".".join(parts), date
+
+
+def main():
+    if len(sys.argv) != 5:
+        print(__doc__, file=sys.stderr)
+        return 2
+    folder, origin, source_dir, bin_dir = sys.argv[1:]
+    files = os.path.join(folder, "files")
+
+    write(os.path.join(files, "dry-eye-deck.pdf"), pdf(DECK, 960, 540))
+    write(os.path.join(files, "dry-eye-cover.png"), png(320, 180, (40, 110, 170)))
+    with open(os.path.join(bin_dir, "guide/InstructionForUse.pdf"), "rb") as f:
+        write(os.path.join(files, "instructions.pdf"), f.read())
+    write(os.path.join(files, "instructions-cover.png"), png(320, 180, (90, 150, 90)))
+    with open(os.path.join(source_dir, "resources/images/device_nimbrel@2x.png"), "rb") as f:
+        picture = f.read()
+    write(os.path.join(files, "camera.png"), picture)
+    write(os.path.join(files, "camera-cover.png"), picture)
+    with open(os.path.join(source_dir, "tools/cloud_server/tutorial/tutorial_clip.mp4"), "rb") as f:
+        write(os.path.join(files, "blinking.mp4"), f.read())
+    write(os.path.join(files, "blinking-cover.png"), png(320, 180, (170, 90, 60)))
+
+    def material(material_id, name, kind, cover, content):
+        return {"materialId": material_id, "name": name, "contentType": kind, "createTime": "2026-01-05",
+                "updateTime": "2026-01-05 09:00", "coverFile": cover, "contentFile": content}
+
+    catalog = {"materials": [
+        material("dry-eye-report", "Dry Eye Report", "pdf", "dry-eye-cover.png", "dry-eye-deck.pdf"),
+        material("instructions", "Instructions for use", "pdf", "instructions-cover.png", "instructions.pdf"),
+        material("camera", "The camera", "image", "camera-cover.png", "camera.png"),
+        material("blinking", "Blinking exercise", "video", "blinking-cover.png", "blinking.mp4"),
+    ]}
+    write(os.path.join(folder, "catalog.json"), json.dumps(catalog, indent=2).encode())
+
+    version, date = client_version(source_dir)
+    program = {"version": version, "buildTime": date, "isSync": False, "path": "",
+               "zhCNchanges": ["当前版本"], "enUSchanges": ["This version"]}
+    write(os.path.join(folder, "storage/tessara/prod/windows/version.json"), json.dumps(program, indent=2).encode())
+
+    # A firmware package newer than the simulator's own 1.0.0.5 of 2024-01-15.
+    package = bytes((i * 17 + 3) % 253 for i in range(200000))
+    name = "NMB100_1.0.0.6.bin"
+    write(os.path.join(folder, "storage/nimbrel/prod", name), package)
+    firmware = {"version": "1.0.0.6", "buildTime": "20240201", "isSync": False,
+                "path": "%s/nimbrel/prod/%s" % (origin.rstrip("/"), name), "size": len(package),
+                "sha256": hashlib.sha256(package).hexdigest(),
+                "zhCNchanges": ["改进图像稳定性"], "enUSchanges": ["Steadier live picture"]}
+    write(os.path.join(folder, "storage/nimbrel/prod/version.json"), json.dumps(firmware, indent=2).encode())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
