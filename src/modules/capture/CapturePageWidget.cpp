@@ -32,6 +32,7 @@ CapturePageWidget::CapturePageWidget(QWidget* parent)
             [this](const QString& path) { emit imageCaptured(path, m_currentOculus, m_currentEyelid); });
     connect(panel, &CaptureLivePanel::captureImageFinished, this, &CapturePageWidget::captureImageFinished);
     connect(panel, &CaptureLivePanel::videoRecorded, this, &CapturePageWidget::videoRecorded);
+    connect(panel, &CaptureLivePanel::recordingFailed, this, &CapturePageWidget::recordingFailed);
     connect(m_mediaList, &CaptureSessionMediaList::captureActivated, this, &CapturePageWidget::captureActivated);
     connect(m_mediaList, &CaptureSessionMediaList::capturesDeleteRequested, this,
             &CapturePageWidget::capturesDeleteRequested);

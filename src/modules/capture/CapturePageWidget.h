@@ -90,6 +90,7 @@ signals:
     void imageCaptured(const QString& filePath, const QString& oculus, const QString& eyelid);
     void captureImageFinished();
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
+    void recordingFailed();
     void captureActivated(const QString& captureId);
     void capturesDeleteRequested(const QStringList& captureIds);
     void videoPositionChanged(int percent, qint64 positionMs);

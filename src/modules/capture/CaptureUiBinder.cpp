@@ -108,6 +108,11 @@ void CaptureUiBinder::bind()
     }));
     add(connect(tools, &ClinicMediaToolHost::recordVideoRequested, this, &CaptureUiBinder::onRecordRequested));
     add(connect(page, &CapturePageWidget::videoRecorded, tools, [tools] { tools->setRecording(false); }));
+    add(connect(page, &CapturePageWidget::recordingFailed, this, [this] {
+        if (m_toolHost)
+            m_toolHost->setRecording(false);
+        tellRecordingFailed();
+    }));
     add(connect(tools, &ClinicMediaToolHost::playVideoRequested, page, [this, page](bool play) {
         if (!m_captureActive)
             return;
@@ -526,9 +531,23 @@ void CaptureUiBinder::onRecordRequested(bool start, const QString& oculus, const
         m_toolHost->setRecording(false);
         return;
     }
-    if (!m_page->startRecording(oculus, eyelid))
+    if (!m_page->startRecording(oculus, eyelid)) {
         m_toolHost->setRecording(false);
+        tellRecordingFailed();
+    }
     refreshLiveLabels();
+}
+
+void CaptureUiBinder::tellRecordingFailed()
+{
+    // The notice runs an event loop of its own, under which the workspace
+    // may close; it comes once the recording step that failed has returned.
+    QTimer::singleShot(0, this, [this] {
+        CommonMessageBox::information(m_page, tr("Record Video"),
+                                      tr("The video could not be recorded. Check the live picture of the camera and "
+                                         "record again."),
+                                      QString(), CommonMessageBox::AcceptButton);
+    });
 }
 
 void CaptureUiBinder::onOpenCapture(const QString& captureId)
