@@ -101,6 +101,11 @@ bool CaptureCoordinator::isQuickCaptureSession() const
     return sessionActive() && m_store->launchKind() == CaptureLaunchKind::QuickCapture;
 }
 
+bool CaptureCoordinator::isQuickCaptureClosedInStore() const
+{
+    return isQuickCaptureSession() && m_useCases && m_useCases->isSessionClosed(m_store->sessionId());
+}
+
 bool CaptureCoordinator::sessionHasContent() const
 {
     return sessionActive()

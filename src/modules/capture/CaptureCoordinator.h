@@ -40,6 +40,9 @@ public:
     void setAnalysisLibraryFolder(const QString& folder);
     bool isAnalysisLibraryPresent() const;
     bool isQuickCaptureSession() const;
+    // A capture without patient whose session was saved to a patient (or
+    // discarded) outside this coordinator: nothing shown is left to save.
+    bool isQuickCaptureClosedInStore() const;
 
 signals:
     void captureSavedToExam(const PatientEntity& patient, const ExamEntity& exam);
