@@ -800,6 +800,8 @@ void ClinicView::openPatientNow(const PatientEntity& patient, const QString& loc
         parts.patientHeader->setPatient(patient);
     if (parts.examCoordinator)
         parts.examCoordinator->openPatientExams(patient);
+    if (parts.patientHeader)
+        parts.patientHeader->refreshTbutAvailability();
     openRequestedExam(patient.id(), localExamId, remoteExamId, generation);
     scheduleWorkspaceSync();
 }
