@@ -518,6 +518,10 @@ void CaptureCoordinator::deleteCaptures(const QStringList& captureIds)
                 return;
             }
             if (result.success) {
+                // The record went with every result made from it; the strip
+                // shows what remains.
+                for (const QString& derived : self->derivedPendingCaptureIds(id))
+                    self->m_store->removePendingCapture(derived);
                 self->m_store->removePendingCapture(id);
                 writeUserLog(QStringLiteral("Deleted media"), false);
             } else {
@@ -532,6 +536,23 @@ void CaptureCoordinator::removeCapturedAudio(const QString& captureId)
 {
     if (!captureId.isEmpty())
         deleteCaptures(QStringList{captureId});
+}
+
+QStringList CaptureCoordinator::derivedPendingCaptureIds(const QString& captureId) const
+{
+    QStringList derived;
+    QStringList parents{captureId};
+    while (!parents.isEmpty()) {
+        const QString parent = parents.takeFirst();
+        for (const CaptureEntity& pending : m_store->pendingCaptures()) {
+            if (!parent.isEmpty() && pending.parentCaptureId() == parent && !derived.contains(pending.id())
+                && pending.id() != captureId) {
+                derived.append(pending.id());
+                parents.append(pending.id());
+            }
+        }
+    }
+    return derived;
 }
 
 // Only the pending list (not the current capture).

@@ -116,6 +116,8 @@ private:
     void persistDeferredMeiboCapture(const CaptureEntity& capture);
     bool isUnsavedPendingCapture(const QString& id) const;
     bool findCapture(const QString& id, CaptureEntity* found) const;
+    // The pending results made from the capture, and theirs, in turn.
+    QStringList derivedPendingCaptureIds(const QString& captureId) const;
     void updateTbut(const CaptureEntity& capture, qint64 tbut, const QString& tbutCreatedAt);
     void saveQuickCaptureSession(const PatientEntity& patient, const QString& sessionId);
     void showError(const QString& message);
