@@ -643,6 +643,44 @@ private slots:
         QCOMPARE(resultFound, resultSaved);
     }
 
+    // Leaving compare shows the active cell's still: it is then the store's
+    // open capture too, whatever was open before the compare.
+    void leavingCompareOpensTheShownStill()
+    {
+        startShownSession();
+        CaptureEntity first;
+        CaptureEntity second;
+        QVERIFY(addStill(QStringLiteral("first.jpg"), QString(), &first));
+        QVERIFY(addStill(QStringLiteral("second.jpg"), QString(), &second));
+        CaptureEntity video;
+        video.setId(QStringLiteral("video-1"));
+        video.setCaptureId(m_store->sessionId());
+        video.setFilePath(QDir(m_page->livePanel()->sessionFolder()).filePath(QStringLiteral("videos/clip.mp4")));
+        m_store->addPendingCapture(video);
+        m_store->setCurrentCapture(video);
+        QTRY_COMPARE(m_binder->activeCapture().id(), video.id());
+        QCOMPARE(m_store->workspaceMode(), int(CaptureWorkspaceMode::Video));
+
+        QList<CommonExamListMediaItem> items;
+        for (const CaptureEntity& still : {first, second}) {
+            CommonExamListMediaItem item;
+            item.itemId = still.id();
+            item.localPath = resolveCaptureMediaPath(still.filePath());
+            items << item;
+        }
+        m_page->enterCompareMode(items, OneByOne);
+        QVERIFY(m_page->isCompareMode());
+        const QString shown = m_page->currentCompareItem().itemId;
+        QVERIFY(shown == first.id() || shown == second.id());
+        m_page->exitCompareMode();
+        QCOMPARE(m_store->currentCapture().id(), shown);
+        QCOMPARE(m_store->workspaceMode(), int(CaptureWorkspaceMode::Image));
+        m_binder->flushPendingSyncs();
+        QCOMPARE(m_binder->activeCapture().id(), shown);
+        QCOMPARE(m_page->livePanel()->currentView(), CaptureLiveViewImage);
+        QCOMPARE(m_page->livePanel()->currentMediaItem().itemId, shown);
+    }
+
     void bindingQuestionWaitsForTheSyncThatAsksIt()
     {
         // The question runs its own event loop, and the binder may go under

@@ -476,6 +476,10 @@ void CaptureUiBinder::onCompareModeExited(const CommonExamListMediaItem& item)
         }
     }
     m_activeCapture = capture;
+    // The capture the page shows now is the open one for everybody: the
+    // tool bar, Print and the patient screen read it from the store.
+    if (m_store && !capture.id().isEmpty() && m_store->currentCapture().id() != capture.id())
+        m_store->setCurrentCapture(capture);
     if (item.isVideo) {
         m_lastWorkspaceMode = CaptureWorkspaceMode::Video;
         m_toolHost->setMeiboScaleVisible(false);
