@@ -392,10 +392,21 @@ void CaptureCoordinator::persistCaptureToExam(const CaptureEntity& capture, cons
                 return finish(false);
             CaptureStore* store = self->m_store;
             if (result.success) {
+                const bool shown = store->currentCapture().id() == capture.id();
                 store->removePendingCapture(capture.id());
                 store->setPersistFailed(false);
                 logCapturePersisted(capture, store);
                 emit self->captureItemPersisted(result.value);
+                // The capture on screen stays there as its stored item,
+                // once the workspace has mirrored it.
+                if (self && self->m_store && shown) {
+                    for (const CaptureEntity& pending : self->m_store->pendingCaptures()) {
+                        if (pending.id() == result.value.id()) {
+                            self->m_store->setCurrentCapture(pending);
+                            break;
+                        }
+                    }
+                }
                 return finish(true);
             }
             bool stillPending = false;

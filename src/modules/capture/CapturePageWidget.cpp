@@ -117,10 +117,10 @@ void CapturePageWidget::setSessionHeader(const QString& date, const QString& dev
 }
 
 void CapturePageWidget::setSessionCaptures(const QList<CaptureEntity>& captures,
-                                           const QMap<QString, QString>& urlByCaptureId)
+                                           const QMap<QString, CommonExamListMediaItem>& storedItems)
 {
     m_sessionCaptures = captures;
-    m_mediaList->setCaptures(captures, urlByCaptureId);
+    m_mediaList->setCaptures(captures, storedItems);
 }
 
 void CapturePageWidget::showCapture(const CaptureEntity& capture)

@@ -13,6 +13,7 @@
 #include "modules/binding/BindingAutoPromptService.h"
 #include "modules/capture/CaptureCoordinator.h"
 #include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureSessionMediaList.h"
 #include "modules/clinic/CaptureLightCoordinator.h"
 #include "modules/clinic/CaptureOculusCoordinator.h"
 #include "modules/clinic/CaptureStore.h"
@@ -322,23 +323,8 @@ QList<CaptureEntity> CaptureUiBinder::sessionCaptures() const
     for (const CommonExamListExamRecord& record : m_examStore->examRecords()) {
         if (record.examId != exam.id())
             continue;
-        for (const CommonExamListMediaItem& item : record.mediaItems) {
-            CaptureEntity capture;
-            capture.setId(item.itemId);
-            capture.setExamId(exam.id());
-            capture.setCaptureId(m_store->sessionId());
-            capture.setFilePath(item.localPath);
-            capture.setOculus(item.oculus);
-            capture.setEyelid(item.eyelid);
-            capture.setTbut(item.tbut);
-            capture.setTbutCreatedAt(item.tbutCreatedAt);
-            capture.setDevice(device);
-            capture.setImageMode(item.isVideo ? QString() : normalizeCaptureKind(item.captureKind));
-            capture.setDropoutGrade(item.dropoutGrade);
-            capture.setIsMeiboResult(item.isMeiboResult);
-            capture.setParentCaptureId(item.parentItemId);
-            result.append(capture);
-        }
+        for (const CommonExamListMediaItem& item : record.mediaItems)
+            result.append(storedSessionCapture(item, exam.id(), m_store->sessionId(), device));
         break;
     }
     return result;
@@ -350,7 +336,7 @@ void CaptureUiBinder::syncSessionMediaList()
         return;
     setSessionHeader();
     const QList<CaptureEntity> captures = sessionCaptures();
-    QMap<QString, QString> urls;
+    QMap<QString, CommonExamListMediaItem> stored;
     const bool quick = !m_store->sessionId().isEmpty() && m_store->launchKind() == CaptureLaunchKind::QuickCapture;
     if (m_examStore && !quick) {
         const QString examId = m_store->targetExam().id();
@@ -358,11 +344,11 @@ void CaptureUiBinder::syncSessionMediaList()
             if (record.examId != examId)
                 continue;
             for (const CommonExamListMediaItem& item : record.mediaItems)
-                urls.insert(item.itemId, item.url);
+                stored.insert(item.itemId, item);
             break;
         }
     }
-    m_page->setSessionCaptures(captures, urls);
+    m_page->setSessionCaptures(captures, stored);
 }
 
 void CaptureUiBinder::syncCurrentCapture()
