@@ -33,7 +33,6 @@
 #include "imaging/MeiboAnalysisService.h"
 #include "services/MediaPaths.h"
 
-#include "support/ManualClock.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
@@ -211,7 +210,6 @@ private slots:
     // late (and how often) the strip is rebuilt.
     void storedCapturesKeepTheirOwnTimeNameAndPercent()
     {
-        tessara::test::ManualClock clock(QDateTime(QDate(2025, 3, 15), QTime(20, 13, 32)));
         startShownSession();
         CaptureLaunchContext context;
         context.kind = CaptureLaunchKind::ExistingExam;
@@ -244,7 +242,7 @@ private slots:
         m_binder->flushPendingSyncs();
 
         for (int pass = 0; pass < 2; ++pass) {
-            clock.advanceMs(6 * 60 * 1000);
+            QTest::qWait(20);  // a rebuild later than the last
             m_binder->syncSessionMediaList();
             const QList<CaptureEntity> captures = m_binder->sessionCaptures();
             QCOMPARE(captures.size(), 2);

@@ -214,6 +214,33 @@ private slots:
         QVERIFY(!m_store->recordingSaveInProgress());
     }
 
+    // A bindings change while a still is reviewed: the still stays on
+    // screen and the stream is opened again behind it.
+    void bindingsChangeLeavesTheReviewedStill()
+    {
+        PatientEntity person = patient(QStringLiteral("REV-1"));
+        QVERIFY(PatientDao::instance().createWithSync(person));
+        startLiveSession(person);
+        CaptureLivePanel* panel = m_page->livePanel();
+        const QString image = QDir(panel->sessionFolder()).filePath(QStringLiteral("images/review.jpg"));
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(image));
+        CaptureEntity still;
+        still.setId(QStringLiteral("review-1"));
+        still.setCaptureId(m_store->sessionId());
+        still.setFilePath(image);
+        m_store->addPendingCapture(still);
+        m_store->setCurrentCapture(still);
+        QTRY_COMPARE(panel->currentView(), CaptureLiveViewImage);
+        emit DeviceBindingLink::notifier()->bindingsChanged();
+        QCOMPARE(panel->currentView(), CaptureLiveViewImage);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isOpening(), 10000);
+        QCOMPARE(panel->currentView(), CaptureLiveViewImage);
+        QCOMPARE(panel->currentMediaItem().itemId, still.id());
+        QCOMPARE(m_store->currentCapture().id(), still.id());
+    }
+
     // No playable file, no video capture: the examiner is told, the tool bar
     // shows no recording, and the session saves to a patient afterwards.
     void recordingWithoutAFileIsToldAndStoresNothing_data()
