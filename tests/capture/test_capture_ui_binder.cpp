@@ -453,25 +453,12 @@ private slots:
         QFETCH(bool, examSession);
         QFETCH(bool, sessionEnds);
         ExamCoordinator examSide(m_examStore.get(), nullptr);
-        ClinicSessionBridge::Dependencies links;
-        links.examCoordinator = &examSide;
-        links.captureCoordinator = m_coordinator.get();
-        links.captureStore = m_store.get();
-        links.examStore = m_examStore.get();
-        ClinicSessionBridge mirror(links);
+        ClinicSessionBridge mirror(sessionLinks(&examSide));
         mirror.bind();
-        m_page->resize(800, 600);
-        m_page->show();
-        m_binder->bind();
-        if (examSession) {
-            const PatientEntity person = PatientDao::instance().findById(createPatient(QStringLiteral("AN-1")));
-            const ExamEntity exam = ExamDao::instance().findById(createExam(person.id()));
-            QVERIFY(!exam.id().isEmpty());
-            m_coordinator->startExistingExamCapture(person, exam);
-        } else {
-            m_coordinator->startQuickCapture();
-        }
-        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+        if (examSession)
+            QVERIFY(!startShownExamSession(QStringLiteral("AN-1")).id().isEmpty());
+        else
+            startShownSession();
         const QString image = QDir(m_page->livePanel()->sessionFolder()).filePath("images/meibo.jpg");
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(Qt::darkGray);
@@ -541,20 +528,10 @@ private slots:
     void shownStillStaysShownWhenStored()
     {
         ExamCoordinator examSide(m_examStore.get(), nullptr);
-        ClinicSessionBridge::Dependencies links;
-        links.examCoordinator = &examSide;
-        links.captureCoordinator = m_coordinator.get();
-        links.captureStore = m_store.get();
-        links.examStore = m_examStore.get();
-        ClinicSessionBridge mirror(links);
+        ClinicSessionBridge mirror(sessionLinks(&examSide));
         mirror.bind();
-        m_page->resize(800, 600);
-        m_page->show();
-        m_binder->bind();
-        const PatientEntity person = PatientDao::instance().findById(createPatient(QStringLiteral("ST-1")));
-        const ExamEntity exam = ExamDao::instance().findById(createExam(person.id()));
-        m_coordinator->startExistingExamCapture(person, exam);
-        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+        const ExamEntity exam = startShownExamSession(QStringLiteral("ST-1"));
+        QVERIFY(!exam.id().isEmpty());
         CaptureEntity shown;
         CaptureEntity later;
         QVERIFY(addStill(QStringLiteral("shown.jpg"), QStringLiteral("meibo"), &shown));
@@ -879,6 +856,18 @@ private slots:
     }
 
 private:
+    // What the workspace joins to the capture side so that captures stored
+    // into the exam are mirrored back into the capture store.
+    ClinicSessionBridge::Dependencies sessionLinks(ExamCoordinator* examSide) const
+    {
+        ClinicSessionBridge::Dependencies links;
+        links.examCoordinator = examSide;
+        links.captureCoordinator = m_coordinator.get();
+        links.captureStore = m_store.get();
+        links.examStore = m_examStore.get();
+        return links;
+    }
+
     // A quick capture running on the shown page.
     void startShownSession()
     {
@@ -887,6 +876,21 @@ private:
         m_binder->bind();
         m_coordinator->startQuickCapture();
         QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+    }
+
+    // A session on an existing exam of a new patient, on the shown page; the
+    // exam, or an empty one when the session did not start.
+    ExamEntity startShownExamSession(const QString& externalId)
+    {
+        m_page->resize(800, 600);
+        m_page->show();
+        m_binder->bind();
+        const PatientEntity person = PatientDao::instance().findById(createPatient(externalId));
+        const ExamEntity exam = ExamDao::instance().findById(createExam(person.id()));
+        m_coordinator->startExistingExamCapture(person, exam);
+        if (!QTest::qWaitFor([this] { return !m_page->livePanel()->sessionId().isEmpty(); }))
+            return ExamEntity();
+        return exam;
     }
 
     // A still of the running session, as the page hands it to the
