@@ -933,6 +933,14 @@ Open Device Binding to bind it?</translation>
         <source>Later</source>
         <translation>Later</translation>
     </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Record Video</translation>
+    </message>
+    <message>
+        <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
+        <translation>The video could not be recorded. Check the live picture of the camera and record again.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

@@ -933,6 +933,14 @@ Open Device Binding to bind it?</source>
         <source>Later</source>
         <translation>稍后</translation>
     </message>
+    <message>
+        <source>Record Video</source>
+        <translation>录制视频</translation>
+    </message>
+    <message>
+        <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
+        <translation>视频未能录制。请检查相机的实时画面后重新录制。</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

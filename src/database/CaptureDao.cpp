@@ -118,6 +118,14 @@ bool CaptureDao::isSessionOpen(const QString& sessionId)
     return query.value(0).toLongLong() == 0;
 }
 
+bool CaptureDao::isSessionClosed(const QString& sessionId)
+{
+    bool exists = false;
+    bool closed = false;
+    QString diagnosis;
+    return readSession(sessionId, exists, closed, diagnosis) && exists && closed;
+}
+
 bool CaptureDao::hasValidParent(const CaptureEntity& capture)
 {
     const QString parentId = capture.parentCaptureId();

@@ -38,6 +38,9 @@ public:
     bool markSessionClosed(const QString& sessionId);
 
     bool isSessionOpen(const QString& sessionId);
+    // The session's row is there and closed (saved or discarded); false when
+    // it could not be read.
+    bool isSessionClosed(const QString& sessionId);
     // An empty id, or a live exam of a live patient, both in the current
     // sync context.
     bool isExamWritable(const QString& examId);

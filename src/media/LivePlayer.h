@@ -42,8 +42,9 @@ public:
     // empty.
     bool startRecord(const QString& path);
     // Returns with the file complete. A stream lost or closed while recording
-    // ends the file the same way.
-    void stopRecord();
+    // ends the file the same way. False when the recording left no playable
+    // file (no key frame came, or the file could not be written).
+    bool stopRecord();
 
     // Drawn over the picture, covering the widget; an empty image removes it.
     bool setPreviewOverlay(const QImage& image);

@@ -75,14 +75,16 @@ bool LiveRecorder::start(const QString& path)
     m_firstTs = AV_NOPTS_VALUE;
     m_lastDts = AV_NOPTS_VALUE;
     m_packets = 0;
+    m_wroteFile = false;
     MediaLog::info(QStringLiteral("recording started: %1").arg(path));
     return true;
 }
 
-void LiveRecorder::stop()
+bool LiveRecorder::stop()
 {
     std::lock_guard lock(m_mutex);
     finish();
+    return m_wroteFile;
 }
 
 bool LiveRecorder::isActive() const
@@ -264,6 +266,7 @@ void LiveRecorder::finish()
         avformat_free_context(m_out);
         m_out = nullptr;
         m_stream = nullptr;
+        m_wroteFile = m_packets > 0;
         MediaLog::info(QStringLiteral("recording finished: %1 (%2 packets)").arg(m_path).arg(m_packets));
     } else if (m_active) {
         MediaLog::warning(QStringLiteral("recording ended before a key frame arrived: %1").arg(m_path));

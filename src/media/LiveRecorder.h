@@ -30,7 +30,10 @@ public:
     LiveRecorder& operator=(const LiveRecorder&) = delete;
 
     bool start(const QString& path);
-    void stop();
+    // Ends the recording; true when the recording begun by the last start()
+    // left a finished file with at least one picture (it may have ended
+    // before, with its stream).
+    bool stop();
     bool isActive() const;
 
     // Reader side: the parameters of the stream that packets come from.
@@ -60,6 +63,7 @@ private:
     int64_t m_firstTs = AV_NOPTS_VALUE;
     int64_t m_lastDts = AV_NOPTS_VALUE;
     int64_t m_packets = 0;
+    bool m_wroteFile = false;
     int m_sourceToken = 0;
     // The packets since the newest key frame, so that a recording can begin
     // at the key frame nearest to its start rather than only the next one.

@@ -363,3 +363,8 @@ bool CaptureService::setSessionDiagnosis(const QString& sessionId, const QString
 {
     return m_dao.setSessionDiagnosis(sessionId, diagnosis);
 }
+
+bool CaptureService::isSessionClosed(const QString& sessionId)
+{
+    return !sessionId.isEmpty() && m_dao.isSessionClosed(sessionId);
+}

@@ -61,6 +61,9 @@ public:
     bool deleteCapture(const QString& captureId);
     bool discardSession(const QString& sessionId);
     bool setSessionDiagnosis(const QString& sessionId, const QString& diagnosis);
+    // The session was closed: saved into an exam or discarded. A session
+    // with no row yet (nothing taken) is open.
+    bool isSessionClosed(const QString& sessionId);
 
 private:
     CaptureService();

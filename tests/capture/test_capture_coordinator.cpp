@@ -292,6 +292,35 @@ private slots:
         QVERIFY(itemsOf(exam.id()).isEmpty());
     }
 
+    // Deleting a still deletes its results with it: the strip drops them
+    // too, and the session saved afterwards has exactly what the strip shows.
+    void deletingAStillDropsItsResults()
+    {
+        m_coordinator->startQuickCapture();
+        const QString source = m_dir->path() + QStringLiteral("/result.jpg");
+        QVERIFY(writeFile(source, "rendered"));
+        m_coordinator->addCapturedImage(still(QStringLiteral("parent.jpg")), "OD", "L", QStringLiteral("meibo"));
+        const QString parent = m_store->pendingCaptures().first().id();
+        m_coordinator->addCapturedImage(still(QStringLiteral("other.jpg")), "OS", "U", QStringLiteral("meibo"));
+        const QString other = m_store->pendingCaptures().first().id();
+        m_coordinator->addCapturedMeiboResultImage({source}, "OD", "L", "meibo", parent, 10, 1);
+        m_coordinator->addCapturedMeiboResultImage({source}, "OS", "U", "meibo", other, 20, 2);
+        QCOMPARE(m_store->pendingCaptures().size(), 4);
+        const QString otherResult = m_store->pendingCaptures().first().id();
+
+        m_coordinator->deleteCaptures({parent});
+        QStringList shown;
+        for (const CaptureEntity& capture : m_store->pendingCaptures())
+            shown << capture.id();
+        QCOMPARE(shown, (QStringList{otherResult, other}));
+
+        QSignalSpy saved(m_coordinator.get(), &CaptureCoordinator::captureSavedToExam);
+        m_coordinator->saveQuickCaptureToExistingPatient(m_patient);
+        QCOMPARE(saved.count(), 1);
+        const QList<ExamItemEntity> items = itemsOf(saved.first().at(1).value<ExamEntity>().id());
+        QCOMPARE(items.size(), shown.size());
+    }
+
     void meiboStillsWaitForTheirAnalysis()
     {
         setLibraryPresent(true);

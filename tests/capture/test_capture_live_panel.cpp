@@ -15,7 +15,9 @@
 #include "support/CameraSimProcess.h"
 #include "support/TestMain.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
@@ -54,13 +56,20 @@ QString writeTestClip(const QString& path, bool withDuration)
     return mediatest::writeClip(path, format) ? path : QString();
 }
 
-bool isPlayableMp4(const QString& path)
+// The length of a recorded file in ms; 0 when it does not play.
+qint64 playableDuration(const QString& path)
 {
     media::MediaPlayer player;
     if (!player.openFile(path))
-        return false;
-    return QTest::qWaitFor([&] { return player.duration() > 0; }, 5000);
+        return 0;
+    return QTest::qWaitFor([&] { return player.duration() > 0; }, 5000) ? player.duration() : 0;
 }
+
+bool isPlayableMp4(const QString& path)
+{
+    return playableDuration(path) > 0;
+}
+
 
 }  // namespace
 
@@ -76,6 +85,14 @@ private slots:
     void stillLandsInImagesFolder();
     void recordingIsAPlayableMp4();
     void destroyedWhileRecordingFinishesTheFileSilently();
+    void recordingGoesOnOverReopensOfTheSameCamera_data();
+    void recordingGoesOnOverReopensOfTheSameCamera();
+    void anotherCameraFinishesTheRecording();
+    void recordingWithoutAPlayableFileGivesNoVideo_data();
+    void recordingWithoutAPlayableFileGivesNoVideo();
+    void stillAnsweredAfterItsSessionIsDropped_data();
+    void stillAnsweredAfterItsSessionIsDropped();
+    void reopenFromOutsideKeepsTheReviewedCapture();
     void outermostPageChangeEmitsOnce();
     void liveSnapshotIsIdleReasonThree();
     void snapshotLabels_data();
@@ -256,6 +273,198 @@ void TestCaptureLivePanel::destroyedWhileRecordingFinishesTheFileSilently()
     const QStringList files = QDir(videos).entryList({"*.mp4"}, QDir::Files);
     QCOMPARE(files.size(), 1);
     QVERIFY(isPlayableMp4(QDir(videos).filePath(files.first())));
+}
+
+// Each way the stream is opened again on the same camera leaves a running
+// recording alone: the file covers the whole time between start and stop.
+void TestCaptureLivePanel::recordingGoesOnOverReopensOfTheSameCamera_data()
+{
+    QTest::addColumn<int>("reopen");
+    QTest::newRow("re-connected from outside") << 0;
+    QTest::newRow("stream opened again") << 1;
+    QTest::newRow("same session started again") << 2;
+}
+
+void TestCaptureLivePanel::recordingGoesOnOverReopensOfTheSameCamera()
+{
+    QFETCH(int, reopen);
+    CaptureLivePanel panel;
+    QSignalSpy recorded(&panel, &CaptureLivePanel::videoRecorded);
+    QSignalSpy failed(&panel, &CaptureLivePanel::recordingFailed);
+    panel.startSession(QStringLiteral("reopen-same"));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.isOpening() && panel.currentView() == CaptureLiveViewLive, 10000);
+    QTest::qWait(300);
+    QVERIFY(panel.startRecording(QStringLiteral("OD"), QString()));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(1000);
+    if (reopen == 0)
+        panel.reconnectLiveStream();
+    else if (reopen == 1)
+        panel.openLiveStream();
+    else
+        panel.startSession(QStringLiteral("reopen-same"));
+    QVERIFY(panel.isRecording());
+    QCOMPARE(recorded.count(), 0);
+    QTest::qWait(1500);
+    const qint64 span = clock.elapsed();
+    panel.stopRecording();
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(recorded.count(), 1);
+    // The recording begins at a key frame (one a second) at most half a
+    // second away from its start.
+    const qint64 duration = playableDuration(recorded.at(0).at(0).toString());
+    QVERIFY2(duration >= span - 700, qPrintable(QStringLiteral("%1 ms of %2 ms").arg(duration).arg(span)));
+}
+
+// Another camera address is a real change: the recording ends with the old
+// stream, is handed over at once, and no longer runs.
+void TestCaptureLivePanel::anotherCameraFinishesTheRecording()
+{
+    CaptureLivePanel panel;
+    QSignalSpy recorded(&panel, &CaptureLivePanel::videoRecorded);
+    panel.startSession(QStringLiteral("reopen-other"));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.isOpening() && panel.currentView() == CaptureLiveViewLive, 10000);
+    QTest::qWait(300);
+    QVERIFY(panel.startRecording(QStringLiteral("OS"), QStringLiteral("L")));
+    QTest::qWait(1500);
+    m_link.address = QStringLiteral("127.0.0.2");
+    panel.reconnectLiveStream();
+    QVERIFY(!panel.isRecording());
+    QCOMPARE(recorded.count(), 1);
+    QCOMPARE(recorded.at(0).at(1).toString(), QStringLiteral("OS"));
+    QVERIFY(playableDuration(recorded.at(0).at(0).toString()) >= 700);
+    panel.stopRecording();
+    QCOMPARE(recorded.count(), 1);
+}
+
+// No playable file, no video: the recording either does not start or ends
+// with recordingFailed, and nothing is left in the videos folder.
+void TestCaptureLivePanel::recordingWithoutAPlayableFileGivesNoVideo_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no stream") << "no stream";
+    QTest::newRow("stopped before the first key frame") << "no key frame";
+    QTest::newRow("videos folder not writable") << "unwritable";
+}
+
+void TestCaptureLivePanel::recordingWithoutAPlayableFileGivesNoVideo()
+{
+    QFETCH(QString, cause);
+    CaptureLivePanel panel;
+    QSignalSpy recorded(&panel, &CaptureLivePanel::videoRecorded);
+    QSignalSpy failed(&panel, &CaptureLivePanel::recordingFailed);
+    const QString session = QStringLiteral("no-file-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (cause == QLatin1String("no stream")) {
+        m_camera->stop();
+        QSignalSpy openFailed(&panel, &CaptureLivePanel::openFailed);
+        panel.startSession(session);
+        QTRY_COMPARE_WITH_TIMEOUT(openFailed.count(), 1, 10000);
+        QVERIFY(!panel.startRecording(QStringLiteral("OD"), QString()));
+        QVERIFY(!panel.isRecording());
+    } else {
+        panel.startSession(session);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.isOpening() && panel.currentView() == CaptureLiveViewLive, 10000);
+        if (cause == QLatin1String("unwritable")) {
+            // A file where the folder should be: no file can be made there.
+            const QString videos = QDir(panel.sessionFolder()).filePath("videos");
+            QVERIFY(QDir(videos).removeRecursively());
+            QFile blocker(videos);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            QVERIFY(panel.startRecording(QStringLiteral("OD"), QString()));
+            QTest::qWait(2500);
+        } else {
+            // The camera sends nothing more: no key frame reaches the file.
+            QVERIFY(m_camera->command(QJsonObject{{"cmd", "pauseStream"}}).value("ok").toBool());
+            QTest::qWait(100);
+            QVERIFY(panel.startRecording(QStringLiteral("OD"), QString()));
+            QTest::qWait(200);
+        }
+        panel.stopRecording();
+        if (cause == QLatin1String("no key frame"))
+            QVERIFY(m_camera->command(QJsonObject{{"cmd", "resumeStream"}}).value("ok").toBool());
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!panel.isRecording());
+    }
+    QCOMPARE(recorded.count(), 0);
+    const QString videos = QDir(panel.sessionFolder()).filePath("videos");
+    if (QFileInfo(videos).isDir())
+        QCOMPARE(QDir(videos).entryList(QDir::Files), QStringList());
+}
+
+// A still the camera answers only after its session was stopped or replaced
+// belongs to no session: it is not handed over and its file is removed.
+void TestCaptureLivePanel::stillAnsweredAfterItsSessionIsDropped_data()
+{
+    QTest::addColumn<bool>("nextSession");
+    QTest::newRow("session stopped") << false;
+    QTest::newRow("another session started") << true;
+}
+
+void TestCaptureLivePanel::stillAnsweredAfterItsSessionIsDropped()
+{
+    QFETCH(bool, nextSession);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(picture.save(&buffer, "JPG"));
+    QVERIFY(m_camera->script(QStringLiteral("/snap"),
+                             QJsonObject{{"delayMs", 800},
+                                         {"bodyBase64", QString::fromLatin1(jpeg.toBase64())},
+                                         {"headers", QJsonObject{{"Content-Type", "image/jpeg"}}}},
+                             1, QStringLiteral("snap")));
+    CaptureLivePanel panel;
+    QSignalSpy captured(&panel, &CaptureLivePanel::imageCaptured);
+    QSignalSpy finished(&panel, &CaptureLivePanel::captureImageFinished);
+    panel.startSession(QStringLiteral("late-still"));
+    const QString images = QDir(panel.sessionFolder()).filePath("images");
+    QVERIFY(panel.captureImage(QStringLiteral("OD"), QString()));
+    if (nextSession)
+        panel.startSession(QStringLiteral("late-still-next"));
+    else
+        panel.stopSession();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(captured.count(), 0);
+    QCOMPARE(QDir(images).entryList(QDir::Files), QStringList());
+    if (nextSession)
+        QCOMPARE(QDir(QDir(panel.sessionFolder()).filePath("images")).entryList(QDir::Files), QStringList());
+}
+
+// Opened again from outside while a still is reviewed: the still stays on
+// screen and the stream opens behind it.
+void TestCaptureLivePanel::reopenFromOutsideKeepsTheReviewedCapture()
+{
+    CaptureLivePanel panel;
+    panel.resize(640, 480);
+    panel.show();
+    panel.startSession(QStringLiteral("review"));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.isOpening() && panel.currentView() == CaptureLiveViewLive, 10000);
+    const QString still = m_dir.filePath(QStringLiteral("review.jpg"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(still));
+    CommonExamListMediaItem item;
+    item.itemId = QStringLiteral("still-1");
+    item.localPath = still;
+    panel.showImage(item);
+    QCOMPARE(panel.currentView(), CaptureLiveViewImage);
+    panel.reconnectLiveStream();
+    QCOMPARE(panel.currentView(), CaptureLiveViewImage);
+    QCOMPARE(panel.currentMediaItem().itemId, QStringLiteral("still-1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.isOpening(), 10000);
+    QCOMPARE(panel.currentView(), CaptureLiveViewImage);
+    // A camera that is gone leaves the still too; back on the live page the
+    // stream is tried again.
+    m_link.address.clear();
+    panel.reconnectLiveStream();
+    QCOMPARE(panel.currentView(), CaptureLiveViewImage);
+    m_link.address = QStringLiteral("127.0.0.1");
+    panel.showLive();
+    QVERIFY(panel.isOpening());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.isOpening() && panel.currentView() == CaptureLiveViewLive, 10000);
 }
 
 void TestCaptureLivePanel::outermostPageChangeEmitsOnce()

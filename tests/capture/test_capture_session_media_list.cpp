@@ -74,7 +74,9 @@ private slots:
         CaptureSessionMediaList strip;
         CaptureEntity entity = capture(QStringLiteral("c1"), path, mode);
         entity.setDropoutGrade(2);
-        strip.setCaptures({entity}, {{QStringLiteral("c1"), QStringLiteral("https://127.0.0.1/c1.jpg")}});
+        CommonExamListMediaItem stored;
+        stored.url = QStringLiteral("https://127.0.0.1/c1.jpg");
+        strip.setCaptures({entity}, {{QStringLiteral("c1"), stored}});
         const QList<CommonExamListExamRecord> records = strip.list()->examRecords();
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.at(0).examId, QStringLiteral("capture-session"));

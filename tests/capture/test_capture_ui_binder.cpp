@@ -12,11 +12,15 @@
 #include "modules/capture/CaptureCoordinator.h"
 #include "modules/capture/CaptureLivePanel.h"
 #include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureSessionMediaList.h"
+#include "exam_views/CommonExamList.h"
 #include "modules/capture/CaptureServiceDataSource.h"
 #include "modules/capture/CaptureUiBinder.h"
 #include "app/CommonMessageBox.h"
 #include "modules/capture/ServiceCaptureUseCases.h"
 #include "modules/clinic/CaptureStore.h"
+#include "modules/clinic/ClinicSessionBridge.h"
+#include "modules/exam/ExamCoordinator.h"
 #include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/clinic/ExamStore.h"
 
@@ -201,6 +205,81 @@ private slots:
         QCOMPARE(captures.at(3).captureId(), QStringLiteral("exam-session"));
     }
 
+    // Items already in the session's exam keep their own creation time, name
+    // and estimated dropout in the strip, the viewer and compare, however
+    // late (and how often) the strip is rebuilt.
+    void storedCapturesKeepTheirOwnTimeNameAndPercent()
+    {
+        startShownSession();
+        CaptureLaunchContext context;
+        context.kind = CaptureLaunchKind::ExistingExam;
+        m_store->startSession(context, m_store->sessionId());
+        ExamEntity exam;
+        exam.setId(QStringLiteral("exam-7"));
+        m_store->setTargetExam(exam);
+        const QString picture = QDir(m_page->livePanel()->sessionFolder()).filePath(QStringLiteral("images/s.jpg"));
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(Qt::darkGray);
+        QVERIFY(image.save(picture));
+        CommonExamListExamRecord record;
+        record.examId = exam.id();
+        CommonExamListMediaItem still;
+        still.itemId = QStringLiteral("still-1");
+        still.displayName = QStringLiteral("Right upper lid");
+        still.localPath = picture;
+        still.captureKind = QStringLiteral("meibo");
+        still.createdAt = QStringLiteral("2025-03-15 20:07:09");
+        CommonExamListMediaItem result = still;
+        result.itemId = QStringLiteral("result-1");
+        result.displayName = QStringLiteral("Right upper lid, analysed");
+        result.isMeiboResult = true;
+        result.parentItemId = still.itemId;
+        result.estimatedDropoutPercent = 29;
+        result.dropoutGrade = 2;
+        result.createdAt = QStringLiteral("2025-03-15 20:08:40");
+        record.mediaItems = {result, still};
+        m_examStore->setExamRecords({record});
+        m_binder->flushPendingSyncs();
+
+        for (int pass = 0; pass < 2; ++pass) {
+            QTest::qWait(20);  // a rebuild later than the last
+            m_binder->syncSessionMediaList();
+            const QList<CaptureEntity> captures = m_binder->sessionCaptures();
+            QCOMPARE(captures.size(), 2);
+            QCOMPARE(captures.at(0).createdAt(), result.createdAt);
+            QCOMPARE(captures.at(0).estimatedDropoutPercent(), 29);
+            QVERIFY(captures.at(0).isMeiboResult());
+            QCOMPARE(captures.at(0).parentCaptureId(), still.itemId);
+            QCOMPARE(captures.at(1).createdAt(), still.createdAt);
+            const QList<CommonExamListExamRecord> strip = m_page->mediaList()->list()->examRecords();
+            QCOMPARE(strip.size(), 1);
+            QCOMPARE(strip.at(0).mediaItems.size(), 2);
+            QCOMPARE(strip.at(0).mediaItems.at(0).displayName, result.displayName);
+            QCOMPARE(strip.at(0).mediaItems.at(0).estimatedDropoutPercent, 29);
+            QCOMPARE(strip.at(0).mediaItems.at(0).createdAt, result.createdAt);
+            QCOMPARE(strip.at(0).mediaItems.at(1).displayName, still.displayName);
+        }
+
+        m_store->setCurrentCapture(m_binder->sessionCaptures().at(1));
+        QTRY_COMPARE(m_page->livePanel()->currentMediaItem().itemId, still.itemId);
+        QCOMPARE(m_page->livePanel()->currentMediaItem().createdAt, still.createdAt);
+        // A saved result opens read-only.
+        m_store->setCurrentCapture(m_binder->sessionCaptures().at(0));
+        QTRY_COMPARE(m_page->livePanel()->currentMediaItem().itemId, result.itemId);
+        QCOMPARE(m_page->livePanel()->currentMediaItem().estimatedDropoutPercent, 29);
+        auto* grade = m_page->livePanel()->gradePanel()->findChild<QComboBox*>();
+        QVERIFY(grade);
+        QVERIFY(!grade->isEnabled());
+
+        QList<CommonExamListMediaItem> cells;
+        for (const CommonExamListMediaItem& item : m_page->mediaList()->list()->examRecords().at(0).mediaItems)
+            cells << item;
+        m_page->enterCompareMode(cells, TwoByTwo);
+        QCOMPARE(m_page->currentCompareItem().createdAt, m_page->currentCompareItem().itemId == result.itemId
+                                                                ? result.createdAt
+                                                                : still.createdAt);
+    }
+
     void stillImageMode_data()
     {
         QTest::addColumn<QString>("device");
@@ -367,19 +446,26 @@ private slots:
 
     void analysisNeedsAGradeThenSaves_data()
     {
+        QTest::addColumn<bool>("examSession");
         QTest::addColumn<bool>("sessionEnds");
-        QTest::newRow("saved") << false;
-        QTest::newRow("coordinator fails") << true;
+        QTest::newRow("quick capture, saved") << false << false;
+        QTest::newRow("quick capture, coordinator fails") << false << true;
+        // The still and its result are stored into the exam as they come;
+        // the workspace mirrors them back into the store.
+        QTest::newRow("existing exam, saved") << true << false;
     }
 
     void analysisNeedsAGradeThenSaves()
     {
+        QFETCH(bool, examSession);
         QFETCH(bool, sessionEnds);
-        m_page->resize(800, 600);
-        m_page->show();
-        m_binder->bind();
-        m_coordinator->startQuickCapture();
-        QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+        ExamCoordinator examSide(m_examStore.get(), nullptr);
+        ClinicSessionBridge mirror(sessionLinks(&examSide));
+        mirror.bind();
+        if (examSession)
+            QVERIFY(!startShownExamSession(QStringLiteral("AN-1")).id().isEmpty());
+        else
+            startShownSession();
         const QString image = QDir(m_page->livePanel()->sessionFolder()).filePath("images/meibo.jpg");
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(Qt::darkGray);
@@ -430,10 +516,43 @@ private slots:
         // The export is gone either way; a result capture keeps its own copy.
         QVERIFY(QDir(CaptureUiBinder::analysisExportFolder()).entryList(QDir::Files).isEmpty());
         if (!sessionEnds) {
+            // The saved result is opened, read-only.
             QTRY_VERIFY(m_store->currentCapture().isMeiboResult());
             QCOMPARE(m_store->currentCapture().parentCaptureId(), capture.id());
             QVERIFY(QFileInfo::exists(resolveCaptureMediaPath(m_store->currentCapture().filePath())));
+            m_binder->flushPendingSyncs();
+            QVERIFY(m_binder->activeCapture().isMeiboResult());
+            auto* grade = m_page->livePanel()->gradePanel()->findChild<QComboBox*>();
+            QVERIFY(grade);
+            QVERIFY(!grade->isEnabled());
+            if (examSession)
+                QVERIFY(!m_store->currentCapture().examId().isEmpty());
         }
+    }
+
+    // A meibography still on screen is stored into the exam once its
+    // analysis has ended: it stays on screen, now as its stored item.
+    void shownStillStaysShownWhenStored()
+    {
+        ExamCoordinator examSide(m_examStore.get(), nullptr);
+        ClinicSessionBridge mirror(sessionLinks(&examSide));
+        mirror.bind();
+        const ExamEntity exam = startShownExamSession(QStringLiteral("ST-1"));
+        QVERIFY(!exam.id().isEmpty());
+        CaptureEntity shown;
+        CaptureEntity later;
+        QVERIFY(addStill(QStringLiteral("shown.jpg"), QStringLiteral("meibo"), &shown));
+        QVERIFY(addStill(QStringLiteral("later.jpg"), QStringLiteral("meibo"), &later));
+        QVERIFY(shown.examId().isEmpty());
+        showCapture(shown);
+        // What the analysis bridge does once the still's analysis has ended.
+        m_coordinator->continueCapturePersist(shown);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_store->currentCapture().examId().isEmpty(), 10000);
+        QCOMPARE(m_store->currentCapture().id(), shown.id());
+        QCOMPARE(m_store->currentCapture().examId(), exam.id());
+        m_binder->flushPendingSyncs();
+        QCOMPARE(m_binder->activeCapture().id(), shown.id());
+        QCOMPARE(m_page->livePanel()->currentMediaItem().itemId, shown.id());
     }
 
     void bindingQuestionComesOncePerVisibleSession()
@@ -650,6 +769,44 @@ private slots:
         QCOMPARE(resultFound, resultSaved);
     }
 
+    // Leaving compare shows the active cell's still: it is then the store's
+    // open capture too, whatever was open before the compare.
+    void leavingCompareOpensTheShownStill()
+    {
+        startShownSession();
+        CaptureEntity first;
+        CaptureEntity second;
+        QVERIFY(addStill(QStringLiteral("first.jpg"), QString(), &first));
+        QVERIFY(addStill(QStringLiteral("second.jpg"), QString(), &second));
+        CaptureEntity video;
+        video.setId(QStringLiteral("video-1"));
+        video.setCaptureId(m_store->sessionId());
+        video.setFilePath(QDir(m_page->livePanel()->sessionFolder()).filePath(QStringLiteral("videos/clip.mp4")));
+        m_store->addPendingCapture(video);
+        m_store->setCurrentCapture(video);
+        QTRY_COMPARE(m_binder->activeCapture().id(), video.id());
+        QCOMPARE(m_store->workspaceMode(), int(CaptureWorkspaceMode::Video));
+
+        QList<CommonExamListMediaItem> items;
+        for (const CaptureEntity& still : {first, second}) {
+            CommonExamListMediaItem item;
+            item.itemId = still.id();
+            item.localPath = resolveCaptureMediaPath(still.filePath());
+            items << item;
+        }
+        m_page->enterCompareMode(items, OneByOne);
+        QVERIFY(m_page->isCompareMode());
+        const QString shown = m_page->currentCompareItem().itemId;
+        QVERIFY(shown == first.id() || shown == second.id());
+        m_page->exitCompareMode();
+        QCOMPARE(m_store->currentCapture().id(), shown);
+        QCOMPARE(m_store->workspaceMode(), int(CaptureWorkspaceMode::Image));
+        m_binder->flushPendingSyncs();
+        QCOMPARE(m_binder->activeCapture().id(), shown);
+        QCOMPARE(m_page->livePanel()->currentView(), CaptureLiveViewImage);
+        QCOMPARE(m_page->livePanel()->currentMediaItem().itemId, shown);
+    }
+
     void bindingQuestionWaitsForTheSyncThatAsksIt()
     {
         // The question runs its own event loop, and the binder may go under
@@ -706,6 +863,18 @@ private slots:
     }
 
 private:
+    // What the workspace joins to the capture side so that captures stored
+    // into the exam are mirrored back into the capture store.
+    ClinicSessionBridge::Dependencies sessionLinks(ExamCoordinator* examSide) const
+    {
+        ClinicSessionBridge::Dependencies links;
+        links.examCoordinator = examSide;
+        links.captureCoordinator = m_coordinator.get();
+        links.captureStore = m_store.get();
+        links.examStore = m_examStore.get();
+        return links;
+    }
+
     // A quick capture running on the shown page.
     void startShownSession()
     {
@@ -714,6 +883,21 @@ private:
         m_binder->bind();
         m_coordinator->startQuickCapture();
         QTRY_VERIFY(!m_page->livePanel()->sessionId().isEmpty());
+    }
+
+    // A session on an existing exam of a new patient, on the shown page; the
+    // exam, or an empty one when the session did not start.
+    ExamEntity startShownExamSession(const QString& externalId)
+    {
+        m_page->resize(800, 600);
+        m_page->show();
+        m_binder->bind();
+        const PatientEntity person = PatientDao::instance().findById(createPatient(externalId));
+        const ExamEntity exam = ExamDao::instance().findById(createExam(person.id()));
+        m_coordinator->startExistingExamCapture(person, exam);
+        if (!QTest::qWaitFor([this] { return !m_page->livePanel()->sessionId().isEmpty(); }))
+            return ExamEntity();
+        return exam;
     }
 
     // A still of the running session, as the page hands it to the

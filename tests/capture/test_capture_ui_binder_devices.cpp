@@ -23,13 +23,19 @@
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/clinic/ExamStore.h"
+#include "media/MediaPlayer.h"
 #include "services/MediaPaths.h"
 
 #include "support/CameraSimProcess.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtTest>
@@ -74,6 +80,8 @@ private slots:
 
     void init()
     {
+        if (!m_camera->isRunning())
+            QVERIFY2(m_camera->start(), qPrintable(m_camera->errorString()));
         resetCachedBluetoothHostStatusForTest();
         PellixDeviceService::instance().shutdown();
         DeviceBindingLink::registerLink(&m_link);
@@ -146,6 +154,163 @@ private slots:
         QVERIFY(!m_tools->isCapturePending());
     }
 
+    // A recording runs on over every re-open of the same camera's stream
+    // from outside the page: the tool bar keeps showing it, and the stored
+    // video covers the whole time.
+    void recordingRunsOnOverReopens_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("bindings changed") << 0;
+        QTest::newRow("camera connection changed") << 1;
+        QTest::newRow("session's exam made") << 2;
+    }
+
+    void recordingRunsOnOverReopens()
+    {
+        QFETCH(int, change);
+        PatientEntity person = patient(QStringLiteral("REC-1"));
+        QVERIFY(PatientDao::instance().createWithSync(person));
+        // Copied before the binder hands the file on (a session for a patient
+        // moves it into the exam at once).
+        QString copy;
+        connect(m_page.get(), &CapturePageWidget::videoRecorded, this, [&](const QString& path) {
+            copy = m_dir->filePath(QStringLiteral("recorded.mp4"));
+            QFile source(path);
+            QVERIFY2(source.copy(copy), qPrintable(path + QLatin1Char(' ') + source.errorString()));
+        });
+        startLiveSession(person);
+        m_tools->requestRecordVideo(true);
+        QVERIFY(m_page->livePanel()->isRecording());
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(1000);
+        if (change == 0) {
+            emit DeviceBindingLink::notifier()->bindingsChanged();
+        } else if (change == 1) {
+            emit DeviceBindingLink::notifier()->activeNmbConnectionChanged();
+        } else {
+            ExamEntity exam;
+            exam.setPatientId(person.id());
+            exam.setDevice(QStringLiteral("Nimbrel"));
+            exam.setExamDate(QStringLiteral("2025-05-01 10:00:00"));
+            QVERIFY(ExamDao::instance().createWithSync(exam));
+            m_store->setTargetExam(exam);
+        }
+        QTest::qWait(1500);
+        QVERIFY(m_tools->isRecording());
+        QVERIFY(m_page->livePanel()->isRecording());
+        const qint64 span = clock.elapsed();
+        QSignalSpy persisted(m_coordinator.get(), &CaptureCoordinator::captureItemPersisted);
+        m_tools->requestRecordVideo(false);
+        QTRY_VERIFY(!copy.isEmpty());
+        QVERIFY(!m_tools->isRecording());
+        // The recording begins at a key frame (one a second) at most half a
+        // second away from its start.
+        const qint64 duration = playableDuration(copy);
+        QVERIFY2(duration >= span - 700, qPrintable(QStringLiteral("%1 ms of %2 ms").arg(duration).arg(span)));
+        // One video, stored into the patient's exam.
+        QTRY_COMPARE_WITH_TIMEOUT(persisted.count(), 1, 10000);
+        QVERIFY(persisted.at(0).at(0).value<ExamItemEntity>().itemLocalPath().endsWith(QLatin1String(".mp4")));
+        QVERIFY(!m_store->recordingSaveInProgress());
+    }
+
+    // A bindings change while a still is reviewed: the still stays on
+    // screen and the stream is opened again behind it.
+    void bindingsChangeLeavesTheReviewedStill()
+    {
+        PatientEntity person = patient(QStringLiteral("REV-1"));
+        QVERIFY(PatientDao::instance().createWithSync(person));
+        startLiveSession(person);
+        CaptureLivePanel* panel = m_page->livePanel();
+        const QString image = QDir(panel->sessionFolder()).filePath(QStringLiteral("images/review.jpg"));
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(image));
+        CaptureEntity still;
+        still.setId(QStringLiteral("review-1"));
+        still.setCaptureId(m_store->sessionId());
+        still.setFilePath(image);
+        m_store->addPendingCapture(still);
+        m_store->setCurrentCapture(still);
+        QTRY_COMPARE(panel->currentView(), CaptureLiveViewImage);
+        emit DeviceBindingLink::notifier()->bindingsChanged();
+        QCOMPARE(panel->currentView(), CaptureLiveViewImage);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isOpening(), 10000);
+        QCOMPARE(panel->currentView(), CaptureLiveViewImage);
+        QCOMPARE(panel->currentMediaItem().itemId, still.id());
+        QCOMPARE(m_store->currentCapture().id(), still.id());
+    }
+
+    // No playable file, no video capture: the examiner is told, the tool bar
+    // shows no recording, and the session saves to a patient afterwards.
+    void recordingWithoutAFileIsToldAndStoresNothing_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no stream") << "no stream";
+        QTest::newRow("stopped before the first key frame") << "no key frame";
+        QTest::newRow("videos folder not writable") << "unwritable";
+    }
+
+    void recordingWithoutAFileIsToldAndStoresNothing()
+    {
+        QFETCH(QString, cause);
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(4);
+        if (cause == QLatin1String("no stream"))
+            m_camera->stop();
+        m_page->resize(800, 600);
+        m_page->show();
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        CaptureLivePanel* panel = m_page->livePanel();
+        QTRY_VERIFY(!panel->sessionId().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isOpening(), 10000);
+        if (cause == QLatin1String("no stream")) {
+            m_tools->requestRecordVideo(true);
+        } else {
+            QCOMPARE(panel->currentView(), CaptureLiveViewLive);
+            if (cause == QLatin1String("unwritable")) {
+                const QString videos = QDir(panel->sessionFolder()).filePath("videos");
+                QVERIFY(QDir(videos).removeRecursively());
+                QFile blocker(videos);
+                QVERIFY(blocker.open(QIODevice::WriteOnly));
+                blocker.close();
+                m_tools->requestRecordVideo(true);
+                QTest::qWait(2500);
+            } else {
+                QVERIFY(m_camera->command(QJsonObject{{"cmd", "pauseStream"}}).value("ok").toBool());
+                QTest::qWait(100);
+                m_tools->requestRecordVideo(true);
+                QTest::qWait(200);
+            }
+            QVERIFY(m_tools->isRecording());
+            m_tools->requestRecordVideo(false);
+            if (cause == QLatin1String("no key frame"))
+                QVERIFY(m_camera->command(QJsonObject{{"cmd", "resumeStream"}}).value("ok").toBool());
+        }
+        QTRY_COMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Record Video"));
+        QVERIFY(!m_tools->isRecording());
+        QVERIFY(!panel->isRecording());
+        QTest::qWait(100);
+        QVERIFY(!m_store->recordingSaveInProgress());
+        QVERIFY(!hasPendingVideo());
+
+        // A still afterwards, and the session goes to a patient whole.
+        const QString image = QDir(panel->sessionFolder()).filePath(QStringLiteral("images/after.jpg"));
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        QVERIFY(picture.save(image));
+        m_coordinator->addCapturedImage(image, QStringLiteral("OD"), QStringLiteral("U"));
+        QTRY_COMPARE(m_store->pendingCaptures().size(), 1);
+        PatientEntity person = patient(QStringLiteral("REC-2"));
+        QVERIFY(PatientDao::instance().createWithSync(person));
+        QSignalSpy saved(m_coordinator.get(), &CaptureCoordinator::captureSavedToExam);
+        m_coordinator->saveQuickCaptureToExistingPatient(person);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
     // A light module that is not bound is asked about once; answering Later
     // remembers it, so the next visit of the page asks no more.
     void unboundLightIsAskedAboutOnce()
@@ -176,6 +341,37 @@ private slots:
     }
 
 private:
+    // A session for the patient on the shown page, its stream playing.
+    void startLiveSession(const PatientEntity& person)
+    {
+        m_page->resize(800, 600);
+        m_page->show();
+        m_binder->bind();
+        m_coordinator->startPatientLiveStream(person);
+        CaptureLivePanel* panel = m_page->livePanel();
+        QTRY_VERIFY(!panel->sessionId().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isOpening() && panel->currentView() == CaptureLiveViewLive, 10000);
+        QTest::qWait(300);
+    }
+
+    bool hasPendingVideo() const
+    {
+        for (const CaptureEntity& capture : m_store->pendingCaptures()) {
+            if (capture.filePath().endsWith(QLatin1String(".mp4")))
+                return true;
+        }
+        return false;
+    }
+
+    // The length of a recorded file in ms; 0 when it does not play.
+    static qint64 playableDuration(const QString& path)
+    {
+        media::MediaPlayer player;
+        if (!player.openFile(path))
+            return 0;
+        return QTest::qWaitFor([&] { return player.duration() > 0; }, 5000) ? player.duration() : 0;
+    }
+
     std::unique_ptr<CameraSimProcess> m_camera;
     SimulatorLink m_link;
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -52,6 +52,7 @@ public:
     bool deleteCaptureSession(const QString&) override { return ++calls, false; }
     void removeCaptureSessionFolder(const QString&) override { ++calls; }
     bool saveSessionDescription(const QString&, const QString&) override { return ++calls, false; }
+    bool isSessionClosed(const QString&) override { return ++calls, false; }
 };
 
 // The texts of every answer of one call, and how often it answered.

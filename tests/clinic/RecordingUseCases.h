@@ -42,6 +42,7 @@ public:
         calls << "saveSessionDescription";
         return true;
     }
+    bool isSessionClosed(const QString&) override { return false; }
     QStringList calls;
     QStringList savedPaths;
     ExamEntity ensuredExam;

@@ -1,7 +1,11 @@
 // Opening the workspace on a patient known only by its server id: the
 // patient detail reply is checked, stored locally first, then opened.
 #include "database/ClinicalFixture.h"
+#include "database/ExamItemDao.h"
 #include "database/PatientDao.h"
+#include "modules/exam/ExamServiceDataSource.h"
+#include "modules/exam/ServiceExamUseCases.h"
+#include "modules/clinic/ClinicPatientHeaderController.h"
 #include "database/QuorDBManager.h"
 #include "modules/clinic/ExamStore.h"
 #include "modules/clinic/ClinicView.h"
@@ -12,6 +16,7 @@
 #include "support/SignedInSession.h"
 #include "sync/SyncIdentityResolver.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,6 +124,47 @@ private slots:
         // An empty last activity takes the update time.
         QCOMPARE(stored.lastActivityAt(), QStringLiteral("2026-01-02T03:04:05.000Z"));
         QVERIFY(boxes->boxes().isEmpty());
+    }
+
+    // "TBUT progression" follows the patient opened: on for a patient with a
+    // measured TBUT, off for the next one without, on again for the first.
+    void tbutProgressionFollowsTheOpenedPatient()
+    {
+        view.reset();
+        ExamServiceDataSource source;
+        ServiceExamUseCases useCases(&source, nullptr);
+        setClinicWorkspaceFactory([&useCases](ClinicViewUi& ui, QWidget* owner, const ClinicWorkspaceHooks&) {
+            return tessara::test::leastClinicWorkspace(ui, owner, &useCases);
+        });
+        view = std::make_unique<ClinicView>();
+        ClinicPatientHeaderController* header = view->workspaceParts().patientHeader;
+        QVERIFY(view->workspaceParts().examCoordinator);
+
+        const QString measured = clinicalfixture::createPatient(QStringLiteral("TB-1"));
+        const QString itemId =
+            clinicalfixture::createItem(clinicalfixture::createExam(measured), QStringLiteral("tbut.mp4"));
+        ExamItemEntity item = ExamItemDao::instance().findById(itemId);
+        item.setOculus(QStringLiteral("OD"));
+        item.setTbut(5200);
+        item.setTbutCreatedAt(QStringLiteral("2024-05-01 10:00:00"));
+        QVERIFY(ExamItemDao::instance().update(item));
+        const QString bare = clinicalfixture::createPatient(QStringLiteral("TB-2"));
+        QSignalSpy syncs(header, &ClinicPatientHeaderController::workspaceSyncRequested);
+        auto open = [&](const QString& id) {
+            syncs.clear();
+            view->openPatient(PatientDao::instance().findById(id), QString(), 0);
+            QCOMPARE(header->currentPatient().id(), id);
+        };
+
+        open(measured);
+        QTRY_VERIFY(header->hasTbutProgression());
+        open(bare);
+        QVERIFY(!header->hasTbutProgression());
+        QTRY_VERIFY(syncs.count() >= 2);  // its own answer came
+        QVERIFY(!header->hasTbutProgression());
+        open(measured);
+        QTRY_VERIFY(header->hasTbutProgression());
+        view.reset();  // before the use cases it reads through
     }
 
     void laterLocalActivityWins()

@@ -211,6 +211,32 @@ private slots:
         QCOMPARE(FakeClinicWorkspace(view->clinicView()).quickCapture->starts, 1);
     }
 
+    // The patient opened next becomes current only once the workspace shows
+    // it: the unsaved-analysis question cancelled keeps the one shown now
+    // current, so its edits are checked against it.
+    void cancelledOpenKeepsTheShownPatientCurrent()
+    {
+        MainView* view = signIn();
+        host()->openPatientInClinic(patientWithId(QStringLiteral("p-a")), QString());
+        QPointer<ClinicView> clinic = view->clinicView();
+        QVERIFY(clinic);
+        QCOMPARE(GlobalConfig::instance().currentPatientInfo().id(), QStringLiteral("p-a"));
+
+        FakeClinicWorkspace(clinic).examBinder->unsaved = true;
+        m_boxes->answer(0);  // Cancel
+        host()->openPatientInClinic(patientWithId(QStringLiteral("p-b")), QString());
+        QCOMPARE(m_boxes->boxes().last().title, QStringLiteral("Unsaved Meibomian Gland Analysis"));
+        QVERIFY(clinic);
+        QCOMPARE(clinic->workspaceParts().patientHeader->currentPatient().id(), QStringLiteral("p-a"));
+        QCOMPARE(GlobalConfig::instance().currentPatientInfo().id(), QStringLiteral("p-a"));
+        QVERIFY(FakeClinicWorkspace(clinic).examBinder->unsaved);
+
+        m_boxes->answer(4);  // leave without saving: B is shown, and current
+        host()->openPatientInClinic(patientWithId(QStringLiteral("p-b")), QString());
+        QCOMPARE(clinic->workspaceParts().patientHeader->currentPatient().id(), QStringLiteral("p-b"));
+        QCOMPARE(GlobalConfig::instance().currentPatientInfo().id(), QStringLiteral("p-b"));
+    }
+
     void workspaceShowsWhichPatientItOpened()
     {
         MainView* view = signIn();
@@ -414,14 +440,16 @@ private slots:
         coordinator.openExamInClinic({QStringLiteral("x"), 0, QString(), 3});
         coordinator.startQuickCapture();
         QCOMPARE(clinic.calls, (QStringList{"patient p e page 2", "exam x page 2", "quick page 2"}));
-        QCOMPARE(context.calls, QStringList{"set p"});  // opening an exam leaves the patient alone
+        // The workspace makes the patient current when it shows it; opening
+        // an exam leaves the patient alone too.
+        QCOMPARE(context.calls, QStringList());
         QCOMPARE(toWorkspace.count(), 3);
 
         coordinator.goHome();  // no guard: home at once
         coordinator.goHome();  // already home: no second signal
         QCOMPARE(store.shellPage(), 1);
         QCOMPARE(toHome.count(), 1);
-        QCOMPARE(context.calls, (QStringList{"set p", "clear", "clear"}));
+        QCOMPARE(context.calls, (QStringList{"clear", "clear"}));
     }
 
     void aLateContinuationAfterTheCoordinatorIsGoneDoesNothing()

@@ -15,7 +15,16 @@
 #include "app/ports/ToolTipsActionType.h"
 #include "app/utils/UserLogManager.h"
 #include "database/PatientDao.h"
+#include "app/ports/MainHostPort.h"
 #include "database/entities/CaptureEntity.h"
+#include "devices/DeviceBindingLink.h"
+#include "modules/capture/CaptureCoordinator.h"
+#include "modules/capture/CaptureSaveChoiceDialog.h"
+#include "modules/clinic/CaptureStore.h"
+#include "modules/clinic/ClinicPatientHeaderController.h"
+#include "modules/clinic/ClinicRouteGuard.h"
+#include "modules/clinic/ClinicView.h"
+#include "modules/clinic/ExamStore.h"
 #include "modules/main/TitleMenu.h"
 #include "modules/patient/BirthDateEdit.h"
 #include "modules/patient/LayeredPatientListDialog.h"
@@ -32,6 +41,7 @@
 #include "database/SyncRegistryStore.h"
 
 #include "support/MessageBoxScript.h"
+#include "support/ModalWatch.h"
 #include "support/QuorServerProcess.h"
 #include "support/SignedInSession.h"
 #include "support/TestMain.h"
@@ -42,6 +52,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +110,15 @@ void fillForm(LayeredPatientProfileDialog* form, const QString& externalId, cons
     QTest::keyClicks(birth, birthDigits);
     part<QComboBox>(form, "genderComboBox")->setCurrentIndex(1);
 }
+
+// No camera is bound: the capture page asks for a binding instead of
+// opening a stream, for the life of the object.
+struct NoBoundCamera : DeviceBindingLink
+{
+    NoBoundCamera() { DeviceBindingLink::registerLink(this); }
+    ~NoBoundCamera() override { DeviceBindingLink::registerLink(nullptr); }
+    bool needsNmbBinding() const override { return true; }
+};
 
 }  // namespace
 
@@ -178,6 +200,11 @@ private slots:
         // test talks to its own stand-in.
         QVERIFY(signIn());
         QVERIFY(host());
+        // The main window is there, as after a sign-in: a patient opened
+        // from the list is shown (and made current) by its workspace.
+        EventManager::instance().postEvent(QStringLiteral("EVENT_SHOW_MAIN"));
+        QCoreApplication::processEvents();
+        QVERIFY(m_root->mainHostPort());
         host()->setModalRunner([](AppDialog* dialog) {
             dialog->show();
             return 0;
@@ -242,7 +269,9 @@ private slots:
         fillForm(form, externalId, "Ida", "Offline", "19850203");
         part<QPushButton>(form, "saveButton")->click();
         QTRY_VERIFY(!host()->profileDialog());
-        QCOMPARE(boxes.unexpected(), 0);
+        // The main window tells that the server went away; nothing else asks.
+        for (const MessageBoxScript::Box& box : boxes.boxes())
+            QCOMPARE(box.title, QString("Server disconnected"));
 
         // Created from the plain add form: both dialogs close and the new
         // patient is opened in the workspace.
@@ -576,6 +605,64 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder));
         // The context stays for a retry until the next capture replaces it.
         QCOMPARE(host()->captureContext().value("captureId").toString(), session);
+    }
+
+    // The whole hand-back from a capture without patient: a still taken, the
+    // examiner saves it to a patient picked in the list, and the workspace
+    // opens that patient on the new exam without asking about the capture
+    // again.
+    void quickCaptureSavedToAPickedPatientOpensItWithoutAskingAgain()
+    {
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::RejectButton);  // bind the camera later
+        NoBoundCamera camera;
+        const PatientEntity patient = storedPatient(uniqueId("QCK"), "Quinn", "Quick");
+        MainHostPort* main = m_root->mainHostPort();
+        main->startQuickCapture();
+        QPointer<ClinicView> clinic = main->clinicView();
+        QVERIFY(clinic);
+        auto goHome = qScopeGuard([main] {
+            tessara::test::dropModalWatches();
+            main->goHome();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        const ClinicWorkspaceParts& parts = clinic->workspaceParts();
+        QTRY_VERIFY(!parts.captureStore->sessionId().isEmpty());
+        const QString session = parts.captureStore->sessionId();
+        const QString image = AppSettings::instance().tempPath() + "/clinic/capture/" + session + "/images/still.jpg";
+        QVERIFY(QDir().mkpath(QFileInfo(image).absolutePath()));
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        QVERIFY(picture.save(image));
+        parts.captureCoordinator->addCapturedImage(image, "OD", "U");
+        QTRY_COMPARE(parts.captureStore->pendingCaptures().size(), 1);
+
+        int choices = 0;
+        tessara::test::whenModal<CaptureSaveChoiceDialog>([&choices](CaptureSaveChoiceDialog* dialog) {
+            ++choices;
+            dialog->reject();
+        });
+        clinic->form().btnQuickSaveExisting->click();
+        LayeredPatientListDialog* list = host()->listDialog();
+        QVERIFY(list);
+        QTRY_VERIFY(!list->isLoading());
+        list->setSearchText(patient.externalId());
+        QTest::keyClick(part<QLineEdit>(list, "searchLineEdit"), Qt::Key_Return);
+        QTRY_VERIFY(rowOf(host()->listDialog(), patient.externalId()) >= 0);
+        openRow(host()->listDialog(), rowOf(host()->listDialog(), patient.externalId()));
+
+        QTRY_COMPARE_WITH_TIMEOUT(parts.patientHeader->currentPatient().id(), patient.id(), 10000);
+        QVERIFY(clinic);
+        QCOMPARE(choices, 0);
+        QVERIFY(parts.captureStore->sessionId().isEmpty());
+        QCOMPARE(parts.routeGuard->currentPage(), ClinicExamPage);
+        QCOMPARE(GlobalConfig::instance().currentPatientInfo().id(), patient.id());
+        const QString examId = ExamService::captureExamId(session);
+        QTRY_COMPARE_WITH_TIMEOUT(parts.examStore->currentExamId(), examId, 10000);
+        QList<ExamItemEntity> items;
+        QVERIFY(ExamService::instance().listExamItems(examId, items));
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(boxes.unexpected(), 0);
     }
 
     void captureWithoutSessionIsNotSaved()

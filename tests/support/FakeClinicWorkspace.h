@@ -96,14 +96,9 @@ public:
     QStringList calls;
 };
 
-// The stores, the route guard and the patient header over the view's form:
-// the least workspace the view's own logic needs.
-inline ClinicWorkspaceParts leastClinicWorkspace(ClinicViewUi& ui, QWidget* view)
+// The patient header's widgets in the view's form.
+inline ClinicPatientHeaderWidgets headerWidgetsOf(ClinicViewUi& ui)
 {
-    ClinicWorkspaceParts parts;
-    parts.captureStore = new CaptureStore(view);
-    parts.examStore = new ExamStore(view);
-    parts.routeGuard = new ClinicRouteGuard(parts.captureStore, view);
     ClinicPatientHeaderWidgets widgets;
     widgets.labelName = ui.labelName;
     widgets.labelAge = ui.labelAge;
@@ -116,7 +111,22 @@ inline ClinicWorkspaceParts leastClinicWorkspace(ClinicViewUi& ui, QWidget* view
     widgets.patientInfoStack = ui.patientInfoStack;
     widgets.unassignedPatientPage = ui.unassignedPatientPage;
     widgets.assignedPatientPage = ui.assignedPatientPage;
-    parts.patientHeader = new ClinicPatientHeaderController(widgets, parts.captureStore, nullptr, view);
+    return widgets;
+}
+
+// The stores, the route guard and the patient header over the view's form:
+// the least workspace the view's own logic needs. The header reads TBUT data
+// through `headerExams` when given.
+inline ClinicWorkspaceParts leastClinicWorkspace(ClinicViewUi& ui, QWidget* view, ExamUseCases* headerExams = nullptr)
+{
+    ClinicWorkspaceParts parts;
+    parts.captureStore = new CaptureStore(view);
+    parts.examStore = new ExamStore(view);
+    parts.routeGuard = new ClinicRouteGuard(parts.captureStore, view);
+    if (headerExams)
+        parts.examCoordinator = new ExamCoordinator(parts.examStore, headerExams, view);
+    parts.patientHeader =
+        new ClinicPatientHeaderController(headerWidgetsOf(ui), parts.captureStore, parts.examCoordinator, view);
     parts.remoteExamIdFor = remoteExamIdOf;
     return parts;
 }

@@ -104,6 +104,11 @@ bool CaptureCoordinator::isQuickCaptureSession() const
     return sessionActive() && m_store->launchKind() == CaptureLaunchKind::QuickCapture;
 }
 
+bool CaptureCoordinator::isQuickCaptureClosedInStore() const
+{
+    return isQuickCaptureSession() && m_useCases && m_useCases->isSessionClosed(m_store->sessionId());
+}
+
 bool CaptureCoordinator::sessionHasContent() const
 {
     return sessionActive()
@@ -402,12 +407,23 @@ void CaptureCoordinator::persistCaptureToExam(const CaptureEntity& capture, cons
                 return finish(false);
             CaptureStore* store = self->m_store;
             if (result.success) {
+                const bool shown = store->currentCapture().id() == capture.id();
                 store->removePendingCapture(capture.id());
                 store->setPersistFailed(false);
                 // An annotated copy is not a capture by a device.
                 if (!self->m_annotatedCopyIds.remove(capture.id()))
                     logCapturePersisted(capture, store);
                 emit self->captureItemPersisted(result.value);
+                // The capture on screen stays there as its stored item,
+                // once the workspace has mirrored it.
+                if (self && self->m_store && shown) {
+                    for (const CaptureEntity& pending : self->m_store->pendingCaptures()) {
+                        if (pending.id() == result.value.id()) {
+                            self->m_store->setCurrentCapture(pending);
+                            break;
+                        }
+                    }
+                }
                 return finish(true);
             }
             bool stillPending = false;
@@ -530,6 +546,10 @@ void CaptureCoordinator::deleteCaptures(const QStringList& captureIds)
                 return;
             }
             if (result.success) {
+                // The record went with every result made from it; the strip
+                // shows what remains.
+                for (const QString& derived : self->derivedPendingCaptureIds(id))
+                    self->m_store->removePendingCapture(derived);
                 self->m_store->removePendingCapture(id);
                 writeUserLog(QStringLiteral("Deleted media"), false);
             } else {
@@ -544,6 +564,23 @@ void CaptureCoordinator::removeCapturedAudio(const QString& captureId)
 {
     if (!captureId.isEmpty())
         deleteCaptures(QStringList{captureId});
+}
+
+QStringList CaptureCoordinator::derivedPendingCaptureIds(const QString& captureId) const
+{
+    QStringList derived;
+    QStringList parents{captureId};
+    while (!parents.isEmpty()) {
+        const QString parent = parents.takeFirst();
+        for (const CaptureEntity& pending : m_store->pendingCaptures()) {
+            if (!parent.isEmpty() && pending.parentCaptureId() == parent && !derived.contains(pending.id())
+                && pending.id() != captureId) {
+                derived.append(pending.id());
+                parents.append(pending.id());
+            }
+        }
+    }
+    return derived;
 }
 
 // Only the pending list (not the current capture).

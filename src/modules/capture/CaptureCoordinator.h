@@ -41,6 +41,9 @@ public:
     void setAnalysisLibraryFolder(const QString& folder);
     bool isAnalysisLibraryPresent() const;
     bool isQuickCaptureSession() const;
+    // A capture without patient whose session was saved to a patient (or
+    // discarded) outside this coordinator: nothing shown is left to save.
+    bool isQuickCaptureClosedInStore() const;
 
 signals:
     void captureSavedToExam(const PatientEntity& patient, const ExamEntity& exam);
@@ -120,6 +123,8 @@ private:
     void persistDeferredMeiboCapture(const CaptureEntity& capture);
     bool isUnsavedPendingCapture(const QString& id) const;
     bool findCapture(const QString& id, CaptureEntity* found) const;
+    // The pending results made from the capture, and theirs, in turn.
+    QStringList derivedPendingCaptureIds(const QString& captureId) const;
     void updateTbut(const CaptureEntity& capture, qint64 tbut, const QString& tbutCreatedAt);
     void saveQuickCaptureSession(const PatientEntity& patient, const QString& sessionId);
     void showError(const QString& message);

@@ -35,4 +35,6 @@ public:
     virtual bool deleteCaptureSession(const QString& sessionId) = 0;
     virtual void removeCaptureSessionFolder(const QString& sessionId) = 0;
     virtual bool saveSessionDescription(const QString& sessionId, const QString& description) = 0;
+    // Saved into an exam or discarded; false when unknown.
+    virtual bool isSessionClosed(const QString& sessionId) = 0;
 };

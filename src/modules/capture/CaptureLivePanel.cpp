@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -227,6 +228,9 @@ void CaptureLivePanel::startSession(const QString& sessionId)
 {
     if (sessionId.isEmpty())
         return;
+    // A recording belongs to the session it was started in.
+    if (m_sessionId != sessionId)
+        finishRecording();
     const QString folder = QDir(AppSettings::instance().tempPath())
                                .filePath(QStringLiteral("clinic/capture/%1").arg(sessionId));
     QDir dir;
@@ -244,30 +248,67 @@ void CaptureLivePanel::startSession(const QString& sessionId)
     openLiveStream();
 }
 
+bool CaptureLivePanel::isReviewingCapture() const
+{
+    const CaptureLiveView view = currentView();
+    return view == CaptureLiveViewImage || view == CaptureLiveViewVideo || view == CaptureLiveViewCompare;
+}
+
+void CaptureLivePanel::showLiveUnlessReviewing()
+{
+    if (!isReviewingCapture())
+        showLive();
+}
+
+void CaptureLivePanel::showStreamMessage(const QString& text)
+{
+    // A capture under review stays on screen; the stream is opened again
+    // once the live page is shown.
+    if (isReviewingCapture()) {
+        m_reconnectPending = true;
+        return;
+    }
+    showMessage(text);
+}
+
 void CaptureLivePanel::openLiveStream()
 {
-    showLive();
+    // Opened again from outside (a bindings change, the camera button) while
+    // a still, a video or a compare grid is reviewed: that stays on screen
+    // and the stream opens behind it.
+    showLiveUnlessReviewing();
     DeviceBindingLink* link = DeviceBindingLink::current();
     const QString host = link->activeNmbAddress();
     const QString suffix = AppSettings::instance().nimbrelRtspSuffix();
     const QString streamUrl = host.isEmpty() ? QString() : QStringLiteral("rtsp://%1:554/%2").arg(host, suffix);
     const QString snapUrl = host.isEmpty() ? QString() : QStringLiteral("http://%1:6010/snap").arg(host);
     m_snapClient->setSnapUrl(snapUrl);
+    if (!m_recordingPath.isEmpty()) {
+        // The recording goes on over the same camera's running stream; any
+        // other change ends its file here, and it is handed over as recorded.
+        if (!streamUrl.isEmpty() && streamUrl == m_streamUrl && m_streamLive)
+            return;
+        finishRecording();
+    }
     const QUrl url(streamUrl, QUrl::TolerantMode);
     if (!streamUrl.isEmpty() && url.isValid() && !url.host().isEmpty()) {
         m_opening = true;
+        m_streamLive = false;
+        m_streamUrl = streamUrl;
         m_livePlayer->close();
         m_livePlayer->open(streamUrl);
         return;
     }
+    m_streamLive = false;
+    m_streamUrl.clear();
     if (link->needsNmbBinding()) {
         m_reconnectTimer->stop();
-        showMessage(tr("Please bind the Nimbrel device before capture."));
+        showStreamMessage(tr("Please bind the Nimbrel device before capture."));
         if (!m_autoReconnect)
             emit bindRequired();
         return;
     }
-    showMessage(tr("The bound Nimbrel device is unavailable"));
+    showStreamMessage(tr("The bound Nimbrel device is unavailable"));
     if (m_autoReconnect) {
         if (!m_reconnectTimer->isActive())
             m_reconnectTimer->start();
@@ -287,6 +328,7 @@ void CaptureLivePanel::reconnectLiveStream()
 void CaptureLivePanel::onOpenSuccess()
 {
     m_opening = false;
+    m_streamLive = true;
     m_reconnectPending = false;
     m_reconnectTimer->stop();
     if (m_stack->currentWidget() == m_message)
@@ -296,8 +338,9 @@ void CaptureLivePanel::onOpenSuccess()
 void CaptureLivePanel::onOpenFailed()
 {
     m_opening = false;
+    m_streamLive = false;
     m_reconnectPending = true;
-    showMessage(tr("Nimbrel preview unavailable"));
+    showStreamMessage(tr("Nimbrel preview unavailable"));
     if (!m_autoReconnect)
         emit openFailed();
     else if (!m_reconnectTimer->isActive())
@@ -306,6 +349,7 @@ void CaptureLivePanel::onOpenFailed()
 
 void CaptureLivePanel::onDisconnected()
 {
+    m_streamLive = false;
     if (m_opening || m_sessionId.isEmpty())
         return;
     m_reconnectPending = true;
@@ -348,6 +392,7 @@ bool CaptureLivePanel::captureImage(const QString& oculus, const QString& eyelid
         return false;
     m_captureOculus = oculus;
     m_captureEyelid = eyelid;
+    m_captureSessionId = m_sessionId;
     showLive();
     m_captureInProgress = true;
     m_snapClient->requestSnapshot(captureFilePath(QStringLiteral("jpg"), oculus, eyelid));
@@ -357,6 +402,13 @@ bool CaptureLivePanel::captureImage(const QString& oculus, const QString& eyelid
 void CaptureLivePanel::onSnapSuccess(const QString& path)
 {
     m_captureInProgress = false;
+    // The camera answered after the session that asked had ended: the still
+    // belongs to no session and its file goes with it.
+    if (m_captureSessionId.isEmpty() || m_captureSessionId != m_sessionId) {
+        QFile::remove(path);
+        emit captureImageFinished();
+        return;
+    }
     emit imageCaptured(path, m_captureOculus, m_captureEyelid);
     emit captureImageFinished();
 }
@@ -373,10 +425,15 @@ bool CaptureLivePanel::startRecording(const QString& oculus, const QString& eyel
 {
     if (!m_livePlayer || m_sessionFolder.isEmpty() || !m_recordingPath.isEmpty())
         return false;
+    // Only a running stream gives pictures to record.
+    if (!m_streamLive)
+        return false;
+    const QString path = captureFilePath(QStringLiteral("mp4"), oculus, eyelid);
+    if (!m_livePlayer->startRecord(path))
+        return false;
     m_recordOculus = oculus;
     m_recordEyelid = eyelid;
-    m_recordingPath = captureFilePath(QStringLiteral("mp4"), oculus, eyelid);
-    m_livePlayer->startRecord(m_recordingPath);
+    m_recordingPath = path;
     return true;
 }
 
@@ -384,9 +441,23 @@ void CaptureLivePanel::stopRecording()
 {
     if (!m_livePlayer || m_recordingPath.isEmpty())
         return;
-    m_livePlayer->stopRecord();
+    finishRecording();
+}
+
+void CaptureLivePanel::finishRecording()
+{
     const QString path = m_recordingPath;
     m_recordingPath.clear();
+    if (path.isEmpty())
+        return;
+    const bool written = m_livePlayer->stopRecord();
+    const QFileInfo file(path);
+    if (!written || !file.isFile() || file.size() <= 0) {
+        // Nothing playable: no capture may point at this file.
+        QFile::remove(path);
+        emit recordingFailed();
+        return;
+    }
     emit videoRecorded(path, m_recordOculus, m_recordEyelid);
 }
 
@@ -431,13 +502,10 @@ void CaptureLivePanel::endSession()
     m_gradePanel->hide();
     dropImageEditBinding();
     dropVideoBinding();
-    if (!m_recordingPath.isEmpty()) {
-        m_livePlayer->stopRecord();
-        const QString path = m_recordingPath;
-        m_recordingPath.clear();
-        emit videoRecorded(path, m_recordOculus, m_recordEyelid);
-    }
+    finishRecording();
     m_livePlayer->close();
+    m_streamLive = false;
+    m_streamUrl.clear();
     if (m_mediaPlayer)
         m_mediaPlayer->stop();
     m_imageViewer->clear();

@@ -57,8 +57,11 @@ public:
     void openLiveStream();
     void reconnectLiveStream();
     bool captureImage(const QString& oculus, const QString& eyelid);
+    // False when no stream plays or the recorder refuses; the file is
+    // handed over by videoRecorded, or recordingFailed says there is none.
     bool startRecording(const QString& oculus, const QString& eyelid);
     void stopRecording();
+    bool isRecording() const { return !m_recordingPath.isEmpty(); }
     void showLive();
     void showMessage(const QString& text);
     CaptureLiveView currentView() const;
@@ -125,6 +128,8 @@ signals:
     void imageCaptured(const QString& filePath, const QString& oculus, const QString& eyelid);
     void captureImageFinished();
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
+    // A recording ended without a playable file; nothing was recorded.
+    void recordingFailed();
     void videoPositionChanged(int percent, qint64 positionMs);
     void videoDurationChanged(qint64 durationMs);
     void videoPlayingChanged(bool playing);
@@ -150,6 +155,10 @@ private:
     void doShowVideo(const CommonExamListMediaItem& item);
     void doEnterCompare(const QList<CommonExamListMediaItem>& items, ExamCompareLayoutMode mode);
     void endSession();
+    void finishRecording();
+    bool isReviewingCapture() const;
+    void showLiveUnlessReviewing();
+    void showStreamMessage(const QString& text);
     void createVideoPlayer();
     void layoutPages();
     void placeGradeCard();
@@ -194,6 +203,10 @@ private:
     QString m_sessionFolder;
     QString m_sessionId;
     QString m_recordingPath;
+    QString m_captureSessionId;
+    // The stream the player was last opened on, and whether it plays.
+    QString m_streamUrl;
+    bool m_streamLive = false;
     QString m_captureOculus;
     QString m_captureEyelid;
     QString m_recordOculus;

@@ -32,6 +32,7 @@ CapturePageWidget::CapturePageWidget(QWidget* parent)
             [this](const QString& path) { emit annotatedImageSaved(path, m_currentOculus, m_currentEyelid); });
     connect(panel, &CaptureLivePanel::captureImageFinished, this, &CapturePageWidget::captureImageFinished);
     connect(panel, &CaptureLivePanel::videoRecorded, this, &CapturePageWidget::videoRecorded);
+    connect(panel, &CaptureLivePanel::recordingFailed, this, &CapturePageWidget::recordingFailed);
     connect(m_mediaList, &CaptureSessionMediaList::captureActivated, this, &CapturePageWidget::captureActivated);
     connect(m_mediaList, &CaptureSessionMediaList::capturesDeleteRequested, this,
             &CapturePageWidget::capturesDeleteRequested);
@@ -116,10 +117,10 @@ void CapturePageWidget::setSessionHeader(const QString& date, const QString& dev
 }
 
 void CapturePageWidget::setSessionCaptures(const QList<CaptureEntity>& captures,
-                                           const QMap<QString, QString>& urlByCaptureId)
+                                           const QMap<QString, CommonExamListMediaItem>& storedItems)
 {
     m_sessionCaptures = captures;
-    m_mediaList->setCaptures(captures, urlByCaptureId);
+    m_mediaList->setCaptures(captures, storedItems);
 }
 
 void CapturePageWidget::showCapture(const CaptureEntity& capture)

@@ -39,7 +39,9 @@ public:
     void startSession(const QString& sessionId);
     void stopSession();
     void setSessionHeader(const QString& date, const QString& device);
-    void setSessionCaptures(const QList<CaptureEntity>& captures, const QMap<QString, QString>& urlByCaptureId);
+    // `storedItems`: the exam's own items of captures already stored, by id.
+    void setSessionCaptures(const QList<CaptureEntity>& captures,
+                            const QMap<QString, CommonExamListMediaItem>& storedItems);
     void showCapture(const CaptureEntity& capture);
     void clearCaptureSelection();
     QList<CommonExamListMediaItem> checkedMediaItems() const;
@@ -92,6 +94,7 @@ signals:
     void annotatedImageSaved(const QString& filePath, const QString& oculus, const QString& eyelid);
     void captureImageFinished();
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
+    void recordingFailed();
     void captureActivated(const QString& captureId);
     void capturesDeleteRequested(const QStringList& captureIds);
     void videoPositionChanged(int percent, qint64 positionMs);

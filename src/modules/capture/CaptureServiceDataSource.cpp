@@ -115,3 +115,8 @@ bool CaptureServiceDataSource::saveSessionDescription(const QString& sessionId, 
 {
     return m_captureService && m_captureService->setSessionDiagnosis(sessionId, description);
 }
+
+bool CaptureServiceDataSource::isSessionClosed(const QString& sessionId)
+{
+    return m_captureService && m_captureService->isSessionClosed(sessionId);
+}

@@ -30,6 +30,7 @@ public:
     bool deleteCaptureSession(const QString& sessionId) override;
     void removeCaptureSessionFolder(const QString& sessionId) override;
     bool saveSessionDescription(const QString& sessionId, const QString& description) override;
+    bool isSessionClosed(const QString& sessionId) override;
 
 private:
     ExamService* m_examService = nullptr;

@@ -33,11 +33,35 @@ CaptureSessionMediaList::CaptureSessionMediaList(QWidget* parent)
     connect(m_list, &CommonExamList::selectionChanged, this, &CaptureSessionMediaList::selectionChanged);
 }
 
+CaptureEntity storedSessionCapture(const CommonExamListMediaItem& item, const QString& examId,
+                                   const QString& sessionId, const QString& device)
+{
+    CaptureEntity capture;
+    capture.setId(item.itemId);
+    capture.setExamId(examId);
+    capture.setCaptureId(sessionId);
+    capture.setFilePath(item.localPath);
+    capture.setOculus(item.oculus);
+    capture.setEyelid(item.eyelid);
+    capture.setTbut(item.tbut);
+    capture.setTbutCreatedAt(item.tbutCreatedAt);
+    capture.setDevice(device);
+    capture.setImageMode(item.isVideo ? QString() : normalizeCaptureKind(item.captureKind));
+    capture.setDropoutGrade(item.dropoutGrade);
+    capture.setEstimatedDropoutPercent(item.estimatedDropoutPercent);
+    capture.setIsMeiboResult(item.isMeiboResult);
+    capture.setParentCaptureId(item.parentItemId);
+    capture.setResultRenderVersion(item.resultRenderVersion);
+    // A new record takes the time it is made; this one is the item's.
+    capture.setCreatedAt(item.createdAt);
+    return capture;
+}
+
 void CaptureSessionMediaList::setCaptures(const QList<CaptureEntity>& captures,
-                                          const QMap<QString, QString>& urlByCaptureId)
+                                          const QMap<QString, CommonExamListMediaItem>& storedItems)
 {
     m_captures = captures;
-    m_urlByCaptureId = urlByCaptureId;
+    m_storedItems = storedItems;
     rebuild();
 }
 
@@ -63,18 +87,26 @@ CommonExamListMediaItem CaptureSessionMediaList::mediaItemFor(const CaptureEntit
 {
     CommonExamListMediaItem item;
     item.itemId = capture.id();
+    const auto stored = m_storedItems.constFind(capture.id());
     const QString fileName = QFileInfo(capture.filePath()).fileName();
-    item.displayName = fileName.isEmpty() ? tr("Captured image") : fileName;
+    if (stored != m_storedItems.constEnd() && !stored->displayName.isEmpty())
+        item.displayName = stored->displayName;
+    else
+        item.displayName = fileName.isEmpty() ? tr("Captured image") : fileName;
     item.oculus = capture.oculus();
     item.eyelid = capture.eyelid();
     item.localPath = capture.filePath();
-    item.url = m_urlByCaptureId.value(capture.id());
+    if (stored != m_storedItems.constEnd())
+        item.url = stored->url;
     const QString suffix = QFileInfo(capture.filePath()).suffix().toLower();
     item.isVideo = suffix == QLatin1String("mp4") || suffix == QLatin1String("mov");
     item.captureKind = item.isVideo ? QString() : normalizeCaptureKind(capture.imageMode());
     item.sourceType = QStringLiteral("unknown");
     item.captureOrientation = QStringLiteral("unknown");
     item.dropoutGrade = capture.dropoutGrade();
+    item.estimatedDropoutPercent = capture.estimatedDropoutPercent();
+    item.isMeiboResult = capture.isMeiboResult();
+    item.parentItemId = capture.parentCaptureId();
     item.createdAt = capture.createdAt();
     return item;
 }

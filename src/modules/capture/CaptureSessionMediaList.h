@@ -16,6 +16,12 @@ class CommonExamList;
 // left out when its input is empty.
 QString examListTitle(const QString& date, const QString& device);
 
+// The capture record that an item already stored in the session's exam
+// stands for in the strip and the viewer: the item's own creation time,
+// grade, estimated dropout, analysis-result flag and parent.
+CaptureEntity storedSessionCapture(const CommonExamListMediaItem& item, const QString& examId,
+                                   const QString& sessionId, const QString& device);
+
 // The capture page's strip: the running session's captures shown in the exam
 // list as one pseudo exam "capture-session", headed by the session's date and
 // device.
@@ -27,7 +33,10 @@ public:
 
     explicit CaptureSessionMediaList(QWidget* parent = nullptr);
 
-    void setCaptures(const QList<CaptureEntity>& captures, const QMap<QString, QString>& urlByCaptureId);
+    // `storedItems`: the exam's own items of the captures already stored, by
+    // id; their address and name are shown.
+    void setCaptures(const QList<CaptureEntity>& captures,
+                     const QMap<QString, CommonExamListMediaItem>& storedItems);
     void setCurrentCapture(const QString& captureId);
     void setSessionHeader(const QString& date, const QString& device);
     QList<CommonExamListMediaItem> checkedMediaItems() const;
@@ -47,7 +56,7 @@ private:
 
     CommonExamList* m_list = nullptr;
     QList<CaptureEntity> m_captures;
-    QMap<QString, QString> m_urlByCaptureId;
+    QMap<QString, CommonExamListMediaItem> m_storedItems;
     QString m_currentCaptureId;
     QString m_headerDate;
     QString m_headerDevice = QStringLiteral("Nimbrel");

@@ -13,6 +13,7 @@
 #include "modules/binding/BindingAutoPromptService.h"
 #include "modules/capture/CaptureCoordinator.h"
 #include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureSessionMediaList.h"
 #include "modules/clinic/CaptureLightCoordinator.h"
 #include "modules/clinic/CaptureOculusCoordinator.h"
 #include "modules/clinic/CaptureStore.h"
@@ -109,6 +110,11 @@ void CaptureUiBinder::bind()
     }));
     add(connect(tools, &ClinicMediaToolHost::recordVideoRequested, this, &CaptureUiBinder::onRecordRequested));
     add(connect(page, &CapturePageWidget::videoRecorded, tools, [tools] { tools->setRecording(false); }));
+    add(connect(page, &CapturePageWidget::recordingFailed, this, [this] {
+        if (m_toolHost)
+            m_toolHost->setRecording(false);
+        tellRecordingFailed();
+    }));
     add(connect(tools, &ClinicMediaToolHost::playVideoRequested, page, [this, page](bool play) {
         if (!m_captureActive)
             return;
@@ -340,23 +346,8 @@ QList<CaptureEntity> CaptureUiBinder::sessionCaptures() const
     for (const CommonExamListExamRecord& record : m_examStore->examRecords()) {
         if (record.examId != exam.id())
             continue;
-        for (const CommonExamListMediaItem& item : record.mediaItems) {
-            CaptureEntity capture;
-            capture.setId(item.itemId);
-            capture.setExamId(exam.id());
-            capture.setCaptureId(m_store->sessionId());
-            capture.setFilePath(item.localPath);
-            capture.setOculus(item.oculus);
-            capture.setEyelid(item.eyelid);
-            capture.setTbut(item.tbut);
-            capture.setTbutCreatedAt(item.tbutCreatedAt);
-            capture.setDevice(device);
-            capture.setImageMode(item.isVideo ? QString() : normalizeCaptureKind(item.captureKind));
-            capture.setDropoutGrade(item.dropoutGrade);
-            capture.setIsMeiboResult(item.isMeiboResult);
-            capture.setParentCaptureId(item.parentItemId);
-            result.append(capture);
-        }
+        for (const CommonExamListMediaItem& item : record.mediaItems)
+            result.append(storedSessionCapture(item, exam.id(), m_store->sessionId(), device));
         break;
     }
     return result;
@@ -368,7 +359,7 @@ void CaptureUiBinder::syncSessionMediaList()
         return;
     setSessionHeader();
     const QList<CaptureEntity> captures = sessionCaptures();
-    QMap<QString, QString> urls;
+    QMap<QString, CommonExamListMediaItem> stored;
     const bool quick = !m_store->sessionId().isEmpty() && m_store->launchKind() == CaptureLaunchKind::QuickCapture;
     if (m_examStore && !quick) {
         const QString examId = m_store->targetExam().id();
@@ -376,11 +367,11 @@ void CaptureUiBinder::syncSessionMediaList()
             if (record.examId != examId)
                 continue;
             for (const CommonExamListMediaItem& item : record.mediaItems)
-                urls.insert(item.itemId, item.url);
+                stored.insert(item.itemId, item);
             break;
         }
     }
-    m_page->setSessionCaptures(captures, urls);
+    m_page->setSessionCaptures(captures, stored);
 }
 
 void CaptureUiBinder::syncCurrentCapture()
@@ -494,6 +485,10 @@ void CaptureUiBinder::onCompareModeExited(const CommonExamListMediaItem& item)
         }
     }
     m_activeCapture = capture;
+    // The capture the page shows now is the open one for everybody: the
+    // tool bar, Print and the patient screen read it from the store.
+    if (m_store && !capture.id().isEmpty() && m_store->currentCapture().id() != capture.id())
+        m_store->setCurrentCapture(capture);
     if (item.isVideo) {
         m_lastWorkspaceMode = CaptureWorkspaceMode::Video;
         m_toolHost->setMeiboScaleVisible(false);
@@ -549,9 +544,23 @@ void CaptureUiBinder::onRecordRequested(bool start, const QString& oculus, const
         m_toolHost->setRecording(false);
         return;
     }
-    if (!m_page->startRecording(oculus, eyelid))
+    if (!m_page->startRecording(oculus, eyelid)) {
         m_toolHost->setRecording(false);
+        tellRecordingFailed();
+    }
     refreshLiveLabels();
+}
+
+void CaptureUiBinder::tellRecordingFailed()
+{
+    // The notice runs an event loop of its own, under which the workspace
+    // may close; it comes once the recording step that failed has returned.
+    QTimer::singleShot(0, this, [this] {
+        CommonMessageBox::information(m_page, tr("Record Video"),
+                                      tr("The video could not be recorded. Check the live picture of the camera and "
+                                         "record again."),
+                                      QString(), CommonMessageBox::AcceptButton);
+    });
 }
 
 void CaptureUiBinder::onOpenCapture(const QString& captureId)

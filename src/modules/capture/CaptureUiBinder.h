@@ -97,6 +97,7 @@ private:
     void schedule(bool* flag);
     void onStillRequested(const QString& oculus, const QString& eyelid);
     void onRecordRequested(bool start, const QString& oculus, const QString& eyelid);
+    void tellRecordingFailed();
     void onDeleteRequested(const QStringList& ids);
     void onOpenCapture(const QString& captureId);
     void onGradePanelToggled(bool checked);

@@ -37,4 +37,7 @@ public:
     virtual void deleteCaptureSession(const QString& sessionId, VoidCallback callback) = 0;
     virtual void removeCaptureSessionFolder(const QString& sessionId) = 0;
     virtual bool saveSessionDescription(const QString& sessionId, const QString& description) = 0;
+    // The session's records were closed (saved into an exam or discarded),
+    // so nothing of it is left to save; false when unknown.
+    virtual bool isSessionClosed(const QString& sessionId) = 0;
 };

@@ -136,3 +136,8 @@ bool ServiceCaptureUseCases::saveSessionDescription(const QString& sessionId, co
         return false;
     return m_dataSource->saveSessionDescription(sessionId, description);
 }
+
+bool ServiceCaptureUseCases::isSessionClosed(const QString& sessionId)
+{
+    return m_dataSource && !sessionId.isEmpty() && m_dataSource->isSessionClosed(sessionId);
+}

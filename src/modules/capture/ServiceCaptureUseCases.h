@@ -26,6 +26,7 @@ public:
     void deleteCaptureSession(const QString& sessionId, VoidCallback callback) override;
     void removeCaptureSessionFolder(const QString& sessionId) override;
     bool saveSessionDescription(const QString& sessionId, const QString& description) override;
+    bool isSessionClosed(const QString& sessionId) override;
 
 private:
     using StoreFn = void (CaptureDataSource::*)(const CaptureEntity&, std::function<void(const CaptureEntity&)>);

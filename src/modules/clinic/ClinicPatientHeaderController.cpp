@@ -87,6 +87,12 @@ void ClinicPatientHeaderController::attach()
 
 void ClinicPatientHeaderController::setPatient(const PatientEntity& patient)
 {
+    // Whether TBUT data exists is the shown patient's own: another patient
+    // starts without it until refreshTbutAvailability answers for them.
+    if (patient.id() != m_patientId && m_hasTbutProgression) {
+        m_hasTbutProgression = false;
+        emit workspaceSyncRequested();
+    }
     m_patient = patient;
     m_patientId = patient.id();
     fillHeader();

@@ -7,6 +7,7 @@
 #include "exam_views/ExamAudioWidget.h"
 #include "exam_views/ExamDescription.h"
 #include "modules/capture/CaptureCoordinator.h"
+#include "modules/capture/CaptureSessionMediaList.h"
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ExamStore.h"
 #include "modules/exam/ExamCoordinator.h"
@@ -207,18 +208,7 @@ void ClinicSessionBridge::onCaptureItemPersisted(const ExamItemEntity& item)
     m_examStore->addExamMediaItem(item.examId(), media);
     if (!m_captureStore)
         return;
-    CaptureEntity capture;
-    capture.setId(item.id());
-    capture.setExamId(item.examId());
-    capture.setCaptureId(m_captureStore->sessionId());
-    capture.setFilePath(item.itemLocalPath());
-    capture.setOculus(item.oculus());
-    capture.setEyelid(item.eyelid());
-    capture.setTbut(item.tbut());
-    capture.setTbutCreatedAt(item.tbutCreatedAt());
-    capture.setDevice(device);
-    capture.setImageMode(media.captureKind);
-    m_captureStore->addPendingCapture(capture);
+    m_captureStore->addPendingCapture(storedSessionCapture(media, item.examId(), m_captureStore->sessionId(), device));
 }
 
 void ClinicSessionBridge::onSessionDescriptionPersist(const QString& examId, const QString& text)

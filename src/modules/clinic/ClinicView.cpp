@@ -796,17 +796,19 @@ void ClinicView::openPatientNow(const PatientEntity& patient, const QString& loc
 {
     if (generation != openGeneration)
         return;
-    // A capture without patient that is already stored into the exam asked
-    // for is over: nothing of it can be lost, so it closes without a choice.
-    // Any other open capture goes through the guard and its save choice.
-    if (!localExamId.isEmpty() && parts.captureStore && parts.captureStore->launchKind() == 0
-        && !parts.captureStore->sessionId().isEmpty()) {
-        bool allInExam = true;
+    // A capture without patient that is already stored is over: its session
+    // was saved to a patient (the patient module opens that patient on the
+    // new exam next), or every still is in the exam asked for. Nothing of it
+    // can be lost, so it closes without a choice. Any other open capture goes
+    // through the guard and its save choice.
+    if (parts.captureStore && parts.captureStore->launchKind() == 0 && !parts.captureStore->sessionId().isEmpty()) {
+        bool allInExam = !localExamId.isEmpty() && !parts.captureStore->pendingCaptures().isEmpty();
         for (const CaptureEntity& capture : parts.captureStore->pendingCaptures()) {
             if (capture.examId() != localExamId)
                 allInExam = false;
         }
-        if (allInExam && !parts.captureStore->pendingCaptures().isEmpty()) {
+        const bool stored = parts.captureCoordinator && parts.captureCoordinator->isQuickCaptureClosedInStore();
+        if (allInExam || stored) {
             pendingNavigation = nullptr;
             parts.captureStore->clearLaunchContext();
             if (parts.patientHeader)
@@ -825,6 +827,8 @@ void ClinicView::openPatientNow(const PatientEntity& patient, const QString& loc
         parts.patientHeader->setPatient(patient);
     if (parts.examCoordinator)
         parts.examCoordinator->openPatientExams(patient);
+    if (parts.patientHeader)
+        parts.patientHeader->refreshTbutAvailability();
     openRequestedExam(patient.id(), localExamId, remoteExamId, generation);
     scheduleWorkspaceSync();
 }

@@ -54,8 +54,9 @@ void MainCoordinator::showClinicWorkspace()
 
 void MainCoordinator::openPatientInClinic(const PatientEntity& patient, const QString& localExamId)
 {
-    if (m_patientContext)
-        m_patientContext->setCurrentPatient(patient);
+    // The workspace makes the patient current once it shows it: its leave
+    // question or save choice may keep the patient shown now (after Cancel
+    // its edits must still be checked against that patient).
     enterWorkspace();
     if (m_clinic)
         m_clinic->openPatient(patient, localExamId);
