@@ -933,6 +933,14 @@ Gerätekopplung öffnen, um sie zu koppeln?</translation>
         <source>Later</source>
         <translation>Später</translation>
     </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Video aufnehmen</translation>
+    </message>
+    <message>
+        <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
+        <translation>Das Video konnte nicht aufgenommen werden. Prüfen Sie das Livebild der Kamera und nehmen Sie erneut auf.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

@@ -933,6 +933,14 @@ Open Device Binding to bind it?</source>
         <source>Later</source>
         <translation>Más tarde</translation>
     </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Grabar vídeo</translation>
+    </message>
+    <message>
+        <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
+        <translation>No se pudo grabar el vídeo. Compruebe la imagen en directo de la cámara y vuelva a grabar.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

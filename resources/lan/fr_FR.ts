@@ -933,6 +933,14 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
         <source>Later</source>
         <translation>Plus tard</translation>
     </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Enregistrer une vidéo</translation>
+    </message>
+    <message>
+        <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
+        <translation>La vidéo n&apos;a pas pu être enregistrée. Vérifiez l&apos;image en direct de la caméra et enregistrez à nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

@@ -933,6 +933,14 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>Later</source>
         <translation>Mais tarde</translation>
     </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Gravar vídeo</translation>
+    </message>
+    <message>
+        <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
+        <translation>Não foi possível gravar o vídeo. Verifique a imagem em direto da câmara e grave novamente.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

@@ -933,6 +933,14 @@ Open Device Binding to bind it?</source>
         <source>Later</source>
         <translation>Позже</translation>
     </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Запись видео</translation>
+    </message>
+    <message>
+        <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
+        <translation>Не удалось записать видео. Проверьте изображение камеры в реальном времени и повторите запись.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
