@@ -81,12 +81,8 @@ bool examMatches(const QString& localExamId, qint64 examServerId, qint64 patient
 
 }  // namespace
 
-struct FavoriteService::FavoriteRead : quordb::JoinedReadState
+struct FavoriteService::FavoriteRead : quordb::PagedReadState
 {
-    qint64 batchId = 0;
-    int pageSize = 0;
-    qint64 expectedTotal = -1;
-    QSet<qint64> seenIds;
     QSet<qint64> seenExamIds;
 };
 
@@ -192,32 +188,14 @@ void FavoriteService::refreshFavorites(DoneCallback callback)
 
 void FavoriteService::startFavoritesRead(int firstPage, int pageSize, DoneCallback callback, qint64 batchTimeMs)
 {
-    const auto answer = [&callback](bool ok) {
-        if (callback)
-            callback(ok);
-    };
-    if (firstPage != 1 || pageSize < 1 || pageSize > kMaxPageSize) {
-        answer(false);
-        return;
-    }
-    if (!m_read.mayStart()) {
-        answer(false);
-        return;
-    }
-    if (m_read.join(callback))
-        return;
-    const ReadPtr read = m_read.start(std::move(callback));
-    read->batchId = m_read.batchIdFor(batchTimeMs);
-    read->pageSize = pageSize;
-    requestFavoritesPage(read, 1);
+    if (const ReadPtr read = m_read.startPaged(firstPage, pageSize, kMaxPageSize, std::move(callback), batchTimeMs))
+        requestFavoritesPage(read, 1);
 }
 
 void FavoriteService::requestFavoritesPage(const ReadPtr& read, int page)
 {
-    if (!m_read.isCurrent(read) || page < 1 || read->pageSize < 1 || read->pageSize > kMaxPageSize) {
-        m_read.finish(read, false);
+    if (!m_read.mayRequestPage(read, page, kMaxPageSize))
         return;
-    }
     m_read.connectAnswer(RestApi::listFavorites(page, read->pageSize), this, read,
                          [this, read, page](const QJsonDocument& reply) { checkReadPage(read, page, reply); });
 }
@@ -229,7 +207,7 @@ void FavoriteService::checkReadPage(const ReadPtr& read, int page, const QJsonDo
         return;
     }
     const quordb::FullReadPage checked =
-        quordb::checkFullReadPage(document.object(), page, read->pageSize, read->expectedTotal);
+        quordb::checkFullReadPage(document.object(), page, read->pageSize, read->total);
     const QJsonArray items = checked.items;
     const qint64 total = checked.total;
     const qint64 totalPages = checked.totalPages;
@@ -303,7 +281,7 @@ void FavoriteService::completePage(const ReadPtr& read, int page, const QJsonArr
     }
     read->seenIds = seenIds;
     read->seenExamIds = seenExamIds;
-    read->expectedTotal = total;
+    read->total = total;
     if (page >= totalPages) {
         m_read.finish(read, read->seenIds.size() == total);
         return;

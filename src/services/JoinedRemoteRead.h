@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,17 @@ struct JoinedReadState
 // first, so no answer of it is applied after a sign-out, a switch of user or
 // server, or a local write. `Read` derives from JoinedReadState and adds what
 // its pages need. GUI thread only.
+// What a paged full read of the server's records adds: the batch its rows are
+// stamped with, its page size, the total the server announced and the server
+// ids seen so far.
+struct PagedReadState : JoinedReadState
+{
+    qint64 batchId = 0;
+    int pageSize = 0;
+    qint64 total = -1;
+    QSet<qint64> seenIds;
+};
+
 template <typename Read>
 class JoinedRemoteRead
 {
@@ -96,6 +108,35 @@ public:
         read->waiters.append(std::move(waiter));
         m_running = read;
         return read;
+    }
+
+    // Starts a paged full read from its first page, or joins the current one.
+    // The new read, or null when the waiter joined the running read or was
+    // answered false: a first page other than 1, a page size outside
+    // 1..maxPageSize, or no read allowed now. `Read` is a PagedReadState.
+    Ptr startPaged(int firstPage, int pageSize, int maxPageSize, Waiter waiter, qint64 batchTimeMs)
+    {
+        if (firstPage != 1 || pageSize < 1 || pageSize > maxPageSize || !mayStart()) {
+            if (waiter)
+                waiter(false);
+            return nullptr;
+        }
+        if (join(waiter))
+            return nullptr;
+        const Ptr read = start(std::move(waiter));
+        read->batchId = batchIdFor(batchTimeMs);
+        read->pageSize = pageSize;
+        return read;
+    }
+
+    // Whether page `page` of the read may be asked for; otherwise the read
+    // is ended with false.
+    bool mayRequestPage(const Ptr& read, int page, int maxPageSize)
+    {
+        if (isCurrent(read) && page >= 1 && read->pageSize >= 1 && read->pageSize <= maxPageSize)
+            return true;
+        finish(read, false);
+        return false;
     }
 
     // Wires the one answer of a request of the read. A failure or a stale

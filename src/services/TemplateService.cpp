@@ -34,12 +34,8 @@ qint64 idOf(const QJsonObject& object, const char* key)
 
 }  // namespace
 
-struct TemplateService::TemplateRead : quordb::JoinedReadState
+struct TemplateService::TemplateRead : quordb::PagedReadState
 {
-    qint64 batchId = 0;
-    int pageSize = 0;
-    qint64 total = -1;
-    QSet<qint64> seenIds;
 };
 
 TemplateService& TemplateService::instance()
@@ -135,32 +131,19 @@ void TemplateService::refreshTemplates(DoneCallback callback)
 
 void TemplateService::startTemplatesRead(int firstPage, int pageSize, DoneCallback waiter, qint64 batchTimeMs)
 {
-    const auto refuse = [&waiter] {
+    if (!m_dao) {
         if (waiter)
             waiter(false);
-    };
-    if (firstPage != 1 || pageSize < 1 || pageSize > kMaxPageSize || !m_dao) {
-        refuse();
         return;
     }
-    if (!m_read.mayStart()) {
-        refuse();
-        return;
-    }
-    if (m_read.join(waiter))
-        return;
-    const ReadPtr read = m_read.start(std::move(waiter));
-    read->batchId = m_read.batchIdFor(batchTimeMs);
-    read->pageSize = pageSize;
-    requestTemplatesPage(read, 1);
+    if (const ReadPtr read = m_read.startPaged(firstPage, pageSize, kMaxPageSize, std::move(waiter), batchTimeMs))
+        requestTemplatesPage(read, 1);
 }
 
 void TemplateService::requestTemplatesPage(const ReadPtr& read, int page)
 {
-    if (!m_read.isCurrent(read) || page < 1 || read->pageSize < 1 || read->pageSize > kMaxPageSize) {
-        m_read.finish(read, false);
+    if (!m_read.mayRequestPage(read, page, kMaxPageSize))
         return;
-    }
     m_read.connectAnswer(RestApi::listTemplates(page, read->pageSize, QString(), QString(), QString()), this, read,
                          [this, read, page](const QJsonDocument& reply) { applyTemplatesReadPage(read, page, reply); });
 }

@@ -2,7 +2,7 @@
 // paths name the right widget, input reaches only what a user could reach,
 // and clicks that open a modal dialog do not hold the reply back.
 
-#include "app/shell/TestControlChannel.h"
+#include "test_host/TestControlChannel.h"
 #include "support/TestMain.h"
 
 #include <QAction>

@@ -59,7 +59,7 @@ class CheckLayers(unittest.TestCase):
             "sync/Engine.cpp": '#include "database/Store.h"\n#include "network/Call.h"\n',
             "database/Store.h": '#include "network/Call.h"\n',
             "network/Call.h": "#pragma once\n",
-            "app/shell/Root.cpp": '#include "modules/main/MainHost.h"\n',
+            "shell/Root.cpp": '#include "modules/main/MainHost.h"\n',
             "modules/main/MainHost.h": "#pragma once\n",
         })
         self.assertEqual(code, 0, out)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/EventManager.h"
-#include "app/shell/Application.h"
+#include "shell/Application.h"
 #include "support/TestProfile.h"
 
 #include <QTest>

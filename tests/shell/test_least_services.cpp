@@ -1,5 +1,5 @@
 #include "app/AppSettings.h"
-#include "app/shell/ProcessEnvironment.h"
+#include "shell/ProcessEnvironment.h"
 #include "devices/PellixDeviceService.h"
 #include "devices/LightManager.h"
 #include "devices/PellixDevice.h"

@@ -1,8 +1,8 @@
-#include "app/shell/TestSeams.h"
+#include "test_host/TestSeams.h"
 
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
-#include "app/shell/Application.h"
+#include "shell/Application.h"
 #include "network/LocalServerManager.h"
 
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "app/shell/TestControlChannel.h"
+#include "test_host/TestControlChannel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "app/shell/ProcessEnvironment.h"
+#include "shell/ProcessEnvironment.h"
 
 #include <QFileInfo>
 #include <QtGlobal>
