@@ -73,6 +73,7 @@ public:
         env.insert("XDG_RUNTIME_DIR", path("runtime"));
         env.insert("TMPDIR", path("tmp"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        tessara::test::useFakeAdb(env, path("adb"));
         return env;
     }
 
