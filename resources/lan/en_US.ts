@@ -4971,6 +4971,19 @@ Save changes before leaving?</translation>
     </message>
 </context>
 <context>
+    <name>SyncNoticePresenter</name>
+    <message numerus="yes">
+        <source>%n record(s) with changes not yet sent to the server could not be carried into the current data and will not be sent. They are kept in this folder:
+%1</source>
+        <translation>%n record(s) with changes not yet sent to the server could not be carried into the current data and will not be sent. They are kept in this folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Data not sent</source>
+        <translation>Data not sent</translation>
+    </message>
+</context>
+<context>
     <name>TemplateCoordinator</name>
     <message>
         <source>Template operation is unavailable</source>

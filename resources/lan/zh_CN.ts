@@ -4971,6 +4971,21 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>SyncNoticePresenter</name>
+    <message numerus="yes">
+        <source>%n record(s) with changes not yet sent to the server could not be carried into the current data and will not be sent. They are kept in this folder:
+%1</source>
+        <translation>
+            <numerusform>%n 条尚未发送到服务器的更改记录无法并入当前数据，将不会发送。它们保存在此文件夹中：
+%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Data not sent</source>
+        <translation>数据未发送</translation>
+    </message>
+</context>
+<context>
     <name>TemplateCoordinator</name>
     <message>
         <source>Template operation is unavailable</source>
