@@ -399,6 +399,14 @@ void ProxyServer::sendResponse(QTcpSocket* socket, const Protocol::HttpResponse&
         written = socket->write(frame);
         socket->flush();
     }
+    // A failing flush aborts the socket, and its disconnection forgets the
+    // client at once: a response that went nowhere is no response sent.
+    if (!m_clients.contains(socket)) {
+        qWarning().noquote() << "Connection lost while sending response, canceling request" << response.requestId;
+        if (response.requestId != 0 && m_handler)
+            m_handler->cancelRequest(response.requestId);
+        return;
+    }
     if (written == frame.size()) {
         m_lastActivity[socket] = utils::Clock::nowMs();
         emit responseSent(response);
@@ -415,13 +423,19 @@ void ProxyServer::sendHeartbeat()
 {
     const QByteArray frame = Protocol::encodeResponse(heartbeatResponse());
     const qint64 now = utils::Clock::nowMs();
-    QMutexLocker locker(&m_writeMutex);
-    for (QTcpSocket* socket : std::as_const(m_clients)) {
-        if (socket->state() != QAbstractSocket::ConnectedState)
+    // A failing write forgets its client at once, so the list may shrink
+    // under the loop: walk a copy and skip the clients already gone.
+    const QList<QTcpSocket*> clients = m_clients;
+    for (QTcpSocket* socket : clients) {
+        if (!m_clients.contains(socket) || socket->state() != QAbstractSocket::ConnectedState)
             continue;
-        socket->write(frame);
-        socket->flush();
-        m_lastActivity[socket] = now;
+        {
+            QMutexLocker locker(&m_writeMutex);
+            socket->write(frame);
+            socket->flush();
+        }
+        if (m_clients.contains(socket))
+            m_lastActivity[socket] = now;
     }
 }
 
@@ -978,7 +992,15 @@ void ProxyServer::pumpResponse(QTcpSocket* socket, quint32 requestId)
                                {QStringLiteral("nonce"), nonce},
                                {QStringLiteral("totalLength"), QString::number(stream->sentOffset)},
                                {QStringLiteral("sha256"), QString::fromLatin1(stream->hash->hexResult())}};
-        if (sendFramedMessage(socket, requestId, meta)) {
+        const bool sent = sendFramedMessage(socket, requestId, meta);
+        // The write may have ended the connection, and with it the session.
+        session = m_framedSessions.find(socket);
+        if (session == m_framedSessions.end())
+            return;
+        stream = session->responses.find(requestId);
+        if (stream == session->responses.end())
+            return;
+        if (sent) {
             releaseResponseStream(*stream);
             session->responses.erase(stream);
         } else {
