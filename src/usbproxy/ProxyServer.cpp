@@ -167,6 +167,7 @@ void ProxyServer::dropAllClients()
     const QList<QTcpSocket*> sockets = m_clients;
     m_clients.clear();
     m_buffers.clear();
+    m_skipBytes.clear();
     m_lastActivity.clear();
     for (QTcpSocket* socket : sockets)
         discardSocket(socket, this);
@@ -244,7 +245,18 @@ void ProxyServer::processBuffer(QTcpSocket* socket)
         if (upload != m_streamingUploads.end() && upload->active)
             break;
         const QByteArray& buffer = m_buffers[socket];
-        const qsizetype size = buffer.size() - offset;
+        qsizetype size = buffer.size() - offset;
+        // The rest of a frame that is passed over, as it arrives.
+        auto skip = m_skipBytes.find(socket);
+        if (skip != m_skipBytes.end()) {
+            const qsizetype n = std::min<qsizetype>(*skip, size);
+            offset += n;
+            size -= n;
+            *skip -= n;
+            if (*skip > 0)
+                break;
+            m_skipBytes.erase(skip);
+        }
         if (size < Protocol::kFrameHeaderBytes)
             break;
         const QByteArray front = QByteArray::fromRawData(buffer.constData() + offset, size);
@@ -266,7 +278,13 @@ void ProxyServer::processBuffer(QTcpSocket* socket)
             break;
         if (!header.valid) {
             qWarning().noquote() << "Invalid request received";
-            offset += std::min<qsizetype>(header.frameSize > 0 ? header.frameSize : 4, size);
+            // A frame of known length is passed over whole, the bytes still
+            // to come included, so that nothing inside its body is taken
+            // for a frame; only an unusable length moves on 4 bytes.
+            const qsizetype frame = header.frameSize > 0 ? header.frameSize : 4;
+            if (frame > size)
+                m_skipBytes.insert(socket, frame - size);
+            offset += std::min<qsizetype>(frame, size);
             continue;
         }
         if (header.bodyLength > kStreamingThresholdBytes) {
@@ -486,6 +504,7 @@ void ProxyServer::forgetClient(QTcpSocket* socket)
     }
     m_clients.removeAll(socket);
     m_buffers.remove(socket);
+    m_skipBytes.remove(socket);
     m_lastActivity.remove(socket);
     cleanupFramedSession(socket);
     socket->disconnect(this);

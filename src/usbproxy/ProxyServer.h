@@ -114,6 +114,8 @@ private:
     QTcpServer* m_server = nullptr;
     QList<QTcpSocket*> m_clients;
     QMap<QTcpSocket*, QByteArray> m_buffers;
+    // Bytes still to come of a frame that is passed over.
+    QMap<QTcpSocket*, qint64> m_skipBytes;
     QMap<QTcpSocket*, qint64> m_lastActivity;
     QMap<QTcpSocket*, StreamingUpload> m_streamingUploads;
     QMap<QTcpSocket*, FramedSession> m_framedSessions;
