@@ -4354,6 +4354,14 @@ Please wait...
         <source>OK</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>No update information</source>
+        <translation>暂无更新信息</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information is available; please try again later.</source>
+        <translation>当前版本为 %1 %2。暂时无法获取更新信息，请稍后再试。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
