@@ -4354,6 +4354,14 @@ Please wait...
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>No update information</source>
+        <translation>No update information</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information is available; please try again later.</source>
+        <translation>This is version %1 %2. No update information is available; please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -4972,15 +4980,39 @@ Save changes before leaving?</translation>
 </context>
 <context>
     <name>SyncNoticePresenter</name>
-    <message numerus="yes">
-        <source>%n record(s) with changes not yet sent to the server could not be carried into the current data and will not be sent. They are kept in this folder:
-%1</source>
-        <translation>%n record(s) with changes not yet sent to the server could not be carried into the current data and will not be sent. They are kept in this folder:
-%1</translation>
-    </message>
     <message>
         <source>Data not sent</source>
         <translation>Data not sent</translation>
+    </message>
+    <message>
+        <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</source>
+        <translation>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</translation>
+    </message>
+    <message>
+        <source>A patient</source>
+        <translation>A patient</translation>
+    </message>
+    <message>
+        <source>An exam</source>
+        <translation>An exam</translation>
+    </message>
+    <message>
+        <source>A diagnosis template</source>
+        <translation>A diagnosis template</translation>
+    </message>
+    <message>
+        <source>A record</source>
+        <translation>A record</translation>
+    </message>
+    <message>
+        <source>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</source>
+        <translation>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</translation>
     </message>
 </context>
 <context>

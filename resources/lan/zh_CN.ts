@@ -4980,17 +4980,39 @@ Save changes before leaving?</source>
 </context>
 <context>
     <name>SyncNoticePresenter</name>
-    <message numerus="yes">
-        <source>%n record(s) with changes not yet sent to the server could not be carried into the current data and will not be sent. They are kept in this folder:
-%1</source>
-        <translation>
-            <numerusform>%n 条尚未发送到服务器的更改记录无法并入当前数据，将不会发送。它们保存在此文件夹中：
-%1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Data not sent</source>
         <translation>数据未发送</translation>
+    </message>
+    <message>
+        <source>A patient</source>
+        <translation>一位患者</translation>
+    </message>
+    <message>
+        <source>An exam</source>
+        <translation>一项检查</translation>
+    </message>
+    <message>
+        <source>A diagnosis template</source>
+        <translation>一个诊断模板</translation>
+    </message>
+    <message>
+        <source>A record</source>
+        <translation>一条记录</translation>
+    </message>
+    <message>
+        <source>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</source>
+        <translation>%1（%2）被服务器拒绝，未能发送：
+%3
+它仍保存在本机，标记为未发送。</translation>
+    </message>
+    <message>
+        <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</source>
+        <translation>有 %1 条尚未发送到服务器的更改记录无法并入当前数据，将不会发送。它们保存在此文件夹中：
+%2</translation>
     </message>
 </context>
 <context>

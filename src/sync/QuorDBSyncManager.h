@@ -111,6 +111,17 @@ public:
         QString folder;
     };
     SetAsideNotice takeSetAsideNotice() { return std::exchange(m_setAsideNotice, {}); }
+    // Records whose push the server refused for good (not to be retried):
+    // which record and the server's reason. Each record is told of once
+    // per run for one reason; it stays in the cache, marked as not sent.
+    // pushRefused announces new ones.
+    struct RefusedPush
+    {
+        QString entityType;
+        QString localId;
+        QString reason;
+    };
+    QList<RefusedPush> takeRefusedPushes() { return std::exchange(m_refusedPushes, {}); }
     bool isRunning() const { return m_cacheReady; }
     // Raised whenever the cache is opened, reset or closed.
     quint64 cacheEpoch() const { return m_cacheEpoch; }
@@ -241,6 +252,7 @@ signals:
     void onlineStatusChanged(bool online);
     void databaseReset();
     void unsentWorkSetAside();
+    void pushRefused();
     void remoteReadinessChanged();
     void remoteReadsInvalidated();
 
@@ -308,6 +320,8 @@ private:
     bool m_usesCanonicalDirectory = false;
     bool m_cacheReady = false;
     SetAsideNotice m_setAsideNotice;
+    QList<RefusedPush> m_refusedPushes;
+    QSet<QString> m_refusalsTold;
     quint64 m_cacheEpoch = 0;
     quint64 m_remoteReadGeneration = 0;
     CacheInitializer m_cacheInitializer;

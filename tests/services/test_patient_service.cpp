@@ -121,6 +121,7 @@ private slots:
     void offlineCreateIsLocalFirst();
     void onlineCreateReservesThenSyncs();
     void onlineCreateWithoutCallbackStillSyncs();
+    void longNotesReachTheServer();
     void onlineCreateAnsweredWithoutId();
     void onlineCreateKeptPending_data();
     void onlineCreateKeptPending();
@@ -289,6 +290,31 @@ void TestPatientService::onlineCreateWithoutCallbackStillSyncs()
     QVERIFY(QTest::qWaitFor([&] { return registryRow(kPatients, p.id()).syncStatus == QLatin1String("synced"); },
                             15000));
     QVERIFY(registryRow(kPatients, p.id()).remoteId > 0);
+}
+
+void TestPatientService::longNotesReachTheServer()
+{
+    // The patient editor sets no limit on the notes; neither does the
+    // server, so a long note is saved and sent like any other.
+    PatientEntity p = newPatient(QStringLiteral("L-1"));
+    const QString notes = QString(6000, QLatin1Char('n'));
+    p.setNotes(notes);
+    Answer answer;
+    PatientService::instance().createPatient(p, answer.callback());
+    QVERIFY(answer.wait());
+    QVERIFY2(answer.ok, qPrintable(answer.message));
+    const SyncRegistryRecord row = registryRow(kPatients, p.id());
+    QCOMPARE(row.syncStatus, QStringLiteral("synced"));
+    QCOMPARE(serverPatient(row.remoteId).value(QStringLiteral("notes")).toString(), notes);
+
+    PatientEntity edited = PatientDao::instance().findById(p.id());
+    edited.setNotes(notes + notes);
+    Answer updated;
+    PatientService::instance().updatePatient(edited, updated.callback());
+    QVERIFY(updated.wait());
+    QVERIFY2(updated.ok, qPrintable(updated.message));
+    QCOMPARE(registryRow(kPatients, p.id()).syncStatus, QStringLiteral("synced"));
+    QCOMPARE(serverPatient(row.remoteId).value(QStringLiteral("notes")).toString(), notes + notes);
 }
 
 void TestPatientService::onlineCreateAnsweredWithoutId()

@@ -63,9 +63,9 @@ struct TemplateFields
 bool readFields(const QJsonObject& json, TemplateFields* fields, ApiResponse* error)
 {
     BodyReader body(json);
-    fields->type = body.requiredString(QStringLiteral("diagnosticType"), 100, true);
+    fields->type = body.requiredString(QStringLiteral("diagnosticType"), BodyReader::kAnyLength, true);
     fields->code = body.requiredNonEmpty(QStringLiteral("diagCode"), 50);
-    fields->description = body.requiredString(QStringLiteral("diagnosistemp"), 20000);
+    fields->description = body.requiredString(QStringLiteral("diagnosistemp"), BodyReader::kAnyLength);
     if (!body.ok()) {
         *error = body.error();
         return false;

@@ -7,9 +7,10 @@
 class QWidget;
 
 // Tells the user, over the main window, of work the sync engine could not
-// send: records that opening or switching a cache left in a folder aside.
-// Each notice is taken from the engine once, so it is shown once; one that
-// waited from the sign-in shows when the main window comes up.
+// send: records that opening or switching a cache left in a folder aside,
+// and records whose push the server refused for good. Each notice is taken
+// from the engine once, so it is shown once; one that waited from the
+// sign-in shows when the main window comes up.
 class SyncNoticePresenter : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
 
     // The text of a set-aside notice.
     static QString setAsideText(int records, const QString& folder);
+    // The text of a refused push: the kind of record (its synchronised
+    // table), its id on this PC and the server's reason.
+    static QString refusedText(const QString& entityType, const QString& localId, const QString& reason);
 
 private:
     void showWaiting();
