@@ -3565,16 +3565,16 @@ Please try again.</translation>
         <translation>Failed to start the network helper. System error: %1.</translation>
     </message>
     <message>
-        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</translation>
-    </message>
-    <message>
         <source>The previous network configuration was restored.</source>
         <translation>The previous network configuration was restored.</translation>
     </message>
     <message>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>Restoring the previous network configuration also failed; please check the system network settings.</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</translation>
     </message>
 </context>
 <context>

@@ -3565,16 +3565,16 @@ Please try again.</source>
         <translation>启动网络助手失败。系统错误：%1。</translation>
     </message>
     <message>
-        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>应用 IP 设置超时。请先在系统网络设置中核实适配器配置，然后重试。</translation>
-    </message>
-    <message>
         <source>The previous network configuration was restored.</source>
         <translation>已恢复之前的网络配置。</translation>
     </message>
     <message>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
         <translation>恢复之前的网络配置也失败了；请检查系统网络设置。</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>应用 IP 设置超时，设置仍可能发生变化。请先在系统网络设置中核实适配器配置，然后重试。</translation>
     </message>
 </context>
 <context>
