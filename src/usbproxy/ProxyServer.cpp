@@ -944,11 +944,7 @@ void ProxyServer::sendFramedResponse(QTcpSocket* socket, const Protocol::HttpRes
             socket->close();
             return;
         }
-        session = m_framedSessions.find(socket);
-        if (session == m_framedSessions.end())
-            return;
-        stream = session->responses.find(id);
-        if (stream == session->responses.end())
+        if (!findResponseStream(socket, id, session, stream))
             return;
     }
     if (part.headers.contains(QStringLiteral("X-Proxy-Error"))) {
@@ -965,6 +961,16 @@ void ProxyServer::sendFramedResponse(QTcpSocket* socket, const Protocol::HttpRes
     if (!part.hasMore)
         stream->upstreamFinished = true;
     pumpResponse(socket, id);
+}
+
+bool ProxyServer::findResponseStream(QTcpSocket* socket, quint32 id, FramedSessions::iterator& session,
+                                     QMap<quint32, ResponseStream>::iterator& stream)
+{
+    session = m_framedSessions.find(socket);
+    if (session == m_framedSessions.end())
+        return false;
+    stream = session->responses.find(id);
+    return stream != session->responses.end();
 }
 
 void ProxyServer::pumpResponse(QTcpSocket* socket, quint32 requestId)
@@ -993,11 +999,7 @@ void ProxyServer::pumpResponse(QTcpSocket* socket, quint32 requestId)
             return;
         }
         // A failing flush may already have ended the connection.
-        session = m_framedSessions.find(socket);
-        if (session == m_framedSessions.end())
-            return;
-        stream = session->responses.find(requestId);
-        if (stream == session->responses.end())
+        if (!findResponseStream(socket, requestId, session, stream))
             return;
         stream->hash->addData(chunk);
         stream->buffer.remove(0, n);
@@ -1013,11 +1015,7 @@ void ProxyServer::pumpResponse(QTcpSocket* socket, quint32 requestId)
                                {QStringLiteral("sha256"), QString::fromLatin1(stream->hash->hexResult())}};
         const bool sent = sendFramedMessage(socket, requestId, meta);
         // The write may have ended the connection, and with it the session.
-        session = m_framedSessions.find(socket);
-        if (session == m_framedSessions.end())
-            return;
-        stream = session->responses.find(requestId);
-        if (stream == session->responses.end())
+        if (!findResponseStream(socket, requestId, session, stream))
             return;
         if (sent) {
             releaseResponseStream(*stream);

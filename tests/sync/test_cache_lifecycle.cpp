@@ -122,6 +122,20 @@ private slots:
     void dataVersionSwitchTellsOfUnsentWork();
 
 private:
+    // The old cache was filled under the server's data version; it is
+    // closed, and the push passes that follow the sign-in come quickly.
+    bool closeOldCacheForSignIn()
+    {
+        AppSettings::instance().setDataVersion(m_server.dataVersion, m_serverId);
+        if (!run(QStringLiteral("UPDATE sync_registry SET data_version = :v"),
+                 {{QStringLiteral("v"), m_server.dataVersion}}))
+            return false;
+        db().close();
+        QuorDBSyncManager::Timing quick;
+        quick.maxPassDelayMs = 200;
+        engine().setTiming(quick);
+        return true;
+    }
     QString legacyFolder() const { return quordb::legacyCacheDirForServer(cacheRoot(), m_server.baseUrl()); }
     QString serverFolder() const { return cacheRoot() + QStringLiteral("/servers/") + m_serverId; }
 
@@ -379,13 +393,7 @@ void TestCacheLifecycle::rowsTheRebuildRefusesAreQuarantined()
                                    "(:id, :type, 'pending_create', 7)"),
                     {{QStringLiteral("id"), refusedId}, {QStringLiteral("type"), table}}));
 
-    // The cache was filled under the server's data version.
-    AppSettings::instance().setDataVersion(m_server.dataVersion, m_serverId);
-    QVERIFY(run(QStringLiteral("UPDATE sync_registry SET data_version = :v"), {{QStringLiteral("v"), m_server.dataVersion}}));
-    db().close();
-    QuorDBSyncManager::Timing quick;
-    quick.maxPassDelayMs = 200;
-    engine().setTiming(quick);
+    QVERIFY(closeOldCacheForSignIn());
     FakeHandlers handlers;
     handlers.install();
     qint64 nextRemoteId = 500;
@@ -475,13 +483,7 @@ void TestCacheLifecycle::orphansWithUnsentWorkLeaveThePush()
     QVERIFY(run(QStringLiteral("INSERT INTO sync_registry (local_id, entity_type, sync_status, remote_id, owner_uid) "
                                "VALUES ('e8', 'exams', 'pending_update', 80, 7), ('e9', 'exams', 'synced', 90, 7)")));
 
-    // The cache was filled under the server's data version.
-    AppSettings::instance().setDataVersion(m_server.dataVersion, m_serverId);
-    QVERIFY(run(QStringLiteral("UPDATE sync_registry SET data_version = :v"), {{QStringLiteral("v"), m_server.dataVersion}}));
-    db().close();
-    QuorDBSyncManager::Timing quick;
-    quick.maxPassDelayMs = 200;
-    engine().setTiming(quick);
+    QVERIFY(closeOldCacheForSignIn());
     FakeHandlers handlers;
     handlers.install();
     handlers.respond = [](const FakeHandlers::Push& push) {
