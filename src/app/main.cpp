@@ -2,10 +2,10 @@
 #include "app/LegacyDataMigrator.h"
 #include "app/shell/Application.h"
 #include "app/shell/ProcessEnvironment.h"
-#include "app/shell/TestSeams.h"
 #include "network/LocalServerManager.h"
-#ifdef TESSARA_TEST_CONTROL_CHANNEL
+#ifdef TESSARA_TEST_BUILD
 #include "app/shell/TestControlChannel.h"
+#include "app/shell/TestSeams.h"
 #endif
 
 #include <QCoreApplication>
@@ -36,7 +36,9 @@ int main(int argc, char** argv)
 
     if (hasPrepareServerConfig(argc, argv)) {
         QCoreApplication app(argc, argv);
+#ifdef TESSARA_TEST_BUILD
         shell::test_seams::applyLocalServerSeams();
+#endif
         return prepareLocalServerConfig(QString()) ? 0 : 1;
     }
 
@@ -50,12 +52,13 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     // Only "EVENT_QUIT_APP" ends the program, never the last window closing.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+#ifdef TESSARA_TEST_BUILD
+    // The test build only (TessaraTestHost): the shipped program reads no
+    // "TESSARA_TEST_" variable and has no control channel.
     shell::test_seams::applyLocalServerSeams();
-#ifdef TESSARA_TEST_CONTROL_CHANNEL
-    // The end-to-end tests' build only (TessaraTestHost).
     shell::startTestControlChannel(&app);
-#endif
     shell::test_seams::applyApplicationSeams(app);
+#endif
 
     subscribeEvent(QStringLiteral("EVENT_QUIT_APP"), &app, &Application::onQuitRequested);
 
@@ -63,6 +66,8 @@ int main(int argc, char** argv)
 
     if (!app.initialize())
         return 0;
+#ifdef TESSARA_TEST_BUILD
     shell::test_seams::scheduleQuitSeam(app);
+#endif
     return app.exec();
 }

@@ -2,9 +2,10 @@
 
 class Application;
 
-// Knobs for the tests that run the real program as a child process. Each is
-// an environment variable whose name starts with "TESSARA_TEST_"; none is
-// set on a clinic PC, where the program behaves exactly as without them.
+// Knobs for the tests that run the program as a child process. Each is an
+// environment variable whose name starts with "TESSARA_TEST_". They exist in
+// the test build of the program (TessaraTestHost) only: the shipped Tessara
+// reads none of them.
 //
 // - TESSARA_TEST_LOCAL_SERVER_PORT: the port on which the local server's
 //   health check is polled (instead of 1234).
@@ -16,8 +17,7 @@ class Application;
 //   its accept button as soon as it is shown (its title and text are logged).
 // - TESSARA_TEST_QUIT_AFTER_MS: "EVENT_QUIT_APP" is posted this long after
 //   the program has entered its event loop.
-// - TESSARA_TEST_CONTROL_SOCKET, in the test build of the program
-//   (TessaraTestHost) only: the program listens on this local socket (from
+// - TESSARA_TEST_CONTROL_SOCKET: the program listens on this local socket (from
 //   before the start-up dialog on) and answers line-based JSON commands that
 //   read and drive its visible widgets the way a user would: list the
 //   windows, read a property, type into a field, click, pick a row, trigger
