@@ -3631,10 +3631,6 @@ Bitte versuchen Sie es erneut.</translation>
         <translation>Der Netzwerkhelfer konnte nicht gestartet werden. Systemfehler: %1.</translation>
     </message>
     <message>
-        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>Zeitüberschreitung beim Übernehmen der IP-Einstellungen. Bitte prüfen Sie die Adapterkonfiguration in den Netzwerkeinstellungen des Systems, bevor Sie es erneut versuchen.</translation>
-    </message>
-    <message>
         <source>The previous network configuration was restored.</source>
         <translation>Die vorherige Netzwerkkonfiguration wurde wiederhergestellt.</translation>
     </message>
@@ -3645,6 +3641,10 @@ Bitte versuchen Sie es erneut.</translation>
     <message>
         <source>NetworkManager is not running or does not answer.</source>
         <translation>NetworkManager läuft nicht oder antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>Das Anwenden der IP-Einstellungen hat das Zeitlimit überschritten; die Einstellungen können sich noch ändern. Prüfen Sie die Adapterkonfiguration in den Netzwerkeinstellungen des Systems, bevor Sie es erneut versuchen.</translation>
     </message>
 </context>
 <context>
@@ -4448,6 +4448,14 @@ Bitte warten...
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>No update information</source>
+        <translation>Keine Update-Informationen</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information is available; please try again later.</source>
+        <translation>Dies ist Version %1 %2. Es sind keine Update-Informationen verfügbar; bitte versuchen Sie es später erneut.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -5073,6 +5081,43 @@ Save changes before leaving?</source>
     <message>
         <source>Snapshot timed out</source>
         <translation>Zeitüberschreitung beim Schnappschuss</translation>
+    </message>
+</context>
+<context>
+    <name>SyncNoticePresenter</name>
+    <message>
+        <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</source>
+        <translation>Datensätze mit noch nicht an den Server gesendeten Änderungen konnten nicht in die aktuellen Daten übernommen werden und werden nicht gesendet: %1. Sie werden in diesem Ordner aufbewahrt:
+%2</translation>
+    </message>
+    <message>
+        <source>A patient</source>
+        <translation>Ein Patient</translation>
+    </message>
+    <message>
+        <source>An exam</source>
+        <translation>Eine Untersuchung</translation>
+    </message>
+    <message>
+        <source>A diagnosis template</source>
+        <translation>Eine Diagnosevorlage</translation>
+    </message>
+    <message>
+        <source>A record</source>
+        <translation>Ein Datensatz</translation>
+    </message>
+    <message>
+        <source>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</source>
+        <translation>%1 (%2) wurde vom Server abgelehnt und nicht gesendet:
+%3
+Er bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
+    </message>
+    <message>
+        <source>Data not sent</source>
+        <translation>Daten nicht gesendet</translation>
     </message>
 </context>
 <context>

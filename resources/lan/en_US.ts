@@ -3631,10 +3631,6 @@ Please try again.</translation>
         <translation>Failed to start the network helper. System error: %1.</translation>
     </message>
     <message>
-        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</translation>
-    </message>
-    <message>
         <source>The previous network configuration was restored.</source>
         <translation>The previous network configuration was restored.</translation>
     </message>
@@ -3645,6 +3641,10 @@ Please try again.</translation>
     <message>
         <source>NetworkManager is not running or does not answer.</source>
         <translation>NetworkManager is not running or does not answer.</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</translation>
     </message>
 </context>
 <context>
@@ -4448,6 +4448,14 @@ Please wait...
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>No update information</source>
+        <translation>No update information</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information is available; please try again later.</source>
+        <translation>This is version %1 %2. No update information is available; please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -5073,6 +5081,43 @@ Save changes before leaving?</translation>
     <message>
         <source>Snapshot timed out</source>
         <translation>Snapshot timed out</translation>
+    </message>
+</context>
+<context>
+    <name>SyncNoticePresenter</name>
+    <message>
+        <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</source>
+        <translation>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</translation>
+    </message>
+    <message>
+        <source>A patient</source>
+        <translation>A patient</translation>
+    </message>
+    <message>
+        <source>An exam</source>
+        <translation>An exam</translation>
+    </message>
+    <message>
+        <source>A diagnosis template</source>
+        <translation>A diagnosis template</translation>
+    </message>
+    <message>
+        <source>A record</source>
+        <translation>A record</translation>
+    </message>
+    <message>
+        <source>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</source>
+        <translation>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</translation>
+    </message>
+    <message>
+        <source>Data not sent</source>
+        <translation>Data not sent</translation>
     </message>
 </context>
 <context>

@@ -3631,10 +3631,6 @@ Inténtelo de nuevo.</translation>
         <translation>No se pudo iniciar el asistente de red. Error del sistema: %1.</translation>
     </message>
     <message>
-        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>Se agotó el tiempo al aplicar la configuración IP. Compruebe la configuración del adaptador en los ajustes de red del sistema antes de reintentar.</translation>
-    </message>
-    <message>
         <source>The previous network configuration was restored.</source>
         <translation>Se restauró la configuración de red anterior.</translation>
     </message>
@@ -3645,6 +3641,10 @@ Inténtelo de nuevo.</translation>
     <message>
         <source>NetworkManager is not running or does not answer.</source>
         <translation>NetworkManager no se está ejecutando o no responde.</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>Se agotó el tiempo al aplicar la configuración IP; la configuración aún puede cambiar. Compruebe la configuración del adaptador en los ajustes de red del sistema antes de reintentar.</translation>
     </message>
 </context>
 <context>
@@ -4448,6 +4448,14 @@ Espere...
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
+    <message>
+        <source>No update information</source>
+        <translation>Sin información de actualización</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information is available; please try again later.</source>
+        <translation>Esta es la versión %1 %2. No hay información de actualización disponible; inténtelo más tarde.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -5073,6 +5081,43 @@ Save changes before leaving?</source>
     <message>
         <source>Snapshot timed out</source>
         <translation>Se agotó el tiempo de la captura</translation>
+    </message>
+</context>
+<context>
+    <name>SyncNoticePresenter</name>
+    <message>
+        <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</source>
+        <translation>Los registros con cambios aún no enviados al servidor no se pudieron trasladar a los datos actuales y no se enviarán: %1. Se conservan en esta carpeta:
+%2</translation>
+    </message>
+    <message>
+        <source>A patient</source>
+        <translation>Un paciente</translation>
+    </message>
+    <message>
+        <source>An exam</source>
+        <translation>Un examen</translation>
+    </message>
+    <message>
+        <source>A diagnosis template</source>
+        <translation>Una plantilla de diagnóstico</translation>
+    </message>
+    <message>
+        <source>A record</source>
+        <translation>Un registro</translation>
+    </message>
+    <message>
+        <source>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</source>
+        <translation>El servidor rechazó %1 (%2) y no se ha enviado:
+%3
+Permanece en este PC, marcado como no enviado.</translation>
+    </message>
+    <message>
+        <source>Data not sent</source>
+        <translation>Datos no enviados</translation>
     </message>
 </context>
 <context>

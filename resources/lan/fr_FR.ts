@@ -3631,10 +3631,6 @@ Puis réessayez.</translation>
         <translation>Impossible de démarrer l&apos;assistant réseau. Erreur système : %1.</translation>
     </message>
     <message>
-        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>Délai dépassé lors de l&apos;application des paramètres IP. Vérifiez la configuration de la carte dans les paramètres réseau du système avant de réessayer.</translation>
-    </message>
-    <message>
         <source>The previous network configuration was restored.</source>
         <translation>La configuration réseau précédente a été rétablie.</translation>
     </message>
@@ -3645,6 +3641,10 @@ Puis réessayez.</translation>
     <message>
         <source>NetworkManager is not running or does not answer.</source>
         <translation>NetworkManager n&apos;est pas lancé ou ne répond pas.</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>L&apos;application des paramètres IP a expiré ; les paramètres peuvent encore changer. Vérifiez la configuration de l&apos;adaptateur dans les paramètres réseau du système avant de réessayer.</translation>
     </message>
 </context>
 <context>
@@ -4448,6 +4448,14 @@ Patientez...
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>No update information</source>
+        <translation>Aucune information de mise à jour</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information is available; please try again later.</source>
+        <translation>Ceci est la version %1 %2. Aucune information de mise à jour n&apos;est disponible ; veuillez réessayer plus tard.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -5073,6 +5081,43 @@ Enregistrer les modifications avant de quitter ?</translation>
     <message>
         <source>Snapshot timed out</source>
         <translation>Délai dépassé pour la capture</translation>
+    </message>
+</context>
+<context>
+    <name>SyncNoticePresenter</name>
+    <message>
+        <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</source>
+        <translation>Des enregistrements dont les modifications n&apos;ont pas encore été envoyées au serveur n&apos;ont pas pu être repris dans les données actuelles et ne seront pas envoyés : %1. Ils sont conservés dans ce dossier :
+%2</translation>
+    </message>
+    <message>
+        <source>A patient</source>
+        <translation>Un patient</translation>
+    </message>
+    <message>
+        <source>An exam</source>
+        <translation>Un examen</translation>
+    </message>
+    <message>
+        <source>A diagnosis template</source>
+        <translation>Un modèle de diagnostic</translation>
+    </message>
+    <message>
+        <source>A record</source>
+        <translation>Un enregistrement</translation>
+    </message>
+    <message>
+        <source>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</source>
+        <translation>%1 (%2) a été refusé par le serveur et n&apos;a pas été envoyé :
+%3
+Il reste sur ce PC, marqué comme non envoyé.</translation>
+    </message>
+    <message>
+        <source>Data not sent</source>
+        <translation>Données non envoyées</translation>
     </message>
 </context>
 <context>

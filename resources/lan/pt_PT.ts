@@ -3631,10 +3631,6 @@ Tente novamente.</translation>
         <translation>Falha ao iniciar o assistente de rede. Erro do sistema: %1.</translation>
     </message>
     <message>
-        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>A aplicação das definições de IP excedeu o tempo limite. Verifique a configuração do adaptador nas definições de rede do sistema antes de tentar novamente.</translation>
-    </message>
-    <message>
         <source>The previous network configuration was restored.</source>
         <translation>A configuração de rede anterior foi restaurada.</translation>
     </message>
@@ -3645,6 +3641,10 @@ Tente novamente.</translation>
     <message>
         <source>NetworkManager is not running or does not answer.</source>
         <translation>O NetworkManager não está em execução ou não responde.</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>A aplicação das definições de IP excedeu o tempo; as definições ainda podem mudar. Verifique a configuração do adaptador nas definições de rede do sistema antes de tentar novamente.</translation>
     </message>
 </context>
 <context>
@@ -4448,6 +4448,14 @@ Aguarde...
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>No update information</source>
+        <translation>Sem informação de atualização</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information is available; please try again later.</source>
+        <translation>Esta é a versão %1 %2. Não há informação de atualização disponível; tente novamente mais tarde.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -5073,6 +5081,43 @@ Guardar as alterações antes de sair?</translation>
     <message>
         <source>Snapshot timed out</source>
         <translation>O instantâneo excedeu o tempo limite</translation>
+    </message>
+</context>
+<context>
+    <name>SyncNoticePresenter</name>
+    <message>
+        <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</source>
+        <translation>Os registos com alterações ainda não enviadas ao servidor não puderam ser transferidos para os dados atuais e não serão enviados: %1. São guardados nesta pasta:
+%2</translation>
+    </message>
+    <message>
+        <source>A patient</source>
+        <translation>Um paciente</translation>
+    </message>
+    <message>
+        <source>An exam</source>
+        <translation>Um exame</translation>
+    </message>
+    <message>
+        <source>A diagnosis template</source>
+        <translation>Um modelo de diagnóstico</translation>
+    </message>
+    <message>
+        <source>A record</source>
+        <translation>Um registo</translation>
+    </message>
+    <message>
+        <source>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</source>
+        <translation>%1 (%2) foi recusado pelo servidor e não foi enviado:
+%3
+Permanece neste PC, marcado como não enviado.</translation>
+    </message>
+    <message>
+        <source>Data not sent</source>
+        <translation>Dados não enviados</translation>
     </message>
 </context>
 <context>

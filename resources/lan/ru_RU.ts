@@ -3631,10 +3631,6 @@ Please try again.</source>
         <translation>Не удалось запустить сетевой помощник. Системная ошибка: %1.</translation>
     </message>
     <message>
-        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>Истекло время применения параметров IP. Прежде чем повторить попытку, проверьте конфигурацию адаптера в сетевых параметрах системы.</translation>
-    </message>
-    <message>
         <source>The previous network configuration was restored.</source>
         <translation>Прежняя конфигурация сети восстановлена.</translation>
     </message>
@@ -3645,6 +3641,10 @@ Please try again.</source>
     <message>
         <source>NetworkManager is not running or does not answer.</source>
         <translation>NetworkManager не запущен или не отвечает.</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>Время применения параметров IP истекло; параметры ещё могут измениться. Перед повторной попыткой проверьте настройки адаптера в сетевых параметрах системы.</translation>
     </message>
 </context>
 <context>
@@ -4448,6 +4448,14 @@ Please wait...
         <source>OK</source>
         <translation>ОК</translation>
     </message>
+    <message>
+        <source>No update information</source>
+        <translation>Нет сведений об обновлении</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information is available; please try again later.</source>
+        <translation>Это версия %1 %2. Сведения об обновлении недоступны; повторите попытку позже.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -5073,6 +5081,43 @@ Save changes before leaving?</source>
     <message>
         <source>Snapshot timed out</source>
         <translation>Истекло время ожидания снимка</translation>
+    </message>
+</context>
+<context>
+    <name>SyncNoticePresenter</name>
+    <message>
+        <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</source>
+        <translation>Записи с изменениями, ещё не отправленными на сервер, не удалось перенести в текущие данные, и они не будут отправлены: %1. Они сохранены в этой папке:
+%2</translation>
+    </message>
+    <message>
+        <source>A patient</source>
+        <translation>Пациент</translation>
+    </message>
+    <message>
+        <source>An exam</source>
+        <translation>Обследование</translation>
+    </message>
+    <message>
+        <source>A diagnosis template</source>
+        <translation>Шаблон диагноза</translation>
+    </message>
+    <message>
+        <source>A record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</source>
+        <translation>%1 (%2): сервер отклонил запись, она не отправлена:
+%3
+Она остаётся на этом ПК и помечена как неотправленная.</translation>
+    </message>
+    <message>
+        <source>Data not sent</source>
+        <translation>Данные не отправлены</translation>
     </message>
 </context>
 <context>

@@ -3631,10 +3631,6 @@ Please try again.</source>
         <translation>启动网络助手失败。系统错误：%1。</translation>
     </message>
     <message>
-        <source>Applying IP settings timed out. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>应用 IP 设置超时。请先在系统网络设置中核实适配器配置，然后重试。</translation>
-    </message>
-    <message>
         <source>The previous network configuration was restored.</source>
         <translation>已恢复之前的网络配置。</translation>
     </message>
@@ -3645,6 +3641,10 @@ Please try again.</source>
     <message>
         <source>NetworkManager is not running or does not answer.</source>
         <translation>NetworkManager 未运行或没有响应。</translation>
+    </message>
+    <message>
+        <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
+        <translation>应用 IP 设置超时，设置仍可能发生变化。请先在系统网络设置中核实适配器配置，然后重试。</translation>
     </message>
 </context>
 <context>
@@ -4448,6 +4448,14 @@ Please wait...
         <source>OK</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>No update information</source>
+        <translation>暂无更新信息</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information is available; please try again later.</source>
+        <translation>当前版本为 %1 %2。暂时无法获取更新信息，请稍后再试。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -5073,6 +5081,43 @@ Save changes before leaving?</source>
     <message>
         <source>Snapshot timed out</source>
         <translation>抓拍超时</translation>
+    </message>
+</context>
+<context>
+    <name>SyncNoticePresenter</name>
+    <message>
+        <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
+%2</source>
+        <translation>有 %1 条尚未发送到服务器的更改记录无法并入当前数据，将不会发送。它们保存在此文件夹中：
+%2</translation>
+    </message>
+    <message>
+        <source>A patient</source>
+        <translation>一位患者</translation>
+    </message>
+    <message>
+        <source>An exam</source>
+        <translation>一项检查</translation>
+    </message>
+    <message>
+        <source>A diagnosis template</source>
+        <translation>一个诊断模板</translation>
+    </message>
+    <message>
+        <source>A record</source>
+        <translation>一条记录</translation>
+    </message>
+    <message>
+        <source>%1 (%2) was refused by the server and has not been sent:
+%3
+It stays on this PC, marked as not sent.</source>
+        <translation>%1（%2）被服务器拒绝，未能发送：
+%3
+它仍保存在本机，标记为未发送。</translation>
+    </message>
+    <message>
+        <source>Data not sent</source>
+        <translation>数据未发送</translation>
     </message>
 </context>
 <context>

@@ -54,6 +54,11 @@ const ClinicalTable kClinicalTables[] = {
 // rows (a constraint failed), read by initializeClinicalSchema.
 bool g_rebuildRefusedRows = false;
 
+// Orphans moved aside by the last successful schema update that held work
+// the server had not received, read once by takeOrphanedUnsentRecords.
+int g_orphanedUnsentRecords = 0;
+int g_orphanedUnsentInRun = 0;
+
 QString quotedColumnList(const QStringList& columns)
 {
     QStringList quoted;
@@ -116,10 +121,29 @@ bool moveOrphansAside(const QHash<QString, QStringList>& kept)
 
         const QString aside = QStringLiteral("orphaned_") + table;
         const QString list = quotedColumnList(columns);
+        // Their registry rows go with them: a row that points at no record
+        // would fail its push at every sign-in. Those with unsent work are
+        // counted, so that the user hears of them.
+        const QString orphanIds =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(key, copyOf(table), condition);
+        const QString registryRows =
+            QStringLiteral("entity_type = '%1' AND local_id IN (%2)").arg(table, orphanIds);
+        {
+            QSqlQuery unsent = db().executeQuery(
+                QStringLiteral("SELECT COUNT(*) FROM sync_registry WHERE sync_status != 'synced' AND ") + registryRows);
+            if (!unsent.isActive() || !unsent.next())
+                return false;
+            g_orphanedUnsentInRun += unsent.value(0).toInt();
+        }
         if (!db().executeStatement(
                 QStringLiteral("CREATE TABLE IF NOT EXISTS %1 AS SELECT * FROM %2 WHERE 0").arg(aside, copyOf(table)))
             || !db().executeStatement(QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM %3 WHERE %4")
                                           .arg(aside, list, copyOf(table), condition))
+            || !db().executeStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS orphaned_sync_registry AS SELECT * "
+                                                     "FROM sync_registry WHERE 0"))
+            || !db().executeStatement(
+                QStringLiteral("INSERT INTO orphaned_sync_registry SELECT * FROM sync_registry WHERE ") + registryRows)
+            || !db().executeStatement(QStringLiteral("DELETE FROM sync_registry WHERE ") + registryRows)
             || !db().executeStatement(QStringLiteral("DELETE FROM %1 WHERE %2").arg(copyOf(table), condition)))
             return false;
         qWarning().noquote() << "Clinical rebuild:" << orphans.size() << "orphan row(s) of" << table << "kept in"
@@ -199,10 +223,13 @@ bool initializeClinicalSchema(ClinicalSchemaFailure* failure)
         }
     }
     g_rebuildRefusedRows = false;
+    g_orphanedUnsentInRun = 0;
     if (!manager.runAllMigrations()) {
+        g_orphanedUnsentInRun = 0;
         const bool refused = std::exchange(g_rebuildRefusedRows, false);
         return fail(refused ? ClinicalSchemaFailure::RowsDoNotFit : ClinicalSchemaFailure::Failed);
     }
+    g_orphanedUnsentRecords += std::exchange(g_orphanedUnsentInRun, 0);
     if (!validateSchema())
         return fail(ClinicalSchemaFailure::Failed);
     manager.setChangeClocksEnabled(true);
@@ -298,6 +325,11 @@ bool repairActivityAndIdentities()
     return db().executeStatement(QStringLiteral(
         "UPDATE sync_registry SET request_status=CASE WHEN request_status='' THEN sync_status ELSE request_status END, "
         "sync_status='error', previous_status='unverified_identity' WHERE owner_uid<=0 AND sync_status!='synced'"));
+}
+
+int takeOrphanedUnsentRecords()
+{
+    return std::exchange(g_orphanedUnsentRecords, 0);
 }
 
 bool rebuildClinicalForeignKeys()

@@ -40,6 +40,11 @@ enum class ClinicalSchemaFailure {
 // (when given) tells why.
 bool initializeClinicalSchema(ClinicalSchemaFailure* failure = nullptr);
 
+// Records with work the server had not received that a schema update moved
+// aside as orphans (into "orphaned_<table>" of the cache, their registry
+// rows into "orphaned_sync_registry"), counted since the last call.
+int takeOrphanedUnsentRecords();
+
 // The four clinical foreign keys are in place (exams -> patients RESTRICT,
 // exam_items and favorites -> exams CASCADE, patient_visibility ->
 // patients CASCADE).

@@ -18,6 +18,24 @@ namespace {
 
 QNetworkAccessManager* g_networkManager = nullptr;
 
+// Error answers are read for their code and message only; a longer body is
+// cut, never held whole.
+constexpr qsizetype kHeldBodyLimit = 1024 * 1024;
+
+// Whether a download answer's body is the file asked for (rather than an
+// error body or a redirect that will be followed).
+bool bodyIsPayload(QNetworkReply* reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400)
+        return false;
+    if (status >= 300) {
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        return !target.isValid() || target.isEmpty();
+    }
+    return true;
+}
+
 QByteArray verbName(int verb)
 {
     switch (verb) {
@@ -315,8 +333,14 @@ void RestClient::registerReply(QNetworkReply* reply, Call call)
             [this, reply](qint64 received, qint64 total) { onDownloadProgress(reply, received, total); });
     connect(reply, &QNetworkReply::uploadProgress, this,
             [this, reply](qint64 sent, qint64 total) { onUploadProgress(reply, sent, total); });
-    if (call.kind == Kind::Download)
+    if (call.kind == Kind::Download) {
+        // A redirect's new reply starts its body afresh.
+        call.saveFile.reset();
+        call.heldBody.clear();
+        call.saveError.clear();
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply]() { onDownloadReadyRead(reply); });
         startIdleWatch(reply, call);
+    }
     m_calls.insert(reply, std::move(call));
 }
 
@@ -376,6 +400,49 @@ void RestClient::onUploadProgress(QNetworkReply* reply, qint64 sent, qint64 tota
         return;
     if (it->kind == Kind::Upload)
         emit uploadProgress(it->path, sent, total);
+}
+
+bool RestClient::storeAvailable(QNetworkReply* reply, Call& call)
+{
+    if (!call.saveFile) {
+        call.saveFile = std::make_shared<QSaveFile>(call.localFile);
+        if (!call.saveFile->open(QIODevice::WriteOnly)) {
+            call.saveError = call.saveFile->errorString();
+            call.saveFile.reset();
+            return false;
+        }
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = reply->read(buffer, sizeof buffer);
+        if (got <= 0)
+            return true;
+        if (call.saveFile->write(buffer, got) != got) {
+            call.saveError = call.saveFile->errorString();
+            call.saveFile->cancelWriting();
+            call.saveFile.reset();
+            return false;
+        }
+    }
+}
+
+void RestClient::onDownloadReadyRead(QNetworkReply* reply)
+{
+    auto it = m_calls.find(reply);
+    if (it == m_calls.end() || !it->saveError.isEmpty())
+        return;
+    if (!bodyIsPayload(reply)) {
+        const QByteArray chunk = reply->readAll();
+        const qsizetype room = kHeldBodyLimit - it->heldBody.size();
+        if (room > 0)
+            it->heldBody.append(chunk.left(room));
+        return;
+    }
+    if (storeAvailable(reply, *it))
+        return;
+    // The rest of the body has nowhere to go: stop the transfer. Its
+    // finish reports the storing failure.
+    reply->abort();
 }
 
 bool RestClient::followRedirect(QNetworkReply* reply, int status, const QUrl& target)
@@ -443,14 +510,30 @@ void RestClient::onRequestFinished(QNetworkReply* reply)
         }
     }
 
-    const Call call = m_calls.value(reply);
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    Call call = m_calls.value(reply);
     const bool failed = reply->error() != QNetworkReply::NoError;
+    QByteArray body;
+    if (call.kind != Kind::Download) {
+        body = reply->isOpen() ? reply->readAll() : QByteArray();
+    } else if (call.saveError.isEmpty() && reply->isOpen()) {
+        if (!bodyIsPayload(reply))
+            body = call.heldBody + reply->read(qMax<qsizetype>(0, kHeldBodyLimit - call.heldBody.size()));
+        else if (!failed)
+            storeAvailable(reply, call);
+    }
     const HeaderPairs headers = reply->rawHeaderPairs();
     releaseReply(reply);
     reply->deleteLater();
+    // Whatever has not been committed below is removed with the save file.
+    const std::shared_ptr<QSaveFile> saveFile = std::move(call.saveFile);
 
+    if (!call.saveError.isEmpty()) {
+        emit downloadFailed(call.path, SaveFailed, tr("Cannot save the file: %1").arg(call.saveError));
+        return;
+    }
     if (failed) {
+        if (saveFile)
+            saveFile->cancelWriting();
         const int code = readResponseCode(body, fallbackCode);
         const QString message = readResponseMessageFromBody(body, errorText);
         const QString errorCode = readResponseErrorCodeFromBody(body);
@@ -460,16 +543,19 @@ void RestClient::onRequestFinished(QNetworkReply* reply)
 
     switch (call.kind) {
     case Kind::Download: {
-        // Written through a save file, so the target changes only when the
-        // whole body has been stored.
-        QSaveFile file(call.localFile);
-        if (!file.open(QIODevice::WriteOnly)) {
-            emit downloadFailed(call.path, SaveFailed, tr("Cannot save the file: %1").arg(file.errorString()));
-            return;
+        // An empty body never opened the save file; the target is still
+        // replaced by an empty file, as for any other complete answer.
+        QSaveFile emptyFile(call.localFile);
+        QSaveFile* file = saveFile.get();
+        if (!file) {
+            if (!emptyFile.open(QIODevice::WriteOnly)) {
+                emit downloadFailed(call.path, SaveFailed, tr("Cannot save the file: %1").arg(emptyFile.errorString()));
+                return;
+            }
+            file = &emptyFile;
         }
-        if (file.write(body) != body.size() || !file.commit()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
+        if (!file->commit()) {
+            const QString reason = file->errorString();
             emit downloadFailed(call.path, SaveFailed, tr("Cannot save the file: %1").arg(reason));
             return;
         }

@@ -12,11 +12,14 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class QHttpMultiPart;
 class QJsonDocument;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
+class QSaveFile;
 class QTimer;
 
 // The HTTP work of one server call owner (a RestRequest creates one as its
@@ -34,8 +37,12 @@ class QTimer;
 //     uploads) or downloadFailed (downloads).
 // Failures decided here rather than by the server carry one of the negative
 // LocalError codes; all but SaveFailed are also announced on networkError.
-// A download is stored through a save file, so its target changes only when
-// the whole body has been written. The only calls
+// A download's body goes to disk as it arrives, through a save file beside
+// the target, so the target changes only when the whole body has been
+// stored; a failed download leaves neither a new target nor a partial file,
+// and a write error midway aborts the transfer. Only an error answer's body
+// (bounded) is held in memory, to read the server's code and message. The
+// only calls
 // that end without an outcome are those cut by abortAll() or by destroying
 // the client.
 //
@@ -158,6 +165,11 @@ private:
         QMap<QString, QString> fields;
         QElapsedTimer lastActivity;
         QPointer<QTimer> idleTimer;
+        // Download body: the save file it streams into, the (bounded) body
+        // of an answer that is not stored, and why storing failed.
+        std::shared_ptr<QSaveFile> saveFile;
+        QByteArray heldBody;
+        QString saveError;
     };
 
     QNetworkRequest prepareRequest(const QUrl& url, const QByteArray& contentType) const;
@@ -170,6 +182,10 @@ private:
     void send(Call call, const QUrl& url);
 
     void onRequestFinished(QNetworkReply* reply);
+    void onDownloadReadyRead(QNetworkReply* reply);
+    // Writes what the reply holds to the call's save file (opened on first
+    // use); false with call.saveError set when that fails.
+    static bool storeAvailable(QNetworkReply* reply, Call& call);
     void onDownloadProgress(QNetworkReply* reply, qint64 received, qint64 total);
     void onUploadProgress(QNetworkReply* reply, qint64 sent, qint64 total);
     bool followRedirect(QNetworkReply* reply, int status, const QUrl& target);

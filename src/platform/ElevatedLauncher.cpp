@@ -1,10 +1,13 @@
 #include "platform/ElevatedLauncher.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <unistd.h>
+
+#include <memory>
 
 namespace platform {
 namespace {
@@ -46,6 +49,21 @@ void ElevatedLauncher::setInstance(ElevatedLauncher* launcher)
     g_override = launcher;
 }
 
+bool PkexecElevatedLauncher::isPastElevation(qint64 pid, const QString& pkexecPath)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return true;  // gone already: nothing left to wait for
+    const QList<QByteArray> parts = file.readAll().split('\0');
+    const QByteArray elevator = QFile::encodeName(pkexecPath);
+    // pkexec itself, or a script standing in for it under its interpreter.
+    for (qsizetype i = 0; i < qMin<qsizetype>(2, parts.size()); ++i) {
+        if (parts.at(i) == elevator)
+            return false;
+    }
+    return !parts.isEmpty() && !parts.first().isEmpty();
+}
+
 QStringList PkexecElevatedLauncher::commandLine(const QString& program, const QStringList& arguments, bool isRoot,
                                                 const QString& pkexecPath, const QStringList& displayVars)
 {
@@ -73,37 +91,48 @@ ElevatedLauncher::Result PkexecElevatedLauncher::runAndWait(const QString& progr
         (!isRoot && hasDesktopSession()) ? QStandardPaths::findExecutable(QStringLiteral("pkexec")) : QString();
     const QStringList command = commandLine(program, arguments, isRoot, pkexec, displayVariables());
 
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    process.setProcessChannelMode(options.captureOutput ? QProcess::ForwardedErrorChannel
-                                                        : QProcess::ForwardedChannels);
-    process.start(command.first(), command.mid(1));
+    // On the heap: a program that outlives the limit runs as administrator
+    // and cannot be stopped from here, so it is left to end by itself
+    // rather than waited for.
+    auto* process = new QProcess;
+    process->setWorkingDirectory(workingDirectory);
+    process->setProcessChannelMode(options.captureOutput ? QProcess::ForwardedErrorChannel
+                                                         : QProcess::ForwardedChannels);
+    process->start(command.first(), command.mid(1));
     Result result;
-    if (!process.waitForStarted(-1)) {
+    if (!process->waitForStarted(-1)) {
         result.outcome = Outcome::Failed;
-        result.errorNumber = int(process.error());
-        result.error = process.errorString();
+        result.errorNumber = int(process->error());
+        result.error = process->errorString();
+        delete process;
         return result;
     }
-    if (!process.waitForFinished(options.timeoutMs < 0 ? -1 : options.timeoutMs)) {
-        // Asked to end; whether it does is not waited for long.
-        process.terminate();
-        if (!process.waitForFinished(3000)) {
-            process.kill();
-            process.waitForFinished(1000);
+    bool finished = false;
+    if (options.timeoutMs >= 0 && !pkexec.isEmpty()) {
+        // The limit counts from the program's own start: the password
+        // prompt before it may take as long as the user needs.
+        const qint64 pid = process->processId();
+        while (!(finished = process->waitForFinished(50)) && !isPastElevation(pid, pkexec)) {
         }
-        result.outcome = Outcome::TimedOut;
-        return result;
     }
+    if (!finished) {
+        finished = process->waitForFinished(options.timeoutMs < 0 ? -1 : options.timeoutMs);
+        if (!finished && process->state() != QProcess::NotRunning) {
+            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            result.outcome = Outcome::TimedOut;
+            return result;
+        }
+    }
+    std::unique_ptr<QProcess> owned(process);
     if (options.captureOutput)
-        result.standardOutput = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit) {
-        result.outcome = Outcome::Failed;
-        result.errorNumber = int(process.error());
-        result.error = process.errorString();
+        result.standardOutput = owned->readAllStandardOutput();
+    if (owned->exitStatus() != QProcess::NormalExit) {
+        result.outcome = Outcome::Crashed;
+        result.errorNumber = int(owned->error());
+        result.error = owned->errorString();
         return result;
     }
-    result.exitCode = process.exitCode();
+    result.exitCode = owned->exitCode();
     if (!pkexec.isEmpty() && result.exitCode == kPkexecDismissed) {
         result.outcome = Outcome::Cancelled;
         return result;

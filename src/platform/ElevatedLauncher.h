@@ -15,7 +15,8 @@ public:
         Finished,   // the program ran and ended (its exit code is in exitCode)
         Cancelled,  // the user declined the elevation prompt
         Failed,     // it could not be started (error holds the reason)
-        TimedOut,   // it did not end within the limit and was asked to end
+        TimedOut,   // it did not end within the limit; it may still be running
+        Crashed,    // it started and then ended abnormally (a signal, say)
     };
     struct Result
     {
@@ -27,7 +28,9 @@ public:
     };
     struct RunOptions
     {
-        int timeoutMs = -1;          // -1: no limit
+        // -1: no limit. Counted from the program's own start, so the time
+        // a user takes over the elevation prompt is not counted.
+        int timeoutMs = -1;
         bool captureOutput = false;  // else standard output is passed through
     };
 
@@ -58,6 +61,11 @@ public:
                       const QString& workingDirectory) override;
     Result runAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory,
                       const RunOptions& options) override;
+
+    // Whether the process started through pkexec (at the path given) now
+    // runs the program itself, its command line past pkexec's: read from
+    // the process table.
+    static bool isPastElevation(qint64 pid, const QString& pkexecPath);
 
     // The command that would run, for logging and tests.
     static QStringList commandLine(const QString& program, const QStringList& arguments, bool isRoot,

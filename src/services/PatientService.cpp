@@ -267,17 +267,21 @@ void PatientService::onCreateFailure(const OnlineWrite& write, int code, const Q
         answer(write.callback, false, purged ? message : tr("Failed to delete local entity"), PatientEntity());
         break;
     }
-    case FailureClass::ServerFailure:
+    case FailureClass::ServerFailure: {
         // The server failed, not the patient: it stays, listed like any
         // other patient waiting for the push pass, which tries the same
         // request again after the retry time, as it would after any server
-        // error. The caller still hears that the server failed.
-        if (handBackCreate(write.frozen)) {
+        // error. The caller hears what it hears when the server is not
+        // reached: the patient is kept.
+        const bool handedBack = handBackCreate(write.frozen);
+        if (handedBack) {
             registry().scheduleRetry(kTable, id, QStringLiteral("pending_create"), true);
             emit m_dao.entitySaved(id);
         }
-        answer(write.callback, false, message, PatientEntity());
+        answer(write.callback, handedBack, handedBack ? QString() : message,
+               handedBack ? m_dao.findById(id) : PatientEntity());
         break;
+    }
     }
 }
 
@@ -385,10 +389,13 @@ void PatientService::onUpdateFailure(const OnlineWrite& write, int code, const Q
     qInfo().noquote() << "PatientService::updatePatient failed" << code << id << message;
     const SyncRegistryRecord current = registry().entry(kTable, id);
     const bool changed = write.frozen.requestRevision != current.localRevision;
-    switch (classifyFailure(code, message, true)) {
-    case FailureClass::KeepPending: {
+    const FailureClass failure = classifyFailure(code, message, true);
+    switch (failure) {
+    case FailureClass::KeepPending:
+    case FailureClass::ServerFailure: {
         // The change stays: the row takes it now and the push pass sends
-        // the frozen request later.
+        // the frozen request later (after the retry time when the server
+        // failed), so the caller hears that it is kept.
         bool ok = false;
         {
             QuorDBTransactionGuard guard;
@@ -406,6 +413,8 @@ void PatientService::onUpdateFailure(const OnlineWrite& write, int code, const Q
                      {{QStringLiteral("id"), id}})
                  && guard.commit();
         }
+        if (ok && failure == FailureClass::ServerFailure)
+            registry().scheduleRetry(kTable, id, registry().syncStatus(kTable, id), true);
         if (ok && !changed)
             emit m_dao.entityUpdated(id);
         answer(write.callback, ok, ok ? QString() : message, m_dao.findById(id));
@@ -417,11 +426,6 @@ void PatientService::onUpdateFailure(const OnlineWrite& write, int code, const Q
         registry().acknowledge(write.frozen);
         if (!changed && write.before.syncStatus == kPendingUpdate)
             registry().markLocalChange(kTable, id, false);
-        answer(write.callback, false, message, PatientEntity());
-        break;
-    case FailureClass::ServerFailure:
-        registry().scheduleRetry(kTable, id,
-                                 current.syncStatus == kOnlineReserved ? kPendingUpdate : current.syncStatus, true);
         answer(write.callback, false, message, PatientEntity());
         break;
     }

@@ -100,6 +100,28 @@ public:
     bool usesCanonicalDirectory() const { return m_usesCanonicalDirectory; }
     bool isCanonicalCacheFolder() const { return m_usesCanonicalDirectory; }
     bool isCacheReady() const { return m_cacheReady; }
+    // Unsent work that opening a cache (an upgrade that set the old file
+    // aside or moved orphans out) or a data-version switch could not carry
+    // into the open cache: how many records, and the folder that keeps
+    // them. It waits until taken, so that the user is told of it once;
+    // unsentWorkSetAside announces it.
+    struct SetAsideNotice
+    {
+        int records = 0;
+        QString folder;
+    };
+    SetAsideNotice takeSetAsideNotice() { return std::exchange(m_setAsideNotice, {}); }
+    // Records whose push the server refused for good (not to be retried):
+    // which record and the server's reason. Each record is told of once
+    // per run for one reason; it stays in the cache, marked as not sent.
+    // pushRefused announces new ones.
+    struct RefusedPush
+    {
+        QString entityType;
+        QString localId;
+        QString reason;
+    };
+    QList<RefusedPush> takeRefusedPushes() { return std::exchange(m_refusedPushes, {}); }
     bool isRunning() const { return m_cacheReady; }
     // Raised whenever the cache is opened, reset or closed.
     quint64 cacheEpoch() const { return m_cacheEpoch; }
@@ -229,6 +251,8 @@ signals:
     void entitySynced(const QString& entityType, const QString& localId, bool success);
     void onlineStatusChanged(bool online);
     void databaseReset();
+    void unsentWorkSetAside();
+    void pushRefused();
     void remoteReadinessChanged();
     void remoteReadsInvalidated();
 
@@ -279,6 +303,9 @@ private:
     // migrates a fresh cache in the same folder. On failure the old files
     // are back in place and the cache is closed.
     bool replaceIncompatibleCache();
+    // Adds to the waiting notice; announced once the cache is ready.
+    void noteSetAside(int records, const QString& folder);
+    void announceSetAside();
     // Copies the files of a quarantine snapshot back over the database
     // files (closing the database first); opens nothing.
     bool putBackSnapshotFiles(const QString& databasePath, const QString& quarantineFolder);
@@ -292,6 +319,9 @@ private:
     QString m_serverId;
     bool m_usesCanonicalDirectory = false;
     bool m_cacheReady = false;
+    SetAsideNotice m_setAsideNotice;
+    QList<RefusedPush> m_refusedPushes;
+    QSet<QString> m_refusalsTold;
     quint64 m_cacheEpoch = 0;
     quint64 m_remoteReadGeneration = 0;
     CacheInitializer m_cacheInitializer;

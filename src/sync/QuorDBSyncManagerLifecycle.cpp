@@ -13,6 +13,7 @@
 #include "network/RestBuilder.h"
 #include "sync/BackgroundScanCoordinator.h"
 #include "sync/ServerCacheDir.h"
+#include "sync/SetAsideWork.h"
 #include "database/SyncRegistryStore.h"
 
 #include <QDebug>
@@ -133,7 +134,10 @@ bool QuorDBSyncManager::initializeServerCache(const QString& serverUrl, const QS
     }
 
     ClinicalSchemaFailure schemaFailure = ClinicalSchemaFailure::None;
-    if (!initializeClinicalSchema(&schemaFailure)) {
+    const bool schemaReady = initializeClinicalSchema(&schemaFailure);
+    // Orphans the upgrade moved aside stay in the cache's own file.
+    noteSetAside(takeOrphanedUnsentRecords(), QFileInfo(db().databasePath()).absolutePath());
+    if (!schemaReady) {
         // Rows that the current layout refuses would fail every later
         // sign-in the same way: that cache is set aside whole, as a
         // generation switch does, and a fresh one takes its place.
@@ -162,7 +166,22 @@ bool QuorDBSyncManager::initializeServerCache(const QString& serverUrl, const QS
         if (!m_taskTimer.isActive() || m_taskTimer.remainingTime() > m_timing.firstPassDelayMs)
             m_taskTimer.start(m_timing.firstPassDelayMs);
     }
+    announceSetAside();
     return true;
+}
+
+void QuorDBSyncManager::noteSetAside(int records, const QString& folder)
+{
+    if (records <= 0)
+        return;
+    m_setAsideNotice.records += records;
+    m_setAsideNotice.folder = folder;
+}
+
+void QuorDBSyncManager::announceSetAside()
+{
+    if (m_setAsideNotice.records > 0)
+        emit unsentWorkSetAside();
 }
 
 void QuorDBSyncManager::stop()
@@ -234,6 +253,7 @@ bool QuorDBSyncManager::replaceIncompatibleCache()
     const QString folder = QFileInfo(databasePath).absolutePath();
     qWarning().noquote() << "initialize server cache: the rows of the cache do not fit the current layout;"
                          << "quarantining it and starting a fresh cache:" << databasePath;
+    const int unsentBefore = qMax(0, unsentRecordCount());
     db().close();
     QString snapshot;
     if (!createQuarantineSnapshot(databasePath, snapshot))
@@ -255,12 +275,20 @@ bool QuorDBSyncManager::replaceIncompatibleCache()
         return false;
     }
     qWarning().noquote() << "initialize server cache: preserved the rows of the old cache at" << snapshot;
+    // The records with unsent work come back and are pushed as usual; those
+    // the current layout refuses stay in the copy, and the user hears of them.
+    const ReturnedWork back = returnUnsentWork(QDir(snapshot).filePath(QFileInfo(databasePath).fileName()));
+    if (back.returned > 0)
+        qWarning().noquote() << "initialize server cache: records with unsent work brought back:" << back.returned;
+    noteSetAside(back.attached ? back.notReturned : unsentBefore, snapshot);
     return true;
 }
 
 bool QuorDBSyncManager::resetDatabase()
 {
     const QString databasePath = db().databasePath();
+    // Work the server has not received stays in the quarantine copy only.
+    const int unsent = db().isOpen() ? unsentRecordCount() : 0;
     ++m_cacheEpoch;
     m_dataVersionRequestInFlight = false;
     RestBuilder::instance().removeHeader(kDataVersionHeader);
@@ -287,11 +315,16 @@ bool QuorDBSyncManager::resetDatabase()
         }
     }
     clearInFlight();
+    const SetAsideNotice earlier = m_setAsideNotice;
+    if (!snapshot.isEmpty())
+        noteSetAside(unsent, snapshot);
     if (initializeServerCache(m_serverUrl, m_serverId)) {
         if (!snapshot.isEmpty())
             qWarning().noquote() << "resetDatabase: preserved stale local work at" << snapshot;
         return true;
     }
+    // The old cache is put back below: nothing was set aside.
+    m_setAsideNotice = earlier;
     qCritical().noquote() << "resetDatabase: failed to initialize fresh cache; snapshot:" << snapshot;
     if (!restoreQuarantineSnapshot(databasePath, snapshot))
         qCritical().noquote() << "resetDatabase: failed to restore quarantine snapshot" << snapshot;

@@ -471,6 +471,16 @@ void QuorDBSyncManager::completeTask(const SyncRegistryRecord& record, bool succ
         registry().scheduleRetry(record.entityType, record.localId, restoreStatus, !isMediaCapabilityError(message));
     } else {
         parkInError(record, restoreStatus, message);
+        if (!retryable) {
+            // Refused for good: the record would otherwise wait unsent for
+            // ever without anyone knowing.
+            const QString told = record.entityType + QLatin1Char('|') + record.localId + QLatin1Char('|') + message;
+            if (!m_refusalsTold.contains(told)) {
+                m_refusalsTold.insert(told);
+                m_refusedPushes.append({record.entityType, record.localId, message});
+                emit pushRefused();
+            }
+        }
     }
 
     emit entitySynced(record.entityType, record.localId, result);

@@ -146,9 +146,15 @@ RequestHeader parseRequestHeader(const QByteArray& buffer)
     case HeaderOutcome::Ok:
         header.valid = !header.method.isEmpty() && !header.url.isEmpty();
         return header;
-    case HeaderOutcome::BadLength:
     case HeaderOutcome::BadMeta:
-    case HeaderOutcome::NotRequest:
+    case HeaderOutcome::NotRequest: {
+        // Not a request, but its length is known: the whole frame can be
+        // passed over.
+        RequestHeader skipped;
+        skipped.frameSize = qint32(length + 4);
+        return skipped;
+    }
+    case HeaderOutcome::BadLength:
         break;
     }
     return RequestHeader();

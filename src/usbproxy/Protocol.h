@@ -59,6 +59,10 @@ struct FramedMessage
     QByteArray body;
 };
 
+// The front of a request frame. A frame that cannot be carried out (no
+// method or url, no request at all, unreadable meta) is not valid, yet
+// carries its frameSize whenever its length is known, so that it can be
+// passed over whole; frameSize 0 means the length itself is unusable.
 struct RequestHeader
 {
     bool valid = false;

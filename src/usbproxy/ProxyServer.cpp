@@ -167,6 +167,7 @@ void ProxyServer::dropAllClients()
     const QList<QTcpSocket*> sockets = m_clients;
     m_clients.clear();
     m_buffers.clear();
+    m_skipBytes.clear();
     m_lastActivity.clear();
     for (QTcpSocket* socket : sockets)
         discardSocket(socket, this);
@@ -244,7 +245,18 @@ void ProxyServer::processBuffer(QTcpSocket* socket)
         if (upload != m_streamingUploads.end() && upload->active)
             break;
         const QByteArray& buffer = m_buffers[socket];
-        const qsizetype size = buffer.size() - offset;
+        qsizetype size = buffer.size() - offset;
+        // The rest of a frame that is passed over, as it arrives.
+        auto skip = m_skipBytes.find(socket);
+        if (skip != m_skipBytes.end()) {
+            const qsizetype n = std::min<qsizetype>(*skip, size);
+            offset += n;
+            size -= n;
+            *skip -= n;
+            if (*skip > 0)
+                break;
+            m_skipBytes.erase(skip);
+        }
         if (size < Protocol::kFrameHeaderBytes)
             break;
         const QByteArray front = QByteArray::fromRawData(buffer.constData() + offset, size);
@@ -266,7 +278,13 @@ void ProxyServer::processBuffer(QTcpSocket* socket)
             break;
         if (!header.valid) {
             qWarning().noquote() << "Invalid request received";
-            offset += std::min<qsizetype>(header.frameSize > 0 ? header.frameSize : 4, size);
+            // A frame of known length is passed over whole, the bytes still
+            // to come included, so that nothing inside its body is taken
+            // for a frame; only an unusable length moves on 4 bytes.
+            const qsizetype frame = header.frameSize > 0 ? header.frameSize : 4;
+            if (frame > size)
+                m_skipBytes.insert(socket, frame - size);
+            offset += std::min<qsizetype>(frame, size);
             continue;
         }
         if (header.bodyLength > kStreamingThresholdBytes) {
@@ -399,6 +417,14 @@ void ProxyServer::sendResponse(QTcpSocket* socket, const Protocol::HttpResponse&
         written = socket->write(frame);
         socket->flush();
     }
+    // A failing flush aborts the socket, and its disconnection forgets the
+    // client at once: a response that went nowhere is no response sent.
+    if (!m_clients.contains(socket)) {
+        qWarning().noquote() << "Connection lost while sending response, canceling request" << response.requestId;
+        if (response.requestId != 0 && m_handler)
+            m_handler->cancelRequest(response.requestId);
+        return;
+    }
     if (written == frame.size()) {
         m_lastActivity[socket] = utils::Clock::nowMs();
         emit responseSent(response);
@@ -415,13 +441,19 @@ void ProxyServer::sendHeartbeat()
 {
     const QByteArray frame = Protocol::encodeResponse(heartbeatResponse());
     const qint64 now = utils::Clock::nowMs();
-    QMutexLocker locker(&m_writeMutex);
-    for (QTcpSocket* socket : std::as_const(m_clients)) {
-        if (socket->state() != QAbstractSocket::ConnectedState)
+    // A failing write forgets its client at once, so the list may shrink
+    // under the loop: walk a copy and skip the clients already gone.
+    const QList<QTcpSocket*> clients = m_clients;
+    for (QTcpSocket* socket : clients) {
+        if (!m_clients.contains(socket) || socket->state() != QAbstractSocket::ConnectedState)
             continue;
-        socket->write(frame);
-        socket->flush();
-        m_lastActivity[socket] = now;
+        {
+            QMutexLocker locker(&m_writeMutex);
+            socket->write(frame);
+            socket->flush();
+        }
+        if (m_clients.contains(socket))
+            m_lastActivity[socket] = now;
     }
 }
 
@@ -472,6 +504,7 @@ void ProxyServer::forgetClient(QTcpSocket* socket)
     }
     m_clients.removeAll(socket);
     m_buffers.remove(socket);
+    m_skipBytes.remove(socket);
     m_lastActivity.remove(socket);
     cleanupFramedSession(socket);
     socket->disconnect(this);
@@ -911,11 +944,7 @@ void ProxyServer::sendFramedResponse(QTcpSocket* socket, const Protocol::HttpRes
             socket->close();
             return;
         }
-        session = m_framedSessions.find(socket);
-        if (session == m_framedSessions.end())
-            return;
-        stream = session->responses.find(id);
-        if (stream == session->responses.end())
+        if (!findResponseStream(socket, id, session, stream))
             return;
     }
     if (part.headers.contains(QStringLiteral("X-Proxy-Error"))) {
@@ -932,6 +961,16 @@ void ProxyServer::sendFramedResponse(QTcpSocket* socket, const Protocol::HttpRes
     if (!part.hasMore)
         stream->upstreamFinished = true;
     pumpResponse(socket, id);
+}
+
+bool ProxyServer::findResponseStream(QTcpSocket* socket, quint32 id, FramedSessions::iterator& session,
+                                     QMap<quint32, ResponseStream>::iterator& stream)
+{
+    session = m_framedSessions.find(socket);
+    if (session == m_framedSessions.end())
+        return false;
+    stream = session->responses.find(id);
+    return stream != session->responses.end();
 }
 
 void ProxyServer::pumpResponse(QTcpSocket* socket, quint32 requestId)
@@ -960,11 +999,7 @@ void ProxyServer::pumpResponse(QTcpSocket* socket, quint32 requestId)
             return;
         }
         // A failing flush may already have ended the connection.
-        session = m_framedSessions.find(socket);
-        if (session == m_framedSessions.end())
-            return;
-        stream = session->responses.find(requestId);
-        if (stream == session->responses.end())
+        if (!findResponseStream(socket, requestId, session, stream))
             return;
         stream->hash->addData(chunk);
         stream->buffer.remove(0, n);
@@ -978,7 +1013,11 @@ void ProxyServer::pumpResponse(QTcpSocket* socket, quint32 requestId)
                                {QStringLiteral("nonce"), nonce},
                                {QStringLiteral("totalLength"), QString::number(stream->sentOffset)},
                                {QStringLiteral("sha256"), QString::fromLatin1(stream->hash->hexResult())}};
-        if (sendFramedMessage(socket, requestId, meta)) {
+        const bool sent = sendFramedMessage(socket, requestId, meta);
+        // The write may have ended the connection, and with it the session.
+        if (!findResponseStream(socket, requestId, session, stream))
+            return;
+        if (sent) {
             releaseResponseStream(*stream);
             session->responses.erase(stream);
         } else {

@@ -98,6 +98,12 @@ private:
                            const QByteArray& body = QByteArray());
     void sendFramedResponse(QTcpSocket* socket, const Protocol::HttpResponse& part);
     qint64 availableCredit(QTcpSocket* socket, quint32 requestId) const;
+    using FramedSessions = QMap<QTcpSocket*, FramedSession>;
+    // The response stream `id` of the socket's framed session, looked up
+    // afresh: a write may have ended the connection, and with it the
+    // session. False when either is gone.
+    bool findResponseStream(QTcpSocket* socket, quint32 id, FramedSessions::iterator& session,
+                            QMap<quint32, ResponseStream>::iterator& stream);
     void pumpResponse(QTcpSocket* socket, quint32 requestId);
     static void releaseUploadStream(UploadStream& upload);
     static void releaseResponseStream(ResponseStream& stream);
@@ -114,9 +120,11 @@ private:
     QTcpServer* m_server = nullptr;
     QList<QTcpSocket*> m_clients;
     QMap<QTcpSocket*, QByteArray> m_buffers;
+    // Bytes still to come of a frame that is passed over.
+    QMap<QTcpSocket*, qint64> m_skipBytes;
     QMap<QTcpSocket*, qint64> m_lastActivity;
     QMap<QTcpSocket*, StreamingUpload> m_streamingUploads;
-    QMap<QTcpSocket*, FramedSession> m_framedSessions;
+    FramedSessions m_framedSessions;
     QPointer<HttpHandler> m_handler;
     QTimer* m_heartbeatTimer = nullptr;
     QMutex m_writeMutex;

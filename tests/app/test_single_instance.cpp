@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -51,6 +52,26 @@ private slots:
         utils::SharedMemoryManager::instance().setServerName(m_name);
     }
     void cleanup() { utils::SharedMemoryManager::instance().release(); }
+
+    void sharedNameHeldByAnotherAccount()
+    {
+        // Another account runs the program (or crashed while running it):
+        // the shared name in the temporary folder is taken by something this
+        // account can neither reach nor remove.
+        const QString shared = QDir(QDir::tempPath()).filePath(QStringLiteral("Tessara_Instance"));
+        QVERIFY(QDir().mkpath(shared + QStringLiteral("/held")));
+        auto& manager = utils::SharedMemoryManager::instance();
+        manager.setServerName(utils::SharedMemoryManager::defaultServerName());
+        QVERIFY(manager.tryBecomePrimary());
+        QVERIFY(manager.isListening());
+        QVERIFY(QFileInfo(shared).isDir());
+        // A second start by this account still activates this one.
+        QSignalSpy activation(&manager, &utils::SharedMemoryManager::activationRequested);
+        manager.sendToPrimary("activate");
+        QTRY_COMPARE(activation.count(), 1);
+        manager.release();
+        QVERIFY(QDir(shared).removeRecursively());
+    }
 
     void firstInstanceListensSecondForwards()
     {

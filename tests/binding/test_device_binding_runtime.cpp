@@ -57,6 +57,9 @@ private slots:
     void failedReportCausesNoRefresh();
     void unboundCameraNeedsBinding();
     void bindingForFallsBackToTheModel();
+    void serverDownRefreshEnds();
+    void bindingsReadWhenTheCacheBecomesReady_data();
+    void bindingsReadWhenTheCacheBecomesReady();
 
 private:
     void makeRuntime();
@@ -503,6 +506,92 @@ void TestDeviceBindingRuntime::bindingForFallsBackToTheModel()
     // The cache row carries the slot of the model.
     QCOMPARE(DeviceBindingLocalStore::instance().loadOwnerBindings(QStringLiteral("pc"), m_machineId).first().bindingSlot,
              QStringLiteral("plx"));
+}
+
+void TestDeviceBindingRuntime::serverDownRefreshEnds()
+{
+    // The local server is away; an unbound camera is on the USB link and
+    // the pairing prompt is live.
+    QVERIFY(tessara::test::useServer(
+        QStringLiteral("http://127.0.0.1:%1/").arg(tessara::test::closedLoopbackPort()), m_token));
+    makeRuntime();
+    m_prompt->setSuppressed(false);
+    QVERIFY(waitForProbe());
+    QSignalSpy bindingsChanged(m_runtime.get(), &DeviceBindingRuntimeService::bindingsChanged);
+    const int before = m_refreshSource->lists;
+
+    // One refresh from outside (opening Device Binding): the prompt's own
+    // refresh follows it once, and then the requests stop.
+    m_runtime->refresh();
+    QTest::qWait(1500);
+    const int settled = m_refreshSource->lists;
+    QVERIFY2(settled - before <= 3, qPrintable(QString::number(settled - before)));
+    QTest::qWait(500);
+    QCOMPARE(m_refreshSource->lists, settled);
+    QVERIFY(bindingsChanged.count() <= 3);
+    QVERIFY(!m_prompt->isRequestInFlight());
+    QCOMPARE(m_boxes->boxes().size(), 0);
+}
+
+void TestDeviceBindingRuntime::bindingsReadWhenTheCacheBecomesReady_data()
+{
+    QTest::addColumn<bool>("serverUp");
+    QTest::newRow("server up") << true;
+    QTest::newRow("server away") << false;
+}
+
+void TestDeviceBindingRuntime::bindingsReadWhenTheCacheBecomesReady()
+{
+    QFETCH(bool, serverUp);
+    // An earlier run left the camera and the light module bound in this
+    // server's cache (and on the server).
+    QVERIFY(bindOnServer(QStringLiteral("NMB-100"), kCameraMac));
+    QVERIFY(bindOnServer(QStringLiteral("PLX-100"), QStringLiteral("PLX-1"), QStringLiteral("bt")));
+    quordb::QuorDBSyncManager& engine = quordb::QuorDBSyncManager::instance();
+    const QString serverUrl = engine.serverUrl();
+    const QString serverId = engine.serverId();
+    DeviceBindingLocalRow camera;
+    camera.ownerType = QStringLiteral("pc");
+    camera.ownerId = m_machineId;
+    camera.model = QStringLiteral("NMB-100");
+    camera.bindingSlot = QStringLiteral("nmb");
+    camera.deviceSerial = kCameraMac;
+    camera.connType = QStringLiteral("usb");
+    camera.orgUid = QStringLiteral("org-A");
+    DeviceBindingLocalRow light = camera;
+    light.model = QStringLiteral("PLX-100");
+    light.bindingSlot = QStringLiteral("plx");
+    light.deviceSerial = QStringLiteral("PLX-1");
+    light.connType = QStringLiteral("bt");
+    QVERIFY(DeviceBindingLocalStore::instance().replaceOwnerBindings(QStringLiteral("pc"), m_machineId,
+                                                                     QStringLiteral("org-A"), {camera, light}));
+    engine.stop();
+
+    // Start-up: the runtime comes first, before any cache is open.
+    makeRuntime();
+    QVERIFY(m_runtime->bindings().isEmpty());
+    if (!serverUp)
+        QVERIFY(tessara::test::useServer(
+            QStringLiteral("http://127.0.0.1:%1/").arg(tessara::test::closedLoopbackPort()), m_token));
+    QSignalSpy active(m_runtime.get(), &DeviceBindingLink::activeNmbConnectionChanged);
+
+    // The sign-in opens the cache: its bindings count at once, and are
+    // asked of the server once.
+    QVERIFY(engine.initializeServerCache(serverUrl, serverId));
+    QCOMPARE(m_runtime->boundDeviceId(QStringLiteral("plx")), QStringLiteral("PLX-1"));
+    QCOMPARE(m_runtime->boundDeviceId(QStringLiteral("nmb")), kCameraMac);
+    QVERIFY(waitForProbe());
+    // The bound camera's live connection opens without Device Binding.
+    QVERIFY(QTest::qWaitFor([&] { return m_runtime->activeNmbAddress() == addressOf(m_camera); }, 5000));
+    QVERIFY(active.count() >= 1);
+    QVERIFY(!m_runtime->needsNmbBinding());
+    QTRY_VERIFY(m_refreshSource->lists >= 1);
+    QTest::qWait(300);
+    // The server away, this PC's bindings stay shown from the cache.
+    QCOMPARE(m_runtime->isOnline(), serverUp);
+    QCOMPARE(m_runtime->boundDeviceId(QStringLiteral("plx")), QStringLiteral("PLX-1"));
+    QCOMPARE(m_runtime->boundDeviceId(QStringLiteral("nmb")), kCameraMac);
+    QVERIFY(tessara::test::useServer(m_server.baseUrl(), m_token));
 }
 
 TESSARA_TEST_MAIN(TestDeviceBindingRuntime)

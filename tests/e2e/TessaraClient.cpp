@@ -62,6 +62,7 @@ QProcessEnvironment Profile::environment() const
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
     env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tessara::test::useFakeAdb(env, path(QStringLiteral("adb")));
     return env;
 }
 

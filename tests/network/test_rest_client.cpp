@@ -10,6 +10,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using tessara::test::ClientRecorder;
 using tessara::test::RecordedRequest;
 using tessara::test::ScriptedHttpServer;
@@ -78,6 +82,54 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Total size of the files in a folder other than the one named, counting
+// those this process holds open there without a name yet (a save file may
+// be created unnamed and only linked in when it is committed).
+qint64 bytesBeside(const QString& folder, const QString& except)
+{
+    qint64 total = 0;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        if (info.fileName() != except)
+            total += info.size();
+    const QString prefix = QDir(folder).canonicalPath() + QLatin1Char('/');
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
+        const QString linked = QFile::symLinkTarget(fd.filePath());
+        if (!linked.startsWith(prefix) || !linked.endsWith(QLatin1String(" (deleted)")))
+            continue;
+        struct stat info {};
+        if (::stat(QFile::encodeName(fd.filePath()).constData(), &info) == 0)
+            total += info.st_size;
+    }
+    return total;
+}
+
+// Files this process writes cannot grow past a limit while it lives, so a
+// write runs out of room midway as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_active = getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_active = m_active && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_active)
+            setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_previous{};
+    bool m_active = false;
+    void (*m_previousHandler)(int) = nullptr;
+};
+
 }  // namespace
 
 class TestRestClient : public QObject
@@ -104,6 +156,8 @@ private slots:
     void failedDownloadLeavesTargetUntouched();
     void stalledDownloadFailsAfterIdleTime();
     void unsavableDownloadFails();
+    void downloadBodyReachesDiskAsItArrives();
+    void writeErrorMidwayAbortsDownload();
 
     void sameOriginRedirectFollowed();
     void redirectLimit();
@@ -466,6 +520,8 @@ void TestRestClient::stalledDownloadFailsAfterIdleTime()
     QCOMPARE(recorder.code, 200);
     QCOMPARE(readFile(target), QByteArray("old"));
     QCOMPARE(m_client->callsInFlight(), 0);
+    // The bytes that did arrive are not left behind.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stalled.bin"});
 }
 
 void TestRestClient::unsavableDownloadFails()
@@ -483,6 +539,61 @@ void TestRestClient::unsavableDownloadFails()
     QCOMPARE(recorder.code, int(RestClient::SaveFailed));
     QVERIFY(recorder.message.startsWith(QStringLiteral("Cannot save the file: ")));
     QVERIFY(!QFile::exists(target));
+}
+
+void TestRestClient::downloadBodyReachesDiskAsItArrives()
+{
+    const QByteArray first(3 * 1024 * 1024, 'a');
+    const QByteArray second(1024 * 1024, 'b');
+    m_server->setHandler([&](const RecordedRequest&) {
+        ScriptedReply reply;
+        reply.mode = ScriptedReply::InParts;
+        reply.parts = {first, second};
+        return reply;
+    });
+    const QString target = m_dir->filePath("archive.zip");
+    ClientRecorder recorder(m_client);
+    m_client->downloadToFile(QStringLiteral("/api/v1/admin/system/archive-export/1/download"), target);
+    // The server pauses after the first part: it is on disk already, but
+    // the target does not exist until the whole body is stored.
+    QTRY_COMPARE_WITH_TIMEOUT(bytesBeside(m_dir->path(), QStringLiteral("archive.zip")), qint64(first.size()), 10000);
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(recorder.terminals, 0);
+
+    QVERIFY(m_server->sendNextPart());
+    QTRY_COMPARE(recorder.terminals, 1);
+    QCOMPARE(recorder.events, (QStringList{"downloadFinished"}));
+    QCOMPARE(QFileInfo(target).size(), qint64(first.size() + second.size()));
+    QCOMPARE(readFile(target), first + second);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"archive.zip"});
+}
+
+void TestRestClient::writeErrorMidwayAbortsDownload()
+{
+    const QByteArray first(2 * 1024 * 1024, 'a');
+    const QByteArray second(1024 * 1024, 'b');
+    m_server->setHandler([&](const RecordedRequest&) {
+        ScriptedReply reply;
+        reply.mode = ScriptedReply::InParts;
+        reply.parts = {first, second};
+        return reply;
+    });
+    const QString target = writeFile(*m_dir, "backup.bak", "previous backup");
+    ClientRecorder recorder(m_client);
+    {
+        FileSizeLimit limit(1024 * 1024);
+        QVERIFY(limit.active());
+        m_client->downloadToFile(QStringLiteral("/backup"), target);
+        // The disk fills before the server sends the rest: the download
+        // fails there and then, not once the whole body has come.
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.terminals, 1, 10000);
+    }
+    QCOMPARE(recorder.events, (QStringList{"downloadFailed"}));
+    QCOMPARE(recorder.code, int(RestClient::SaveFailed));
+    QVERIFY2(recorder.message.startsWith(QStringLiteral("Cannot save the file: ")), qPrintable(recorder.message));
+    QCOMPARE(readFile(target), QByteArray("previous backup"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.bak"});
+    QCOMPARE(m_client->callsInFlight(), 0);
 }
 
 void TestRestClient::sameOriginRedirectFollowed()

@@ -10,6 +10,7 @@
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -60,6 +61,8 @@ private slots:
     void launcherOutcomesBecomeMessages();
     void launcherEndsAProgramAtTheLimit();
     void launcherCapturesStandardOutput();
+    void launcherCountsFromTheHelpersStart();
+    void launcherReportsACrashedHelper();
     void basicAdaptersNeedNoHelper();
 };
 
@@ -277,8 +280,9 @@ void TestNetworkIpService::launcherOutcomesBecomeMessages_data()
                                             << "Administrator permission was canceled. No changes were made.";
     QTest::newRow("failed") << int(O::Failed) << 2 << "Failed to start the network helper. System error: 2.";
     QTest::newRow("timed out") << int(O::TimedOut) << 0
-                               << "Applying IP settings timed out. Please verify the adapter configuration in the "
-                                  "system network settings before retrying.";
+                               << "Applying IP settings timed out; the settings may still change. Please verify the "
+                                  "adapter configuration in the system network settings before retrying.";
+    QTest::newRow("crashed") << int(O::Crashed) << 1 << "The network helper failed unexpectedly.";
 }
 
 void TestNetworkIpService::launcherOutcomesBecomeMessages()
@@ -308,7 +312,56 @@ void TestNetworkIpService::launcherEndsAProgramAtTheLimit()
     timer.start();
     const auto result = launcher.runAndWait(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, QString(), options);
     QCOMPARE(result.outcome, platform::ElevatedLauncher::Outcome::TimedOut);
-    QVERIFY2(timer.elapsed() < 10000, "the program was not ended at the limit");
+    // The answer comes at the limit, without waiting for a program that
+    // may run as administrator and cannot be stopped.
+    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestNetworkIpService::launcherCountsFromTheHelpersStart()
+{
+    // A stand-in for pkexec that holds the start as a slow password entry
+    // would, then runs the helper.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString elevator = bin.filePath(QStringLiteral("pkexec"));
+    {
+        QFile script(elevator);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 1\nexec \"$@\"\n");
+    }
+    QVERIFY(QFile::setPermissions(elevator, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    qputenv("DISPLAY", display.isEmpty() ? QByteArray(":99") : display);
+
+    platform::PkexecElevatedLauncher launcher;
+    platform::ElevatedLauncher::RunOptions options;
+    options.timeoutMs = 600;
+    options.captureOutput = true;
+    const auto result = launcher.runAndWait(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.2; echo 0x00000000; exit 3")},
+        QString(), options);
+    qputenv("PATH", path);
+    if (display.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", display);
+    // The second before the helper's start does not count: its own result
+    // is reported.
+    QCOMPARE(result.outcome, platform::ElevatedLauncher::Outcome::Finished);
+    QCOMPARE(result.exitCode, 3);
+    QCOMPARE(result.standardOutput, QByteArray("0x00000000\n"));
+}
+
+void TestNetworkIpService::launcherReportsACrashedHelper()
+{
+    platform::PkexecElevatedLauncher launcher;
+    platform::ElevatedLauncher::RunOptions options;
+    options.timeoutMs = 5000;
+    const auto result = launcher.runAndWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -KILL $$")},
+                                            QString(), options);
+    QCOMPARE(result.outcome, platform::ElevatedLauncher::Outcome::Crashed);
 }
 
 void TestNetworkIpService::launcherCapturesStandardOutput()

@@ -121,11 +121,13 @@ private slots:
     void offlineCreateIsLocalFirst();
     void onlineCreateReservesThenSyncs();
     void onlineCreateWithoutCallbackStillSyncs();
+    void longNotesReachTheServer();
     void onlineCreateAnsweredWithoutId();
     void onlineCreateKeptPending_data();
     void onlineCreateKeptPending();
     void onlineCreateRefused_data();
     void onlineCreateRefused();
+    void onlineCreateServerFailure_data();
     void onlineCreateServerFailure();
     void onlineCreateOfTakenIdIsRefusedLocally();
     void answerAfterServerSwitchIsSuperseded();
@@ -137,6 +139,7 @@ private slots:
     void onlineUpdateRefusedRequeuesOlderChange();
     void onlineUpdateKeptPending_data();
     void onlineUpdateKeptPending();
+    void onlineUpdateServerFailureRetriesLater_data();
     void onlineUpdateServerFailureRetriesLater();
     void failureClasses_data();
     void failureClasses();
@@ -289,6 +292,31 @@ void TestPatientService::onlineCreateWithoutCallbackStillSyncs()
     QVERIFY(registryRow(kPatients, p.id()).remoteId > 0);
 }
 
+void TestPatientService::longNotesReachTheServer()
+{
+    // The patient editor sets no limit on the notes; neither does the
+    // server, so a long note is saved and sent like any other.
+    PatientEntity p = newPatient(QStringLiteral("L-1"));
+    const QString notes = QString(6000, QLatin1Char('n'));
+    p.setNotes(notes);
+    Answer answer;
+    PatientService::instance().createPatient(p, answer.callback());
+    QVERIFY(answer.wait());
+    QVERIFY2(answer.ok, qPrintable(answer.message));
+    const SyncRegistryRecord row = registryRow(kPatients, p.id());
+    QCOMPARE(row.syncStatus, QStringLiteral("synced"));
+    QCOMPARE(serverPatient(row.remoteId).value(QStringLiteral("notes")).toString(), notes);
+
+    PatientEntity edited = PatientDao::instance().findById(p.id());
+    edited.setNotes(notes + notes);
+    Answer updated;
+    PatientService::instance().updatePatient(edited, updated.callback());
+    QVERIFY(updated.wait());
+    QVERIFY2(updated.ok, qPrintable(updated.message));
+    QCOMPARE(registryRow(kPatients, p.id()).syncStatus, QStringLiteral("synced"));
+    QCOMPARE(serverPatient(row.remoteId).value(QStringLiteral("notes")).toString(), notes + notes);
+}
+
 void TestPatientService::onlineCreateAnsweredWithoutId()
 {
     script(201, R"({"code":201,"message":"Created","data":{"id":0}})");
@@ -296,10 +324,9 @@ void TestPatientService::onlineCreateAnsweredWithoutId()
     Answer answer;
     PatientService::instance().createPatient(p, answer.callback());
     QVERIFY(answer.wait());
-    QVERIFY(!answer.ok);
-    QCOMPARE(answer.message, QStringLiteral("Patient ID is not valid"));
-    QVERIFY(answer.patient.id().isEmpty());
-    // Left to the push pass, like any server failure.
+    // Left to the push pass, like any server failure: the patient is kept.
+    QVERIFY(answer.ok);
+    QCOMPARE(answer.patient.id(), p.id());
     const SyncRegistryRecord row = registryRow(kPatients, p.id());
     QCOMPARE(row.syncStatus, QStringLiteral("pending_create"));
     QCOMPARE(row.retryCount, 1);
@@ -396,19 +423,32 @@ void TestPatientService::onlineCreateRefused()
     QCOMPARE(deleted.size(), 1);
 }
 
+void TestPatientService::onlineCreateServerFailure_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("500") << 500;
+    QTest::newRow("503") << 503;
+}
+
 void TestPatientService::onlineCreateServerFailure()
 {
+    QFETCH(int, status);
     tessara::test::ManualClock clock(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
-    script(503, R"({"code":503,"message":"Service busy"})");
+    script(status, QStringLiteral(R"({"code":%1,"message":"Service busy"})").arg(status).toUtf8());
     QSignalSpy saved(&PatientDao::instance(), &quordb::QuorDBDaoBase::entitySaved);
-    PatientEntity p = newPatient(QStringLiteral("B-1"));
+    const QString externalId = QStringLiteral("B-%1").arg(status);
+    PatientEntity p = newPatient(externalId);
     Answer answer;
     PatientService::instance().createPatient(p, answer.callback());
     QVERIFY(answer.wait());
-    QVERIFY(!answer.ok);
-    QCOMPARE(answer.message, QStringLiteral("Service busy"));
-    // The server failed, not the patient: it is listed at once and the push
-    // pass tries the same request again after the retry time.
+    // The server failed, not the patient: as when the server is not
+    // reached, the caller hears that the patient is kept.
+    QVERIFY(answer.ok);
+    QCOMPARE(answer.message, QString());
+    QCOMPARE(answer.patient.id(), p.id());
+    QCOMPARE(answer.patient.externalId(), externalId);
+    // It is listed at once and the push pass tries the same request again
+    // after the retry time.
     const SyncRegistryRecord row = registryRow(kPatients, p.id());
     QCOMPARE(row.syncStatus, QStringLiteral("pending_create"));
     QCOMPARE(row.retryCount, 1);
@@ -418,9 +458,9 @@ void TestPatientService::onlineCreateServerFailure()
     QCOMPARE(PatientDao::instance().countVisible(QString(), 0), 1);
     QCOMPARE(idsOf(PatientDao::instance().searchPage(0, 10, QString(), 0)), QStringList{p.id()});
     // Its external id is the listed patient's, not a hidden one's.
-    QCOMPARE(PatientService::instance().findByExternalId(QStringLiteral("B-1")).id(), p.id());
+    QCOMPARE(PatientService::instance().findByExternalId(externalId).id(), p.id());
 
-    pushPassSendsWithExternalIdRepair(p.id(), QStringLiteral("B-1"));
+    pushPassSendsWithExternalIdRepair(p.id(), externalId);
 }
 
 void TestPatientService::onlineCreateOfTakenIdIsRefusedLocally()
@@ -619,26 +659,43 @@ void TestPatientService::onlineUpdateKeptPending()
     QVERIFY(row.requestPayload.contains(QStringLiteral("kept")));
 }
 
+void TestPatientService::onlineUpdateServerFailureRetriesLater_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("500") << 500;
+    QTest::newRow("503") << 503;
+}
+
 void TestPatientService::onlineUpdateServerFailureRetriesLater()
 {
+    QFETCH(int, status);
     qint64 remoteId = 0;
-    const QString id = syncedOnServer(QStringLiteral("E-1"), &remoteId);
+    const QString id = syncedOnServer(QStringLiteral("E-%1").arg(status), &remoteId);
     tessara::test::ManualClock clock(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
-    script(503, R"({"code":503,"message":"Service busy"})");
+    script(status, QStringLiteral(R"({"code":%1,"message":"Service busy"})").arg(status).toUtf8());
     PatientEntity p = PatientDao::instance().findById(id);
     p.setNotes(QStringLiteral("retry me"));
     Answer answer;
     PatientService::instance().updatePatient(p, answer.callback());
     QVERIFY(answer.wait());
-    QVERIFY(!answer.ok);
-    QCOMPARE(answer.message, QStringLiteral("Service busy"));
+    // The change is kept, as when the server is not reached: the row has
+    // the new values now and the push pass sends them after the retry time.
+    QVERIFY(answer.ok);
+    QCOMPARE(answer.message, QString());
+    QCOMPARE(answer.patient.notes(), QStringLiteral("retry me"));
+    QCOMPARE(PatientDao::instance().findById(id).notes(), QStringLiteral("retry me"));
     const SyncRegistryRecord row = registryRow(kPatients, id);
     QCOMPARE(row.syncStatus, QStringLiteral("pending_update"));
     QCOMPARE(row.retryCount, 1);
     QCOMPARE(QDateTime::fromString(row.nextRetryAt, Qt::ISODate), clock.now().addSecs(10));
-    // The row keeps its values; the frozen request carries the new ones.
-    QCOMPARE(PatientDao::instance().findById(id).notes(), QStringLiteral("server notes"));
     QVERIFY(row.requestPayload.contains(QStringLiteral("retry me")));
+
+    // The push pass brings the change to the server.
+    useStandIn();
+    const PushOutcome pushed = enginepush::push(kPatients, id, QuorDBSyncOperation::Update);
+    QCOMPARE(pushed.calls, 1);
+    QVERIFY2(pushed.success, qPrintable(pushed.message));
+    QCOMPARE(serverPatient(remoteId).value(QStringLiteral("notes")).toString(), QStringLiteral("retry me"));
 }
 
 void TestPatientService::failureClasses_data()

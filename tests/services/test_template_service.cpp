@@ -90,6 +90,7 @@ private slots:
     void secondRefreshJoinsTheRunningRead();
     void fullReadAgainstTheLocalServer();
     void refusedCodeReachesTheServerRenamedThroughTheEngine();
+    void longTypeReachesTheServerThroughTheEngine();
     void scanPageSkipsOtherUsers();
     void rowsOfAReadAfterTheClockWentBackOutliveTheScan();
 
@@ -290,6 +291,35 @@ void TestTemplateService::refusedCodeReachesTheServerRenamedThroughTheEngine()
         codes << item.toObject().value("diagCode").toString();
     codes.sort();
     QCOMPARE(codes, (QStringList{"DUP", "DUP_2"}));
+}
+
+void TestTemplateService::longTypeReachesTheServerThroughTheEngine()
+{
+    // The template editor sets no limit on its inputs, so the server takes
+    // any length: a long type and text are not refused at push time.
+    useStandIn();
+    const qint64 uid = dataOf(call(RestApi::getUserProfile())).value(QStringLiteral("id")).toInteger();
+    startCache(m_server.baseUrl(), uid);
+    TemplateEntity t;
+    t.setType(QString(5000, QLatin1Char('T')));
+    t.setCode(QStringLiteral("LONGTYPE"));
+    t.setDescription(QString(30000, QLatin1Char('d')));
+    QVERIFY(TemplateService::instance().createTemplate(t));
+    QuorDBSyncManager::instance().triggerProcess();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QString state = SyncRegistryStore::instance().syncStatus(kTemplates, t.id());
+            return state == QLatin1String("synced") || state == QLatin1String("error");
+        },
+        30000));
+    QCOMPARE(SyncRegistryStore::instance().syncStatus(kTemplates, t.id()), QStringLiteral("synced"));
+    const QJsonArray onServer =
+        dataOf(call(RestApi::listTemplates(1, 10, QString(), QString(), QStringLiteral("LONGTYPE"))))
+            .value("items")
+            .toArray();
+    QCOMPARE(onServer.size(), 1);
+    QCOMPARE(onServer.first().toObject().value("diagnosticType").toString(), t.type());
+    QCOMPARE(onServer.first().toObject().value("diagnosistemp").toString().size(), 30000);
 }
 
 void TestTemplateService::scanPageSkipsOtherUsers()

@@ -1,6 +1,8 @@
 // Runs the real Tessara program as a child process, from a program folder of
 // its own (a copy of the program, and for a "server" PC the QuorServer
-// stand-in in its "server" folder), with a fresh profile per run.
+// stand-in in its "server" folder), with a fresh profile per run. The copy is
+// the program's test build (TessaraTestHost, named Tessara in the folder):
+// only that build has the "TESSARA_TEST_" knobs these runs use.
 
 #include "app/utils/YamlConfigFile.h"
 #include "network/LocalServerManager.h"
@@ -73,6 +75,7 @@ public:
         env.insert("XDG_RUNTIME_DIR", path("runtime"));
         env.insert("TMPDIR", path("tmp"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        tessara::test::useFakeAdb(env, path("adb"));
         return env;
     }
 
@@ -86,7 +89,7 @@ class ProgramFolder
 public:
     ProgramFolder()
     {
-        QFile::copy(builtProgram("Tessara"), program());
+        QFile::copy(builtProgram("TessaraTestHost"), program());
     }
     ~ProgramFolder() { stopServers(); }
 
@@ -243,7 +246,7 @@ class TestProgramEntry : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFile::exists(builtProgram("Tessara")), "Tessara is not built in TESSARA_BIN_DIR");
+        QVERIFY2(QFile::exists(builtProgram("TessaraTestHost")), "TessaraTestHost is not built in TESSARA_BIN_DIR");
         QVERIFY2(QFile::exists(builtProgram("QuorServer")), "QuorServer is not built in TESSARA_BIN_DIR");
     }
 
@@ -306,7 +309,7 @@ private slots:
         Run run(folder, profile, {}, {{"TESSARA_TEST_QUIT_AFTER_MS", "1500"}});
         QVERIFY2(run.waitForLine("setup signalInitialized: 1"), qPrintable(run.output()));
         QList<qint64> children = childrenOf(run.pid());
-        QVERIFY(QFileInfo::exists(profile.path("tmp/Tessara_Instance")));
+        QVERIFY(QFileInfo::exists(profile.path("runtime/Tessara_Instance")));
         QCOMPARE(run.finish(), 0);
 
         const QStringList order = {
@@ -331,7 +334,7 @@ private slots:
         QVERIFY(QFileInfo::exists(profile.appData() + "/QuorClient/logs/media.log"));
         for (qint64 child : children)
             QVERIFY2(!processAlive(child), qPrintable(QString::number(child)));
-        QVERIFY(!QFileInfo::exists(profile.path("tmp/Tessara_Instance")));
+        QVERIFY(!QFileInfo::exists(profile.path("runtime/Tessara_Instance")));
     }
 
     void secondStartActivatesTheFirst()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -54,6 +55,18 @@ QString profileRoot()
 QString binDir()
 {
     return qEnvironmentVariable("TESSARA_BIN_DIR");
+}
+
+bool useFakeAdb(QProcessEnvironment& env, const QString& folder)
+{
+    const QString bin = folder + QStringLiteral("/bin");
+    const QString adb = bin + QStringLiteral("/adb");
+    if (!QDir().mkpath(bin) || (!QFile::exists(adb) && !QFile::copy(QStringLiteral(TESSARA_FAKE_ADB_SCRIPT), adb)))
+        return false;
+    QFile::setPermissions(adb, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("FAKE_ADB_DIR"), folder);
+    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    return true;
 }
 
 }  // namespace tessara::test

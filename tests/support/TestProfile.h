@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QProcessEnvironment;
+
 namespace tessara::test {
 
 // Points HOME and the XDG folders of this process at a fresh temporary folder
@@ -15,5 +17,11 @@ QString profileRoot();
 
 // The folder that holds the built programs (Tessara, QuorServer, ...).
 QString binDir();
+
+// Makes a program started with `env` find the stand-in adb
+// (tests/support/fake_adb.sh, recording into `folder`) first on its PATH,
+// so that a test running the real program never starts the machine's adb
+// server, which the program leaves running when it ends.
+bool useFakeAdb(QProcessEnvironment& env, const QString& folder);
 
 }  // namespace tessara::test

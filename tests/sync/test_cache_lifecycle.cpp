@@ -67,8 +67,8 @@ bool writeVersion11Cache(const QString& folder)
                               "is_shared, sync_batch_id) VALUES ('p1', 'X-1', 'Ada', 'Lee', 'F', '1990-01-02', "
                               "'doctor', 7, :t, :t, :t, 0, 0, 0)"),
                {{QStringLiteral("t"), now}})
-           && run(QStringLiteral("INSERT INTO exams (id, patient_id, device, created_at, updated_at, is_deleted, "
-                                 "sync_batch_id) VALUES ('e1', 'p1', 'M1', :t, :t, 0, 0)"),
+           && run(QStringLiteral("INSERT INTO exams (id, patient_id, device, exam_date, created_at, updated_at, "
+                                 "is_deleted, sync_batch_id) VALUES ('e1', 'p1', 'M1', :t, :t, :t, 0, 0)"),
                   {{QStringLiteral("t"), now}})
            && run(QStringLiteral("INSERT INTO favorites (id, exam_id, title, create_by_id, created_at, updated_at, "
                                  "is_deleted, sync_batch_id) VALUES ('f1', 'e1', 'T', 7, :t, :t, 0, 0)"),
@@ -117,8 +117,25 @@ private slots:
     void resetThatCannotDeleteKeepsTheSnapshot();
     void rowsTheRebuildRefusesAreQuarantined_data();
     void rowsTheRebuildRefusesAreQuarantined();
+    void orphansWithUnsentWorkLeaveThePush();
+    void dataVersionSwitchTellsOfUnsentWork_data();
+    void dataVersionSwitchTellsOfUnsentWork();
 
 private:
+    // The old cache was filled under the server's data version; it is
+    // closed, and the push passes that follow the sign-in come quickly.
+    bool closeOldCacheForSignIn()
+    {
+        AppSettings::instance().setDataVersion(m_server.dataVersion, m_serverId);
+        if (!run(QStringLiteral("UPDATE sync_registry SET data_version = :v"),
+                 {{QStringLiteral("v"), m_server.dataVersion}}))
+            return false;
+        db().close();
+        QuorDBSyncManager::Timing quick;
+        quick.maxPassDelayMs = 200;
+        engine().setTiming(quick);
+        return true;
+    }
     QString legacyFolder() const { return quordb::legacyCacheDirForServer(cacheRoot(), m_server.baseUrl()); }
     QString serverFolder() const { return cacheRoot() + QStringLiteral("/servers/") + m_serverId; }
 
@@ -335,29 +352,55 @@ void TestCacheLifecycle::rowsTheRebuildRefusesAreQuarantined_data()
 {
     QTest::addColumn<QString>("refused");  // a row the rebuilt tables refuse
     QTest::addColumn<QString>("table");
-    QTest::addColumn<qint64>("rows");  // rows of that table in the old cache
+    QTest::addColumn<QString>("refusedId");
+    QTest::addColumn<bool>("refusedUnsent");  // the refused row holds work the server lacks
+    QTest::addColumn<qint64>("rows");         // rows of that table in the old cache
+    QTest::addColumn<int>("notSent");         // records the user is told of
     const QString patient = QStringLiteral(
         "INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, created_by, created_by_id, "
         "created_at, updated_at, last_activity_at, is_deleted, is_shared, sync_batch_id) VALUES ('p2', %1, %2, 'Kim', "
         "'M', '1980-03-04', 'doctor', 7, 'x', 'x', 'x', 0, 0, 0)");
-    QTest::newRow("duplicate external id") << patient.arg(QStringLiteral("'X-1'"), QStringLiteral("'Bo'"))
-                                           << QStringLiteral("patients") << qint64(2);
-    QTest::newRow("NULL in a NOT NULL column") << patient.arg(QStringLiteral("'X-2'"), QStringLiteral("NULL"))
-                                               << QStringLiteral("patients") << qint64(2);
-    QTest::newRow("second live favourite of an exam")
-        << QStringLiteral("INSERT INTO favorites (id, exam_id, title, create_by_id, created_at, updated_at, is_deleted, "
-                          "sync_batch_id) VALUES ('f2', 'e1', 'again', 7, 'x', 'x', 0, 0)")
-        << QStringLiteral("favorites") << qint64(2);
+    const QString duplicate = patient.arg(QStringLiteral("'X-1'"), QStringLiteral("'Bo'"));
+    const QString nullName = patient.arg(QStringLiteral("'X-2'"), QStringLiteral("NULL"));
+    const QString favourite = QStringLiteral(
+        "INSERT INTO favorites (id, exam_id, title, create_by_id, created_at, updated_at, is_deleted, sync_batch_id) "
+        "VALUES ('f2', 'e1', 'again', 7, 'x', 'x', 0, 0)");
+    QTest::newRow("duplicate external id, sent") << duplicate << "patients" << "p2" << false << qint64(2) << 0;
+    QTest::newRow("duplicate external id, unsent") << duplicate << "patients" << "p2" << true << qint64(2) << 1;
+    QTest::newRow("NULL in a NOT NULL column, sent") << nullName << "patients" << "p2" << false << qint64(2) << 0;
+    QTest::newRow("NULL in a NOT NULL column, unsent") << nullName << "patients" << "p2" << true << qint64(2) << 1;
+    // Alone in the fresh cache the second favourite fits: it comes back.
+    QTest::newRow("second live favourite of an exam, unsent")
+        << favourite << "favorites" << "f2" << true << qint64(2) << 0;
 }
 
 void TestCacheLifecycle::rowsTheRebuildRefusesAreQuarantined()
 {
     QFETCH(QString, refused);
     QFETCH(QString, table);
+    QFETCH(QString, refusedId);
+    QFETCH(bool, refusedUnsent);
     QFETCH(qint64, rows);
+    QFETCH(int, notSent);
     QVERIFY(writeVersion11Cache(serverFolder()));
     QVERIFY(run(refused));
-    db().close();
+    // The exam was made offline too; the refused row maybe.
+    QVERIFY(run(QStringLiteral("INSERT INTO sync_registry (local_id, entity_type, sync_status, parent_entity_type, "
+                               "parent_local_id, owner_uid) VALUES ('e1', 'exams', 'pending_create', 'patients', 'p1', "
+                               "7)")));
+    if (refusedUnsent)
+        QVERIFY(run(QStringLiteral("INSERT INTO sync_registry (local_id, entity_type, sync_status, owner_uid) VALUES "
+                                   "(:id, :type, 'pending_create', 7)"),
+                    {{QStringLiteral("id"), refusedId}, {QStringLiteral("type"), table}}));
+
+    QVERIFY(closeOldCacheForSignIn());
+    FakeHandlers handlers;
+    handlers.install();
+    qint64 nextRemoteId = 500;
+    handlers.respond = [&nextRemoteId](const FakeHandlers::Push& push) {
+        push.completion(true, QString(), true, remoteIdAck(push.type, push.localId, push.operationId, ++nextRemoteId));
+    };
+    QSignalSpy setAside(&engine(), &QuorDBSyncManager::unsentWorkSetAside);
 
     // The foreign-key rebuild cannot copy these rows back: the cache would
     // fail every sign-in the same way. It is set aside whole and a fresh
@@ -367,13 +410,16 @@ void TestCacheLifecycle::rowsTheRebuildRefusesAreQuarantined()
                                            "layout; quarantining it and starting a fresh cache: ")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                            "^initialize server cache: preserved the rows of the old cache at ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^initialize server cache: records with unsent work brought back: ")));
+    if (notSent > 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^set-aside cache: a record with unsent work cannot return: ")));
     QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
     QVERIFY(engine().isCacheReady());
     QCOMPARE(db().databasePath(), serverFolder() + QStringLiteral("/") + kCacheFile);
     QCOMPARE(db().schemaVersion(), quordb::kClinicalSchemaVersion);
     QVERIFY(quordb::validateSchema());
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients")), 0);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sync_registry")), 0);
 
     // The quarantined copy keeps every row, the refused one included, as
     // the older program left them.
@@ -388,12 +434,112 @@ void TestCacheLifecycle::rowsTheRebuildRefusesAreQuarantined()
     QCOMPARE(countInFile(copy, QStringLiteral("SELECT COUNT(*) FROM sync_registry WHERE local_id = 'p1'")), 1);
     QCOMPARE(countInFile(copy, QStringLiteral("SELECT MAX(version) FROM schema_version")), 11);
 
-    // The next sign-in opens the fresh cache as usual.
+    // The patient and exam made offline are back, still to be sent; the
+    // favourite the server already had is not (the server brings it).
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients WHERE id = 'p1' AND external_id = 'X-1'")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM exams WHERE id = 'e1' AND patient_id = 'p1'")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM favorites WHERE id = 'f1'")), 0);
+    QCOMPARE(registry().syncStatus(QStringLiteral("patients"), QStringLiteral("p1")), QStringLiteral("pending_create"));
+    QCOMPARE(registry().syncStatus(QStringLiteral("exams"), QStringLiteral("e1")), QStringLiteral("pending_create"));
+    const bool refusedBack = refusedUnsent && notSent == 0;
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = :id").arg(table),
+                   {{QStringLiteral("id"), refusedId}}),
+             qint64(refusedBack ? 1 : 0));
+
+    // The user hears once of what stays behind, and where it is kept.
+    QCOMPARE(setAside.count(), notSent > 0 ? 1 : 0);
+    const QuorDBSyncManager::SetAsideNotice notice = engine().takeSetAsideNotice();
+    QCOMPARE(notice.records, notSent);
+    if (notSent > 0)
+        QCOMPARE(notice.folder, quarantine.filePath(folders.first()));
+    QCOMPARE(engine().takeSetAsideNotice().records, 0);
+
+    // The push pass sends what came back, parents first; nothing is left
+    // in error.
+    QTRY_COMPARE_WITH_TIMEOUT(handlers.countFor(QStringLiteral("exams"), QStringLiteral("e1")), 1, 10000);
+    QCOMPARE(handlers.countFor(QStringLiteral("patients"), QStringLiteral("p1")), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(handlers.countFor(table, refusedId), refusedBack ? 1 : 0, 20000);
+    QTRY_COMPARE(registry().syncStatus(QStringLiteral("exams"), QStringLiteral("e1")), QStringLiteral("synced"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sync_registry WHERE sync_status = 'error'")), 0);
+
+    // The next sign-in opens the fresh cache as usual and tells nothing again.
     QVERIFY(addPatient(QStringLiteral("new")));
     engine().stop();
     QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients WHERE id = 'new'")), 1);
     QCOMPARE(quarantine.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    QCOMPARE(setAside.count(), notSent > 0 ? 1 : 0);
+}
+
+void TestCacheLifecycle::orphansWithUnsentWorkLeaveThePush()
+{
+    QVERIFY(writeVersion11Cache(serverFolder()));
+    // An exam made offline whose patient is gone, and a synced one as well.
+    const QString now = quordb::currentTimestamp();
+    QVERIFY(run(QStringLiteral("INSERT INTO exams (id, patient_id, device, exam_date, created_at, updated_at, "
+                               "is_deleted, sync_batch_id) VALUES ('e8', 'gone', 'M1', :t, :t, :t, 0, 0), ('e9', "
+                               "'gone', 'M1', :t, :t, :t, 0, 0)"),
+                {{QStringLiteral("t"), now}}));
+    QVERIFY(run(QStringLiteral("INSERT INTO sync_registry (local_id, entity_type, sync_status, remote_id, owner_uid) "
+                               "VALUES ('e8', 'exams', 'pending_update', 80, 7), ('e9', 'exams', 'synced', 90, 7)")));
+
+    QVERIFY(closeOldCacheForSignIn());
+    FakeHandlers handlers;
+    handlers.install();
+    handlers.respond = [](const FakeHandlers::Push& push) {
+        push.completion(true, QString(), true, remoteIdAck(push.type, push.localId, push.operationId, 501));
+    };
+    QSignalSpy setAside(&engine(), &QuorDBSyncManager::unsentWorkSetAside);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Clinical rebuild: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Clinical rebuild: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Clinical rebuild: ")));
+    QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
+
+    // The orphans are kept in the cache, out of the push; the patient made
+    // offline is sent as usual.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orphaned_exams")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sync_registry WHERE entity_type = 'exams'")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM orphaned_sync_registry")), 2);
+    QCOMPARE(setAside.count(), 1);
+    const QuorDBSyncManager::SetAsideNotice notice = engine().takeSetAsideNotice();
+    QCOMPARE(notice.records, 1);
+    QCOMPARE(notice.folder, serverFolder());
+    QTRY_COMPARE(registry().syncStatus(QStringLiteral("patients"), QStringLiteral("p1")), QStringLiteral("synced"));
+    QCOMPARE(handlers.countFor(QStringLiteral("exams"), QStringLiteral("e8")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sync_registry WHERE sync_status = 'error'")), 0);
+
+    engine().stop();
+    QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
+    QCOMPARE(setAside.count(), 1);
+    QCOMPARE(engine().takeSetAsideNotice().records, 0);
+}
+
+void TestCacheLifecycle::dataVersionSwitchTellsOfUnsentWork_data()
+{
+    QTest::addColumn<bool>("unsent");
+    QTest::newRow("unsent patient") << true;
+    QTest::newRow("everything sent") << false;
+}
+
+void TestCacheLifecycle::dataVersionSwitchTellsOfUnsentWork()
+{
+    QFETCH(bool, unsent);
+    QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
+    QVERIFY(addPatient(QStringLiteral("offline")));
+    if (!unsent)
+        QVERIFY(markSynced(QStringLiteral("patients"), QStringLiteral("offline"), 44));
+    QSignalSpy setAside(&engine(), &QuorDBSyncManager::unsentWorkSetAside);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^resetDatabase: preserved stale local work at ")));
+    QVERIFY(engine().resetDatabase());
+    QCOMPARE(setAside.count(), unsent ? 1 : 0);
+    const QuorDBSyncManager::SetAsideNotice notice = engine().takeSetAsideNotice();
+    QCOMPARE(notice.records, unsent ? 1 : 0);
+    if (unsent) {
+        QVERIFY(notice.folder.startsWith(serverFolder() + QStringLiteral("/quarantine/")));
+        QCOMPARE(countInFile(notice.folder + QStringLiteral("/") + kCacheFile,
+                             QStringLiteral("SELECT COUNT(*) FROM patients WHERE id = 'offline'")),
+                 1);
+    }
 }
 
 TESSARA_TEST_MAIN(TestCacheLifecycle)

@@ -62,6 +62,8 @@ private slots:
     void failureTexts_data();
     void failureTexts();
     void failingRowIsParkedAfterFiveCountedRetries();
+    void refusalForGoodIsToldOnce_data();
+    void refusalForGoodIsToldOnce();
     void mediaCapabilityRetriesEvery30sUncounted();
     void watchdogTakesBackStuckTaskAndIgnoresLateCompletion();
     void watchdogParksExhaustedTask();
@@ -258,6 +260,52 @@ void TestPushPass::failureTexts()
     QCOMPARE(row.previousStatus, QStringLiteral("pending_create"));
     QCOMPARE(syncedCount(synced, type, id, false), 1);
     QVERIFY(!engine().isTaskInFlight(type, id));
+}
+
+void TestPushPass::refusalForGoodIsToldOnce_data()
+{
+    QTest::addColumn<bool>("retryable");
+    QTest::addColumn<int>("told");
+    QTest::newRow("refused for good") << false << 1;
+    QTest::newRow("server failing") << true << 0;
+}
+
+void TestPushPass::refusalForGoodIsToldOnce()
+{
+    QFETCH(bool, retryable);
+    QFETCH(int, told);
+    const QString reason = QStringLiteral("Field 'diagnosticType' is longer than 100 characters");
+    QVERIFY(addTemplate(QStringLiteral("t1")));
+    if (retryable)
+        QVERIFY(setRegistry(QStringLiteral("templates"), QStringLiteral("t1"), QStringLiteral("retry_count = 5")));
+    // What earlier tests left to tell is not this test's.
+    engine().takeRefusedPushes();
+    m_fakes.respond = [&](const Push& push) { push.completion(false, reason, retryable, {}); };
+    QSignalSpy refused(&engine(), &QuorDBSyncManager::pushRefused);
+
+    QTRY_COMPARE(status(QStringLiteral("templates"), QStringLiteral("t1")), QStringLiteral("error"));
+    // The record stays, marked as not sent; the user hears which and why.
+    QCOMPARE(registry().entry(QStringLiteral("templates"), QStringLiteral("t1")).errorMessage, reason);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM templates WHERE id = 't1'")), 1);
+    QCOMPARE(refused.count(), told);
+    const QList<QuorDBSyncManager::RefusedPush> notices = engine().takeRefusedPushes();
+    QCOMPARE(notices.size(), told);
+    if (told) {
+        QCOMPARE(notices.first().entityType, QStringLiteral("templates"));
+        QCOMPARE(notices.first().localId, QStringLiteral("t1"));
+        QCOMPARE(notices.first().reason, reason);
+    }
+
+    // Sent again (the next sign-in recovers the row) and refused again for
+    // the same reason: nothing new to tell.
+    QVERIFY(registry().recoverErrors());
+    if (retryable)
+        QVERIFY(setRegistry(QStringLiteral("templates"), QStringLiteral("t1"), QStringLiteral("retry_count = 5")));
+    engine().triggerProcess();
+    QTRY_COMPARE(m_fakes.pushes.size(), 2);
+    QTRY_COMPARE(status(QStringLiteral("templates"), QStringLiteral("t1")), QStringLiteral("error"));
+    QCOMPARE(refused.count(), told);
+    QVERIFY(engine().takeRefusedPushes().isEmpty());
 }
 
 void TestPushPass::failingRowIsParkedAfterFiveCountedRetries()

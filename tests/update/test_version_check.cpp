@@ -133,6 +133,8 @@ private slots:
     void debugModeAsksTheDevFolder();
     void checksInOneSecondSendTheSameQuery();
     void failureKeepsTheVersion();
+    void windowFollowsWhatTheCheckSaid_data();
+    void windowFollowsWhatTheCheckSaid();
     void eventsDriveTheCheckAndTheWindow();
     void updateWindowShowsTheNotesOfTheLanguage_data();
     void updateWindowShowsTheNotesOfTheLanguage();
@@ -280,6 +282,63 @@ void TestVersionCheck::failureKeepsTheVersion()
     QCOMPARE(GlobalConfig::instance().versionInfo().version, QStringLiteral("2.1.0.30"));
     QCOMPARE(notices.seen, 0);
     QVERIFY(!service.noticeShown());
+}
+
+void TestVersionCheck::windowFollowsWhatTheCheckSaid_data()
+{
+    // "none": no check made; "failed": a check without an answer; else the
+    // version the check's file names.
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<bool>("updateWindow");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("text");
+    const QString unknown =
+        QStringLiteral("This is version 2.1.0.22 20261005. No update information is available; please try again later.");
+    QTest::newRow("no check") << "none" << false << "No update information" << unknown;
+    QTest::newRow("failed check") << "failed" << false << "No update information" << unknown;
+    QTest::newRow("own version") << "2.1.0.22" << false << "You're up to date"
+                                 << "Version 2.1.0.22 20261005 is currently the latest version available";
+    QTest::newRow("other version") << "2.1.1.0" << true << QString() << QString();
+}
+
+void TestVersionCheck::windowFollowsWhatTheCheckSaid()
+{
+    QFETCH(QString, check);
+    QFETCH(bool, updateWindow);
+    QFETCH(QString, headline);
+    QFETCH(QString, text);
+    const QString stored = m_cloud.folder() + QStringLiteral("/storage/") + kVersionFile;
+    if (check == QLatin1String("failed")) {
+        QVERIFY(QFile::remove(stored) || !QFile::exists(stored));
+    } else if (check != QLatin1String("none")) {
+        QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(check)));
+    }
+    ModalCatcher<ProgramUpdateNoticeWidget> notices;
+    if (check != QLatin1String("none")) {
+        VersionCheckService service;
+        service.fetchRemoteVersion();
+        QVERIFY(waitForRequests(1));
+        if (check == QLatin1String("failed"))
+            QTest::qWait(200);
+        else
+            QVERIFY(QTest::qWaitFor([&] { return GlobalConfig::instance().versionInfo().version == check; }, 15000));
+    }
+
+    ModalCatcher<ProgramVersionView> versionWindows;
+    QString shownHeadline;
+    QString shownText;
+    versionWindows.action = [&](ProgramVersionView* view) {
+        shownHeadline = view->findChild<QLabel*>(QStringLiteral("labelVer"))->text();
+        shownText = view->findChild<QLabel*>(QStringLiteral("labelVersion"))->text();
+    };
+    ModalCatcher<ProgramUpdateView> updateWindows;
+    showProgramVersionDialog();
+    QCOMPARE(updateWindows.seen, updateWindow ? 1 : 0);
+    QCOMPARE(versionWindows.seen, updateWindow ? 0 : 1);
+    if (!updateWindow) {
+        QCOMPARE(shownHeadline, headline);
+        QCOMPARE(shownText, text);
+    }
 }
 
 void TestVersionCheck::eventsDriveTheCheckAndTheWindow()

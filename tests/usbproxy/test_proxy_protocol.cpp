@@ -199,7 +199,10 @@ private slots:
         QFETCH(QByteArray, buffer);
         QFETCH(QString, logged);
         QFETCH(int, consumed);
-        QVERIFY(!Protocol::parseRequestHeader(buffer).valid);
+        // Not valid, yet of known length: it can be passed over whole.
+        const Protocol::RequestHeader header = Protocol::parseRequestHeader(buffer);
+        QVERIFY(!header.valid);
+        QCOMPARE(header.frameSize, consumed);
         LogCapture log;
         int used = 0;
         bool needMore = true;

@@ -284,10 +284,56 @@ private slots:
         const QList<PhoneFrame> answer = phone.answer(6);
         QVERIFY(!answer.isEmpty());
         QCOMPARE(answer.first().status(), 200);
-        // Four bytes at a time: one refusal per four bytes of the message.
-        QCOMPARE(log.containing(QtWarningMsg, QStringLiteral("Invalid request received")).size(), data.size() / 4);
+        // Passed over whole: one refusal for the whole message.
+        QCOMPARE(log.containing(QtWarningMsg, QStringLiteral("Invalid request received")).size(), 1);
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().first().path(), QStringLiteral("/after"));
+    }
+
+    void invalidRequestIsSkippedWhole_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("empty url") << "POST" << "";
+        QTest::newRow("empty method") << "" << "/upload";
+    }
+    void invalidRequestIsSkippedWhole()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, url);
+        ScriptedHttpServer server;
+        QVERIFY(server.listen());
+        HttpHandler handler;
+        handler.setServerUrl(server.origin());
+        ProxyServer proxy;
+        proxy.setHttpHandler(&handler);
+        QVERIFY(proxy.start(0));
+        LegacyPhone phone;
+        QVERIFY(connectPhone(phone, proxy));
+
+        // A 1 MB request that cannot be carried out, whose body holds a
+        // request frame of its own, sent in 64 KB writes.
+        const QByteArray inner = requestFrame(7, QStringLiteral("GET"), QStringLiteral("/inside"));
+        QByteArray body(512 * 1024, 'x');
+        body += inner;
+        body += QByteArray(1024 * 1024 - body.size(), 'y');
+        const QByteArray refused = requestFrame(8, method, url, {}, body);
+        LogCapture log;
+        for (qsizetype at = 0; at < refused.size(); at += 65536) {
+            phone.send(refused.mid(at, 65536));
+            QTest::qWait(5);
+        }
+        phone.send(requestFrame(9, QStringLiteral("GET"), QStringLiteral("/after")));
+        const QList<PhoneFrame> answer = phone.answer(9);
+        QVERIFY(!answer.isEmpty());
+        QCOMPARE(answer.first().status(), 200);
+        QTest::qWait(200);
+        // Only the valid request reached the server; nothing inside the
+        // refused one was taken for a frame.
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().path(), QStringLiteral("/after"));
+        QCOMPARE(log.containing(QtWarningMsg, QStringLiteral("Invalid request received")).size(), 1);
+        QVERIFY(phone.answer(7, 200).isEmpty());
     }
 
     void bufferLimit_data()

@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using tessara::test::CameraSimProcess;
 using tessara::test::LogCapture;
 using tessara::test::MessageBoxScript;
@@ -456,6 +458,73 @@ private slots:
         QTest::mouseClick(page.messageOverlay()->okButton(), Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), 5);
+    }
+
+    void onlyTheOverlayAnswersKeys()
+    {
+        m_mock.addDevice("wlan0", "wlan0");
+        DeviceWifiResetWidget::setResetTimeoutMs(2500);
+        DeviceWifiResetWidget page;
+        QSignalSpy finished(&page, &QDialog::finished);
+        page.open();
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
+        page.nextButton()->setFocus();
+        QTest::keyClick(page.nextButton(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(resetRequests(*m_camera), 1, 5000);
+        QCOMPARE(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting is in progress, please wait..."));
+
+        // Enter under the busy overlay starts no second reset chain.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &page, Qt::Key_Return);
+        QTest::keyClick(&page, Qt::Key_Enter);
+        QTest::qWait(300);
+        QCOMPARE(resetRequests(*m_camera), 1);
+        QCOMPARE(finished.count(), 0);
+
+        // Under the result, Enter confirms it and ends the page.
+        QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting timeout. Please try again."), 10000);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &page, Qt::Key_Return);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), 6);
+        QCOMPARE(resetRequests(*m_camera), 1);
+    }
+
+    void onlySmallRegularFirmwareFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("huge file") << "huge";
+    }
+    void onlySmallRegularFirmwareFilesAreRead()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir odd;
+        QTemporaryDir good;
+        writeFile(good.filePath("FirmwareVersion.txt"), "NMB100V1.0.0.12");
+        const QString oddFile = odd.filePath("FirmwareVersion.txt");
+        if (kind == QLatin1String("pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(oddFile).constData(), 0600) == 0);
+        } else {
+            // A valid text, padded to far more than any device writes.
+            QFile file(oddFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("ORX100V1.2.3\n");
+            file.write(QByteArray(64 * 1024 * 1024, ' '));
+        }
+        int scans = 0;
+        DeviceWifiResetWidget::setVolumeSource([&] {
+            ++scans;
+            return QStringList{odd.path(), good.path()};
+        });
+        QElapsedTimer clock;
+        clock.start();
+        DeviceWifiResetWidget page;
+        page.open();
+        // The window did not wait on the odd volume, which lists nothing.
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(rowNames(page), QStringList{"NMB-100 Nimbrel"});
+        QTRY_VERIFY_WITH_TIMEOUT(scans >= 2, 5000);
+        QCOMPARE(rowNames(page), QStringList{"NMB-100 Nimbrel"});
     }
 
     void withoutTheDevicesNetworkTheWaitTimesOut()

@@ -19,6 +19,10 @@ public:
 
     bool has(const QString& key) const { return m_object.contains(key) && !m_object.value(key).isNull(); }
 
+    // The limit of a text whose editor on the client sets none: the
+    // request body's own limit is the only bound.
+    static constexpr int kAnyLength = 0x7fffffff;
+
     // A string that must be present. Texts are trimmed when asked; longer
     // than maxLength characters is refused.
     QString requiredString(const QString& key, int maxLength = 1000, bool trim = false);

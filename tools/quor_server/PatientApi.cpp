@@ -127,7 +127,7 @@ void registerPatientRoutes(ApiRouter& router, ServerContext& context)
         const QString lastName = body.requiredString(QStringLiteral("lastName"), 100, true);
         const QString gender = body.requiredString(QStringLiteral("gender"), 32, true);
         const QString birthDate = body.requiredString(QStringLiteral("birthDate"), 64, true);
-        const QString notes = body.requiredString(QStringLiteral("notes"), 4000);
+        const QString notes = body.requiredString(QStringLiteral("notes"), BodyReader::kAnyLength);
         const bool shared = body.optionalBool(QStringLiteral("isShared")).value_or(false);
         if (!body.ok())
             return body.error();
@@ -168,7 +168,7 @@ void registerPatientRoutes(ApiRouter& router, ServerContext& context)
         const QString lastName = field(QStringLiteral("lastName"), 100, true);
         const QString gender = field(QStringLiteral("gender"), 32, true);
         const QString birthDate = field(QStringLiteral("birthDate"), 64, true);
-        const QString notes = field(QStringLiteral("notes"), 4000, false);
+        const QString notes = field(QStringLiteral("notes"), BodyReader::kAnyLength, false);
         const bool shared =
             body.optionalBool(QStringLiteral("isShared")).value_or(current.value(QStringLiteral("isShared")).toBool());
         if (!body.ok())

@@ -68,11 +68,11 @@ struct TemplateFields
 bool readFields(const QJsonObject& json, TemplateFields* fields, ApiResponse* error)
 {
     BodyReader body(json);
-    fields->type = body.requiredString(QStringLiteral("diagnosticType"), 100, true);
+    fields->type = body.requiredString(QStringLiteral("diagnosticType"), BodyReader::kAnyLength, true);
     // The code may be blank, and as long as the editor lets it be (the
     // request's own limit bounds it).
-    fields->code = body.optionalString(QStringLiteral("diagCode"), QString(), std::numeric_limits<int>::max(), true);
-    fields->description = body.requiredString(QStringLiteral("diagnosistemp"), 20000);
+    fields->code = body.optionalString(QStringLiteral("diagCode"), QString(), BodyReader::kAnyLength, true);
+    fields->description = body.requiredString(QStringLiteral("diagnosistemp"), BodyReader::kAnyLength);
     if (!body.ok()) {
         *error = body.error();
         return false;

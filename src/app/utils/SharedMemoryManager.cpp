@@ -2,7 +2,10 @@
 
 #include "app/AppConstants.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 namespace utils {
 namespace {
@@ -18,8 +21,25 @@ SharedMemoryManager& SharedMemoryManager::instance()
 }
 
 SharedMemoryManager::SharedMemoryManager()
-    : m_serverName(AppConstants::kSingleInstanceServerName)
+    : m_serverName(defaultServerName())
 {
+    // Only this account may connect, whatever folder the socket is in.
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+}
+
+QString SharedMemoryManager::defaultServerName()
+{
+    // In the account's own runtime folder, which only its owner may enter:
+    // another account's instance (running, or left behind by a crash) and a
+    // file planted under the shared name are never in the way, and a second
+    // start by the same account still finds the first.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return QDir(runtime).filePath(AppConstants::kSingleInstanceServerName);
+    // Without one, a name of this account's own in the temporary folder.
+    const QByteArray home = QDir::homePath().toUtf8();
+    return AppConstants::kSingleInstanceServerName + QLatin1Char('_') +
+           QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(16));
 }
 
 SharedMemoryManager::~SharedMemoryManager()

@@ -7,8 +7,9 @@ class QLocalSocket;
 
 namespace utils {
 
-// Keeps one instance of the program per PC. The first instance listens on a
-// local socket; a later one sends it a message ("activate") and ends.
+// Keeps one instance of the program per account. The first instance listens
+// on a local socket of the account; a later one sends it a message
+// ("activate") and ends.
 class SharedMemoryManager : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
 
     bool isListening() const { return m_listening; }
 
+    // The name of this account's instance (a socket path private to it).
+    static QString defaultServerName();
     // Tests run several "instances" in one process under their own names.
     void setServerName(const QString& name) { m_serverName = name; }
     QString serverName() const { return m_serverName; }

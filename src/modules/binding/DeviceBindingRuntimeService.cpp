@@ -8,6 +8,7 @@
 #include "modules/binding/DeviceKinds.h"
 #include "modules/binding/NmbDeviceProbe.h"
 #include "modules/binding/ServiceBindingUseCases.h"
+#include "sync/QuorDBSyncManager.h"
 
 #include <QTimer>
 
@@ -92,6 +93,17 @@ DeviceBindingRuntimeService::DeviceBindingRuntimeService(const Parts& parts) : m
 
     m_bindings = cachedBindings();
     m_ssidByDevice = ssidMapOf(m_bindings);
+
+    // The cache of a server opens at sign-in, well after start-up, and is
+    // replaced at a server change or reset: each time one becomes ready,
+    // this PC's bindings are read from it and asked of the server once.
+    quordb::QuorDBSyncManager& engine = quordb::QuorDBSyncManager::instance();
+    if (engine.isCacheReady())
+        m_readCacheEpoch = engine.cacheEpoch();
+    connect(&engine, &quordb::QuorDBSyncManager::remoteReadinessChanged, this,
+            &DeviceBindingRuntimeService::onCacheReadinessChanged);
+    connect(&engine, &quordb::QuorDBSyncManager::databaseReset, this,
+            &DeviceBindingRuntimeService::onCacheReadinessChanged);
 
     connect(m_nmbProbe, &NmbDeviceProbe::deviceChanged, this, &DeviceBindingRuntimeService::updateActiveNmbConnection);
     if (parts.startProbe) {
@@ -201,15 +213,40 @@ void DeviceBindingRuntimeService::mergeSsids(const QHash<QString, QString>& map)
     }
 }
 
+void DeviceBindingRuntimeService::onCacheReadinessChanged()
+{
+    const quordb::QuorDBSyncManager& engine = quordb::QuorDBSyncManager::instance();
+    if (!engine.isCacheReady() || engine.cacheEpoch() == m_readCacheEpoch)
+        return;
+    m_readCacheEpoch = engine.cacheEpoch();
+    QList<DeviceBindingItem> list = cachedBindings();
+    for (const QString& id : std::as_const(m_pendingUnbinds))
+        list = withoutDevice(list, id);
+    m_bindings = list;
+    mergeSsids(ssidMapOf(m_bindings));
+    updateActiveNmbConnection();
+    emit bindingsChanged();
+    refresh();
+}
+
 void DeviceBindingRuntimeService::refresh(RefreshCallback done)
 {
-    if (done)
-        m_pendingCallbacks.append(std::move(done));
+    // A callback hears the answer of a request made after it asked: one
+    // that arrives while a request is out waits for the next one.
     if (m_refreshInFlight) {
+        if (done)
+            m_queuedCallbacks.append(std::move(done));
         m_refreshAgain = true;
         return;
     }
+    if (done)
+        m_pendingCallbacks.append(std::move(done));
     m_refreshInFlight = true;
+    sendListRequest();
+}
+
+void DeviceBindingRuntimeService::sendListRequest()
+{
     m_refreshUseCases->listBindings(kOwnerType, m_machineId,
                                     [this](const UseCaseResult<QList<DeviceBindingItem>>& result) {
                                         if (result.success)
@@ -221,6 +258,9 @@ void DeviceBindingRuntimeService::refresh(RefreshCallback done)
 
 void DeviceBindingRuntimeService::applyList(bool online, const QList<DeviceBindingItem>& list)
 {
+    // Only the callbacks of this request: a refresh asked for while this
+    // answer is applied (the pairing prompt's, for one) waits for its own.
+    const QList<RefreshCallback> callbacks = std::exchange(m_pendingCallbacks, {});
     const bool wasOnline = m_online;
     m_online = online;
 
@@ -249,22 +289,26 @@ void DeviceBindingRuntimeService::applyList(bool online, const QList<DeviceBindi
     }
 
     m_bindings = filtered;
-    m_refreshInFlight = false;
-
+    // Still in flight while the answer is applied: a refresh asked for from
+    // here is queued behind it rather than sent at once.
     updateActiveNmbConnection();
 
     emit bindingsChanged();
     if (m_online != wasOnline)
         emit onlineChanged(m_online);
 
-    const QList<RefreshCallback> callbacks = std::exchange(m_pendingCallbacks, {});
     for (const RefreshCallback& callback : callbacks)
         callback(m_online);
 
-    if (m_refreshAgain) {
-        m_refreshAgain = false;
-        QTimer::singleShot(0, this, [this] { refresh(); });
+    if (!m_refreshAgain) {
+        m_refreshInFlight = false;
+        return;
     }
+    // The request asked for meanwhile goes out on the next turn; until then
+    // it counts as in flight, so further asks join it.
+    m_refreshAgain = false;
+    m_pendingCallbacks = std::exchange(m_queuedCallbacks, {});
+    QTimer::singleShot(0, this, [this] { sendListRequest(); });
 }
 
 void DeviceBindingRuntimeService::markUnbound(const QString& deviceId)

@@ -94,6 +94,8 @@ private:
     QList<DeviceBindingItem> cachedBindings() const;
     void writeCache(const QList<DeviceBindingItem>& list);
     void applyList(bool online, const QList<DeviceBindingItem>& list);
+    void onCacheReadinessChanged();
+    void sendListRequest();
     void mergeSsids(const QHash<QString, QString>& map);
 
     BindingServiceDataSource* m_ownRefreshSource = nullptr;
@@ -104,7 +106,9 @@ private:
     BindingAutoPromptService* m_prompt = nullptr;
     QString m_machineId;
     QList<DeviceBindingItem> m_bindings;
-    QList<RefreshCallback> m_pendingCallbacks;
+    QList<RefreshCallback> m_pendingCallbacks;  // of the request in flight
+    QList<RefreshCallback> m_queuedCallbacks;   // of the request that follows it
+    quint64 m_readCacheEpoch = 0;
     bool m_refreshInFlight = false;
     bool m_refreshAgain = false;
     bool m_online = false;

@@ -7,6 +7,7 @@
 #include "modules/main/MainStore.h"
 #include "modules/main/MainUiBinder.h"
 #include "modules/main/MainView.h"
+#include "modules/main/SyncNoticePresenter.h"
 
 MainModuleHost::MainModuleHost(QObject* parent)
     : QObject(parent)
@@ -57,6 +58,7 @@ MainView* MainModuleHost::ensureMainWindow()
     delete m_binder;
     m_binder = new MainUiBinder(view, m_store, m_coordinator, this);
     m_binder->bind();
+    new SyncNoticePresenter(view);
     return view;
 }
 

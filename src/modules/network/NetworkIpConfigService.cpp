@@ -240,9 +240,13 @@ bool NetworkIpConfigService::runHelperElevated(const QStringList& arguments, int
         return fail(tr("Administrator permission was canceled. No changes were made."));
     case platform::ElevatedLauncher::Outcome::Failed:
         return fail(tr("Failed to start the network helper. System error: %1.").arg(result.errorNumber));
+    case platform::ElevatedLauncher::Outcome::Crashed:
+        return fail(tr("The network helper failed unexpectedly."));
     case platform::ElevatedLauncher::Outcome::TimedOut:
-        return fail(tr("Applying IP settings timed out. Please verify the adapter configuration in the system "
-                       "network settings before retrying."));
+        // The helper runs as administrator and is not stopped: it may still
+        // change the adapter after this answer.
+        return fail(tr("Applying IP settings timed out; the settings may still change. Please verify the adapter "
+                       "configuration in the system network settings before retrying."));
     case platform::ElevatedLauncher::Outcome::Finished:
         break;
     }

@@ -13,8 +13,11 @@ bool isUpdateOnOffer(const QString& version)
 
 void showProgramVersionDialog()
 {
-    if (!isUpdateOnOffer(GlobalConfig::instance().versionInfo().version)) {
-        ProgramVersionView view;
+    const QString version = GlobalConfig::instance().versionInfo().version;
+    if (!isUpdateOnOffer(version)) {
+        // "Up to date" only once a check has named this very version; with
+        // no answer yet (none made, or all failed) nothing is known.
+        ProgramVersionView view(!version.isEmpty());
         view.exec();
     } else {
         ProgramUpdateView view;

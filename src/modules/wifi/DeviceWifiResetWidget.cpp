@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,9 +71,10 @@ void DeviceWifiResetWidget::setResetTimeoutMs(int milliseconds) { resetTimeoutMs
 
 QStringList DeviceWifiResetWidget::systemVolumes()
 {
+    // The list as the mount table gives it: asking each volume again (a
+    // refresh) every scan is what a hung network mount answers slowest.
     QStringList roots;
-    for (QStorageInfo volume : QStorageInfo::mountedVolumes()) {
-        volume.refresh();
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (volume.isValid() && volume.isReady())
             roots.append(volume.rootPath());
     }
@@ -134,6 +136,7 @@ DeviceWifiResetWidget::DeviceWifiResetWidget(QWidget* parent)
     setRoundedFrame(1, 10, 15, true);
     enableShadow(QColor(0, 0, 0, 100));
     m_message = new DeviceWifiMessage(this);
+    m_message->setFocusPolicy(Qt::StrongFocus);
     m_message->hide();
     m_resetTimer->setSingleShot(true);
     m_next->setEnabled(false);
@@ -281,12 +284,29 @@ void DeviceWifiResetWidget::selectRow(DeviceWifiItem* clicked)
 void DeviceWifiResetWidget::scanVolumes()
 {
     const QStringList roots = volumeSource() ? volumeSource()() : systemVolumes();
+    // A volume that went away is read again when it comes back.
+    for (auto it = m_readVolumes.begin(); it != m_readVolumes.end();) {
+        if (!roots.contains(*it))
+            it = m_readVolumes.erase(it);
+        else
+            ++it;
+    }
     for (const QString& root : roots) {
-        QFile file(QDir(root).filePath(QStringLiteral("FirmwareVersion.txt")));
-        if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        if (m_readVolumes.contains(root))
+            continue;
+        // Only a small regular file is read, and once per volume: a named
+        // pipe would block the window, a huge file fill the memory.
+        const QFileInfo found(QDir(root).filePath(QStringLiteral("FirmwareVersion.txt")));
+        if (!found.exists())
+            continue;
+        m_readVolumes.insert(root);
+        if (!found.isFile() || found.isSymLink() || found.size() > kMaxFirmwareFileBytes)
+            continue;
+        QFile file(found.filePath());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             continue;
         DeviceFirmwareInfo info;
-        if (!readFirmwareInfo(decodeTextFile(file.readAll()), &info))
+        if (!readFirmwareInfo(decodeTextFile(file.read(kMaxFirmwareFileBytes)), &info))
             continue;
         qDebug() << "Parsed firmware successfully - Model:" << info.model << "Version:" << info.version.toString()
                  << "Build Time:"
@@ -323,22 +343,31 @@ void DeviceWifiResetWidget::onNext()
         startNetworkReset();
 }
 
-void DeviceWifiResetWidget::showBusy(const QString& text)
+void DeviceWifiResetWidget::showOverlay(const QString& text, bool busy)
 {
+    // Only the overlay answers keys: the page under it (Next above all,
+    // whose Enter would start another reset) is out of reach until the
+    // page ends.
+    m_panel->setEnabled(false);
     m_message->setMessage(text);
-    m_message->setBusy(true);
+    m_message->setBusy(busy);
     m_message->setGeometry(m_panel->geometry());
     m_message->show();
     m_message->raise();
+    if (busy)
+        m_message->setFocus(Qt::OtherFocusReason);
+    else
+        m_message->okButton()->setFocus(Qt::OtherFocusReason);
+}
+
+void DeviceWifiResetWidget::showBusy(const QString& text)
+{
+    showOverlay(text, true);
 }
 
 void DeviceWifiResetWidget::showResult(const QString& text)
 {
-    m_message->setMessage(text);
-    m_message->setBusy(false);
-    m_message->setGeometry(m_panel->geometry());
-    m_message->show();
-    m_message->raise();
+    showOverlay(text, false);
 }
 
 void DeviceWifiResetWidget::startNetworkReset()

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
@@ -35,6 +36,8 @@ class DeviceWifiResetWidget : public CommonWidget<QDialog>
 public:
     static constexpr quint16 kAnnouncementPort = 6020;
     static constexpr quint16 kDevicePort = 6010;
+    // A "FirmwareVersion.txt" longer than this is no device's.
+    static constexpr qint64 kMaxFirmwareFileBytes = 64 * 1024;
 
     // The root folders of the PC's mounted, ready volumes.
     using VolumeSource = std::function<QStringList()>;
@@ -81,8 +84,10 @@ private:
     void startCableTransfer();
     void showResult(const QString& text);
     void showBusy(const QString& text);
+    void showOverlay(const QString& text, bool busy);
 
     QMap<QString, QVariantMap> m_devices;
+    QSet<QString> m_readVolumes;  // roots whose firmware file was looked at
     QList<DeviceWifiItem*> m_rows;
     QVariantMap m_selected;
     QPointer<RestRequest> m_request;
