@@ -246,6 +246,13 @@ def _():
     time.sleep(5)
     window = new_window()
     grab("education-catalog", window)
+    click(window + "/cardHost/QToolButton")
+    time.sleep(6)
+    grab("education-viewer")
+    for name in names():
+        if "Education" in name and name != window:
+            grab("education-viewer-window", name)
+            break
 
 
 @step("data-sync")
