@@ -1056,6 +1056,26 @@ Open Device Binding to bind it?</translation>
         <source>Select Color</source>
         <translation>Select Color</translation>
     </message>
+    <message>
+        <source>Lower</source>
+        <translation>Lower</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Upper</translation>
+    </message>
+    <message>
+        <source>Slit</source>
+        <translation>Slit</translation>
+    </message>
+    <message>
+        <source>Diffusion</source>
+        <translation>Diffusion</translation>
+    </message>
+    <message>
+        <source>Meibo</source>
+        <translation>Meibo</translation>
+    </message>
 </context>
 <context>
     <name>ClinicPatientHeaderController</name>

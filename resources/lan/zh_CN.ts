@@ -1056,6 +1056,26 @@ Open Device Binding to bind it?</source>
         <source>Select Color</source>
         <translation>选择颜色</translation>
     </message>
+    <message>
+        <source>Lower</source>
+        <translation>下睑</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>上睑</translation>
+    </message>
+    <message>
+        <source>Slit</source>
+        <translation>裂隙</translation>
+    </message>
+    <message>
+        <source>Diffusion</source>
+        <translation>弥散</translation>
+    </message>
+    <message>
+        <source>Meibo</source>
+        <translation>睑板腺</translation>
+    </message>
 </context>
 <context>
     <name>ClinicPatientHeaderController</name>

@@ -332,10 +332,9 @@ void ClinicMediaToolHost::buildForm()
     selectorLayout->setSpacing(15);
     selectorLayout->setContentsMargins(0, 0, 0, 0);
     const QStringList oculusItems{tr("OS"), tr("OD")};
-    const QStringList eyelidItems{QStringLiteral("Lower"), QStringLiteral("Upper")};
+    const QStringList eyelidItems{tr("Lower"), tr("Upper")};
     f.diffusionModeCombo =
-        makeCombo(selectors, QStringLiteral("diffusionModeCombo"),
-                  {QStringLiteral("Slit"), QStringLiteral("Diffusion"), QStringLiteral("Meibo")});
+        makeCombo(selectors, QStringLiteral("diffusionModeCombo"), {tr("Slit"), tr("Diffusion"), tr("Meibo")});
     f.oculusCombobox = makeCombo(selectors, QStringLiteral("oculusCombobox"), oculusItems);
     f.eyelidCombobox = makeCombo(selectors, QStringLiteral("eyelidCombobox"), eyelidItems);
     selectorLayout->addWidget(f.diffusionModeCombo);
