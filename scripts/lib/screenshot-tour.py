@@ -325,14 +325,17 @@ def _():
 def _():
     menu("btnHelp", "Data Sync Guide")
     time.sleep(2)
-    grab("data-sync-guide", new_window())
+    new_window()
+    # The document viewer reports a frame the screen does not show it at.
+    grab("data-sync-guide")
 
 
 @step("help")
 def _():
     menu("btnHelp", "Instruction For Use")
     time.sleep(2)
-    grab("help", new_window())
+    new_window()
+    grab("help")
 
 
 @step("update-check")
