@@ -2,6 +2,7 @@
 
 #include "app/DateTimeText.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 
@@ -13,6 +14,6 @@ QString formatExamHeaderText(const QString& createdAt, const QString& device)
         lines << (parsed.isValid() ? parsed.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : createdAt);
     }
     if (!device.isEmpty())
-        lines << QStringLiteral("Device: %1").arg(device);
+        lines << QCoreApplication::translate("ExamHeaderText", "Device: %1").arg(device);
     return lines.join(QLatin1Char('\n'));
 }

@@ -2,6 +2,7 @@
 
 #include "app/DateTimeText.h"
 #include "exam_views/CommonExamList.h"
+#include "exam_views/ExamHeaderText.h"
 #include "services/CaptureFileNames.h"
 
 #include <QFileInfo>
@@ -9,14 +10,7 @@
 
 QString examListTitle(const QString& date, const QString& device)
 {
-    QStringList lines;
-    if (!date.isEmpty()) {
-        const QDateTime time = parseDateTimeText(date);
-        lines.append(time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : date);
-    }
-    if (!device.isEmpty())
-        lines.append(QStringLiteral("Device: %1").arg(device));
-    return lines.join(QLatin1Char('\n'));
+    return formatExamHeaderText(date, device);
 }
 
 CaptureSessionMediaList::CaptureSessionMediaList(QWidget* parent)
