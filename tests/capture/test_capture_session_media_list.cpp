@@ -9,6 +9,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -119,6 +120,23 @@ private slots:
         const QDateTime utc(QDate(2025, 3, 5), QTime(14, 3, 7), Qt::UTC);
         QCOMPARE(examListTitle(utc.toString(Qt::ISODate), QString()),
                  utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
+
+    // The header of the strip is in the user's language, like the
+    // examinations list.
+    void examListTitleIsTranslated()
+    {
+        struct Marking : QTranslator
+        {
+            QString translate(const char*, const char* source, const char*, int) const override
+            {
+                return QStringLiteral("<%1>").arg(QString::fromUtf8(source));
+            }
+        } marking;
+        QCoreApplication::installTranslator(&marking);
+        const QString title = examListTitle(QString(), QStringLiteral("Nimbrel"));
+        QCoreApplication::removeTranslator(&marking);
+        QCOMPARE(title, QStringLiteral("<Device: Nimbrel>"));
     }
 
     void deleteSkipsRowsWithoutId()

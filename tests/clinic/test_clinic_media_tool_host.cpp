@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -321,6 +322,32 @@ private slots:
         QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
         QCOMPARE(seeks.count(), 1);
         QCOMPARE(seeks.at(0).at(0).toInt(), slider->value() / 10);
+    }
+
+    // The light modes and eyelids of the tool bar are shown in the user's
+    // language: each choice goes through the translation.
+    void toolBarChoicesAreTranslated()
+    {
+        struct Marking : QTranslator
+        {
+            QString translate(const char*, const char* source, const char*, int) const override
+            {
+                return QStringLiteral("<%1>").arg(QString::fromUtf8(source));
+            }
+        } marking;
+        QCoreApplication::installTranslator(&marking);
+        ClinicMediaToolHost host;
+        QCoreApplication::removeTranslator(&marking);
+        QStringList untranslated;
+        for (const char* name : {"diffusionModeCombo", "eyelidCombobox", "oculusCombobox"}) {
+            auto* combo = child<QComboBox>(host, name);
+            QVERIFY(combo && combo->count() > 0);
+            for (int i = 0; i < combo->count(); ++i) {
+                if (!combo->itemText(i).startsWith(QLatin1Char('<')))
+                    untranslated << QLatin1String(name) + QLatin1Char(' ') + combo->itemText(i);
+            }
+        }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(", "))));
     }
 
     void oculusIndexKeepsTheCombosInStep()

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include <memory>
 
 using tessara::test::FakeClinicWorkspace;
@@ -139,6 +141,19 @@ private:
     FakeClinicWorkspace fakes() const { return FakeClinicWorkspace(view.get()); }
 
     // A capture session for a patient whose one still is not in an exam yet.
+    // The header of a patient with the longest gender text, at this size.
+    void showPatientHeader(const QSize& size)
+    {
+        const ClinicViewUi& f = view->form();
+        f.patientInfoStack->setCurrentWidget(f.assignedPatientPage);
+        f.labelName->setText(QStringLiteral("Ada Lind"));
+        f.labelAge->setText(QStringLiteral("46"));
+        f.labelGender->setText(QStringLiteral("Not Specified"));
+        f.labelId->setText(QStringLiteral("P-1001"));
+        view->resize(size);
+        view->show();
+    }
+
     void startPatientSession(bool persisted)
     {
         CaptureLaunchContext context;
@@ -757,13 +772,7 @@ private slots:
     {
         QFETCH(QSize, size);
         const ClinicViewUi& f = view->form();
-        f.patientInfoStack->setCurrentWidget(f.assignedPatientPage);
-        f.labelName->setText(QStringLiteral("Ada Lind"));
-        f.labelAge->setText(QStringLiteral("46"));
-        f.labelGender->setText(QStringLiteral("Not Specified"));
-        f.labelId->setText(QStringLiteral("P-1001"));
-        view->resize(size);
-        view->show();
+        showPatientHeader(size);
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QWidget* const labels[] = {f.labelName, f.ageTitle, f.labelAge, f.genderTitle, f.labelGender, f.idTitle, f.labelId};
         for (QWidget* label : labels) {
@@ -773,6 +782,27 @@ private slots:
             QVERIFY2(label->height() >= label->sizeHint().height(), what.constData());
             const QRect inHeader(label->mapTo(f.patientInfoWidget, QPoint(0, 0)), label->size());
             QVERIFY2(f.patientInfoWidget->rect().contains(inHeader), what.constData());
+        }
+    }
+
+    // A value and the title of the next field must not run together
+    // ("Not SpecifiedID"): there is a gap after each text of the row.
+    void headerFieldsKeepAGap_data() { headerLabelsAreNotClipped_data(); }
+
+    void headerFieldsKeepAGap()
+    {
+        QFETCH(QSize, size);
+        const ClinicViewUi& f = view->form();
+        showPatientHeader(size);
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const QLabel* const row[] = {f.ageTitle, f.labelAge, f.genderTitle, f.labelGender, f.idTitle, f.labelId};
+        for (int i = 0; i + 1 < int(std::size(row)); ++i) {
+            const int textEnd = row[i]->mapTo(f.patientInfoWidget, QPoint(0, 0)).x()
+                + row[i]->fontMetrics().horizontalAdvance(row[i]->text());
+            const int nextStart = row[i + 1]->mapTo(f.patientInfoWidget, QPoint(0, 0)).x();
+            const QByteArray what = row[i]->objectName().toLatin1() + " ends at " + QByteArray::number(textEnd)
+                + ", " + row[i + 1]->objectName().toLatin1() + " starts at " + QByteArray::number(nextStart);
+            QVERIFY2(nextStart - textEnd >= 8, what.constData());
         }
     }
 

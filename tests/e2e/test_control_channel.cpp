@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -307,6 +308,33 @@ private slots:
         QVERIFY(ok(channel.execute(command("key", "Form/edit", {{"key", "Return"}}))));
         QTRY_COMPARE(returned.size(), 1);
         QVERIFY(!ok(channel.execute(command("key", "Form/edit", {{"key", "Hyper"}}))));
+    }
+
+    // A tour learns the names below a window and writes pictures of windows.
+    void treeListsVisibleNamesAndGrabWritesThePicture()
+    {
+        TestControlChannel channel;
+        const QJsonObject tree = channel.execute(command("tree", "Form"));
+        QVERIFY(ok(tree));
+        QStringList listed;
+        for (const QJsonValue& entry : tree.value(QStringLiteral("widgets")).toArray()) {
+            const QJsonObject widget = entry.toObject();
+            listed << widget.value(QStringLiteral("objectName")).toString() + QLatin1Char(':')
+                          + widget.value(QStringLiteral("text")).toString();
+        }
+        QVERIFY2(listed.contains(QStringLiteral("button:Go")), qPrintable(listed.join(QLatin1Char(' '))));
+        QVERIFY(listed.contains(QStringLiteral("label:Beta")));
+        QVERIFY(!listed.contains(QStringLiteral("hiddenButton:Hidden")));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("form.png"));
+        const QJsonObject grabbed = channel.execute(command("grab", "Form/table", {{"file", file}}));
+        QVERIFY(ok(grabbed));
+        const QImage picture(file);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), m_form->table->size());
+        QVERIFY(!ok(channel.execute(command("grab", "Form/table"))));
+        QVERIFY(!ok(channel.execute(command("grab", "Form/table", {{"file", dir.filePath("no/such/x.png")}}))));
     }
 
     // Without the variable there is no channel at all.

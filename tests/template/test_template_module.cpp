@@ -33,6 +33,8 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHeaderView>
@@ -198,6 +200,7 @@ private slots:
     void pagerCountsPagesOfTen_data();
     void pagerCountsPagesOfTen();
     void typingRequestsPageZeroEachTime();
+    void searchBoxOutlineIsDrawnAllRound();
     void editAfterHeaderClickOpensTheShownTemplate();
     void everyFillDisablesEditAndDelete();
     void editorEmitsTextsAsTyped();
@@ -601,6 +604,22 @@ void TestTemplateModule::typingRequestsPageZeroEachTime()
     QCOMPARE(requests.count(), 2);
     QCOMPARE(requests.at(0), (QVariantList{0, 10, QStringLiteral("a")}));
     QCOMPARE(requests.at(1), (QVariantList{0, 10, QStringLiteral("ab")}));
+}
+
+// The search field sits inside a rounded outline of its own height: the
+// field must not paint over the outline's top and bottom lines.
+void TestTemplateModule::searchBoxOutlineIsDrawnAllRound()
+{
+    DiagnosticTemplateList list;
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QWidget* box = list.searchLineEdit()->parentWidget();
+    const QImage picture = box->grab().toImage();
+    const int middle = list.searchLineEdit()->geometry().center().x();
+    for (const int y : {0, picture.height() - 1}) {
+        const QColor seen = picture.pixelColor(middle, y);
+        QVERIFY2(qGray(seen.rgb()) < 96, qPrintable(QStringLiteral("row %1 is %2").arg(y).arg(seen.name())));
+    }
 }
 
 void TestTemplateModule::editAfterHeaderClickOpensTheShownTemplate()

@@ -14,7 +14,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
@@ -315,7 +317,7 @@ QJsonObject TestControlChannel::execute(const QJsonObject& command)
     static const QStringList widgetCommands{
         QStringLiteral("find"),  QStringLiteral("get"),    QStringLiteral("rows"),   QStringLiteral("setText"),
         QStringLiteral("key"),   QStringLiteral("click"),  QStringLiteral("select"), QStringLiteral("trigger"),
-        QStringLiteral("type"),
+        QStringLiteral("type"),  QStringLiteral("tree"),   QStringLiteral("grab"),
     };
     if (!widgetCommands.contains(cmd))
         return failure(QStringLiteral("unknown command \"%1\"").arg(cmd));
@@ -340,6 +342,43 @@ QJsonObject TestControlChannel::execute(const QJsonObject& command)
         if (!value.isValid())
             return failure(QStringLiteral("%1 has no property \"%2\"").arg(path, name));
         return success({{QStringLiteral("value"), QJsonValue::fromVariant(value)}});
+    }
+
+    if (cmd == QLatin1String("tree")) {
+        // The visible widgets below this one, to learn the names a path can use.
+        QJsonArray widgets;
+        const QList<QWidget*> children = widget->findChildren<QWidget*>();
+        for (const QWidget* child : children) {
+            if (!child->isVisible())
+                continue;
+            QJsonObject entry{{QStringLiteral("class"), QString::fromLatin1(child->metaObject()->className())},
+                              {QStringLiteral("objectName"), child->objectName()}};
+            const QString text = shownText(child);
+            if (!text.isEmpty())
+                entry.insert(QStringLiteral("text"), text);
+            widgets.append(entry);
+        }
+        return success({{QStringLiteral("widgets"), widgets}});
+    }
+
+    if (cmd == QLatin1String("grab")) {
+        // What the screen shows of this widget, popups and video included.
+        const QString file = command.value(QStringLiteral("file")).toString();
+        if (file.isEmpty())
+            return failure(QStringLiteral("grab needs a \"file\""));
+        if (!widget->isVisible())
+            return failure(QStringLiteral("%1 is not visible").arg(path));
+        QScreen* screen = widget->screen();
+        const QRect area = widget->isWindow() ? widget->frameGeometry()
+                                              : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        QPixmap picture = screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                 : QPixmap();
+        // A window reaching past the screen is drawn by itself instead.
+        if (picture.isNull() || picture.size() != area.size() || !screen->geometry().contains(area))
+            picture = widget->grab();
+        if (!picture.save(file, "PNG"))
+            return failure(QStringLiteral("cannot write %1").arg(file));
+        return success({{QStringLiteral("width"), picture.width()}, {QStringLiteral("height"), picture.height()}});
     }
 
     if (cmd == QLatin1String("rows")) {

@@ -34,6 +34,8 @@ namespace shell {
 //   {"cmd":"select","path":"...","row":n[,"column":c][,"double":true]}
 //                                              picks a combo item or clicks a view row
 //   {"cmd":"trigger","path":"...","action":"name or text"}  an enabled action of that widget
+//   {"cmd":"tree","path":"..."}                the visible widgets below: class, objectName, text
+//   {"cmd":"grab","path":"...","file":"x.png"} writes what the screen shows of the widget as PNG
 //
 // Clicks, keys and actions are answered first and carried out right after,
 // so that a modal dialog they open does not hold the reply back. Disabled or

@@ -116,7 +116,9 @@ void ClinicView::setupUi()
     f.nameWidget->setObjectName(QStringLiteral("nameWidget"));
     auto* fields = new QHBoxLayout(f.nameWidget);
     fields->setObjectName(QStringLiteral("patientFieldsLayout"));
-    fields->setSpacing(0);
+    // A long value ("Not Specified") fills its field; the gap keeps it off
+    // the next field's title.
+    fields->setSpacing(16);
     // The header row is 50 px high and its own margins take 20 of them; the
     // style's default margins here would leave the 18 px bold text about
     // 12 px and cut it at the bottom.

@@ -29,8 +29,8 @@ const char* kStyle = R"(
 #titleLabel { color: white; font-size: 14px; font-weight: bold; }
 QPushButton { background: transparent; border: none; }
 QPushButton:hover { background: #e8f0fe; }
-#searchWidget { border: 1px solid black; border-radius: 15px; }
-#searchLineEdit { border: none; font-size: 12px; }
+#searchWidget { border: 1px solid black; border-radius: 15px; background: transparent; }
+#searchLineEdit { border: none; font-size: 12px; background: transparent; }
 QTableView { font-size: 12px; color: #333333; border: none; }
 QTableView::item { border-bottom: 1px solid #E6E6E6; padding: 8px; }
 QTableView::item:selected { background: white; color: #333333; }
