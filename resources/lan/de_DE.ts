@@ -5146,13 +5146,6 @@ Er bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
     </message>
 </context>
 <context>
-    <name>ToolInfoDialog</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
     <name>ToolTipsItem</name>
     <message>
         <source>Preference</source>
@@ -5176,10 +5169,6 @@ Er bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
     <message>
         <source>Failed to start Tessara Prerequisites Setup with administrator privileges.</source>
         <translation>Das Tessara-Setup für Systemvoraussetzungen konnte nicht mit Administratorrechten gestartet werden.</translation>
-    </message>
-    <message>
-        <source>This tool is not available in this version of Tessara.</source>
-        <translation>Dieses Werkzeug ist in dieser Version von Tessara nicht verfügbar.</translation>
     </message>
 </context>
 <context>

@@ -5146,13 +5146,6 @@ It stays on this PC, marked as not sent.</translation>
     </message>
 </context>
 <context>
-    <name>ToolInfoDialog</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
     <name>ToolTipsItem</name>
     <message>
         <source>Preference</source>
@@ -5176,10 +5169,6 @@ It stays on this PC, marked as not sent.</translation>
     <message>
         <source>Failed to start Tessara Prerequisites Setup with administrator privileges.</source>
         <translation>Failed to start Tessara Prerequisites Setup with administrator privileges.</translation>
-    </message>
-    <message>
-        <source>This tool is not available in this version of Tessara.</source>
-        <translation>This tool is not available in this version of Tessara.</translation>
     </message>
 </context>
 <context>

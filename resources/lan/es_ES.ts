@@ -5146,13 +5146,6 @@ Permanece en este PC, marcado como no enviado.</translation>
     </message>
 </context>
 <context>
-    <name>ToolInfoDialog</name>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-</context>
-<context>
     <name>ToolTipsItem</name>
     <message>
         <source>Preference</source>
@@ -5176,10 +5169,6 @@ Permanece en este PC, marcado como no enviado.</translation>
     <message>
         <source>Failed to start Tessara Prerequisites Setup with administrator privileges.</source>
         <translation>No se pudo iniciar el instalador de requisitos de Tessara con privilegios de administrador.</translation>
-    </message>
-    <message>
-        <source>This tool is not available in this version of Tessara.</source>
-        <translation>Esta herramienta no está disponible en esta versión de Tessara.</translation>
     </message>
 </context>
 <context>

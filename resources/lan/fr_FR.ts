@@ -5146,13 +5146,6 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     </message>
 </context>
 <context>
-    <name>ToolInfoDialog</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
     <name>ToolTipsItem</name>
     <message>
         <source>Preference</source>
@@ -5176,10 +5169,6 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     <message>
         <source>Failed to start Tessara Prerequisites Setup with administrator privileges.</source>
         <translation>Impossible de lancer l&apos;installateur des prérequis Tessara avec les droits d&apos;administrateur.</translation>
-    </message>
-    <message>
-        <source>This tool is not available in this version of Tessara.</source>
-        <translation>Cet outil n&apos;est pas disponible dans cette version de Tessara.</translation>
     </message>
 </context>
 <context>

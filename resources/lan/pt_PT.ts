@@ -5146,13 +5146,6 @@ Permanece neste PC, marcado como não enviado.</translation>
     </message>
 </context>
 <context>
-    <name>ToolInfoDialog</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
     <name>ToolTipsItem</name>
     <message>
         <source>Preference</source>
@@ -5176,10 +5169,6 @@ Permanece neste PC, marcado como não enviado.</translation>
     <message>
         <source>Failed to start Tessara Prerequisites Setup with administrator privileges.</source>
         <translation>Falha ao iniciar o programa de configuração de pré-requisitos do Tessara com privilégios de administrador.</translation>
-    </message>
-    <message>
-        <source>This tool is not available in this version of Tessara.</source>
-        <translation>Esta ferramenta não está disponível nesta versão do Tessara.</translation>
     </message>
 </context>
 <context>

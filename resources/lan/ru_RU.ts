@@ -5146,13 +5146,6 @@ It stays on this PC, marked as not sent.</source>
     </message>
 </context>
 <context>
-    <name>ToolInfoDialog</name>
-    <message>
-        <source>OK</source>
-        <translation>ОК</translation>
-    </message>
-</context>
-<context>
     <name>ToolTipsItem</name>
     <message>
         <source>Preference</source>
@@ -5176,10 +5169,6 @@ It stays on this PC, marked as not sent.</source>
     <message>
         <source>Failed to start Tessara Prerequisites Setup with administrator privileges.</source>
         <translation>Не удалось запустить установку необходимых компонентов Tessara с правами администратора.</translation>
-    </message>
-    <message>
-        <source>This tool is not available in this version of Tessara.</source>
-        <translation>Этот инструмент недоступен в данной версии Tessara.</translation>
     </message>
 </context>
 <context>

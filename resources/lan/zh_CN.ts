@@ -5146,13 +5146,6 @@ It stays on this PC, marked as not sent.</source>
     </message>
 </context>
 <context>
-    <name>ToolInfoDialog</name>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-</context>
-<context>
     <name>ToolTipsItem</name>
     <message>
         <source>Preference</source>
@@ -5176,10 +5169,6 @@ It stays on this PC, marked as not sent.</source>
     <message>
         <source>Failed to start Tessara Prerequisites Setup with administrator privileges.</source>
         <translation>无法以管理员权限启动 Tessara 必备组件安装程序。</translation>
-    </message>
-    <message>
-        <source>This tool is not available in this version of Tessara.</source>
-        <translation>此版本的 Tessara 尚不提供该工具。</translation>
     </message>
 </context>
 <context>
