@@ -42,13 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)config.has(key);
         (void)config.get(key, QStringLiteral("default"));
     }
-    // The key and value are taken from the input too, so odd names and
-    // texts that need quoting are tried.
+    // The keys this program sets and reads; the value (a folder, in use) is
+    // taken from the input, so texts that need quoting are tried.
+    static const QString written[] = {QStringLiteral("server.path"), QStringLiteral("storage.path"),
+                                      QStringLiteral("database.dsn")};
+    const QString key = written[size > 0 ? data[0] % 3 : 0];
     const QString text = QString::fromUtf8(bytes);
-    const qsizetype cut = text.indexOf(QLatin1Char('\n'));
-    const QString key = cut > 0 ? text.left(qMin<qsizetype>(cut, 40)).trimmed() : QStringLiteral("server.path");
     const QString value = text.right(qMin<qsizetype>(text.size(), 24));
-    if (key.isEmpty() || !config.set(key, value))
+    if (!config.set(key, value))
         return 0;
     if (!config.save(target))
         return 0;
