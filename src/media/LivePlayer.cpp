@@ -307,9 +307,9 @@ bool LivePlayer::startRecord(const QString& path)
     return m_recorder->start(path);
 }
 
-void LivePlayer::stopRecord()
+bool LivePlayer::stopRecord()
 {
-    m_recorder->stop();
+    return m_recorder->stop();
 }
 
 bool LivePlayer::setPreviewOverlay(const QImage& image)

@@ -42,8 +42,10 @@ public:
     // empty.
     bool startRecord(const QString& path);
     // Returns with the file complete. A stream lost or closed while recording
-    // ends the file the same way.
-    void stopRecord();
+    // ends the file the same way. False when the recording could not be
+    // stored whole (a full disk, no key frame before the stop): then no file
+    // of it is left.
+    bool stopRecord();
 
     // Drawn over the picture, covering the widget; an empty image removes it.
     bool setPreviewOverlay(const QImage& image);

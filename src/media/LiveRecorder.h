@@ -30,7 +30,9 @@ public:
     LiveRecorder& operator=(const LiveRecorder&) = delete;
 
     bool start(const QString& path);
-    void stop();
+    // Whether the recording last started ended with its file complete, also
+    // when the stream had already ended it.
+    bool stop();
     bool isActive() const;
 
     // Reader side: the parameters of the stream that packets come from.
@@ -51,6 +53,9 @@ private:
     mutable std::mutex m_mutex;
     QString m_path;
     bool m_active = false;
+    // A packet of the current file could not be written (a full disk).
+    bool m_writeFailed = false;
+    bool m_lastComplete = false;
     AVCodecParameters* m_source = nullptr;
     AVRational m_sourceTimeBase{1, 90000};
     int m_width = 0;
