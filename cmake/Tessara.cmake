@@ -42,3 +42,65 @@ function(tessara_add_qt_test name)
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
     endif()
 endfunction()
+
+# tessara_add_fuzz_test(<name> HARNESS file.cpp SOURCES ... [MOC_HEADERS ...]
+#                       [LINK ...] SEEDS folder [SECONDS n] [MAX_LEN bytes])
+# A libFuzzer target built with clang beside the main build, against the
+# system's Qt Core, and run by CTest for a bounded time from a fixed seed
+# folder (copied into a scratch corpus, so the seeds stay as checked in).
+# Headers with Q_OBJECT are run through moc and compiled with the rest.
+# Every allocation above 64 MB is a failure, so a length taken on trust from
+# the input shows up at once.
+find_program(TESSARA_CLANGXX NAMES clang++ clang++-14)
+function(tessara_add_fuzz_test name)
+    cmake_parse_arguments(ARG "" "HARNESS;SEEDS;SECONDS;MAX_LEN" "SOURCES;MOC_HEADERS;LINK" ${ARGN})
+    if(NOT ARG_SECONDS)
+        set(ARG_SECONDS 12)
+    endif()
+    if(NOT ARG_MAX_LEN)
+        set(ARG_MAX_LEN 8192)
+    endif()
+    if(NOT TESSARA_CLANGXX)
+        add_test(NAME ${name}
+            COMMAND sh -c "echo 'clang++ not found (needed for libFuzzer): run scripts/install-deps'; exit 1")
+        return()
+    endif()
+    set(_work ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    set(_fuzzer ${_work}/fuzzer)
+    get_target_property(_qt_core_includes Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+    set(_includes "")
+    foreach(dir IN LISTS _qt_core_includes)
+        list(APPEND _includes -I${dir})
+    endforeach()
+    # Headers in SOURCES are dependencies only.
+    set(_compiled ${ARG_SOURCES})
+    list(FILTER _compiled EXCLUDE REGEX "\\.h$")
+    set(_moc_outputs "")
+    foreach(header IN LISTS ARG_MOC_HEADERS)
+        get_filename_component(_base ${header} NAME_WE)
+        set(_out ${_work}/moc_${_base}.cpp)
+        add_custom_command(
+            OUTPUT ${_out}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${_work}
+            COMMAND Qt6::moc ${header} -o ${_out}
+            DEPENDS ${header}
+            VERBATIM)
+        list(APPEND _moc_outputs ${_out})
+    endforeach()
+    add_custom_command(
+        OUTPUT ${_fuzzer}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${_work}
+        COMMAND ${TESSARA_CLANGXX} -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined
+                -fno-sanitize-recover=undefined ${_includes} -I${PROJECT_SOURCE_DIR}/src
+                ${_compiled} ${_moc_outputs} ${ARG_HARNESS}
+                $<TARGET_LINKER_FILE:Qt6::Core> ${ARG_LINK} -o ${_fuzzer}
+        DEPENDS ${ARG_SOURCES} ${ARG_MOC_HEADERS} ${_moc_outputs} ${ARG_HARNESS}
+        COMMENT "Building the ${name} fuzzer with clang"
+        VERBATIM)
+    add_custom_target(${name}_fuzzer ALL DEPENDS ${_fuzzer})
+    add_test(NAME ${name}
+        COMMAND sh -c "rm -rf \"$1/corpus\" && mkdir -p \"$1/corpus\" && cp \"$2\"/* \"$1/corpus/\" && exec \"$0\" -max_total_time=$3 -timeout=5 -rss_limit_mb=1024 -malloc_limit_mb=64 -max_len=$4 -print_final_stats=1 -artifact_prefix=\"$1/\" \"$1/corpus\""
+                ${_fuzzer} ${_work} ${ARG_SEEDS} ${ARG_SECONDS} ${ARG_MAX_LEN})
+    math(EXPR _timeout "${ARG_SECONDS} * 4 + 30")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout} LABELS fuzz)
+endfunction()

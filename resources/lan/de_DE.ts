@@ -761,6 +761,10 @@ Das Telefon wird direkt mit dem Gerät verbunden</translation>
         <source>No capture content to save.</source>
         <translation>Keine Aufnahmeinhalte zum Speichern.</translation>
     </message>
+    <message>
+        <source>The video could not be stored. Free some disk space and record it again.</source>
+        <translation>Das Video konnte nicht gespeichert werden. Geben Sie Speicherplatz frei und nehmen Sie es erneut auf.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureLightCoordinator</name>

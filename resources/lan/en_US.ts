@@ -761,6 +761,10 @@ The phone connects directly to the device</translation>
         <source>No capture content to save.</source>
         <translation>No capture content to save.</translation>
     </message>
+    <message>
+        <source>The video could not be stored. Free some disk space and record it again.</source>
+        <translation>The video could not be stored. Free some disk space and record it again.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureLightCoordinator</name>

@@ -761,6 +761,10 @@ El teléfono se conecta directamente al dispositivo</translation>
         <source>No capture content to save.</source>
         <translation>No hay capturas que guardar.</translation>
     </message>
+    <message>
+        <source>The video could not be stored. Free some disk space and record it again.</source>
+        <translation>No se pudo guardar el vídeo. Libere espacio en disco y vuelva a grabarlo.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureLightCoordinator</name>

@@ -761,6 +761,10 @@ Le téléphone se connecte directement à l&apos;appareil</translation>
         <source>No capture content to save.</source>
         <translation>Aucune capture à enregistrer.</translation>
     </message>
+    <message>
+        <source>The video could not be stored. Free some disk space and record it again.</source>
+        <translation>La vidéo n&apos;a pas pu être enregistrée. Libérez de l&apos;espace disque et enregistrez-la à nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureLightCoordinator</name>

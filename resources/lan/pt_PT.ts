@@ -761,6 +761,10 @@ O telemóvel liga-se diretamente ao dispositivo</translation>
         <source>No capture content to save.</source>
         <translation>Não há conteúdo de captura para guardar.</translation>
     </message>
+    <message>
+        <source>The video could not be stored. Free some disk space and record it again.</source>
+        <translation>Não foi possível guardar o vídeo. Liberte espaço em disco e grave-o novamente.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureLightCoordinator</name>

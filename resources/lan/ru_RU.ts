@@ -761,6 +761,10 @@ The phone connects directly to the device</source>
         <source>No capture content to save.</source>
         <translation>Нет материалов съёмки для сохранения.</translation>
     </message>
+    <message>
+        <source>The video could not be stored. Free some disk space and record it again.</source>
+        <translation>Не удалось сохранить видео. Освободите место на диске и запишите его снова.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureLightCoordinator</name>

@@ -761,6 +761,10 @@ The phone connects directly to the device</source>
         <source>No capture content to save.</source>
         <translation>没有可保存的采集内容。</translation>
     </message>
+    <message>
+        <source>The video could not be stored. Free some disk space and record it again.</source>
+        <translation>视频未能保存。请释放一些磁盘空间后重新录制。</translation>
+    </message>
 </context>
 <context>
     <name>CaptureLightCoordinator</name>

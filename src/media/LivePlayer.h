@@ -43,7 +43,8 @@ public:
     bool startRecord(const QString& path);
     // Returns with the file complete. A stream lost or closed while recording
     // ends the file the same way. False when the recording left no playable
-    // file (no key frame came, or the file could not be written).
+    // file stored whole (no key frame came before the stop, a full disk, or
+    // the file could not be written): then no file of it is left.
     bool stopRecord();
 
     // Drawn over the picture, covering the widget; an empty image removes it.

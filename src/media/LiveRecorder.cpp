@@ -3,6 +3,7 @@
 #include "media/MediaLog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 extern "C" {
@@ -72,10 +73,11 @@ bool LiveRecorder::start(const QString& path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     m_path = path;
     m_active = true;
+    m_writeFailed = false;
+    m_lastComplete = false;
     m_firstTs = AV_NOPTS_VALUE;
     m_lastDts = AV_NOPTS_VALUE;
     m_packets = 0;
-    m_wroteFile = false;
     MediaLog::info(QStringLiteral("recording started: %1").arg(path));
     return true;
 }
@@ -84,7 +86,7 @@ bool LiveRecorder::stop()
 {
     std::lock_guard lock(m_mutex);
     finish();
-    return m_wroteFile;
+    return m_lastComplete;
 }
 
 bool LiveRecorder::isActive() const
@@ -210,6 +212,8 @@ void LiveRecorder::write(int source, const AVPacket* packet)
             }
             m_stream = nullptr;
             m_active = false;
+            // A header begun on a full disk is no video.
+            QFile::remove(m_path);
             return;
         }
         m_firstTs = ts;
@@ -244,10 +248,13 @@ void LiveRecorder::writeOut(const AVPacket* packet)
     out->stream_index = m_stream->index;
     out->pos = -1;
     m_lastDts = dts;
-    if (av_write_frame(m_out, out) < 0)
-        MediaLog::warning(QStringLiteral("recording: a packet could not be written"));
-    else
+    if (av_write_frame(m_out, out) < 0) {
+        if (!m_writeFailed)
+            MediaLog::warning(QStringLiteral("recording: a packet could not be written"));
+        m_writeFailed = true;
+    } else {
         ++m_packets;
+    }
     av_packet_free(&out);
 }
 
@@ -261,14 +268,23 @@ void LiveRecorder::clearPictureGroup()
 void LiveRecorder::finish()
 {
     if (m_out) {
-        av_write_trailer(m_out);
-        avio_closep(&m_out->pb);
+        // A packet, the index or the last buffered bytes that did not reach
+        // the disk leave a file no player opens whole: it goes, rather than
+        // pass for a video.
+        const bool trailerWritten = av_write_trailer(m_out) >= 0;
+        const bool closed = avio_closep(&m_out->pb) >= 0;
         avformat_free_context(m_out);
         m_out = nullptr;
         m_stream = nullptr;
-        m_wroteFile = m_packets > 0;
-        MediaLog::info(QStringLiteral("recording finished: %1 (%2 packets)").arg(m_path).arg(m_packets));
+        m_lastComplete = m_packets > 0 && trailerWritten && closed && !m_writeFailed;
+        if (m_lastComplete) {
+            MediaLog::info(QStringLiteral("recording finished: %1 (%2 packets)").arg(m_path).arg(m_packets));
+        } else {
+            QFile::remove(m_path);
+            MediaLog::warning(QStringLiteral("recording could not be stored (disk full?), removed: %1").arg(m_path));
+        }
     } else if (m_active) {
+        m_lastComplete = false;
         MediaLog::warning(QStringLiteral("recording ended before a key frame arrived: %1").arg(m_path));
     }
     m_active = false;

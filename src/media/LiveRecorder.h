@@ -31,7 +31,7 @@ public:
 
     bool start(const QString& path);
     // Ends the recording; true when the recording begun by the last start()
-    // left a finished file with at least one picture (it may have ended
+    // left a complete file with at least one picture (it may have ended
     // before, with its stream).
     bool stop();
     bool isActive() const;
@@ -54,6 +54,9 @@ private:
     mutable std::mutex m_mutex;
     QString m_path;
     bool m_active = false;
+    // A packet of the current file could not be written (a full disk).
+    bool m_writeFailed = false;
+    bool m_lastComplete = false;
     AVCodecParameters* m_source = nullptr;
     AVRational m_sourceTimeBase{1, 90000};
     int m_width = 0;
@@ -63,7 +66,6 @@ private:
     int64_t m_firstTs = AV_NOPTS_VALUE;
     int64_t m_lastDts = AV_NOPTS_VALUE;
     int64_t m_packets = 0;
-    bool m_wroteFile = false;
     int m_sourceToken = 0;
     // The packets since the newest key frame, so that a recording can begin
     // at the key frame nearest to its start rather than only the next one.

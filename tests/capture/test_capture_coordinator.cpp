@@ -486,6 +486,29 @@ private slots:
         QVERIFY(m_store->hasUnsavedContent());
     }
 
+    void recordingThatCouldNotBeStoredIsNamedNotKept()
+    {
+        // The recorder removes a video the full disk cut short; what was
+        // stored before stays, and nothing is offered that is not on disk.
+        const ExamEntity exam = existingExam();
+        m_coordinator->startExistingExamCapture(m_patient, exam);
+        m_coordinator->addCapturedImage(still(QStringLiteral("before.jpg")), "OD", "L", QString());
+        QCOMPARE(itemsOf(exam.id()).size(), 1);
+        const QString gone = captureSessionDir(m_store->sessionId()) + QStringLiteral("/videos/cut.mp4");
+        m_coordinator->addRecordedVideo(gone, QStringLiteral("OD"), QStringLiteral("L"));
+        QCOMPARE(m_store->captureState().message,
+                 QStringLiteral("The video could not be stored. Free some disk space and record it again."));
+        QVERIFY(m_store->pendingCaptures().isEmpty());
+        QVERIFY(!m_store->persistFailed());
+        QCOMPARE(itemsOf(exam.id()).size(), 1);
+
+        // With room again the next video goes in.
+        const QString video = captureSessionDir(m_store->sessionId()) + QStringLiteral("/videos/ok.mp4");
+        QVERIFY(writeFile(video, QByteArray(1024, 'v')));
+        m_coordinator->addRecordedVideo(video, QStringLiteral("OD"), QStringLiteral("L"));
+        QCOMPARE(itemsOf(exam.id()).size(), 2);
+    }
+
     void lateralityAndTbut()
     {
         m_coordinator->startQuickCapture();

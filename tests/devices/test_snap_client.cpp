@@ -1,6 +1,7 @@
 #include "devices/SnapClient.h"
 
 #include "support/CameraSimProcess.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QBuffer>
@@ -86,6 +87,7 @@ private slots:
     void unwritableTargetFails_data();
     void unwritableTargetFails();
     void shortWriteLeavesNoFile();
+    void fullDiskKeepsEarlierStillsAndRecovers();
     void destructionWaitsForTheSaveAndDeliversNothing();
 
 private:
@@ -362,6 +364,42 @@ void TestSnapClient::shortWriteLeavesNoFile()
     QCOMPARE(success.size(), 0);
     QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Failed to save image"));
     QCOMPARE(filesBelow(m_dir->path()), QStringList());
+}
+
+void TestSnapClient::fullDiskKeepsEarlierStillsAndRecovers()
+{
+    tessara::test::SmallDisk disk(1024 * 1024);
+    QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+    const QByteArray jpeg = "\xFF\xD8" + QByteArray(200000, 'j');
+    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(jpeg.size()) + "\r\n\r\n" + jpeg;
+    QVERIFY(m_camera->script("/snap", rawReply(reply), -1));
+    SnapClient client;
+    client.setSnapUrl(QStringLiteral("http://127.0.0.1:6010/snap"));
+    QSignalSpy success(&client, &SnapClient::snapSuccess);
+    QSignalSpy failed(&client, &SnapClient::snapFailed);
+    const QString earlier = disk.path() + QStringLiteral("/images/earlier.jpg");
+    client.requestSnapshot(earlier);
+    QTRY_COMPARE_WITH_TIMEOUT(success.size(), 1, 5000);
+
+    // Room for less than the still: the write meets a full disk.
+    QVERIFY(disk.fill(64 * 1024));
+    const QString full = disk.path() + QStringLiteral("/images/full.jpg");
+    client.requestSnapshot(full);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Failed to save image"));
+    QCOMPARE(success.size(), 1);
+    QStringList expected{disk.path() + QStringLiteral("/.filler"), earlier};
+    QStringList files = filesBelow(disk.path());
+    files.sort();
+    QCOMPARE(files, expected);
+    QFile kept(earlier);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), jpeg);
+
+    QVERIFY(disk.release());
+    client.requestSnapshot(full);
+    QTRY_COMPARE_WITH_TIMEOUT(success.size(), 2, 5000);
+    QCOMPARE(QFileInfo(full).size(), jpeg.size());
 }
 
 void TestSnapClient::destructionWaitsForTheSaveAndDeliversNothing()

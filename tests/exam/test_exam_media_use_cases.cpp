@@ -18,6 +18,7 @@
 #include "services/MediaImportTransaction.h"
 #include "sync/QuorDBSyncManager.h"
 
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QDirIterator>
@@ -154,6 +155,8 @@ private slots:
     void exportVideoIgnoresTheWatermark();
     void exportReplacesAnExistingTarget();
     void failedExportKeepsTheExistingTarget();
+    void exportOntoAFullDisk_data();
+    void exportOntoAFullDisk();
     void exportWithoutFileOrUrl_data();
     void exportWithoutFileOrUrl();
     void exportByDownloadIsNotTakenForAListDownload();
@@ -593,6 +596,46 @@ void TestExamMediaUseCases::exportWithoutFileOrUrl_data()
                                      << QStringLiteral("Media file is unavailable");
     QTest::newRow("no target") << QStringLiteral("item-1") << QString() << QStringLiteral("Media export is invalid");
     QTest::newRow("no item id") << QString() << QStringLiteral("out.jpg") << QStringLiteral("Media export is invalid");
+}
+
+void TestExamMediaUseCases::exportOntoAFullDisk_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("watermark");
+    QTest::newRow("video copied") << QStringLiteral("/Video/u/clip.mp4") << QStringLiteral("clip.mp4") << false;
+    QTest::newRow("still stamped") << QStringLiteral("/Image/u/eye.jpg") << QStringLiteral("eye.bmp") << true;
+}
+
+void TestExamMediaUseCases::exportOntoAFullDisk()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(bool, watermark);
+    const QString relative = m_examId + source;
+    const QString stored = storeRoot() + QLatin1Char('/') + relative;
+    if (source.endsWith(QLatin1String(".mp4")))
+        QVERIFY(writeFile(stored, QByteArray(600 * 1024, 'v')));
+    else
+        QVERIFY(writeJpeg(stored, 800, 400));
+    tessara::test::SmallDisk disk(2 * 1024 * 1024);
+    QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+    const QString earlier = disk.path() + QStringLiteral("/earlier.jpg");
+    QVERIFY(writeFile(earlier, "exported before"));
+    QVERIFY(disk.fill(16 * 1024));
+
+    const QString path = disk.path() + QLatin1Char('/') + target;
+    const UseCaseVoidResult result = runExport(storedImage(relative), path, watermark);
+    QVERIFY(!result.success);
+    QCOMPARE(result.errorMessage, QStringLiteral("Failed to save media file"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral(".filler"), QStringLiteral("earlier.jpg")}));
+    QCOMPARE(readFile(earlier), QByteArray("exported before"));
+
+    QVERIFY(disk.release());
+    const UseCaseVoidResult again = runExport(storedImage(relative), path, watermark);
+    QVERIFY2(again.success, qPrintable(again.errorMessage));
+    QVERIFY(QFileInfo(path).size() > 16 * 1024);
 }
 
 void TestExamMediaUseCases::exportWithoutFileOrUrl()

@@ -3,6 +3,7 @@
 #include "TestClips.h"
 #include "media/LivePlayer.h"
 #include "support/CameraSimProcess.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -310,6 +311,41 @@ private slots:
         // The caller's stop afterwards leaves the file as it is.
         player.stopRecord();
         QCOMPARE(inspect(path).decodedFrames, rec.decodedFrames);
+    }
+
+    void recordingOnAFullDiskLeavesNoHalfFile()
+    {
+        tessara::test::SmallDisk disk(4 * 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        LivePlayer player;
+        QSignalSpy success(&player, &LivePlayer::onOpenSuccess);
+        player.open(m_camera.url());
+        QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, kOpenWaitMs);
+        // A video stored while there was room.
+        const QString earlier = disk.path() + QStringLiteral("/videos/earlier.mp4");
+        QVERIFY(player.startRecord(earlier));
+        QTest::qWait(1200);
+        QVERIFY(player.stopRecord());
+        const Recording before = inspect(earlier);
+        QVERIFY(before.firstIsKey);
+        QVERIFY(before.decodedFrames > 0);
+
+        // The disk fills up while the next one is recorded.
+        QVERIFY(disk.fill(8 * 1024));
+        const QString full = disk.path() + QStringLiteral("/videos/full.mp4");
+        QVERIFY(player.startRecord(full));
+        QTest::qWait(2500);
+        QVERIFY(!player.stopRecord());
+        QVERIFY(!QFile::exists(full));
+        QCOMPARE(inspect(earlier).decodedFrames, before.decodedFrames);
+
+        // With room again, recording works as before.
+        QVERIFY(disk.release());
+        const QString again = disk.path() + QStringLiteral("/videos/again.mp4");
+        QVERIFY(player.startRecord(again));
+        QTest::qWait(1200);
+        QVERIFY(player.stopRecord());
+        QVERIFY(inspect(again).firstIsKey);
     }
 
 private:

@@ -201,6 +201,12 @@ void CaptureCoordinator::addCapturedImage(const QString& path, const QString& oc
 
 void CaptureCoordinator::addRecordedVideo(const QString& path, const QString& oculus, const QString& eyelid)
 {
+    // A recording the disk could not hold is removed by the recorder: it is
+    // named to the examiner and never listed as taken.
+    if (!QFileInfo(path).isFile()) {
+        showError(tr("The video could not be stored. Free some disk space and record it again."));
+        return;
+    }
     // Until its record exists the video is in no pending list; the flag keeps
     // a leave of the capture page waiting for it.
     if (m_store && sessionActive())
