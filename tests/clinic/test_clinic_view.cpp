@@ -23,11 +23,13 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -692,8 +694,13 @@ private slots:
         CaptureLaunchContext context;
         context.kind = CaptureLaunchKind::ExistingExam;
         captures.startSession(context, QStringLiteral("s-1"));
-        coordinator.addRecordedVideo(QStringLiteral("/tmp/s-1/clip.mp4"), QStringLiteral("OD"),
-                                     QStringLiteral("upper"));
+        // A video the recorder left whole on disk.
+        QTemporaryDir folder;
+        const QString clip = folder.filePath(QStringLiteral("clip.mp4"));
+        QFile file(clip);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(1024, 'v')) == 1024);
+        file.close();
+        coordinator.addRecordedVideo(clip, QStringLiteral("OD"), QStringLiteral("upper"));
         QVERIFY(captures.pendingCaptures().isEmpty());
         QVERIFY(captures.recordingSaveInProgress());
         QVERIFY(captures.hasUnsavedContent());

@@ -190,9 +190,10 @@ private slots:
         QTest::newRow("blank external id") << QByteArray("POST") << "api/v1/patients"
                                            << QByteArray(R"({"externalId":"  ","firstName":"a","lastName":"b","gender":"","birthDate":"","notes":""})")
                                            << 400;
-        QTest::newRow("huge text") << QByteArray("POST") << "api/v1/templates"
-                                   << QByteArray(R"({"diagnosticType":")") + QByteArray(5000, 'c') +
-                                          QByteArray(R"(","diagCode":"c","diagnosistemp":"x"})")
+        // A field with a limit of its own (a first name's 100 characters).
+        QTest::newRow("huge text") << QByteArray("POST") << "api/v1/patients"
+                                   << QByteArray(R"({"externalId":"huge-1","firstName":")") + QByteArray(5000, 'c') +
+                                          QByteArray(R"(","lastName":"b","gender":"","birthDate":"","notes":""})")
                                    << 400;
         QTest::newRow("fractional id") << QByteArray("POST") << "api/v1/favorites"
                                        << QByteArray(R"({"resourceType":"exam","resourceId":1.5})") << 400;
