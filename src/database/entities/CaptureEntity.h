@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/entities/MediaRecordFields.h"
 #include "database/entities/QuorDBEntity.h"
 
 #include <QMetaType>
@@ -8,7 +9,7 @@
 // One still or video of the current capture session, before it is saved
 // into an exam. captureId names the capture session; parentCaptureId links a
 // derived capture (such as an analysis result image) to its source capture.
-class CaptureEntity : public quordb::QuorDBEntity
+class CaptureEntity : public quordb::QuorDBEntity, public quordb::MediaRecordFields
 {
     Q_OBJECT
     Q_CLASSINFO("ORM_TABLE", "captures")
@@ -37,52 +38,22 @@ public:
 
     QString filePath() const { return m_filePath; }
     void setFilePath(const QString& filePath);
-    QString oculus() const { return m_oculus; }
-    void setOculus(const QString& oculus);
-    QString eyelid() const { return m_eyelid; }
-    void setEyelid(const QString& eyelid);
-    QString examId() const { return m_examId; }
-    void setExamId(const QString& examId);
     QString device() const { return m_device; }
     void setDevice(const QString& device);
-    QString imageMode() const { return m_imageMode; }
-    void setImageMode(const QString& imageMode);
     QString captureId() const { return m_captureId; }
     void setCaptureId(const QString& captureId);
-    QString tbutCreatedAt() const { return m_tbutCreatedAt; }
-    void setTbutCreatedAt(const QString& tbutCreatedAt);
-    qint64 tbut() const { return m_tbut; }
-    void setTbut(qint64 tbut);
-    int dropoutGrade() const { return m_dropoutGrade; }
-    void setDropoutGrade(int dropoutGrade);
-    bool isMeiboResult() const { return m_isMeiboResult; }
-    void setIsMeiboResult(bool isMeiboResult);
     QString parentCaptureId() const { return m_parentCaptureId; }
     void setParentCaptureId(const QString& parentCaptureId);
-    int estimatedDropoutPercent() const { return m_estimatedDropoutPercent; }
-    void setEstimatedDropoutPercent(int estimatedDropoutPercent);
     QString renderSourcePath() const { return m_renderSourcePath; }
     void setRenderSourcePath(const QString& renderSourcePath);
-    int resultRenderVersion() const { return m_resultRenderVersion; }
-    void setResultRenderVersion(int resultRenderVersion);
 
 private:
     // Empty, not null, texts: a null text is stored as SQL NULL.
     QString m_filePath = QStringLiteral("");
-    QString m_oculus = QStringLiteral("");
-    QString m_eyelid = QStringLiteral("");
-    QString m_examId = QStringLiteral("");
     QString m_device = QStringLiteral("");
-    QString m_imageMode = QStringLiteral("");
     QString m_captureId = QStringLiteral("");
-    QString m_tbutCreatedAt = QStringLiteral("");
-    qint64 m_tbut = 0;
-    int m_dropoutGrade = -1;
-    bool m_isMeiboResult = false;
     QString m_parentCaptureId = QStringLiteral("");
-    int m_estimatedDropoutPercent = -1;
     QString m_renderSourcePath = QStringLiteral("");
-    int m_resultRenderVersion = 0;
 };
 
 Q_DECLARE_METATYPE(CaptureEntity)

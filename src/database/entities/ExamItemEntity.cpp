@@ -20,11 +20,6 @@ ExamItemEntity::ExamItemEntity(QObject* parent)
 
 ExamItemEntity::~ExamItemEntity() = default;
 
-void ExamItemEntity::setExamId(const QString& examId)
-{
-    m_examId = examId;
-}
-
 void ExamItemEntity::setItemType(int itemType)
 {
     m_itemType = itemType;
@@ -50,36 +45,6 @@ void ExamItemEntity::setName(const QString& name)
     m_name = name;
 }
 
-void ExamItemEntity::setEyelid(const QString& eyelid)
-{
-    m_eyelid = eyelid;
-}
-
-void ExamItemEntity::setOculus(const QString& oculus)
-{
-    m_oculus = oculus;
-}
-
-void ExamItemEntity::setTbutCreatedAt(const QString& tbutCreatedAt)
-{
-    m_tbutCreatedAt = tbutCreatedAt;
-}
-
-void ExamItemEntity::setTbut(qint64 tbut)
-{
-    m_tbut = tbut;
-}
-
-void ExamItemEntity::setDropoutGrade(int dropoutGrade)
-{
-    m_dropoutGrade = dropoutGrade;
-}
-
-void ExamItemEntity::setImageMode(const QString& imageMode)
-{
-    m_imageMode = imageMode;
-}
-
 void ExamItemEntity::setSourceType(const QString& sourceType)
 {
     const QString word = sourceType.trimmed();
@@ -96,19 +61,9 @@ void ExamItemEntity::setCaptureOrientation(const QString& captureOrientation)
     m_captureOrientation = captureOrientation.isEmpty() ? QStringLiteral("unknown") : captureOrientation;
 }
 
-void ExamItemEntity::setIsMeiboResult(bool isMeiboResult)
-{
-    m_isMeiboResult = isMeiboResult;
-}
-
 void ExamItemEntity::setParentItemId(const QString& parentItemId)
 {
     m_parentItemId = parentItemId;
-}
-
-void ExamItemEntity::setEstimatedDropoutPercent(int estimatedDropoutPercent)
-{
-    m_estimatedDropoutPercent = estimatedDropoutPercent;
 }
 
 void ExamItemEntity::setRenderSourceFileId(qint64 renderSourceFileId)
@@ -126,7 +81,3 @@ void ExamItemEntity::setRenderSourceUrl(const QString& renderSourceUrl)
     m_renderSourceUrl = renderSourceUrl;
 }
 
-void ExamItemEntity::setResultRenderVersion(int resultRenderVersion)
-{
-    m_resultRenderVersion = resultRenderVersion;
-}

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "database/entities/MediaRecordFields.h"
 #include "database/entities/QuorDBEntity.h"
 
 #include <QMetaType>
 #include <QString>
 
 // One medium of an exam: image, video, audio or result image.
-class ExamItemEntity : public quordb::QuorDBEntity
+class ExamItemEntity : public quordb::QuorDBEntity, public quordb::MediaRecordFields
 {
     Q_OBJECT
     Q_CLASSINFO("ORM_TABLE", "exam_items")
@@ -39,8 +40,6 @@ public:
     ExamItemEntity& operator=(const ExamItemEntity& other) = default;
     ~ExamItemEntity() override;
 
-    QString examId() const { return m_examId; }
-    void setExamId(const QString& examId);
     int itemType() const { return m_itemType; }
     void setItemType(int itemType);
     QString itemUrl() const { return m_itemUrl; }
@@ -51,62 +50,34 @@ public:
     void setItemLocalPath(const QString& itemLocalPath);
     QString name() const { return m_name; }
     void setName(const QString& name);
-    QString eyelid() const { return m_eyelid; }
-    void setEyelid(const QString& eyelid);
-    QString oculus() const { return m_oculus; }
-    void setOculus(const QString& oculus);
-    QString tbutCreatedAt() const { return m_tbutCreatedAt; }
-    void setTbutCreatedAt(const QString& tbutCreatedAt);
-    qint64 tbut() const { return m_tbut; }
-    void setTbut(qint64 tbut);
-    int dropoutGrade() const { return m_dropoutGrade; }
-    void setDropoutGrade(int dropoutGrade);
-    QString imageMode() const { return m_imageMode; }
-    void setImageMode(const QString& imageMode);
     QString sourceType() const { return m_sourceType; }
     // Stores "captured", "imported" (trimmed, any case) or "unknown".
     void setSourceType(const QString& sourceType);
     QString captureOrientation() const { return m_captureOrientation; }
     // Stored as given; an empty text becomes "unknown".
     void setCaptureOrientation(const QString& captureOrientation);
-    bool isMeiboResult() const { return m_isMeiboResult; }
-    void setIsMeiboResult(bool isMeiboResult);
     QString parentItemId() const { return m_parentItemId; }
     void setParentItemId(const QString& parentItemId);
-    int estimatedDropoutPercent() const { return m_estimatedDropoutPercent; }
-    void setEstimatedDropoutPercent(int estimatedDropoutPercent);
     qint64 renderSourceFileId() const { return m_renderSourceFileId; }
     void setRenderSourceFileId(qint64 renderSourceFileId);
     QString renderSourceLocalPath() const { return m_renderSourceLocalPath; }
     void setRenderSourceLocalPath(const QString& renderSourceLocalPath);
     QString renderSourceUrl() const { return m_renderSourceUrl; }
     void setRenderSourceUrl(const QString& renderSourceUrl);
-    int resultRenderVersion() const { return m_resultRenderVersion; }
-    void setResultRenderVersion(int resultRenderVersion);
 
 private:
     // Empty, not null, texts: a null text is stored as SQL NULL.
-    QString m_examId = QStringLiteral("");
     int m_itemType = 0;
     QString m_itemUrl = QStringLiteral("");
     qint64 m_remoteFileId = 0;
     QString m_itemLocalPath = QStringLiteral("");
     QString m_name = QStringLiteral("");
-    QString m_eyelid = QStringLiteral("");
-    QString m_oculus = QStringLiteral("");
-    QString m_tbutCreatedAt = QStringLiteral("");
-    qint64 m_tbut = 0;
-    int m_dropoutGrade = -1;
-    QString m_imageMode = QStringLiteral("");
     QString m_sourceType = QStringLiteral("unknown");
     QString m_captureOrientation = QStringLiteral("unknown");
-    bool m_isMeiboResult = false;
     QString m_parentItemId = QStringLiteral("");
-    int m_estimatedDropoutPercent = -1;
     qint64 m_renderSourceFileId = 0;
     QString m_renderSourceLocalPath = QStringLiteral("");
     QString m_renderSourceUrl = QStringLiteral("");
-    int m_resultRenderVersion = 0;
 };
 
 Q_DECLARE_METATYPE(ExamItemEntity)
