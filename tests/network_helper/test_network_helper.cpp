@@ -357,7 +357,8 @@ void TestNetworkHelper::sharedProfileActsOnTheDeviceWhereItIsActive()
     const QJsonArray before = QJsonDocument::fromJson(listed.out).object().value("adapters").toArray();
     QCOMPARE(before.size(), 1);
     QCOMPARE(before.first().toObject().value("adapterId").toString(), kEthernetId);
-    QCOMPARE(before.first().toObject().value("description").toString(), QStringLiteral("Realtek RTL8111 Gigabit Ethernet"));
+    QCOMPARE(before.first().toObject().value("description").toString(),
+             QStringLiteral("Realtek RTL8111 Gigabit Ethernet"));
 
     const Run run = runHelper(applyStatic(kEthernetId, "192.168.1.50"));
     QCOMPARE(run.code(), 0u);
