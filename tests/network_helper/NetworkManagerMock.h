@@ -68,6 +68,17 @@ public:
                                                           : reply.errorName() + QLatin1String(": ") + reply.errorMessage();
     }
 
+    // A further wired device on which the profile of adapter `source` is
+    // available too (the profile is then tied to no interface); with state
+    // 100 the profile is active on it. Empty on success, else the error.
+    QString addProfileDevice(const QString& name, const QString& iface, const QString& product,
+                             const QString& source, uint state)
+    {
+        const QDBusMessage reply = call(QStringLiteral("AddProfileDevice"), {name, iface, product, source, state});
+        return reply.type() == QDBusMessage::ReplyMessage ? QString()
+                                                          : reply.errorName() + QLatin1String(": ") + reply.errorMessage();
+    }
+
     QString setRefusal(const QString& name, const QString& what)
     {
         const QDBusMessage reply = call(QStringLiteral("SetRefusal"), {name, what});

@@ -121,18 +121,25 @@ def AddIpAdapter(self, name, iface, product, uuid, conn_id, method, addresses, g
     connections.append(dbus.ObjectPath(profile_path))
     settings_obj.Set(SETTINGS_IFACE, 'Connections', connections)
 
+    lease = (entries, gateway, list(dns)) if method == 'auto' else ([], '', [])
+    return add_device(self, name, iface, product, profile_path, lease, state, default)
+
+
+def add_device(mock, name, iface, product, profile_path, lease, state, default):
+    '''A wired device on which the profile is available; with state 100 it
+    is active there.'''
     ip4_path = '/org/freedesktop/NetworkManager/IP4Config/' + name
-    self.AddObject(ip4_path, IP4_IFACE, {
+    mock.AddObject(ip4_path, IP4_IFACE, {
         'AddressData': address_data([]),
         'Gateway': '',
         'NameserverData': dbus.Array([], signature='a{sv}'),
     }, [])
 
-    device_path = self.AddEthernetDevice(name, iface, dbus.Int32(state))
+    device_path = mock.AddEthernetDevice(name, iface, dbus.Int32(state))
     device = dbusmock.get_object(device_path)
     device.profile_path = profile_path
     device.ip4_path = ip4_path
-    device.lease = (entries, gateway, list(dns)) if method == 'auto' else ([], '', [])
+    device.lease = lease
     device.reapply_state = 100
     device.device_reapply = device_reapply
     device.AddMethod(DEVICE_IFACE, 'Reapply', 'a{sa{sv}}tu', '', 'self.device_reapply(self)')
@@ -140,16 +147,30 @@ def AddIpAdapter(self, name, iface, product, uuid, conn_id, method, addresses, g
     device.Set(DEVICE_IFACE, 'AvailableConnections', dbus.Array([dbus.ObjectPath(profile_path)], signature='o'))
     device.AddProperty(DEVICE_IFACE, 'Ip4Config', dbus.ObjectPath(ip4_path))
     if state == 100:
+        profile = dbusmock.get_object(profile_path)
         active_path = '/org/freedesktop/NetworkManager/ActiveConnection/' + name
-        self.AddObject(active_path, ACTIVE_CONNECTION_IFACE, {
+        mock.AddObject(active_path, ACTIVE_CONNECTION_IFACE, {
             'Devices': dbus.Array([dbus.ObjectPath(device_path)], signature='o'),
             'Default': dbus.Boolean(default), 'Default6': False, 'Type': '802-3-ethernet', 'Vpn': False,
             'Connection': dbus.ObjectPath(profile_path), 'Master': dbus.ObjectPath('/'),
-            'SpecificObject': dbus.ObjectPath('/'), 'Uuid': uuid, 'State': dbus.UInt32(2), 'Id': conn_id,
+            'SpecificObject': dbus.ObjectPath('/'), 'Uuid': profile.settings['connection']['uuid'],
+            'State': dbus.UInt32(2), 'Id': profile.settings['connection']['id'],
         }, [])
         device.Set(DEVICE_IFACE, 'ActiveConnection', dbus.ObjectPath(active_path))
         refresh_ip4(device)
     return device_path
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ssssu', out_signature='s')
+def AddProfileDevice(self, name, iface, product, source, state):
+    '''A further wired device on which the profile of adapter source is
+    available too, as for a profile tied to no interface (which it then is);
+    with state 100 the profile is active on this device, with source's lease.'''
+    profile_path = SETTINGS_OBJ + '/' + source
+    profile = dbusmock.get_object(profile_path)
+    profile.settings['connection'].pop('interface-name', None)
+    lease = dbusmock.get_object('/org/freedesktop/NetworkManager/Devices/' + source).lease
+    return add_device(self, name, iface, product, profile_path, lease, state, False)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')

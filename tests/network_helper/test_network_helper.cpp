@@ -113,6 +113,7 @@ private slots:
     void appliesAutomatic();
     void addressOnAnotherAdapterChangesNothing();
     void disconnectedAdapterIsRefused();
+    void sharedProfileActsOnTheDeviceWhereItIsActive();
     void refusedAddressOnDhcpAdapterRestoresDhcp();
     void refusedGatewayRestoresTheStaticProfile();
     void addressNeverActiveIsRolledBack();
@@ -339,6 +340,34 @@ void TestNetworkHelper::disconnectedAdapterIsRefused()
     QCOMPARE(m_mock.addAdapter(a), QString());
     QCOMPARE(runHelper(applyStatic(kEthernetUuid, "192.168.1.50")).code(), 0x06000002u);
     QCOMPARE(m_mock.updateCount("eth0"), 0);
+}
+
+void TestNetworkHelper::sharedProfileActsOnTheDeviceWhereItIsActive()
+{
+    // One profile tied to no interface, available on two wired devices: the
+    // first on the bus is unplugged, on the second the profile is active.
+    NetworkManagerMock::Adapter a = ethernet();
+    a.state = 30;
+    QCOMPARE(m_mock.addAdapter(a), QString());
+    QCOMPARE(m_mock.addProfileDevice(QStringLiteral("eth1"), QStringLiteral("eth1"),
+                                     QStringLiteral("Realtek RTL8111 Gigabit Ethernet"), QStringLiteral("eth0"), 100),
+             QString());
+
+    const Run listed = runHelper({"--list", "--protocol-version", "1"});
+    const QJsonArray before = QJsonDocument::fromJson(listed.out).object().value("adapters").toArray();
+    QCOMPARE(before.size(), 1);
+    QCOMPARE(before.first().toObject().value("adapterId").toString(), kEthernetId);
+    QCOMPARE(before.first().toObject().value("description").toString(),
+             QStringLiteral("Realtek RTL8111 Gigabit Ethernet"));
+
+    const Run run = runHelper(applyStatic(kEthernetId, "192.168.1.50"));
+    QCOMPARE(run.code(), 0u);
+    QCOMPARE(m_mock.profile("eth0").addresses, QStringList{"192.168.1.50/24"});
+    // Re-applied on the second device: its configuration carries the address.
+    const Run after = runHelper({"--list", "--protocol-version", "1"});
+    const QJsonObject e = QJsonDocument::fromJson(after.out).object().value("adapters").toArray().first().toObject();
+    QCOMPARE(e.value("description").toString(), QStringLiteral("Realtek RTL8111 Gigabit Ethernet"));
+    QCOMPARE(e.value("ip").toString(), QStringLiteral("192.168.1.50"));
 }
 
 void TestNetworkHelper::refusedAddressOnDhcpAdapterRestoresDhcp()

@@ -17,20 +17,26 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMovie>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -254,7 +260,9 @@ private slots:
     {
         QTemporaryDir volume;
         writeFile(volume.filePath("FirmwareVersion.txt"), "NMB100V1.0.0.12");
-        DeviceWifiResetWidget::setVolumeSource([&] { return QStringList{volume.path()}; });
+        // By value: the scans run on a worker thread, which may still list
+        // after this test's locals have gone.
+        DeviceWifiResetWidget::setVolumeSource([root = volume.path()] { return QStringList{root}; });
         WifiModuleHost host;
         QString lastPage;
         QStringList pages;
@@ -264,6 +272,9 @@ private slots:
         connect(&driver, &QTimer::timeout, this, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible() || seen.contains(dialog))
+                return;
+            // The volume is listed once its scan has come back.
+            if (auto* reset = qobject_cast<DeviceWifiResetWidget*>(dialog); reset && !reset->nextButton()->isEnabled())
                 return;
             seen.append(dialog);
             pages.append(QString::fromLatin1(dialog->metaObject()->className()));
@@ -492,12 +503,22 @@ private slots:
     void onlySmallRegularFirmwareFilesAreRead_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("named pipe") << "pipe";
-        QTest::newRow("huge file") << "huge";
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QStringList>("rows");
+        const qint64 limit = DeviceWifiResetWidget::kMaxFirmwareFileBytes;
+        const QStringList goodOnly{"NMB-100 Nimbrel"};
+        QTest::newRow("named pipe") << "pipe" << qint64(0) << goodOnly;
+        // A valid statement padded with blanks, which the reading trims: read
+        // whole, or cut at the limit, each of these would be a device.
+        QTest::newRow("huge file") << "padded" << qint64(16 * 1024 * 1024) << goodOnly;
+        QTest::newRow("one byte over the limit") << "padded" << limit + 1 << goodOnly;
+        QTest::newRow("at the limit") << "padded" << limit << QStringList{"ORX-100 Orvanta", "NMB-100 Nimbrel"};
     }
     void onlySmallRegularFirmwareFilesAreRead()
     {
         QFETCH(QString, kind);
+        QFETCH(qint64, size);
+        QFETCH(QStringList, rows);
         QTemporaryDir odd;
         QTemporaryDir good;
         writeFile(good.filePath("FirmwareVersion.txt"), "NMB100V1.0.0.12");
@@ -505,26 +526,94 @@ private slots:
         if (kind == QLatin1String("pipe")) {
             QVERIFY(::mkfifo(QFile::encodeName(oddFile).constData(), 0600) == 0);
         } else {
-            // A valid text, padded to far more than any device writes.
             QFile file(oddFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("ORX100V1.2.3\n");
-            file.write(QByteArray(64 * 1024 * 1024, ' '));
+            QByteArray bytes("ORX100V1.2.3.4\n");
+            bytes.append(QByteArray(size - bytes.size(), ' '));
+            QCOMPARE(file.write(bytes), size);
         }
-        int scans = 0;
-        DeviceWifiResetWidget::setVolumeSource([&] {
-            ++scans;
-            return QStringList{odd.path(), good.path()};
+        QCOMPARE(QFileInfo(oddFile).size(), size);
+        auto scans = std::make_shared<std::atomic<int>>(0);
+        DeviceWifiResetWidget::setVolumeSource([scans, roots = QStringList{odd.path(), good.path()}] {
+            ++*scans;
+            return roots;
         });
         QElapsedTimer clock;
         clock.start();
         DeviceWifiResetWidget page;
         page.open();
-        // The window did not wait on the odd volume, which lists nothing.
+        // The window did not wait on the odd volume.
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(page), rows, 3000);
+        // Later scans read neither volume again.
+        const int seen = *scans;
+        QTRY_VERIFY_WITH_TIMEOUT(*scans >= seen + 2, 5000);
+        QCOMPARE(rowNames(page), rows);
+    }
+
+    // A volume listing that hangs (a network mount that no longer answers)
+    // holds up neither the window nor the next scans, which wait for it.
+    void aHungVolumeScanHoldsUpNothing()
+    {
+        QTemporaryDir volume;
+        writeFile(volume.filePath("FirmwareVersion.txt"), "NMB100V1.0.0.12");
+        const HungListing hung = hangFirstListing(volume.path());
+        QElapsedTimer clock;
+        clock.start();
+        DeviceWifiResetWidget page;
+        QSignalSpy finished(&page, &QDialog::finished);
+        page.open();
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(hung.calls->load(), 1, 3000);
+
+        // While the listing hangs, timers fire and keys are handled.
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+        tick.start(50);
+        QTest::qWait(3300);  // more than two periods of the volume scan
+        QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+        // Through the event queue, which only a running loop empties.
+        QCoreApplication::postEvent(&page, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 1000);
+        QCOMPARE(finished.first().first().toInt(), 0);
+        QCOMPARE(hung.returned->load(), 0);
+        QCOMPARE(hung.calls->load(), 1);  // no new scan piled up behind it
+        QVERIFY(page.rows().isEmpty());
+
+        hung.gate->release();
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(page), QStringList{"NMB-100 Nimbrel"}, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(hung.calls->load() >= 2, 3000);  // the scans go on
         QCOMPARE(rowNames(page), QStringList{"NMB-100 Nimbrel"});
-        QTRY_VERIFY_WITH_TIMEOUT(scans >= 2, 5000);
-        QCOMPARE(rowNames(page), QStringList{"NMB-100 Nimbrel"});
+    }
+
+    void aPageClosedDuringAHungVolumeScanIsGone()
+    {
+        QTemporaryDir volume;
+        writeFile(volume.filePath("FirmwareVersion.txt"), "NMB100V1.0.0.12");
+        const HungListing hung = hangFirstListing(volume.path());
+        auto* page = new DeviceWifiResetWidget;
+        QPointer<DeviceWifiResetWidget> guard(page);
+        page->open();
+        QTRY_COMPARE_WITH_TIMEOUT(hung.calls->load(), 1, 3000);
+        QElapsedTimer clock;
+        clock.start();
+        delete page;
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(guard.isNull());
+
+        // The next page lists the volume, though the old scan still hangs.
+        DeviceWifiResetWidget next;
+        next.open();
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(next), QStringList{"NMB-100 Nimbrel"}, 3000);
+        QCOMPARE(hung.returned->load(), 0);
+
+        // The old scan ends and delivers to nobody.
+        hung.gate->release();
+        QTRY_COMPARE_WITH_TIMEOUT(hung.returned->load(), 1, 3000);
+        QTest::qWait(300);
+        QCOMPARE(rowNames(next), QStringList{"NMB-100 Nimbrel"});
     }
 
     void withoutTheDevicesNetworkTheWaitTimesOut()
@@ -591,7 +680,7 @@ private slots:
         DeviceWifiResetWidget page;
         QSignalSpy finished(&page, &QDialog::finished);
         page.open();
-        QCOMPARE(page.rows().size(), qsizetype(1));
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows().size(), qsizetype(1), 3000);
         const DeviceWifiItem* row = page.rows().first();
         QCOMPARE(row->ssid(), QStringLiteral("ORX-100 Orvanta"));
         QCOMPARE(row->deviceInfo().value("mac").toString(), "local:" + QDir::cleanPath(volume.path()));
@@ -619,11 +708,11 @@ private slots:
         writeFile(volume.filePath("FirmwareVersion.txt"), "NMB100V1.0.0.12");
         // A folder where the file should go: neither removed nor replaced.
         QVERIFY(QDir(volume.path()).mkpath("reset_ap/inside"));
-        DeviceWifiResetWidget::setVolumeSource([&] { return QStringList{volume.path()}; });
+        DeviceWifiResetWidget::setVolumeSource([root = volume.path()] { return QStringList{root}; });
         DeviceWifiResetWidget page;
         QSignalSpy finished(&page, &QDialog::finished);
         page.open();
-        QCOMPARE(rowNames(page), QStringList{"NMB-100 Nimbrel"});
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(page), QStringList{"NMB-100 Nimbrel"}, 3000);
         QTest::mouseClick(page.nextButton(), Qt::LeftButton);
         QCOMPARE(page.messageOverlay()->message(),
                  QStringLiteral("Failed to transfer the “Cable Data Sync configuration to the device. Please try again."));
@@ -686,6 +775,29 @@ private slots:
     }
 
 private:
+    // A volume listing whose first call blocks until the gate opens (at
+    // most 10 s, so a listing on the GUI thread fails the test rather than
+    // hanging it); later calls answer at once. Shared, as the worker may
+    // outlive the test's locals.
+    struct HungListing
+    {
+        std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
+        std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
+        std::shared_ptr<std::atomic<int>> returned = std::make_shared<std::atomic<int>>(0);
+    };
+    static HungListing hangFirstListing(const QString& root)
+    {
+        HungListing hung;
+        DeviceWifiResetWidget::setVolumeSource([hung, root] {
+            if (++*hung.calls == 1) {
+                hung.gate->tryAcquire(1, 10000);
+                ++*hung.returned;
+            }
+            return QStringList{root};
+        });
+        return hung;
+    }
+
     bool announce(const QJsonObject& payload)
     {
         const QJsonObject reply = m_camera->command(QJsonObject{{"cmd", "announce"}, {"payload", payload}});

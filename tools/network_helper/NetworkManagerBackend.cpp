@@ -154,10 +154,12 @@ BackendStatus NetworkManagerBackend::listDevices(QStringList* devices)
     return BackendStatus::success();
 }
 
-QString NetworkManagerBackend::profileOf(const QString& devicePath, bool* isDefault)
+QString NetworkManagerBackend::profileOf(const QString& devicePath, bool* isDefault, bool* isActive)
 {
     if (isDefault)
         *isDefault = false;
+    if (isActive)
+        *isActive = false;
     QDBusMessage getAll = QDBusMessage::createMethodCall(kService, devicePath, kPropertiesIface, QStringLiteral("GetAll"));
     getAll.setArguments({kDeviceIface});
     const QDBusMessage reply = m_bus.call(getAll);
@@ -177,6 +179,8 @@ QString NetworkManagerBackend::profileOf(const QString& devicePath, bool* isDefa
             if (!profile.isEmpty() && profile != QLatin1String("/")) {
                 if (isDefault)
                     *isDefault = activeProps.value(QStringLiteral("Default")).toBool();
+                if (isActive)
+                    *isActive = true;
                 return profile;
             }
         }
@@ -185,8 +189,11 @@ QString NetworkManagerBackend::profileOf(const QString& devicePath, bool* isDefa
     return available.value(0);
 }
 
-BackendStatus NetworkManagerBackend::readDevice(const QString& devicePath, NetworkAdapterState* state)
+BackendStatus NetworkManagerBackend::readDevice(const QString& devicePath, NetworkAdapterState* state,
+                                                bool* profileActive)
 {
+    if (profileActive)
+        *profileActive = false;
     QDBusMessage getAll = QDBusMessage::createMethodCall(kService, devicePath, kPropertiesIface, QStringLiteral("GetAll"));
     getAll.setArguments({kDeviceIface});
     const QDBusMessage reply = m_bus.call(getAll);
@@ -198,7 +205,8 @@ BackendStatus NetworkManagerBackend::readDevice(const QString& devicePath, Netwo
         return BackendStatus::failure(BackendCode::InvalidData);
 
     bool isDefault = false;
-    const QString profile = profileOf(devicePath, &isDefault);
+    bool isActive = false;
+    const QString profile = profileOf(devicePath, &isDefault, &isActive);
     if (profile.isEmpty())
         return BackendStatus::failure(BackendCode::InvalidData);
     const QDBusMessage settingsReply =
@@ -258,6 +266,8 @@ BackendStatus NetworkManagerBackend::readDevice(const QString& devicePath, Netwo
     if (read.adapterId.isEmpty() || read.objectPath.isEmpty())
         return BackendStatus::failure(BackendCode::InvalidData);
     *state = read;
+    if (profileActive)
+        *profileActive = isActive;
     return BackendStatus::success();
 }
 
@@ -294,14 +304,25 @@ BackendStatus NetworkManagerBackend::findAdapterBySettingId(const QString& adapt
     const BackendStatus listed = listDevices(&devices);
     if (!listed.ok)
         return listed;
+    // A profile tied to no interface is available on every wired device, so
+    // several devices may name it: the one it is active on is the adapter the
+    // listing showed; only when it is active nowhere does the first one do.
+    bool found = false;
     for (const QString& device : devices) {
         NetworkAdapterState read;
-        if (readDevice(device, &read).ok && read.adapterId == id) {
+        bool active = false;
+        if (!readDevice(device, &read, &active).ok || read.adapterId != id)
+            continue;
+        if (active) {
             *state = read;
             return BackendStatus::success();
         }
+        if (!found) {
+            *state = read;
+            found = true;
+        }
     }
-    return BackendStatus::failure(BackendCode::NotFound);
+    return found ? BackendStatus::success() : BackendStatus::failure(BackendCode::NotFound);
 }
 
 BackendStatus NetworkManagerBackend::isAddressUsedByOtherAdapter(const NetworkAdapterState& state,
@@ -339,7 +360,7 @@ BackendStatus NetworkManagerBackend::changeProfile(const NetworkAdapterState& st
 {
     if (!m_ready || state.objectPath.isEmpty())
         return BackendStatus::failure(BackendCode::InvalidParameter);
-    const QString profile = profileOf(state.objectPath, nullptr);
+    const QString profile = profileOf(state.objectPath, nullptr, nullptr);
     if (profile.isEmpty())
         return BackendStatus::failure(BackendCode::NotFound);
     const QDBusMessage settingsReply =

@@ -33,8 +33,10 @@ public:
 
 private:
     BackendStatus listDevices(QStringList* devices);
-    BackendStatus readDevice(const QString& devicePath, NetworkAdapterState* state);
-    QString profileOf(const QString& devicePath, bool* isDefault);
+    // profileActive tells whether the profile read is the device's active
+    // connection (rather than one merely available on it).
+    BackendStatus readDevice(const QString& devicePath, NetworkAdapterState* state, bool* profileActive = nullptr);
+    QString profileOf(const QString& devicePath, bool* isDefault, bool* isActive = nullptr);
     // Reads the device's profile, lets edit change its "ipv4" settings,
     // writes the profile back and re-applies it. A refusal gives refusalCode.
     template <typename Edit>

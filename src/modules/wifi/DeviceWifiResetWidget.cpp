@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,8 +22,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStorageInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
@@ -61,6 +64,63 @@ QString modelInName(const QString& ssid)
     if (ssid.contains(QLatin1String("NMB100")))
         return QStringLiteral("NMB100");
     return {};
+}
+
+// What one volume scan found.
+struct VolumeScan
+{
+    QStringList roots;            // the volumes mounted now
+    QStringList looked;           // roots whose firmware file was looked at
+    QList<QVariantMap> devices;   // the rows of the device volumes among them
+};
+
+// Volume scans run here, never on the GUI thread: listing the mounts and
+// looking at a file on one may wait as long as a hung network mount
+// makes it. The pool is never destroyed, so such a scan does not hold up
+// the program's exit either.
+QThreadPool* volumeScanPool()
+{
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool();
+        created->setMaxThreadCount(4);
+        created->setObjectName(QStringLiteral("VolumeScanPool"));
+        return created;
+    }();
+    return pool;
+}
+
+// Lists the volumes and reads the firmware file of each one not yet read.
+VolumeScan scanVolumesOff(const DeviceWifiResetWidget::VolumeSource& source, const QSet<QString>& alreadyRead)
+{
+    VolumeScan scan;
+    scan.roots = source();
+    for (const QString& root : std::as_const(scan.roots)) {
+        if (alreadyRead.contains(root))
+            continue;
+        // Only a small regular file is read, and once per volume: a named
+        // pipe would block the scan, a huge file fill the memory.
+        const QFileInfo found(QDir(root).filePath(QStringLiteral("FirmwareVersion.txt")));
+        if (!found.exists())
+            continue;
+        scan.looked.append(root);
+        if (!found.isFile() || found.isSymLink() || found.size() > DeviceWifiResetWidget::kMaxFirmwareFileBytes)
+            continue;
+        QFile file(found.filePath());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            continue;
+        DeviceFirmwareInfo info;
+        if (!readFirmwareInfo(decodeTextFile(file.read(DeviceWifiResetWidget::kMaxFirmwareFileBytes)), &info))
+            continue;
+        qDebug() << "Parsed firmware successfully - Model:" << info.model << "Version:" << info.version.toString()
+                 << "Build Time:"
+                 << (info.buildTime.isValid() ? info.buildTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+        scan.devices.append(QVariantMap{{QStringLiteral("isLocal"), true},
+                                        {QStringLiteral("mac"), QStringLiteral("local:") + QDir::cleanPath(root)},
+                                        {QStringLiteral("ip"), root},
+                                        {QStringLiteral("ssid"), info.displayName},
+                                        {QStringLiteral("model"), info.model}});
+    }
+    return scan;
 }
 
 }  // namespace
@@ -283,42 +343,33 @@ void DeviceWifiResetWidget::selectRow(DeviceWifiItem* clicked)
 
 void DeviceWifiResetWidget::scanVolumes()
 {
-    const QStringList roots = volumeSource() ? volumeSource()() : systemVolumes();
-    // A volume that went away is read again when it comes back.
-    for (auto it = m_readVolumes.begin(); it != m_readVolumes.end();) {
-        if (!roots.contains(*it))
-            it = m_readVolumes.erase(it);
-        else
-            ++it;
-    }
-    for (const QString& root : roots) {
-        if (m_readVolumes.contains(root))
-            continue;
-        // Only a small regular file is read, and once per volume: a named
-        // pipe would block the window, a huge file fill the memory.
-        const QFileInfo found(QDir(root).filePath(QStringLiteral("FirmwareVersion.txt")));
-        if (!found.exists())
-            continue;
-        m_readVolumes.insert(root);
-        if (!found.isFile() || found.isSymLink() || found.size() > kMaxFirmwareFileBytes)
-            continue;
-        QFile file(found.filePath());
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            continue;
-        DeviceFirmwareInfo info;
-        if (!readFirmwareInfo(decodeTextFile(file.read(kMaxFirmwareFileBytes)), &info))
-            continue;
-        qDebug() << "Parsed firmware successfully - Model:" << info.model << "Version:" << info.version.toString()
-                 << "Build Time:"
-                 << (info.buildTime.isValid() ? info.buildTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
-        const QVariantMap entry{{QStringLiteral("isLocal"), true},
-                                {QStringLiteral("mac"), QStringLiteral("local:") + QDir::cleanPath(root)},
-                                {QStringLiteral("ip"), root},
-                                {QStringLiteral("ssid"), info.displayName},
-                                {QStringLiteral("model"), info.model}};
-        m_devices.insert(entry.value(QStringLiteral("mac")).toString(), entry);
-        addToList(entry);
-    }
+    // One scan at a time: while a volume holds one up, the timer starts no
+    // other. The watcher goes with the page, so a scan that ends after the
+    // page has gone delivers to nobody.
+    if (m_volumeScanRunning)
+        return;
+    m_volumeScanRunning = true;
+    const VolumeSource source = volumeSource() ? volumeSource() : VolumeSource(&DeviceWifiResetWidget::systemVolumes);
+    auto* watcher = new QFutureWatcher<VolumeScan>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_volumeScanRunning = false;
+        const VolumeScan scan = watcher->result();
+        // A volume that went away is read again when it comes back.
+        for (auto it = m_readVolumes.begin(); it != m_readVolumes.end();) {
+            if (!scan.roots.contains(*it))
+                it = m_readVolumes.erase(it);
+            else
+                ++it;
+        }
+        for (const QString& root : scan.looked)
+            m_readVolumes.insert(root);
+        for (const QVariantMap& entry : scan.devices) {
+            m_devices.insert(entry.value(QStringLiteral("mac")).toString(), entry);
+            addToList(entry);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(volumeScanPool(), scanVolumesOff, source, m_readVolumes));
 }
 
 QString DeviceWifiResetWidget::selectedModel() const

@@ -39,7 +39,8 @@ public:
     // A "FirmwareVersion.txt" longer than this is no device's.
     static constexpr qint64 kMaxFirmwareFileBytes = 64 * 1024;
 
-    // The root folders of the PC's mounted, ready volumes.
+    // The root folders of the PC's mounted, ready volumes. The page asks
+    // for them, and reads their firmware files, on a worker thread.
     using VolumeSource = std::function<QStringList()>;
     static void setVolumeSource(VolumeSource source);
     static QStringList systemVolumes();
@@ -88,6 +89,7 @@ private:
 
     QMap<QString, QVariantMap> m_devices;
     QSet<QString> m_readVolumes;  // roots whose firmware file was looked at
+    bool m_volumeScanRunning = false;
     QList<DeviceWifiItem*> m_rows;
     QVariantMap m_selected;
     QPointer<RestRequest> m_request;
