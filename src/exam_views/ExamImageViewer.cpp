@@ -1,6 +1,7 @@
 #include "exam_views/ExamImageViewer.h"
 
 #include "app/DateTimeText.h"
+#include "app/utils/LastingThreadPool.h"
 #include "app/utils/PerfTraceScope.h"
 #include "exam_views/ExamViewerServices.h"
 #include "imaging/GraphicsImageCanvas.h"
@@ -98,11 +99,7 @@ QString ExamImageViewer::formatExamineTime(const QString& text)
 
 QThreadPool* ExamImageViewer::threadPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(2);
-        return p;
-    }();
+    static QThreadPool* pool = utils::makeLastingThreadPool(QStringLiteral("ExamImagePool"), 2);
     return pool;
 }
 

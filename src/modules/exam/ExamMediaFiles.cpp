@@ -1,5 +1,6 @@
 #include "modules/exam/ExamMediaFiles.h"
 
+#include "app/utils/LastingThreadPool.h"
 #include "modules/capture/MediaImageDecode.h"
 #include "modules/exam/ExportWatermark.h"
 #include "services/MediaImportTransaction.h"
@@ -46,12 +47,7 @@ bool copyInto(const QString& sourcePath, QSaveFile& target)
 
 QThreadPool* examMediaPool()
 {
-    static QThreadPool* pool = [] {
-        auto* created = new QThreadPool();
-        created->setMaxThreadCount(2);
-        created->setObjectName(QStringLiteral("ExamMediaPool"));
-        return created;
-    }();
+    static QThreadPool* pool = utils::makeLastingThreadPool(QStringLiteral("ExamMediaPool"), 2);
     return pool;
 }
 

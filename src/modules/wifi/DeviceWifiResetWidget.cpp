@@ -1,6 +1,7 @@
 #include "modules/wifi/DeviceWifiResetWidget.h"
 
 #include "app/AppSettings.h"
+#include "app/utils/LastingThreadPool.h"
 #include "app/utils/UserLogManager.h"
 #include "modules/wifi/DeviceFirmwareInfo.h"
 #include "modules/wifi/UdpBroadcastSocket.h"
@@ -80,12 +81,7 @@ struct VolumeScan
 // the program's exit either.
 QThreadPool* volumeScanPool()
 {
-    static QThreadPool* pool = [] {
-        auto* created = new QThreadPool();
-        created->setMaxThreadCount(4);
-        created->setObjectName(QStringLiteral("VolumeScanPool"));
-        return created;
-    }();
+    static QThreadPool* pool = utils::makeLastingThreadPool(QStringLiteral("VolumeScanPool"), 4);
     return pool;
 }
 
