@@ -79,6 +79,7 @@ public:
     int slowMs = 0;
     bool recording = false;
     std::vector<Paint> paints;
+    qint64 firstNumberedUs = -1;  // the first paint of a numbered picture
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -87,10 +88,14 @@ protected:
         if (slowMs > 0)
             QThread::msleep(slowMs);
         const qint64 at = monotonicUs();
-        if (!recording)
+        if (!recording && firstNumberedUs >= 0)
             return;
         const QImage painted = screen()->grabWindow(winId()).toImage();
-        paints.push_back({at, mediatest::frameNumberOf(painted)});
+        const int number = mediatest::frameNumberOf(painted);
+        if (firstNumberedUs < 0 && number >= 0)
+            firstNumberedUs = at;
+        if (recording)
+            paints.push_back({at, number});
     }
 };
 
@@ -145,6 +150,7 @@ struct LiveFigures
     qint64 dropped = 0;
     qint64 handedOver = 0;
     int unreadable = 0;
+    qint64 openMs = -1;  // open() to the first painted picture
 };
 
 LiveFigures measureLive(CameraSimProcess& camera, const QString& url, int seconds, int slowMs)
@@ -155,12 +161,14 @@ LiveFigures measureLive(CameraSimProcess& camera, const QString& url, int second
     view.show();
     bool opened = false;
     QObject::connect(&view, &media::LivePlayer::onOpenSuccess, [&] { opened = true; });
+    const qint64 openUs = monotonicUs();
     view.open(url);
-    if (!waitFor([&] { return opened; }, 10000)) {
+    if (!waitFor([&] { return opened && view.firstNumberedUs >= 0; }, 10000)) {
         std::fprintf(stderr, "the stream did not open\n");
         return figures;
     }
     // The pictures queued before the first one showed are not steady state.
+    figures.openMs = (view.firstNumberedUs - openUs) / 1000;
     pause(2000);
     view.slowMs = slowMs;
     pause(200);
@@ -223,9 +231,10 @@ LiveFigures measureLive(CameraSimProcess& camera, const QString& url, int second
 void printLive(const char* label, const LiveFigures& f)
 {
     std::printf("%s: delay hand-over to paint median %lld ms, p95 %lld ms, max %lld ms; %.1f pictures painted/s"
-                " (%.1f paints/s), %lld of %lld pictures dropped, %d paints unread (load %s)\n",
+                " (%.1f paints/s), %lld of %lld pictures dropped, %d paints unread; open to first picture %lld ms"
+                " (load %s)\n",
                 label, f.medianMs, f.p95Ms, f.maxMs, f.picturesPerSecond, f.paintsPerSecond, f.dropped, f.handedOver,
-                f.unreadable, qPrintable(loadLine()));
+                f.unreadable, f.openMs, qPrintable(loadLine()));
 }
 
 // The binding link as the device binding service answers with the camera
@@ -384,23 +393,17 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "recording %d refused\n", i + 1);
                 break;
             }
-            const QString folder = QDir(page.livePanel()->sessionFolder()).filePath(QStringLiteral("videos"));
-            QString file;
+            // The file the recorder makes is the one the folder did not hold.
+            const QDir folder(QDir(page.livePanel()->sessionFolder()).filePath(QStringLiteral("videos")));
+            const QStringList before = folder.entryList({QStringLiteral("*.mp4")}, QDir::Files);
             qint64 firstBytesUs = -1;
             waitFor(
                 [&] {
-                    if (file.isEmpty()) {
-                        const QFileInfoList files =
-                            QDir(folder).entryInfoList({QStringLiteral("*.mp4")}, QDir::Files, QDir::Time);
-                        for (const QFileInfo& info : files) {
-                            if (info.lastModified().toMSecsSinceEpoch() >= QDateTime::currentMSecsSinceEpoch() - 3000
-                                && info.size() > 0)
-                                file = info.absoluteFilePath();
+                    for (const QString& name : folder.entryList({QStringLiteral("*.mp4")}, QDir::Files)) {
+                        if (!before.contains(name) && QFileInfo(folder.filePath(name)).size() > 0) {
+                            firstBytesUs = monotonicUs();
+                            return true;
                         }
-                    }
-                    if (!file.isEmpty() && QFileInfo(file).size() > 0) {
-                        firstBytesUs = monotonicUs();
-                        return true;
                     }
                     return false;
                 },
