@@ -119,6 +119,8 @@ void runSession(std::shared_ptr<LiveSession> session, std::shared_ptr<LiveRecord
     av_dict_set(&options, "probesize", "65536", 0);
     av_dict_set(&options, "analyzeduration", "0", 0);
     av_dict_set(&options, "fflags", "nobuffer", 0);
+    // RTP over TCP arrives in order: no time is spent waiting to reorder.
+    av_dict_set(&options, "max_delay", "0", 0);
     const QByteArray urlBytes = url.toUtf8();
     int rc = avformat_open_input(&input, urlBytes.constData(), nullptr, &options);
     av_dict_free(&options);
@@ -132,11 +134,19 @@ void runSession(std::shared_ptr<LiveSession> session, std::shared_ptr<LiveRecord
         return;
     }
 
+    // The session description names the codec and usually carries its
+    // parameter sets; the decoder reads the picture size from the stream
+    // itself. Probing the stream for a size would read (and, unbuffered,
+    // throw away) its first key frame, so the first picture would wait for
+    // the next one: only a stream the description does not name is probed,
+    // and what the probe reads is kept.
     int videoIndex = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (videoIndex < 0 || input->streams[videoIndex]->codecpar->width <= 0) {
+    if (videoIndex < 0 || input->streams[videoIndex]->codecpar->codec_id == AV_CODEC_ID_NONE) {
         input->probesize = 500000;
         input->max_analyze_duration = 500000;
+        input->flags &= ~AVFMT_FLAG_NOBUFFER;
         avformat_find_stream_info(input, nullptr);
+        input->flags |= AVFMT_FLAG_NOBUFFER;
         videoIndex = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     }
     const AVCodec* codec = videoIndex >= 0

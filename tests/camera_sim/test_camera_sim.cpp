@@ -1,3 +1,4 @@
+#include "TestClips.h"
 #include "support/CameraSimProcess.h"
 #include "support/TestMain.h"
 
@@ -9,6 +10,13 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <time.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
 using tessara::test::CameraSimProcess;
 
@@ -177,6 +185,48 @@ QByteArray firmwarePost(const QByteArray& content, qint64 packetLength)
 
 }  // namespace
 
+// The frame numbers of the first `count` pictures of an RTSP stream (over
+// TCP), read from the decoded pictures' luma; -1 for a picture that carries
+// none. Fewer when the stream ends or fails.
+QList<int> decodedFrameNumbers(const QString& url, int count)
+{
+    QList<int> numbers;
+    AVFormatContext* input = nullptr;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "rtsp_transport", "tcp", 0);
+    av_dict_set(&options, "timeout", "5000000", 0);
+    const int opened = avformat_open_input(&input, url.toUtf8().constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return numbers;
+    const int video = avformat_find_stream_info(input, nullptr) >= 0
+        ? av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)
+        : -1;
+    const AVCodec* codec = video >= 0 ? avcodec_find_decoder(input->streams[video]->codecpar->codec_id) : nullptr;
+    AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (decoder && (avcodec_parameters_to_context(decoder, input->streams[video]->codecpar) < 0
+                    || avcodec_open2(decoder, codec, nullptr) < 0))
+        avcodec_free_context(&decoder);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    while (decoder && numbers.size() < count && av_read_frame(input, packet) >= 0) {
+        if (packet->stream_index == video && avcodec_send_packet(decoder, packet) >= 0) {
+            while (numbers.size() < count && avcodec_receive_frame(decoder, frame) >= 0) {
+                const QImage luma(frame->data[0], frame->width, frame->height, frame->linesize[0],
+                                  QImage::Format_Grayscale8);
+                numbers.append(mediatest::frameNumberOf(luma));
+                av_frame_unref(frame);
+            }
+        }
+        av_packet_unref(packet);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&input);
+    return numbers;
+}
+
 class TestCameraSim : public QObject
 {
     Q_OBJECT
@@ -197,9 +247,19 @@ private slots:
     void firmwareUploadRebootsIntoTheNewVersion();
     void firmwarePacketLengthIsChecked();
     void announcementComesFromTheServedAddress();
+    void numberedPicturesReadBack_data();
+    void numberedPicturesReadBack();
+    void handoverRecordHasOnePerPicture();
 
 private:
+    // The numbered clip's camera, one stream received from it and its
+    // hand-over file, shared by the numbered-clip cases.
+    bool receiveNumberedStream();
+
     std::unique_ptr<CameraSimProcess> m_camera;
+    std::unique_ptr<CameraSimProcess> m_numbered;
+    QTemporaryDir m_dir;
+    QList<int> m_numbers;
 };
 
 void TestCameraSim::initTestCase()
@@ -475,3 +535,101 @@ void TestCameraSim::announcementComesFromTheServedAddress()
 
 TESSARA_TEST_MAIN(TestCameraSim)
 #include "test_camera_sim.moc"
+
+static constexpr int NumberedPicturesReceived = 61;
+
+bool TestCameraSim::receiveNumberedStream()
+{
+    if (m_numbered)
+        return m_numbers.size() == NumberedPicturesReceived;
+    CameraSimProcess::Options options;
+    options.clipPath = CameraSimProcess::numberedClipPath();
+    options.handoverLog = m_dir.filePath(QStringLiteral("handovers.txt"));
+    m_numbered = std::make_unique<CameraSimProcess>(options);
+    if (!m_numbered->start()) {
+        qWarning().noquote() << m_numbered->errorString();
+        return false;
+    }
+    m_numbers = decodedFrameNumbers(m_numbered->rtspUrl(), NumberedPicturesReceived);
+    return m_numbers.size() == NumberedPicturesReceived;
+}
+
+// The stream starts at the clip's first picture and sends every picture in
+// order; the number painted into each reads back from the decoded picture,
+// across key frames (every 25th) and between them.
+void TestCameraSim::numberedPicturesReadBack_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("first key frame") << 0;
+    QTest::newRow("second picture") << 1;
+    QTest::newRow("last before a key frame") << 24;
+    QTest::newRow("second key frame") << 25;
+    QTest::newRow("between key frames") << 37;
+    QTest::newRow("third key frame") << 50;
+    QTest::newRow("last received") << NumberedPicturesReceived - 1;
+}
+
+void TestCameraSim::numberedPicturesReadBack()
+{
+    QFETCH(int, position);
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(receiveNumberedStream(), qPrintable(QStringLiteral("%1 pictures received").arg(m_numbers.size())));
+    QCOMPARE(m_numbers.at(position), position);
+}
+
+// One hand-over per picture sent, in order, about a frame time apart, the
+// same over the control channel and in the file the camera was told to write.
+void TestCameraSim::handoverRecordHasOnePerPicture()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(receiveNumberedStream());
+    const QJsonObject reply = m_numbered->command(QJsonObject{{"cmd", "handovers"}, {"from", 0}});
+    QVERIFY2(reply.value("ok").toBool(), qPrintable(m_numbered->errorString()));
+    const int clipPictures = reply.value("clipPictures").toInt();
+    QCOMPARE(clipPictures, 250);
+    const QJsonArray entries = reply.value("handovers").toArray();
+    QCOMPARE(qint64(reply.value("next").toDouble()), qint64(entries.size()));
+    // Every picture decoded was handed over first.
+    QVERIFY2(entries.size() >= NumberedPicturesReceived, qPrintable(QString::number(entries.size())));
+    const int stream = entries.first().toArray().at(0).toInt();
+    QVERIFY(stream >= 1);
+    qint64 previousUs = -1;
+    int inStream = 0;
+    for (const QJsonValue& value : entries) {
+        const QJsonArray entry = value.toArray();
+        QCOMPARE(entry.size(), 4);
+        if (entry.at(0).toInt() != stream)
+            continue;
+        const qint64 sequence = qint64(entry.at(1).toDouble());
+        QCOMPARE(sequence, qint64(inStream));
+        QCOMPARE(entry.at(2).toInt(), inStream % clipPictures);
+        const qint64 us = qint64(entry.at(3).toDouble());
+        QVERIFY2(us > previousUs, qPrintable(QStringLiteral("hand-over %1 not after the one before").arg(sequence)));
+        previousUs = us;
+        ++inStream;
+    }
+    QVERIFY(inStream >= NumberedPicturesReceived);
+    // Paced at 25 pictures a second, on the machine's monotonic clock.
+    const qint64 firstUs = qint64(entries.first().toArray().at(3).toDouble());
+    const double intervalMs = double(previousUs - firstUs) / 1000.0 / (inStream - 1);
+    QVERIFY2(intervalMs > 30 && intervalMs < 50, qPrintable(QString::number(intervalMs)));
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const qint64 nowUs = qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    QVERIFY2(previousUs <= nowUs && nowUs - previousUs < 60000000,
+             qPrintable(QStringLiteral("last hand-over at %1 us, now %2 us").arg(previousUs).arg(nowUs)));
+
+    // The file holds the same hand-overs, a line each, up to the ones made
+    // since the control channel answered.
+    QFile file(m_dir.filePath(QStringLiteral("handovers.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(lines.size() > entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        const QJsonArray entry = entries.at(i).toArray();
+        const QByteArray expected = QByteArray::number(entry.at(0).toInt()) + ' '
+            + QByteArray::number(qint64(entry.at(1).toDouble())) + ' ' + QByteArray::number(entry.at(2).toInt())
+            + ' ' + QByteArray::number(qint64(entry.at(3).toDouble()));
+        QCOMPARE(lines.at(i), expected);
+    }
+}

@@ -97,6 +97,8 @@ bool writeClip(const QString& path, const ClipFormat& format, QString* error)
     av_opt_set(video->priv_data, "tune", "zerolatency", 0);
     av_opt_set(video->priv_data, "x264-params", "scenecut=0", 0);
     av_opt_set_int(video->priv_data, "crf", 18, 0);
+    if (format.singleSlice)
+        video->thread_count = 1;
     bool ok = avcodec_open2(video, videoCodec, nullptr) >= 0;
     AVStream* videoStream = ok ? avformat_new_stream(out, nullptr) : nullptr;
     if (videoStream) {

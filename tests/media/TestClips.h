@@ -16,6 +16,9 @@ struct ClipFormat
     // The libavformat muxer: "mp4", or "h264" for a raw stream that
     // carries no duration.
     const char* container = "mp4";
+    // One slice per picture, as the camera sends (the encoder otherwise cuts
+    // a picture into a slice per thread).
+    bool singleSlice = false;
 };
 
 // Writes an H.264 MP4 clip (AAC sound when asked). Every picture carries its

@@ -158,6 +158,28 @@ private slots:
         QVERIFY(!mediatest::isNonUniform(player.grab().toImage()));
     }
 
+    // The first picture shown is from the stream's first group of pictures:
+    // nothing read while opening is thrown away, so the picture does not
+    // wait a key interval (a second) for the next key frame.
+    void firstPictureComesFromTheFirstKeyFrame()
+    {
+        tessara::test::CameraSimProcess::Options options;
+        options.clipPath = tessara::test::CameraSimProcess::numberedClipPath();
+        tessara::test::CameraSimProcess camera(options);
+        QVERIFY2(camera.start(), qPrintable(camera.errorString()));
+        LivePlayer player;
+        player.resize(640, 360);
+        int firstNumber = -2;
+        connect(&player, &LivePlayer::onOpenSuccess, this,
+                [&] { firstNumber = mediatest::frameNumberOf(player.grab().toImage()); });
+        player.open(camera.rtspUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(firstNumber != -2, kOpenWaitMs);
+        // The clip has a key frame every 25 pictures; each client's stream
+        // starts at the clip's first.
+        QVERIFY2(firstNumber >= 0 && firstNumber < 25, qPrintable(QString::number(firstNumber)));
+        player.close();
+    }
+
     void openFails_data()
     {
         QTest::addColumn<QString>("kind");

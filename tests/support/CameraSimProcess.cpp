@@ -31,6 +31,11 @@ QString CameraSimProcess::clipPath(const QString& size)
     return binDir() + QStringLiteral("/camera_sim/clip_%1.h264").arg(size);
 }
 
+QString CameraSimProcess::numberedClipPath(const QString& size)
+{
+    return binDir() + QStringLiteral("/camera_sim/numbered_%1.h264").arg(size);
+}
+
 QString CameraSimProcess::rtspUrl(const QString& path) const
 {
     QString tail = path;
@@ -88,6 +93,8 @@ bool CameraSimProcess::start(int timeoutMs)
         arguments << QStringLiteral("--rtsp-suffix") << m_options.rtspSuffix;
     if (!m_options.clipPath.isEmpty())
         arguments << QStringLiteral("--clip") << m_options.clipPath;
+    if (!m_options.handoverLog.isEmpty())
+        arguments << QStringLiteral("--handover-log") << m_options.handoverLog;
 
     m_process = std::make_unique<QProcess>();
     m_process->start(program, arguments);

@@ -37,6 +37,7 @@ public:
         QString clipPath;    // empty: the small clip beside the program
         int rebootMs = 5000;  // silence after a firmware upload
         quint16 snapPort = 0;  // non-zero: the snapshot (device HTTP) service on this port
+        QString handoverLog;   // non-empty: the file of each picture's hand-over time
     };
 
     CameraSimProcess();
@@ -76,6 +77,9 @@ public:
     static QString programPath();
     // A clip made by the build: "640x360" or "1920x1080".
     static QString clipPath(const QString& size = QStringLiteral("640x360"));
+    // A clip of 250 pictures that carry their frame number (mediatest's
+    // frameNumberOf reads it back), made by the build: "640x360" or "1920x1080".
+    static QString numberedClipPath(const QString& size = QStringLiteral("640x360"));
 
 private:
     Options m_options;

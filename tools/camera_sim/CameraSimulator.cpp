@@ -152,6 +152,8 @@ bool CameraSimulator::start(QString* error)
     QStringList mounts{QStringLiteral("/")};
     if (!m_options.rtspSuffix.isEmpty())
         mounts.append(QLatin1Char('/') + m_options.rtspSuffix);
+    if (!m_options.handoverLog.isEmpty() && !m_rtsp.setHandoverLog(m_options.handoverLog, error))
+        return false;
     if (!m_snap->listen(m_options.host, m_options.snapPort, error) ||
         !m_cgi->listen(m_options.host, m_options.cgiPort, error) ||
         !m_rtsp.start(m_options.host.toString(), m_options.rtspPort, mounts, m_options.clipPath, error))
@@ -514,6 +516,17 @@ QJsonObject CameraSimulator::handleCommand(const QJsonObject& command)
         m_pausedByReboot = false;
     } else if (cmd == QLatin1String("resumeStream")) {
         m_rtsp.setPaused(false);
+    } else if (cmd == QLatin1String("handovers")) {
+        // [stream, sequence, picture, monotonic us] per picture handed to
+        // the RTSP server, from the index "from" on.
+        qint64 next = 0;
+        const auto list = m_rtsp.handovers(qint64(command.value(QStringLiteral("from")).toDouble(0)), &next);
+        QJsonArray entries;
+        for (const RtspStreamer::Handover& h : list)
+            entries.append(QJsonArray{h.stream, double(h.sequence), double(h.picture), double(h.monotonicUs)});
+        reply.insert(QStringLiteral("handovers"), entries);
+        reply.insert(QStringLiteral("next"), double(next));
+        reply.insert(QStringLiteral("clipPictures"), double(m_rtsp.clip().frameCount()));
     } else if (cmd == QLatin1String("dropClients")) {
         m_rtsp.dropClients();
     } else if (cmd == QLatin1String("endReboot")) {

@@ -32,6 +32,7 @@ public:
         QString rtspSuffix;  // a second stream path beside "/", such as "live"
         QString clipPath;
         QString controlName;
+        QString handoverLog;  // where each picture's hand-over time is written
         int rebootMs = 5000;
     };
 

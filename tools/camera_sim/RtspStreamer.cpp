@@ -15,6 +15,7 @@ struct Feeder
 {
     RtspStreamer* streamer = nullptr;
     GstElement* appsrc = nullptr;
+    int stream = 0;
     GSource* timer = nullptr;
     gint64 startUs = 0;
     qint64 sent = 0;
@@ -36,8 +37,10 @@ gboolean feedFrames(gpointer data)
         GstBuffer* buffer = gst_buffer_new_memdup(frame.constData(), gsize(frame.size()));
         if (!clip.isKeyFrame(feeder->next))
             GST_BUFFER_FLAG_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT);
+        const gint64 handedAt = g_get_monotonic_time();
         if (gst_app_src_push_buffer(GST_APP_SRC(feeder->appsrc), buffer) != GST_FLOW_OK)
             break;
+        feeder->streamer->recordHandover({feeder->stream, feeder->sent, feeder->next, handedAt});
         ++feeder->sent;
         feeder->next = (feeder->next + 1) % clip.frameCount();
     }
@@ -73,6 +76,7 @@ void onMediaConfigure(GstRTSPMediaFactory*, GstRTSPMedia* media, gpointer data)
     auto* feeder = new Feeder;
     feeder->streamer = streamer;
     feeder->appsrc = appsrc;
+    feeder->stream = streamer->newStream();
     feeder->startUs = g_get_monotonic_time();
     feeder->timer = g_timeout_source_new(5);
     g_source_set_callback(feeder->timer, feedFrames, feeder, nullptr);
@@ -116,6 +120,45 @@ RtspStreamer::RtspStreamer() = default;
 RtspStreamer::~RtspStreamer()
 {
     stop();
+    if (m_handoverLog)
+        std::fclose(m_handoverLog);
+}
+
+bool RtspStreamer::setHandoverLog(const QString& path, QString* error)
+{
+    m_handoverLog = std::fopen(path.toLocal8Bit().constData(), "w");
+    if (!m_handoverLog) {
+        *error = QStringLiteral("cannot write the hand-over log %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+void RtspStreamer::recordHandover(const Handover& handover)
+{
+    std::lock_guard lock(m_handoverMutex);
+    m_handovers.push_back(handover);
+    if (qsizetype(m_handovers.size()) > MaxHandovers) {
+        m_handovers.pop_front();
+        ++m_handoverBase;
+    }
+    if (m_handoverLog) {
+        // Flushed line by line: a bench reads the file while the stream runs.
+        std::fprintf(m_handoverLog, "%d %lld %lld %lld\n", handover.stream, qlonglong(handover.sequence),
+                     qlonglong(handover.picture), qlonglong(handover.monotonicUs));
+        std::fflush(m_handoverLog);
+    }
+}
+
+std::vector<RtspStreamer::Handover> RtspStreamer::handovers(qint64 from, qint64* next) const
+{
+    std::lock_guard lock(m_handoverMutex);
+    const qint64 end = m_handoverBase + qint64(m_handovers.size());
+    std::vector<Handover> result;
+    for (qint64 i = qMax(from, m_handoverBase); i < end; ++i)
+        result.push_back(m_handovers[size_t(i - m_handoverBase)]);
+    *next = end;
+    return result;
 }
 
 bool RtspStreamer::start(const QString& host, quint16 port, const QStringList& mounts, const QString& clipPath,

@@ -6,8 +6,12 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstdio>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 typedef struct _GMainContext GMainContext;
 typedef struct _GMainLoop GMainLoop;
@@ -38,7 +42,30 @@ public:
     void dropClients();
     int activeStreams() const { return m_activeStreams; }
 
+    // When each picture was handed to the RTSP server: the stream (one per
+    // client media, counted from 1), the picture's place in that stream, its
+    // index in the clip and the machine's monotonic clock (CLOCK_MONOTONIC)
+    // in microseconds, which every process here shares.
+    struct Handover
+    {
+        int stream = 0;
+        qint64 sequence = 0;
+        qsizetype picture = 0;
+        qint64 monotonicUs = 0;
+    };
+    // Also writes every hand-over as a line "stream sequence picture us" to
+    // the file (created anew). Call before start.
+    bool setHandoverLog(const QString& path, QString* error);
+    // The hand-overs from the index `from` on (indices count every hand-over
+    // since the start); `next` gets the index after the last one returned.
+    // Only the newest MaxHandovers are kept.
+    std::vector<Handover> handovers(qint64 from, qint64* next) const;
+    static constexpr qsizetype MaxHandovers = 60000;
+
     // Used by the GLib callbacks.
+    int newStream() { return ++m_streams; }
+    void recordHandover(const Handover& handover);
+
     const H264Clip& clip() const { return m_clip; }
     const QStringList& mounts() const { return m_mounts; }
     std::atomic<bool> m_paused{false};
@@ -52,4 +79,9 @@ private:
     GstRTSPServer* m_server = nullptr;
     std::thread m_thread;
     quint16 m_port = 0;
+    std::atomic<int> m_streams{0};
+    mutable std::mutex m_handoverMutex;
+    std::deque<Handover> m_handovers;
+    qint64 m_handoverBase = 0;  // index of m_handovers.front()
+    std::FILE* m_handoverLog = nullptr;
 };

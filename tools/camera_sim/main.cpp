@@ -62,7 +62,11 @@ int main(int argc, char** argv)
     const QCommandLineOption reboot(QStringLiteral("reboot-ms"),
                                     QStringLiteral("Silence after a firmware upload, in ms (5000)."),
                                     QStringLiteral("ms"), QStringLiteral("5000"));
-    parser.addOptions({host, rtspPort, snapPort, cgiPort, suffix, clip, control, reboot});
+    const QCommandLineOption handoverLog(
+        QStringLiteral("handover-log"),
+        QStringLiteral("Write \"stream sequence picture us\" per picture handed to the RTSP server (monotonic clock)."),
+        QStringLiteral("file"));
+    parser.addOptions({host, rtspPort, snapPort, cgiPort, suffix, clip, control, reboot, handoverLog});
     parser.process(app);
 
     auto port = [&](const QCommandLineOption& option) {
@@ -89,6 +93,7 @@ int main(int argc, char** argv)
     options.clipPath = parser.value(clip);
     options.controlName = parser.value(control);
     options.rebootMs = parser.value(reboot).toInt();
+    options.handoverLog = parser.value(handoverLog);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, quitPipe) == 0) {
         auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
