@@ -209,6 +209,38 @@ private slots:
         QVERIFY(noEnd.detailsLabel()->text().startsWith("Archive Range: -\n"));
     }
 
+    // Every line of the confirmation page is shown whole above the buttons,
+    // also with the notice of an empty range and a long folder.
+    void confirmationIsNotCut_data()
+    {
+        QTest::addColumn<int>("exams");
+        QTest::newRow("exams to archive") << 1;
+        QTest::newRow("no exams, with the notice") << 0;
+    }
+
+    void confirmationIsNotCut()
+    {
+        QFETCH(int, exams);
+        ArchiveExportParams params;
+        params.archiveDirectory = "/home/examiner/Desktop/archives of the clinic";
+        ArchiveFlowDialog dialog(preview(24, exams), params);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCoreApplication::processEvents();
+        const int buttonsTop = dialog.confirmStartButton()->mapTo(&dialog, QPoint(0, 0)).y();
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        for (const QLabel* label : labels) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height() || !label->wordWrap(),
+                     qPrintable(label->text()));
+            const QRect shown(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+            QVERIFY2(shown.bottom() < buttonsTop, qPrintable(label->text()));
+        }
+        const QRect box(dialog.acknowledgeBox()->mapTo(&dialog, QPoint(0, 0)), dialog.acknowledgeBox()->size());
+        QVERIFY(box.bottom() < buttonsTop);
+    }
+
     void progressIsBounded_data()
     {
         QTest::addColumn<int>("given");
