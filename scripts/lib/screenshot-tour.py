@@ -268,12 +268,10 @@ def open_capture(kind):
     for row in range(len(rows)):
         if not send(cmd="select", path="MainView/CaptureSessionMediaList/listView", row=row).get("ok"):
             continue
-        for _ in range(10):
-            time.sleep(0.3)
-            video = send(cmd="find", path="MainView/tbutButton").get("visible")
-            image = send(cmd="find", path="MainView/btnRect").get("visible")
-            if video or image:
-                break
+        # The tool bar follows the opened capture.
+        time.sleep(kind == "video" and 1.2 or 2)
+        video = send(cmd="find", path="MainView/tbutButton").get("visible")
+        image = send(cmd="find", path="MainView/btnRect").get("visible")
         meibo = image and send(cmd="find", path="MainView/btnGrade").get("visible")
         if (kind == "video" and video) or (kind == "meibo" and meibo) or (kind == "still" and image and not meibo):
             return
@@ -467,7 +465,9 @@ def _():
     grab("database-manager-archive", window)
     click(window + "/btnStartArchive")
     time.sleep(2)
-    grab("archive-wizard", new_window_but(window))
+    wizard = new_window_but(window)
+    grab("archive-wizard", wizard)
+    click("%s/QPushButton[%s]" % (wizard, t("Cancel")))
 
 
 @step("data-sync-guide")

@@ -401,6 +401,27 @@ private slots:
         QCOMPARE(widget.findChild<QPushButton*>("btnStartArchive")->isEnabled(), start);
     }
 
+    // The age choice of the archive page: its question and the chosen age
+    // are shown whole.
+    void archiveAgeIsNotCut()
+    {
+        DatabaseManagerWidget widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.findChild<QPushButton*>("btnTab4")->click();
+        QCoreApplication::processEvents();
+        auto* question = widget.findChild<QLabel*>("labelArchiveOlderThan");
+        const QRect room = question->contentsRect();
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | (question->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = QFontMetrics(question->font()).boundingRect(room, flags, question->text());
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(needed.width()).arg(needed.height())
+                                .arg(room.width()).arg(room.height())));
+        auto* age = widget.findChild<QComboBox*>("archiveMonthsCombo");
+        QVERIFY2(age->width() >= age->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(age->width()).arg(age->sizeHint().width())));
+    }
+
     void blankLocationOpensNoWizard()
     {
         DatabaseManagerWidget widget;
