@@ -261,9 +261,9 @@ def illumination(row, expected):
 
 
 def open_capture(kind):
-    """Opens the first capture of the session strip that is a "video", a
-    "meibo" still or another "still", as the examiner picks one by its
-    picture; the tool bar tells which it is."""
+    """Opens the first capture of the session strip (newest first) that is
+    a "video", a "meibo" still or any "still", as the examiner picks one by
+    its picture; the tool bar tells which it is."""
     rows = must(send(cmd="rows", path="MainView/CaptureSessionMediaList/listView"), "strip")["rows"]
     for row in range(len(rows)):
         if not send(cmd="select", path="MainView/CaptureSessionMediaList/listView", row=row).get("ok"):
@@ -273,7 +273,7 @@ def open_capture(kind):
         video = send(cmd="find", path="MainView/tbutButton").get("visible")
         image = send(cmd="find", path="MainView/btnRect").get("visible")
         meibo = image and send(cmd="find", path="MainView/btnGrade").get("visible")
-        if (kind == "video" and video) or (kind == "meibo" and meibo) or (kind == "still" and image and not meibo):
+        if (kind == "video" and video) or (kind == "meibo" and meibo) or (kind == "still" and image):
             return
     raise RuntimeError("no %s in the session" % kind)
 
