@@ -10,7 +10,8 @@
 #   clinic_name     the prefix of the messages (default run-app)
 # Afterwards: $app is the program folder, $run the data folder, $password the
 # administrator's password and $where where it is kept, $cloud_origin the
-# cloud stand-in's address.
+# cloud stand-in's address, $camera_control the camera simulator's control
+# socket (see docs/camera-simulator.md).
 
 # Whether something already listens on host:port.
 listening() { (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null; }
@@ -150,7 +151,8 @@ if [ "$camera" = 1 ]; then
         echo "$clinic_name: letting the camera simulator bind the camera's ports (sudo setcap)"
         sudo setcap cap_net_bind_service=+ep "$camsim"
     fi
-    "$camsim" --host "$camera_host" --control "tessara-camsim-$$" > "$run/camera_sim.log" 2>&1 &
+    camera_control="${TMPDIR:-/tmp}/tessara-camsim-$$"
+    "$camsim" --host "$camera_host" --control "$camera_control" > "$run/camera_sim.log" 2>&1 &
     clinic_pids+=($!)
     if ! wait_for_line "$run/camera_sim.log" '"rtspUrl"' "$!" >/dev/null; then
         echo "$clinic_name: the camera simulator did not start; see $run/camera_sim.log" >&2

@@ -4,11 +4,13 @@ on the way into OUT_DIR. Run by scripts/screenshot tour, not by hand:
     screenshot-tour.py OUT_DIR LOCALE PASSWORD TRANSLATIONS.ts
 A step that cannot be reached is named on stderr and the walk goes on; the
 exit status says how many were missed."""
+import datetime
 import json
 import os
 import socket
 import sys
 import time
+import urllib.request
 import xml.etree.ElementTree as ElementTree
 
 out_dir, locale, password, ts_file = sys.argv[1:5]
@@ -41,6 +43,29 @@ def connect():
 
 
 channel = connect()
+
+
+def camera(**command):
+    """An order to the camera simulator over its control socket."""
+    s = socket.socket(socket.AF_UNIX)
+    s.connect(os.environ["TESSARA_CAMERA_CONTROL"])
+    stream = s.makefile("rw", encoding="utf-8")
+    stream.write(json.dumps(command) + "\n")
+    stream.flush()
+    reply = json.loads(stream.readline())
+    s.close()
+    return reply
+
+
+def server(method, path, body=None, token=None):
+    """A call to the local server's REST interface (docs/quor-server.md)."""
+    request = urllib.request.Request(os.environ["TESSARA_SERVER_URL"] + "/" + path, method=method,
+                                     data=json.dumps(body).encode() if body is not None else None)
+    request.add_header("Content-Type", "application/json")
+    if token:
+        request.add_header("Authorization", "Bearer " + token)
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.loads(reply.read())["data"]
 
 
 def send(**command):
@@ -119,6 +144,14 @@ def menu(button, item):
     time.sleep(1.2)
 
 
+def new_window_but(known):
+    for w in windows():
+        name = w["objectName"] or w["class"]
+        if w["class"] not in ("MainView", "LoginWidget", "TitleToolTips") and name != known:
+            return name
+    raise RuntimeError("no window opened")
+
+
 def new_window():
     for w in windows():
         if w["class"] not in ("MainView", "LoginWidget", "TitleToolTips"):
@@ -141,6 +174,22 @@ def step(name):
         return fn
     return run
 
+
+# --- the clinic's past ---------------------------------------------------
+# A clinic that has worked for years holds examinations old enough to be
+# archived; no step of today's walk can date one back, so one patient of
+# three years ago is put on the server the way another workstation's sync
+# would have left it.
+try:
+    token = server("POST", "api/v1/auth/login",
+                   {"account": "Admin", "password": password, "deviceType": "tour"})["accessToken"]
+    past = server("POST", "api/v1/patients", {"externalId": "P-0907", "firstName": "Jonas", "lastName": "Berg",
+                                              "birthDate": "1958-03-02", "gender": "Male", "notes": ""}, token)
+    then = datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(days=3 * 365)
+    server("POST", "api/v1/patients/%s/exams" % past["id"],
+           {"device": "Nimbrel", "diagnosis": "", "examDate": then.strftime("%Y-%m-%dT%H:%M:%S.000Z")}, token)
+except Exception as error:
+    print("screenshot: the clinic's past exam was not made: %s" % error, file=sys.stderr)
 
 # --- sign in --------------------------------------------------------------
 if not wait_for("LoginWidget", 60):
@@ -171,6 +220,12 @@ def _():
     for _ in range(3):
         answer_boxes()
         time.sleep(1)
+    # The light module: meibography needs it bound.
+    bind = send(cmd="get", path="DeviceBindingWidget/deviceTable/actionButton", property="text")
+    if bind.get("value") == t("Bind"):
+        click("DeviceBindingWidget/deviceTable/actionButton")
+        time.sleep(3)
+        answer_boxes()
     grab("device-binding", "DeviceBindingWidget")
     click("DeviceBindingWidget/tabNmb100")
     time.sleep(3)
@@ -194,6 +249,35 @@ def _():
     grab("exam-page-new")
 
 
+def illumination(row, expected):
+    """Chooses the light on the tool bar, as the examiner does, and checks
+    that the camera took it."""
+    must(send(cmd="select", path="MainView/diffusionModeCombo", row=row), "light")
+    time.sleep(2)
+    answer_boxes()
+    state = camera(cmd="state")["state"]["illumination"]
+    if state != expected:
+        raise RuntimeError("the camera shows %s light, not %s" % (state, expected))
+
+
+def open_capture(kind):
+    """Opens the first capture of the session strip (newest first) that is
+    a "video", a "meibo" still or any "still", as the examiner picks one by
+    its picture; the tool bar tells which it is."""
+    rows = must(send(cmd="rows", path="MainView/CaptureSessionMediaList/listView"), "strip")["rows"]
+    for row in range(len(rows)):
+        if not send(cmd="select", path="MainView/CaptureSessionMediaList/listView", row=row).get("ok"):
+            continue
+        # The tool bar follows the opened capture.
+        time.sleep(kind == "video" and 1.2 or 2)
+        video = send(cmd="find", path="MainView/tbutButton").get("visible")
+        image = send(cmd="find", path="MainView/btnRect").get("visible")
+        meibo = image and send(cmd="find", path="MainView/btnGrade").get("visible")
+        if (kind == "video" and video) or (kind == "meibo" and meibo) or (kind == "still" and image):
+            return
+    raise RuntimeError("no %s in the session" % kind)
+
+
 @step("workspace-live")
 def _():
     click("MainView/btnNavAddExam")
@@ -201,19 +285,62 @@ def _():
     grab("exam-device", "ExamDeviceSelector")
     click("ExamDeviceSelector/btnNimbrel")
     time.sleep(8)
+    answer_boxes()
     grab("workspace-live")
+    # A meibography still, a diffusion still and a short recording; the
+    # strip lists them newest first under the session's heading (row 0).
+    illumination(2, "ir")
     click("MainView/captureImageButton")
     time.sleep(4)
+    illumination(1, "diffusion")
     click("MainView/captureImageButton")
+    time.sleep(4)
+    click("MainView/recordButton")
+    time.sleep(10)
+    click("MainView/recordTimerButton")
     time.sleep(4)
 
 
 @step("still-drawing-tools")
 def _():
-    must(send(cmd="select", path="MainView/CaptureSessionMediaList/listView", row=1), "still")
-    time.sleep(3)
+    open_capture("still")
+    time.sleep(2)
     click("MainView/btnRect")
     grab("still-drawing-tools")
+
+
+@step("grade-panel")
+def _():
+    open_capture("meibo")
+    time.sleep(2)
+    click("MainView/btnGrade")
+    # The test models grade with little confidence: a notice asks for
+    # another picture, and the examiner grades by the reference cards.
+    for _ in range(30):
+        if "CommonMessageBox" in names() or send(cmd="find", path="MainView/EyelidGradePanel").get("visible"):
+            break
+        time.sleep(0.5)
+    time.sleep(2)
+    answer_boxes()
+    must(send(cmd="select", path="MainView/confirmCombo", row=3), "grade")
+    grab("grade-panel")
+    click("MainView/btnSaveAnalysis")
+    time.sleep(3)
+    answer_boxes()
+
+
+@step("tbut-report")
+def _():
+    # TBUT is timed on the recording while it plays.
+    open_capture("video")
+    click("MainView/tbutButton")
+    time.sleep(2.5)
+    click("MainView/tbutButton")
+    time.sleep(3)
+    click("MainView/btnNavTbut")
+    time.sleep(3)
+    grab("tbut-report", "ExamTbutReport")
+    click("ExamTbutReport/btnClose")
 
 
 @step("examinations")
@@ -226,18 +353,20 @@ def _():
     grab("exam-page")
 
 
+@step("compare")
+def _():
+    # Every capture of the exam ticked: compare opens as 2 x 2.
+    click("MainView/examList/btnSelectAll")
+    click("MainView/compareToolsButton")
+    time.sleep(4)
+    grab("compare-2x2")
+
+
 @step("patient-report")
 def _():
     click("MainView/btnNavPrint")
     time.sleep(4)
     grab("patient-report", new_window())
-
-
-@step("tbut-report")
-def _():
-    click("MainView/btnNavTbut")
-    time.sleep(4)
-    grab("tbut-report", new_window())
 
 
 @step("education")
@@ -310,15 +439,35 @@ def _():
     grab("user-management", new_window())
 
 
+@step("ip-settings")
+def _():
+    menu("btnSettings", "IP Settings")
+    time.sleep(3)
+    grab("ip-settings", new_window())
+
+
 @step("database-manager")
 def _():
     menu("btnSettings", "Database Management")
     window = new_window()
     grab("database-manager", window)
-    # Storage, backup, transfer and the archive wizard.
+    # Storage, backup, transfer and archive.
     for page, name in ((2, "backup"), (3, "transfer"), (4, "archive")):
         click("%s/btnTab%d" % (window, page))
         grab("database-manager-" + name, window)
+    # The archive wizard, for the exams older than 24 months; it is left
+    # before anything is archived.
+    must(send(cmd="select", path=window + "/archiveMonthsCombo", row=0), "archive age")
+    for _ in range(20):
+        if send(cmd="find", path=window + "/btnStartArchive").get("enabled"):
+            break
+        time.sleep(0.5)
+    grab("database-manager-archive", window)
+    click(window + "/btnStartArchive")
+    time.sleep(2)
+    wizard = new_window_but(window)
+    grab("archive-wizard", wizard)
+    click("%s/QPushButton[%s]" % (wizard, t("Cancel")))
 
 
 @step("data-sync-guide")

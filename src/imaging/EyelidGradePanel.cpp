@@ -104,6 +104,9 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
         auto* title = new QLabel(tr(kGrades[grade].title), card);
         title->setObjectName(QStringLiteral("labelGrade%1Title").arg(grade));
         title->setAlignment(Qt::AlignCenter);
+        // A card narrower than its title (five cards beside the grade box
+        // in the capture viewer) shows it on two lines rather than cut.
+        title->setWordWrap(true);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         // Dark on the yellow card, where white would not read.
         title->setStyleSheet(QStringLiteral("color: %1;").arg(gradeTextColour(grade)));

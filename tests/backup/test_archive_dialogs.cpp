@@ -209,6 +209,38 @@ private slots:
         QVERIFY(noEnd.detailsLabel()->text().startsWith("Archive Range: -\n"));
     }
 
+    // Every line of the confirmation page is shown whole above the buttons,
+    // also with the notice of an empty range and a long folder.
+    void confirmationIsNotCut_data()
+    {
+        QTest::addColumn<int>("exams");
+        QTest::newRow("exams to archive") << 1;
+        QTest::newRow("no exams, with the notice") << 0;
+    }
+
+    void confirmationIsNotCut()
+    {
+        QFETCH(int, exams);
+        ArchiveExportParams params;
+        params.archiveDirectory = "/home/examiner/Desktop/archives of the clinic";
+        ArchiveFlowDialog dialog(preview(24, exams), params);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCoreApplication::processEvents();
+        const int buttonsTop = dialog.confirmStartButton()->mapTo(&dialog, QPoint(0, 0)).y();
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        for (const QLabel* label : labels) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height() || !label->wordWrap(),
+                     qPrintable(label->text()));
+            const QRect shown(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+            QVERIFY2(shown.bottom() < buttonsTop, qPrintable(label->text()));
+        }
+        const QRect box(dialog.acknowledgeBox()->mapTo(&dialog, QPoint(0, 0)), dialog.acknowledgeBox()->size());
+        QVERIFY(box.bottom() < buttonsTop);
+    }
+
     void progressIsBounded_data()
     {
         QTest::addColumn<int>("given");
@@ -367,6 +399,27 @@ private slots:
         QCOMPARE(line->isHidden(), message.isEmpty());
         QCOMPARE(line->text(), message);
         QCOMPARE(widget.findChild<QPushButton*>("btnStartArchive")->isEnabled(), start);
+    }
+
+    // The age choice of the archive page: its question and the chosen age
+    // are shown whole.
+    void archiveAgeIsNotCut()
+    {
+        DatabaseManagerWidget widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.findChild<QPushButton*>("btnTab4")->click();
+        QCoreApplication::processEvents();
+        auto* question = widget.findChild<QLabel*>("labelArchiveOlderThan");
+        const QRect room = question->contentsRect();
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | (question->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = QFontMetrics(question->font()).boundingRect(room, flags, question->text());
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(needed.width()).arg(needed.height())
+                                .arg(room.width()).arg(room.height())));
+        auto* age = widget.findChild<QComboBox*>("archiveMonthsCombo");
+        QVERIFY2(age->width() >= age->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(age->width()).arg(age->sizeHint().width())));
     }
 
     void blankLocationOpensNoWizard()

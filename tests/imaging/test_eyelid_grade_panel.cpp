@@ -61,6 +61,41 @@ private slots:
             QVERIFY(tessara::test::textContrast(image, area) > 4.5);
     }
 
+    // At the width the capture viewer gives the panel on a 1440-pixel
+    // screen, and narrower, every card shows its whole title.
+    void cardTitlesAreNotCut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("capture viewer, 1440 screen") << 1090;
+        QTest::newRow("narrow") << 900;
+        QTest::newRow("full width") << 1490;
+    }
+
+    void cardTitlesAreNotCut()
+    {
+        QFETCH(int, width);
+        EyelidGradePanel panel;
+        panel.resize(width, 132);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        for (int grade = 0; grade < 5; ++grade) {
+            auto* title = panel.findChild<QLabel*>(QStringLiteral("labelGrade%1Title").arg(grade));
+            QVERIFY(title);
+            const QRect room = title->contentsRect();
+            const int flags = Qt::AlignCenter | (title->wordWrap() ? Qt::TextWordWrap : 0);
+            const QRect needed = QFontMetrics(title->font()).boundingRect(room, flags, title->text());
+            QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1: %2x%3 in %4x%5")
+                                                           .arg(title->text())
+                                                           .arg(needed.width())
+                                                           .arg(needed.height())
+                                                           .arg(room.width())
+                                                           .arg(room.height())));
+            // The reference picture keeps a useful height below it.
+            auto* picture = panel.findChild<QWidget*>(QStringLiteral("labelGrade%1Image").arg(grade));
+            QVERIFY(picture->height() >= 50);
+        }
+    }
+
     void selectingAGradeRestylesWithoutASignal()
     {
         EyelidGradePanel panel;

@@ -2,6 +2,7 @@
 
 #include "modules/backup/ArchivePasswordDialog.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kWidth = 800;
+constexpr int kMinimumHeight = 400;
 
 const QString kHeadingStyle = QStringLiteral("font-size:24px;font-weight:600;color:#333333;");
 const QString kBodyStyle = QStringLiteral("font-size:14px;color:#333333;");
@@ -69,7 +73,7 @@ ArchiveFlowDialog::ArchiveFlowDialog(const ArchivePreviewData& preview, const Ar
     , m_examCount(preview.examCount)
 {
     setObjectName(QStringLiteral("ArchiveFlowDialog"));
-    setFixedSize(800, 400);
+    setFixedSize(kWidth, kMinimumHeight);
     setWindowTitle(tr("Confirm Archive"));
     QWidget* root = setUpArchiveDialogFrame(this);
     auto* column = new QVBoxLayout(root);
@@ -231,6 +235,7 @@ ArchiveFlowDialog::ArchiveFlowDialog(const ArchivePreviewData& preview, const Ar
     }
     column->addWidget(m_buttons);
     showPage(0);
+    fitHeightToContents();
 
     connect(m_acknowledge, &QCheckBox::toggled, this,
             [this](bool checked) { m_confirmStart->setEnabled(checked && m_examCount > 0); });
@@ -324,6 +329,7 @@ void ArchiveFlowDialog::showFailure(const QString& message)
 {
     m_error->setText(message);
     m_error->show();
+    fitHeightToContents();
     m_progressButton->setText(tr("Close"));
     m_progressButton->setEnabled(true);
 }
@@ -335,5 +341,17 @@ void ArchiveFlowDialog::showCompleted(const ArchiveExportResult& result)
     m_summary->setText(tr("Archive File: %1\nPassword: %2\nExaminations: %3\nArchive Size: %4\nReleased Space: %5")
                            .arg(result.fileName, m_archivePassword, QLocale::system().toString(result.examsArchived),
                                 formatArchiveSize(size), formatArchiveSize(size)));
+    fitHeightToContents();
     showPage(2);
+}
+
+void ArchiveFlowDialog::fitHeightToContents()
+{
+    // The width stays; a summary of more lines than the usual height leaves
+    // room for (a long folder, a longer language) makes the dialog taller
+    // instead of being cut.
+    if (QLayout* outer = layout()) {
+        outer->invalidate();
+        setFixedHeight(std::max(kMinimumHeight, outer->totalHeightForWidth(kWidth)));
+    }
 }

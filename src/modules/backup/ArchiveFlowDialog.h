@@ -60,6 +60,7 @@ signals:
 private:
     void openPasswordDialog();
     void showPage(int index);
+    void fitHeightToContents();
 
     ArchiveExportParams m_params;
     qint64 m_estimatedSize = 0;

@@ -540,8 +540,12 @@ QWidget* DatabaseManagerWidget::buildArchivePage()
     column->addWidget(makeLabel(QStringLiteral("labelArchiveCreateTitle"), tr("Create Archive"),
                                 QStringLiteral("font-size:24px;font-weight:normal;color:#333333;")));
     auto* ageRow = new QHBoxLayout;
-    ageRow->addWidget(makeLabel(QStringLiteral("labelArchiveOlderThan"), tr("Archive examinations older than:"),
-                                QStringLiteral("font-size:14px;font-weight:normal;color:#333333;")));
+    // The chosen age keeps its whole width; the question takes two lines
+    // when the panel has no room for it on one.
+    QLabel* olderThan = makeLabel(QStringLiteral("labelArchiveOlderThan"), tr("Archive examinations older than:"),
+                                  QStringLiteral("font-size:14px;font-weight:normal;color:#333333;"));
+    olderThan->setWordWrap(true);
+    ageRow->addWidget(olderThan, 1);
     f.archiveMonthsCombo = new QComboBox(left);
     f.archiveMonthsCombo->setObjectName(QStringLiteral("archiveMonthsCombo"));
     f.archiveMonthsCombo->setMinimumSize(120, 28);
@@ -557,6 +561,7 @@ QWidget* DatabaseManagerWidget::buildArchivePage()
         "QComboBox::down-arrow{image:url(:/images/icon_checkbox_down.png);width:12px;height:12px;}"
         "QComboBox QAbstractItemView{background-color: #FFFFFF; color: #333333; border: 1px solid #CCCCCC; "
         "outline: none;}"));
+    f.archiveMonthsCombo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ageRow->addWidget(f.archiveMonthsCombo);
     column->addLayout(ageRow);
     f.labelArchiveBeforeDate = makeLabel(QStringLiteral("labelArchiveBeforeDate"), QString(),
