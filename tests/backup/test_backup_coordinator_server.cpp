@@ -5,6 +5,7 @@
 #include "app/utils/UserLogManager.h"
 #include "app/CommonMessageBox.h"
 #include "modules/backup/BackupCoordinator.h"
+#include "modules/backup/BackupFileDialogs.h"
 #include "modules/backup/BackupVolume.h"
 #include "modules/backup/DatabaseBackupProgress.h"
 #include "modules/backup/DatabaseManagerBinder.h"
@@ -23,6 +24,7 @@
 #include "BackupTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
@@ -416,6 +418,56 @@ private slots:
         QVERIFY(retried[0][0].toBool());
         QCOMPARE(fileSha256Hex(QDir(again).filePath(QFileInfo(result.filePath).fileName())),
                  fileSha256Hex(result.filePath));
+    }
+
+    // A backup folder the server refuses: the window tells why in its own
+    // words, not in the server's, and shows the setting the server kept.
+    void refusedBackupFolderInTheWindowsWords_data()
+    {
+        QTest::addColumn<QString>("folder");  // FOLDER: the server's folder
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("inside the server's files")
+            << "FOLDER/data/storage/files/bk"
+            << "The backup folder cannot be the server's own data folder or lie inside it. Choose another folder.";
+        QTest::newRow("a file") << "FOLDER/refused-file"
+                                << "The backup folder is a file, not a folder. Choose another folder.";
+        QTest::newRow("below a file") << "FOLDER/refused-file/bk"
+                                      << "The backup folder cannot be created on the server. Choose another folder.";
+    }
+    void refusedBackupFolderInTheWindowsWords()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, shown);
+        QVERIFY(writeFile(m_server.folder() + "/refused-file", "x"));
+        folder.replace("FOLDER", m_server.folder());
+        BoundWindow window(&m_useCases);
+        auto* box = window.widget.findChild<QCheckBox*>(QStringLiteral("isAutoBackupCheckbox"));
+        QVERIFY(QTest::qWaitFor([&] { return box->isEnabled(); }, 15000));
+        QSignalSpy loaded(&window.coordinator, &BackupCoordinator::backupSettingsLoaded);
+        if (!box->isChecked()) {
+            box->click();
+            QVERIFY(loaded.wait(15000));
+        }
+        const int before = loaded.count();
+        MessageBoxScript script;
+        script.answer(CommonMessageBox::AcceptButton);
+        backupdialogs::setFolderChooser([folder](QWidget*, const QString&, const QString&) { return folder; });
+        window.widget.findChild<QPushButton*>(QStringLiteral("btnChoseBackupDir"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return script.boxes().size() == 1; }, 15000));
+        backupdialogs::setFolderChooser({});
+        const MessageBoxScript::Box told = script.boxes().last();
+        QCOMPARE(told.title, QStringLiteral("Database Manager"));
+        QVERIFY2(told.lines.join(' ') == shown, qPrintable(told.lines.join('|')));
+        QVERIFY(QTest::qWaitFor([&] { return loaded.count() > before; }, 15000));
+        QVERIFY(loaded.last()[0].value<BackupSettingsData>().backupStoragePath != folder);
+    }
+
+    void unknownSettingsRefusalKeepsTheServersText()
+    {
+        QCOMPARE(BackupCoordinator::settingsRefusalText(0, "The disk is on fire"),
+                 QStringLiteral("Failed to save automatic backup settings.\nThe disk is on fire"));
+        QCOMPARE(BackupCoordinator::settingsRefusalText(0, QString()),
+                 QStringLiteral("Failed to save automatic backup settings."));
     }
 
     // A restore that fails leaves the window ready: the next restore of a
