@@ -1,5 +1,6 @@
 #include "modules/backup/BackupCoordinator.h"
 
+#include "app/utils/RandomPassword.h"
 #include "app/utils/UserLogManager.h"
 #include "modules/backup/BackupStore.h"
 #include "modules/backup/BackupUseCases.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRandomGenerator64>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -573,31 +573,12 @@ void BackupCoordinator::verifyArchivePassword(const QString& password)
 
 const QString& BackupCoordinator::archivePasswordAlphabet()
 {
-    // No I, O, l, 0 or 1, which are easily mistaken for one another.
-    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ"
-                                                   "abcdefghijkmnopqrstuvwxyz"
-                                                   "23456789"
-                                                   "!@#$%");
-    return alphabet;
+    return utils::randomPasswordAlphabet();
 }
 
 QString BackupCoordinator::generateArchivePassword()
 {
-    const QString& alphabet = archivePasswordAlphabet();
-    const quint64 size = quint64(alphabet.size());
-    quint64 mask = 1;
-    while (mask < size)
-        mask <<= 1;
-    --mask;
-    QRandomGenerator64* random = QRandomGenerator64::system();
-    QString password;
-    while (password.size() < 16) {
-        // Rejecting draws outside the alphabet keeps every character equally likely.
-        const quint64 draw = random->generate() & mask;
-        if (draw < size)
-            password.append(alphabet.at(qsizetype(draw)));
-    }
-    return password;
+    return utils::randomPassword(16);
 }
 
 void BackupCoordinator::startArchive(const ArchiveExportParams& params)
