@@ -14,6 +14,7 @@
 #include "network/LocalServerManager.h"
 #include "platform/AutostartEntry.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModalWatch.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -35,26 +36,6 @@ bool automaticStartRegistered()
 {
     return isServerInstallRole() || platform::AutostartEntry(QStringLiteral("QuorServer")).exists();
 }
-// Runs action on the first administrator dialog once it is open.
-void whenAdministratorDialogOpen(std::function<void(FirstAdministratorDialog*)> action)
-{
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [action, attempt](int left) {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<FirstAdministratorDialog*>(widget);
-            if (dialog && dialog->isVisible()) {
-                action(dialog);
-                return;
-            }
-        }
-        if (left > 0)
-            QTimer::singleShot(10, [attempt, left]() { (*attempt)(left - 1); });
-        else
-            qWarning("first administrator dialog never shown");
-    };
-    QTimer::singleShot(0, [attempt]() { (*attempt)(1000); });
-}
-
 // Files below folder whose bytes hold text.
 QStringList filesHolding(const QString& folder, const QString& text)
 {
@@ -80,6 +61,7 @@ private slots:
     void cleanup()
     {
         setLocalServerAdminPasswordPrompt({});
+        dropModalWatches();
         AppSettings::instance().removeValue("user_computer_role");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -127,7 +109,7 @@ private slots:
             password = chosen;
         };
         if (mode == QLatin1String("cancelled")) {
-            whenAdministratorDialogOpen([](FirstAdministratorDialog* dialog) { dialog->reject(); });
+            whenModal<FirstAdministratorDialog>([](FirstAdministratorDialog* dialog) { dialog->reject(); });
             QVERIFY(startLocalServer(sandbox.storageRoot(), false));
             QCOMPARE(asked, 1);
             QVERIFY(sandbox.signIn(chosen).isEmpty());
@@ -135,7 +117,7 @@ private slots:
             asked = 0;
         }
         if (mode == QLatin1String("generated")) {
-            whenAdministratorDialogOpen([&](FirstAdministratorDialog* dialog) {
+            whenModal<FirstAdministratorDialog>([&](FirstAdministratorDialog* dialog) {
                 QVERIFY(dialog->onceNote()->isHidden());
                 dialog->generateOption()->click();
                 password = dialog->generatedField()->text();
@@ -147,7 +129,7 @@ private slots:
                 dialog->createButton()->click();
             });
         } else {
-            whenAdministratorDialogOpen(choose);
+            whenModal<FirstAdministratorDialog>(choose);
         }
         QVERIFY(startLocalServer(sandbox.storageRoot(), false));
         QCOMPARE(asked, 1);
@@ -172,7 +154,7 @@ private slots:
 
         // The next start asks nothing; the account stays as it was.
         QVERIFY(stopLocalServerProcesses());
-        whenAdministratorDialogOpen([](FirstAdministratorDialog* dialog) { dialog->reject(); });
+        whenModal<FirstAdministratorDialog>([](FirstAdministratorDialog* dialog) { dialog->reject(); });
         QVERIFY(startLocalServer(sandbox.storageRoot(), false));
         QCOMPARE(asked, 1);
         QVERIFY(!sandbox.signIn(password).isEmpty());
