@@ -82,11 +82,41 @@ QList<platform::ProcessEntry> serverProcesses()
     return matching;
 }
 
-bool startDetachedServer()
+LocalServerAdminPasswordPrompt& adminPasswordPrompt()
+{
+    static LocalServerAdminPasswordPrompt prompt;
+    return prompt;
+}
+
+const char kAdminPasswordVariable[] = "QUORSERVER_ADMIN_PASSWORD";
+
+// The first administrator's password for a start of the server program:
+// empty when the server inherits one from Tessara's environment, has an
+// account already, or the user gave none.
+QString firstAdministratorPassword()
+{
+    if (!qEnvironmentVariableIsEmpty(kAdminPasswordVariable) || !adminPasswordPrompt())
+        return QString();
+    if (localServerHasAdministrator())
+        return QString();
+    qInfo().noquote() << "QuorServer has no account yet; asking for the first administrator's password";
+    const QString password = adminPasswordPrompt()(localServerAdminAccount());
+    if (password.isEmpty())
+        qWarning().noquote() << "QuorServer starts without a first administrator: no password was given";
+    return password;
+}
+
+// adminPassword, when given, goes into the server's environment only.
+bool startDetachedServer(const QString& adminPassword)
 {
     QProcess process;
     process.setProgram(localServerExecutablePath());
     process.setArguments(serverArguments());
+    if (!adminPassword.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kAdminPasswordVariable), adminPassword);
+        process.setProcessEnvironment(environment);
+    }
     process.setWorkingDirectory(QFileInfo(localServerExecutablePath()).absolutePath());
     // No console and no inherited output: the server outlives the client.
     process.setStandardInputFile(QProcess::nullDevice());
@@ -106,6 +136,37 @@ bool startDetachedServer()
 const LocalServerOptions& localServerOptions()
 {
     return options();
+}
+
+void setLocalServerAdminPasswordPrompt(LocalServerAdminPasswordPrompt prompt)
+{
+    adminPasswordPrompt() = std::move(prompt);
+}
+
+QString localServerAdminAccount()
+{
+    return QStringLiteral("Admin");
+}
+
+bool localServerHasAdministrator(int timeoutMs)
+{
+    QProcess process;
+    process.setProgram(localServerExecutablePath());
+    process.setArguments(serverArguments() << QStringLiteral("--has-administrator"));
+    process.setWorkingDirectory(QFileInfo(localServerExecutablePath()).absolutePath());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(qMax(0, timeoutMs))) {
+        process.kill();
+        process.waitForFinished(1000);
+        qWarning().noquote() << "Cannot tell whether QuorServer has an account";
+        return true;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return true;
+    // 3: no account yet; anything else (an account, or an older server
+    // program that does not know the question) asks nobody.
+    return process.exitCode() != 3;
 }
 
 void setLocalServerOptions(const LocalServerOptions& value)
@@ -320,7 +381,7 @@ bool startLocalServer(const QString& databaseFolder, bool enableAutoStart)
     if (isLocalServerRunning()) {
         ready = waitForLocalServerReady(options().readyTimeoutMs);
     } else {
-        if (!startDetachedServer())
+        if (!startDetachedServer(firstAdministratorPassword()))
             return false;
         ready = waitForLocalServerReady(options().readyTimeoutMs);
     }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QSettings;
 
 // Management of the local server program QuorServer on a "server" PC: its
@@ -72,6 +74,23 @@ bool isLocalServerRunning();
 // Asks every such process to stop, kills the ones that do not end in time;
 // true when none runs afterwards.
 bool stopLocalServerProcesses();
+
+// The first administrator of a new local server. Before the server program
+// is started on a database without any account, the prompt is asked for the
+// administrator's password (the program's user interface installs a dialog
+// here); an empty answer starts the server without one, and the next start
+// asks again. The password reaches the server only through its
+// environment (QUORSERVER_ADMIN_PASSWORD), never its command line or a
+// file. When Tessara's own environment already names one (unattended
+// installations, test runs), the server inherits it and nobody is asked.
+using LocalServerAdminPasswordPrompt = std::function<QString(const QString& account)>;
+void setLocalServerAdminPasswordPrompt(LocalServerAdminPasswordPrompt prompt);
+// The account the server creates first ("Admin").
+QString localServerAdminAccount();
+// Whether the server's database has an account yet, asked of the server
+// program itself (it opens its database and exits); true when that cannot
+// be told, so that nobody is asked for a password the server would not use.
+bool localServerHasAdministrator(int timeoutMs = 15000);
 
 // Makes the storage folder (and database from the server's template) in
 // databaseFolder, or in AppSettings::databasePath when empty, and names it

@@ -16,6 +16,7 @@
 #include "app/utils/UserLogManager.h"
 #include "devices/PellixDeviceService.h"
 #include "media/LivePlayer.h"
+#include "modules/login/FirstAdministratorDialog.h"
 #include "network/ExtraCaCertificates.h"
 #include "network/LocalServerManager.h"
 #include "services/ServicePulls.h"
@@ -84,6 +85,10 @@ bool Application::initialize()
     // The sync engine's background scan and manual refresh read through the
     // record services; they are handed over before the first cache opens.
     installServicePulls();
+    // A server PC's own server gets its first administrator from the
+    // installing user, asked when the server first starts without one.
+    setLocalServerAdminPasswordPrompt(
+        [](const QString& account) { return FirstAdministratorDialog::ask(account, nullptr); });
 
     m_moduleRoot.reset();
     m_moduleRoot = std::make_unique<ModuleRoot>();

@@ -3,19 +3,35 @@
 // of an exported file, also while the server is away for a while.
 
 #include "app/utils/UserLogManager.h"
+#include "app/CommonMessageBox.h"
 #include "modules/backup/BackupCoordinator.h"
+#include "modules/backup/BackupFileDialogs.h"
+#include "modules/backup/BackupVolume.h"
+#include "modules/backup/DatabaseBackupProgress.h"
+#include "modules/backup/DatabaseManagerBinder.h"
+#include "modules/backup/DatabaseManagerWidget.h"
 #include "modules/backup/BackupServiceDataSource.h"
 #include "modules/backup/BackupStore.h"
 #include "modules/backup/BackupUseCases.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
+#include "support/EventRecorder.h"
+#include "support/MessageBoxScript.h"
 #include "support/QuorServerProcess.h"
 #include "support/TestMain.h"
 
 #include "BackupTestSupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -100,6 +116,65 @@ bool zipOpensWith(const QString& path, const QByteArray& password)
     zip_discard(archive);
     return ok;
 }
+
+// One Database Manager window bound to a coordinator on the real data source.
+struct BoundWindow
+{
+    BackupStore store;
+    BackupCoordinator coordinator;
+    DatabaseManagerWidget widget;
+    DatabaseManagerBinder binder;
+
+    explicit BoundWindow(BackupUseCases* useCases)
+        : coordinator(&store, useCases)
+        , binder(&widget, &store, &coordinator)
+    {
+        binder.bind();
+        widget.show();
+    }
+    ~BoundWindow() { binder.unbind(); }
+
+    // The row of the backup list whose file name is name; -1 when none.
+    int rowOf(const QString& name) const
+    {
+        const QStandardItemModel* model = widget.backupModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->item(row, 0)->text() == name)
+                return row;
+        return -1;
+    }
+    QPushButton* restoreButton(int row) const
+    {
+        auto* table = widget.findChild<QTableView*>(QStringLiteral("tableView"));
+        return table ? qobject_cast<QPushButton*>(table->indexWidget(widget.backupModel()->index(row, 4))) : nullptr;
+    }
+};
+
+// Ends the next restore progress dialog once it shows its result, and keeps
+// that result's text.
+class RestoreDialogWatch : public QObject
+{
+public:
+    RestoreDialogWatch()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<DatabaseBackupProgress*>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                if (dialog->pages()->currentIndex() == 1 && result.isEmpty()) {
+                    result = dialog->resultLabel()->text();
+                    dialog->okButton()->click();
+                }
+            }
+        });
+        m_timer.start(20);
+    }
+    QString result;
+
+private:
+    QTimer m_timer;
+};
 
 }  // namespace
 
@@ -343,6 +418,136 @@ private slots:
         QVERIFY(retried[0][0].toBool());
         QCOMPARE(fileSha256Hex(QDir(again).filePath(QFileInfo(result.filePath).fileName())),
                  fileSha256Hex(result.filePath));
+    }
+
+    // A backup folder the server refuses: the window tells why in its own
+    // words, not in the server's, and shows the setting the server kept.
+    void refusedBackupFolderInTheWindowsWords_data()
+    {
+        QTest::addColumn<QString>("folder");  // FOLDER: the server's folder
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("inside the server's files")
+            << "FOLDER/data/storage/files/bk"
+            << "The backup folder cannot be the server's own data folder or lie inside it. Choose another folder.";
+        QTest::newRow("a file") << "FOLDER/refused-file"
+                                << "The backup folder is a file, not a folder. Choose another folder.";
+        QTest::newRow("below a file") << "FOLDER/refused-file/bk"
+                                      << "The backup folder cannot be created on the server. Choose another folder.";
+    }
+    void refusedBackupFolderInTheWindowsWords()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, shown);
+        QVERIFY(writeFile(m_server.folder() + "/refused-file", "x"));
+        folder.replace("FOLDER", m_server.folder());
+        BoundWindow window(&m_useCases);
+        auto* box = window.widget.findChild<QCheckBox*>(QStringLiteral("isAutoBackupCheckbox"));
+        QVERIFY(QTest::qWaitFor([&] { return box->isEnabled(); }, 15000));
+        QSignalSpy loaded(&window.coordinator, &BackupCoordinator::backupSettingsLoaded);
+        if (!box->isChecked()) {
+            box->click();
+            QVERIFY(loaded.wait(15000));
+        }
+        const int before = loaded.count();
+        MessageBoxScript script;
+        script.answer(CommonMessageBox::AcceptButton);
+        backupdialogs::setFolderChooser([folder](QWidget*, const QString&, const QString&) { return folder; });
+        window.widget.findChild<QPushButton*>(QStringLiteral("btnChoseBackupDir"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return script.boxes().size() == 1; }, 15000));
+        backupdialogs::setFolderChooser({});
+        const MessageBoxScript::Box told = script.boxes().last();
+        QCOMPARE(told.title, QStringLiteral("Database Manager"));
+        QVERIFY2(told.lines.join(' ') == shown, qPrintable(told.lines.join('|')));
+        QVERIFY(QTest::qWaitFor([&] { return loaded.count() > before; }, 15000));
+        QVERIFY(loaded.last()[0].value<BackupSettingsData>().backupStoragePath != folder);
+    }
+
+    void unknownSettingsRefusalKeepsTheServersText()
+    {
+        QCOMPARE(BackupCoordinator::settingsRefusalText(0, "The disk is on fire"),
+                 QStringLiteral("Failed to save automatic backup settings.\nThe disk is on fire"));
+        QCOMPARE(BackupCoordinator::settingsRefusalText(0, QString()),
+                 QStringLiteral("Failed to save automatic backup settings."));
+    }
+
+    // A restore that fails leaves the window ready: the next restore of a
+    // good backup reaches the server and completes. The failed one is a
+    // backup whose file is gone on the server (the import task fails), or
+    // one the server refuses to start (a backup it does not hold).
+    void failedRestoreLeavesTheWindowReady_data()
+    {
+        QTest::addColumn<bool>("refusedAtStart");
+        QTest::newRow("import fails") << false;
+        QTest::newRow("start refused") << true;
+    }
+    void failedRestoreLeavesTheWindowReady()
+    {
+        QFETCH(bool, refusedAtStart);
+        // Two completed backups; the file of the older one is then removed.
+        for (int i = 0; i < 2; ++i) {
+            Answer<BackupTaskResult> created;
+            m_source.createBackup(QStringLiteral("restore %1").arg(i), created.callback());
+            QVERIFY(created.wait());
+            QVERIFY2(created.result().success, qPrintable(created.result().errorMessage));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    Answer<BackupTaskProgress> progress;
+                    m_source.getTaskProgress(created.result().value.taskId, progress.callback());
+                    return progress.wait() && progress.result().value.status == QLatin1String("completed");
+                },
+                30000));
+        }
+        Answer<BackupListData> list;
+        m_source.listBackups(0, 5, list.callback());
+        QVERIFY(list.wait());
+        QVERIFY(list.result().value.items.size() >= 2);
+        const BackupListItem good = list.result().value.items[0];
+        const BackupListItem broken = list.result().value.items[1];
+        if (!refusedAtStart)
+            QVERIFY(QFile::remove(broken.filePath));
+
+        BoundWindow window(&m_useCases);
+        window.coordinator.loadBackupPage(0, DatabaseManagerBinder::kBackupPageSize);
+        QVERIFY(QTest::qWaitFor([&] { return window.rowOf(QFileInfo(good.filePath).fileName()) >= 0; }, 15000));
+        backupvolume::setQuery([](const QString&) {
+            BackupVolumeInfo info;
+            info.valid = info.ready = true;
+            info.bytesAvailable = qint64(1) << 40;
+            return info;
+        });
+        MessageBoxScript script;
+        for (int i = 0; i < 8; ++i)
+            script.answer(CommonMessageBox::AcceptButton);
+        EventRecorder quit("EVENT_QUIT_APP");
+        QSignalSpy restores(&window.coordinator, &BackupCoordinator::restoreProgressChanged);
+
+        {
+            RestoreDialogWatch watch;
+            if (refusedAtStart)
+                emit window.widget.restoreBackupRequested(broken.id + 100000, QString());
+            else
+                window.restoreButton(window.rowOf(QFileInfo(broken.filePath).fileName()))->click();
+            QVERIFY(QTest::qWaitFor([&] { return !watch.result.isEmpty(); }, 30000));
+            QCOMPARE(watch.result, QStringLiteral("Backup restoration failed."));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000));
+        const qsizetype boxesBefore = script.boxes().size();
+        {
+            RestoreDialogWatch watch;
+            QPushButton* button = window.restoreButton(window.rowOf(QFileInfo(good.filePath).fileName()));
+            QVERIFY(button && button->isEnabled());
+            button->click();
+            QVERIFY(QTest::qWaitFor([&] { return !watch.result.isEmpty(); }, 60000));
+            QStringList shown;
+            for (qsizetype i = boxesBefore; i < script.boxes().size(); ++i)
+                shown << script.boxes()[i].lines.join(' ');
+            QVERIFY2(watch.result == QStringLiteral("Backup restoration completed successfully."),
+                     qPrintable(watch.result + " | " + shown.join(" | ")));
+        }
+        QCOMPARE(restores.count(), 2);
+        QVERIFY(!restores[1][1].toString().isEmpty());
+        QCOMPARE(restores[1][2].toBool(), false);
+        backupvolume::setQuery({});
     }
 
     void cleanupTestCase() { m_server.stop(); }

@@ -7,15 +7,23 @@
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "app/InstallRole.h"
+#include "modules/login/FirstAdministratorDialog.h"
 #include "modules/login/LoginModuleHost.h"
 #include "modules/login/LoginWidget.h"
 #include "modules/login/ServerSettingWidget.h"
 #include "network/LocalServerManager.h"
 #include "platform/AutostartEntry.h"
 #include "support/MessageBoxScript.h"
+#include "support/ModalWatch.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -28,6 +36,19 @@ bool automaticStartRegistered()
 {
     return isServerInstallRole() || platform::AutostartEntry(QStringLiteral("QuorServer")).exists();
 }
+// Files below folder whose bytes hold text.
+QStringList filesHolding(const QString& folder, const QString& text)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8()))
+            found << file.fileName();
+    }
+    return found;
+}
+
 }  // namespace
 
 class TestLoginLocalServer : public QObject
@@ -39,8 +60,106 @@ private slots:
 
     void cleanup()
     {
+        setLocalServerAdminPasswordPrompt({});
+        dropModalWatches();
         AppSettings::instance().removeValue("user_computer_role");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The first start of this PC's server on a database without an account
+    // asks the installing user for the administrator's password, through
+    // the dialog the program installs; the server gets it only through its
+    // environment and keeps only a hash. Later starts ask nothing and leave
+    // the account as it is; a cancelled dialog starts the server without an
+    // administrator, and the next start asks again.
+    void firstAdministratorFromTheInstallingUser_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("chosen") << "chosen";
+        QTest::newRow("generated") << "generated";
+        QTest::newRow("cancelled, then chosen") << "cancelled";
+    }
+    void firstAdministratorFromTheInstallingUser()
+    {
+        QFETCH(QString, mode);
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        // Nothing in Tessara's own environment: the user is asked.
+        qunsetenv("QUORSERVER_ADMIN_PASSWORD");
+        int asked = 0;
+        setLocalServerAdminPasswordPrompt([&asked](const QString& account) {
+            ++asked;
+            return FirstAdministratorDialog::ask(account, nullptr);
+        });
+        const QString chosen = QStringLiteral("Clinic-") + sandbox.adminPassword();
+        QString password;
+        QStringList seen;
+        const auto choose = [&](FirstAdministratorDialog* dialog) {
+            dialog->passwordField()->setText("short");
+            dialog->repeatField()->setText("short");
+            dialog->createButton()->click();
+            seen << dialog->errorLabel()->text();
+            dialog->passwordField()->setText(chosen);
+            dialog->repeatField()->setText(chosen + "x");
+            dialog->createButton()->click();
+            seen << dialog->errorLabel()->text();
+            QVERIFY(dialog->isVisible());
+            dialog->repeatField()->setText(chosen);
+            dialog->createButton()->click();
+            password = chosen;
+        };
+        if (mode == QLatin1String("cancelled")) {
+            whenModal<FirstAdministratorDialog>([](FirstAdministratorDialog* dialog) { dialog->reject(); });
+            QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+            QCOMPARE(asked, 1);
+            QVERIFY(sandbox.signIn(chosen).isEmpty());
+            QVERIFY(stopLocalServerProcesses());
+            asked = 0;
+        }
+        if (mode == QLatin1String("generated")) {
+            whenModal<FirstAdministratorDialog>([&](FirstAdministratorDialog* dialog) {
+                QVERIFY(dialog->onceNote()->isHidden());
+                dialog->generateOption()->click();
+                password = dialog->generatedField()->text();
+                QVERIFY(dialog->generatedField()->isReadOnly());
+                QVERIFY(!dialog->onceNote()->isHidden());
+                seen << dialog->onceNote()->text();
+                dialog->copyButton()->click();
+                seen << QApplication::clipboard()->text();
+                dialog->createButton()->click();
+            });
+        } else {
+            whenModal<FirstAdministratorDialog>(choose);
+        }
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QCOMPARE(asked, 1);
+        QVERIFY(!password.isEmpty());
+        if (mode == QLatin1String("generated")) {
+            QCOMPARE(password.size(), 16);
+            QCOMPARE(seen[0], QStringLiteral("Copy this password or write it down now: it will not be shown again."));
+            QCOMPARE(seen[1], password);
+        } else {
+            QCOMPARE(seen, (QStringList{"The password must have at least 8 characters.",
+                                        "The two passwords are not the same."}));
+        }
+        QVERIFY(!sandbox.signIn(password).isEmpty());
+        // Not on the server's command line, nor in any file in the clear.
+        const QList<qint64> servers = findLocalServerProcesses();
+        QCOMPARE(servers.size(), 1);
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(servers[0]));
+        QVERIFY(commandLine.open(QIODevice::ReadOnly));
+        QVERIFY(!commandLine.readAll().contains(password.toUtf8()));
+        QCOMPARE(filesHolding(sandbox.tempFolder(), password), QStringList());
+        QCOMPARE(filesHolding(localServerDirectory(), password), QStringList());
+
+        // The next start asks nothing; the account stays as it was.
+        QVERIFY(stopLocalServerProcesses());
+        whenModal<FirstAdministratorDialog>([](FirstAdministratorDialog* dialog) { dialog->reject(); });
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QCOMPARE(asked, 1);
+        QVERIFY(!sandbox.signIn(password).isEmpty());
+        QVERIFY(stopLocalServerProcesses());
+        QVERIFY(localServerHasAdministrator());
     }
 
     void automaticStartFollowsTheSavedRoleOnly_data()

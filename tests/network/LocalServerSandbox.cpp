@@ -110,14 +110,14 @@ bool LocalServerSandbox::writeConfig(const QString& serverPathLine)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0;
 }
 
-QString LocalServerSandbox::signIn() const
+QString LocalServerSandbox::signIn(const QString& password) const
 {
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/auth/login").arg(m_port)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     const QJsonObject body{{QStringLiteral("account"), QStringLiteral("Admin")},
-                           {QStringLiteral("password"), m_adminPassword}};
+                           {QStringLiteral("password"), password}};
     QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

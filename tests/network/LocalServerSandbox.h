@@ -45,7 +45,8 @@ public:
 
     // Signs in as the first administrator of the running stand-in and
     // returns the access token, or an empty text.
-    QString signIn() const;
+    QString signIn() const { return signIn(m_adminPassword); }
+    QString signIn(const QString& password) const;
 
     // Stops every process whose program lies in the program folder or the
     // temporary folders, without grace.

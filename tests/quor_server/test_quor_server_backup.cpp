@@ -269,24 +269,28 @@ private slots:
     void backupFolderSettings_data()
     {
         QTest::addColumn<QString>("value");  // FOLDER: the server's folder
-        QTest::addColumn<QString>("stored");  // empty: refused
-        QTest::newRow("default") << "" << "";
-        QTest::newRow("new folder, cleaned") << "FOLDER//backups-new/./" << "FOLDER/backups-new";
-        QTest::newRow("relative") << "backups" << "-";
-        QTest::newRow("a file") << "FOLDER/a-file" << "-";
-        QTest::newRow("below a file") << "FOLDER/a-file/backups" << "-";
-        QTest::newRow("the files folder") << "FOLDER/data/storage/files" << "-";
-        QTest::newRow("in the files folder") << "FOLDER/data/storage/files/bk" << "-";
-        QTest::newRow("climbing into the files folder") << "FOLDER/elsewhere/../data/storage/files/bk" << "-";
-        QTest::newRow("through a link into the files folder") << "FOLDER/link-to-files/bk" << "-";
-        QTest::newRow("the work folder") << "FOLDER/data/backup_work/bk" << "-";
-        QTest::newRow("the archives") << "FOLDER/data/archives" << "-";
+        QTest::addColumn<QString>("stored");  // "-": refused
+        QTest::addColumn<QString>("errorCode");  // of a refusal
+        QTest::newRow("default") << "" << "" << "";
+        QTest::newRow("new folder, cleaned") << "FOLDER//backups-new/./" << "FOLDER/backups-new" << "";
+        QTest::newRow("relative") << "backups" << "-" << "BACKUP_FOLDER_NOT_ABSOLUTE";
+        QTest::newRow("a file") << "FOLDER/a-file" << "-" << "BACKUP_FOLDER_IS_FILE";
+        QTest::newRow("below a file") << "FOLDER/a-file/backups" << "-" << "BACKUP_FOLDER_NOT_CREATED";
+        QTest::newRow("the files folder") << "FOLDER/data/storage/files" << "-" << "BACKUP_FOLDER_SERVER_OWN";
+        QTest::newRow("in the files folder") << "FOLDER/data/storage/files/bk" << "-" << "BACKUP_FOLDER_SERVER_OWN";
+        QTest::newRow("climbing into the files folder")
+            << "FOLDER/elsewhere/../data/storage/files/bk" << "-" << "BACKUP_FOLDER_SERVER_OWN";
+        QTest::newRow("through a link into the files folder")
+            << "FOLDER/link-to-files/bk" << "-" << "BACKUP_FOLDER_SERVER_OWN";
+        QTest::newRow("the work folder") << "FOLDER/data/backup_work/bk" << "-" << "BACKUP_FOLDER_SERVER_OWN";
+        QTest::newRow("the archives") << "FOLDER/data/archives" << "-" << "BACKUP_FOLDER_SERVER_OWN";
     }
 
     void backupFolderSettings()
     {
         QFETCH(QString, value);
         QFETCH(QString, stored);
+        QFETCH(QString, errorCode);
         QuorServerProcess server;
         server.setConfigValue("backup", "task_step_ms", "10");
         QVERIFY2(server.start(), qPrintable(server.errorString()));
@@ -305,6 +309,7 @@ private slots:
         if (stored == "-") {
             QCOMPARE(saved.status, 400);
             QVERIFY(saved.messageEn().contains("backup folder"));
+            QCOMPARE(saved.json.value("errorCode").toString(), errorCode);
             QVERIFY(!QFileInfo::exists(folder + "/data/storage/files/bk"));
             return;
         }

@@ -368,8 +368,11 @@ private slots:
         QVERIFY(folder.addServer(port));
         Profile profile;
         profile.setUserSetting("user_computer_role", "server");
+        // An unattended installation: the first administrator's password
+        // comes from the environment, so nobody is asked for it.
         Run run(folder, profile, {},
                 {{"TESSARA_TEST_LOCAL_SERVER_PORT", QString::number(port)},
+                 {"QUORSERVER_ADMIN_PASSWORD", "unattended-install"},
                  {"TESSARA_TEST_QUIT_AFTER_MS", "500"}});
         QVERIFY2(run.finish() == 0, qPrintable(run.output()));
         const QString output = run.output();
@@ -385,6 +388,7 @@ private slots:
         YamlConfigFile config;
         QVERIFY(config.load(folder.serverConfig()));
         QCOMPARE(config.get("server.path"), normalizeLocalPath(profile.appData() + "/QuorDatabase"));
+        QVERIFY(!output.contains("asking for the first administrator"));
         folder.stopServers();
         QTRY_VERIFY(folder.serverProcesses().isEmpty());
     }
@@ -399,6 +403,7 @@ private slots:
         profile.setUserSetting("user_computer_role", "server");
         Run run(folder, profile, {},
                 {{"TESSARA_TEST_LOCAL_SERVER_PORT", QString::number(freePort())},
+                 {"QUORSERVER_ADMIN_PASSWORD", "unattended-install"},
                  {"TESSARA_TEST_LOCAL_SERVER_READY_MS", "1500"},
                  {"TESSARA_TEST_ACCEPT_MESSAGE_BOXES", "1"},
                  {"TESSARA_TEST_QUIT_AFTER_MS", "100"}});

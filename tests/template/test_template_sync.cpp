@@ -6,6 +6,7 @@
 #include "services/ServiceTestBed.h"
 
 #include "database/SyncRegistryStore.h"
+#include "database/entities/TemplateEntity.h"
 #include "modules/template/DiagnosticTemplateEditor.h"
 #include "modules/template/DiagnosticTemplateList.h"
 #include "modules/template/DiagnosticTemplateModuleHost.h"
@@ -23,6 +24,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
+#include <QMap>
 #include <QTimer>
 
 #include <functional>
@@ -65,6 +67,18 @@ QStringList shownCodes(const DiagnosticTemplateList* list)
     return codes;
 }
 
+// The server's templates of the signed-in user whose text holds keyword,
+// as description -> code.
+QMap<QString, QString> serverTemplates(const QString& keyword)
+{
+    QMap<QString, QString> found;
+    const QJsonArray items =
+        dataOf(call(RestApi::listTemplates(1, 50, QString(), QString(), keyword))).value("items").toArray();
+    for (const QJsonValue& item : items)
+        found.insert(item.toObject().value("diagnosistemp").toString(), item.toObject().value("diagCode").toString());
+    return found;
+}
+
 QStringList serverCodes(const QString& keyword)
 {
     QStringList codes;
@@ -101,6 +115,7 @@ private slots:
 
     void editorSaveReachesTheServer();
     void serverTemplateAppearsInTheOpenList();
+    void templatesWithoutOrWithLongCodesReachTheServer();
 
 private:
     qint64 m_uid = 0;
@@ -141,6 +156,59 @@ void TestTemplateSync::serverTemplateAppearsInTheOpenList()
     host.openTemplateList();
     QVERIFY2(!firstFill.contains(QStringLiteral("E2E-DOWN")), "the first fill is the local page");
     QVERIFY(appeared);
+}
+
+// Templates saved on this PC with a type only (blank code) or with a code
+// longer than any old limit reach the server through the sync; a code the
+// server already has still gets its conflict answer, which the push repairs
+// with a new code (so the server never holds the code twice).
+void TestTemplateSync::templatesWithoutOrWithLongCodesReachTheServer()
+{
+    const QString longCode = QStringLiteral("L").repeated(50) + QStringLiteral("0123456789");
+    QCOMPARE(longCode.size(), 60);
+    QVERIFY(!dataOf(call(RestApi::createTemplate(QStringLiteral("MGD"), QStringLiteral("DUP-41"),
+                                                 QStringLiteral("sync41 made on the server"))))
+                 .isEmpty());
+    struct Row
+    {
+        QString type, code, description;
+    };
+    const QList<Row> rows = {{QStringLiteral("MGD"), QString(), QStringLiteral("sync41 type only one")},
+                             {QStringLiteral("DED"), QString(), QStringLiteral("sync41 type only two")},
+                             {QStringLiteral("MGD"), longCode, QStringLiteral("sync41 long code")},
+                             {QStringLiteral("MGD"), QStringLiteral("DUP-41"), QStringLiteral("sync41 repeated")}};
+    QStringList localIds;
+    for (const Row& row : rows) {
+        TemplateEntity entity;
+        entity.setType(row.type);
+        entity.setCode(row.code);
+        entity.setDescription(row.description);
+        QVERIFY2(TemplateService::instance().createTemplate(entity), qPrintable(row.description));
+        localIds << entity.id();
+    }
+    QuorDBSyncManager::instance().triggerProcess();
+    SyncRegistryStore& registry = SyncRegistryStore::instance();
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     for (const QString& id : std::as_const(localIds))
+                         if (registry.syncStatus(QStringLiteral("templates"), id) != QLatin1String("synced"))
+                             return false;
+                     return true;
+                 },
+                 30000),
+             qPrintable(registry.syncStatus(QStringLiteral("templates"), localIds[0]) + " "
+                        + registry.syncStatus(QStringLiteral("templates"), localIds[2]) + " "
+                        + registry.syncStatus(QStringLiteral("templates"), localIds[3])));
+    const QMap<QString, QString> onServer = serverTemplates(QStringLiteral("sync41"));
+    QCOMPARE(onServer.size(), 5);
+    QCOMPARE(onServer.value(QStringLiteral("sync41 type only one")), QString());
+    QCOMPARE(onServer.value(QStringLiteral("sync41 type only two")), QString());
+    QCOMPARE(onServer.value(QStringLiteral("sync41 long code")), longCode);
+    QCOMPARE(onServer.value(QStringLiteral("sync41 made on the server")), QStringLiteral("DUP-41"));
+    // The repeated code was refused with the conflict and sent again under
+    // the repaired code.
+    QCOMPARE(onServer.value(QStringLiteral("sync41 repeated")), QStringLiteral("DUP-41_2"));
+    QCOMPARE(TemplateService::instance().findById(localIds[3]).code(), QStringLiteral("DUP-41_2"));
 }
 
 TESSARA_TEST_MAIN(TestTemplateSync)

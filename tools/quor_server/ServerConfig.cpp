@@ -83,6 +83,7 @@ QString ServerConfig::usage()
         "Usage: QuorServer [-config <app.yaml>] [--port <n>] [--host <address>]\n"
         "                  [--admin-account <name>] [--admin-password <password>]\n"
         "                  [--seed-clinic <patients>,<exams per patient>,<images per exam>]\n"
+        "                  [--has-administrator]\n"
         "\n"
         "Reads configs/app.yaml beside the program unless -config names another file.\n"
         "The first administrator is created only while the server has no account; its\n"
@@ -90,7 +91,10 @@ QString ServerConfig::usage()
         "QUORSERVER_ADMIN_PASSWORD or --admin-password.\n"
         "\n"
         "--seed-clinic (tests and benchmarks only) fills a database without patients\n"
-        "with records of the first administrator and exits without listening.\n");
+        "with records of the first administrator and exits without listening.\n"
+        "\n"
+        "--has-administrator exits without listening: 0 when the database has an\n"
+        "account, 3 when it has none yet.\n");
 }
 
 ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QStringList& arguments,
@@ -131,6 +135,8 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
         } else if (arg == QLatin1String("--seed-clinic")) {
             if (!next(&seedArg, &haveSeed))
                 return LoadResult::Error;
+        } else if (arg == QLatin1String("--has-administrator")) {
+            result.checkAdministratorOnly = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             *message = usage();
             return LoadResult::Help;

@@ -59,6 +59,11 @@ struct ServerConfig
     bool seedOnly = false;
     ClinicSeed seed;
 
+    // --has-administrator: tell by the exit code whether the database has
+    // an account yet (0 yes, 3 no), without listening. The client asks the
+    // installing user for the first administrator's password only then.
+    bool checkAdministratorOnly = false;
+
     enum class LoadResult { Ok, Help, Error };
     // programDir is the folder of the executable; arguments exclude the
     // program name.

@@ -78,23 +78,34 @@ struct StoragePaths
     // Why a folder cannot take backups, or empty when it can: it must not be
     // one of the server's own folders (the files or work folders) or lie in
     // one, by its path or through links, and the server must be able to make
-    // it and write in it. Makes the folder.
-    static QString backupFolderProblem(const QString& folder, const QStringList& ownFolders)
+    // it and write in it. Makes the folder. errorCode, when given, gets the
+    // refusal's symbolic code (the "errorCode" a settings refusal answers).
+    static QString backupFolderProblem(const QString& folder, const QStringList& ownFolders,
+                                       QString* errorCode = nullptr)
     {
+        const auto refuse = [errorCode](const char* code, const QString& message) {
+            if (errorCode)
+                *errorCode = QString::fromLatin1(code);
+            return message;
+        };
         const QString clean = QDir::cleanPath(folder);
         const QString real = realPlace(clean);
         for (const QString& own : ownFolders) {
             const QString ownClean = QDir::cleanPath(own);
             if (within(clean, ownClean) || within(real, realPlace(ownClean)))
-                return QStringLiteral("The backup folder must not be the server's folder %1 or lie in it").arg(ownClean);
+                return refuse("BACKUP_FOLDER_SERVER_OWN",
+                              QStringLiteral("The backup folder must not be the server's folder %1 or lie in it")
+                                  .arg(ownClean));
         }
         if (QFileInfo(clean).exists() && !QFileInfo(clean).isDir())
-            return QStringLiteral("The backup folder %1 is a file").arg(clean);
+            return refuse("BACKUP_FOLDER_IS_FILE", QStringLiteral("The backup folder %1 is a file").arg(clean));
         if (!QDir().mkpath(clean))
-            return QStringLiteral("The backup folder %1 cannot be created").arg(clean);
+            return refuse("BACKUP_FOLDER_NOT_CREATED",
+                          QStringLiteral("The backup folder %1 cannot be created").arg(clean));
         QTemporaryFile probe(clean + QStringLiteral("/.write-check-XXXXXX"));
         if (!probe.open())
-            return QStringLiteral("The backup folder %1 cannot be written").arg(clean);
+            return refuse("BACKUP_FOLDER_NOT_WRITABLE",
+                          QStringLiteral("The backup folder %1 cannot be written").arg(clean));
         return QString();
     }
 };

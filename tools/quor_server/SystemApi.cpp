@@ -54,31 +54,44 @@ QJsonArray configList(ServerDatabase& db)
     return configs;
 }
 
-QString validateConfig(const QString& key, const QString& value, const ServerConfig& config)
+// Why a setting's value is refused (empty when it is taken), with the
+// refusal's symbolic code, which the client turns into its own words.
+struct ConfigProblem
+{
+    QString errorCode;
+    QString message;
+};
+
+ConfigProblem validateConfig(const QString& key, const QString& value, const ServerConfig& config)
 {
     if (key == QLatin1String("auto_backup_enabled")) {
         if (value != QLatin1String("true") && value != QLatin1String("false"))
-            return QStringLiteral("auto_backup_enabled must be \"true\" or \"false\"");
+            return {QStringLiteral("CONFIG_VALUE_INVALID"), QStringLiteral("auto_backup_enabled must be \"true\" or \"false\"")};
     } else if (key == QLatin1String("full_backup_interval") || key == QLatin1String("incremental_backup_interval")) {
         bool ok = false;
         const int interval = value.toInt(&ok);
         if (!ok || interval < 0 || interval > 100000)
-            return QStringLiteral("%1 must be a whole number of 0 or more").arg(key);
+            return {QStringLiteral("BACKUP_INTERVAL_INVALID"),
+                    QStringLiteral("%1 must be a whole number of 0 or more").arg(key)};
     } else if (key == QLatin1String("backup_storage_path")) {
         if (value.size() > 1000)
-            return QStringLiteral("backup_storage_path is too long");
+            return {QStringLiteral("BACKUP_FOLDER_TOO_LONG"), QStringLiteral("backup_storage_path is too long")};
         // Empty: the default folder beside the database. Otherwise a folder
         // of the administrator's choice, named in full, that the server can
         // write and that is none of its own.
         if (value.isEmpty())
-            return QString();
+            return {};
         if (!QDir::isAbsolutePath(value))
-            return QStringLiteral("The backup folder must be given as a full path");
-        return StoragePaths::backupFolderProblem(value, StoragePaths::ownFolders(config.filesPath, config.rootPath));
+            return {QStringLiteral("BACKUP_FOLDER_NOT_ABSOLUTE"),
+                    QStringLiteral("The backup folder must be given as a full path")};
+        ConfigProblem problem;
+        problem.message = StoragePaths::backupFolderProblem(
+            value, StoragePaths::ownFolders(config.filesPath, config.rootPath), &problem.errorCode);
+        return problem;
     } else {
-        return QStringLiteral("Unknown setting '%1'").arg(key);
+        return {QStringLiteral("CONFIG_KEY_UNKNOWN"), QStringLiteral("Unknown setting '%1'").arg(key)};
     }
-    return QString();
+    return {};
 }
 
 }  // namespace
@@ -156,9 +169,10 @@ void registerSystemRoutes(ApiRouter& router, ServerContext& context)
                            changes.append({key, value});
                            continue;
                        }
-                       const QString problem = validateConfig(key, value, context.config);
-                       if (!problem.isEmpty())
-                           return errors::badRequest(problem);
+                       const ConfigProblem problem = validateConfig(key, value, context.config);
+                       if (!problem.message.isEmpty())
+                           return ApiResponse::error(400, problem.errorCode, problem.message,
+                                                     QStringLiteral("请求参数错误: ") + problem.message);
                        changes.append({key, value});
                    }
                    for (const auto& change : std::as_const(changes))

@@ -48,7 +48,7 @@ void installStopSignals(QCoreApplication& app)
 
 // QuorServer: the local server of the clinic. Exit codes: 0 after a normal
 // stop, 1 when the server cannot start, 2 for a bad command line or
-// configuration.
+// configuration; with --has-administrator 0 or 3 (see ServerConfig::usage).
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -86,6 +86,24 @@ int main(int argc, char** argv)
         }
         out << "QuorServer seeded " << summary << Qt::endl;
         return 0;
+    }
+
+    if (config.checkAdministratorOnly) {
+        quorserver::ServerDatabase db;
+        QString error;
+        if (!db.open(config.databasePath, &error)) {
+            err << "QuorServer cannot open its database: " << error << Qt::endl;
+            return 1;
+        }
+        bool any = false;
+        try {
+            any = db.scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() > 0;
+        } catch (const quorserver::DatabaseError& e) {
+            err << "QuorServer cannot read its accounts: " << e.what() << Qt::endl;
+            return 1;
+        }
+        out << (any ? "QuorServer has an account" : "QuorServer has no account yet") << Qt::endl;
+        return any ? 0 : 3;
     }
 
     int code = 0;

@@ -1,5 +1,6 @@
 #include "modules/backup/BackupCoordinator.h"
 
+#include "app/utils/RandomPassword.h"
 #include "app/utils/UserLogManager.h"
 #include "modules/backup/BackupStore.h"
 #include "modules/backup/BackupUseCases.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRandomGenerator64>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -233,6 +233,31 @@ QString BackupCoordinator::normalizedStoragePath(const QString& path)
     return QDir::cleanPath(slashed);
 }
 
+QString BackupCoordinator::settingsRefusalText(int refusal, const QString& serverText)
+{
+    switch (BackupSettingsRefusal(refusal)) {
+    case BackupSettingsRefusal::FolderNotAbsolute:
+        return tr("The backup folder must be a full path, starting at the root of a drive.");
+    case BackupSettingsRefusal::FolderServerOwn:
+        return tr("The backup folder cannot be the server's own data folder or lie inside it. Choose another "
+                  "folder.");
+    case BackupSettingsRefusal::FolderIsFile:
+        return tr("The backup folder is a file, not a folder. Choose another folder.");
+    case BackupSettingsRefusal::FolderNotCreated:
+        return tr("The backup folder cannot be created on the server. Choose another folder.");
+    case BackupSettingsRefusal::FolderNotWritable:
+        return tr("The server cannot write to the backup folder. Choose another folder.");
+    case BackupSettingsRefusal::FolderTooLong:
+        return tr("The backup folder path is too long. Choose a shorter one.");
+    case BackupSettingsRefusal::IntervalInvalid:
+        return tr("The backup interval must be a whole number of hours, 0 or more.");
+    case BackupSettingsRefusal::Unknown:
+        break;
+    }
+    const QString general = tr("Failed to save automatic backup settings.");
+    return serverText.trimmed().isEmpty() ? general : general + QLatin1Char('\n') + serverText.trimmed();
+}
+
 void BackupCoordinator::saveBackupSettings(const BackupSettingsData& settings)
 {
     if (!m_useCases)
@@ -243,7 +268,7 @@ void BackupCoordinator::saveBackupSettings(const BackupSettingsData& settings)
             return;
         if (!saved.success) {
             self->writeUserLog(QStringLiteral("Failed to change backup configuration"), true);
-            emit self->operationFailed(errorOr(saved, tr("Failed to save automatic backup settings.")));
+            emit self->operationFailed(settingsRefusalText(saved.errorCode, saved.errorMessage));
             self->loadBackupSettings();
             return;
         }
@@ -548,31 +573,12 @@ void BackupCoordinator::verifyArchivePassword(const QString& password)
 
 const QString& BackupCoordinator::archivePasswordAlphabet()
 {
-    // No I, O, l, 0 or 1, which are easily mistaken for one another.
-    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ"
-                                                   "abcdefghijkmnopqrstuvwxyz"
-                                                   "23456789"
-                                                   "!@#$%");
-    return alphabet;
+    return utils::randomPasswordAlphabet();
 }
 
 QString BackupCoordinator::generateArchivePassword()
 {
-    const QString& alphabet = archivePasswordAlphabet();
-    const quint64 size = quint64(alphabet.size());
-    quint64 mask = 1;
-    while (mask < size)
-        mask <<= 1;
-    --mask;
-    QRandomGenerator64* random = QRandomGenerator64::system();
-    QString password;
-    while (password.size() < 16) {
-        // Rejecting draws outside the alphabet keeps every character equally likely.
-        const quint64 draw = random->generate() & mask;
-        if (draw < size)
-            password.append(alphabet.at(qsizetype(draw)));
-    }
-    return password;
+    return utils::randomPassword(16);
 }
 
 void BackupCoordinator::startArchive(const ArchiveExportParams& params)

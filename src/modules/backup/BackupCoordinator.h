@@ -60,6 +60,10 @@ public:
 
     // Trimmed, cleaned and written with forward slashes; empty stays empty.
     static QString normalizedStoragePath(const QString& path);
+    // What the window tells of refused automatic backup settings: its own
+    // words for a refusal it knows, else its general text with the
+    // server's as a detail.
+    static QString settingsRefusalText(int refusal, const QString& serverText);
 
 signals:
     void importProgressChanged(int percent);

@@ -10,12 +10,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <functional>
 #include <memory>
+
+BackupSettingsRefusal backupSettingsRefusal(const QString& errorCode)
+{
+    static const QHash<QString, BackupSettingsRefusal> refusals = {
+        {QStringLiteral("BACKUP_FOLDER_NOT_ABSOLUTE"), BackupSettingsRefusal::FolderNotAbsolute},
+        {QStringLiteral("BACKUP_FOLDER_SERVER_OWN"), BackupSettingsRefusal::FolderServerOwn},
+        {QStringLiteral("BACKUP_FOLDER_IS_FILE"), BackupSettingsRefusal::FolderIsFile},
+        {QStringLiteral("BACKUP_FOLDER_NOT_CREATED"), BackupSettingsRefusal::FolderNotCreated},
+        {QStringLiteral("BACKUP_FOLDER_NOT_WRITABLE"), BackupSettingsRefusal::FolderNotWritable},
+        {QStringLiteral("BACKUP_FOLDER_TOO_LONG"), BackupSettingsRefusal::FolderTooLong},
+        {QStringLiteral("BACKUP_INTERVAL_INVALID"), BackupSettingsRefusal::IntervalInvalid},
+    };
+    return refusals.value(errorCode.trimmed(), BackupSettingsRefusal::Unknown);
+}
 
 void registerBackupMetaTypes()
 {
@@ -67,19 +83,23 @@ int integer(const QJsonObject& object, const char* key, int fallback = 0)
 
 // The shared call pattern: the success reply is read when its "code" says
 // success, otherwise it fails with its "message"; a transport failure fails
-// with the client's message. Exactly one of the handlers calls back, then
-// the request is released. The context check of the request is not asked:
-// nothing here writes to the cache.
+// with the client's message. refusal, when given, turns the answer's
+// symbolic "errorCode" into the failure's errorCode. Exactly one of the
+// handlers calls back, then the request is released. The context check of
+// the request is not asked: nothing here writes to the cache.
 template <typename T, typename Reader>
-void attach(RestRequest* request, Callback<T> callback, Reader reader)
+void attach(RestRequest* request, Callback<T> callback, Reader reader,
+            std::function<int(const QString& errorCode)> refusal = {})
 {
     if (!request) {
         report(callback, UseCaseResult<T>::fail(QString()));
         return;
     }
     auto done = std::make_shared<bool>(false);
+    auto errorCode = std::make_shared<QString>();
+    const auto codeOf = [refusal](const QString& symbol) { return refusal ? refusal(symbol) : 0; };
     QObject::connect(request, &RestRequest::success, request,
-                     [request, done, callback, reader](const QJsonDocument& document) {
+                     [request, done, callback, reader, codeOf](const QJsonDocument& document) {
                          if (*done)
                              return;
                          *done = true;
@@ -88,15 +108,19 @@ void attach(RestRequest* request, Callback<T> callback, Reader reader)
                              report(callback, UseCaseResult<T>::ok(reader(reply.value(QStringLiteral("data")))));
                          else
                              report(callback, UseCaseResult<T>::fail(
-                                                  reply.value(QStringLiteral("message")).toString()));
+                                                  reply.value(QStringLiteral("message")).toString(),
+                                                  codeOf(readResponseErrorCode(reply))));
                          request->deleteLater();
                      });
+    // The symbolic code comes just before the failure itself.
+    QObject::connect(request, &RestRequest::detailedFailed, request,
+                     [errorCode](int, const QString& symbol, const QString&) { *errorCode = symbol; });
     QObject::connect(request, &RestRequest::failed, request,
-                     [request, done, callback](int, const QString& message) {
+                     [request, done, callback, errorCode, codeOf](int, const QString& message) {
                          if (*done)
                              return;
                          *done = true;
-                         report(callback, UseCaseResult<T>::fail(message));
+                         report(callback, UseCaseResult<T>::fail(message, codeOf(*errorCode)));
                          request->deleteLater();
                      });
 }
@@ -166,7 +190,8 @@ void BackupServiceDataSource::saveBackupSettings(const BackupSettingsData& setti
     attach<UseCaseVoid>(RestApi::updateSystemConfigs(settings.autoBackupEnabled, settings.fullBackupInterval,
                                                      settings.incrementalBackupInterval,
                                                      settings.backupStoragePath.trimmed()),
-                        std::move(callback), [](const QJsonValue&) { return UseCaseVoid{}; });
+                        std::move(callback), [](const QJsonValue&) { return UseCaseVoid{}; },
+                        [](const QString& errorCode) { return int(backupSettingsRefusal(errorCode)); });
 }
 
 void BackupServiceDataSource::startFileImport(qint64 fileId, Callback<BackupTaskResult> callback)

@@ -21,6 +21,23 @@ struct BackupSettingsData
     QString backupStoragePath;
 };
 
+// Why the server refused automatic backup settings, from the symbolic
+// "errorCode" of its answer; carried as the failed save's errorCode. Unknown
+// is any other refusal (its text is kept as a detail).
+enum class BackupSettingsRefusal : int {
+    Unknown = 0,
+    FolderNotAbsolute,
+    FolderServerOwn,
+    FolderIsFile,
+    FolderNotCreated,
+    FolderNotWritable,
+    FolderTooLong,
+    IntervalInvalid,
+};
+
+// The refusal named by a settings answer's "errorCode".
+BackupSettingsRefusal backupSettingsRefusal(const QString& errorCode);
+
 struct BackupListItem
 {
     int id = 0;
