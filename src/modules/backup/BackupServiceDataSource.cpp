@@ -175,9 +175,11 @@ namespace {
 using HeaderPairs = BackupServiceDataSource::HeaderPairs;
 using Finisher = void (*)(const QString&, const HeaderPairs&, const QString&, const Callback<BackupDownloadResult>&);
 
+// `storeText` names what was downloaded when this PC could not store it
+// (a full disk, a folder that takes no files); its %1 is the reason.
 void runDownload(RestRequest* request, const QString& partPath, const QString& targetPath,
                  BackupDataSource::ProgressCallback progress, Callback<BackupDownloadResult> callback,
-                 Finisher finish)
+                 Finisher finish, const QString& storeText)
 {
     if (!request) {
         QFile::remove(partPath);
@@ -199,12 +201,13 @@ void runDownload(RestRequest* request, const QString& partPath, const QString& t
                          request->deleteLater();
                      });
     QObject::connect(request, &RestRequest::downloadFailed, request,
-                     [request, done, partPath, callback](int, const QString& message) {
+                     [request, done, partPath, callback, storeText](int code, const QString& message) {
                          if (*done)
                              return;
                          *done = true;
                          QFile::remove(partPath);
-                         report(callback, UseCaseResult<BackupDownloadResult>::fail(message));
+                         report(callback, UseCaseResult<BackupDownloadResult>::fail(
+                                              code == RestClient::SaveFailed ? storeText.arg(message) : message));
                          request->deleteLater();
                      });
 }
@@ -217,7 +220,8 @@ void BackupServiceDataSource::downloadBackup(const QString& backupId, const QStr
     const QString partPath = targetPath + QStringLiteral(".part");
     QFile::remove(partPath);
     runDownload(RestApi::downloadBackup(backupId, partPath), partPath, targetPath, std::move(progress),
-                std::move(callback), &BackupServiceDataSource::finishBackupDownload);
+                std::move(callback), &BackupServiceDataSource::finishBackupDownload,
+                tr("The database backup could not be stored on this PC. %1"));
 }
 
 void BackupServiceDataSource::downloadArchive(const QString& taskId, const QString& targetPath,
@@ -226,7 +230,8 @@ void BackupServiceDataSource::downloadArchive(const QString& taskId, const QStri
     const QString partPath = targetPath + QStringLiteral(".part");
     QFile::remove(partPath);
     runDownload(RestApi::downloadArchiveExport(taskId, partPath), partPath, targetPath, std::move(progress),
-                std::move(callback), &BackupServiceDataSource::finishArchiveDownload);
+                std::move(callback), &BackupServiceDataSource::finishArchiveDownload,
+                tr("The archive could not be stored on this PC. %1"));
 }
 
 void BackupServiceDataSource::finishBackupDownload(const QString& localFile, const HeaderPairs& headers,
