@@ -108,20 +108,31 @@ BackupTaskProgress backupTaskProgressFromJson(const QJsonValue& value)
     return progress;
 }
 
+namespace {
+
+// What an archive task reports alike when it starts and while it runs.
+template <typename Outcome>
+void readArchiveOutcome(const QJsonObject& data, Outcome& outcome)
+{
+    outcome.status = text(data, "status");
+    outcome.message = text(data, "message");
+    outcome.fileName = text(data, "fileName");
+    outcome.fileSize = backupReplyInt64(data.value(QStringLiteral("fileSize")));
+    outcome.examsArchived = integer(data, "examsArchived");
+    outcome.mediaArchived = integer(data, "mediaArchived");
+    outcome.patientsKept = integer(data, "patientsKept");
+    outcome.filesDeleted = integer(data, "filesDeleted");
+}
+
+}  // namespace
+
 ArchiveExportResult archiveExportFromJson(const QJsonValue& value)
 {
     const QJsonObject data = value.toObject();
     ArchiveExportResult result;
     result.taskId = text(data, "taskId");
-    result.status = text(data, "status");
-    result.message = text(data, "message");
     result.filePath = text(data, "filePath");
-    result.fileName = text(data, "fileName");
-    result.fileSize = backupReplyInt64(data.value(QStringLiteral("fileSize")));
-    result.examsArchived = integer(data, "examsArchived");
-    result.mediaArchived = integer(data, "mediaArchived");
-    result.patientsKept = integer(data, "patientsKept");
-    result.filesDeleted = integer(data, "filesDeleted");
+    readArchiveOutcome(data, result);
     return result;
 }
 
@@ -174,15 +185,8 @@ ArchiveTaskProgress archiveProgressFromJson(const QJsonValue& value)
 {
     const QJsonObject data = value.toObject();
     ArchiveTaskProgress progress;
-    progress.status = text(data, "status");
     progress.progress = integer(data, "progress");
-    progress.message = text(data, "message");
-    progress.fileName = text(data, "fileName");
-    progress.fileSize = backupReplyInt64(data.value(QStringLiteral("fileSize")));
-    progress.examsArchived = integer(data, "examsArchived");
-    progress.mediaArchived = integer(data, "mediaArchived");
-    progress.patientsKept = integer(data, "patientsKept");
-    progress.filesDeleted = integer(data, "filesDeleted");
+    readArchiveOutcome(data, progress);
     return progress;
 }
 
