@@ -2,6 +2,7 @@
 
 #include "app/FileChooser.h"
 #include "app/PdfFileName.h"
+#include "app/PdfSaveFile.h"
 #include "app/ScreenMetrics.h"
 #include "app/utils/UserLogManager.h"
 
@@ -12,7 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -54,51 +55,47 @@ QString timeRangeText(const QList<ExamItemEntity>& newestFirst)
 
 bool writeReportPdf(const QString& path, const QList<QImage>& images)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setResolution(PdfResolution);
-    printer.setColorMode(QPrinter::Color);
-    printer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        qWarning() << "Failed to begin printing";
-        return false;
-    }
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    bool pagesOk = true;
-    for (int i = 0; i < images.size(); ++i) {
-        if (i > 0 && !printer.newPage())
-            pagesOk = false;
-        const QImage& image = images[i];
-        if (image.isNull()) {
-            qWarning() << "Null image for page" << i;
-            continue;
+    // Through a save file: a full disk leaves no half report and keeps an
+    // earlier file of that name.
+    const bool saved = savePdfFile(path, [&images](QPdfWriter& writer) {
+        writer.setResolution(PdfResolution);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            qWarning() << "Failed to begin printing";
+            return false;
         }
-        const double w = image.width() * 72.0 / image.dotsPerMeterX() * 39.37;
-        const double h = image.height() * 72.0 / image.dotsPerMeterY() * 39.37;
-        double s = page.width() / w * FillRatio;
-        if (s * h > page.height())
-            s = page.height() / h * FillRatio;
-        if (s < LeastScale)
-            s = LeastScale;
-        painter.resetTransform();
-        painter.translate((page.width() - s * w) * 0.5, (page.height() - s * h) * 0.5 * VerticalPlacement);
-        painter.scale(s, s);
-        painter.drawImage(QRectF(0, 0, w, h), image);
-    }
-    const bool ended = painter.end();
-    const QFileInfo written(path);
-    if (!ended || !pagesOk || !written.isFile() || written.size() == 0) {
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+        bool pagesOk = true;
+        for (int i = 0; i < images.size(); ++i) {
+            if (i > 0 && !writer.newPage())
+                pagesOk = false;
+            const QImage& image = images[i];
+            if (image.isNull()) {
+                qWarning() << "Null image for page" << i;
+                continue;
+            }
+            const double w = image.width() * 72.0 / image.dotsPerMeterX() * 39.37;
+            const double h = image.height() * 72.0 / image.dotsPerMeterY() * 39.37;
+            double s = page.width() / w * FillRatio;
+            if (s * h > page.height())
+                s = page.height() / h * FillRatio;
+            if (s < LeastScale)
+                s = LeastScale;
+            painter.resetTransform();
+            painter.translate((page.width() - s * w) * 0.5, (page.height() - s * h) * 0.5 * VerticalPlacement);
+            painter.scale(s, s);
+            painter.drawImage(QRectF(0, 0, w, h), image);
+        }
+        return painter.end() && pagesOk;
+    });
+    if (!saved)
         qWarning() << "Failed to write the report PDF";
-        return false;
-    }
-    return true;
+    return saved;
 }
 
 ExamTbutReportViewer::ExamTbutReportViewer(QWidget* parent) : QWidget(parent)

@@ -554,8 +554,11 @@ void RestClient::onRequestFinished(QNetworkReply* reply)
             }
             file = &emptyFile;
         }
-        if (!file->commit()) {
+        // The last buffered block is written by this flush: commit() does
+        // not notice it failing and would put a file cut short in place.
+        if (!file->flush() || !file->commit()) {
             const QString reason = file->errorString();
+            file->cancelWriting();
             emit downloadFailed(call.path, SaveFailed, tr("Cannot save the file: %1").arg(reason));
             return;
         }

@@ -19,18 +19,6 @@ int mediaKindFromPath(const QString& path)
     return MediaKindImage;
 }
 
-QString mediaKindName(int kind)
-{
-    switch (kind) {
-    case MediaKindVideo:
-        return QStringLiteral("Video");
-    case MediaKindAudio:
-        return QStringLiteral("Audio");
-    default:
-        return QStringLiteral("Image");
-    }
-}
-
 bool isVideoMediaKind(int kind)
 {
     return kind == MediaKindVideo;
@@ -88,16 +76,3 @@ QString resolveStoredMediaPath(const QString& path)
     return normalized;
 }
 
-QString safeMediaFileName(const QString& serverName, qint64 fileId)
-{
-    const qsizetype slash = qMax(serverName.lastIndexOf(QLatin1Char('/')), serverName.lastIndexOf(QLatin1Char('\\')));
-    const QString component = serverName.mid(slash + 1);
-    bool safe = !component.isEmpty() && component != QLatin1String(".") && component != QLatin1String("..");
-    for (const QChar c : component) {
-        if (!safe)
-            break;
-        if (c.category() == QChar::Other_Control)
-            safe = false;
-    }
-    return safe ? component : QStringLiteral("file-%1").arg(fileId);
-}

@@ -17,6 +17,7 @@
 #include "network/RestResponse.h"
 #include "services/RemoteEntityMerge.h"
 #include "services/RemotePage.h"
+#include "services/ServerRecords.h"
 #include "sync/BackgroundScanAnswers.h"
 #include "sync/QuorDBSyncManager.h"
 #include "sync/SyncIdentityResolver.h"
@@ -129,21 +130,7 @@ qint64 PatientService::ownerUid()
 
 PatientEntity PatientService::patientFromServer(const QJsonObject& remote)
 {
-    const auto text = [&remote](const char* key) { return remote.value(QLatin1String(key)).toString(); };
-    PatientEntity patient;
-    patient.setExternalId(text("externalId"));
-    patient.setFirstName(text("firstName"));
-    patient.setLastName(text("lastName"));
-    patient.setGender(text("gender"));
-    patient.setBirthDate(text("birthDate"));
-    patient.setCreatedBy(text("createdBy"));
-    patient.setCreatedById(idOf(remote.value(QStringLiteral("createdById"))));
-    patient.setNotes(text("notes"));
-    patient.setIsShared(remote.value(QStringLiteral("isShared")).toBool(false));
-    patient.setIsDeleted(remote.value(QStringLiteral("isDeleted")).toBool(false));
-    patient.setCreatedAt(text("createdAt"));
-    patient.setUpdatedAt(text("updatedAt"));
-    return patient;
+    return patientFromServerRecord(remote);
 }
 
 // ---------------------------------------------------------------------------

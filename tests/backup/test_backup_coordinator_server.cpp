@@ -19,6 +19,7 @@
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/QuorServerProcess.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include "BackupTestSupport.h"
@@ -190,6 +191,12 @@ class TestBackupCoordinatorServer : public QObject
     QTemporaryDir m_logs;
     QString m_token;
     QString m_exported;
+    ArchiveExportResult m_archive;
+
+    static QStringList filesOn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
 
     // Exports one backup into a new folder below m_dir; the file's path.
     QString exportOnce(BackupCoordinator& coordinator, const QString& folderName)
@@ -418,6 +425,80 @@ private slots:
         QVERIFY(retried[0][0].toBool());
         QCOMPARE(fileSha256Hex(QDir(again).filePath(QFileInfo(result.filePath).fileName())),
                  fileSha256Hex(result.filePath));
+        m_archive = result;
+    }
+
+    // A backup downloaded onto a full disk: the Database Manager is told
+    // that the backup could not be stored, the backup saved there before
+    // stays whole, no part file is left, and the export works again once
+    // there is room.
+    void exportOntoAFullDiskSaysSoAndRecovers()
+    {
+        QVERIFY(!m_exported.isEmpty());
+        SmallDisk disk(4 * QFileInfo(m_exported).size() + 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        coordinator.exportDatabase(disk.path());
+        QVERIFY(finished.wait(60000));
+        QVERIFY(finished.last()[0].toBool());
+        const QStringList before = filesOn(disk.path());
+        QCOMPARE(before.size(), 1);
+        const QString earlier = QDir(disk.path()).filePath(before.first());
+        const QByteArray earlierDigest = fileSha256Hex(earlier);
+
+        QVERIFY(disk.fill());
+        coordinator.exportDatabase(disk.path());
+        QVERIFY(finished.wait(60000));
+        QVERIFY(!finished.last()[0].toBool());
+        const QString shown = message.last()[0].toString();
+        QVERIFY2(shown.contains(QStringLiteral("database backup could not be stored")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("No space left on device")), qPrintable(shown));
+        QCOMPARE(filesOn(disk.path()), QStringList({QStringLiteral(".filler"), before.first()}));
+        QCOMPARE(fileSha256Hex(earlier), earlierDigest);
+
+        QVERIFY(disk.release());
+        coordinator.exportDatabase(disk.path());
+        QVERIFY(finished.wait(60000));
+        QVERIFY2(finished.last()[0].toBool(), qPrintable(message.last()[0].toString()));
+        QCOMPARE(filesOn(disk.path()).size(), 2);
+        QCOMPARE(fileSha256Hex(earlier), earlierDigest);
+    }
+
+    // The same for an archive downloaded again from the history onto a
+    // full disk, beside an archive stored there before.
+    void archiveOntoAFullDiskSaysSoAndRecovers()
+    {
+        QVERIFY(!m_archive.taskId.isEmpty());
+        const QString name = QFileInfo(m_archive.filePath).fileName();
+        SmallDisk disk(4 * QFileInfo(m_archive.filePath).size() + 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        const QString earlier = QDir(disk.path()).filePath(name);
+        QVERIFY(QFile::copy(m_archive.filePath, earlier));
+        const QString again = QDir(disk.path()).filePath(QStringLiteral("again"));
+        QVERIFY(QDir().mkpath(again));
+
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::archiveFinished);
+        QSignalSpy message(&coordinator, &BackupCoordinator::archiveMessageChanged);
+        QVERIFY(disk.fill());
+        coordinator.retryArchiveDownload(m_archive.taskId, name, again);
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!finished.last()[0].toBool());
+        const QString shown = message.last()[0].toString();
+        QVERIFY2(shown.contains(QStringLiteral("archive could not be stored")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("No space left on device")), qPrintable(shown));
+        QCOMPARE(filesOn(again), QStringList());
+        QCOMPARE(filesOn(disk.path()), QStringList({QStringLiteral(".filler"), name}));
+        QCOMPARE(fileSha256Hex(earlier), fileSha256Hex(m_archive.filePath));
+
+        QVERIFY(disk.release());
+        coordinator.retryArchiveDownload(m_archive.taskId, name, again);
+        QVERIFY(finished.wait(30000));
+        QVERIFY2(finished.last()[0].toBool(), qPrintable(message.last()[0].toString()));
+        QCOMPARE(fileSha256Hex(QDir(again).filePath(name)), fileSha256Hex(m_archive.filePath));
+        QCOMPARE(fileSha256Hex(earlier), fileSha256Hex(m_archive.filePath));
     }
 
     // A backup folder the server refuses: the window tells why in its own

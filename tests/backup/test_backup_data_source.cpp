@@ -2,6 +2,7 @@
 // a shape the local server never gives: request shapes, reading rules,
 // verification of downloads, refused upload sessions, texts.
 
+#include "modules/backup/BackupReplies.h"
 #include "modules/backup/BackupServiceDataSource.h"
 #include "network/RequestSessionContext.h"
 #include "network/RestBuilder.h"
@@ -279,6 +280,29 @@ private slots:
         QVERIFY(answer.wait());
         QCOMPARE(answer.result().value.cutoffDate, QStringLiteral("2023-01-01"));
         QCOMPARE(answer.result().value.estimatedSizeBytes, qint64(123456789012));
+    }
+
+    // Sizes and ids as the server may spell them; a number outside the
+    // 64-bit range reads as none instead of an undefined conversion.
+    void replyIntegers_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("number") << QJsonValue(123456789012.0) << qint64(123456789012);
+        QTest::newRow("text") << QJsonValue(" 42 ") << qint64(42);
+        QTest::newRow("negative") << QJsonValue(-3) << qint64(-3);
+        QTest::newRow("not a number") << QJsonValue("12ab") << qint64(0);
+        QTest::newRow("text past 64 bits") << QJsonValue("99999999999999999999") << qint64(0);
+        QTest::newRow("far too large") << QJsonValue(1e300) << qint64(0);
+        QTest::newRow("far too small") << QJsonValue(-1e300) << qint64(0);
+        QTest::newRow("two to the 63") << QJsonValue(9223372036854775808.0) << qint64(0);
+        QTest::newRow("boolean") << QJsonValue(true) << qint64(0);
+    }
+
+    void replyIntegers()
+    {
+        QFETCH(QJsonValue, value);
+        QTEST(backupReplyInt64(value), "expected");
     }
 
     void rangeTexts_data()

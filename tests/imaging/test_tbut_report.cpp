@@ -1,6 +1,7 @@
 #include "app/utils/UserLogManager.h"
 #include "imaging/ExamTbutReport.h"
 #include "app/PdfFileName.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -386,6 +387,58 @@ private slots:
         QVERIFY2(m_logLines[0].contains(QStringLiteral("Failed to export report")), qPrintable(m_logLines[0]));
         QCOMPARE(label, QStringLiteral("PDF generation failed!"));
         QVERIFY(!writeReportPdf(QStringLiteral("/nonexistent-folder/x.pdf"), {}));
+    }
+
+    // Exported again under the same name while the disk fills up: the
+    // progress dialog says so, the report written before stays whole, no
+    // half file is left, and the export works once there is room again.
+    void exportOntoAFullDiskKeepsTheEarlierReport()
+    {
+        ExamTbutReportViewer viewer;
+        viewer.setReportData(series(30), series(100, QStringLiteral("OD")), PatientEntity());
+        viewer.show();
+        QString label;
+        connect(&viewer, &ExamTbutReportViewer::printFinished, this, [&] {
+            if (auto* dialog = viewer.findChild<QProgressDialog*>())
+                label = dialog->labelText();
+        });
+        QSignalSpy finished(&viewer, &ExamTbutReportViewer::printFinished);
+        QTemporaryDir scratch;
+        const QString measure = scratch.filePath(QStringLiteral("measure.pdf"));
+        viewer.exportToPdf(measure);
+        QVERIFY(finished.wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer.findChild<QProgressDialog*>(), 3000);
+        const qint64 size = QFileInfo(measure).size();
+        QVERIFY(size > 64 * 1024);
+
+        tessara::test::SmallDisk disk(3 * size + 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        const QString target = disk.path() + QStringLiteral("/tbut.pdf");
+        const QByteArray earlier("%PDF-1.6 an earlier report\n%%EOF\n");
+        QFile earlierFile(target);
+        QVERIFY(earlierFile.open(QIODevice::WriteOnly));
+        QCOMPARE(earlierFile.write(earlier), qint64(earlier.size()));
+        earlierFile.close();
+        QVERIFY(disk.fill(size / 2));
+        m_logLines.clear();
+        viewer.exportToPdf(target);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(label, QStringLiteral("PDF generation failed!"));
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer.findChild<QProgressDialog*>(), 3000);
+        QCOMPARE(m_logLines.size(), 1);
+        QVERIFY2(m_logLines[0].contains(QStringLiteral("Failed to export report")), qPrintable(m_logLines[0]));
+        QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+        QVERIFY2(earlierFile.readAll() == earlier, "the report written before was damaged");
+        earlierFile.close();
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({QStringLiteral(".filler"), QStringLiteral("tbut.pdf")}));
+
+        QVERIFY(disk.release());
+        viewer.exportToPdf(target);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(label, QStringLiteral("PDF generation completed!"));
+        const QString info = runTool(QStringLiteral("pdfinfo"), {target});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3"))), qPrintable(info));
     }
 
     void completionOutlivesTheViewer_data()

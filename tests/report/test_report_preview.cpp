@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 #include "support/MessageBoxScript.h"
 #include "support/ModalWatch.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -153,6 +154,7 @@ private slots:
     void saveAsPdfNamesTheFile();
     void cancelledSaveDoesNothing();
     void failedSaveIsShownOverThePreview();
+    void saveOntoAFullDiskKeepsTheEarlierReport();
 
     void openAndCloseWithoutEditEmitsNothing();
     void longStoredTextIsNotCutByOpening();
@@ -530,6 +532,53 @@ void TestReportPreview::failedSaveIsShownOverThePreview()
     QCOMPARE(boxes.boxes().first().kind, int(CommonMessageBox::Warning));
     QVERIFY(boxes.boxes().first().lines.contains(QStringLiteral("Failed to export report")));
     QCOMPARE(userLogCount(QStringLiteral("Failed to export report")), failures + 1);
+}
+
+// A report saved again under the same name while the disk fills up: the
+// examiner is told, the report saved before stays whole, nothing half
+// written is left, and the same save works once there is room again.
+void TestReportPreview::saveOntoAFullDiskKeepsTheEarlierReport()
+{
+    const PatientReportData earlierData = reportOfPages(1);
+    const PatientReportData laterData = reportOfPages(3);
+    PatientReportPrintService service;
+    QTemporaryDir scratch;
+    const QString measure = scratch.filePath(QStringLiteral("later.pdf"));
+    QVERIFY(service.exportPdf(measure, laterData, PatientReportPainter::layoutReport(laterData)));
+    const qint64 laterSize = QFileInfo(measure).size();
+
+    tessara::test::SmallDisk disk(4 * laterSize + 1024 * 1024);
+    QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+    const QString target = disk.path() + QStringLiteral("/report.pdf");
+    QVERIFY(service.exportPdf(target, earlierData, PatientReportPainter::layoutReport(earlierData)));
+    QFile earlierFile(target);
+    QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+    const QByteArray earlier = earlierFile.readAll();
+    earlierFile.close();
+    QVERIFY(disk.fill(laterSize / 2));
+
+    PatientReportPreviewDialog preview(laterData);
+    preview.setSaveFileDialog([&disk](QWidget*, const QString&, const QString&) {
+        return disk.path() + QStringLiteral("/report");
+    });
+    MessageBoxScript boxes;
+    boxes.answer(CommonMessageBox::AcceptButton);
+    preview.savePdfButton()->click();
+    QCOMPARE(boxes.boxes().size(), qsizetype(1));
+    QCOMPARE(boxes.boxes().first().kind, int(CommonMessageBox::Warning));
+    QVERIFY(boxes.boxes().first().lines.contains(QStringLiteral("Failed to export report")));
+    QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+    QVERIFY2(earlierFile.readAll() == earlier, "the report saved before was damaged");
+    earlierFile.close();
+    const QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(left, QStringList({QStringLiteral(".filler"), QStringLiteral("report.pdf")}));
+
+    QVERIFY(disk.release());
+    preview.savePdfButton()->click();
+    QCOMPARE(boxes.boxes().size(), qsizetype(1));
+    QVERIFY(QFileInfo(target).size() != earlier.size());
+    const QString info = runTool(QStringLiteral("pdfinfo"), {target});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))), qPrintable(info));
 }
 
 void TestReportPreview::openAndCloseWithoutEditEmitsNothing()

@@ -1,6 +1,7 @@
 #include "modules/backup/BackupServiceDataSource.h"
 
-#include "app/DateTimeText.h"
+#include "modules/backup/BackupReplies.h"
+
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
@@ -58,29 +59,6 @@ void report(const Callback<T>& callback, const UseCaseResult<T>& result)
         callback(result);
 }
 
-// A JSON number or numeric text as a 64-bit integer; 0 otherwise.
-qint64 readInt64(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return qint64(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 number = value.toString().trimmed().toLongLong(&ok);
-        return ok ? number : 0;
-    }
-    return 0;
-}
-
-QString text(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-int integer(const QJsonObject& object, const char* key, int fallback = 0)
-{
-    return object.value(QLatin1String(key)).toInt(fallback);
-}
-
 // The shared call pattern: the success reply is read when its "code" says
 // success, otherwise it fails with its "message"; a transport failure fails
 // with the client's message. refusal, when given, turns the answer's
@@ -136,53 +114,13 @@ QJsonDocument emptyDocument()
 
 void BackupServiceDataSource::listBackups(int page, int limit, Callback<BackupListData> callback)
 {
-    attach<BackupListData>(RestApi::listBackups(page + 1, limit), std::move(callback), [page](const QJsonValue& value) {
-        const QJsonObject data = value.toObject();
-        BackupListData list;
-        list.page = page;
-        const QJsonObject pagination = data.value(QStringLiteral("pagination")).toObject();
-        list.totalPages = integer(pagination, "totalPages");
-        list.total = integer(pagination, "total");
-        const QJsonArray items = data.value(QStringLiteral("items")).toArray();
-        for (const QJsonValue& entry : items) {
-            const QJsonObject object = entry.toObject();
-            BackupListItem item;
-            item.id = integer(object, "id");
-            item.filePath = text(object, "filePath");
-            item.description = text(object, "description");
-            item.fileSize = readInt64(object.value(QStringLiteral("fileSize")));
-            item.sha256 = text(object, "sha256");
-            item.fullBackup = object.value(QStringLiteral("fullBackup")).toBool(false);
-            item.status = text(object, "status");
-            item.message = text(object, "message");
-            item.createdAt = parseDateTimeText(text(object, "createdAt"));
-            item.completedAt = parseDateTimeText(text(object, "completedAt"));
-            item.createdBy = integer(object, "createdBy");
-            list.items.append(item);
-        }
-        return list;
-    });
+    attach<BackupListData>(RestApi::listBackups(page + 1, limit), std::move(callback),
+                           [page](const QJsonValue& data) { return backupListFromJson(data, page); });
 }
 
 void BackupServiceDataSource::loadBackupSettings(Callback<BackupSettingsData> callback)
 {
-    attach<BackupSettingsData>(RestApi::getSystemConfigs(), std::move(callback), [](const QJsonValue& value) {
-        BackupSettingsData settings;
-        for (const QJsonValue& entry : value.toArray()) {
-            const QJsonObject item = entry.toObject();
-            const QString key = text(item, "key");
-            const QString setting = text(item, "value");
-            if (key == QLatin1String("auto_backup_enabled"))
-                settings.autoBackupEnabled = setting.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-            else if (key == QLatin1String("full_backup_interval"))
-                settings.fullBackupInterval = setting.toInt();
-            else if (key == QLatin1String("incremental_backup_interval"))
-                settings.incrementalBackupInterval = setting.toInt();
-            else if (key == QLatin1String("backup_storage_path"))
-                settings.backupStoragePath = setting;
-        }
-        return settings;
-    });
+    attach<BackupSettingsData>(RestApi::getSystemConfigs(), std::move(callback), &backupSettingsFromJson);
 }
 
 void BackupServiceDataSource::saveBackupSettings(const BackupSettingsData& settings, Callback<UseCaseVoid> callback)
@@ -197,13 +135,7 @@ void BackupServiceDataSource::saveBackupSettings(const BackupSettingsData& setti
 void BackupServiceDataSource::startFileImport(qint64 fileId, Callback<BackupTaskResult> callback)
 {
     attach<BackupTaskResult>(RestApi::startDataImport(fileId, QStringLiteral("file"), kImportStartTimeoutMs),
-                             std::move(callback), [](const QJsonValue& value) {
-                                 const QJsonObject data = value.toObject();
-                                 BackupTaskResult result;
-                                 result.taskId = text(data, "taskId");
-                                 result.id = readInt64(data.value(QStringLiteral("id")));
-                                 return result;
-                             });
+                             std::move(callback), &backupTaskFromJson);
 }
 
 void BackupServiceDataSource::restoreBackup(int backupId, Callback<BackupTaskResult> callback)
@@ -212,37 +144,19 @@ void BackupServiceDataSource::restoreBackup(int backupId, Callback<BackupTaskRes
                                                       kImportStartTimeoutMs),
                              std::move(callback), [](const QJsonValue& value) {
                                  BackupTaskResult result;
-                                 result.taskId = text(value.toObject(), "taskId");
+                                 result.taskId = backupTaskFromJson(value).taskId;
                                  return result;
                              });
 }
 
 void BackupServiceDataSource::getTaskProgress(const QString& taskId, Callback<BackupTaskProgress> callback)
 {
-    attach<BackupTaskProgress>(RestApi::getTaskProgress(taskId), std::move(callback), [](const QJsonValue& value) {
-        const QJsonObject data = value.toObject();
-        BackupTaskProgress progress;
-        progress.status = text(data, "status");
-        progress.progress = integer(data, "progress");
-        progress.message = text(data, "message");
-        progress.phase = text(data, "phase");
-        progress.messageCode = text(data, "messageCode");
-        progress.adjustedRows = integer(data, "adjustedRows");
-        progress.targetCleared = data.value(QStringLiteral("targetCleared")).toBool(false);
-        return progress;
-    });
+    attach<BackupTaskProgress>(RestApi::getTaskProgress(taskId), std::move(callback), &backupTaskProgressFromJson);
 }
 
 void BackupServiceDataSource::createBackup(const QString& description, Callback<BackupTaskResult> callback)
 {
-    attach<BackupTaskResult>(RestApi::createBackup(description, true), std::move(callback),
-                             [](const QJsonValue& value) {
-                                 const QJsonObject data = value.toObject();
-                                 BackupTaskResult result;
-                                 result.taskId = text(data, "taskId");
-                                 result.id = readInt64(data.value(QStringLiteral("id")));
-                                 return result;
-                             });
+    attach<BackupTaskResult>(RestApi::createBackup(description, true), std::move(callback), &backupTaskFromJson);
 }
 
 void BackupServiceDataSource::verifyPassword(const QString& password, Callback<UseCaseVoid> callback)
@@ -258,102 +172,25 @@ void BackupServiceDataSource::startArchive(const ArchiveExportParams& params, Ca
     RestRequest* request = RestApi::startArchiveExport(params.password, params.includeVideos,
                                                        params.cleanupAfterSuccess, params.months, params.startDate,
                                                        params.endDate, params.cutoffDate, params.previewToken);
-    attach<ArchiveExportResult>(request, std::move(callback), [](const QJsonValue& value) {
-        const QJsonObject data = value.toObject();
-        ArchiveExportResult result;
-        result.taskId = text(data, "taskId");
-        result.status = text(data, "status");
-        result.message = text(data, "message");
-        result.filePath = text(data, "filePath");
-        result.fileName = text(data, "fileName");
-        result.fileSize = readInt64(data.value(QStringLiteral("fileSize")));
-        result.examsArchived = integer(data, "examsArchived");
-        result.mediaArchived = integer(data, "mediaArchived");
-        result.patientsKept = integer(data, "patientsKept");
-        result.filesDeleted = integer(data, "filesDeleted");
-        return result;
-    });
+    attach<ArchiveExportResult>(request, std::move(callback), &archiveExportFromJson);
 }
 
 void BackupServiceDataSource::listArchiveHistory(int page, int limit, Callback<ArchiveHistoryData> callback)
 {
-    attach<ArchiveHistoryData>(
-        RestApi::listArchiveExports(page + 1, limit), std::move(callback), [page](const QJsonValue& value) {
-            const QJsonObject data = value.toObject();
-            ArchiveHistoryData history;
-            history.page = page;
-            history.totalPages =
-                qMax(1, data.value(QStringLiteral("pagination")).toObject().value(QStringLiteral("totalPages")).toInt(1));
-            for (const QJsonValue& entry : data.value(QStringLiteral("items")).toArray()) {
-                const QJsonObject object = entry.toObject();
-                ArchiveHistoryItem item;
-                item.taskId = text(object, "taskId");
-                const QDateTime completed = parseDateTimeText(text(object, "completedAt"));
-                const QDateTime time = completed.isValid() ? completed : parseDateTimeText(text(object, "createdAt"));
-                if (time.isValid())
-                    item.timeText = time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                item.months = integer(object, "months");
-                item.rangeText = archiveRangeText(text(object, "startDate"), text(object, "endDate"), item.months);
-                item.examsArchived = integer(object, "examsArchived");
-                item.fileName = text(object, "fileName");
-                item.password = text(object, "password");
-                item.fileSize = readInt64(object.value(QStringLiteral("fileSize")));
-                item.status = text(object, "status");
-                history.items.append(item);
-            }
-            return history;
-        });
+    attach<ArchiveHistoryData>(RestApi::listArchiveExports(page + 1, limit), std::move(callback),
+                               [page](const QJsonValue& data) { return archiveHistoryFromJson(data, page); });
 }
 
 void BackupServiceDataSource::previewArchive(int months, bool includeVideos, Callback<ArchivePreviewData> callback)
 {
     attach<ArchivePreviewData>(RestApi::previewArchiveExport(months, includeVideos), std::move(callback),
-                               [](const QJsonValue& value) {
-                                   const QJsonObject data = value.toObject();
-                                   ArchivePreviewData preview;
-                                   preview.months = integer(data, "months");
-                                   preview.startDate = text(data, "startDate").left(10);
-                                   preview.endDate = text(data, "endDate").left(10);
-                                   preview.cutoffDate = text(data, "cutoffDate").left(10);
-                                   preview.previewToken = text(data, "previewToken");
-                                   preview.examCount = integer(data, "examCount");
-                                   preview.imageCount = integer(data, "imageCount");
-                                   preview.videoCount = integer(data, "videoCount");
-                                   preview.estimatedSizeBytes = readInt64(data.value(QStringLiteral("estimatedSizeBytes")));
-                                   preview.suggestedFileName = text(data, "suggestedFileName");
-                                   return preview;
-                               });
+                               &archivePreviewFromJson);
 }
 
 void BackupServiceDataSource::getArchiveProgress(const QString& taskId, Callback<ArchiveTaskProgress> callback)
 {
     attach<ArchiveTaskProgress>(RestApi::getArchiveExportProgress(taskId), std::move(callback),
-                                [](const QJsonValue& value) {
-                                    const QJsonObject data = value.toObject();
-                                    ArchiveTaskProgress progress;
-                                    progress.status = text(data, "status");
-                                    progress.progress = integer(data, "progress");
-                                    progress.message = text(data, "message");
-                                    progress.fileName = text(data, "fileName");
-                                    progress.fileSize = readInt64(data.value(QStringLiteral("fileSize")));
-                                    progress.examsArchived = integer(data, "examsArchived");
-                                    progress.mediaArchived = integer(data, "mediaArchived");
-                                    progress.patientsKept = integer(data, "patientsKept");
-                                    progress.filesDeleted = integer(data, "filesDeleted");
-                                    return progress;
-                                });
-}
-
-QString BackupServiceDataSource::archiveRangeText(const QString& startDate, const QString& endDate, int months)
-{
-    if (!startDate.isEmpty() && !endDate.isEmpty()) {
-        if (months < 1)
-            return QStringLiteral("%1 - %2").arg(startDate, endDate);
-        return tr("%1 months: %2 - %3").arg(QString::number(months), startDate, endDate);
-    }
-    if (startDate.isEmpty() && !endDate.isEmpty())
-        return tr("Before %1").arg(endDate);
-    return QStringLiteral("-");
+                                &archiveProgressFromJson);
 }
 
 // ---- Downloads ----------------------------------------------------------------
@@ -363,9 +200,11 @@ namespace {
 using HeaderPairs = BackupServiceDataSource::HeaderPairs;
 using Finisher = void (*)(const QString&, const HeaderPairs&, const QString&, const Callback<BackupDownloadResult>&);
 
+// `storeText` names what was downloaded when this PC could not store it
+// (a full disk, a folder that takes no files); its %1 is the reason.
 void runDownload(RestRequest* request, const QString& partPath, const QString& targetPath,
                  BackupDataSource::ProgressCallback progress, Callback<BackupDownloadResult> callback,
-                 Finisher finish)
+                 Finisher finish, const QString& storeText)
 {
     if (!request) {
         QFile::remove(partPath);
@@ -387,12 +226,13 @@ void runDownload(RestRequest* request, const QString& partPath, const QString& t
                          request->deleteLater();
                      });
     QObject::connect(request, &RestRequest::downloadFailed, request,
-                     [request, done, partPath, callback](int, const QString& message) {
+                     [request, done, partPath, callback, storeText](int code, const QString& message) {
                          if (*done)
                              return;
                          *done = true;
                          QFile::remove(partPath);
-                         report(callback, UseCaseResult<BackupDownloadResult>::fail(message));
+                         report(callback, UseCaseResult<BackupDownloadResult>::fail(
+                                              code == RestClient::SaveFailed ? storeText.arg(message) : message));
                          request->deleteLater();
                      });
 }
@@ -405,7 +245,8 @@ void BackupServiceDataSource::downloadBackup(const QString& backupId, const QStr
     const QString partPath = targetPath + QStringLiteral(".part");
     QFile::remove(partPath);
     runDownload(RestApi::downloadBackup(backupId, partPath), partPath, targetPath, std::move(progress),
-                std::move(callback), &BackupServiceDataSource::finishBackupDownload);
+                std::move(callback), &BackupServiceDataSource::finishBackupDownload,
+                tr("The database backup could not be stored on this PC. %1"));
 }
 
 void BackupServiceDataSource::downloadArchive(const QString& taskId, const QString& targetPath,
@@ -414,7 +255,8 @@ void BackupServiceDataSource::downloadArchive(const QString& taskId, const QStri
     const QString partPath = targetPath + QStringLiteral(".part");
     QFile::remove(partPath);
     runDownload(RestApi::downloadArchiveExport(taskId, partPath), partPath, targetPath, std::move(progress),
-                std::move(callback), &BackupServiceDataSource::finishArchiveDownload);
+                std::move(callback), &BackupServiceDataSource::finishArchiveDownload,
+                tr("The archive could not be stored on this PC. %1"));
 }
 
 void BackupServiceDataSource::finishBackupDownload(const QString& localFile, const HeaderPairs& headers,
@@ -546,111 +388,6 @@ QString BackupServiceDataSource::computeFileSha256(const QString& path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-namespace {
-
-// The parameters of a header value, split at ";" outside quoted strings.
-// Names are lower case; quoted values are unescaped; a value that was quoted
-// is marked so.
-struct DispositionParameter
-{
-    QString name;
-    QString value;
-};
-
-QList<DispositionParameter> dispositionParameters(const QString& value)
-{
-    QList<DispositionParameter> parameters;
-    int i = value.indexOf(QLatin1Char(';'));
-    if (i < 0)
-        return parameters;
-    const int n = value.size();
-    while (i < n) {
-        ++i;  // past ';'
-        while (i < n && value.at(i).isSpace())
-            ++i;
-        const int nameStart = i;
-        while (i < n && value.at(i) != QLatin1Char('=') && value.at(i) != QLatin1Char(';'))
-            ++i;
-        const QString name = value.mid(nameStart, i - nameStart).trimmed().toLower();
-        QString parameterValue;
-        bool hasValue = false;
-        if (i < n && value.at(i) == QLatin1Char('=')) {
-            hasValue = true;
-            ++i;
-            while (i < n && value.at(i).isSpace())
-                ++i;
-            if (i < n && value.at(i) == QLatin1Char('"')) {
-                ++i;
-                while (i < n && value.at(i) != QLatin1Char('"')) {
-                    if (value.at(i) == QLatin1Char('\\') && i + 1 < n)
-                        ++i;
-                    parameterValue.append(value.at(i));
-                    ++i;
-                }
-                if (i < n)
-                    ++i;  // closing quote
-                while (i < n && value.at(i) != QLatin1Char(';'))
-                    ++i;
-            } else {
-                const int valueStart = i;
-                while (i < n && value.at(i) != QLatin1Char(';'))
-                    ++i;
-                parameterValue = value.mid(valueStart, i - valueStart).trimmed();
-            }
-        }
-        if (hasValue && !name.isEmpty())
-            parameters.append({name, parameterValue});
-    }
-    return parameters;
-}
-
-// The RFC 5987 form charset'language'percent-encoded; UTF-8 and ISO-8859-1
-// are understood, anything else gives no name.
-QString decodeExtendedValue(const QString& value)
-{
-    const int first = value.indexOf(QLatin1Char('\''));
-    const int second = first < 0 ? -1 : value.indexOf(QLatin1Char('\''), first + 1);
-    if (second < 0)
-        return QString();
-    const QString charset = value.left(first).toLower();
-    const QByteArray bytes = QByteArray::fromPercentEncoding(value.mid(second + 1).toLatin1());
-    if (charset == QLatin1String("utf-8"))
-        return QString::fromUtf8(bytes);
-    if (charset == QLatin1String("iso-8859-1"))
-        return QString::fromLatin1(bytes);
-    return QString();
-}
-
-QString safeNameComponent(const QString& name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return QString();
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            return QString();
-    }
-    return name;
-}
-
-}  // namespace
-
-QString BackupServiceDataSource::fileNameFromContentDisposition(const QString& value)
-{
-    QString plain;
-    bool havePlain = false;
-    for (const DispositionParameter& parameter : dispositionParameters(value)) {
-        if (parameter.name == QLatin1String("filename*")) {
-            const QString decoded = decodeExtendedValue(parameter.value);
-            if (!decoded.isEmpty())
-                return safeNameComponent(decoded);
-        } else if (parameter.name == QLatin1String("filename") && !havePlain) {
-            plain = parameter.value;
-            havePlain = true;
-        }
-    }
-    return safeNameComponent(plain);
-}
-
 // ---- Import upload ------------------------------------------------------------
 
 namespace {
@@ -737,8 +474,8 @@ void ImportUploadState::createSession()
             }
             const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
             self->sessionId = data.value(QStringLiteral("sessionId")).toString();
-            self->chunkSize = readInt64(data.value(QStringLiteral("chunkSize")));
-            self->uploadedBytes = readInt64(data.value(QStringLiteral("uploadedBytes")));
+            self->chunkSize = backupReplyInt64(data.value(QStringLiteral("chunkSize")));
+            self->uploadedBytes = backupReplyInt64(data.value(QStringLiteral("uploadedBytes")));
             const bool valid = !self->sessionId.isEmpty() && self->chunkSize >= 1 && self->chunkSize <= kMaxChunkBytes
                                && self->uploadedBytes >= 0 && self->uploadedBytes <= self->fileSize;
             if (!valid) {
@@ -785,7 +522,7 @@ void ImportUploadState::uploadNextChunk()
                 return;
             }
             const qint64 acknowledged =
-                readInt64(reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("uploadedBytes")));
+                backupReplyInt64(reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("uploadedBytes")));
             if (acknowledged <= offset || acknowledged > self->fileSize) {
                 self->fail(QStringLiteral("服务器返回了无效的上传偏移"));
                 return;
@@ -814,7 +551,7 @@ void ImportUploadState::complete()
             self->finished = true;
             self->progress(100);
             BackupUploadResult result;
-            result.fileId = readInt64(reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")));
+            result.fileId = backupReplyInt64(reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")));
             report(self->completionCallback, UseCaseResult<BackupUploadResult>::ok(result));
         });
 }

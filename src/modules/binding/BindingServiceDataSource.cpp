@@ -1,40 +1,14 @@
 #include "modules/binding/BindingServiceDataSource.h"
 
+#include "modules/binding/BindingReplies.h"
+
 #include "network/RestApi.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
-
-QString text(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-BindingStatusItem statusFromJson(const QJsonObject& object)
-{
-    return {text(object, "deviceId"), text(object, "bindState"), text(object, "model"), text(object, "boundAt")};
-}
-
-BindableDeviceItem bindableFromJson(const QJsonObject& object)
-{
-    return {text(object, "deviceSerial"), text(object, "model"), text(object, "bindingSlot"),
-            text(object, "bindState"), text(object, "boundAt")};
-}
-
-template <typename T, typename Convert>
-QList<T> listOf(const QJsonObject& data, const char* key, Convert convert)
-{
-    QList<T> items;
-    const QJsonArray array = data.value(QLatin1String(key)).toArray();
-    items.reserve(array.size());
-    for (const QJsonValue& value : array)
-        items.append(convert(value.toObject()));
-    return items;
-}
 
 // The text of a refusal that came in a successful reply.
 QString refusalText(const QJsonObject& reply, int code, const QString& ownText)
@@ -61,23 +35,7 @@ BindingServiceDataSource::~BindingServiceDataSource() = default;
 
 DeviceBindingItem BindingServiceDataSource::bindingFromJson(const QJsonObject& object)
 {
-    DeviceBindingItem item;
-    // Ids are 64-bit; a JSON number holds them exactly up to 2^53.
-    const QJsonValue id = object.value(QLatin1String("id"));
-    item.id = id.isDouble() ? quint64(id.toInteger()) : 0;
-    item.ownerType = text(object, "ownerType");
-    item.ownerId = text(object, "ownerId");
-    item.model = text(object, "model");
-    item.bindingSlot = text(object, "bindingSlot");
-    item.deviceSerial = text(object, "deviceSerial");
-    item.deviceId = text(object, "deviceId");
-    if (item.deviceId.isEmpty())
-        item.deviceId = item.deviceSerial;
-    item.connType = text(object, "connType");
-    item.status = text(object, "status");
-    item.boundAt = text(object, "boundAt");
-    item.lastConnectedAt = text(object, "lastConnectedAt");
-    return item;
+    return deviceBindingFromJson(object);
 }
 
 template <typename T, typename Decode>
@@ -122,9 +80,7 @@ void BindingServiceDataSource::listBindings(const QString& ownerType, const QStr
 {
     send<QList<DeviceBindingItem>>([=] { return RestApi::listDeviceBindings(ownerType, ownerId); },
                                    std::move(callback), tr("Failed to load bindings."),
-                                   [](const QJsonObject& data) {
-                                       return listOf<DeviceBindingItem>(data, "bindings", &bindingFromJson);
-                                   });
+                                   &deviceBindingsFromJson);
 }
 
 void BindingServiceDataSource::listBindableDevices(const QString& ownerType, const QString& ownerId,
@@ -132,9 +88,7 @@ void BindingServiceDataSource::listBindableDevices(const QString& ownerType, con
 {
     send<QList<BindableDeviceItem>>([=] { return RestApi::listBindableDevices(ownerType, ownerId); },
                                     std::move(callback), tr("Failed to load devices."),
-                                    [](const QJsonObject& data) {
-                                        return listOf<BindableDeviceItem>(data, "devices", &bindableFromJson);
-                                    });
+                                    &bindableDevicesFromJson);
 }
 
 void BindingServiceDataSource::queryBindingStatus(const QString& ownerType, const QString& ownerId,
@@ -143,7 +97,7 @@ void BindingServiceDataSource::queryBindingStatus(const QString& ownerType, cons
     send<QList<BindingStatusItem>>(
         [=] { return RestApi::getDeviceBindingStatus(ownerType, ownerId, deviceIds); }, std::move(callback),
         tr("Failed to query binding status."),
-        [](const QJsonObject& data) { return listOf<BindingStatusItem>(data, "devices", &statusFromJson); });
+        &bindingStatusesFromJson);
 }
 
 void BindingServiceDataSource::bindDevice(const BindDeviceRequest& request, BindDeviceCallback callback)

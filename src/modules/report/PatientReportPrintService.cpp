@@ -1,13 +1,13 @@
 #include "modules/report/PatientReportPrintService.h"
 
+#include "app/PdfSaveFile.h"
 #include "app/utils/UserLogManager.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
@@ -19,21 +19,6 @@ void writeUserLog(const QString& action, bool failed)
     utils::UserLogManager& log = utils::UserLogManager::instance();
     if (log.isInitialized())
         log.writeLog(action, failed, QString());
-}
-
-// A PDF file is whole when it ends with its end-of-file marker (a
-// trailing line break or two may follow).
-bool isCompletePdf(const QString& filePath)
-{
-    QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    if (size < 16 || !file.read(5).startsWith("%PDF-"))
-        return false;
-    if (!file.seek(size - 16))
-        return false;
-    return file.read(16).contains("%%EOF");
 }
 
 void setUpA4(QPrinter& printer)
@@ -51,19 +36,20 @@ PatientReportPrintService::PatientReportPrintService(QObject* parent)
 {
 }
 
-bool PatientReportPrintService::paintPages(QPrinter& printer, const PatientReportData& data,
-                                           const ReportPageLayout& layout, qsizetype first, qsizetype last)
+bool PatientReportPrintService::paintPages(QPagedPaintDevice& device, const QRectF& target,
+                                           const PatientReportData& data, const ReportPageLayout& layout,
+                                           qsizetype first, qsizetype last)
 {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         return false;
+    bool pagesOk = true;
     for (qsizetype i = first; i <= last; ++i) {
-        if (i > first)
-            printer.newPage();
-        const QRectF target = printer.pageRect(QPrinter::DevicePixel);
+        if (i > first && !device.newPage())
+            pagesOk = false;
         PatientReportPainter::paintPage(&painter, data, layout.pageSize, layout.pages.at(i), target);
     }
-    return painter.end();
+    return painter.end() && pagesOk;
 }
 
 bool PatientReportPrintService::exportPdf(const QString& filePath, const PatientReportData& data,
@@ -76,17 +62,17 @@ bool PatientReportPrintService::exportPdf(const QString& filePath, const Patient
         writeUserLog(failed, true);
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(filePath);
-    setUpA4(printer);
-    printer.setResolution(300);
-    // The PDF engine reports no write errors: a full disk, or a target that
-    // takes no data, still ends the painter without a complaint. Only a
-    // complete file counts as exported; an incomplete one is removed.
-    if (!paintPages(printer, data, layout, 0, layout.pages.size() - 1) || !isCompletePdf(filePath)) {
-        if (QFileInfo(filePath).isFile())
-            QFile::remove(filePath);
+    // Through a save file: a full disk, or a target that takes no data,
+    // leaves no half report and keeps an earlier file of that name.
+    const bool saved = savePdfFile(filePath, [&data, &layout](QPdfWriter& writer) {
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        writer.setResolution(300);
+        const QRectF target = writer.pageLayout().paintRectPixels(writer.resolution());
+        return paintPages(writer, target, data, layout, 0, layout.pages.size() - 1);
+    });
+    if (!saved) {
         writeUserLog(failed, true);
         return false;
     }
@@ -123,7 +109,7 @@ bool PatientReportPrintService::print(QWidget* parent, const PatientReportData& 
         first = qMin<qsizetype>(printer.fromPage() - 1, last);
         last = qBound<qsizetype>(first, printer.toPage() > 0 ? printer.toPage() - 1 : last, last);
     }
-    if (!paintPages(printer, data, layout, first, last)) {
+    if (!paintPages(printer, printer.pageRect(QPrinter::DevicePixel), data, layout, first, last)) {
         writeUserLog(failed, true);
         return false;
     }

@@ -7,6 +7,7 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+class QRectF;
 class QWidget;
 
 // Puts a laid-out patient report into a PDF file or on a printer chosen in
@@ -28,6 +29,7 @@ public:
 
 private:
     // The pages first..last of the layout, zero-based and inclusive.
-    static bool paintPages(QPrinter& printer, const PatientReportData& data, const ReportPageLayout& layout,
-                           qsizetype first, qsizetype last);
+    // Each page is painted into `target`, in device pixels.
+    static bool paintPages(QPagedPaintDevice& device, const QRectF& target, const PatientReportData& data,
+                           const ReportPageLayout& layout, qsizetype first, qsizetype last);
 };
