@@ -21,24 +21,14 @@ import hashlib
 import json
 import os
 import re
-import struct
+import subprocess
 import sys
-import zlib
+import tempfile
 
 
-def png(width, height, colour):
-    """A plain one-colour PNG."""
-    raw = b"".join(b"\x00" + bytes(colour) * width for _ in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def pdf(pages, width, height):
-    """A PDF of text pages of width x height points (one list of lines a page)."""
+def pdf(pages, width, height, size=28, background=None):
+    """A PDF of text pages of width x height points (one list of lines a page),
+    black on the paper or white on a background colour (0-255 components)."""
     objects = []
     count = len(pages)
     kids = " ".join("%d 0 R" % (3 + 2 * i) for i in range(count))
@@ -46,7 +36,11 @@ def pdf(pages, width, height):
     objects.append(("<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, count)).encode())
     font = 3 + 2 * count
     for i, lines in enumerate(pages):
-        out = ["BT", "/F1 28 Tf", "60 %d Td" % (height - 90), "40 TL"]
+        out = []
+        if background:
+            out += ["%.3f %.3f %.3f rg" % tuple(c / 255 for c in background), "0 0 %d %d re f" % (width, height),
+                    "1 1 1 rg"]
+        out += ["BT", "/F1 %d Tf" % size, "%d %d Td" % (size, height - 2 * size - 10), "%d TL" % (size * 10 // 7)]
         for line in lines:
             safe = line.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
             out.append("(%s) Tj T*" % safe)
@@ -83,6 +77,20 @@ DECK = [
 ]
 
 
+def cover(title, colour):
+    """A catalog cover of 320 x 180 pixels: the material's title on a colour,
+    as the maker's covers carry theirs (the catalog cards show only the
+    cover). Drawn as a PDF page and turned into a PNG with pdftoppm."""
+    with tempfile.TemporaryDirectory() as work:
+        source = os.path.join(work, "cover.pdf")
+        with open(source, "wb") as f:
+            f.write(pdf([title], 320, 180, size=24, background=colour))
+        subprocess.run(["pdftoppm", "-png", "-singlefile", "-r", "72", source, os.path.join(work, "cover")],
+                       check=True)
+        with open(os.path.join(work, "cover.png"), "rb") as f:
+            return f.read()
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -105,17 +113,17 @@ def main():
     files = os.path.join(folder, "files")
 
     write(os.path.join(files, "dry-eye-deck.pdf"), pdf(DECK, 960, 540))
-    write(os.path.join(files, "dry-eye-cover.png"), png(320, 180, (40, 110, 170)))
+    write(os.path.join(files, "dry-eye-cover.png"), cover(["Dry Eye Report"], (40, 110, 170)))
     with open(os.path.join(bin_dir, "guide/InstructionForUse.pdf"), "rb") as f:
         write(os.path.join(files, "instructions.pdf"), f.read())
-    write(os.path.join(files, "instructions-cover.png"), png(320, 180, (90, 150, 90)))
+    write(os.path.join(files, "instructions-cover.png"), cover(["Instructions", "for use"], (90, 150, 90)))
     with open(os.path.join(source_dir, "resources/images/device_nimbrel@2x.png"), "rb") as f:
         picture = f.read()
     write(os.path.join(files, "camera.png"), picture)
-    write(os.path.join(files, "camera-cover.png"), picture)
+    write(os.path.join(files, "camera-cover.png"), cover(["The camera"], (70, 80, 95)))
     with open(os.path.join(source_dir, "tools/cloud_server/tutorial/tutorial_clip.mp4"), "rb") as f:
         write(os.path.join(files, "blinking.mp4"), f.read())
-    write(os.path.join(files, "blinking-cover.png"), png(320, 180, (170, 90, 60)))
+    write(os.path.join(files, "blinking-cover.png"), cover(["Blinking", "exercise"], (170, 90, 60)))
 
     def material(material_id, name, kind, cover, content):
         return {"materialId": material_id, "name": name, "contentType": kind, "createTime": "2026-01-05",

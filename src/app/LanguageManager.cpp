@@ -12,6 +12,37 @@
 
 namespace {
 
+// Texts of Qt's print dialog that Qt 6.4's own Spanish and French catalogues
+// (qtbase_es, qtbase_fr) lack: they date from before these texts were added,
+// and Qt 6 has no print support catalogue of its own to add them. The
+// program's translation carries them for every language; the translator
+// below asks it before Qt's catalogue.
+[[maybe_unused]] constexpr const char* kPrintDialogTexts[] = {
+    QT_TRANSLATE_NOOP("QPrintDialog", "%1 does not follow the correct syntax. Please use ',' to "
+        "separate ranges and pages, '-' to define ranges and make sure "
+        "ranges do not intersect with each other."),
+    QT_TRANSLATE_NOOP("QPrintDialog", "Invalid Pages Definition"),
+    QT_TRANSLATE_NOOP("QPrintDialog", "Duplex Settings Conflicts"),
+    QT_TRANSLATE_NOOP("QPrintDialog", "There are conflicts in duplex settings. Do you want to fix them?"),
+    QT_TRANSLATE_NOOP("QPrintPropertiesDialog", "Printer Properties"),
+    QT_TRANSLATE_NOOP("QPrintPropertiesDialog", "Advanced Option Conflicts"),
+    QT_TRANSLATE_NOOP("QPrintPropertiesDialog", "Page Setup Conflicts"),
+    QT_TRANSLATE_NOOP("QPrintPropertiesDialog",
+        "There are conflicts in page setup options. Do you want to fix them?"),
+    QT_TRANSLATE_NOOP("QPrintPropertiesDialog",
+        "There are conflicts in some advanced options. Do you want to fix them?"),
+    QT_TRANSLATE_NOOP("QPrintPropertiesWidget", "Advanced"),
+    QT_TRANSLATE_NOOP("QPrintPropertiesWidget", "There are conflicts in some options. Please fix them."),
+    QT_TRANSLATE_NOOP("QPrintSettingsOutput", "Pages"),
+    QT_TRANSLATE_NOOP("QPrintSettingsOutput",
+        "Specify pages or ranges separated by commas. Ranges are specified by two "
+        "numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9."),
+    QT_TRANSLATE_NOOP("QPrintSettingsOutput", "Double Sided Printing"),
+    QT_TRANSLATE_NOOP("QPrintSettingsOutput", "Off"),
+    QT_TRANSLATE_NOOP("QPrintSettingsOutput", "Long side binding"),
+    QT_TRANSLATE_NOOP("QPrintSettingsOutput", "Short side binding"),
+};
+
 // The program's translation with Qt's own for the same locale behind it, as
 // one translator: a change of language installs or removes one object, so
 // every window hears of it once.

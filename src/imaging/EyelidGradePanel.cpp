@@ -55,7 +55,7 @@ QString cardStyle(const QString& name, int grade, bool selected)
              QLatin1String(selected ? kSelectedBorder : kGrades[grade].border));
 }
 
-QToolButton* discButton(QWidget* parent, const char* objectName, const QString& icon, const QString& toolTip)
+QToolButton* discButton(QWidget* parent, const char* objectName, const QString& icon)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(objectName));
@@ -66,7 +66,6 @@ QToolButton* discButton(QWidget* parent, const char* objectName, const QString& 
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QToolButton {  background-color: #000000;  border: none;  border-radius: 20px;}"));
-    button->setToolTip(toolTip);
     return button;
 }
 
@@ -101,7 +100,7 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
         auto* layout = new QVBoxLayout(card);
         layout->setObjectName(QStringLiteral("grade%1Layout").arg(grade));
         layout->setSpacing(4);
-        auto* title = new QLabel(tr(kGrades[grade].title), card);
+        auto* title = new QLabel(card);
         title->setObjectName(QStringLiteral("labelGrade%1Title").arg(grade));
         title->setAlignment(Qt::AlignCenter);
         // A card narrower than its title (five cards beside the grade box
@@ -120,6 +119,7 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
         card->installEventFilter(this);
         root->addWidget(card, 1);
         m_cards.append(card);
+        m_cardTitles.append(title);
         m_pictures.append(picture);
     }
 
@@ -130,7 +130,8 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
     confirm->setObjectName(QStringLiteral("confirmLayout"));
     confirm->setSpacing(4);
     confirm->setContentsMargins(0, 4, 0, 4);
-    auto* confirmTitle = new QLabel(tr("Confirm Grade"), m_confirmWidget);
+    auto* confirmTitle = new QLabel(m_confirmWidget);
+    m_confirmTitle = confirmTitle;
     confirmTitle->setObjectName(QStringLiteral("labelConfirmTitle"));
     confirmTitle->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold; border: none;"));
     confirmTitle->setAlignment(Qt::AlignCenter);
@@ -138,7 +139,7 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
     m_combo->setObjectName(QStringLiteral("confirmCombo"));
     m_combo->setMinimumWidth(140);
     m_combo->setMaximumHeight(28);
-    m_saveButton = new QPushButton(tr("Save Analysis"), m_confirmWidget);
+    m_saveButton = new QPushButton(m_confirmWidget);
     m_saveButton->setObjectName(QStringLiteral("btnSaveAnalysis"));
     m_saveButton->setMinimumSize(140, 28);
     m_saveButton->setMaximumHeight(28);
@@ -165,11 +166,11 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
     loadReferencePictures();
 
     // Combo items with the grades' own colours.
-    m_combo->addItem(tr("Select Grade"), -1);
+    m_combo->addItem(QString(), -1);
     m_combo->setItemData(0, QColor(QStringLiteral("#2B2B2B")), Qt::BackgroundRole);
     m_combo->setItemData(0, QColor(QStringLiteral("#FFFFFF")), Qt::ForegroundRole);
     for (int grade = 0; grade < 5; ++grade) {
-        m_combo->addItem(tr("Grade %1").arg(grade), grade);
+        m_combo->addItem(QString(), grade);
         m_combo->setItemData(grade + 1, QColor(QLatin1String(kGrades[grade].fill)), Qt::BackgroundRole);
         m_combo->setItemData(grade + 1, QColor(gradeTextColour(grade)), Qt::ForegroundRole);
     }
@@ -181,11 +182,9 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
         popup->installEventFilter(this);
     }
 
-    m_expandButton = discButton(this, "btnGradeExpand", QStringLiteral(":/images/eyelid_grade/icon_grade_expand.png"),
-                                tr("Show grading reference"));
+    m_expandButton = discButton(this, "btnGradeExpand", QStringLiteral(":/images/eyelid_grade/icon_grade_expand.png"));
     m_collapseButton = discButton(this, "btnGradeCollapse",
-                                  QStringLiteral(":/images/eyelid_grade/icon_grade_collapse.png"),
-                                  tr("Hide grading reference"));
+                                  QStringLiteral(":/images/eyelid_grade/icon_grade_collapse.png"));
     root->insertWidget(0, m_collapseButton);
     root->insertWidget(0, m_expandButton);
 
@@ -194,10 +193,33 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
     connect(m_expandButton, &QToolButton::clicked, this, [this] { setCardsExpanded(true); });
     connect(m_collapseButton, &QToolButton::clicked, this, [this] { setCardsExpanded(false); });
 
+    retranslate();
     m_saveButton->setEnabled(false);
     m_statusLabel->clear();
     setSelectedGrade(-1);
     updateCollapsedState();
+}
+
+// Sets every text the panel owns; the status line is its host's.
+void EyelidGradePanel::retranslate()
+{
+    for (int grade = 0; grade < m_cardTitles.size(); ++grade)
+        m_cardTitles.at(grade)->setText(tr(kGrades[grade].title));
+    m_confirmTitle->setText(tr("Confirm Grade"));
+    m_saveButton->setText(tr("Save Analysis"));
+    // Item texts change in place: the chosen grade stays chosen.
+    m_combo->setItemText(0, tr("Select Grade"));
+    for (int grade = 0; grade < 5; ++grade)
+        m_combo->setItemText(grade + 1, tr("Grade %1").arg(grade));
+    m_expandButton->setToolTip(tr("Show grading reference"));
+    m_collapseButton->setToolTip(tr("Hide grading reference"));
+}
+
+void EyelidGradePanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void EyelidGradePanel::setSelectedGrade(int grade)

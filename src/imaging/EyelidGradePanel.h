@@ -43,8 +43,10 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslate();
     void loadReferencePictures();
     void updateCollapsedState();
     void updateSaveButton();
@@ -53,6 +55,8 @@ private:
     QToolButton* m_expandButton = nullptr;
     QToolButton* m_collapseButton = nullptr;
     QList<QWidget*> m_cards;
+    QList<QLabel*> m_cardTitles;
+    QLabel* m_confirmTitle = nullptr;
     QList<AspectRatioPixmapLabel*> m_pictures;
     QWidget* m_confirmWidget = nullptr;
     QComboBox* m_combo = nullptr;

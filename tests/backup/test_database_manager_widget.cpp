@@ -13,10 +13,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -207,6 +210,39 @@ private slots:
         QCOMPARE(child<QStackedWidget>(widget(), "stackedWidget")->currentWidget()->objectName(),
                  QStringLiteral("pageBackup"));
         QCOMPARE(preview.count(), 2);
+    }
+
+    // Every heading of the backup and archive lists is on screen whole: its
+    // section is at least as wide as its text and ends inside the view, so
+    // no list needs a sideways scroll bar when it is empty.
+    void listHeadingsFitTheirViews_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("backup") << "btnTab2" << "tableView";
+        QTest::newRow("archive") << "btnTab4" << "archiveTableView";
+    }
+    void listHeadingsFitTheirViews()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, table);
+        QTest::mouseClick(child<QPushButton>(widget(), qPrintable(tab)), Qt::LeftButton);
+        auto* view = child<QTableView>(widget(), qPrintable(table));
+        QVERIFY(view && view->isVisible());
+        QCoreApplication::processEvents();
+        QHeaderView* header = view->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        for (int section = 0; section < header->count(); ++section) {
+            const QString text = view->model()->headerData(section, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionSize(section) >= metrics.horizontalAdvance(text) + 8,
+                     qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(text).arg(header->sectionSize(section))
+                                    .arg(metrics.horizontalAdvance(text))));
+            QVERIFY2(header->sectionViewportPosition(section) + header->sectionSize(section) <= header->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 ends at %2, the view at %3").arg(text)
+                                    .arg(header->sectionViewportPosition(section) + header->sectionSize(section))
+                                    .arg(header->viewport()->width())));
+        }
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 
     void operationErrorBox_data()

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -260,6 +261,26 @@ void TestCaptureLightCoordinator::slitToMeiboAndBack()
     QVERIFY(!host.isWhiteLightSliderEnabled());
     QVERIFY(!host.isWhiteLightButtonEnabled());
     QCOMPARE(whiteButton(host)->toolTip(), QStringLiteral("White light is unavailable in Meibo mode."));
+    {
+        // A change of language while in Meibo mode: the tip follows, the
+        // light's state stays.
+        struct Marking : QTranslator
+        {
+            QString translate(const char* context, const char* source, const char*, int) const override
+            {
+                return qstrcmp(context, "CaptureLightCoordinator") == 0
+                           ? QStringLiteral("<%1>").arg(QString::fromUtf8(source))
+                           : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } marking;
+        QCoreApplication::installTranslator(&marking);
+        QTRY_COMPARE(whiteButton(host)->toolTip(), QStringLiteral("<White light is unavailable in Meibo mode.>"));
+        QCoreApplication::removeTranslator(&marking);
+        QTRY_COMPARE(whiteButton(host)->toolTip(), QStringLiteral("White light is unavailable in Meibo mode."));
+        QVERIFY(!host.isWhiteLightButtonEnabled());
+        QVERIFY(!host.isWhiteLightChecked());
+    }
 
     light.requestIlluminationMode(0);
     QTRY_VERIFY(!moduleRed());

@@ -10,6 +10,8 @@
 #include "exam_views/ExamMediaSession.h"
 #include "modules/capture/CaptureCoordinator.h"
 #include "app/CommonMessageBox.h"
+#include "app/LanguageManager.h"
+#include "imaging/EyelidGradePanel.h"
 #include "modules/capture/CapturePageWidget.h"
 #include "modules/capture/CaptureUiBinder.h"
 #include "modules/clinic/CaptureStore.h"
@@ -30,6 +32,8 @@
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +41,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTest>
 #include <QTranslator>
 
@@ -295,6 +300,68 @@ private slots:
         // And back in English.
         QCOMPARE(view->form().labelGender->text(), QStringLiteral("Female"));
         QCOMPARE(view->form().labelAge->text(), QStringLiteral("58"));
+    }
+
+    // A change of language in the preferences while the workspace is open:
+    // the tool bar's choices and tips and the grade panels take the new
+    // language's texts (the built translation files, as the program loads
+    // them), and what was chosen stays chosen.
+    void languageChangeRetranslatesToolBarAndGradePanels()
+    {
+        const QString source = tessara::test::binDir() + QStringLiteral("/lan");
+        const QString target = QCoreApplication::applicationDirPath() + QStringLiteral("/lan");
+        QDir().mkpath(target);
+        for (const char* locale : {"zh_CN", "de_DE"}) {
+            const QString name = QString::fromLatin1(locale) + QStringLiteral(".qm");
+            QFile::remove(target + QLatin1Char('/') + name);
+            QVERIFY2(QFile::copy(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name), qPrintable(name));
+        }
+        const auto restore = qScopeGuard([] { LanguageManager::instance()->loadTranslation(QStringLiteral("none")); });
+        view->resize(1203, 910);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        ClinicMediaToolHost* bar = parts().mediaToolHost;
+        QVERIFY(bar);
+        const auto combo = [bar](const char* name) { return bar->findChild<QComboBox*>(QLatin1String(name)); };
+        QVERIFY(combo("diffusionModeCombo") && combo("eyelidCombobox") && combo("imageEyelidCombobox"));
+        combo("diffusionModeCombo")->setCurrentIndex(2);
+        bar->setEyelidIndex(1);
+        const QList<EyelidGradePanel*> panels = view->findChildren<EyelidGradePanel*>();
+        QVERIFY2(!panels.isEmpty(), "the workspace has no grade panel");
+        for (EyelidGradePanel* panel : panels)
+            panel->setSelectedGrade(3);
+
+        struct Expected
+        {
+            const char* locale;
+            QString slit, upper, move, gradeZero, confirm, select, save;
+        };
+        const QList<Expected> languages{
+            {"zh_CN", QStringLiteral("裂隙"), QStringLiteral("上睑"), QStringLiteral("移动"), QStringLiteral("0级 ≈0%"),
+             QStringLiteral("确认分级"), QStringLiteral("选择分级"), QStringLiteral("保存分析")},
+            {"de_DE", QStringLiteral("Spalt"), QStringLiteral("Oberlid"), QStringLiteral("Verschieben"),
+             QStringLiteral("Grad 0 ≈0%"), QStringLiteral("Grad bestätigen"), QStringLiteral("Grad auswählen"),
+             QStringLiteral("Analyse speichern")},
+        };
+        for (const Expected& language : languages) {
+            LanguageManager::instance()->setLanguage(QString::fromLatin1(language.locale));
+            QTRY_COMPARE(combo("diffusionModeCombo")->itemText(0), language.slit);
+            for (const char* name : {"eyelidCombobox", "imageEyelidCombobox", "videoEyelidCombobox"}) {
+                QCOMPARE(combo(name)->itemText(1), language.upper);
+                QCOMPARE(combo(name)->currentIndex(), 1);
+            }
+            QCOMPARE(combo("diffusionModeCombo")->currentIndex(), 2);
+            QCOMPARE(bar->findChild<QToolButton*>(QStringLiteral("btnMove"))->toolTip(), language.move);
+            for (EyelidGradePanel* panel : panels) {
+                QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("labelGrade0Title"))->text(), language.gradeZero);
+                QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("labelConfirmTitle"))->text(), language.confirm);
+                QCOMPARE(panel->findChild<QPushButton*>(QStringLiteral("btnSaveAnalysis"))->text(), language.save);
+                auto* grades = panel->findChild<QComboBox*>(QStringLiteral("confirmCombo"));
+                QCOMPARE(grades->itemText(0), language.select);
+                QCOMPARE(grades->currentData().toInt(), 3);
+                QCOMPARE(panel->selectedGrade(), 3);
+            }
+        }
     }
 
     void activatingMediaLeavesCompareModeOnlyWhenActive()

@@ -72,6 +72,7 @@ private slots:
     void pdfTemplateLayout_data();
     void pdfTemplateLayout();
     void pdfRenderSize();
+    void pdfPageWithoutBackgroundIsWhitePaper();
     void pdfWithoutPagesFailsToLoad();
     void perThreadDocumentIsReused();
 
@@ -264,6 +265,18 @@ void TestEducationContainer::pdfRenderSize()
     QCOMPARE(document.renderPage(1, QSize()).size(), QSize(1920, 1080));
     QVERIFY(document.renderPage(2, QSize(1920, 1080)).isNull());
     QVERIFY(document.renderPage(-1, QSize(1920, 1080)).isNull());
+}
+
+// A page that paints no background of its own is shown as white paper,
+// never as the transparent ground the renderer leaves (black in the viewer).
+void TestEducationContainer::pdfPageWithoutBackgroundIsWhitePaper()
+{
+    EducationPdfDocument document;
+    QVERIFY(document.load(makePdf({QSizeF(960, 540)})));
+    const QImage page = document.renderPage(0, QSize(480, 270));
+    QCOMPARE(page.size(), QSize(480, 270));
+    for (const QPoint& point : {QPoint(0, 0), QPoint(240, 135), QPoint(479, 269)})
+        QCOMPARE(page.pixelColor(point), QColor(Qt::white));
 }
 
 void TestEducationContainer::pdfWithoutPagesFailsToLoad()

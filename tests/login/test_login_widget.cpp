@@ -15,6 +15,7 @@
 #include "network/NetworkChecker.h"
 #include "support/MessageBoxScript.h"
 #include "support/QuorServerProcess.h"
+#include "support/RenderedContrast.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
@@ -201,6 +202,21 @@ private slots:
         window.setServerAddress("127.0.0.1", QString::number(65536 + listener.serverPort()));
         QVERIFY(results.wait(4000));
         QCOMPARE(results.last().at(0).toBool(), false);
+    }
+
+    // The close cross reads on the window's blue: at least the 3:1 contrast
+    // a control's graphic needs.
+    void closeCrossReadsOnTheBlue()
+    {
+        LoginWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPushButton* close = window.form().btnClose;
+        QVERIFY(close && close->isVisible());
+        const QImage image = window.grab().toImage();
+        const QRect area(close->mapTo(&window, QPoint(0, 0)), close->size());
+        const double contrast = tessara::test::textContrast(image, area.adjusted(-2, -2, 2, 2));
+        QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
     }
 
     void historyDropDownFillsAndPicks()

@@ -17,6 +17,7 @@
 #include "modules/report/ReportModuleHost.h"
 #include "modules/report/ReportServiceDataSource.h"
 #include "modules/report/ReportSettingView.h"
+#include "support/RenderedContrast.h"
 #include "modules/report/ReportSettingsSession.h"
 #include "modules/report/ReportStore.h"
 #include "modules/report/ServiceReportUseCases.h"
@@ -34,7 +35,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QComboBox>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -144,6 +148,7 @@ private slots:
     void deletedLogoFileChangesNothing();
     void openingWhileOpenRaisesTheDialog();
     void dialogEditsAreSavedOnClose();
+    void paperSizeArrowHasItsRoom();
 
 private:
     QTemporaryDir m_logDir;
@@ -387,6 +392,27 @@ void TestReportSettingsModule::dialogEditsAreSavedOnClose()
     QCOMPARE(completed.count(), 1);
     QCOMPARE(storedRow().hospitalName(), QStringLiteral("After"));
     QCOMPARE(GlobalConfig::instance().hospitalInfo().hospitalName(), QStringLiteral("After"));
+}
+
+// The paper size drop-down shows its arrow in a button of its own at the
+// right end, wide enough for the arrow's picture, and the arrow reads.
+void TestReportSettingsModule::paperSizeArrowHasItsRoom()
+{
+    ReportSettingView view;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* combo = view.findChild<QComboBox*>(QStringLiteral("paperSizeComboBox"));
+    QVERIFY(combo && combo->isVisible());
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.subControls = QStyle::SC_All;
+    option.currentText = combo->currentText();
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    QVERIFY2(arrow.width() >= 20, qPrintable(QStringLiteral("arrow button %1 px wide").arg(arrow.width())));
+    QVERIFY(combo->rect().contains(arrow));
+    const QImage image = combo->grab().toImage();
+    const double contrast = tessara::test::textContrast(image, arrow);
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("arrow contrast %1").arg(contrast)));
 }
 
 TESSARA_TEST_MAIN(TestReportSettingsModule)

@@ -42,6 +42,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -199,6 +202,7 @@ private slots:
     // Dialogs.
     void pagerCountsPagesOfTen_data();
     void pagerCountsPagesOfTen();
+    void pageNumberFieldShowsItsNumberWhole();
     void typingRequestsPageZeroEachTime();
     void searchBoxOutlineIsDrawnAllRound();
     void editAfterHeaderClickOpensTheShownTemplate();
@@ -591,6 +595,27 @@ void TestTemplateModule::pagerCountsPagesOfTen()
     QCOMPARE(list.pageCombox()->itemText(pages - 1), QString::number(pages));
     QVERIFY(!list.prevPageButton()->isEnabled());
     QCOMPARE(list.nextPageButton()->isEnabled(), pages > 1);
+}
+
+// The page number box shows its number whole, a two-digit page too: the
+// text field left beside the arrow is at least as wide as the number.
+void TestTemplateModule::pageNumberFieldShowsItsNumberWhole()
+{
+    DiagnosticTemplateList list;
+    list.setTotalCount(120);
+    list.setCurrentPage(11);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QComboBox* combo = list.pageCombox();
+    QCOMPARE(combo->currentText(), QStringLiteral("12"));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.subControls = QStyle::SC_All;
+    option.currentText = combo->currentText();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int needed = QFontMetrics(combo->font()).horizontalAdvance(combo->currentText());
+    QVERIFY2(field.width() >= needed, qPrintable(QStringLiteral("%1 px for %2 px").arg(field.width()).arg(needed)));
 }
 
 void TestTemplateModule::typingRequestsPageZeroEachTime()

@@ -6,10 +6,10 @@
 // profile dialogs, the user administration dialogs, the preferences and tool
 // windows and every message box these open; the workspace's media tool bar,
 // the eyelid grade panel, the capture strip, the TBUT report, the patient
-// report's preview and the text of its PDF; and Qt's own file dialog and
-// context menu. Each test lists every text still in English, with the widget
-// that shows it. Product names, units and the data the test typed stay as
-// they are.
+// report's preview and the text of its PDF; and Qt's own file and print
+// dialogs and context menu. Each test lists every text still in English,
+// with the widget that shows it. Product names, units and the data the test
+// typed stay as they are.
 #include "ShownTexts.h"
 #include "TranslationFiles.h"
 
@@ -57,6 +57,7 @@
 #include "support/TestProfile.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -65,6 +66,7 @@
 #include <QTemporaryDir>
 #include <QEnterEvent>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -706,6 +708,45 @@ private slots:
         for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             check(QStringLiteral("report PDF"), line.simplified());
         m_kept = keptBefore;
+        verifyTranslated();
+    }
+
+    // The print dialog the program opens for a report, as it opens and with
+    // its options shown: Qt's texts of the dialog and of the page set-up.
+    void qtPrintDialog()
+    {
+        PatientReportData data;
+        data.patient.setExternalId(kPatientId);
+        data.patient.setLastName(kPatientLast);
+        const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+        QVERIFY(!layout.pages.isEmpty());
+        // The printers offered are this machine's names, not texts of the
+        // interface (the dialog's own "Print to File (PDF)" is).
+        const QStringList keptBefore = m_kept;
+        const auto restoreKept = qScopeGuard([&] { m_kept = keptBefore; });
+        m_kept << QPrinterInfo::availablePrinterNames();
+        bool expanded = false;
+        const auto showOptions = [&](QDialog* dialog) {
+            // The button box's one button that neither prints nor cancels.
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            QAbstractButton* options = nullptr;
+            for (QAbstractButton* button : box ? box->buttons() : QList<QAbstractButton*>()) {
+                const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
+                if (role != QDialogButtonBox::AcceptRole && role != QDialogButtonBox::RejectRole)
+                    options = button;
+            }
+            if (!options || !options->isVisible())
+                return;
+            options->click();
+            QCoreApplication::processEvents();
+            expanded = true;
+            for (const ShownText& shown : shownTexts(dialog))
+                check(shown.where + QStringLiteral(" (options shown)"), shown.text);
+        };
+        PatientReportPrintService service;
+        QVERIFY2(walkModal([&]() { service.print(nullptr, data, layout); }, showOptions),
+                 "printing a report opened no print dialog");
+        QVERIFY2(expanded, "the print dialog shows no options button");
         verifyTranslated();
     }
 

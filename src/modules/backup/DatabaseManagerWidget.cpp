@@ -675,8 +675,13 @@ void DatabaseManagerWidget::setUpArchiveTable()
     header->setHighlightSections(false);
     header->setSortIndicatorShown(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
+    // Only the file column takes the width left over. A second stretching
+    // column (the last one) kept a width of its own beyond the view, which
+    // pushed the right-aligned size heading past the edge behind a scroll
+    // bar; the size column is as wide as its heading and values.
     header->setSectionResizeMode(3, QHeaderView::Stretch);
-    header->setStretchLastSection(true);
+    header->setSectionResizeMode(5, QHeaderView::ResizeToContents);
+    header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFixedHeight(34);
     table->verticalHeader()->setVisible(false);
@@ -685,7 +690,6 @@ void DatabaseManagerWidget::setUpArchiveTable()
     table->setColumnWidth(1, 140);
     table->setColumnWidth(2, 70);
     table->setColumnWidth(4, 190);
-    table->setColumnWidth(5, 90);
 }
 
 void DatabaseManagerWidget::connectWidgets()

@@ -28,6 +28,13 @@ CaptureLightCoordinator::CaptureLightCoordinator(ClinicMediaToolHost* host, QObj
                 &CaptureLightCoordinator::onWhiteLightButton);
         connect(host, &ClinicMediaToolHost::whiteLightSliderReleased, this,
                 &CaptureLightCoordinator::onWhiteLightSliderReleased);
+        connect(host, &ClinicMediaToolHost::retranslated, this, [this] {
+            // Only the tip's language changes; an empty tip stays empty.
+            if (!m_host->whiteLightToolTip().isEmpty())
+                m_host->setWhiteLightControls(m_host->isWhiteLightButtonEnabled(),
+                                              m_host->isWhiteLightSliderEnabled(), m_host->isWhiteLightChecked(),
+                                              modeToolTip());
+        });
     }
     connect(m_pellix, &PellixDeviceService::deviceConnected, this, &CaptureLightCoordinator::onDeviceConnected);
     connect(m_pellix, &PellixDeviceService::deviceDisconnected, this,

@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -94,11 +95,13 @@ QString hoverImageStyle(const QString& name)
         .arg(name);
 }
 
-QComboBox* makeCombo(QWidget* parent, const QString& name, const QStringList& items)
+// The items' texts are set by retranslate(), in the language of the moment.
+QComboBox* makeCombo(QWidget* parent, const QString& name, int itemCount)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->addItems(items);
+    for (int i = 0; i < itemCount; ++i)
+        combo->addItem(QString());
     combo->setMinimumWidth(95);
     combo->setMaximumWidth(115);
     combo->setCursor(Qt::PointingHandCursor);
@@ -231,6 +234,7 @@ ClinicMediaToolHost::ClinicMediaToolHost(QWidget* parent)
     m_form->compareOneByOneButton->setChecked(true);
 
     m_form->btnSave->setEnabled(false);
+    retranslate();
     paintColorButton();
     connectControls();
     m_tbutClock->start();
@@ -333,11 +337,9 @@ void ClinicMediaToolHost::buildForm()
     selectorLayout->setObjectName(QStringLiteral("horizontalLayout"));
     selectorLayout->setSpacing(15);
     selectorLayout->setContentsMargins(0, 0, 0, 0);
-    const QStringList oculusItems{tr("OS"), tr("OD")};
-    const QStringList eyelidItems{tr("Lower"), tr("Upper")};
-    f.diffusionModeCombo =
-        makeCombo(selectors, QStringLiteral("diffusionModeCombo"),
-                  {tr("Slit"), tr("Diffusion"), tr("Meibo")});
+    const int oculusItems = 2;
+    const int eyelidItems = 2;
+    f.diffusionModeCombo = makeCombo(selectors, QStringLiteral("diffusionModeCombo"), 3);
     f.oculusCombobox = makeCombo(selectors, QStringLiteral("oculusCombobox"), oculusItems);
     f.eyelidCombobox = makeCombo(selectors, QStringLiteral("eyelidCombobox"), eyelidItems);
     selectorLayout->addWidget(f.diffusionModeCombo);
@@ -396,7 +398,6 @@ void ClinicMediaToolHost::buildForm()
     f.audioButton->setFixedSize(26, 20);
     f.audioButton->setIcon(QIcon(QStringLiteral(":/images/icon_audio.png")));
     f.audioButton->setIconSize({26, 20});
-    f.audioButton->setToolTip(tr("Volume"));
     f.audioButton->setCursor(Qt::PointingHandCursor);
     f.audioButton->setFocusPolicy(Qt::NoFocus);
     f.volumeSlider = new MediaSlider(audioGroup);
@@ -418,9 +419,9 @@ void ClinicMediaToolHost::buildForm()
     f.tbutButton = makeIconButton(tbutWidget, QStringLiteral("tbutButton"), {25, 25},
                                   QStringLiteral(":/images/icon_capture_time.png"),
                                   QStringLiteral(":/images/icon_capture_time_checked.png"));
-    f.timerLabel = new QLabel(tr("TBUT:"), tbutWidget);
+    f.timerLabel = new QLabel(tbutWidget);
     f.timerLabel->setObjectName(QStringLiteral("timerLabel"));
-    f.labelTbutTime = new QLabel(tr("%1S").arg(0), tbutWidget);
+    f.labelTbutTime = new QLabel(tbutWidget);
     f.labelTbutTime->setObjectName(QStringLiteral("labelTbutTime"));
     tbutLayout->addWidget(f.tbutButton);
     tbutLayout->addWidget(f.timerLabel);
@@ -445,27 +446,20 @@ void ClinicMediaToolHost::buildForm()
     f.btnSave = makeToolButton(f.imagePage, QStringLiteral("btnSave"), {40, 40}, false);
     f.btnSave->setIcon(QIcon(QStringLiteral(":/images/icon_save.png")));
     f.btnSave->setIconSize({24, 24});
-    f.btnSave->setToolTip(tr("Save"));
     image->addWidget(f.btnSave);
     struct ToolButtonPlan
     {
         const char* name;
-        QString tip;
         const char* icon;
         QSize iconSize;
     };
-    // In DrawingTool id order.
+    // In DrawingTool id order, as the tips retranslate() sets.
     const QList<ToolButtonPlan> tools{
-        {"btnMove", tr("Move"), "icon_move", {15, 20}},
-        {"btnArrow", tr("Arrow"), "icon_arrow", {25, 20}},
-        {"btnRect", tr("Rectangle"), "icon_rect", {30, 20}},
-        {"btnEllipse", tr("Ellipse"), "icon_circle", {35, 20}},
-        {"btnText", tr("Text"), "icon_text", {24, 24}},
-        {"btnEraser", tr("Eraser"), "icon_eraser", {24, 24}},
-        {"btnPoint", tr("Pencil"), "icon_color", {16, 20}},
-        {"btnDegree", tr("Angle"), "icon_jiaodu", {24, 24}},
-        {"btnMesure", tr("Measure"), "icon_chizi", {35, 10}},
-        {"btnLine", tr("Line"), "icon_line", {42, 10}},
+        {"btnMove", "icon_move", {15, 20}},       {"btnArrow", "icon_arrow", {25, 20}},
+        {"btnRect", "icon_rect", {30, 20}},       {"btnEllipse", "icon_circle", {35, 20}},
+        {"btnText", "icon_text", {24, 24}},       {"btnEraser", "icon_eraser", {24, 24}},
+        {"btnPoint", "icon_color", {16, 20}},     {"btnDegree", "icon_jiaodu", {24, 24}},
+        {"btnMesure", "icon_chizi", {35, 10}},    {"btnLine", "icon_line", {42, 10}},
     };
     for (const ToolButtonPlan& plan : tools) {
         const QString name = QString::fromLatin1(plan.name);
@@ -475,7 +469,6 @@ void ClinicMediaToolHost::buildForm()
         button->setIcon(twoStateIcon(QStringLiteral(":/images/%1.png").arg(icon),
                                      QStringLiteral(":/images/%1_checked.png").arg(icon)));
         button->setIconSize(plan.iconSize);
-        button->setToolTip(plan.tip);
         f.toolButtons.append(button);
     }
     // The form shows them in this order; the ids stay those of DrawingTool.
@@ -489,13 +482,10 @@ void ClinicMediaToolHost::buildForm()
     f.btnColor = new QPushButton(f.imagePage);
     f.btnColor->setObjectName(QStringLiteral("btnColor"));
     f.btnColor->setFixedSize(20, 20);
-    f.btnColor->setToolTip(tr("Color"));
     image->addWidget(f.btnColor);
     f.btnUndo = makeToolButton(f.imagePage, QStringLiteral("btnUndo"), {40, 40}, false);
-    f.btnUndo->setToolTip(tr("Undo"));
     f.btnUndo->setStyleSheet(hoverImageStyle(QStringLiteral("icon_undo")));
     f.btnRedo = makeToolButton(f.imagePage, QStringLiteral("btnRedo"), {40, 40}, false);
-    f.btnRedo->setToolTip(tr("Redo"));
     f.btnRedo->setStyleSheet(hoverImageStyle(QStringLiteral("icon_redo")));
     image->addWidget(f.btnUndo);
     image->addWidget(f.btnRedo);
@@ -503,12 +493,11 @@ void ClinicMediaToolHost::buildForm()
     f.imageEyelidCombobox = makeCombo(f.imagePage, QStringLiteral("imageEyelidCombobox"), eyelidItems);
     image->addWidget(f.imageOculusCombobox);
     image->addWidget(f.imageEyelidCombobox);
-    f.btnGrade = new QPushButton(tr("MeiboScale"), f.imagePage);
+    f.btnGrade = new QPushButton(f.imagePage);
     f.btnGrade->setObjectName(QStringLiteral("btnGrade"));
     f.btnGrade->setCheckable(true);
     f.btnGrade->setMinimumSize(100, 32);
     f.btnGrade->setMaximumSize(120, 36);
-    f.btnGrade->setToolTip(tr("MeiboScale"));
     f.btnGrade->setStyleSheet(kGradeStyle);
     f.btnGrade->setCursor(Qt::PointingHandCursor);
     f.btnGrade->setVisible(false);
@@ -524,21 +513,17 @@ void ClinicMediaToolHost::buildForm()
     compare->setObjectName(QStringLiteral("compareToolsLayout"));
     compare->setSpacing(10);
     compare->setContentsMargins(0, 0, 0, 0);
-    auto makeCompareButton = [&](const char* name, const char* plain, const char* checked, const QString& tip) {
+    auto makeCompareButton = [&](const char* name, const char* plain, const char* checked) {
         auto* button = makeIconButton(f.compareToolsGroup, QString::fromLatin1(name), {32, 32},
                                       QStringLiteral(":/images/%1.png").arg(QLatin1String(plain)),
                                       QStringLiteral(":/images/%1.png").arg(QLatin1String(checked)));
         button->setIconSize({24, 24});
-        button->setToolTip(tip);
         compare->addWidget(button);
         return button;
     };
-    f.compareSyncButton = makeCompareButton("compareSyncButton", "icon_compare_link", "icon_compare_link_checked",
-                                            tr("Sync compare views"));
-    f.compareOneByOneButton =
-        makeCompareButton("compareOneByOneButton", "icon_compare_11", "icon_compare_11_checked", tr("1x1 compare"));
-    f.compareTwoByTwoButton =
-        makeCompareButton("compareTwoByTwoButton", "icon_compare_22", "iocn_compare_22_checked", tr("2x2 compare"));
+    f.compareSyncButton = makeCompareButton("compareSyncButton", "icon_compare_link", "icon_compare_link_checked");
+    f.compareOneByOneButton = makeCompareButton("compareOneByOneButton", "icon_compare_11", "icon_compare_11_checked");
+    f.compareTwoByTwoButton = makeCompareButton("compareTwoByTwoButton", "icon_compare_22", "iocn_compare_22_checked");
     f.compareToolsGroup->setVisible(false);
     f.bottomToolbarLayout->addWidget(f.compareToolsGroup);
 
@@ -552,20 +537,17 @@ void ClinicMediaToolHost::buildForm()
         f.compareToolsButton->setIcon(icon);
     }
     f.compareToolsButton->setIconSize({25, 25});
-    f.compareToolsButton->setToolTip(tr("Compare tools"));
     f.compareToolsButton->setFocusPolicy(Qt::NoFocus);
     f.uploadButton = new QPushButton(this);
     f.uploadButton->setObjectName(QStringLiteral("uploadButton"));
     f.uploadButton->setFixedSize(25, 25);
     f.uploadButton->setStyleSheet(transferStyle(QStringLiteral("icon_exam_upload")));
-    f.uploadButton->setToolTip(tr("Upload"));
     f.uploadButton->setCursor(Qt::PointingHandCursor);
     f.uploadButton->setFocusPolicy(Qt::NoFocus);
     f.downloadButton = new QPushButton(this);
     f.downloadButton->setObjectName(QStringLiteral("downloadButton"));
     f.downloadButton->setFixedSize(25, 25);
     f.downloadButton->setStyleSheet(transferStyle(QStringLiteral("icon_exam_download")));
-    f.downloadButton->setToolTip(tr("Download"));
     f.downloadButton->setCursor(Qt::PointingHandCursor);
     f.downloadButton->setFocusPolicy(Qt::NoFocus);
     f.bottomToolbarLayout->addWidget(f.compareToolsButton);
@@ -577,6 +559,56 @@ void ClinicMediaToolHost::buildForm()
                                     static_cast<QAbstractButton*>(f.whiteLightButton),
                                     static_cast<QAbstractButton*>(f.tbutButton)})
         button->setFocusPolicy(Qt::NoFocus);
+}
+
+void ClinicMediaToolHost::retranslate()
+{
+    Form& f = *m_form;
+    // Item texts change in place, so every choice keeps its index.
+    const auto setItems = [](QComboBox* combo, const QStringList& texts) {
+        for (int i = 0; i < texts.size() && i < combo->count(); ++i)
+            combo->setItemText(i, texts.at(i));
+    };
+    setItems(f.diffusionModeCombo, {tr("Slit"), tr("Diffusion"), tr("Meibo")});
+    for (QComboBox* combo : f.oculusCombos())
+        setItems(combo, {tr("OS"), tr("OD")});
+    for (QComboBox* combo : f.eyelidCombos())
+        setItems(combo, {tr("Lower"), tr("Upper")});
+
+    f.audioButton->setToolTip(tr("Volume"));
+    f.timerLabel->setText(tr("TBUT:"));
+    showTbutMs(m_tbutShownMs);
+    f.btnSave->setToolTip(tr("Save"));
+    // In DrawingTool id order, as the buttons.
+    const QStringList toolTips{tr("Move"),   tr("Arrow"),  tr("Rectangle"), tr("Ellipse"), tr("Text"),
+                               tr("Eraser"), tr("Pencil"), tr("Angle"),     tr("Measure"), tr("Line")};
+    for (int id = 0; id < f.toolButtons.size() && id < toolTips.size(); ++id)
+        f.toolButtons.at(id)->setToolTip(toolTips.at(id));
+    f.btnColor->setToolTip(tr("Color"));
+    f.btnUndo->setToolTip(tr("Undo"));
+    f.btnRedo->setToolTip(tr("Redo"));
+    showGradeButtonText();
+    f.compareSyncButton->setToolTip(tr("Sync compare views"));
+    f.compareOneByOneButton->setToolTip(tr("1x1 compare"));
+    f.compareTwoByTwoButton->setToolTip(tr("2x2 compare"));
+    f.compareToolsButton->setToolTip(tr("Compare tools"));
+    f.uploadButton->setToolTip(tr("Upload"));
+    f.downloadButton->setToolTip(tr("Download"));
+}
+
+void ClinicMediaToolHost::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The white light's tip is its coordinator's text.
+        emit retranslated();
+    }
+    QWidget::changeEvent(event);
+}
+
+QString ClinicMediaToolHost::whiteLightToolTip() const
+{
+    return m_form->whiteLightButton->toolTip();
 }
 
 void ClinicMediaToolHost::buildSharedActions()
@@ -1068,7 +1100,12 @@ void ClinicMediaToolHost::closeGradePanel()
 void ClinicMediaToolHost::setMeiboRescaleMode(bool on)
 {
     m_rescaleMode = on;
-    const QString text = on ? tr("Re-Scale!") : tr("MeiboScale");
+    showGradeButtonText();
+}
+
+void ClinicMediaToolHost::showGradeButtonText()
+{
+    const QString text = m_rescaleMode ? tr("Re-Scale!") : tr("MeiboScale");
     m_form->btnGrade->setText(text);
     m_form->btnGrade->setToolTip(text);
 }
@@ -1145,6 +1182,7 @@ void ClinicMediaToolHost::onTbutTick()
 
 void ClinicMediaToolHost::showTbutMs(qint64 ms)
 {
+    m_tbutShownMs = ms;
     const qint64 seconds = ms / 1000;
     m_form->labelTbutTime->setText(tr("%1S").arg(seconds));
     // A break-up time under ten seconds is a finding: shown red.

@@ -71,6 +71,7 @@ public:
     bool isWhiteLightButtonEnabled() const;
     bool isWhiteLightSliderEnabled() const;
     float whiteLightLevel() const;
+    QString whiteLightToolTip() const;
 
     int currentDrawingTool() const;
     QColor penColor() const { return m_penColor; }
@@ -132,6 +133,12 @@ signals:
     void downloadRequested();
     void gradePanelToggled(bool open);
     void meiboRescaleRequested();
+    // The bar has taken a new language; texts set through its setters are
+    // their callers' to set again.
+    void retranslated();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Form;
@@ -139,6 +146,8 @@ private:
     void buildForm();
     void buildSharedActions();
     void connectControls();
+    void retranslate();
+    void showGradeButtonText();
 
     bool isBlocked() const;
     void onCaptureClicked();
@@ -166,6 +175,7 @@ private:
     bool m_recording = false;
     qint64 m_recordStartMs = 0;
     qint64 m_tbutStartMs = 0;
+    qint64 m_tbutShownMs = 0;
     bool m_transferBusy = false;
     bool m_uploadEnabled = false;
     bool m_downloadEnabled = false;

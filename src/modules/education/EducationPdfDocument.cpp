@@ -1,6 +1,7 @@
 #include "modules/education/EducationPdfDocument.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QThreadStorage>
 
@@ -63,7 +64,18 @@ QImage EducationPdfDocument::renderPage(int pageIndex, const QSize& targetSize) 
         if (!scaled.isEmpty())
             renderSize = scaled;
     }
-    return m_document->render(pageIndex, renderSize);
+    const QImage page = m_document->render(pageIndex, renderSize);
+    if (page.isNull())
+        return page;
+    // The renderer leaves what a page does not paint transparent; a deck
+    // that draws no background of its own would show the viewer's black
+    // through it. Pages are paper: white below whatever they draw.
+    QImage paper(page.size(), QImage::Format_ARGB32_Premultiplied);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, page);
+    painter.end();
+    return paper;
 }
 
 namespace {

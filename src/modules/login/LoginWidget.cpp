@@ -136,7 +136,9 @@ void LoginWidget::setupUi()
     ui->btnClose = new QPushButton(titleView);
     ui->btnClose->setObjectName(QStringLiteral("btnClose"));
     ui->btnClose->setFixedSize(16, 16);
-    ui->btnClose->setIcon(QIcon(QStringLiteral(":/images/icon_btn_close.png")));
+    // The white cross of the title bars: the grey one is for white ground
+    // and does not read on the window's blue.
+    ui->btnClose->setIcon(QIcon(QStringLiteral(":/images/icon_main_close.png")));
     ui->btnClose->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     ui->btnClose->setCursor(Qt::PointingHandCursor);
     ui->btnClose->setFocusPolicy(Qt::NoFocus);

@@ -50,6 +50,7 @@ QLineEdit:focus { border-bottom: 1px solid #3185C7; }
 #btnClose:hover { background: rgba(0, 0, 0, 77); }
 #main { border: 1px solid #cccccc; }
 QComboBox { border: 1px solid #E6E6E6; border-radius: 4px; padding: 4px 8px; min-width: 100px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px; border: none; }
 QComboBox::down-arrow { image: url(:/images/icon_dropdown.png); width: 12px; height: 12px; }
 #logoContainer, #logoButton { background: transparent; border: none; }
 #deleteLogoButton { background: transparent; border: none; font-size: 16px; font-weight: bold; }

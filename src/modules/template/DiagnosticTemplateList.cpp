@@ -126,7 +126,10 @@ DiagnosticTemplateList::DiagnosticTemplateList(QWidget* parent)
     m_prevPageButton = iconButton(bottomWidget, "prevPageButton", ":/images/icon_prev.png", 30, 30);
     m_pageCombox = new QComboBox(bottomWidget);
     m_pageCombox->setObjectName(QStringLiteral("pageCombox"));
-    m_pageCombox->setFixedSize(30, 25);
+    // As wide as its widest page number beside the arrow: a fixed 30 px left
+    // five for the number, which showed it cut (a "1" looked a serif glyph).
+    m_pageCombox->setFixedHeight(25);
+    m_pageCombox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* pageWidget = new QWidget(bottomWidget);
     pageWidget->setObjectName(QStringLiteral("pageWidget"));
     pageWidget->setMaximumWidth(80);
