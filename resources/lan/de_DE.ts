@@ -532,6 +532,34 @@ Freigegebener Speicher: %5</translation>
         <source>Backup completed successfully: %1</source>
         <translation>Sicherung abgeschlossen: %1</translation>
     </message>
+    <message>
+        <source>The backup folder must be a full path, starting at the root of a drive.</source>
+        <translation>Der Sicherungsordner muss ein vollständiger Pfad ab dem Stamm eines Laufwerks sein.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
+        <translation>Der Sicherungsordner darf nicht der Datenordner des Servers sein oder darin liegen. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>The backup folder is a file, not a folder. Choose another folder.</source>
+        <translation>Der Sicherungsordner ist eine Datei, kein Ordner. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be created on the server. Choose another folder.</source>
+        <translation>Der Sicherungsordner kann auf dem Server nicht angelegt werden. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>The server cannot write to the backup folder. Choose another folder.</source>
+        <translation>Der Server kann nicht in den Sicherungsordner schreiben. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>The backup folder path is too long. Choose a shorter one.</source>
+        <translation>Der Pfad des Sicherungsordners ist zu lang. Wählen Sie einen kürzeren.</translation>
+    </message>
+    <message>
+        <source>The backup interval must be a whole number of hours, 0 or more.</source>
+        <translation>Das Sicherungsintervall muss eine ganze Zahl von Stunden sein, 0 oder mehr.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -570,6 +598,14 @@ Freigegebener Speicher: %5</translation>
     <message>
         <source>Unable to save archive file to the selected directory.</source>
         <translation>Die Archivdatei kann nicht im ausgewählten Verzeichnis gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The database backup could not be stored on this PC. %1</source>
+        <translation>Die Datenbanksicherung konnte auf diesem PC nicht gespeichert werden. %1</translation>
+    </message>
+    <message>
+        <source>The archive could not be stored on this PC. %1</source>
+        <translation>Das Archiv konnte auf diesem PC nicht gespeichert werden. %1</translation>
     </message>
 </context>
 <context>
@@ -2760,6 +2796,57 @@ Fortfahren?</translation>
     </message>
 </context>
 <context>
+    <name>FirstAdministratorDialog</name>
+    <message>
+        <source>First administrator</source>
+        <translation>Erster Administrator</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</source>
+        <translation>Der Server dieses PCs hat noch keinen Administrator. Legen Sie das Passwort des Administratorkontos „%1“ fest: Wählen Sie eines oder lassen Sie Tessara eines erzeugen.</translation>
+    </message>
+    <message>
+        <source>Choose a password</source>
+        <translation>Passwort wählen</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Repeat password</source>
+        <translation>Passwort wiederholen</translation>
+    </message>
+    <message>
+        <source>Generate a password</source>
+        <translation>Passwort erzeugen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy this password or write it down now: it will not be shown again.</source>
+        <translation>Kopieren oder notieren Sie dieses Passwort jetzt: Es wird nicht noch einmal angezeigt.</translation>
+    </message>
+    <message>
+        <source>Create administrator</source>
+        <translation>Administrator anlegen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The password must have at least %1 characters.</source>
+        <translation>Das Passwort muss mindestens %1 Zeichen haben.</translation>
+    </message>
+    <message>
+        <source>The two passwords are not the same.</source>
+        <translation>Die beiden Passwörter stimmen nicht überein.</translation>
+    </message>
+</context>
+<context>
     <name>HospitalInfoDao</name>
     <message>
         <source>Local hospital logo is unavailable</source>
@@ -4712,6 +4799,86 @@ Save changes before leaving?</source>
     <message>
         <source>IP Settings</source>
         <translation>IP-Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintDialog</name>
+    <message>
+        <source>%1 does not follow the correct syntax. Please use &apos;,&apos; to separate ranges and pages, &apos;-&apos; to define ranges and make sure ranges do not intersect with each other.</source>
+        <translation>%1 entspricht nicht der richtigen Schreibweise. Bitte benutzen Sie &apos;,&apos; um Bereiche und Seitennummern voneinander abzugrenzen, &apos;-&apos; um Bereiche festzulegen, und stellen Sie sicher, dass sich die Bereiche nicht überschneiden.</translation>
+    </message>
+    <message>
+        <source>Invalid Pages Definition</source>
+        <translation>Ungültige Seitendefinition</translation>
+    </message>
+    <message>
+        <source>Duplex Settings Conflicts</source>
+        <translation>Widersprüchliche Duplexeinstellungen</translation>
+    </message>
+    <message>
+        <source>There are conflicts in duplex settings. Do you want to fix them?</source>
+        <translation>Die Duplexeinstellungen sind widersprüchlich. Möchten Sie diese korrigieren?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesDialog</name>
+    <message>
+        <source>Printer Properties</source>
+        <translation>Druckereigenschaften</translation>
+    </message>
+    <message>
+        <source>Advanced Option Conflicts</source>
+        <translation>Widersprüchliche erweiterte Einstellungen</translation>
+    </message>
+    <message>
+        <source>Page Setup Conflicts</source>
+        <translation>Widersprüchliche Seiteneinstellungen</translation>
+    </message>
+    <message>
+        <source>There are conflicts in page setup options. Do you want to fix them?</source>
+        <translation>Die Seiteneinstellungen sind widersprüchlich. Möchten Sie diese korrigieren?</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some advanced options. Do you want to fix them?</source>
+        <translation>Die erweiterten Einstellungen sind widersprüchlich. Möchten Sie diese korrigieren?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesWidget</name>
+    <message>
+        <source>Advanced</source>
+        <translation>Erweitert</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some options. Please fix them.</source>
+        <translation>Einige Einstellungen sind widersprüchlich. Bitte korrigieren Sie diese.</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintSettingsOutput</name>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
+        <translation>Geben Sie die Seiten oder Bereiche durch Kommata getrennt ein. Bereiche werden durch zwei durch einen Bindestrich getrennte Zahlen festgelegt. Beispiel: 3,5-7,9 druckt die Seiten 3, 5, 6, 7 und 9.</translation>
+    </message>
+    <message>
+        <source>Double Sided Printing</source>
+        <translation>Beidseitiger Druck</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Long side binding</source>
+        <translation>Lange Seite</translation>
+    </message>
+    <message>
+        <source>Short side binding</source>
+        <translation>Kurze Seite</translation>
     </message>
 </context>
 <context>

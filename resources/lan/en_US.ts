@@ -532,6 +532,34 @@ Released Space: %5</translation>
         <source>Backup completed successfully: %1</source>
         <translation>Backup completed successfully: %1</translation>
     </message>
+    <message>
+        <source>The backup folder must be a full path, starting at the root of a drive.</source>
+        <translation>The backup folder must be a full path, starting at the root of a drive.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
+        <translation>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</translation>
+    </message>
+    <message>
+        <source>The backup folder is a file, not a folder. Choose another folder.</source>
+        <translation>The backup folder is a file, not a folder. Choose another folder.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be created on the server. Choose another folder.</source>
+        <translation>The backup folder cannot be created on the server. Choose another folder.</translation>
+    </message>
+    <message>
+        <source>The server cannot write to the backup folder. Choose another folder.</source>
+        <translation>The server cannot write to the backup folder. Choose another folder.</translation>
+    </message>
+    <message>
+        <source>The backup folder path is too long. Choose a shorter one.</source>
+        <translation>The backup folder path is too long. Choose a shorter one.</translation>
+    </message>
+    <message>
+        <source>The backup interval must be a whole number of hours, 0 or more.</source>
+        <translation>The backup interval must be a whole number of hours, 0 or more.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -570,6 +598,14 @@ Released Space: %5</translation>
     <message>
         <source>Unable to save archive file to the selected directory.</source>
         <translation>Unable to save archive file to the selected directory.</translation>
+    </message>
+    <message>
+        <source>The database backup could not be stored on this PC. %1</source>
+        <translation>The database backup could not be stored on this PC. %1</translation>
+    </message>
+    <message>
+        <source>The archive could not be stored on this PC. %1</source>
+        <translation>The archive could not be stored on this PC. %1</translation>
     </message>
 </context>
 <context>
@@ -2760,6 +2796,57 @@ Continue?</translation>
     </message>
 </context>
 <context>
+    <name>FirstAdministratorDialog</name>
+    <message>
+        <source>First administrator</source>
+        <translation>First administrator</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</source>
+        <translation>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</translation>
+    </message>
+    <message>
+        <source>Choose a password</source>
+        <translation>Choose a password</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Repeat password</source>
+        <translation>Repeat password</translation>
+    </message>
+    <message>
+        <source>Generate a password</source>
+        <translation>Generate a password</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copy this password or write it down now: it will not be shown again.</source>
+        <translation>Copy this password or write it down now: it will not be shown again.</translation>
+    </message>
+    <message>
+        <source>Create administrator</source>
+        <translation>Create administrator</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>The password must have at least %1 characters.</source>
+        <translation>The password must have at least %1 characters.</translation>
+    </message>
+    <message>
+        <source>The two passwords are not the same.</source>
+        <translation>The two passwords are not the same.</translation>
+    </message>
+</context>
+<context>
     <name>HospitalInfoDao</name>
     <message>
         <source>Local hospital logo is unavailable</source>
@@ -4712,6 +4799,86 @@ Save changes before leaving?</translation>
     <message>
         <source>IP Settings</source>
         <translation>IP Settings</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintDialog</name>
+    <message>
+        <source>%1 does not follow the correct syntax. Please use &apos;,&apos; to separate ranges and pages, &apos;-&apos; to define ranges and make sure ranges do not intersect with each other.</source>
+        <translation>%1 does not follow the correct syntax. Please use &apos;,&apos; to separate ranges and pages, &apos;-&apos; to define ranges and make sure ranges do not intersect with each other.</translation>
+    </message>
+    <message>
+        <source>Invalid Pages Definition</source>
+        <translation>Invalid Pages Definition</translation>
+    </message>
+    <message>
+        <source>Duplex Settings Conflicts</source>
+        <translation>Duplex Settings Conflicts</translation>
+    </message>
+    <message>
+        <source>There are conflicts in duplex settings. Do you want to fix them?</source>
+        <translation>There are conflicts in duplex settings. Do you want to fix them?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesDialog</name>
+    <message>
+        <source>Printer Properties</source>
+        <translation>Printer Properties</translation>
+    </message>
+    <message>
+        <source>Advanced Option Conflicts</source>
+        <translation>Advanced Option Conflicts</translation>
+    </message>
+    <message>
+        <source>Page Setup Conflicts</source>
+        <translation>Page Setup Conflicts</translation>
+    </message>
+    <message>
+        <source>There are conflicts in page setup options. Do you want to fix them?</source>
+        <translation>There are conflicts in page setup options. Do you want to fix them?</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some advanced options. Do you want to fix them?</source>
+        <translation>There are conflicts in some advanced options. Do you want to fix them?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesWidget</name>
+    <message>
+        <source>Advanced</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some options. Please fix them.</source>
+        <translation>There are conflicts in some options. Please fix them.</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintSettingsOutput</name>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
+        <translation>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</translation>
+    </message>
+    <message>
+        <source>Double Sided Printing</source>
+        <translation>Double Sided Printing</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Long side binding</source>
+        <translation>Long side binding</translation>
+    </message>
+    <message>
+        <source>Short side binding</source>
+        <translation>Short side binding</translation>
     </message>
 </context>
 <context>

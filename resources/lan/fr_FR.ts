@@ -532,6 +532,34 @@ Espace libéré : %5</translation>
         <source>Backup completed successfully: %1</source>
         <translation>Sauvegarde terminée : %1</translation>
     </message>
+    <message>
+        <source>The backup folder must be a full path, starting at the root of a drive.</source>
+        <translation>Le dossier de sauvegarde doit être un chemin complet, depuis la racine d&apos;un lecteur.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
+        <translation>Le dossier de sauvegarde ne peut pas être le dossier de données du serveur ni se trouver à l&apos;intérieur. Choisissez un autre dossier.</translation>
+    </message>
+    <message>
+        <source>The backup folder is a file, not a folder. Choose another folder.</source>
+        <translation>Le dossier de sauvegarde est un fichier, pas un dossier. Choisissez un autre dossier.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be created on the server. Choose another folder.</source>
+        <translation>Le dossier de sauvegarde ne peut pas être créé sur le serveur. Choisissez un autre dossier.</translation>
+    </message>
+    <message>
+        <source>The server cannot write to the backup folder. Choose another folder.</source>
+        <translation>Le serveur ne peut pas écrire dans le dossier de sauvegarde. Choisissez un autre dossier.</translation>
+    </message>
+    <message>
+        <source>The backup folder path is too long. Choose a shorter one.</source>
+        <translation>Le chemin du dossier de sauvegarde est trop long. Choisissez-en un plus court.</translation>
+    </message>
+    <message>
+        <source>The backup interval must be a whole number of hours, 0 or more.</source>
+        <translation>L&apos;intervalle de sauvegarde doit être un nombre entier d&apos;heures, 0 ou plus.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -570,6 +598,14 @@ Espace libéré : %5</translation>
     <message>
         <source>Unable to save archive file to the selected directory.</source>
         <translation>Impossible d&apos;enregistrer l&apos;archive dans le dossier sélectionné.</translation>
+    </message>
+    <message>
+        <source>The database backup could not be stored on this PC. %1</source>
+        <translation>Impossible d&apos;enregistrer la sauvegarde de la base de données sur ce PC. %1</translation>
+    </message>
+    <message>
+        <source>The archive could not be stored on this PC. %1</source>
+        <translation>Impossible d&apos;enregistrer l&apos;archive sur ce PC. %1</translation>
     </message>
 </context>
 <context>
@@ -2760,6 +2796,57 @@ Continuer ?</translation>
     </message>
 </context>
 <context>
+    <name>FirstAdministratorDialog</name>
+    <message>
+        <source>First administrator</source>
+        <translation>Premier administrateur</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</source>
+        <translation>Le serveur de ce PC n&apos;a pas encore d&apos;administrateur. Définissez le mot de passe du compte administrateur « %1 » : choisissez-en un ou laissez Tessara en générer un.</translation>
+    </message>
+    <message>
+        <source>Choose a password</source>
+        <translation>Choisir un mot de passe</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Repeat password</source>
+        <translation>Répéter le mot de passe</translation>
+    </message>
+    <message>
+        <source>Generate a password</source>
+        <translation>Générer un mot de passe</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Copy this password or write it down now: it will not be shown again.</source>
+        <translation>Copiez ce mot de passe ou notez-le maintenant : il ne sera plus affiché.</translation>
+    </message>
+    <message>
+        <source>Create administrator</source>
+        <translation>Créer l&apos;administrateur</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The password must have at least %1 characters.</source>
+        <translation>Le mot de passe doit comporter au moins %1 caractères.</translation>
+    </message>
+    <message>
+        <source>The two passwords are not the same.</source>
+        <translation>Les deux mots de passe ne sont pas identiques.</translation>
+    </message>
+</context>
+<context>
     <name>HospitalInfoDao</name>
     <message>
         <source>Local hospital logo is unavailable</source>
@@ -4712,6 +4799,86 @@ Enregistrer les modifications avant de quitter ?</translation>
     <message>
         <source>IP Settings</source>
         <translation>Paramètres IP</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintDialog</name>
+    <message>
+        <source>%1 does not follow the correct syntax. Please use &apos;,&apos; to separate ranges and pages, &apos;-&apos; to define ranges and make sure ranges do not intersect with each other.</source>
+        <translation>%1 ne respecte pas la syntaxe. Séparez les intervalles et les pages par « , », définissez les intervalles avec « - » et veillez à ce qu&apos;ils ne se chevauchent pas.</translation>
+    </message>
+    <message>
+        <source>Invalid Pages Definition</source>
+        <translation>Définition des pages non valide</translation>
+    </message>
+    <message>
+        <source>Duplex Settings Conflicts</source>
+        <translation>Conflit des réglages recto verso</translation>
+    </message>
+    <message>
+        <source>There are conflicts in duplex settings. Do you want to fix them?</source>
+        <translation>Les réglages recto verso sont en conflit. Voulez-vous les corriger ?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesDialog</name>
+    <message>
+        <source>Printer Properties</source>
+        <translation>Propriétés de l&apos;imprimante</translation>
+    </message>
+    <message>
+        <source>Advanced Option Conflicts</source>
+        <translation>Conflit des options avancées</translation>
+    </message>
+    <message>
+        <source>Page Setup Conflicts</source>
+        <translation>Conflit de mise en page</translation>
+    </message>
+    <message>
+        <source>There are conflicts in page setup options. Do you want to fix them?</source>
+        <translation>Les options de mise en page sont en conflit. Voulez-vous les corriger ?</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some advanced options. Do you want to fix them?</source>
+        <translation>Certaines options avancées sont en conflit. Voulez-vous les corriger ?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesWidget</name>
+    <message>
+        <source>Advanced</source>
+        <translation>Avancé</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some options. Please fix them.</source>
+        <translation>Certaines options sont en conflit. Veuillez les corriger.</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintSettingsOutput</name>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
+        <translation>Indiquez des pages ou des intervalles séparés par des virgules. Un intervalle s&apos;écrit avec deux nombres séparés par un trait d&apos;union. Ex. : 3,5-7,9 imprime les pages 3, 5, 6, 7 et 9.</translation>
+    </message>
+    <message>
+        <source>Double Sided Printing</source>
+        <translation>Impression recto verso</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>Long side binding</source>
+        <translation>Reliure bord long</translation>
+    </message>
+    <message>
+        <source>Short side binding</source>
+        <translation>Reliure bord court</translation>
     </message>
 </context>
 <context>

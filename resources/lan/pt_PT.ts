@@ -532,6 +532,34 @@ Espaço libertado: %5</translation>
         <source>Backup completed successfully: %1</source>
         <translation>Cópia de segurança concluída: %1</translation>
     </message>
+    <message>
+        <source>The backup folder must be a full path, starting at the root of a drive.</source>
+        <translation>A pasta de cópias de segurança tem de ser um caminho completo, a partir da raiz de uma unidade.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
+        <translation>A pasta de cópias de segurança não pode ser a pasta de dados do servidor nem estar dentro dela. Escolha outra pasta.</translation>
+    </message>
+    <message>
+        <source>The backup folder is a file, not a folder. Choose another folder.</source>
+        <translation>A pasta de cópias de segurança é um ficheiro, não uma pasta. Escolha outra pasta.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be created on the server. Choose another folder.</source>
+        <translation>Não é possível criar a pasta de cópias de segurança no servidor. Escolha outra pasta.</translation>
+    </message>
+    <message>
+        <source>The server cannot write to the backup folder. Choose another folder.</source>
+        <translation>O servidor não consegue escrever na pasta de cópias de segurança. Escolha outra pasta.</translation>
+    </message>
+    <message>
+        <source>The backup folder path is too long. Choose a shorter one.</source>
+        <translation>O caminho da pasta de cópias de segurança é demasiado longo. Escolha um mais curto.</translation>
+    </message>
+    <message>
+        <source>The backup interval must be a whole number of hours, 0 or more.</source>
+        <translation>O intervalo das cópias de segurança tem de ser um número inteiro de horas, 0 ou mais.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -570,6 +598,14 @@ Espaço libertado: %5</translation>
     <message>
         <source>Unable to save archive file to the selected directory.</source>
         <translation>Não é possível guardar o ficheiro de arquivo na pasta selecionada.</translation>
+    </message>
+    <message>
+        <source>The database backup could not be stored on this PC. %1</source>
+        <translation>Não foi possível guardar a cópia de segurança da base de dados neste PC. %1</translation>
+    </message>
+    <message>
+        <source>The archive could not be stored on this PC. %1</source>
+        <translation>Não foi possível guardar o arquivo neste PC. %1</translation>
     </message>
 </context>
 <context>
@@ -2760,6 +2796,57 @@ Continuar?</translation>
     </message>
 </context>
 <context>
+    <name>FirstAdministratorDialog</name>
+    <message>
+        <source>First administrator</source>
+        <translation>Primeiro administrador</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</source>
+        <translation>O servidor deste PC ainda não tem administrador. Defina a palavra-passe da conta de administrador &quot;%1&quot;: escolha uma ou deixe o Tessara gerar uma.</translation>
+    </message>
+    <message>
+        <source>Choose a password</source>
+        <translation>Escolher uma palavra-passe</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Palavra-passe</translation>
+    </message>
+    <message>
+        <source>Repeat password</source>
+        <translation>Repetir palavra-passe</translation>
+    </message>
+    <message>
+        <source>Generate a password</source>
+        <translation>Gerar uma palavra-passe</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Copy this password or write it down now: it will not be shown again.</source>
+        <translation>Copie esta palavra-passe ou anote-a agora: não voltará a ser mostrada.</translation>
+    </message>
+    <message>
+        <source>Create administrator</source>
+        <translation>Criar administrador</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>The password must have at least %1 characters.</source>
+        <translation>A palavra-passe tem de ter pelo menos %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>The two passwords are not the same.</source>
+        <translation>As duas palavras-passe não são iguais.</translation>
+    </message>
+</context>
+<context>
     <name>HospitalInfoDao</name>
     <message>
         <source>Local hospital logo is unavailable</source>
@@ -4712,6 +4799,86 @@ Guardar as alterações antes de sair?</translation>
     <message>
         <source>IP Settings</source>
         <translation>Definições de IP</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintDialog</name>
+    <message>
+        <source>%1 does not follow the correct syntax. Please use &apos;,&apos; to separate ranges and pages, &apos;-&apos; to define ranges and make sure ranges do not intersect with each other.</source>
+        <translation>%1 não segue a sintaxe correta. Utilize &apos;,&apos; para separar intervalos e páginas, &apos;-&apos; para definir intervalos e certifique-se de que os intervalos não se sobrepõem.</translation>
+    </message>
+    <message>
+        <source>Invalid Pages Definition</source>
+        <translation>Definição de páginas inválida</translation>
+    </message>
+    <message>
+        <source>Duplex Settings Conflicts</source>
+        <translation>Conflitos nas definições de impressão frente e verso</translation>
+    </message>
+    <message>
+        <source>There are conflicts in duplex settings. Do you want to fix them?</source>
+        <translation>Há conflitos nas definições de impressão frente e verso. Pretende corrigi-los?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesDialog</name>
+    <message>
+        <source>Printer Properties</source>
+        <translation>Propriedades da impressora</translation>
+    </message>
+    <message>
+        <source>Advanced Option Conflicts</source>
+        <translation>Conflitos nas opções avançadas</translation>
+    </message>
+    <message>
+        <source>Page Setup Conflicts</source>
+        <translation>Conflitos na configuração da página</translation>
+    </message>
+    <message>
+        <source>There are conflicts in page setup options. Do you want to fix them?</source>
+        <translation>Há conflitos nas opções de configuração da página. Pretende corrigi-los?</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some advanced options. Do you want to fix them?</source>
+        <translation>Há conflitos em algumas opções avançadas. Pretende corrigi-los?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesWidget</name>
+    <message>
+        <source>Advanced</source>
+        <translation>Avançado</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some options. Please fix them.</source>
+        <translation>Há conflitos em algumas opções. Corrija-os.</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintSettingsOutput</name>
+    <message>
+        <source>Pages</source>
+        <translation>Páginas</translation>
+    </message>
+    <message>
+        <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
+        <translation>Indique as páginas ou intervalos separados por vírgulas. Um intervalo indica-se com dois números separados por um hífen. Ex.: 3,5-7,9 imprime as páginas 3, 5, 6, 7 e 9.</translation>
+    </message>
+    <message>
+        <source>Double Sided Printing</source>
+        <translation>Impressão frente e verso</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>Long side binding</source>
+        <translation>Encadernação no lado maior</translation>
+    </message>
+    <message>
+        <source>Short side binding</source>
+        <translation>Encadernação no lado menor</translation>
     </message>
 </context>
 <context>

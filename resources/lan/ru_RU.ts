@@ -532,6 +532,34 @@ Released Space: %5</source>
         <source>Backup completed successfully: %1</source>
         <translation>Резервное копирование завершено: %1</translation>
     </message>
+    <message>
+        <source>The backup folder must be a full path, starting at the root of a drive.</source>
+        <translation>Папка резервных копий должна быть указана полным путём от корня диска.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
+        <translation>Папка резервных копий не может быть папкой данных сервера или находиться внутри неё. Выберите другую папку.</translation>
+    </message>
+    <message>
+        <source>The backup folder is a file, not a folder. Choose another folder.</source>
+        <translation>Указанная папка резервных копий является файлом, а не папкой. Выберите другую папку.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be created on the server. Choose another folder.</source>
+        <translation>Не удаётся создать папку резервных копий на сервере. Выберите другую папку.</translation>
+    </message>
+    <message>
+        <source>The server cannot write to the backup folder. Choose another folder.</source>
+        <translation>Сервер не может записывать в папку резервных копий. Выберите другую папку.</translation>
+    </message>
+    <message>
+        <source>The backup folder path is too long. Choose a shorter one.</source>
+        <translation>Путь к папке резервных копий слишком длинный. Выберите более короткий.</translation>
+    </message>
+    <message>
+        <source>The backup interval must be a whole number of hours, 0 or more.</source>
+        <translation>Интервал резервного копирования должен быть целым числом часов, 0 или больше.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -570,6 +598,14 @@ Released Space: %5</source>
     <message>
         <source>Unable to save archive file to the selected directory.</source>
         <translation>Не удалось сохранить файл архива в выбранную папку.</translation>
+    </message>
+    <message>
+        <source>The database backup could not be stored on this PC. %1</source>
+        <translation>Не удалось сохранить резервную копию базы данных на этом ПК. %1</translation>
+    </message>
+    <message>
+        <source>The archive could not be stored on this PC. %1</source>
+        <translation>Не удалось сохранить архив на этом ПК. %1</translation>
     </message>
 </context>
 <context>
@@ -2760,6 +2796,57 @@ Continue?</source>
     </message>
 </context>
 <context>
+    <name>FirstAdministratorDialog</name>
+    <message>
+        <source>First administrator</source>
+        <translation>Первый администратор</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</source>
+        <translation>На сервере этого ПК ещё нет администратора. Задайте пароль учётной записи администратора «%1»: введите его сами или позвольте Tessara создать пароль.</translation>
+    </message>
+    <message>
+        <source>Choose a password</source>
+        <translation>Задать пароль</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Repeat password</source>
+        <translation>Повторите пароль</translation>
+    </message>
+    <message>
+        <source>Generate a password</source>
+        <translation>Создать пароль автоматически</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Copy this password or write it down now: it will not be shown again.</source>
+        <translation>Скопируйте или запишите этот пароль сейчас: он больше не будет показан.</translation>
+    </message>
+    <message>
+        <source>Create administrator</source>
+        <translation>Создать администратора</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The password must have at least %1 characters.</source>
+        <translation>Пароль должен содержать не менее %1 символов.</translation>
+    </message>
+    <message>
+        <source>The two passwords are not the same.</source>
+        <translation>Пароли не совпадают.</translation>
+    </message>
+</context>
+<context>
     <name>HospitalInfoDao</name>
     <message>
         <source>Local hospital logo is unavailable</source>
@@ -4712,6 +4799,86 @@ Save changes before leaving?</source>
     <message>
         <source>IP Settings</source>
         <translation>Параметры IP</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintDialog</name>
+    <message>
+        <source>%1 does not follow the correct syntax. Please use &apos;,&apos; to separate ranges and pages, &apos;-&apos; to define ranges and make sure ranges do not intersect with each other.</source>
+        <translation>%1 имеет некорректный синтаксис. Используйте «,» для разделения страниц и диапазонов, а «-» — для определения диапазонов. Пересекающиеся диапазоны недопустимы.</translation>
+    </message>
+    <message>
+        <source>Invalid Pages Definition</source>
+        <translation>Неверное определение страницы</translation>
+    </message>
+    <message>
+        <source>Duplex Settings Conflicts</source>
+        <translation>Противоречия в настройках двусторонней печати</translation>
+    </message>
+    <message>
+        <source>There are conflicts in duplex settings. Do you want to fix them?</source>
+        <translation>Обнаружены противоречия в настройках двусторонней печати. Устранить?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesDialog</name>
+    <message>
+        <source>Printer Properties</source>
+        <translation>Свойства принтера</translation>
+    </message>
+    <message>
+        <source>Advanced Option Conflicts</source>
+        <translation>Противоречия расширенных настроек</translation>
+    </message>
+    <message>
+        <source>Page Setup Conflicts</source>
+        <translation>Противоречия в настройках страницы</translation>
+    </message>
+    <message>
+        <source>There are conflicts in page setup options. Do you want to fix them?</source>
+        <translation>Обнаружены противоречия в настройках страницы. Устранить?</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some advanced options. Do you want to fix them?</source>
+        <translation>Обнаружены противоречия в некоторых расширенных настройках. Устранить?</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesWidget</name>
+    <message>
+        <source>Advanced</source>
+        <translation>Расширенные</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some options. Please fix them.</source>
+        <translation>Обнаружены противоречия в некоторых настройках. Устраните их.</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintSettingsOutput</name>
+    <message>
+        <source>Pages</source>
+        <translation>Страницы</translation>
+    </message>
+    <message>
+        <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
+        <translation>Укажите страницы или диапазоны, разделяя их запятыми. Диапазоны задаются двумя числами, разделёнными дефисом. Например: при указании 3,5-7,9 будут напечатаны страницы 3, 5, 6, 7 и 9.</translation>
+    </message>
+    <message>
+        <source>Double Sided Printing</source>
+        <translation>Двусторонняя печать</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Отключена</translation>
+    </message>
+    <message>
+        <source>Long side binding</source>
+        <translation>Переплёт по длинной стороне</translation>
+    </message>
+    <message>
+        <source>Short side binding</source>
+        <translation>Переплёт по короткой стороне</translation>
     </message>
 </context>
 <context>

@@ -532,6 +532,34 @@ Released Space: %5</source>
         <source>Backup completed successfully: %1</source>
         <translation>备份成功完成：%1</translation>
     </message>
+    <message>
+        <source>The backup folder must be a full path, starting at the root of a drive.</source>
+        <translation>备份文件夹必须是从驱动器根目录开始的完整路径。</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
+        <translation>备份文件夹不能是服务器自身的数据文件夹或位于其中。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>The backup folder is a file, not a folder. Choose another folder.</source>
+        <translation>所选备份文件夹是一个文件，而不是文件夹。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be created on the server. Choose another folder.</source>
+        <translation>无法在服务器上创建备份文件夹。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>The server cannot write to the backup folder. Choose another folder.</source>
+        <translation>服务器无法写入备份文件夹。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>The backup folder path is too long. Choose a shorter one.</source>
+        <translation>备份文件夹路径过长。请选择较短的路径。</translation>
+    </message>
+    <message>
+        <source>The backup interval must be a whole number of hours, 0 or more.</source>
+        <translation>备份间隔必须是 0 或更大的整数小时数。</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -570,6 +598,14 @@ Released Space: %5</source>
     <message>
         <source>Unable to save archive file to the selected directory.</source>
         <translation>无法将归档文件保存到所选目录。</translation>
+    </message>
+    <message>
+        <source>The database backup could not be stored on this PC. %1</source>
+        <translation>无法在此电脑上保存数据库备份。%1</translation>
+    </message>
+    <message>
+        <source>The archive could not be stored on this PC. %1</source>
+        <translation>无法在此电脑上保存归档文件。%1</translation>
     </message>
 </context>
 <context>
@@ -2760,6 +2796,57 @@ Continue?</source>
     </message>
 </context>
 <context>
+    <name>FirstAdministratorDialog</name>
+    <message>
+        <source>First administrator</source>
+        <translation>首个管理员</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</source>
+        <translation>本机服务器尚无管理员。请设置管理员账户“%1”的密码：自行输入，或由 Tessara 生成。</translation>
+    </message>
+    <message>
+        <source>Choose a password</source>
+        <translation>自行设置密码</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Repeat password</source>
+        <translation>再次输入密码</translation>
+    </message>
+    <message>
+        <source>Generate a password</source>
+        <translation>生成密码</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Copy this password or write it down now: it will not be shown again.</source>
+        <translation>请立即复制或记下此密码：它将不会再次显示。</translation>
+    </message>
+    <message>
+        <source>Create administrator</source>
+        <translation>创建管理员</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The password must have at least %1 characters.</source>
+        <translation>密码至少需要 %1 个字符。</translation>
+    </message>
+    <message>
+        <source>The two passwords are not the same.</source>
+        <translation>两次输入的密码不一致。</translation>
+    </message>
+</context>
+<context>
     <name>HospitalInfoDao</name>
     <message>
         <source>Local hospital logo is unavailable</source>
@@ -4712,6 +4799,86 @@ Save changes before leaving?</source>
     <message>
         <source>IP Settings</source>
         <translation>IP 设置</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintDialog</name>
+    <message>
+        <source>%1 does not follow the correct syntax. Please use &apos;,&apos; to separate ranges and pages, &apos;-&apos; to define ranges and make sure ranges do not intersect with each other.</source>
+        <translation>%1 不符合正确语法。请使用“,”来分隔范围和页面，“-”来定义范围，并确保不同范围不相互重叠。</translation>
+    </message>
+    <message>
+        <source>Invalid Pages Definition</source>
+        <translation>页面定义无效</translation>
+    </message>
+    <message>
+        <source>Duplex Settings Conflicts</source>
+        <translation>双面打印设置冲突</translation>
+    </message>
+    <message>
+        <source>There are conflicts in duplex settings. Do you want to fix them?</source>
+        <translation>双面打印设置存在冲突。您想要修复它们吗？</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesDialog</name>
+    <message>
+        <source>Printer Properties</source>
+        <translation>打印机属性</translation>
+    </message>
+    <message>
+        <source>Advanced Option Conflicts</source>
+        <translation>高级选项冲突</translation>
+    </message>
+    <message>
+        <source>Page Setup Conflicts</source>
+        <translation>页面设置冲突</translation>
+    </message>
+    <message>
+        <source>There are conflicts in page setup options. Do you want to fix them?</source>
+        <translation>页面设置选项存在冲突。您想要修复它们吗？</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some advanced options. Do you want to fix them?</source>
+        <translation>高级选项存在冲突。您想要修复它们吗？</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPropertiesWidget</name>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some options. Please fix them.</source>
+        <translation>某些选项存在冲突。请修复它们。</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintSettingsOutput</name>
+    <message>
+        <source>Pages</source>
+        <translation>页数</translation>
+    </message>
+    <message>
+        <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
+        <translation>指定页面或范围，以半角逗号分隔。范围通过在两个数字之间插入半角连字号指定。例如：3,5-7,9 将打印 3、5、6、7、9 页。</translation>
+    </message>
+    <message>
+        <source>Double Sided Printing</source>
+        <translation>双面打印</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Long side binding</source>
+        <translation>长边装订</translation>
+    </message>
+    <message>
+        <source>Short side binding</source>
+        <translation>短边装订</translation>
     </message>
 </context>
 <context>
