@@ -325,6 +325,46 @@ QList<CaptureEntity> CaptureDao::findAttachedCaptures(bool* ok)
     return captures;
 }
 
+QList<CaptureEntity> CaptureDao::findLiveCaptures(bool* ok)
+{
+    if (ok)
+        *ok = false;
+    QList<CaptureEntity> captures;
+    QSqlQuery query =
+        db().executeQuery(QStringLiteral("SELECT * FROM captures WHERE is_deleted = 0 ORDER BY created_at, rowid"));
+    if (!ran(query))
+        return {};
+    while (query.next())
+        captures.append(createEntityFromQuery(query));
+    if (query.lastError().isValid())
+        return {};
+    if (ok)
+        *ok = true;
+    return captures;
+}
+
+QStringList CaptureDao::allStoredPaths(bool* ok)
+{
+    if (ok)
+        *ok = false;
+    QStringList paths;
+    QSqlQuery query = db().executeQuery(QStringLiteral("SELECT file_path, render_source_path FROM captures"));
+    if (!ran(query))
+        return {};
+    while (query.next()) {
+        for (int column = 0; column < 2; ++column) {
+            const QString path = query.value(column).toString();
+            if (!path.isEmpty())
+                paths << path;
+        }
+    }
+    if (query.lastError().isValid())
+        return {};
+    if (ok)
+        *ok = true;
+    return paths;
+}
+
 bool CaptureDao::closeSessionAfterSave(const QString& sessionId, const QString& examId)
 {
     if (sessionId.isEmpty() || examId.isEmpty())

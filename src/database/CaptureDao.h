@@ -30,6 +30,11 @@ public:
     bool attachSessionToExam(const QString& sessionId, const QString& examId);
     // The live captures bound to an exam, of every session.
     QList<CaptureEntity> findAttachedCaptures(bool* ok = nullptr);
+    // Every live capture of every session, oldest first.
+    QList<CaptureEntity> findLiveCaptures(bool* ok = nullptr);
+    // The stored paths (file and render source) of every capture row, live
+    // or moved.
+    QStringList allStoredPaths(bool* ok = nullptr);
     // Closes the session once all its captures have moved into the exam.
     bool closeSessionAfterSave(const QString& sessionId, const QString& examId);
     bool discardSession(const QString& sessionId);
