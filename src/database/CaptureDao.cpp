@@ -307,13 +307,12 @@ bool CaptureDao::attachSessionToExam(const QString& sessionId, const QString& ex
     return true;
 }
 
-QList<CaptureEntity> CaptureDao::findAttachedCaptures(bool* ok)
+QList<CaptureEntity> CaptureDao::findCaptures(const QString& sql, bool* ok)
 {
     if (ok)
         *ok = false;
     QList<CaptureEntity> captures;
-    QSqlQuery query = db().executeQuery(
-        QStringLiteral("SELECT * FROM captures WHERE exam_id IS NOT NULL AND exam_id != '' AND is_deleted = 0"));
+    QSqlQuery query = db().executeQuery(sql);
     if (!ran(query))
         return {};
     while (query.next())
@@ -325,22 +324,15 @@ QList<CaptureEntity> CaptureDao::findAttachedCaptures(bool* ok)
     return captures;
 }
 
+QList<CaptureEntity> CaptureDao::findAttachedCaptures(bool* ok)
+{
+    return findCaptures(
+        QStringLiteral("SELECT * FROM captures WHERE exam_id IS NOT NULL AND exam_id != '' AND is_deleted = 0"), ok);
+}
+
 QList<CaptureEntity> CaptureDao::findLiveCaptures(bool* ok)
 {
-    if (ok)
-        *ok = false;
-    QList<CaptureEntity> captures;
-    QSqlQuery query =
-        db().executeQuery(QStringLiteral("SELECT * FROM captures WHERE is_deleted = 0 ORDER BY created_at, rowid"));
-    if (!ran(query))
-        return {};
-    while (query.next())
-        captures.append(createEntityFromQuery(query));
-    if (query.lastError().isValid())
-        return {};
-    if (ok)
-        *ok = true;
-    return captures;
+    return findCaptures(QStringLiteral("SELECT * FROM captures WHERE is_deleted = 0 ORDER BY created_at, rowid"), ok);
 }
 
 QStringList CaptureDao::allStoredPaths(bool* ok)

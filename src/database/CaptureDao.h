@@ -58,4 +58,6 @@ private:
 
     // "Open" answers true also when the session has no row; `exists` tells.
     bool readSession(const QString& sessionId, bool& exists, bool& closed, QString& diagnosis);
+    // The captures a whole query (no bound values) selects.
+    QList<CaptureEntity> findCaptures(const QString& sql, bool* ok);
 };

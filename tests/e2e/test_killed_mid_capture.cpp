@@ -25,7 +25,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -36,7 +35,9 @@
 
 #include <memory>
 
+using tessara::e2e::freePort;
 using tessara::e2e::Profile;
+using tessara::e2e::randomPassword;
 using tessara::e2e::ProgramFolder;
 using tessara::e2e::TessaraClient;
 using tessara::e2e::waitUntil;
@@ -50,13 +51,6 @@ const QString kCameraHost = QStringLiteral("127.0.0.57");
 const QString kCameraMac = QStringLiteral("A4:5E:60:C2:10:01");
 const QString kLightAddress = QStringLiteral("0A:1B:2C:3D:4E:5F");
 const QString kMachineId = QStringLiteral("kill-test-pc");
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // Between the workstation and the stand-in: forwards every connection, and
 // once a request whose first line starts with `holdPrefix` has passed, keeps
@@ -477,9 +471,7 @@ private slots:
 
         // The stand-in on a free port, with its own folder.
         m_port = freePort();
-        m_adminPassword = QStringLiteral("Adm");
-        for (int i = 0; i < 12; ++i)
-            m_adminPassword += QChar(QLatin1Char('a' + char(QRandomGenerator::global()->bounded(26))));
+        m_adminPassword = randomPassword();
         QDir(m_serverDir.path()).mkpath(QStringLiteral("configs"));
         QFile config(m_serverDir.filePath(QStringLiteral("configs/app.yaml")));
         QVERIFY(config.open(QIODevice::WriteOnly));
