@@ -307,13 +307,12 @@ bool CaptureDao::attachSessionToExam(const QString& sessionId, const QString& ex
     return true;
 }
 
-QList<CaptureEntity> CaptureDao::findAttachedCaptures(bool* ok)
+QList<CaptureEntity> CaptureDao::findCaptures(const QString& sql, bool* ok)
 {
     if (ok)
         *ok = false;
     QList<CaptureEntity> captures;
-    QSqlQuery query = db().executeQuery(
-        QStringLiteral("SELECT * FROM captures WHERE exam_id IS NOT NULL AND exam_id != '' AND is_deleted = 0"));
+    QSqlQuery query = db().executeQuery(sql);
     if (!ran(query))
         return {};
     while (query.next())
@@ -323,6 +322,39 @@ QList<CaptureEntity> CaptureDao::findAttachedCaptures(bool* ok)
     if (ok)
         *ok = true;
     return captures;
+}
+
+QList<CaptureEntity> CaptureDao::findAttachedCaptures(bool* ok)
+{
+    return findCaptures(
+        QStringLiteral("SELECT * FROM captures WHERE exam_id IS NOT NULL AND exam_id != '' AND is_deleted = 0"), ok);
+}
+
+QList<CaptureEntity> CaptureDao::findLiveCaptures(bool* ok)
+{
+    return findCaptures(QStringLiteral("SELECT * FROM captures WHERE is_deleted = 0 ORDER BY created_at, rowid"), ok);
+}
+
+QStringList CaptureDao::allStoredPaths(bool* ok)
+{
+    if (ok)
+        *ok = false;
+    QStringList paths;
+    QSqlQuery query = db().executeQuery(QStringLiteral("SELECT file_path, render_source_path FROM captures"));
+    if (!ran(query))
+        return {};
+    while (query.next()) {
+        for (int column = 0; column < 2; ++column) {
+            const QString path = query.value(column).toString();
+            if (!path.isEmpty())
+                paths << path;
+        }
+    }
+    if (query.lastError().isValid())
+        return {};
+    if (ok)
+        *ok = true;
+    return paths;
 }
 
 bool CaptureDao::closeSessionAfterSave(const QString& sessionId, const QString& examId)

@@ -30,6 +30,11 @@ public:
     bool attachSessionToExam(const QString& sessionId, const QString& examId);
     // The live captures bound to an exam, of every session.
     QList<CaptureEntity> findAttachedCaptures(bool* ok = nullptr);
+    // Every live capture of every session, oldest first.
+    QList<CaptureEntity> findLiveCaptures(bool* ok = nullptr);
+    // The stored paths (file and render source) of every capture row, live
+    // or moved.
+    QStringList allStoredPaths(bool* ok = nullptr);
     // Closes the session once all its captures have moved into the exam.
     bool closeSessionAfterSave(const QString& sessionId, const QString& examId);
     bool discardSession(const QString& sessionId);
@@ -53,4 +58,6 @@ private:
 
     // "Open" answers true also when the session has no row; `exists` tells.
     bool readSession(const QString& sessionId, bool& exists, bool& closed, QString& diagnosis);
+    // The captures a whole query (no bound values) selects.
+    QList<CaptureEntity> findCaptures(const QString& sql, bool* ok);
 };

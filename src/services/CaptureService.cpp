@@ -11,6 +11,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QHash>
+#include <QSaveFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -337,6 +340,108 @@ void CaptureService::cleanupOrphanFiles()
             continue;
         QFile::remove(full);
     }
+}
+
+namespace {
+const QString kSessionExamFile = QStringLiteral("session-exam");
+
+QString sessionFolderOf(const QString& sessionId)
+{
+    return AppSettings::instance().tempPath() + QStringLiteral("/clinic/capture/") + sessionId;
+}
+
+// The exam noted for the session, or empty.
+QString rememberedExam(const QString& sessionId)
+{
+    QFile file(sessionFolderOf(sessionId) + QLatin1Char('/') + kSessionExamFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.read(256)).trimmed();
+}
+}  // namespace
+
+bool CaptureService::rememberSessionExam(const QString& sessionId, const QString& examId)
+{
+    // A session id names one folder below the capture store, nothing else.
+    if (sessionId.isEmpty() || examId.isEmpty() || sessionId.contains(QLatin1Char('/')) ||
+        sessionId.contains(QLatin1Char('\\')) || sessionId.startsWith(QLatin1Char('.')))
+        return false;
+    if (rememberedExam(sessionId) == examId)
+        return true;
+    const QString folder = sessionFolderOf(sessionId);
+    if (!QDir().mkpath(folder))
+        return false;
+    QSaveFile file(folder + QLatin1Char('/') + kSessionExamFile);
+    return file.open(QIODevice::WriteOnly) && file.write(examId.toUtf8()) == examId.toUtf8().size() && file.commit();
+}
+
+QList<CaptureEntity> CaptureService::recoverInterruptedSessions()
+{
+    bool ok = false;
+    const QList<CaptureEntity> live = m_dao.findLiveCaptures(&ok);
+    if (!ok)
+        return {};
+    // Sessions in the order they were last added to.
+    QStringList sessions;
+    QHash<QString, QString> examOf;
+    for (const CaptureEntity& capture : live) {
+        sessions.removeAll(capture.captureId());
+        sessions.append(capture.captureId());
+        if (!capture.examId().isEmpty())
+            examOf.insert(capture.captureId(), capture.examId());
+        else if (!examOf.contains(capture.captureId())) {
+            const QString exam = rememberedExam(capture.captureId());
+            if (!exam.isEmpty())
+                examOf.insert(capture.captureId(), exam);
+        }
+    }
+    QString offered;
+    for (auto it = sessions.crbegin(); it != sessions.crend(); ++it) {
+        const QString& session = *it;
+        if (session.isEmpty() || !m_dao.isSessionOpen(session))
+            continue;
+        if (examOf.contains(session)) {
+            // A session that fails (its exam is gone, a file is missing)
+            // stays open and is tried again at the next start.
+            if (commitSessionToExam(session, examOf.value(session)))
+                QFile::remove(sessionFolderOf(session) + QLatin1Char('/') + kSessionExamFile);
+            continue;
+        }
+        if (offered.isEmpty())
+            offered = session;
+    }
+
+    // Files no capture names were never shown as taken; what a capture
+    // names is kept, whatever became of it.
+    const QString root = QFileInfo(AppSettings::instance().tempPath()).canonicalFilePath();
+    const QString store = root + QStringLiteral("/clinic/capture");
+    const QStringList named = m_dao.allStoredPaths(&ok);
+    if (ok && !root.isEmpty() && QFileInfo(store).isDir() && !QFileInfo(store).isSymLink()) {
+        QSet<QString> keep;
+        for (const QString& path : named) {
+            const QString canonical = QFileInfo(captureFolder(path)).canonicalFilePath();
+            if (!canonical.isEmpty())
+                keep.insert(fileKey(canonical));
+        }
+        QDirIterator files(store, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString canonical = QFileInfo(file).canonicalFilePath();
+            if (QFileInfo(file).fileName() == kSessionExamFile)
+                continue;
+            if (!canonical.isEmpty() && platform::isInsideRoot(root, canonical) && !keep.contains(fileKey(canonical)))
+                QFile::remove(file);
+        }
+    }
+
+    QList<CaptureEntity> kept;
+    if (offered.isEmpty())
+        return kept;
+    for (const CaptureEntity& capture : live) {
+        if (capture.captureId() == offered && QFileInfo::exists(captureFolder(capture.filePath())))
+            kept.append(capture);
+    }
+    return kept;
 }
 
 bool CaptureService::saveCapture(CaptureEntity& capture)

@@ -55,6 +55,19 @@ public:
     // capture nor an open session of theirs needs them.
     static void cleanupOrphanFiles();
 
+    // What a program that ended in the middle of a capture left behind, put
+    // right once the cache is open and before any capture runs: the open
+    // sessions bound to an exam are stored into it (a gland-analysis still
+    // whose analysis never ended included), and files in the capture store
+    // that no capture names (a recording cut off, a still never recorded)
+    // are removed. Answers the live captures, oldest first, of the newest
+    // open session without exam (a quick capture not saved), for the
+    // examiner to be offered; empty when there is none.
+    QList<CaptureEntity> recoverInterruptedSessions();
+    // Notes the exam a session stores into in "session-exam" in the
+    // session's folder (removed with it), read by the recovery above.
+    bool rememberSessionExam(const QString& sessionId, const QString& examId);
+
     bool saveCapture(CaptureEntity& capture);
     bool updateCapture(CaptureEntity& capture);
     // Soft-deletes the capture and every result derived from it.

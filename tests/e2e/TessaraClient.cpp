@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QSettings>
+#include <QRandomGenerator>
+#include <QTcpServer>
 #include <QThread>
 
 namespace tessara::e2e {
@@ -26,6 +28,21 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int interv
         QCoreApplication::processEvents(QEventLoop::AllEvents, intervalMs);
         QThread::msleep(static_cast<unsigned long>(intervalMs));
     }
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QString randomPassword()
+{
+    QString password = QStringLiteral("Adm");
+    for (int i = 0; i < 12; ++i)
+        password += QChar(QLatin1Char('a' + char(QRandomGenerator::global()->bounded(26))));
+    return password;
 }
 
 // ---- Profile ------------------------------------------------------------------------------

@@ -18,6 +18,10 @@ namespace tessara::e2e {
 
 // Polls until the condition holds or the time is up; true when it held.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int intervalMs = 50);
+// A port of 127.0.0.1 that nobody listens on at the moment.
+quint16 freePort();
+// An administrator password the stand-in accepts, new for every run.
+QString randomPassword();
 
 // The home, XDG and temporary folders of one workstation user. The
 // program's settings file "user_V2.ini" lives in its application data folder.

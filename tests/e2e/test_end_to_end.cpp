@@ -20,15 +20,15 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
 
 #include <memory>
 
+using tessara::e2e::freePort;
 using tessara::e2e::Profile;
+using tessara::e2e::randomPassword;
 using tessara::e2e::ProgramFolder;
 using tessara::e2e::TessaraClient;
 using tessara::e2e::waitUntil;
@@ -41,21 +41,6 @@ constexpr int kStartupMs = 30000;
 
 const QString kDoctorAccount = QStringLiteral("doctor1");
 const QString kDoctorPassword = QStringLiteral("Doctor1234");
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-QString randomPassword()
-{
-    QString password = QStringLiteral("Adm");
-    for (int i = 0; i < 12; ++i)
-        password += QChar(QLatin1Char('a' + char(QRandomGenerator::global()->bounded(26))));
-    return password;
-}
 
 // Children of a process, from /proc.
 QList<qint64> childrenOf(qint64 parent)

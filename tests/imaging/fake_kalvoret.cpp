@@ -21,7 +21,14 @@ std::atomic<float> g_score{80.0f};
 std::atomic<float> g_dropout{36.5f};
 std::atomic<int> g_rc{0};
 std::atomic<int> g_initRc{0};
-std::atomic<int> g_delayMs{0};
+// A program that loads this stand-in (an end-to-end test) cannot call
+// fake_kv_configure; it gets its delay from FAKE_KV_DELAY_MS.
+int delayFromEnvironment()
+{
+    const char* text = std::getenv("FAKE_KV_DELAY_MS");
+    return text ? std::atoi(text) : 0;
+}
+std::atomic<int> g_delayMs{delayFromEnvironment()};
 std::atomic<unsigned long long> g_lastThread{0};
 
 void note(const char* what)
@@ -69,6 +76,7 @@ KALVORET_EXPORT int32_t kv_process_image(uint8_t* pixels, int32_t width, int32_t
     while (inside > seen && !g_maxInside.compare_exchange_weak(seen, inside)) {
     }
     ++g_calls;
+    note("process");
     g_lastThread = static_cast<unsigned long long>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     if (g_delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs.load()));

@@ -71,6 +71,10 @@ public:
         calls << QStringLiteral("exam %1 page %2").arg(request.localExamId).arg(m_store->shellPage());
     }
     void startQuickCapture() override { calls << QStringLiteral("quick page %1").arg(m_store->shellPage()); }
+    void resumeQuickCapture(const QList<CaptureEntity>& captures) override
+    {
+        calls << QStringLiteral("resume %1 page %2").arg(captures.size()).arg(m_store->shellPage());
+    }
 
 private:
     MainStore* m_store;

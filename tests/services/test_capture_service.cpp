@@ -93,6 +93,7 @@ private slots:
 
     void sessionOfThreeBecomesThreeItems();
     void missingFileFailsCommitAndRepeatSucceeds();
+    void interruptedSessionsAreStoredOrOffered();
     void resultIsBuiltAfterItsParentWithRenderSource();
     void resultOfResultIsRefused();
     void takenItemIdentityRemovesTheCopy();
@@ -379,6 +380,46 @@ void TestCaptureService::sessionOfThreeBecomesThreeItems()
              1);
     QVERIFY(!QFile::exists(absoluteCapture(capturePath(QStringLiteral("a.jpg")))));
     QVERIFY(!QFile::exists(absoluteCapture(QStringLiteral("clinic/capture/videos/c.mp4"))));
+}
+
+// What a program killed in the middle of two captures leaves: a session of an
+// exam with a still not yet stored, a quick capture not saved, and the file of
+// a recording that was cut off (no capture names it).
+void TestCaptureService::interruptedSessionsAreStoredOrOffered()
+{
+    CaptureService& service = CaptureService::instance();
+    const QString examSession = QStringLiteral("S-exam");
+    const QString still = newCapture(examSession, QStringLiteral("clinic/capture/S-exam/images/a.jpg"), patterned(900, 1));
+    const QString examId = examFor(examSession);
+    QVERIFY(!still.isEmpty() && !examId.isEmpty());
+    QVERIFY(service.rememberSessionExam(examSession, examId));
+    const QString quickSession = QStringLiteral("S-quick");
+    const QString first = newCapture(quickSession, QStringLiteral("clinic/capture/S-quick/images/b.jpg"), patterned(800, 2));
+    const QString second = newCapture(quickSession, QStringLiteral("clinic/capture/S-quick/images/c.jpg"), patterned(700, 3));
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    const QString cutOff = absoluteCapture(QStringLiteral("clinic/capture/S-exam/videos/d.mp4"));
+    QVERIFY(writeFile(cutOff, patterned(5000, 4)));
+
+    const QList<CaptureEntity> offered = service.recoverInterruptedSessions();
+
+    // The exam's still is in the exam, its session closed.
+    const ExamItemEntity item = ExamItemDao::instance().findById(still);
+    QCOMPARE(item.examId(), examId);
+    QVERIFY(CaptureDao::instance().findById(still).isDeleted());
+    QVERIFY(service.isSessionClosed(examSession));
+    // The quick capture is offered with both stills, oldest first, and kept.
+    QCOMPARE(offered.size(), 2);
+    QCOMPARE(offered.at(0).id(), first);
+    QCOMPARE(offered.at(1).id(), second);
+    QVERIFY(!service.isSessionClosed(quickSession));
+    QVERIFY(QFile::exists(absoluteCapture(QStringLiteral("clinic/capture/S-quick/images/b.jpg"))));
+    // The recording nobody saw as taken is gone.
+    QVERIFY(!QFile::exists(cutOff));
+
+    // A second start finds the quick capture still waiting, nothing else.
+    const QList<CaptureEntity> again = service.recoverInterruptedSessions();
+    QCOMPARE(again.size(), 2);
+    QCOMPARE(ExamItemDao::instance().findById(still).examId(), examId);
 }
 
 void TestCaptureService::missingFileFailsCommitAndRepeatSucceeds()

@@ -66,8 +66,10 @@ public:
     using ClinicQuickCaptureControl::ClinicQuickCaptureControl;
     void showSaveChoice() override { ++saveChoices; }
     void startQuickCapture() override { ++starts; }
+    void resumeQuickCapture(const QList<CaptureEntity>& captures) override { resumed += captures.size(); }
     int saveChoices = 0;
     int starts = 0;
+    int resumed = 0;
 };
 
 class FakePresentation : public ClinicPresentationControl

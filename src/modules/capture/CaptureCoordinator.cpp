@@ -138,6 +138,18 @@ void CaptureCoordinator::startQuickCapture()
         beginSession(CaptureLaunchKind::QuickCapture, PatientEntity(), ExamEntity());
 }
 
+void CaptureCoordinator::resumeQuickCapture(const QList<CaptureEntity>& captures)
+{
+    if (!m_store || captures.isEmpty() || captures.first().captureId().isEmpty())
+        return;
+    CaptureLaunchContext context;
+    context.kind = CaptureLaunchKind::QuickCapture;
+    m_store->startSession(context, captures.first().captureId());
+    // The store shows the newest first.
+    for (const CaptureEntity& capture : captures)
+        m_store->addPendingCapture(capture);
+}
+
 void CaptureCoordinator::startPatientLiveStream(const PatientEntity& patient)
 {
     if (m_store && !patient.id().isEmpty())
@@ -304,6 +316,11 @@ void CaptureCoordinator::addSessionCapture(const NewCapture& request, Completion
     CaptureEntity record;
     record.setId(newUuidText());
     record.setCaptureId(m_store->sessionId());
+    // The session's exam is noted beside its files, so that a still the
+    // program had no time to store (it ended, or the still waited for its
+    // analysis) is stored there at the next start.
+    if (!isQuickCaptureSession() && !m_store->targetExam().id().isEmpty())
+        m_useCases->rememberSessionExam(m_store->sessionId(), m_store->targetExam().id());
     record.setFilePath(toCaptureRelativePath(request.path));
     record.setDevice(examDevice.isEmpty() ? kDefaultDevice : examDevice);
     record.setOculus(request.oculus);

@@ -59,6 +59,9 @@ signals:
 
 public slots:
     void startQuickCapture();
+    // A quick capture the program left unsaved when it ended, open again
+    // with its captures (oldest first), to be saved or discarded.
+    void resumeQuickCapture(const QList<CaptureEntity>& captures);
     void startPatientLiveStream(const PatientEntity& patient);
     void startPatientNewExam(const PatientEntity& patient);
     void startExistingExamCapture(const PatientEntity& patient, const ExamEntity& exam);

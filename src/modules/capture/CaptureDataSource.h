@@ -34,6 +34,13 @@ public:
     // Removes the session's folder only after the records were deleted.
     virtual bool deleteCaptureSession(const QString& sessionId) = 0;
     virtual void removeCaptureSessionFolder(const QString& sessionId) = 0;
+    // Notes the session's exam beside its files; sources without files
+    // note nothing.
+    virtual void rememberSessionExam(const QString& sessionId, const QString& examId)
+    {
+        Q_UNUSED(sessionId);
+        Q_UNUSED(examId);
+    }
     virtual bool saveSessionDescription(const QString& sessionId, const QString& description) = 0;
     // Saved into an exam or discarded; false when unknown.
     virtual bool isSessionClosed(const QString& sessionId) = 0;

@@ -111,6 +111,12 @@ void CaptureServiceDataSource::removeCaptureSessionFolder(const QString& session
     ::removeCaptureSessionFolder(sessionId);
 }
 
+void CaptureServiceDataSource::rememberSessionExam(const QString& sessionId, const QString& examId)
+{
+    if (m_captureService)
+        m_captureService->rememberSessionExam(sessionId, examId);
+}
+
 bool CaptureServiceDataSource::saveSessionDescription(const QString& sessionId, const QString& description)
 {
     return m_captureService && m_captureService->setSessionDiagnosis(sessionId, description);

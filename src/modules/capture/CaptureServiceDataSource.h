@@ -29,6 +29,7 @@ public:
     void persistCaptureToExam(const QString& captureId, const QString& examId, ItemCallback callback) override;
     bool deleteCaptureSession(const QString& sessionId) override;
     void removeCaptureSessionFolder(const QString& sessionId) override;
+    void rememberSessionExam(const QString& sessionId, const QString& examId) override;
     bool saveSessionDescription(const QString& sessionId, const QString& description) override;
     bool isSessionClosed(const QString& sessionId) override;
 

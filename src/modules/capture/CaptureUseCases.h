@@ -36,6 +36,13 @@ public:
     virtual void persistCaptureToExam(const QString& captureId, const QString& examId, ItemCallback callback) = 0;
     virtual void deleteCaptureSession(const QString& sessionId, VoidCallback callback) = 0;
     virtual void removeCaptureSessionFolder(const QString& sessionId) = 0;
+    // Notes the exam a session stores into, for a start after the program
+    // ended in the middle of it; use cases without files note nothing.
+    virtual void rememberSessionExam(const QString& sessionId, const QString& examId)
+    {
+        Q_UNUSED(sessionId);
+        Q_UNUSED(examId);
+    }
     virtual bool saveSessionDescription(const QString& sessionId, const QString& description) = 0;
     // The session's records were closed (saved into an exam or discarded),
     // so nothing of it is left to save; false when unknown.

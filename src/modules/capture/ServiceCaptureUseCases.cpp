@@ -130,6 +130,12 @@ void ServiceCaptureUseCases::removeCaptureSessionFolder(const QString& sessionId
         m_dataSource->removeCaptureSessionFolder(sessionId);
 }
 
+void ServiceCaptureUseCases::rememberSessionExam(const QString& sessionId, const QString& examId)
+{
+    if (m_dataSource && !sessionId.isEmpty() && !examId.isEmpty())
+        m_dataSource->rememberSessionExam(sessionId, examId);
+}
+
 bool ServiceCaptureUseCases::saveSessionDescription(const QString& sessionId, const QString& description)
 {
     if (!m_dataSource || sessionId.isEmpty())

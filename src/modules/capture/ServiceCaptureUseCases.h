@@ -25,6 +25,7 @@ public:
     void persistCaptureToExam(const QString& captureId, const QString& examId, ItemCallback callback) override;
     void deleteCaptureSession(const QString& sessionId, VoidCallback callback) override;
     void removeCaptureSessionFolder(const QString& sessionId) override;
+    void rememberSessionExam(const QString& sessionId, const QString& examId) override;
     bool saveSessionDescription(const QString& sessionId, const QString& description) override;
     bool isSessionClosed(const QString& sessionId) override;
 

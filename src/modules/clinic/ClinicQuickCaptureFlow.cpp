@@ -52,23 +52,38 @@ void ClinicQuickCaptureFlow::connectButtons()
 
 void ClinicQuickCaptureFlow::startQuickCapture()
 {
+    start({});
+}
+
+void ClinicQuickCaptureFlow::resumeQuickCapture(const QList<CaptureEntity>& captures)
+{
+    if (!captures.isEmpty())
+        start(captures);
+}
+
+void ClinicQuickCaptureFlow::start(const QList<CaptureEntity>& resumed)
+{
     run(m_hooks.activateWorkspace);
     if (m_hooks.returnCapturePageToLive && m_hooks.returnCapturePageToLive())
         return;
     bool allowed = true;
     if (m_hooks.navigationGate) {
         QPointer<ClinicQuickCaptureFlow> self(this);
-        allowed = m_hooks.navigationGate(StartQuickCapture, [self] {
+        allowed = m_hooks.navigationGate(StartQuickCapture, [self, resumed] {
             if (self)
-                self->startQuickCapture();
+                self->start(resumed);
         });
     }
     if (allowed) {
         if (m_headerController)
             m_headerController->setPatient(PatientEntity());
         run(m_hooks.showCapturePage);
-        if (m_captureCoordinator)
-            m_captureCoordinator->startQuickCapture();
+        if (m_captureCoordinator) {
+            if (resumed.isEmpty())
+                m_captureCoordinator->startQuickCapture();
+            else
+                m_captureCoordinator->resumeQuickCapture(resumed);
+        }
     }
     run(m_hooks.afterStart);
 }

@@ -2,6 +2,9 @@
 
 #include "modules/clinic/ClinicRouteGuard.h"
 
+#include "database/entities/CaptureEntity.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -54,11 +57,15 @@ public:
     void setHooks(const Hooks& hooks) { m_hooks = hooks; }
     void connectButtons();
     void startQuickCapture();
+    // Opens again a quick capture left unsaved by the program's last run.
+    void resumeQuickCapture(const QList<CaptureEntity>& captures);
     void showSaveChoice();
     void saveToNewPatient();
     void saveToExistingPatient();
 
 private:
+    // Starts a new session, or resumes the one the captures belong to.
+    void start(const QList<CaptureEntity>& resumed);
     void save(bool newPatient);
     void discardFromBar();
     void run(const std::function<void()>& hook) const

@@ -486,6 +486,12 @@ void ClinicView::startQuickCapture()
         parts.quickCaptureFlow->startQuickCapture();
 }
 
+void ClinicView::resumeQuickCapture(const QList<CaptureEntity>& captures)
+{
+    if (parts.quickCaptureFlow)
+        parts.quickCaptureFlow->resumeQuickCapture(captures);
+}
+
 // ---------------------------------------------------------------- capture actions
 
 void ClinicView::createExamForDevice(const QString& device)

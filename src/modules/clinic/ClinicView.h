@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/entities/CaptureEntity.h"
 #include "database/entities/PatientEntity.h"
 #include "modules/clinic/ClinicWorkspaceParts.h"
 
@@ -96,6 +97,7 @@ public:
     void deactivateWorkspace();
     void scheduleWorkspaceSync();
     void startQuickCapture();
+    void resumeQuickCapture(const QList<CaptureEntity>& captures);
     bool isWorkspaceActive() const { return workspaceActive; }
 
     void openPatient(const PatientEntity& patient, const QString& localExamId, qint64 remoteExamId);

@@ -155,6 +155,11 @@ public:
         if (flow)
             flow->startQuickCapture();
     }
+    void resumeQuickCapture(const QList<CaptureEntity>& captures) override
+    {
+        if (flow)
+            flow->resumeQuickCapture(captures);
+    }
 
 private:
     QPointer<ClinicQuickCaptureFlow> flow;

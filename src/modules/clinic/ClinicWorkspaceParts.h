@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/entities/CaptureEntity.h"
 #include "modules/clinic/ClinicWorkspaceHooks.h"
 
 #include <QImage>
@@ -67,6 +68,7 @@ public:
     using QObject::QObject;
     virtual void showSaveChoice() = 0;
     virtual void startQuickCapture() = 0;
+    virtual void resumeQuickCapture(const QList<CaptureEntity>& captures) = 0;
 };
 
 // One side (capture page or exam page) of the workspace's bindings, with

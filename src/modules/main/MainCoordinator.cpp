@@ -76,6 +76,15 @@ void MainCoordinator::startQuickCapture()
         m_clinic->startQuickCapture();
 }
 
+void MainCoordinator::resumeQuickCapture(const QList<CaptureEntity>& captures)
+{
+    if (captures.isEmpty())
+        return;
+    enterWorkspace();
+    if (m_clinic)
+        m_clinic->resumeQuickCapture(captures);
+}
+
 void MainCoordinator::handleVoiceKeyword(int commandId, bool clinicViewExists)
 {
     if (commandId != kStreamingCameraCommand)

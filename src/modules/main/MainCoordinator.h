@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/FeatureCoordinatorBase.h"
+#include "database/entities/CaptureEntity.h"
 #include "modules/main/MainTypes.h"
+
+#include <QList>
 
 #include <functional>
 
@@ -33,6 +36,7 @@ public:
     void openPatientInClinic(const PatientEntity& patient, const QString& localExamId);
     void openExamInClinic(const MainExamOpenRequest& request);
     void startQuickCapture();
+    void resumeQuickCapture(const QList<CaptureEntity>& captures);
     void handleVoiceKeyword(int commandId, bool clinicViewExists);
 
 signals:

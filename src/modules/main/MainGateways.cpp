@@ -26,6 +26,12 @@ void MainClinicViewGateway::startQuickCapture()
         view->startQuickCapture();
 }
 
+void MainClinicViewGateway::resumeQuickCapture(const QList<CaptureEntity>& captures)
+{
+    if (ClinicView* view = target())
+        view->resumeQuickCapture(captures);
+}
+
 void DefaultMainPatientContextGateway::setCurrentPatient(const PatientEntity& patient)
 {
     // setCurrentPatientInfo announces the change itself.

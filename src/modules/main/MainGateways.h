@@ -1,6 +1,9 @@
 #pragma once
 
+#include "database/entities/CaptureEntity.h"
 #include "modules/main/MainTypes.h"
+
+#include <QList>
 
 #include <functional>
 
@@ -15,6 +18,8 @@ public:
     virtual void openPatient(const PatientEntity& patient, const QString& localExamId) = 0;
     virtual void openExam(const MainExamOpenRequest& request) = 0;
     virtual void startQuickCapture() = 0;
+    // A quick capture left unsaved by the program's last run, open again.
+    virtual void resumeQuickCapture(const QList<CaptureEntity>& captures) = 0;
 };
 
 // Reaches the view through its provider when one is set, else through the
@@ -28,6 +33,7 @@ public:
     void openPatient(const PatientEntity& patient, const QString& localExamId) override;
     void openExam(const MainExamOpenRequest& request) override;
     void startQuickCapture() override;
+    void resumeQuickCapture(const QList<CaptureEntity>& captures) override;
 
 private:
     ClinicView* target() const;

@@ -1,5 +1,6 @@
 #include "modules/main/MainModuleHost.h"
 
+#include "app/CommonMessageBox.h"
 #include "audio/VoiceControlManager.h"
 #include "modules/clinic/ClinicView.h"
 #include "modules/main/MainCoordinator.h"
@@ -8,6 +9,10 @@
 #include "modules/main/MainUiBinder.h"
 #include "modules/main/MainView.h"
 #include "modules/main/SyncNoticePresenter.h"
+#include "services/CaptureService.h"
+#include "sync/QuorDBSyncManager.h"
+
+#include <QTimer>
 
 MainModuleHost::MainModuleHost(QObject* parent)
     : QObject(parent)
@@ -67,6 +72,7 @@ void MainModuleHost::showMainWindow()
     MainView* view = ensureMainWindow();
     if (!view)
         return;
+    const bool signedInNow = !m_store->mainWindowVisible();
     m_store->setMainWindowVisible(true);
     view->showMaximized();
     // Spoken commands reach the main module once its window is up (the
@@ -78,6 +84,23 @@ void MainModuleHost::showMainWindow()
     }
     if (m_store->shellPage() == MainShellPage::None && m_coordinator)
         m_coordinator->goHome();
+    // Once per sign-in, before the examiner can start a capture.
+    if (signedInNow)
+        QTimer::singleShot(0, this, &MainModuleHost::recoverInterruptedCapture);
+}
+
+void MainModuleHost::recoverInterruptedCapture()
+{
+    if (!m_view || !m_coordinator || !quordb::QuorDBSyncManager::instance().isCacheReady())
+        return;
+    const QList<CaptureEntity> left = CaptureService::instance().recoverInterruptedSessions();
+    if (left.isEmpty())
+        return;
+    m_coordinator->resumeQuickCapture(left);
+    CommonMessageBox::information(m_view, tr("Quick Capture"),
+                                  tr("A quick capture was not saved when the program last ended. Its stills are "
+                                     "shown again: save them to a patient or discard them."),
+                                  QString(), CommonMessageBox::AcceptButton);
 }
 
 void MainModuleHost::hideMainWindow()

@@ -45,6 +45,9 @@ public:
     MainCoordinator* coordinator() const { return m_coordinator; }
 
 private:
+    // What the program's last run left of a capture: stored into its exam,
+    // or (a quick capture) opened again for the examiner.
+    void recoverInterruptedCapture();
     MainView* ensureMainWindow();
 
     MainStore* m_store = nullptr;
