@@ -3250,6 +3250,17 @@ Bitte versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
+    <name>MainModuleHost</name>
+    <message>
+        <source>Quick Capture</source>
+        <translation>Schnellaufnahme</translation>
+    </message>
+    <message>
+        <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
+        <translation>Eine Schnellaufnahme wurde beim letzten Beenden des Programms nicht gespeichert. Ihre Bilder werden wieder angezeigt: Speichern Sie sie bei einem Patienten oder verwerfen Sie sie.</translation>
+    </message>
+</context>
+<context>
     <name>MainTitleWidget</name>
     <message>
         <source>Patients</source>

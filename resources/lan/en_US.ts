@@ -3250,6 +3250,17 @@ Please try again.</translation>
     </message>
 </context>
 <context>
+    <name>MainModuleHost</name>
+    <message>
+        <source>Quick Capture</source>
+        <translation>Quick Capture</translation>
+    </message>
+    <message>
+        <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
+        <translation>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</translation>
+    </message>
+</context>
+<context>
     <name>MainTitleWidget</name>
     <message>
         <source>Patients</source>

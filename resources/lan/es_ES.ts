@@ -3250,6 +3250,17 @@ Inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
+    <name>MainModuleHost</name>
+    <message>
+        <source>Quick Capture</source>
+        <translation>Captura rápida</translation>
+    </message>
+    <message>
+        <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
+        <translation>Una captura rápida no se guardó cuando el programa se cerró por última vez. Sus imágenes se muestran de nuevo: guárdelas en un paciente o descártelas.</translation>
+    </message>
+</context>
+<context>
     <name>MainTitleWidget</name>
     <message>
         <source>Patients</source>

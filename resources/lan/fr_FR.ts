@@ -3250,6 +3250,17 @@ Puis réessayez.</translation>
     </message>
 </context>
 <context>
+    <name>MainModuleHost</name>
+    <message>
+        <source>Quick Capture</source>
+        <translation>Capture rapide</translation>
+    </message>
+    <message>
+        <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
+        <translation>Une capture rapide n&apos;a pas été enregistrée lors de la dernière fermeture du programme. Ses images sont de nouveau affichées : enregistrez-les pour un patient ou supprimez-les.</translation>
+    </message>
+</context>
+<context>
     <name>MainTitleWidget</name>
     <message>
         <source>Patients</source>

@@ -3250,6 +3250,17 @@ Tente novamente.</translation>
     </message>
 </context>
 <context>
+    <name>MainModuleHost</name>
+    <message>
+        <source>Quick Capture</source>
+        <translation>Captura rápida</translation>
+    </message>
+    <message>
+        <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
+        <translation>Uma captura rápida não foi guardada quando o programa terminou pela última vez. As suas imagens são novamente mostradas: guarde-as num paciente ou descarte-as.</translation>
+    </message>
+</context>
+<context>
     <name>MainTitleWidget</name>
     <message>
         <source>Patients</source>

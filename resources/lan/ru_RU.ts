@@ -3250,6 +3250,17 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>MainModuleHost</name>
+    <message>
+        <source>Quick Capture</source>
+        <translation>Быстрая съёмка</translation>
+    </message>
+    <message>
+        <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
+        <translation>Быстрая съёмка не была сохранена при последнем завершении программы. Её снимки снова показаны: сохраните их для пациента или удалите.</translation>
+    </message>
+</context>
+<context>
     <name>MainTitleWidget</name>
     <message>
         <source>Patients</source>
