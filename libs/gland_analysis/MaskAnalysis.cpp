@@ -419,43 +419,90 @@ void chamferNearRows(const cv::Mat& mask, cv::Mat& near, cv::Mat& work, int from
 
 } // namespace
 
+namespace {
+
+// chamferNear's stripes of rows over a mask at least 3 columns wide, each
+// run on its own, so that they can share a parallel step with other work.
+class NearStripes {
+public:
+    NearStripes(const cv::Mat& mask, cv::Mat& near) : m_mask(mask), m_near(near)
+    {
+        CV_Assert(mask.type() == CV_8UC1 && mask.cols >= 3);
+        near.create(mask.size(), CV_8UC1);
+        const int h = mask.rows;
+        m_count = std::max(1, std::min(cv::getNumThreads(), h / 128));
+        // The stripes' work rows are made here, as many every time, so the
+        // blocks kept for the next analysis do not depend on how threads ran.
+        const int workRows = std::min(h, (h + m_count - 1) / m_count + 2 * kReach);
+        const std::size_t workBytes = std::size_t(workRows) * std::size_t(mask.cols) * sizeof(std::int16_t);
+        m_scratch = scratchBlock(workBytes * std::size_t(m_count), h, mask.cols);
+        for (int i = 0; i < m_count; ++i)
+            m_work.emplace_back(workRows, mask.cols, CV_16SC1, m_scratch.data + workBytes * std::size_t(i));
+    }
+
+    int count() const { return m_count; }
+
+    void run(int i)
+    {
+        const int h = m_mask.rows;
+        const int from = h * i / m_count;
+        const int to = h * (i + 1) / m_count;
+        chamferNearRows(m_mask, m_near, m_work[std::size_t(i)], from, to, std::max(0, from - kReach),
+                        std::min(h, to + kReach));
+    }
+
+private:
+    static constexpr int kReach = 26;
+    const cv::Mat& m_mask;
+    cv::Mat& m_near;
+    int m_count = 1;
+    cv::Mat m_scratch;
+    std::vector<cv::Mat> m_work;
+};
+
+} // namespace
+
 cv::Mat chamferNear(const cv::Mat& mask)
 {
     CV_Assert(mask.type() == CV_8UC1);
-    cv::Mat near(mask.size(), CV_8UC1);
+    cv::Mat near;
     if (mask.cols < 3) {
         // Too narrow to be visited: only the targets themselves.
         cv::compare(mask, 128, near, cv::CMP_GE);
         return near;
     }
-    constexpr int reach = 26;
-    const int h = mask.rows;
-    const int stripes = std::max(1, std::min(cv::getNumThreads(), h / 128));
-    // The stripes' work rows are made here, as many every time, so the
-    // blocks kept for the next analysis do not depend on how threads ran.
-    const int workRows = std::min(h, (h + stripes - 1) / stripes + 2 * reach);
-    const std::size_t workBytes = std::size_t(workRows) * std::size_t(mask.cols) * sizeof(std::int16_t);
-    const cv::Mat scratch = scratchBlock(workBytes * std::size_t(stripes), h, mask.cols);
-    std::vector<cv::Mat> work;
-    for (int i = 0; i < stripes; ++i)
-        work.emplace_back(workRows, mask.cols, CV_16SC1, scratch.data + workBytes * std::size_t(i));
-    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
-        for (int i = range.start; i < range.end; ++i) {
-            const int from = h * i / stripes;
-            const int to = h * (i + 1) / stripes;
-            chamferNearRows(mask, near, work[std::size_t(i)], from, to, std::max(0, from - reach),
-                            std::min(h, to + reach));
-        }
-    }, stripes);
+    NearStripes stripes(mask, near);
+    cv::parallel_for_(cv::Range(0, stripes.count()), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i)
+            stripes.run(i);
+    }, stripes.count());
     return near;
 }
 
 cv::Mat cleanRegionMask(const cv::Mat& mask)
 {
-    const cv::Mat hulls = fillComponentHulls(mask);
+    CV_Assert(mask.type() == CV_8UC1);
+    // The hulls are found by one thread in one pass over the runs; the
+    // nearness in stripes by the others at the same time.
+    cv::Mat hulls;
+    cv::Mat near;
+    if (mask.cols < 3) {
+        hulls = fillComponentHulls(mask);
+        near = chamferNear(mask);
+    } else {
+        NearStripes stripes(mask, near);
+        const int tasks = stripes.count() + 1;
+        cv::parallel_for_(cv::Range(0, tasks), [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i) {
+                if (i == 0)
+                    hulls = fillComponentHulls(mask);
+                else
+                    stripes.run(i - 1);
+            }
+        }, tasks);
+    }
     cv::Mat gaps;
     cv::subtract(hulls, mask, gaps);
-    const cv::Mat near = chamferNear(mask);
     cv::Mat merged = mask | (gaps & near);
 
     cv::Mat blurred;
@@ -561,15 +608,57 @@ RegionShape measureRegionShape(const cv::Mat& regionMask)
     return shape;
 }
 
-GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& glandMask)
+namespace {
+
+// The widest and the tallest box of the region's outer outlines.
+cv::Size largestRegionBox(const cv::Mat& regionMask)
 {
-    int maxW = 0;
-    int maxH = 0;
+    cv::Size largest;
     for (const auto& contour : externalContours(binarise(regionMask), cv::CHAIN_APPROX_SIMPLE)) {
         const cv::Rect box = cv::boundingRect(contour);
-        maxW = std::max(maxW, box.width);
-        maxH = std::max(maxH, box.height);
+        largest.width = std::max(largest.width, box.width);
+        largest.height = std::max(largest.height, box.height);
     }
+    return largest;
+}
+
+// The gland measures from the sums of the widths and heights of `glands`
+// gland boxes and the region's largest box.
+GlandBounds glandBounds(cv::Size region, double sumW, double sumH, std::size_t glands)
+{
+    const float meanH = glands == 0 ? 0.0f : float(sumH / double(glands));
+    GlandBounds bounds;
+    bounds.widthRatio = region.width >= 1 ? float(sumW) / float(region.width) : 0.0f;
+    bounds.heightRatio = region.height >= 1 ? meanH / float(region.height) : 0.0f;
+    return bounds;
+}
+
+// For each of the `from` indices along one side of a picture scaled to `to`
+// with nearest neighbours, the first and the last index it becomes there.
+// Found by scaling the indices themselves the same way, so they follow
+// OpenCV's own rounding. False if some index is dropped.
+bool nearestSpans(int from, int to, bool alongRows, std::vector<int>& first, std::vector<int>& last)
+{
+    cv::Mat ramp(alongRows ? from : 1, alongRows ? 1 : from, CV_32SC1);
+    for (int i = 0; i < from; ++i)
+        ramp.at<int>(i) = i;
+    cv::Mat scaled;
+    cv::resize(ramp, scaled, alongRows ? cv::Size(1, to) : cv::Size(to, 1), 0, 0, cv::INTER_NEAREST);
+    first.assign(std::size_t(from), -1);
+    last.assign(std::size_t(from), -1);
+    for (int j = 0; j < to; ++j) {
+        const int i = scaled.at<int>(j);
+        if (first[std::size_t(i)] < 0)
+            first[std::size_t(i)] = j;
+        last[std::size_t(i)] = j;
+    }
+    return std::find(first.begin(), first.end(), -1) == first.end();
+}
+
+} // namespace
+
+GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& glandMask)
+{
     double sumW = 0;
     double sumH = 0;
     const auto glands = externalContours(binarise(glandMask), cv::CHAIN_APPROX_SIMPLE);
@@ -578,12 +667,29 @@ GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& glandMa
         sumW += box.width;
         sumH += box.height;
     }
-    const float meanH = glands.empty() ? 0.0f : float(sumH / double(glands.size()));
+    return glandBounds(largestRegionBox(regionMask), sumW, sumH, glands.size());
+}
 
-    GlandBounds bounds;
-    bounds.widthRatio = maxW >= 1 ? float(sumW) / float(maxW) : 0.0f;
-    bounds.heightRatio = maxH >= 1 ? meanH / float(maxH) : 0.0f;
-    return bounds;
+GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& smallGland, cv::Size size)
+{
+    std::vector<int> firstCol, lastCol, firstRow, lastRow;
+    if (!nearestSpans(smallGland.cols, size.width, false, firstCol, lastCol)
+        || !nearestSpans(smallGland.rows, size.height, true, firstRow, lastRow)) {
+        cv::Mat gland;
+        cv::resize(smallGland, gland, size, 0, 0, cv::INTER_NEAREST);
+        return measureGlandBounds(regionMask, gland);
+    }
+    // Scaling is monotonic, so a box's first and last row and column become
+    // the first and last of the scaled box.
+    double sumW = 0;
+    double sumH = 0;
+    const auto glands = externalContours(binarise(smallGland), cv::CHAIN_APPROX_SIMPLE);
+    for (const auto& contour : glands) {
+        const cv::Rect box = cv::boundingRect(contour);
+        sumW += lastCol[std::size_t(box.x + box.width - 1)] - firstCol[std::size_t(box.x)] + 1;
+        sumH += lastRow[std::size_t(box.y + box.height - 1)] - firstRow[std::size_t(box.y)] + 1;
+    }
+    return glandBounds(largestRegionBox(regionMask), sumW, sumH, glands.size());
 }
 
 float glandCoverage(const cv::Mat& regionMask, const cv::Mat& glandMask)
