@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <type_traits>
@@ -82,34 +83,57 @@ const cv::Mat& ellipse(int size)
     return size == 3 ? three : nine;
 }
 
-// Runs filter(in, out) over stripes of whole rows side by side into a new
-// picture of `type`. A filter over a view reads the rows beyond the view's
-// edge from the picture itself (the border rule applies at the picture's own
-// edges only), so every stripe gets the values one call over the whole
-// picture gives.
-template<typename Filter>
-cv::Mat filterInStripes(const cv::Mat& in, int type, Filter filter)
+enum class Morphology { Dilate, Erode };
+
+// Dilations and erosions of an 8-bit picture with one symmetric kernel, one
+// after the other, over stripes of whole rows side by side, each stripe
+// taking all the steps before the next parallel step. A step changes a row
+// from the rows within the kernel's reach above and below it, so a stripe
+// works on that reach more rows either side than it keeps for every step
+// after the first. The first step reads its rows from the picture itself (a
+// filter over a view reads the rows beyond the view's edge from the
+// picture); the later ones work in the stripe's own rows, where the missing
+// rows count as the border, which for these filters changes nothing (the
+// picture's own border rule), so only the extra rows take wrong values, and
+// those are not kept. Every stripe gets the values that the steps over the
+// whole picture give.
+cv::Mat morphologyInStripes(const cv::Mat& in, std::initializer_list<Morphology> steps, const cv::Mat& kernel)
 {
-    cv::Mat out(in.size(), type);
+    CV_Assert(in.type() == CV_8UC1 && kernel.rows == kernel.cols && kernel.rows % 2 == 1 && steps.size() > 0);
+    cv::Mat out(in.size(), CV_8UC1);
+    const int reach = kernel.rows / 2 * int(steps.size() - 1);
     const int stripes = std::max(1, std::min(cv::getNumThreads(), in.rows / 64));
+    // Two work pictures per stripe, made here, as many every time.
+    const int workRows = std::min(in.rows, (in.rows + stripes - 1) / stripes + 2 * reach);
+    const std::size_t workBytes = std::size_t(workRows) * std::size_t(in.cols);
+    const cv::Mat scratch = scratchBlock(2 * workBytes * std::size_t(stripes), in.rows, in.cols);
+    const auto apply = [&kernel](Morphology step, const cv::Mat& from, cv::Mat& to) {
+        if (step == Morphology::Dilate)
+            cv::dilate(from, to, kernel);
+        else
+            cv::erode(from, to, kernel);
+    };
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
-            const cv::Range rows(in.rows * i / stripes, in.rows * (i + 1) / stripes);
-            cv::Mat part = out.rowRange(rows);
-            filter(in.rowRange(rows), part);
+            const int from = in.rows * i / stripes;
+            const int to = in.rows * (i + 1) / stripes;
+            const int first = std::max(0, from - reach);
+            const int last = std::min(in.rows, to + reach);
+            unsigned char* const at = scratch.data + 2 * workBytes * std::size_t(i);
+            cv::Mat work[2] = {cv::Mat(last - first, in.cols, CV_8UC1, at),
+                               cv::Mat(last - first, in.cols, CV_8UC1, at + workBytes)};
+            int k = 0;
+            for (const Morphology step : steps) {
+                if (k == 0)
+                    apply(step, in.rowRange(first, last), work[0]);
+                else
+                    apply(step, work[(k - 1) % 2], work[k % 2]);
+                ++k;
+            }
+            work[(k - 1) % 2].rowRange(from - first, to - first).copyTo(out.rowRange(from, to));
         }
     }, stripes);
     return out;
-}
-
-cv::Mat dilateInStripes(const cv::Mat& in, const cv::Mat& kernel)
-{
-    return filterInStripes(in, in.type(), [&](const cv::Mat& from, cv::Mat& to) { cv::dilate(from, to, kernel); });
-}
-
-cv::Mat erodeInStripes(const cv::Mat& in, const cv::Mat& kernel)
-{
-    return filterInStripes(in, in.type(), [&](const cv::Mat& from, cv::Mat& to) { cv::erode(from, to, kernel); });
 }
 
 float clamp01(float v)
@@ -725,13 +749,11 @@ void writeScores(GlandAnalysisResult& result, const RegionShape& shape, float co
 cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
 {
     // A closing, then an opening, each as morphologyEx does it (dilation and
-    // erosion, in that order or the other), one step at a time, so that
-    // each picture is let go as soon as the next one is made.
+    // erosion, in that order or the other), all four steps in one pass over
+    // stripes of rows.
     cv::Mat bw = binarise(mask);
-    bw = dilateInStripes(bw, ellipse(9));
-    bw = erodeInStripes(bw, ellipse(9));
-    bw = erodeInStripes(bw, ellipse(9));
-    bw = dilateInStripes(bw, ellipse(9));
+    bw = morphologyInStripes(bw, {Morphology::Dilate, Morphology::Erode, Morphology::Erode, Morphology::Dilate},
+                             ellipse(9));
     if (minimumArea > 0) {
         const auto contours = externalContours(bw, cv::CHAIN_APPROX_SIMPLE);
         cv::Mat kept = cv::Mat::zeros(bw.size(), CV_8UC1);
@@ -770,10 +792,11 @@ cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
             }
         }
     }, stripes);
-    band = dilateInStripes(band, ellipse(3)); // a closing
-    band = erodeInStripes(band, ellipse(3));
-    if (!strong)
-        band = dilateInStripes(band, ellipse(3));
+    // A closing, and for the weak form one more dilation.
+    if (strong)
+        band = morphologyInStripes(band, {Morphology::Dilate, Morphology::Erode}, ellipse(3));
+    else
+        band = morphologyInStripes(band, {Morphology::Dilate, Morphology::Erode, Morphology::Dilate}, ellipse(3));
     return band;
 }
 
