@@ -375,6 +375,34 @@ cv::Mat chamferDistance(const cv::Mat& mask)
 
 namespace {
 
+constexpr std::int16_t kNearEdge = 1000;
+constexpr std::int16_t kNearDiagonal = 1414;
+constexpr std::int16_t kNearLimit = 25000;
+
+// Each inner value of row d lowered to the three steps from the row n next
+// to it (above in the first pass, below in the second). No sum leaves 16
+// bits: values stay at most the limit, and a step adds at most 1414.
+void nearFromRow(const std::int16_t* n, std::int16_t* d, int w)
+{
+    int x = 1;
+#if CV_SIMD128
+    const cv::v_int16x8 edge = cv::v_setall_s16(kNearEdge);
+    const cv::v_int16x8 diagonal = cv::v_setall_s16(kNearDiagonal);
+    for (; x + 8 <= w - 1; x += 8) {
+        const cv::v_int16x8 straight = cv::v_load(n + x) + edge;
+        const cv::v_int16x8 left = cv::v_load(n + x - 1) + diagonal;
+        const cv::v_int16x8 right = cv::v_load(n + x + 1) + diagonal;
+        cv::v_store(d + x, cv::v_min(cv::v_min(cv::v_load(d + x), straight), cv::v_min(left, right)));
+    }
+#endif
+    for (; x < w - 1; ++x) {
+        const std::int16_t straight = std::int16_t(n[x] + kNearEdge);
+        const std::int16_t left = std::int16_t(n[x - 1] + kNearDiagonal);
+        const std::int16_t right = std::int16_t(n[x + 1] + kNearDiagonal);
+        d[x] = std::min(std::min(d[x], straight), std::min(left, right));
+    }
+}
+
 // The two passes of chamferDistance in whole thousandths over the rows
 // [from, to) of `mask`, written as 255 / 0 (below 25 or not) into the same
 // rows of `near`, working in `work` (16 bits, at least last - first rows).
@@ -391,9 +419,6 @@ namespace {
 // picture's first and last row stand in the whole transform.
 void chamferNearRows(const cv::Mat& mask, cv::Mat& near, cv::Mat& work, int from, int to, int first, int last)
 {
-    constexpr std::int16_t edge = 1000;
-    constexpr std::int16_t diagonal = 1414;
-    constexpr std::int16_t limit = 25000;
     const int w = mask.cols;
     const int rows = last - first;
     CV_Assert(work.type() == CV_16SC1 && work.rows >= rows && work.cols == w);
@@ -402,42 +427,27 @@ void chamferNearRows(const cv::Mat& mask, cv::Mat& near, cv::Mat& work, int from
         const unsigned char* m = mask.ptr<unsigned char>(y);
         std::int16_t* d = row(y);
         for (int x = 0; x < w; ++x)
-            d[x] = m[x] >= 128 ? 0 : limit;
+            d[x] = m[x] >= 128 ? 0 : kNearLimit;
     }
-    const auto step = [](std::int16_t a, std::int16_t b) {
-        return a < b ? a : b;
-    };
     for (int y = first + 1; y < last; ++y) {
-        const std::int16_t* up = row(y - 1);
         std::int16_t* d = row(y);
-        for (int x = 1; x < w - 1; ++x) {
-            const std::int16_t straight = std::int16_t(up[x] + edge);
-            const std::int16_t left = std::int16_t(up[x - 1] + diagonal);
-            const std::int16_t right = std::int16_t(up[x + 1] + diagonal);
-            d[x] = step(step(d[x], straight), step(left, right));
-        }
+        nearFromRow(row(y - 1), d, w);
         std::int16_t previous = d[0];
         for (int x = 1; x < w - 1; ++x)
-            previous = d[x] = step(d[x], std::int16_t(previous + edge));
+            previous = d[x] = std::min(d[x], std::int16_t(previous + kNearEdge));
     }
     for (int y = last - 2; y >= from; --y) {
-        const std::int16_t* down = row(y + 1);
         std::int16_t* d = row(y);
-        for (int x = 1; x < w - 1; ++x) {
-            const std::int16_t straight = std::int16_t(down[x] + edge);
-            const std::int16_t left = std::int16_t(down[x - 1] + diagonal);
-            const std::int16_t right = std::int16_t(down[x + 1] + diagonal);
-            d[x] = step(step(d[x], straight), step(left, right));
-        }
+        nearFromRow(row(y + 1), d, w);
         std::int16_t next = d[w - 1];
         for (int x = w - 2; x >= 1; --x)
-            next = d[x] = step(d[x], std::int16_t(next + edge));
+            next = d[x] = std::min(d[x], std::int16_t(next + kNearEdge));
     }
     for (int y = from; y < to; ++y) {
         const std::int16_t* d = row(y);
         unsigned char* out = near.ptr<unsigned char>(y);
         for (int x = 0; x < w; ++x)
-            out[x] = d[x] < limit ? 255 : 0;
+            out[x] = d[x] < kNearLimit ? 255 : 0;
     }
 }
 
