@@ -776,29 +776,38 @@ cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
     cv::Mat edges;
     cv::Canny(bw, edges, 30, 100, 3, false);
 
-    cv::Mat soft;
-    edges.convertTo(soft, CV_32F);
     const cv::Size size = strong ? cv::Size(7, 7) : cv::Size(5, 5);
+    const int reach = size.height / 2;
     const double limit = strong ? 40 : 30;
-    // The blur and its threshold, a few rows at a time within each stripe,
-    // so that no second float picture is made.
-    const int stripes = std::max(1, std::min(cv::getNumThreads(), soft.rows / 64));
+    // The edges in float, their blur and its threshold, a few rows at a time
+    // within each stripe, so that no float picture is made whole. A piece is
+    // converted with the blur's reach of rows more on either side and
+    // blurred on its own: only those extra rows meet the piece's edge,
+    // where the blur reflects the piece instead of reading the picture, and
+    // they are not kept; at the picture's own edges the piece's edge is the
+    // picture's, so every row kept has the value one blur over the whole
+    // float picture gives.
+    const int rowCount = edges.rows;
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), rowCount / 64));
     constexpr int pieceRows = 32;
-    const int rowsPerPiece = std::min(pieceRows, soft.rows);
-    const std::size_t pieceBytes = std::size_t(rowsPerPiece) * std::size_t(soft.cols) * sizeof(float);
-    const cv::Mat scratch = scratchBlock(pieceBytes * std::size_t(stripes), soft.rows, soft.cols);
-    std::vector<cv::Mat> pieces;
-    for (int i = 0; i < stripes; ++i)
-        pieces.emplace_back(rowsPerPiece, soft.cols, CV_32F, scratch.data + pieceBytes * std::size_t(i));
-    cv::Mat band(soft.size(), CV_8UC1);
+    const int rowsPerPiece = std::min(pieceRows + 2 * reach, rowCount);
+    const std::size_t pieceBytes = std::size_t(rowsPerPiece) * std::size_t(edges.cols) * sizeof(float);
+    const cv::Mat scratch = scratchBlock(2 * pieceBytes * std::size_t(stripes), rowCount, edges.cols);
+    cv::Mat band(edges.size(), CV_8UC1);
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
-            for (int r = soft.rows * i / stripes; r < soft.rows * (i + 1) / stripes; r += pieceRows) {
-                const cv::Range rows(r, std::min(r + pieceRows, soft.rows * (i + 1) / stripes));
-                cv::Mat piece = pieces[std::size_t(i)].rowRange(0, rows.size());
-                cv::GaussianBlur(soft.rowRange(rows), piece, size, 2.0);
-                cv::Mat out = band.rowRange(rows);
-                cv::compare(piece, limit, out, cv::CMP_GT);
+            unsigned char* const at = scratch.data + 2 * pieceBytes * std::size_t(i);
+            const int end = rowCount * (i + 1) / stripes;
+            for (int r = rowCount * i / stripes; r < end; r += pieceRows) {
+                const int to = std::min(r + pieceRows, end);
+                const int first = std::max(0, r - reach);
+                const int last = std::min(rowCount, to + reach);
+                cv::Mat soft(last - first, edges.cols, CV_32F, at);
+                cv::Mat blurred(last - first, edges.cols, CV_32F, at + pieceBytes);
+                edges.rowRange(first, last).convertTo(soft, CV_32F);
+                cv::GaussianBlur(soft, blurred, size, 2.0);
+                cv::Mat out = band.rowRange(r, to);
+                cv::compare(blurred.rowRange(r - first, to - first), limit, out, cv::CMP_GT);
             }
         }
     }, stripes);
