@@ -58,12 +58,15 @@ void analyseImage(unsigned char* pixels, int width, int height, GlandAnalysisRes
     clock.lap(&StageTimings::glandPrepare);
     const cv::Mat glandScores = models.runGland(glandModelInput(glandInput));
     clock.lap(&StageTimings::glandModel);
-    const cv::Mat gland = glandMaskFromScores(glandScores, width, height);
+    cv::Mat smallGland;
+    const cv::Mat gland = glandMaskFromScores(glandScores, width, height, &smallGland);
     clock.lap(&StageTimings::glandMap);
 
     const RegionShape shape = measureRegionShape(region);
     const float coverage = glandCoverage(region, gland);
-    const GlandBounds bounds = measureGlandBounds(region, gland);
+    // The gland outlines are followed on the model's own mask, a fraction
+    // of the picture's size, with the same answer.
+    const GlandBounds bounds = measureGlandBounds(region, smallGland, gland.size());
     writeScores(result, shape, coverage, bounds);
     clock.lap(&StageTimings::measures);
 

@@ -128,9 +128,22 @@ void convRows(const float* w, const RowRing& ring, int channels, const long (&ta
 {
     const long depth = long(channels) * 9;
     const ConvBlock* blocks = kConvBlocks[tap[0] >= 0 && tap[1] >= 0 && tap[2] >= 0];
-    for (int r0 = 0; r0 < rows; r0 += kRows)
-        blocks[std::min(kRows, rows - r0)](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols,
-                                           bias + r0, relu, stream);
+    // A block of one or two channels keeps too few sums in flight to hide
+    // the latency of a multiply-add, and takes about as long as one of
+    // four: such a remainder is evened out with the block before it (6 + 2
+    // as 4 + 4, 6 + 1 as 4 + 3). Each output is added up the same way in a
+    // block of any size.
+    const int remainder = rows % kRows;
+    const int evened = rows > kRows && remainder > 0 && remainder < 3 ? rows - kRows - remainder : rows;
+    int r0 = 0;
+    for (; r0 + kRows <= evened; r0 += kRows)
+        blocks[kRows](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols, bias + r0, relu, stream);
+    while (r0 < rows) {
+        const int left = rows - r0;
+        const int n = left > kRows ? (left + 1) / 2 : left;
+        blocks[n](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols, bias + r0, relu, stream);
+        r0 += n;
+    }
 }
 
 // One block of R output channels of the up-sampling for 16 input pixels,

@@ -761,7 +761,7 @@ cv::Mat glandModelInput(const cv::Mat& glandInput)
     return input;
 }
 
-cv::Mat glandMaskFromScores(const cv::Mat& scores, int width, int height)
+cv::Mat glandMaskFromScores(const cv::Mat& scores, int width, int height, cv::Mat* smallMask)
 {
     CV_Assert(scores.type() == CV_32FC1 && scores.isContinuous() && scores.total() >= 2u * kGlandSide * kGlandSide);
     const float* background = scores.ptr<float>();
@@ -772,6 +772,8 @@ cv::Mat glandMaskFromScores(const cv::Mat& scores, int width, int height)
         out[i] = gland[i] > background[i] ? 255 : 0;
     cv::Mat mask;
     cv::resize(small, mask, cv::Size(width, height), 0, 0, cv::INTER_NEAREST);
+    if (smallMask)
+        *smallMask = small;
     return mask;
 }
 

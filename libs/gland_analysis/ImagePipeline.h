@@ -62,8 +62,9 @@ int glandBoxSize(int width, int height);
 cv::Mat glandModelInput(const cv::Mat& glandInput);
 
 // 255 where the gland score beats the background score (a tie is
-// background), resized to width x height with nearest neighbours.
-cv::Mat glandMaskFromScores(const cv::Mat& scores, int width, int height);
+// background), resized to width x height with nearest neighbours. `small`,
+// if given, receives the mask at the model's size, before the resize.
+cv::Mat glandMaskFromScores(const cv::Mat& scores, int width, int height, cv::Mat* small = nullptr);
 
 cv::Mat runGlandModel(const cv::Mat& glandInput, int width, int height, ModelPair& models);
 

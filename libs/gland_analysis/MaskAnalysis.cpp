@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <type_traits>
@@ -82,34 +83,57 @@ const cv::Mat& ellipse(int size)
     return size == 3 ? three : nine;
 }
 
-// Runs filter(in, out) over stripes of whole rows side by side into a new
-// picture of `type`. A filter over a view reads the rows beyond the view's
-// edge from the picture itself (the border rule applies at the picture's own
-// edges only), so every stripe gets the values one call over the whole
-// picture gives.
-template<typename Filter>
-cv::Mat filterInStripes(const cv::Mat& in, int type, Filter filter)
+enum class Morphology { Dilate, Erode };
+
+// Dilations and erosions of an 8-bit picture with one symmetric kernel, one
+// after the other, over stripes of whole rows side by side, each stripe
+// taking all the steps before the next parallel step. A step changes a row
+// from the rows within the kernel's reach above and below it, so a stripe
+// works on that reach more rows either side than it keeps for every step
+// after the first. The first step reads its rows from the picture itself (a
+// filter over a view reads the rows beyond the view's edge from the
+// picture); the later ones work in the stripe's own rows, where the missing
+// rows count as the border, which for these filters changes nothing (the
+// picture's own border rule), so only the extra rows take wrong values, and
+// those are not kept. Every stripe gets the values that the steps over the
+// whole picture give.
+cv::Mat morphologyInStripes(const cv::Mat& in, std::initializer_list<Morphology> steps, const cv::Mat& kernel)
 {
-    cv::Mat out(in.size(), type);
+    CV_Assert(in.type() == CV_8UC1 && kernel.rows == kernel.cols && kernel.rows % 2 == 1 && steps.size() > 0);
+    cv::Mat out(in.size(), CV_8UC1);
+    const int reach = kernel.rows / 2 * int(steps.size() - 1);
     const int stripes = std::max(1, std::min(cv::getNumThreads(), in.rows / 64));
+    // Two work pictures per stripe, made here, as many every time.
+    const int workRows = std::min(in.rows, (in.rows + stripes - 1) / stripes + 2 * reach);
+    const std::size_t workBytes = std::size_t(workRows) * std::size_t(in.cols);
+    const cv::Mat scratch = scratchBlock(2 * workBytes * std::size_t(stripes), in.rows, in.cols);
+    const auto apply = [&kernel](Morphology step, const cv::Mat& from, cv::Mat& to) {
+        if (step == Morphology::Dilate)
+            cv::dilate(from, to, kernel);
+        else
+            cv::erode(from, to, kernel);
+    };
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
-            const cv::Range rows(in.rows * i / stripes, in.rows * (i + 1) / stripes);
-            cv::Mat part = out.rowRange(rows);
-            filter(in.rowRange(rows), part);
+            const int from = in.rows * i / stripes;
+            const int to = in.rows * (i + 1) / stripes;
+            const int first = std::max(0, from - reach);
+            const int last = std::min(in.rows, to + reach);
+            unsigned char* const at = scratch.data + 2 * workBytes * std::size_t(i);
+            cv::Mat work[2] = {cv::Mat(last - first, in.cols, CV_8UC1, at),
+                               cv::Mat(last - first, in.cols, CV_8UC1, at + workBytes)};
+            int k = 0;
+            for (const Morphology step : steps) {
+                if (k == 0)
+                    apply(step, in.rowRange(first, last), work[0]);
+                else
+                    apply(step, work[(k - 1) % 2], work[k % 2]);
+                ++k;
+            }
+            work[(k - 1) % 2].rowRange(from - first, to - first).copyTo(out.rowRange(from, to));
         }
     }, stripes);
     return out;
-}
-
-cv::Mat dilateInStripes(const cv::Mat& in, const cv::Mat& kernel)
-{
-    return filterInStripes(in, in.type(), [&](const cv::Mat& from, cv::Mat& to) { cv::dilate(from, to, kernel); });
-}
-
-cv::Mat erodeInStripes(const cv::Mat& in, const cv::Mat& kernel)
-{
-    return filterInStripes(in, in.type(), [&](const cv::Mat& from, cv::Mat& to) { cv::erode(from, to, kernel); });
 }
 
 float clamp01(float v)
@@ -351,6 +375,34 @@ cv::Mat chamferDistance(const cv::Mat& mask)
 
 namespace {
 
+constexpr std::int16_t kNearEdge = 1000;
+constexpr std::int16_t kNearDiagonal = 1414;
+constexpr std::int16_t kNearLimit = 25000;
+
+// Each inner value of row d lowered to the three steps from the row n next
+// to it (above in the first pass, below in the second). No sum leaves 16
+// bits: values stay at most the limit, and a step adds at most 1414.
+void nearFromRow(const std::int16_t* n, std::int16_t* d, int w)
+{
+    int x = 1;
+#if CV_SIMD128
+    const cv::v_int16x8 edge = cv::v_setall_s16(kNearEdge);
+    const cv::v_int16x8 diagonal = cv::v_setall_s16(kNearDiagonal);
+    for (; x + 8 <= w - 1; x += 8) {
+        const cv::v_int16x8 straight = cv::v_load(n + x) + edge;
+        const cv::v_int16x8 left = cv::v_load(n + x - 1) + diagonal;
+        const cv::v_int16x8 right = cv::v_load(n + x + 1) + diagonal;
+        cv::v_store(d + x, cv::v_min(cv::v_min(cv::v_load(d + x), straight), cv::v_min(left, right)));
+    }
+#endif
+    for (; x < w - 1; ++x) {
+        const std::int16_t straight = std::int16_t(n[x] + kNearEdge);
+        const std::int16_t left = std::int16_t(n[x - 1] + kNearDiagonal);
+        const std::int16_t right = std::int16_t(n[x + 1] + kNearDiagonal);
+        d[x] = std::min(std::min(d[x], straight), std::min(left, right));
+    }
+}
+
 // The two passes of chamferDistance in whole thousandths over the rows
 // [from, to) of `mask`, written as 255 / 0 (below 25 or not) into the same
 // rows of `near`, working in `work` (16 bits, at least last - first rows).
@@ -367,9 +419,6 @@ namespace {
 // picture's first and last row stand in the whole transform.
 void chamferNearRows(const cv::Mat& mask, cv::Mat& near, cv::Mat& work, int from, int to, int first, int last)
 {
-    constexpr std::int16_t edge = 1000;
-    constexpr std::int16_t diagonal = 1414;
-    constexpr std::int16_t limit = 25000;
     const int w = mask.cols;
     const int rows = last - first;
     CV_Assert(work.type() == CV_16SC1 && work.rows >= rows && work.cols == w);
@@ -378,84 +427,116 @@ void chamferNearRows(const cv::Mat& mask, cv::Mat& near, cv::Mat& work, int from
         const unsigned char* m = mask.ptr<unsigned char>(y);
         std::int16_t* d = row(y);
         for (int x = 0; x < w; ++x)
-            d[x] = m[x] >= 128 ? 0 : limit;
+            d[x] = m[x] >= 128 ? 0 : kNearLimit;
     }
-    const auto step = [](std::int16_t a, std::int16_t b) {
-        return a < b ? a : b;
-    };
     for (int y = first + 1; y < last; ++y) {
-        const std::int16_t* up = row(y - 1);
         std::int16_t* d = row(y);
-        for (int x = 1; x < w - 1; ++x) {
-            const std::int16_t straight = std::int16_t(up[x] + edge);
-            const std::int16_t left = std::int16_t(up[x - 1] + diagonal);
-            const std::int16_t right = std::int16_t(up[x + 1] + diagonal);
-            d[x] = step(step(d[x], straight), step(left, right));
-        }
+        nearFromRow(row(y - 1), d, w);
         std::int16_t previous = d[0];
         for (int x = 1; x < w - 1; ++x)
-            previous = d[x] = step(d[x], std::int16_t(previous + edge));
+            previous = d[x] = std::min(d[x], std::int16_t(previous + kNearEdge));
     }
     for (int y = last - 2; y >= from; --y) {
-        const std::int16_t* down = row(y + 1);
         std::int16_t* d = row(y);
-        for (int x = 1; x < w - 1; ++x) {
-            const std::int16_t straight = std::int16_t(down[x] + edge);
-            const std::int16_t left = std::int16_t(down[x - 1] + diagonal);
-            const std::int16_t right = std::int16_t(down[x + 1] + diagonal);
-            d[x] = step(step(d[x], straight), step(left, right));
-        }
+        nearFromRow(row(y + 1), d, w);
         std::int16_t next = d[w - 1];
         for (int x = w - 2; x >= 1; --x)
-            next = d[x] = step(d[x], std::int16_t(next + edge));
+            next = d[x] = std::min(d[x], std::int16_t(next + kNearEdge));
     }
     for (int y = from; y < to; ++y) {
         const std::int16_t* d = row(y);
         unsigned char* out = near.ptr<unsigned char>(y);
         for (int x = 0; x < w; ++x)
-            out[x] = d[x] < limit ? 255 : 0;
+            out[x] = d[x] < kNearLimit ? 255 : 0;
     }
 }
+
+} // namespace
+
+namespace {
+
+// chamferNear's stripes of rows over a mask at least 3 columns wide, each
+// run on its own, so that they can share a parallel step with other work.
+class NearStripes {
+public:
+    NearStripes(const cv::Mat& mask, cv::Mat& near) : m_mask(mask), m_near(near)
+    {
+        CV_Assert(mask.type() == CV_8UC1 && mask.cols >= 3);
+        near.create(mask.size(), CV_8UC1);
+        const int h = mask.rows;
+        m_count = std::max(1, std::min(cv::getNumThreads(), h / 128));
+        // The stripes' work rows are made here, as many every time, so the
+        // blocks kept for the next analysis do not depend on how threads ran.
+        const int workRows = std::min(h, (h + m_count - 1) / m_count + 2 * kReach);
+        const std::size_t workBytes = std::size_t(workRows) * std::size_t(mask.cols) * sizeof(std::int16_t);
+        m_scratch = scratchBlock(workBytes * std::size_t(m_count), h, mask.cols);
+        for (int i = 0; i < m_count; ++i)
+            m_work.emplace_back(workRows, mask.cols, CV_16SC1, m_scratch.data + workBytes * std::size_t(i));
+    }
+
+    int count() const { return m_count; }
+
+    void run(int i)
+    {
+        const int h = m_mask.rows;
+        const int from = h * i / m_count;
+        const int to = h * (i + 1) / m_count;
+        chamferNearRows(m_mask, m_near, m_work[std::size_t(i)], from, to, std::max(0, from - kReach),
+                        std::min(h, to + kReach));
+    }
+
+private:
+    static constexpr int kReach = 26;
+    const cv::Mat& m_mask;
+    cv::Mat& m_near;
+    int m_count = 1;
+    cv::Mat m_scratch;
+    std::vector<cv::Mat> m_work;
+};
 
 } // namespace
 
 cv::Mat chamferNear(const cv::Mat& mask)
 {
     CV_Assert(mask.type() == CV_8UC1);
-    cv::Mat near(mask.size(), CV_8UC1);
+    cv::Mat near;
     if (mask.cols < 3) {
         // Too narrow to be visited: only the targets themselves.
         cv::compare(mask, 128, near, cv::CMP_GE);
         return near;
     }
-    constexpr int reach = 26;
-    const int h = mask.rows;
-    const int stripes = std::max(1, std::min(cv::getNumThreads(), h / 128));
-    // The stripes' work rows are made here, as many every time, so the
-    // blocks kept for the next analysis do not depend on how threads ran.
-    const int workRows = std::min(h, (h + stripes - 1) / stripes + 2 * reach);
-    const std::size_t workBytes = std::size_t(workRows) * std::size_t(mask.cols) * sizeof(std::int16_t);
-    const cv::Mat scratch = scratchBlock(workBytes * std::size_t(stripes), h, mask.cols);
-    std::vector<cv::Mat> work;
-    for (int i = 0; i < stripes; ++i)
-        work.emplace_back(workRows, mask.cols, CV_16SC1, scratch.data + workBytes * std::size_t(i));
-    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
-        for (int i = range.start; i < range.end; ++i) {
-            const int from = h * i / stripes;
-            const int to = h * (i + 1) / stripes;
-            chamferNearRows(mask, near, work[std::size_t(i)], from, to, std::max(0, from - reach),
-                            std::min(h, to + reach));
-        }
-    }, stripes);
+    NearStripes stripes(mask, near);
+    cv::parallel_for_(cv::Range(0, stripes.count()), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i)
+            stripes.run(i);
+    }, stripes.count());
     return near;
 }
 
 cv::Mat cleanRegionMask(const cv::Mat& mask)
 {
-    const cv::Mat hulls = fillComponentHulls(mask);
+    CV_Assert(mask.type() == CV_8UC1);
+    // The hulls are found by one thread in one pass over the runs; the
+    // nearness in stripes by the others at the same time.
+    cv::Mat hulls;
+    cv::Mat near;
+    if (mask.cols < 3) {
+        hulls = fillComponentHulls(mask);
+        near = chamferNear(mask);
+    } else {
+        NearStripes stripes(mask, near);
+        const int tasks = stripes.count() + 1;
+        cv::parallel_for_(cv::Range(0, tasks), [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i) {
+                if (i == 0)
+                    hulls = fillComponentHulls(mask);
+                else
+                    stripes.run(i - 1);
+            }
+        }, tasks);
+    }
     cv::Mat gaps;
     cv::subtract(hulls, mask, gaps);
-    const cv::Mat near = chamferNear(mask);
     cv::Mat merged = mask | (gaps & near);
 
     cv::Mat blurred;
@@ -561,15 +642,57 @@ RegionShape measureRegionShape(const cv::Mat& regionMask)
     return shape;
 }
 
-GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& glandMask)
+namespace {
+
+// The widest and the tallest box of the region's outer outlines.
+cv::Size largestRegionBox(const cv::Mat& regionMask)
 {
-    int maxW = 0;
-    int maxH = 0;
+    cv::Size largest;
     for (const auto& contour : externalContours(binarise(regionMask), cv::CHAIN_APPROX_SIMPLE)) {
         const cv::Rect box = cv::boundingRect(contour);
-        maxW = std::max(maxW, box.width);
-        maxH = std::max(maxH, box.height);
+        largest.width = std::max(largest.width, box.width);
+        largest.height = std::max(largest.height, box.height);
     }
+    return largest;
+}
+
+// The gland measures from the sums of the widths and heights of `glands`
+// gland boxes and the region's largest box.
+GlandBounds glandBounds(cv::Size region, double sumW, double sumH, std::size_t glands)
+{
+    const float meanH = glands == 0 ? 0.0f : float(sumH / double(glands));
+    GlandBounds bounds;
+    bounds.widthRatio = region.width >= 1 ? float(sumW) / float(region.width) : 0.0f;
+    bounds.heightRatio = region.height >= 1 ? meanH / float(region.height) : 0.0f;
+    return bounds;
+}
+
+// For each of the `from` indices along one side of a picture scaled to `to`
+// with nearest neighbours, the first and the last index it becomes there.
+// Found by scaling the indices themselves the same way, so they follow
+// OpenCV's own rounding. False if some index is dropped.
+bool nearestSpans(int from, int to, bool alongRows, std::vector<int>& first, std::vector<int>& last)
+{
+    cv::Mat ramp(alongRows ? from : 1, alongRows ? 1 : from, CV_32SC1);
+    for (int i = 0; i < from; ++i)
+        ramp.at<int>(i) = i;
+    cv::Mat scaled;
+    cv::resize(ramp, scaled, alongRows ? cv::Size(1, to) : cv::Size(to, 1), 0, 0, cv::INTER_NEAREST);
+    first.assign(std::size_t(from), -1);
+    last.assign(std::size_t(from), -1);
+    for (int j = 0; j < to; ++j) {
+        const int i = scaled.at<int>(j);
+        if (first[std::size_t(i)] < 0)
+            first[std::size_t(i)] = j;
+        last[std::size_t(i)] = j;
+    }
+    return std::find(first.begin(), first.end(), -1) == first.end();
+}
+
+} // namespace
+
+GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& glandMask)
+{
     double sumW = 0;
     double sumH = 0;
     const auto glands = externalContours(binarise(glandMask), cv::CHAIN_APPROX_SIMPLE);
@@ -578,12 +701,29 @@ GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& glandMa
         sumW += box.width;
         sumH += box.height;
     }
-    const float meanH = glands.empty() ? 0.0f : float(sumH / double(glands.size()));
+    return glandBounds(largestRegionBox(regionMask), sumW, sumH, glands.size());
+}
 
-    GlandBounds bounds;
-    bounds.widthRatio = maxW >= 1 ? float(sumW) / float(maxW) : 0.0f;
-    bounds.heightRatio = maxH >= 1 ? meanH / float(maxH) : 0.0f;
-    return bounds;
+GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& smallGland, cv::Size size)
+{
+    std::vector<int> firstCol, lastCol, firstRow, lastRow;
+    if (!nearestSpans(smallGland.cols, size.width, false, firstCol, lastCol)
+        || !nearestSpans(smallGland.rows, size.height, true, firstRow, lastRow)) {
+        cv::Mat gland;
+        cv::resize(smallGland, gland, size, 0, 0, cv::INTER_NEAREST);
+        return measureGlandBounds(regionMask, gland);
+    }
+    // Scaling is monotonic, so a box's first and last row and column become
+    // the first and last of the scaled box.
+    double sumW = 0;
+    double sumH = 0;
+    const auto glands = externalContours(binarise(smallGland), cv::CHAIN_APPROX_SIMPLE);
+    for (const auto& contour : glands) {
+        const cv::Rect box = cv::boundingRect(contour);
+        sumW += lastCol[std::size_t(box.x + box.width - 1)] - firstCol[std::size_t(box.x)] + 1;
+        sumH += lastRow[std::size_t(box.y + box.height - 1)] - firstRow[std::size_t(box.y)] + 1;
+    }
+    return glandBounds(largestRegionBox(regionMask), sumW, sumH, glands.size());
 }
 
 float glandCoverage(const cv::Mat& regionMask, const cv::Mat& glandMask)
@@ -619,13 +759,11 @@ void writeScores(GlandAnalysisResult& result, const RegionShape& shape, float co
 cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
 {
     // A closing, then an opening, each as morphologyEx does it (dilation and
-    // erosion, in that order or the other), one step at a time, so that
-    // each picture is let go as soon as the next one is made.
+    // erosion, in that order or the other), all four steps in one pass over
+    // stripes of rows.
     cv::Mat bw = binarise(mask);
-    bw = dilateInStripes(bw, ellipse(9));
-    bw = erodeInStripes(bw, ellipse(9));
-    bw = erodeInStripes(bw, ellipse(9));
-    bw = dilateInStripes(bw, ellipse(9));
+    bw = morphologyInStripes(bw, {Morphology::Dilate, Morphology::Erode, Morphology::Erode, Morphology::Dilate},
+                             ellipse(9));
     if (minimumArea > 0) {
         const auto contours = externalContours(bw, cv::CHAIN_APPROX_SIMPLE);
         cv::Mat kept = cv::Mat::zeros(bw.size(), CV_8UC1);
@@ -638,36 +776,46 @@ cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
     cv::Mat edges;
     cv::Canny(bw, edges, 30, 100, 3, false);
 
-    cv::Mat soft;
-    edges.convertTo(soft, CV_32F);
     const cv::Size size = strong ? cv::Size(7, 7) : cv::Size(5, 5);
+    const int reach = size.height / 2;
     const double limit = strong ? 40 : 30;
-    // The blur and its threshold, a few rows at a time within each stripe,
-    // so that no second float picture is made.
-    const int stripes = std::max(1, std::min(cv::getNumThreads(), soft.rows / 64));
+    // The edges in float, their blur and its threshold, a few rows at a time
+    // within each stripe, so that no float picture is made whole. A piece is
+    // converted with the blur's reach of rows more on either side and
+    // blurred on its own: only those extra rows meet the piece's edge,
+    // where the blur reflects the piece instead of reading the picture, and
+    // they are not kept; at the picture's own edges the piece's edge is the
+    // picture's, so every row kept has the value one blur over the whole
+    // float picture gives.
+    const int rowCount = edges.rows;
+    const int stripes = std::max(1, std::min(cv::getNumThreads(), rowCount / 64));
     constexpr int pieceRows = 32;
-    const int rowsPerPiece = std::min(pieceRows, soft.rows);
-    const std::size_t pieceBytes = std::size_t(rowsPerPiece) * std::size_t(soft.cols) * sizeof(float);
-    const cv::Mat scratch = scratchBlock(pieceBytes * std::size_t(stripes), soft.rows, soft.cols);
-    std::vector<cv::Mat> pieces;
-    for (int i = 0; i < stripes; ++i)
-        pieces.emplace_back(rowsPerPiece, soft.cols, CV_32F, scratch.data + pieceBytes * std::size_t(i));
-    cv::Mat band(soft.size(), CV_8UC1);
+    const int rowsPerPiece = std::min(pieceRows + 2 * reach, rowCount);
+    const std::size_t pieceBytes = std::size_t(rowsPerPiece) * std::size_t(edges.cols) * sizeof(float);
+    const cv::Mat scratch = scratchBlock(2 * pieceBytes * std::size_t(stripes), rowCount, edges.cols);
+    cv::Mat band(edges.size(), CV_8UC1);
     cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
-            for (int r = soft.rows * i / stripes; r < soft.rows * (i + 1) / stripes; r += pieceRows) {
-                const cv::Range rows(r, std::min(r + pieceRows, soft.rows * (i + 1) / stripes));
-                cv::Mat piece = pieces[std::size_t(i)].rowRange(0, rows.size());
-                cv::GaussianBlur(soft.rowRange(rows), piece, size, 2.0);
-                cv::Mat out = band.rowRange(rows);
-                cv::compare(piece, limit, out, cv::CMP_GT);
+            unsigned char* const at = scratch.data + 2 * pieceBytes * std::size_t(i);
+            const int end = rowCount * (i + 1) / stripes;
+            for (int r = rowCount * i / stripes; r < end; r += pieceRows) {
+                const int to = std::min(r + pieceRows, end);
+                const int first = std::max(0, r - reach);
+                const int last = std::min(rowCount, to + reach);
+                cv::Mat soft(last - first, edges.cols, CV_32F, at);
+                cv::Mat blurred(last - first, edges.cols, CV_32F, at + pieceBytes);
+                edges.rowRange(first, last).convertTo(soft, CV_32F);
+                cv::GaussianBlur(soft, blurred, size, 2.0);
+                cv::Mat out = band.rowRange(r, to);
+                cv::compare(blurred.rowRange(r - first, to - first), limit, out, cv::CMP_GT);
             }
         }
     }, stripes);
-    band = dilateInStripes(band, ellipse(3)); // a closing
-    band = erodeInStripes(band, ellipse(3));
-    if (!strong)
-        band = dilateInStripes(band, ellipse(3));
+    // A closing, and for the weak form one more dilation.
+    if (strong)
+        band = morphologyInStripes(band, {Morphology::Dilate, Morphology::Erode}, ellipse(3));
+    else
+        band = morphologyInStripes(band, {Morphology::Dilate, Morphology::Erode, Morphology::Dilate}, ellipse(3));
     return band;
 }
 

@@ -64,6 +64,12 @@ struct GlandBounds {
     float heightRatio = 0;
 };
 GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& glandMask);
+// The same measure for the gland mask `smallGland` scaled to `size` with
+// nearest neighbours (as glandMaskFromScores scales it), worked out on the
+// small mask where that gives the same answer: when no row or column is
+// dropped on the way, every pixel becomes a block of whole rows and columns,
+// so the components, their nesting and their boxes carry over exactly.
+GlandBounds measureGlandBounds(const cv::Mat& regionMask, const cv::Mat& smallGland, cv::Size size);
 
 // Gland pixels over region pixels, at most 0.95 (0 without a region).
 float glandCoverage(const cv::Mat& regionMask, const cv::Mat& glandMask);

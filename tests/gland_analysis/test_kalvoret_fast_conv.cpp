@@ -223,6 +223,7 @@ private slots:
         QTest::newRow("block multiples") << 16 << 48 << 64 << 64 << true;
         QTest::newRow("deep, tiles inside rows") << 256 << 24 << 13 << 41 << false;
         QTest::newRow("two outputs") << 16 << 2 << 31 << 29 << false;
+        QTest::newRow("a block and one output") << 3 << 13 << 9 << 20 << true;
         QTest::newRow("wide rows") << 2 << 8 << 3 << 1100 << true;
         // Weights too many for one task: the blocks of outputs split into
         // groups, the last block short.

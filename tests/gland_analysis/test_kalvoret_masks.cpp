@@ -291,6 +291,49 @@ private slots:
         QCOMPARE(noRegion.heightRatio, 0.0f);
     }
 
+    // The bounds worked out on the model's 256 x 256 mask must be those of
+    // the mask scaled to the picture: glands touching the edges, glands
+    // meeting only at a corner (one component), glands inside a ring's hole
+    // (not outer outlines), on pictures that scale each side by a whole,
+    // a broken and no factor, and on ones that drop rows or columns.
+    void glandBoundsFromTheModelMask_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1280 x 960") << 1280 << 960;
+        QTest::newRow("512 x 300") << 512 << 300;
+        QTest::newRow("257 x 1001") << 257 << 1001;
+        QTest::newRow("256 x 256") << 256 << 256;
+        QTest::newRow("200 x 150, rows dropped") << 200 << 150;
+        QTest::newRow("1280 x 100, rows dropped") << 1280 << 100;
+    }
+
+    void glandBoundsFromTheModelMask()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        cv::Mat small = blank(256, 256);
+        cv::RNG rng(0x9b0du);
+        for (int i = 0; i < 120; ++i) {
+            const cv::Point at(rng.uniform(-4, 256), rng.uniform(-4, 256));
+            cv::rectangle(small, cv::Rect(at, cv::Size(rng.uniform(1, 9), rng.uniform(1, 12))), 255, cv::FILLED);
+        }
+        small(cv::Rect(100, 100, 2, 2)).setTo(0);
+        small(cv::Rect(102, 102, 2, 2)).setTo(255); // corner to corner
+        cv::rectangle(small, cv::Rect(150, 20, 60, 50), 0, cv::FILLED);
+        cv::rectangle(small, cv::Rect(150, 20, 60, 50), 255, 2); // a ring
+        small(cv::Rect(170, 35, 5, 5)).setTo(255);               // in its hole
+        const cv::Mat region = withRect(blank(width, height), cv::Rect(width / 8, height / 8, width / 2, height / 3));
+
+        cv::Mat gland;
+        cv::resize(small, gland, cv::Size(width, height), 0, 0, cv::INTER_NEAREST);
+        const GlandBounds expected = measureGlandBounds(region, gland);
+        const GlandBounds got = measureGlandBounds(region, small, gland.size());
+        QCOMPARE(got.widthRatio, expected.widthRatio);
+        QCOMPARE(got.heightRatio, expected.heightRatio);
+        QVERIFY(expected.widthRatio > 0.0f);
+    }
+
     void scores_data()
     {
         QTest::addColumn<float>("m1");
