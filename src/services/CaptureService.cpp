@@ -7,6 +7,7 @@
 #include "services/MediaCopyBatch.h"
 #include "platform/PathContainment.h"
 #include "services/MediaPaths.h"
+#include "services/RecordedVideoCheck.h"
 #include "database/SyncRegistryStore.h"
 
 #include <QCryptographicHash>
@@ -411,8 +412,12 @@ QList<CaptureEntity> CaptureService::recoverInterruptedSessions()
             offered = session;
     }
 
-    // Files no capture names were never shown as taken; what a capture
-    // names is kept, whatever became of it.
+    // A recording cut off by the end of the program left a file that no
+    // capture names and no player can open: it was never shown as taken.
+    // Only such files go. The store is shared by the caches of every server
+    // this PC has signed in to, so a finished file that this cache does not
+    // name may be another server's capture, and what a capture names is
+    // kept whatever became of it.
     const QString root = QFileInfo(AppSettings::instance().tempPath()).canonicalFilePath();
     const QString store = root + QStringLiteral("/clinic/capture");
     const QStringList named = m_dao.allStoredPaths(&ok);
@@ -429,7 +434,10 @@ QList<CaptureEntity> CaptureService::recoverInterruptedSessions()
             const QString canonical = QFileInfo(file).canonicalFilePath();
             if (QFileInfo(file).fileName() == kSessionExamFile)
                 continue;
-            if (!canonical.isEmpty() && platform::isInsideRoot(root, canonical) && !keep.contains(fileKey(canonical)))
+            if (canonical.isEmpty() || !platform::isInsideRoot(root, canonical) || keep.contains(fileKey(canonical)))
+                continue;
+            const QString suffix = QFileInfo(file).suffix().toLower();
+            if ((suffix == QLatin1String("mp4") || suffix == QLatin1String("mov")) && !isFinishedRecording(file))
                 QFile::remove(file);
         }
     }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <memory>
 
@@ -399,6 +400,25 @@ void TestCaptureService::interruptedSessionsAreStoredOrOffered()
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     const QString cutOff = absoluteCapture(QStringLiteral("clinic/capture/S-exam/videos/d.mp4"));
     QVERIFY(writeFile(cutOff, patterned(5000, 4)));
+    // Recordings with the boxes of an MP4: cut off in its media data, ended
+    // before its index, and a finished one that this cache does not name (the
+    // capture store is shared by every server's cache, so it may be
+    // another server's). An unnamed still stays for the same reason.
+    const auto box = [](const char* type, const QByteArray& body) {
+        QByteArray header(4, '\0');
+        qToBigEndian<quint32>(quint32(8 + body.size()), header.data());
+        return header + QByteArray(type, 4) + body;
+    };
+    const QByteArray head = box("ftyp", QByteArray("isom\0\0\2\0isomavc1", 16));
+    const QByteArray media = box("mdat", patterned(3000, 5));
+    const QString truncated = absoluteCapture(QStringLiteral("clinic/capture/S-exam/videos/e.mp4"));
+    QVERIFY(writeFile(truncated, head + media.left(2000)));
+    const QString noIndex = absoluteCapture(QStringLiteral("clinic/capture/S-exam/videos/f.mp4"));
+    QVERIFY(writeFile(noIndex, head + media));
+    const QString finished = absoluteCapture(QStringLiteral("clinic/capture/S-other/videos/g.mp4"));
+    QVERIFY(writeFile(finished, head + media + box("moov", patterned(120, 6))));
+    const QString otherStill = absoluteCapture(QStringLiteral("clinic/capture/S-other/images/h.jpg"));
+    QVERIFY(writeFile(otherStill, patterned(600, 7)));
 
     const QList<CaptureEntity> offered = service.recoverInterruptedSessions();
 
@@ -413,8 +433,12 @@ void TestCaptureService::interruptedSessionsAreStoredOrOffered()
     QCOMPARE(offered.at(1).id(), second);
     QVERIFY(!service.isSessionClosed(quickSession));
     QVERIFY(QFile::exists(absoluteCapture(QStringLiteral("clinic/capture/S-quick/images/b.jpg"))));
-    // The recording nobody saw as taken is gone.
+    // The recordings nobody saw as taken are gone; finished files stay.
     QVERIFY(!QFile::exists(cutOff));
+    QVERIFY(!QFile::exists(truncated));
+    QVERIFY(!QFile::exists(noIndex));
+    QVERIFY(QFile::exists(finished));
+    QVERIFY(QFile::exists(otherStill));
 
     // A second start finds the quick capture still waiting, nothing else.
     const QList<CaptureEntity> again = service.recoverInterruptedSessions();
