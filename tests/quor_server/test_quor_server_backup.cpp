@@ -84,6 +84,21 @@ class TestQuorServerBackup : public QObject
         return followTask(client, started.data().value("taskId").toString());
     }
 
+    // The value of one setting as the server keeps it.
+    static QString storedConfig(ServerClient& client, const QString& key)
+    {
+        for (const QJsonValue& entry : client.get("api/v1/admin/system/configs").json.value("data").toArray())
+            if (entry.toObject().value("key").toString() == key)
+                return entry.toObject().value("value").toString();
+        return QString();
+    }
+
+    // The recorded file of the newest backup.
+    static QString newestBackupPath(ServerClient& client)
+    {
+        return client.get("api/v1/admin/system/backups").items().at(0).toObject().value("filePath").toString();
+    }
+
 private slots:
     // A restore puts the backup's media in place, the files folder on
     // another file system (where this machine has one: /dev/shm) or not; when
@@ -315,11 +330,7 @@ private slots:
             return;
         }
         QCOMPARE(saved.status, 200);
-        QString kept;
-        for (const QJsonValue& entry : client.get("api/v1/admin/system/configs").json.value("data").toArray())
-            if (entry.toObject().value("key").toString() == "backup_storage_path")
-                kept = entry.toObject().value("value").toString();
-        QCOMPARE(kept, stored);
+        QCOMPARE(storedConfig(client, "backup_storage_path"), stored);
         QVERIFY(makeBackup(client) > 0);
         const QJsonObject backup = client.get("api/v1/admin/system/backups").items().at(0).toObject();
         const QString expected = stored.isEmpty() ? folder + "/data/storage/backups" : stored;
@@ -359,7 +370,7 @@ private slots:
                      200);
         const qint64 backupId = makeBackup(client);
         QVERIFY(backupId > 0);
-        const QString recorded = client.get("api/v1/admin/system/backups").items().at(0).toObject().value("filePath").toString();
+        const QString recorded = newestBackupPath(client);
         QCOMPARE(recorded.startsWith(oldRoot + "/"), inside);
         server.stop();
 
@@ -382,16 +393,11 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         ServerClient again(server.baseUrl());
         QCOMPARE(again.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
-        const QString now = again.get("api/v1/admin/system/backups").items().at(0).toObject().value("filePath").toString();
+        const QString now = newestBackupPath(again);
         QCOMPARE(now, inside ? newRoot + recorded.mid(oldRoot.size()) : recorded);
         QVERIFY2(QFileInfo(now).isFile(), qPrintable(now));
-        if (backupFolder.startsWith(oldRoot)) {
-            QString kept;
-            for (const QJsonValue& entry : again.get("api/v1/admin/system/configs").json.value("data").toArray())
-                if (entry.toObject().value("key").toString() == "backup_storage_path")
-                    kept = entry.toObject().value("value").toString();
-            QCOMPARE(kept, newRoot + backupFolder.mid(oldRoot.size()));
-        }
+        if (backupFolder.startsWith(oldRoot))
+            QCOMPARE(storedConfig(again, "backup_storage_path"), newRoot + backupFolder.mid(oldRoot.size()));
         const QJsonObject done = restore(again, backupId);
         QCOMPARE(done.value("status").toString(), QStringLiteral("completed"));
         server.stop();
@@ -403,7 +409,7 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         ServerClient back(server.baseUrl());
         QCOMPARE(back.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
-        QCOMPARE(back.get("api/v1/admin/system/backups").items().at(0).toObject().value("filePath").toString(), recorded);
+        QCOMPARE(newestBackupPath(back), recorded);
         server.stop();
     }
 
