@@ -553,13 +553,16 @@ private slots:
 
     // A restore that fails leaves the window ready: the next restore of a
     // good backup reaches the server and completes. The failed one is a
-    // backup whose file is gone on the server (the import task fails), or
-    // one the server refuses to start (a backup it does not hold).
+    // backup whose file is gone on the server (refused at once, the window
+    // saying so in its own words), or one the server does not hold.
     void failedRestoreLeavesTheWindowReady_data()
     {
         QTest::addColumn<bool>("refusedAtStart");
-        QTest::newRow("import fails") << false;
-        QTest::newRow("start refused") << true;
+        QTest::addColumn<QString>("reason");  // in the Database Manager's box
+        QTest::newRow("backup file missing")
+            << false
+            << "The file of this backup is missing on the server (moved or deleted), so it cannot be restored.";
+        QTest::newRow("start refused") << true << "";
     }
     void failedRestoreLeavesTheWindowReady()
     {
@@ -610,6 +613,13 @@ private slots:
                 window.restoreButton(window.rowOf(QFileInfo(broken.filePath).fileName()))->click();
             QVERIFY(QTest::qWaitFor([&] { return !watch.result.isEmpty(); }, 30000));
             QCOMPARE(watch.result, QStringLiteral("Backup restoration failed."));
+            QFETCH(QString, reason);
+            if (!reason.isEmpty()) {
+                QStringList shown;
+                for (const auto& box : script.boxes())
+                    shown << box.lines.join(' ');
+                QVERIFY2(shown.join(" | ").contains(reason), qPrintable(shown.join(" | ")));
+            }
         }
         QVERIFY(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000));
         const qsizetype boxesBefore = script.boxes().size();

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,21 @@ class TestQuorServerBackup : public QObject
         if (started.status != 200)
             return {{"refused", started.status}};
         return followTask(client, started.data().value("taskId").toString());
+    }
+
+    // The value of one setting as the server keeps it.
+    static QString storedConfig(ServerClient& client, const QString& key)
+    {
+        for (const QJsonValue& entry : client.get("api/v1/admin/system/configs").json.value("data").toArray())
+            if (entry.toObject().value("key").toString() == key)
+                return entry.toObject().value("value").toString();
+        return QString();
+    }
+
+    // The recorded file of the newest backup.
+    static QString newestBackupPath(ServerClient& client)
+    {
+        return client.get("api/v1/admin/system/backups").items().at(0).toObject().value("filePath").toString();
     }
 
 private slots:
@@ -314,15 +330,111 @@ private slots:
             return;
         }
         QCOMPARE(saved.status, 200);
-        QString kept;
-        for (const QJsonValue& entry : client.get("api/v1/admin/system/configs").json.value("data").toArray())
-            if (entry.toObject().value("key").toString() == "backup_storage_path")
-                kept = entry.toObject().value("value").toString();
-        QCOMPARE(kept, stored);
+        QCOMPARE(storedConfig(client, "backup_storage_path"), stored);
         QVERIFY(makeBackup(client) > 0);
         const QJsonObject backup = client.get("api/v1/admin/system/backups").items().at(0).toObject();
         const QString expected = stored.isEmpty() ? folder + "/data/storage/backups" : stored;
         QCOMPARE(QFileInfo(backup.value("filePath").toString()).absolutePath(), expected);
+        server.stop();
+    }
+
+    // A move of the storage root (copied elsewhere, the server started on
+    // the copy, the former folder removed) carries the records of backups
+    // that lay inside it: an earlier backup restores from the new place. A
+    // backup folder outside the root keeps its records. A start on the
+    // former root again (a move put back) finds them as they were.
+    void backupsFollowAMovedStorageRoot_data()
+    {
+        QTest::addColumn<QString>("backupFolder");  // empty: the default, inside the root
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("default folder inside") << "" << true;
+        QTest::newRow("set folder inside") << "ROOT/kept-backups" << true;
+        QTest::newRow("folder outside") << "OUTSIDE" << false;
+    }
+
+    void backupsFollowAMovedStorageRoot()
+    {
+        QFETCH(QString, backupFolder);
+        QFETCH(bool, inside);
+        QuorServerProcess server;
+        const QString oldRoot = server.folder() + "/data";
+        const QString newRoot = server.folder() + "/moved/data";
+        backupFolder.replace("ROOT", oldRoot).replace("OUTSIDE", server.folder() + "/outside-backups");
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        if (!backupFolder.isEmpty())
+            QCOMPARE(client.put("api/v1/admin/system/configs",
+                                {{"configs", QJsonArray{QJsonObject{{"key", "backup_storage_path"}, {"value", backupFolder}}}}})
+                         .status,
+                     200);
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        const QString recorded = newestBackupPath(client);
+        QCOMPARE(recorded.startsWith(oldRoot + "/"), inside);
+        server.stop();
+
+        // The move, as the Database Manager makes it: a copy of the whole
+        // folder, the server started on it; then the former one goes.
+        QVERIFY(QDir().mkpath(newRoot));
+        const auto copyTree = [](const QString& from, const QString& to) {
+            QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const QString target = to + path.mid(from.size());
+                if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(copyTree(oldRoot, newRoot));
+        QVERIFY(QDir(oldRoot).removeRecursively());
+        server.setConfigValue("server", "path", newRoot);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ServerClient again(server.baseUrl());
+        QCOMPARE(again.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const QString now = newestBackupPath(again);
+        QCOMPARE(now, inside ? newRoot + recorded.mid(oldRoot.size()) : recorded);
+        QVERIFY2(QFileInfo(now).isFile(), qPrintable(now));
+        if (backupFolder.startsWith(oldRoot))
+            QCOMPARE(storedConfig(again, "backup_storage_path"), newRoot + backupFolder.mid(oldRoot.size()));
+        const QJsonObject done = restore(again, backupId);
+        QCOMPARE(done.value("status").toString(), QStringLiteral("completed"));
+        server.stop();
+
+        // Started on the former root once more (the copy put back there),
+        // the records name the former places again.
+        QVERIFY(copyTree(newRoot, oldRoot));
+        server.setConfigValue("server", "path", oldRoot);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ServerClient back(server.baseUrl());
+        QCOMPARE(back.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        QCOMPARE(newestBackupPath(back), recorded);
+        server.stop();
+    }
+
+    // A restore of a backup whose file is gone is refused at once, saying
+    // which file, before any task; the next restore of a good one runs.
+    void restoreOfAMissingBackupFileIsRefused()
+    {
+        QuorServerProcess server;
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const qint64 gone = makeBackup(client);
+        const qint64 good = makeBackup(client);
+        QVERIFY(gone > 0 && good > 0);
+        QString path;
+        for (const QJsonValue& entry : client.get("api/v1/admin/system/backups").items())
+            if (entry.toObject().value("id").toInteger() == gone)
+                path = entry.toObject().value("filePath").toString();
+        QVERIFY(QFile::remove(path));
+        const HttpResult refused =
+            client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", gone}});
+        QCOMPARE(refused.status, 404);
+        QCOMPARE(refused.json.value("errorCode").toString(), QStringLiteral("BACKUP_FILE_MISSING"));
+        QVERIFY2(refused.messageEn().contains(QFileInfo(path).fileName()), qPrintable(refused.messageEn()));
+        QCOMPARE(restore(client, good).value("status").toString(), QStringLiteral("completed"));
         server.stop();
     }
 

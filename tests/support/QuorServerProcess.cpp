@@ -80,7 +80,9 @@ bool QuorServerProcess::isRunning() const
 bool QuorServerProcess::writeConfig()
 {
     QMap<QString, QMap<QString, QString>> config = m_config;
-    config[QStringLiteral("server")][QStringLiteral("path")] = folder() + QStringLiteral("/data");
+    // The storage root is "data" unless a test moved it (server.path).
+    if (!config[QStringLiteral("server")].contains(QStringLiteral("path")))
+        config[QStringLiteral("server")][QStringLiteral("path")] = folder() + QStringLiteral("/data");
     config[QStringLiteral("server")][QStringLiteral("host")] = QStringLiteral("127.0.0.1");
     QString text;
     for (auto section = config.cbegin(); section != config.cend(); ++section) {

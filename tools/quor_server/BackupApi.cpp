@@ -253,6 +253,7 @@ public:
         for (const char* statement : kTables)
             m_db.run(QString::fromLatin1(statement));
         m_paths.root = context.config.rootPath;
+        followMovedRoot();
         recoverTasks();
         // The automatic backups are looked at a few times an hour, and once
         // right after the start (a restart catches up once).
@@ -342,6 +343,56 @@ public:
         *problem = folder.isEmpty() ? QStringLiteral("The backup folder %1 lies outside the storage root").arg(setting)
                                     : StoragePaths::backupFolderProblem(folder, ownFolders());
         return problem->isEmpty() ? folder : QString();
+    }
+
+    // The storage root the records were written under, kept in "meta". When
+    // the server starts on a root that a move copied elsewhere, the backup
+    // records (and a backup folder setting) that named places inside the
+    // former root name the same places in this one: the move carried those
+    // files along. A record whose file is still at its old place and not
+    // copied is kept; records elsewhere are kept. One transaction with the
+    // new root, so that an interrupted start redoes it whole, and a start
+    // on the former folder (a move put back) finds its records untouched.
+    void followMovedRoot()
+    {
+        const QString root = QDir::cleanPath(m_paths.root);
+        const QString key = QStringLiteral("storage_root");
+        try {
+            const QString former = m_db.meta(key);
+            if (former == root)
+                return;
+            const auto moved = [&former, &root](const QString& path) {
+                const QString clean = QDir::cleanPath(path);
+                return former.isEmpty() || !StoragePaths::within(clean, former) ? QString()
+                                                                                 : root + clean.mid(former.size());
+            };
+            if (!m_db.begin())
+                throw DatabaseError(QStringLiteral("cannot begin the storage move"), false);
+            QList<QPair<qint64, QString>> rewritten;
+            QSqlQuery rows = m_db.run(QStringLiteral("SELECT id, file_path FROM backups WHERE file_path <> ''"));
+            while (rows.next()) {
+                const QString path = rows.value(1).toString();
+                const QString now = moved(path);
+                if (!now.isEmpty() && (QFileInfo::exists(now) || !QFileInfo::exists(path)))
+                    rewritten.append({rows.value(0).toLongLong(), now});
+            }
+            rows.finish();
+            for (const auto& [id, path] : std::as_const(rewritten))
+                m_db.run(QStringLiteral("UPDATE backups SET file_path = :p WHERE id = :id"),
+                         {{QStringLiteral(":p"), path}, {QStringLiteral(":id"), id}});
+            const QString setting = m_db.meta(QStringLiteral("config.backup_storage_path")).trimmed();
+            if (QDir::isAbsolutePath(setting) && !moved(setting).isEmpty())
+                m_db.setMeta(QStringLiteral("config.backup_storage_path"), moved(setting));
+            m_db.setMeta(key, root);
+            if (!m_db.commit())
+                throw DatabaseError(QStringLiteral("cannot commit the storage move"), false);
+            if (!former.isEmpty())
+                qCInfo(lcBackup) << "storage root moved;" << rewritten.size() << "backup records follow it";
+        } catch (const std::exception& e) {
+            if (m_db.inTransaction())
+                m_db.rollback();
+            qCWarning(lcBackup) << "backup records not moved with the storage root:" << e.what();
+        }
     }
 
     // ---- Tasks -------------------------------------------------------------
@@ -1305,6 +1356,12 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
                    }
                    if (path.isEmpty())
                        return notFound(QStringLiteral("Import source not found"), QStringLiteral("导入来源不存在"));
+                   // Refused before any task: nothing is cleared, and the
+                   // client can say which backup is gone.
+                   if (type == QLatin1String("backup") && !QFileInfo(path).isFile())
+                       return ApiResponse::error(404, QStringLiteral("BACKUP_FILE_MISSING"),
+                                                 QStringLiteral("The backup file %1 is missing").arg(QFileInfo(path).fileName()),
+                                                 QStringLiteral("备份文件 %1 不存在").arg(QFileInfo(path).fileName()));
                    if (db.scalar(QStringLiteral("SELECT id FROM server_tasks WHERE kind = 'import' AND status = 'running'")).isValid())
                        return conflict(QStringLiteral("An import is already running"), QStringLiteral("已有导入任务正在进行"));
                    const qint64 taskId = service->createTask(QStringLiteral("import"), type, sourceId);

@@ -314,7 +314,13 @@ void BackupCoordinator::restoreBackup(int backupId, const QString& fileName)
             return;
         }
         self->writeUserLog(QStringLiteral("Failed to install database backup"), true);
-        emit self->operationFailed(errorOr(result, tr("Database restore could not be started.")));
+        // The server's own text is English; a file gone (a folder removed
+        // after a move, a file deleted by hand) is said in the window's words.
+        if (result.errorCode == int(RestoreRefusal::BackupFileMissing))
+            emit self->operationFailed(tr("The file of this backup is missing on the server (moved or deleted), so "
+                                          "it cannot be restored."));
+        else
+            emit self->operationFailed(errorOr(result, tr("Database restore could not be started.")));
         emit self->restoreProgressChanged(fileName, QString(), true);
     });
 }

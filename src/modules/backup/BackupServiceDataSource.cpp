@@ -34,6 +34,12 @@ BackupSettingsRefusal backupSettingsRefusal(const QString& errorCode)
     return refusals.value(errorCode.trimmed(), BackupSettingsRefusal::Unknown);
 }
 
+RestoreRefusal restoreRefusal(const QString& errorCode)
+{
+    return errorCode.trimmed() == QLatin1String("BACKUP_FILE_MISSING") ? RestoreRefusal::BackupFileMissing
+                                                                         : RestoreRefusal::Unknown;
+}
+
 void registerBackupMetaTypes()
 {
     qRegisterMetaType<BackupSettingsData>("BackupSettingsData");
@@ -142,11 +148,13 @@ void BackupServiceDataSource::restoreBackup(int backupId, Callback<BackupTaskRes
 {
     attach<BackupTaskResult>(RestApi::startDataImport(qint64(backupId), QStringLiteral("backup"),
                                                       kImportStartTimeoutMs),
-                             std::move(callback), [](const QJsonValue& value) {
+                             std::move(callback),
+                             [](const QJsonValue& value) {
                                  BackupTaskResult result;
                                  result.taskId = backupTaskFromJson(value).taskId;
                                  return result;
-                             });
+                             },
+                             [](const QString& code) { return int(restoreRefusal(code)); });
 }
 
 void BackupServiceDataSource::getTaskProgress(const QString& taskId, Callback<BackupTaskProgress> callback)

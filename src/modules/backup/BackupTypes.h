@@ -38,6 +38,15 @@ enum class BackupSettingsRefusal : int {
 // The refusal named by a settings answer's "errorCode".
 BackupSettingsRefusal backupSettingsRefusal(const QString& errorCode);
 
+// Why the server refused to start a restore, from its answer's "errorCode";
+// carried as the failed start's errorCode.
+enum class RestoreRefusal : int {
+    Unknown = 0,
+    BackupFileMissing,  // the backup's file is no longer where its record says
+};
+
+RestoreRefusal restoreRefusal(const QString& errorCode);
+
 struct BackupListItem
 {
     int id = 0;
