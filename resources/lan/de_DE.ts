@@ -560,6 +560,10 @@ Freigegebener Speicher: %5</translation>
         <source>The backup interval must be a whole number of hours, 0 or more.</source>
         <translation>Das Sicherungsintervall muss eine ganze Zahl von Stunden sein, 0 oder mehr.</translation>
     </message>
+    <message>
+        <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
+        <translation>Die Datei dieser Sicherung fehlt auf dem Server (verschoben oder gelöscht) und kann daher nicht wiederhergestellt werden.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>

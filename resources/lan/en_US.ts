@@ -560,6 +560,10 @@ Released Space: %5</translation>
         <source>The backup interval must be a whole number of hours, 0 or more.</source>
         <translation>The backup interval must be a whole number of hours, 0 or more.</translation>
     </message>
+    <message>
+        <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
+        <translation>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>

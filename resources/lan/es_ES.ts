@@ -560,6 +560,10 @@ Espacio liberado: %5</translation>
         <source>The backup interval must be a whole number of hours, 0 or more.</source>
         <translation>El intervalo de copia de seguridad debe ser un número entero de horas, 0 o más.</translation>
     </message>
+    <message>
+        <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
+        <translation>El archivo de esta copia de seguridad ya no está en el servidor (se movió o se eliminó), por lo que no se puede restaurar.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>

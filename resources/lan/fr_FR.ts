@@ -560,6 +560,10 @@ Espace libéré : %5</translation>
         <source>The backup interval must be a whole number of hours, 0 or more.</source>
         <translation>L&apos;intervalle de sauvegarde doit être un nombre entier d&apos;heures, 0 ou plus.</translation>
     </message>
+    <message>
+        <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
+        <translation>Le fichier de cette sauvegarde est introuvable sur le serveur (déplacé ou supprimé) ; elle ne peut donc pas être restaurée.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>

@@ -560,6 +560,10 @@ Espaço libertado: %5</translation>
         <source>The backup interval must be a whole number of hours, 0 or more.</source>
         <translation>O intervalo das cópias de segurança tem de ser um número inteiro de horas, 0 ou mais.</translation>
     </message>
+    <message>
+        <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
+        <translation>O ficheiro desta cópia de segurança já não existe no servidor (foi movido ou eliminado), pelo que não pode ser restaurada.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>

@@ -560,6 +560,10 @@ Released Space: %5</source>
         <source>The backup interval must be a whole number of hours, 0 or more.</source>
         <translation>Интервал резервного копирования должен быть целым числом часов, 0 или больше.</translation>
     </message>
+    <message>
+        <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
+        <translation>Файл этой резервной копии отсутствует на сервере (перемещён или удалён), поэтому её нельзя восстановить.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>

@@ -560,6 +560,10 @@ Released Space: %5</source>
         <source>The backup interval must be a whole number of hours, 0 or more.</source>
         <translation>备份间隔必须是 0 或更大的整数小时数。</translation>
     </message>
+    <message>
+        <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
+        <translation>该备份的文件在服务器上已不存在（已被移动或删除），因此无法恢复。</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
