@@ -3,21 +3,30 @@
 // over the camera simulator's numbered clip (every picture carries its frame
 // number as a row of black and white blocks, read back from the painted
 // view, not from the decoder). Also the still button to the still's
-// thumbnail in the capture page's session strip, and a recording's start to
-// its first written frame. Prints its figures; not a test.
+// thumbnail in the capture page's session strip, with the capture stored in
+// a real cache on the way, and a recording's start to its first written
+// frame. Prints its figures; not a test.
 //
 //     live_latency_bench [--size 1920x1080|640x360] [--seconds 20] [--stills 20] [--slow-ms 60]
 #include "TestClips.h"
+#include "database/ClinicalFixture.h"
 #include "database/entities/CaptureEntity.h"
 #include "devices/DeviceBindingLink.h"
 #include "exam_views/CommonExamList.h"
 #include "exam_views/CommonExamListModel.h"
 #include "media/LivePlayer.h"
 #include "media/MediaPlayer.h"
+#include "modules/capture/CaptureCoordinator.h"
 #include "modules/capture/CaptureLivePanel.h"
 #include "modules/capture/CapturePageWidget.h"
+#include "modules/capture/CaptureServiceDataSource.h"
 #include "modules/capture/CaptureSessionMediaList.h"
+#include "modules/capture/CaptureUiBinder.h"
 #include "modules/capture/ExamListThumbnails.h"
+#include "modules/capture/ServiceCaptureUseCases.h"
+#include "modules/clinic/CaptureStore.h"
+#include "modules/clinic/ClinicMediaToolHost.h"
+#include "modules/clinic/ExamStore.h"
 #include "support/CameraSimProcess.h"
 #include "support/TestProfile.h"
 
@@ -30,6 +39,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -293,41 +304,54 @@ int main(int argc, char** argv)
     printLive(slowLabel.constData(), measureLive(camera, url, seconds, slowMs));
     std::fflush(stdout);
 
-    // The still through the capture page: the button's request to the
-    // snapshot service, the file in the session folder, the capture in the
-    // session strip (added as the capture coordinator adds a stored capture)
-    // and its thumbnail loaded and painted.
+    // The still through the program's own chain, on a quick capture over a
+    // real cache in a temporary folder: the tool bar's still button, the
+    // binder's request to the capture page, the snapshot service, the file in
+    // the session folder, the coordinator storing the capture in the cache,
+    // the binder handing the session's captures to the strip, and the
+    // thumbnail loaded and painted.
     registerExamListThumbnailSource();
     BenchLink link;
     link.address = options.host;
     DeviceBindingLink::registerLink(&link);
+    QTemporaryDir cacheDir;
+    if (!cacheDir.isValid() || !clinicalfixture::openOwnedCache(cacheDir.path())) {
+        std::fprintf(stderr, "the cache could not be opened in a temporary folder\n");
+        return 1;
+    }
     {
+        CaptureStore store;
+        ExamStore examStore;
+        CaptureServiceDataSource source;
+        ServiceCaptureUseCases useCases(&source);
+        CaptureCoordinator coordinator(&store, &useCases);
         CapturePageWidget page;
+        ClinicMediaToolHost tools;
+        CaptureUiBinder binder(&page, &tools, &store, &examStore, &coordinator, nullptr, nullptr, nullptr);
         page.resize(1600, 900);
         page.show();
         bool live = false;
         QObject::connect(page.livePanel()->livePlayer(), &media::LivePlayer::onOpenSuccess, [&] { live = true; });
-        page.startSession(QStringLiteral("latency-bench"));
+        binder.bind();
+        coordinator.startQuickCapture();
         if (!waitFor([&] { return live; }, 10000))
             std::fprintf(stderr, "the capture page's stream did not open\n");
         pause(1000);
 
-        QList<CaptureEntity> captures;
+        // The capture the coordinator stored last, once it is in the store.
+        QSet<QString> knownCaptures;
         QString pendingItem;
         qint64 shownAtUs = -1;
         bool stripPainted = false;
         CommonExamList* strip = page.mediaList()->list();
-        QObject::connect(&page, &CapturePageWidget::imageCaptured,
-                         [&](const QString& path, const QString& oculus, const QString& eyelid) {
-                             CaptureEntity capture;
-                             capture.setId(QStringLiteral("still-%1").arg(captures.size() + 1));
-                             capture.setFilePath(path);
-                             capture.setOculus(oculus);
-                             capture.setEyelid(eyelid);
-                             captures.append(capture);
-                             pendingItem = page.mediaList()->mediaItemFor(capture).itemId;
-                             page.setSessionCaptures(captures, {});
-                         });
+        QObject::connect(&store, &CaptureStore::pendingCapturesChanged, [&] {
+            for (const CaptureEntity& capture : store.pendingCaptures()) {
+                if (!knownCaptures.contains(capture.id())) {
+                    knownCaptures.insert(capture.id());
+                    pendingItem = capture.id();
+                }
+            }
+        });
         QObject::connect(strip->model(), &CommonExamListModel::thumbnailReady,
                          [&](const QString& itemId, bool success) {
                              if (success && itemId == pendingItem && shownAtUs < 0) {
@@ -362,7 +386,8 @@ int main(int argc, char** argv)
             stripPainted = false;
             pendingItem.clear();
             const qint64 askedUs = monotonicUs();
-            if (!page.captureImage(QStringLiteral("OD"), QStringLiteral("U"))) {
+            tools.requestCaptureImage();
+            if (!store.stillCaptureInFlight()) {
                 std::fprintf(stderr, "still %d refused\n", i + 1);
                 break;
             }
@@ -371,12 +396,14 @@ int main(int argc, char** argv)
                 continue;
             }
             times.push_back(paintSeen.paintedUs - askedUs);
+            waitFor([&] { return !tools.isCapturePending(); }, 5000);
             pause(100);
         }
-        std::printf("still request to thumbnail in the session strip: median %lld ms, max %lld ms over %zu"
-                    " (load %s)\n",
+        // Each timed still is a row of the cache's captures table.
+        std::printf("still request to thumbnail in the session strip: median %lld ms, max %lld ms over %zu,"
+                    " %lld captures stored in the cache (load %s)\n",
                     percentile(times, 0.5) / 1000, percentile(times, 1.0) / 1000, times.size(),
-                    qPrintable(loadLine()));
+                    cachefixture::rowCount(QStringLiteral("captures")), qPrintable(loadLine()));
         std::fflush(stdout);
 
         // A recording's start to its first frame on disk, and which
@@ -438,7 +465,9 @@ int main(int argc, char** argv)
                     percentile(firstBytes, 0.5) / 1000, percentile(firstBytes, 1.0) / 1000, firstBytes.size(),
                     percentile(startOffsets, 0.5) / 1000, qPrintable(loadLine()));
         page.stopSession();
+        binder.unbind();
     }
+    clinicalfixture::closeOwnedCache();
     DeviceBindingLink::registerLink(nullptr);
     camera.stop();
     return 0;
