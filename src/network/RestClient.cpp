@@ -406,7 +406,10 @@ bool RestClient::storeAvailable(QNetworkReply* reply, Call& call)
 {
     if (!call.saveFile) {
         call.saveFile = std::make_shared<QSaveFile>(call.localFile);
-        if (!call.saveFile->open(QIODevice::WriteOnly)) {
+        // Unbuffered: what has arrived is on disk, not partly held in the
+        // device's buffer until the next piece or the commit, and every
+        // write's failure is seen at that write.
+        if (!call.saveFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             call.saveError = call.saveFile->errorString();
             call.saveFile.reset();
             return false;
