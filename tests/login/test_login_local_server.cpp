@@ -79,6 +79,38 @@ private slots:
         QTest::newRow("generated") << "generated";
         QTest::newRow("cancelled, then chosen") << "cancelled";
     }
+    // Every wrapped text shows all its lines and no field is squeezed, as
+    // the dialog opens, after the generated password is shown and after a
+    // refusal's text appears.
+    void firstAdministratorDialogShowsItsTextsWhole()
+    {
+        FirstAdministratorDialog dialog(QStringLiteral("Admin"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto whole = [&dialog](const char* step) {
+            QCoreApplication::processEvents();
+            for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (!label->isVisible() || !label->wordWrap())
+                    continue;
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(QStringLiteral("%1: \"%2\" is cut").arg(QLatin1String(step), label->text())));
+            }
+            for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+                if (field->isVisible())
+                    QVERIFY2(field->height() >= field->sizeHint().height(),
+                             qPrintable(QStringLiteral("%1: %2 is squeezed").arg(QLatin1String(step), field->objectName())));
+            }
+        };
+        whole("opened");
+        dialog.passwordField()->setText(QStringLiteral("short"));
+        dialog.createButton()->click();
+        QVERIFY(dialog.errorLabel()->isVisible());
+        whole("refused");
+        dialog.generateOption()->click();
+        QVERIFY(dialog.onceNote()->isVisible());
+        whole("generated");
+    }
+
     void firstAdministratorFromTheInstallingUser()
     {
         QFETCH(QString, mode);

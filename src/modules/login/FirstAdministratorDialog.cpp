@@ -20,6 +20,10 @@ FirstAdministratorDialog::FirstAdministratorDialog(const QString& account, QWidg
     setObjectName(QStringLiteral("FirstAdministratorDialog"));
     setWindowTitle(tr("First administrator"));
     setModal(true);
+    // Wrapped texts take their height from the width: without a width of
+    // their own the dialog opened narrow and cut the introduction and the
+    // note short.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
 
     auto* column = new QVBoxLayout(this);
     auto* intro = new QLabel(tr("This PC's server has no administrator yet. Set the password of the administrator "
@@ -100,6 +104,20 @@ void FirstAdministratorDialog::showMode()
     m_copy->setVisible(!choosing);
     m_note->setVisible(!choosing);
     m_error->hide();
+    fitToContents();
+}
+
+void FirstAdministratorDialog::fitToContents()
+{
+    // Rows shown or hidden, and a wrapped text's new height, would
+    // otherwise squeeze the fields into the dialog's old height.
+    if (!isVisible()) {
+        adjustSize();
+        return;
+    }
+    layout()->invalidate();
+    layout()->activate();
+    resize(width(), qMax(height(), layout()->totalHeightForWidth(width())));
 }
 
 void FirstAdministratorDialog::tryAccept()
@@ -117,6 +135,7 @@ void FirstAdministratorDialog::tryAccept()
         if (!problem.isEmpty()) {
             m_error->setText(problem);
             m_error->show();
+            fitToContents();
             return;
         }
     }

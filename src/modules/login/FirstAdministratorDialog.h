@@ -42,6 +42,7 @@ public:
 
 private:
     void showMode();
+    void fitToContents();
     void tryAccept();
 
     QRadioButton* m_choose = nullptr;
