@@ -54,9 +54,11 @@ void analyseImage(unsigned char* pixels, int width, int height, GlandAnalysisRes
     const cv::Mat region = cleanRegionMask(rawRegion);
     clock.lap(&StageTimings::regionClean);
 
-    const cv::Mat glandInput = prepareGlandInput(normalizeGlandImage(colour));
+    // The model's own input is made in the preparation, so that the model's
+    // time is the network's run alone, as ONNX Runtime's is measured.
+    const cv::Mat glandInput = glandModelInput(prepareGlandInput(normalizeGlandImage(colour)));
     clock.lap(&StageTimings::glandPrepare);
-    const cv::Mat glandScores = models.runGland(glandModelInput(glandInput));
+    const cv::Mat glandScores = models.runGland(glandInput);
     clock.lap(&StageTimings::glandModel);
     cv::Mat smallGland;
     const cv::Mat gland = glandMaskFromScores(glandScores, width, height, &smallGland);

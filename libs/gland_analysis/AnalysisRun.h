@@ -16,8 +16,8 @@ struct StageTimings {
     double regionModel = 0;
     double regionMap = 0;    // scores back to the picture's size
     double regionClean = 0;
-    double glandPrepare = 0; // colour chain and detail pass
-    double glandModel = 0;   // box average, resize and the model run
+    double glandPrepare = 0; // colour chain, detail pass, box average, resize and planes
+    double glandModel = 0;   // the model run
     double glandMap = 0;
     double measures = 0;     // shape, coverage, bounds and scores
     double paint = 0;        // outlines and painting

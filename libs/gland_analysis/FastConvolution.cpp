@@ -411,7 +411,20 @@ void convolve3x3(KernelSet set, const float* input, int height, int width, const
 {
     const KernelTable& k = kernelTable(set);
     const int depth = weights.inChannels * 9;
-    const int strips = (width + k.convStripPixels - 1) / k.convStripPixels; // per output row
+    // The strips of an output row: a layer of very few outputs in wide ones,
+    // and a short last strip joined to the one before where the kernels
+    // take both at once, instead of a block mostly past the edge.
+    const bool few = weights.outChannels <= k.convFewRows;
+    const int step = few ? k.convFewStripPixels : k.convStripPixels;
+    int strips = (width + step - 1) / step;
+    int lastCols = width - (strips - 1) * step;
+    int span = step; // the pixels the last strip's kernel reads
+    if (!few && strips > 1 && lastCols + step <= k.convLastStripPixels) {
+        --strips;
+        lastCols += step;
+        span = k.convLastStripPixels;
+    }
+    const int readWidth = (strips - 1) * step + span + 2;
     const int blocks = roundUp(weights.outChannels, k.convBlockRows) / k.convBlockRows;
     const long plane = long(height) * width;
     const float* w = weights.weights.ptr<float>();
@@ -427,10 +440,19 @@ void convolve3x3(KernelSet set, const float* input, int height, int width, const
     // Bands of consecutive output rows, enough tasks for every thread a few
     // times: within a band each input row is copied once and serves three
     // output rows.
-    const int tasks = 4 * std::max(1, cv::getNumThreads());
-    const int bands = std::min(height, std::max(1, (tasks + groups - 1) / groups));
+    // As many tasks as a multiple of the threads where the rows allow, so
+    // that no thread waits out the last round idle.
+    const int threads = std::max(1, cv::getNumThreads());
+    const int tasks = 4 * threads;
+    int bands = std::min(height, std::max(1, (tasks + groups - 1) / groups));
+    for (int more = bands; more <= std::min(height, 2 * bands); ++more) {
+        if (groups * more % threads == 0) {
+            bands = more;
+            break;
+        }
+    }
     cv::parallel_for_(cv::Range(0, groups * bands), [&](const cv::Range& range) {
-        RowRing ring(weights.inChannels, height, width, strips * k.convStripPixels + 2);
+        RowRing ring(weights.inChannels, height, width, readWidth);
         for (int task = range.start; task < range.end; ++task) {
             const int group = task / bands, band = task % bands;
             const int row0 = group * groupBlocks * k.convBlockRows;
@@ -446,8 +468,8 @@ void convolve3x3(KernelSet set, const float* input, int height, int width, const
                 long tap[3];
                 ring.taps(y, tap);
                 for (int strip = 0; strip < strips; ++strip) {
-                    const int x0 = strip * k.convStripPixels;
-                    const int cols = std::min(k.convStripPixels, width - x0);
+                    const int x0 = strip * step;
+                    const int cols = strip + 1 < strips ? step : lastCols;
                     k.conv(w + long(row0) * depth, ring, weights.inChannels, tap, x0,
                            output + row0 * plane + long(y) * width + x0, plane, rows, cols, bias + row0, relu,
                            stream);

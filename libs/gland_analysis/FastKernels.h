@@ -44,13 +44,19 @@ private:
 
 struct KernelTable {
     // 3 x 3 convolution: output channels per register block, pixels per
-    // strip of an output row, and the weight bytes one task keeps in its
-    // core's own cache.
+    // strip of an output row; the widest last strip, which a short last
+    // strip joins when the two fit in it; a layer of at most convFewRows
+    // output channels is cut into strips of convFewStripPixels instead (0:
+    // never); and the weight bytes one task keeps in its core's own cache.
     int convBlockRows;
     int convStripPixels;
+    int convLastStripPixels;
+    int convFewRows;
+    int convFewStripPixels;
     long convGroupWeightBytes;
     // Output channels [0, rows) of the strip of output row y at columns
-    // [x0, x0 + cols) (cols <= convStripPixels): the sum over input channels
+    // [x0, x0 + cols) (cols at most the strip's width as above, the ring
+    // readable for that width and two pixels more): the sum over input channels
     // c and taps (ky, kx) of w[r][c][ky][kx] * input[c][y + ky - 1][x + kx - 1]
     // read from the ring (tap rows outside the picture skipped, tap[ky] < 0),
     // then bias, ReLU and the store to out + r * ldo + x - x0. The sum starts

@@ -1,8 +1,12 @@
 // The kernels in AVX2 with FMA: 16 registers of 8 floats. A 3 x 3
 // convolution block is 6 output channels x 16 pixels in twelve of them,
 // which leaves room for the two input vectors and a broadcast weight; a
-// strip of 16 pixels divides the networks' widths (16 to 640) exactly. The
-// channels past the last whole block get a block of their own size.
+// strip of 16 pixels divides the networks' widths (16 to 640) exactly but
+// for the narrowest (40), whose last 8 pixels join the strip before them in
+// a block of 4 channels x 24 pixels. A layer of one or two output channels
+// (the networks' last) is done in strips of 64 pixels, so that enough sums
+// are in flight to hide the latency of a multiply-add. The channels past the
+// last whole block get a block of their own size.
 
 #include "FastKernels.h"
 
@@ -17,6 +21,10 @@ namespace {
 
 constexpr int kRows = 6;  // output channels per register block
 constexpr int kCols = 16; // pixels per register block (two vectors)
+constexpr int kLastRows = 4;  // output channels per block of a joined last strip
+constexpr int kLastCols = 24; // its pixels (three vectors)
+constexpr int kFewRows = 2;   // the most output channels done in wide strips
+constexpr int kFewCols = 64;  // pixels of a wide strip
 // The weights one task keeps in its core's own cache: of the sizes tried
 // (64 to 512 KiB) the fastest on the AVX2 machine measured, whose cores
 // have 512 KiB each.
@@ -63,18 +71,86 @@ __attribute__((target("avx2,fma"), always_inline)) inline void multiplyAdd(const
         : [w] "m"(*w), [b0] "x"(b0), [b1] "x"(b1));
 }
 
-// One block of R output channels x 16 pixels of an output row, columns
-// [x0, x0 + 16). AllRows when all three tap rows lie inside the picture (the
-// loop then has no tests in it); else tap[ky] < 0 marks the rows to skip.
-template <int R, bool AllRows>
+// The same for three and four vectors, and for eight read from memory (one
+// output channel, whose inputs are used once each).
+__attribute__((target("avx2,fma"), always_inline)) inline void multiplyAdd(const float* w, __m256 b0, __m256 b1,
+                                                                           __m256 b2, __m256& c0, __m256& c1,
+                                                                           __m256& c2)
+{
+    __m256 t;
+    asm("vbroadcastss %[w], %[t]\n\t"
+        "vfmadd231ps %[b0], %[t], %[c0]\n\t"
+        "vfmadd231ps %[b1], %[t], %[c1]\n\t"
+        "vfmadd231ps %[b2], %[t], %[c2]"
+        : [c0] "+x"(c0), [c1] "+x"(c1), [c2] "+x"(c2), [t] "=&x"(t)
+        : [w] "m"(*w), [b0] "x"(b0), [b1] "x"(b1), [b2] "x"(b2));
+}
+
+__attribute__((target("avx2,fma"), always_inline)) inline void multiplyAdd(const float* w, __m256 b0, __m256 b1,
+                                                                           __m256 b2, __m256 b3, __m256& c0,
+                                                                           __m256& c1, __m256& c2, __m256& c3)
+{
+    __m256 t;
+    asm("vbroadcastss %[w], %[t]\n\t"
+        "vfmadd231ps %[b0], %[t], %[c0]\n\t"
+        "vfmadd231ps %[b1], %[t], %[c1]\n\t"
+        "vfmadd231ps %[b2], %[t], %[c2]\n\t"
+        "vfmadd231ps %[b3], %[t], %[c3]"
+        : [c0] "+x"(c0), [c1] "+x"(c1), [c2] "+x"(c2), [c3] "+x"(c3), [t] "=&x"(t)
+        : [w] "m"(*w), [b0] "x"(b0), [b1] "x"(b1), [b2] "x"(b2), [b3] "x"(b3));
+}
+
+struct Eight {
+    float v[8];
+};
+
+__attribute__((target("avx2,fma"), always_inline)) inline void multiplyAddEight(const float* w, const float* in,
+                                                                                __m256 (&c)[8])
+{
+    const Eight* b = reinterpret_cast<const Eight*>(in);
+    __m256 t;
+    asm("vbroadcastss %[w], %[t]\n\t"
+        "vfmadd231ps %[b0], %[t], %[c0]\n\t"
+        "vfmadd231ps %[b1], %[t], %[c1]\n\t"
+        "vfmadd231ps %[b2], %[t], %[c2]\n\t"
+        "vfmadd231ps %[b3], %[t], %[c3]\n\t"
+        "vfmadd231ps %[b4], %[t], %[c4]\n\t"
+        "vfmadd231ps %[b5], %[t], %[c5]\n\t"
+        "vfmadd231ps %[b6], %[t], %[c6]\n\t"
+        "vfmadd231ps %[b7], %[t], %[c7]"
+        : [c0] "+x"(c[0]), [c1] "+x"(c[1]), [c2] "+x"(c[2]), [c3] "+x"(c[3]), [c4] "+x"(c[4]), [c5] "+x"(c[5]),
+          [c6] "+x"(c[6]), [c7] "+x"(c[7]), [t] "=&x"(t)
+        : [w] "m"(*w), [b0] "m"(b[0]), [b1] "m"(b[1]), [b2] "m"(b[2]), [b3] "m"(b[3]), [b4] "m"(b[4]),
+          [b5] "m"(b[5]), [b6] "m"(b[6]), [b7] "m"(b[7]));
+}
+
+// Stores the first `count` (may be 0 or less) of the 8 floats v.
+__attribute__((target("avx2,fma"), always_inline)) inline void storeOne(float* out, __m256 v, int count)
+{
+    if (count >= 8)
+        _mm256_storeu_ps(out, v);
+    else if (count > 0)
+        _mm256_maskstore_ps(out, firstLanes(count), v);
+}
+
+// One block of R output channels x V vectors (8 pixels each) of an output
+// row, columns [x0, x0 + 8 V). AllRows when all three tap rows lie inside
+// the picture (the loop then has no tests in it); else tap[ky] < 0 marks the
+// rows to skip. Every sum is added up in the same order whatever the block's
+// shape.
+template <int R, int V, bool AllRows>
 __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRing& ring, int channels,
                                                      const long (&tap)[3], int x0, float* out, long ldo, int cols,
                                                      const float* bias, bool relu, bool stream)
 {
-    __m256 c[R][2];
+    static_assert((R == 1 && V == 8) || (R * V <= 12 && V >= 2 && V <= 4));
+    __m256 c[R][V];
 #pragma GCC unroll 6
-    for (int r = 0; r < R; ++r)
-        c[r][0] = c[r][1] = _mm256_setzero_ps();
+    for (int r = 0; r < R; ++r) {
+#pragma GCC unroll 8
+        for (int j = 0; j < V; ++j)
+            c[r][j] = _mm256_setzero_ps();
+    }
     // The weights of the block's channels, [r][k] with k = c * 9 + ky * 3 +
     // kx.
     const long depth = long(channels) * 9;
@@ -92,11 +168,29 @@ __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRi
             const float* row = in + tap[ky];
 #pragma GCC unroll 3
             for (int kx = 0; kx < 3; ++kx) {
-                const __m256 b0 = _mm256_loadu_ps(row + kx);
-                const __m256 b1 = _mm256_loadu_ps(row + kx + 8);
+                const long k = k0 + ky * 3 + kx;
+                if constexpr (V == 8) {
+                    multiplyAddEight(wr[0] + k, row + kx, c[0]);
+                } else {
+                    const __m256 b0 = _mm256_loadu_ps(row + kx);
+                    const __m256 b1 = _mm256_loadu_ps(row + kx + 8);
+                    if constexpr (V == 2) {
 #pragma GCC unroll 6
-                for (int r = 0; r < R; ++r)
-                    multiplyAdd(wr[r] + k0 + ky * 3 + kx, b0, b1, c[r][0], c[r][1]);
+                        for (int r = 0; r < R; ++r)
+                            multiplyAdd(wr[r] + k, b0, b1, c[r][0], c[r][1]);
+                    } else if constexpr (V == 3) {
+                        const __m256 b2 = _mm256_loadu_ps(row + kx + 16);
+#pragma GCC unroll 4
+                        for (int r = 0; r < R; ++r)
+                            multiplyAdd(wr[r] + k, b0, b1, b2, c[r][0], c[r][1], c[r][2]);
+                    } else {
+                        const __m256 b2 = _mm256_loadu_ps(row + kx + 16);
+                        const __m256 b3 = _mm256_loadu_ps(row + kx + 24);
+#pragma GCC unroll 3
+                        for (int r = 0; r < R; ++r)
+                            multiplyAdd(wr[r] + k, b0, b1, b2, b3, c[r][0], c[r][1], c[r][2], c[r][3]);
+                    }
+                }
             }
         }
     }
@@ -104,13 +198,18 @@ __attribute__((target("avx2,fma"))) void kernelBlock(const float* w, const RowRi
 #pragma GCC unroll 6
     for (int r = 0; r < R; ++r) {
         const __m256 br = _mm256_set1_ps(bias[r]);
-        __m256 v0 = _mm256_add_ps(c[r][0], br);
-        __m256 v1 = _mm256_add_ps(c[r][1], br);
-        if (relu) {
-            v0 = _mm256_max_ps(v0, zero);
-            v1 = _mm256_max_ps(v1, zero);
+        __m256 v[V];
+#pragma GCC unroll 8
+        for (int j = 0; j < V; ++j) {
+            v[j] = _mm256_add_ps(c[r][j], br);
+            if (relu)
+                v[j] = _mm256_max_ps(v[j], zero);
         }
-        storeTwo(out + r * ldo, v0, v1, cols, stream);
+#pragma GCC unroll 4
+        for (int j = 0; j + 1 < V; j += 2)
+            storeTwo(out + r * ldo + 8 * j, v[j], v[j + 1], cols - 8 * j, stream);
+        if constexpr (V % 2 == 1)
+            storeOne(out + r * ldo + 8 * (V - 1), v[V - 1], cols - 8 * (V - 1));
     }
 }
 
@@ -118,32 +217,66 @@ using ConvBlock = void (*)(const float*, const RowRing&, int, const long (&)[3],
                            const float*, bool, bool);
 // [all tap rows inside][rows]
 constexpr ConvBlock kConvBlocks[2][kRows + 1] = {
-    {nullptr, kernelBlock<1, false>, kernelBlock<2, false>, kernelBlock<3, false>, kernelBlock<4, false>,
-     kernelBlock<5, false>, kernelBlock<6, false>},
-    {nullptr, kernelBlock<1, true>, kernelBlock<2, true>, kernelBlock<3, true>, kernelBlock<4, true>,
-     kernelBlock<5, true>, kernelBlock<6, true>}};
+    {nullptr, kernelBlock<1, 2, false>, kernelBlock<2, 2, false>, kernelBlock<3, 2, false>,
+     kernelBlock<4, 2, false>, kernelBlock<5, 2, false>, kernelBlock<6, 2, false>},
+    {nullptr, kernelBlock<1, 2, true>, kernelBlock<2, 2, true>, kernelBlock<3, 2, true>, kernelBlock<4, 2, true>,
+     kernelBlock<5, 2, true>, kernelBlock<6, 2, true>}};
+// Blocks of a joined last strip of 24 pixels.
+constexpr ConvBlock kLastBlocks[2][kLastRows + 1] = {
+    {nullptr, kernelBlock<1, 3, false>, kernelBlock<2, 3, false>, kernelBlock<3, 3, false>, kernelBlock<4, 3, false>},
+    {nullptr, kernelBlock<1, 3, true>, kernelBlock<2, 3, true>, kernelBlock<3, 3, true>, kernelBlock<4, 3, true>}};
+
+// Blocks of `most` rows over rows [0, rows), through run(r0, n). A block of
+// one or two channels keeps too few sums in flight to hide the latency of a
+// multiply-add, and takes about as long as a whole one: such a remainder is
+// evened out with the block before it (6 + 2 as 4 + 4, 6 + 1 as 4 + 3).
+template <typename Run>
+void evenBlocks(int rows, int most, Run run)
+{
+    const int remainder = rows % most;
+    const int evened = rows > most && remainder > 0 && remainder < 3 ? rows - most - remainder : rows;
+    int r0 = 0;
+    for (; r0 + most <= evened; r0 += most)
+        run(r0, most);
+    while (r0 < rows) {
+        const int left = rows - r0;
+        const int n = left > most ? (left + 1) / 2 : left;
+        run(r0, n);
+        r0 += n;
+    }
+}
 
 void convRows(const float* w, const RowRing& ring, int channels, const long (&tap)[3], int x0, float* out, long ldo,
               int rows, int cols, const float* bias, bool relu, bool stream)
 {
     const long depth = long(channels) * 9;
-    const ConvBlock* blocks = kConvBlocks[tap[0] >= 0 && tap[1] >= 0 && tap[2] >= 0];
-    // A block of one or two channels keeps too few sums in flight to hide
-    // the latency of a multiply-add, and takes about as long as one of
-    // four: such a remainder is evened out with the block before it (6 + 2
-    // as 4 + 4, 6 + 1 as 4 + 3). Each output is added up the same way in a
-    // block of any size.
-    const int remainder = rows % kRows;
-    const int evened = rows > kRows && remainder > 0 && remainder < 3 ? rows - kRows - remainder : rows;
-    int r0 = 0;
-    for (; r0 + kRows <= evened; r0 += kRows)
-        blocks[kRows](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols, bias + r0, relu, stream);
-    while (r0 < rows) {
-        const int left = rows - r0;
-        const int n = left > kRows ? (left + 1) / 2 : left;
-        blocks[n](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols, bias + r0, relu, stream);
-        r0 += n;
+    const bool allRows = tap[0] >= 0 && tap[1] >= 0 && tap[2] >= 0;
+    if (cols > kLastCols) {
+        // A wide strip of one or two channels: one as 64 pixels at once, two
+        // as 32 and 32.
+        if (rows == 1) {
+            (allRows ? kernelBlock<1, 8, true> : kernelBlock<1, 8, false>)(w, ring, channels, tap, x0, out, ldo, cols,
+                                                                           bias, relu, stream);
+            return;
+        }
+        const ConvBlock two = allRows ? kernelBlock<2, 4, true> : kernelBlock<2, 4, false>;
+        for (int h = 0; h < kFewCols; h += 32) {
+            if (cols > h)
+                two(w, ring, channels, tap, x0 + h, out + h, ldo, std::min(32, cols - h), bias, relu, stream);
+        }
+        return;
     }
+    if (cols > kCols) {
+        const ConvBlock* blocks = kLastBlocks[allRows];
+        evenBlocks(rows, kLastRows, [&](int r0, int n) {
+            blocks[n](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols, bias + r0, relu, stream);
+        });
+        return;
+    }
+    const ConvBlock* blocks = kConvBlocks[allRows];
+    evenBlocks(rows, kRows, [&](int r0, int n) {
+        blocks[n](w + r0 * depth, ring, channels, tap, x0, out + r0 * ldo, ldo, cols, bias + r0, relu, stream);
+    });
 }
 
 // One block of R output channels of the up-sampling for 16 input pixels,
@@ -223,7 +356,8 @@ __attribute__((target("avx2,fma"))) int maxPoolRow(const float* row0, const floa
 
 const KernelTable& avx2Kernels()
 {
-    static const KernelTable table {kRows, kCols, kGroupWeightBytes, convRows, kUpRows, kUpPixels, upRows, maxPoolRow};
+    static const KernelTable table {kRows,     kCols,     kLastCols, kFewRows,   kFewCols,   kGroupWeightBytes,
+                                    convRows,  kUpRows,   kUpPixels, upRows,     maxPoolRow};
     return table;
 }
 

@@ -177,7 +177,8 @@ __attribute__((target("avx512f"))) int maxPoolRow(const float* row0, const float
 
 const KernelTable& avx512Kernels()
 {
-    static const KernelTable table {kRows, kCols, kGroupWeightBytes, convRows, kRows, kUpPixels, upRows, maxPoolRow};
+    static const KernelTable table {kRows,     kCols,  kCols,     0,      0,         kGroupWeightBytes,
+                                    convRows,  kRows,  kUpPixels, upRows, maxPoolRow};
     return table;
 }
 

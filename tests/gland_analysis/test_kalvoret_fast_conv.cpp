@@ -223,6 +223,22 @@ private slots:
         QTest::newRow("block multiples") << 16 << 48 << 64 << 64 << true;
         QTest::newRow("deep, tiles inside rows") << 256 << 24 << 13 << 41 << false;
         QTest::newRow("two outputs") << 16 << 2 << 31 << 29 << false;
+        // One or two outputs in wide strips: whole ones, a short last one,
+        // and a row narrower than one strip.
+        QTest::newRow("one output, wide strips") << 16 << 1 << 7 << 128 << true;
+        QTest::newRow("one output, short last strip") << 5 << 1 << 6 << 150 << false;
+        QTest::newRow("two outputs, wide strips") << 9 << 2 << 5 << 100 << true;
+        QTest::newRow("two outputs, narrow row") << 4 << 2 << 4 << 20 << false;
+        // A last strip of at most 8 pixels joined to the one before: whole,
+        // short, with a row of only the joined strip, and with block sizes
+        // of 1 to 4 outputs.
+        QTest::newRow("joined last strip") << 12 << 16 << 6 << 40 << true;
+        QTest::newRow("joined short last strip") << 3 << 7 << 5 << 37 << false;
+        QTest::newRow("joined strip only") << 6 << 5 << 4 << 20 << true;
+        QTest::newRow("joined strip, three outputs") << 8 << 3 << 5 << 56 << false;
+        // Weights so many that each group is one block: the last group is a
+        // single output, in a whole strip and in a joined one.
+        QTest::newRow("a last group of one output") << 1300 << 7 << 3 << 40 << true;
         QTest::newRow("a block and one output") << 3 << 13 << 9 << 20 << true;
         QTest::newRow("wide rows") << 2 << 8 << 3 << 1100 << true;
         // Weights too many for one task: the blocks of outputs split into
