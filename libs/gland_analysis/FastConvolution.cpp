@@ -24,6 +24,21 @@ namespace {
 
 int roundUp(int v, int to) { return (v + to - 1) / to * to; }
 
+// How many bands of rows a layer's `groups` of output channels are cut
+// into: enough tasks for every thread a few times, and where the rows allow
+// a multiple of the threads, so that no thread waits out the last round
+// idle.
+int bandsOfRows(int groups, int height)
+{
+    const int threads = std::max(1, cv::getNumThreads());
+    const int bands = std::min(height, std::max(1, (4 * threads + groups - 1) / groups));
+    for (int more = bands; more <= std::min(height, 2 * bands); ++more) {
+        if (groups * more % threads == 0)
+            return more;
+    }
+    return bands;
+}
+
 // Streamed stores are not ordered with the others: they must be complete
 // before the next layer's threads read the output.
 void storesDone()
@@ -437,20 +452,9 @@ void convolve3x3(KernelSet set, const float* input, int height, int width, const
     const int most = int(std::clamp(k.convGroupWeightBytes / blockBytes, 1L, long(blocks)));
     const int groups = (blocks + most - 1) / most;
     const int groupBlocks = (blocks + groups - 1) / groups; // as even as they come
-    // Bands of consecutive output rows, enough tasks for every thread a few
-    // times: within a band each input row is copied once and serves three
-    // output rows.
-    // As many tasks as a multiple of the threads where the rows allow, so
-    // that no thread waits out the last round idle.
-    const int threads = std::max(1, cv::getNumThreads());
-    const int tasks = 4 * threads;
-    int bands = std::min(height, std::max(1, (tasks + groups - 1) / groups));
-    for (int more = bands; more <= std::min(height, 2 * bands); ++more) {
-        if (groups * more % threads == 0) {
-            bands = more;
-            break;
-        }
-    }
+    // Bands of consecutive output rows: within a band each input row is
+    // copied once and serves three output rows.
+    const int bands = bandsOfRows(groups, height);
     cv::parallel_for_(cv::Range(0, groups * bands), [&](const cv::Range& range) {
         RowRing ring(weights.inChannels, height, width, readWidth);
         for (int task = range.start; task < range.end; ++task) {
@@ -501,13 +505,20 @@ void upConvolve2x2(KernelSet set, const float* input, int height, int width, con
     const int most = int(std::clamp(k.convGroupWeightBytes / blockBytes, 1L, long(blocks)));
     const int groups = (blocks + most - 1) / most;
     const int groupRows = (blocks + groups - 1) / groups * k.upBlockRows;
-    const int tasks = 4 * std::max(1, cv::getNumThreads());
-    const int bands = std::min(height, std::max(1, (tasks + groups - 1) / groups));
+    const int bands = bandsOfRows(groups, height);
+    // One input row of every channel, side by side, each copy a whole number
+    // of strips long and an odd number of cache lines from the next: the
+    // planes may lie a multiple of 4 KiB apart (see RowRing), and the row is
+    // read once per block of output channels. The blocks go one after the
+    // other along the row, so each writes its few output rows in order.
+    int lines = (roundUp(width, pixels) + 15) / 16;
+    if (lines % 2 == 0)
+        ++lines;
+    const long stride = long(lines) * 16;
     cv::parallel_for_(cv::Range(0, groups * bands), [&](const cv::Range& range) {
-        // One strip of every input channel, side by side: the planes may lie
-        // a multiple of 4 KiB apart (see RowRing), and each strip is read
-        // once per block of output channels.
-        std::vector<float> strip(std::size_t(inChannels) * pixels);
+        std::vector<float> copy(std::size_t(inChannels) * std::size_t(stride) + 16); // zeros past the width
+        float* const row = reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(copy.data()) + 63)
+                                                    & ~std::uintptr_t(63));
         for (int task = range.start; task < range.end; ++task) {
             const int group = task / bands, band = task % bands;
             const int row0 = group * groupRows;
@@ -517,15 +528,16 @@ void upConvolve2x2(KernelSet set, const float* input, int height, int width, con
             const int y0 = int(long(height) * band / bands);
             const int y1 = int(long(height) * (band + 1) / bands);
             for (int y = y0; y < y1; ++y) {
-                for (int x0 = 0; x0 < width; x0 += pixels) {
-                    const int count = std::min(pixels, width - x0);
-                    for (int c = 0; c < inChannels; ++c)
-                        std::memcpy(&strip[std::size_t(c) * pixels], input + c * plane + long(y) * width + x0,
-                                    sizeof(float) * count);
-                    for (int dy = 0; dy < 2; ++dy)
-                        k.up(w + long(row0) * 4, outChannels, strip.data(), inChannels, pixels, count, 0, 0, dy,
-                             output + row0 * outPlane + long(2 * y + dy) * 2 * width + 2 * x0, outPlane, rows,
-                             b + row0, stream);
+                for (int c = 0; c < inChannels; ++c)
+                    std::memcpy(row + c * stride, input + c * plane + long(y) * width, sizeof(float) * width);
+                for (int dy = 0; dy < 2; ++dy) {
+                    float* const out = output + long(2 * y + dy) * 2 * width;
+                    evenBlocks(rows, k.upBlockRows, [&](int r, int n) {
+                        const int o = row0 + r;
+                        for (int x0 = 0; x0 < width; x0 += pixels)
+                            k.up(w + long(o) * 4, outChannels, row, inChannels, stride, width, 0, x0, dy,
+                                 out + o * outPlane + 2 * x0, outPlane, n, b + o, stream);
+                    });
                 }
             }
         }

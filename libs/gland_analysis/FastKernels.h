@@ -91,6 +91,26 @@ struct KernelTable {
     int (*poolRow)(const float* row0, const float* row1, int outWidth, float* out);
 };
 
+// Blocks of `most` rows over rows [0, rows), through run(r0, n). A block of
+// one or two channels keeps too few sums in flight to hide the latency of a
+// multiply-add, and takes about as long as a whole one: such a remainder is
+// evened out with the block before it (6 + 2 as 4 + 4, 6 + 1 as 4 + 3).
+template <typename Run>
+void evenBlocks(int rows, int most, Run run)
+{
+    const int remainder = rows % most;
+    const int evened = rows > most && remainder > 0 && remainder < 3 ? rows - most - remainder : rows;
+    int r0 = 0;
+    for (; r0 + most <= evened; r0 += most)
+        run(r0, most);
+    while (r0 < rows) {
+        const int left = rows - r0;
+        const int n = left > most ? (left + 1) / 2 : left;
+        run(r0, n);
+        r0 += n;
+    }
+}
+
 // The largest of the 2 x 2 window of output column ox, for the columns past
 // the pooling kernel's last whole vector: the larger of the two rows first,
 // then of the two columns, in the order of the vector part.

@@ -226,26 +226,6 @@ constexpr ConvBlock kLastBlocks[2][kLastRows + 1] = {
     {nullptr, kernelBlock<1, 3, false>, kernelBlock<2, 3, false>, kernelBlock<3, 3, false>, kernelBlock<4, 3, false>},
     {nullptr, kernelBlock<1, 3, true>, kernelBlock<2, 3, true>, kernelBlock<3, 3, true>, kernelBlock<4, 3, true>}};
 
-// Blocks of `most` rows over rows [0, rows), through run(r0, n). A block of
-// one or two channels keeps too few sums in flight to hide the latency of a
-// multiply-add, and takes about as long as a whole one: such a remainder is
-// evened out with the block before it (6 + 2 as 4 + 4, 6 + 1 as 4 + 3).
-template <typename Run>
-void evenBlocks(int rows, int most, Run run)
-{
-    const int remainder = rows % most;
-    const int evened = rows > most && remainder > 0 && remainder < 3 ? rows - most - remainder : rows;
-    int r0 = 0;
-    for (; r0 + most <= evened; r0 += most)
-        run(r0, most);
-    while (r0 < rows) {
-        const int left = rows - r0;
-        const int n = left > most ? (left + 1) / 2 : left;
-        run(r0, n);
-        r0 += n;
-    }
-}
-
 void convRows(const float* w, const RowRing& ring, int channels, const long (&tap)[3], int x0, float* out, long ldo,
               int rows, int cols, const float* bias, bool relu, bool stream)
 {
