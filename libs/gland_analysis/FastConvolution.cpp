@@ -216,6 +216,125 @@ private:
     cv::Ptr<cv::dnn::PoolingLayer> m_reader;
 };
 
+// Our layer for the concatenation of float blobs along their channels (the
+// networks' skip connections), where every input has the output's batch and
+// picture size: each input is copied into its place by the threads together,
+// and a large output is written around the caches as the kernels' are (the
+// next layer reads it from memory anyway; see streamOutput). Shapes, set-up
+// and every other case stay with OpenCV's own layer, made from the same
+// parameters; being a concatenation layer too, it is still fused away where
+// OpenCV can have the inputs written in place.
+class FastConcatLayer : public cv::dnn::ConcatLayer, public FastLayer {
+public:
+    FastConcatLayer(cv::dnn::LayerParams& params, KernelSet set)
+        : m_set(set), m_reader(cv::dnn::ConcatLayer::create(params))
+    {
+        setParamsFrom(params);
+        axis = m_reader->axis;
+        padding = m_reader->padding;
+        paddingValue = m_reader->paddingValue;
+    }
+
+    KernelSet kernels() const override { return m_set; }
+
+    bool getMemoryShapes(const std::vector<cv::dnn::MatShape>& inputs, const int requiredOutputs,
+                         std::vector<cv::dnn::MatShape>& outputs,
+                         std::vector<cv::dnn::MatShape>& internals) const override
+    {
+        return m_reader->getMemoryShapes(inputs, requiredOutputs, outputs, internals);
+    }
+
+    void finalize(cv::InputArrayOfArrays inputs, cv::OutputArrayOfArrays outputs) override
+    {
+        m_reader->finalize(inputs, outputs);
+    }
+
+    void forward(cv::InputArrayOfArrays inputsArr, cv::OutputArrayOfArrays outputsArr,
+                 cv::OutputArrayOfArrays internalsArr) override
+    {
+        std::vector<cv::Mat> inputs, outputs;
+        inputsArr.getMatVector(inputs);
+        outputsArr.getMatVector(outputs);
+        if (!ours(inputs, outputs)) {
+            m_reader->forward(inputsArr, outputsArr, internalsArr);
+            return;
+        }
+        cv::Mat& out = outputs[0];
+        const int batch = out.size[0];
+        const long plane = long(out.size[2]) * out.size[3];
+        // Pieces of at most 64 K floats, so that every thread has some.
+        constexpr long kPiece = 64 * 1024;
+        struct Piece {
+            const float* from;
+            float* to;
+            long count;
+        };
+        std::vector<Piece> pieces;
+        for (int n = 0; n < batch; ++n) {
+            float* to = out.ptr<float>(n);
+            for (const cv::Mat& in : inputs) {
+                const float* from = in.ptr<float>(n);
+                const long count = in.size[1] * plane;
+                for (long done = 0; done < count; done += kPiece)
+                    pieces.push_back({from + done, to + done, std::min(kPiece, count - done)});
+                to += count;
+            }
+        }
+        const bool stream = streamOutput(long(out.total()));
+        cv::parallel_for_(cv::Range(0, int(pieces.size())), [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i)
+                copyFloats(pieces[std::size_t(i)].from, pieces[std::size_t(i)].to, pieces[std::size_t(i)].count,
+                           stream);
+            if (stream)
+                storesDone();
+        });
+    }
+
+private:
+    // Float blobs of four dimensions joined along the channels, without
+    // padding, each input of the output's batch and picture size.
+    bool ours(const std::vector<cv::Mat>& inputs, const std::vector<cv::Mat>& outputs) const
+    {
+        if (inputs.empty() || outputs.size() != 1 || padding || (axis != 1 && axis != -3))
+            return false;
+        const cv::Mat& out = outputs[0];
+        if (out.dims != 4 || out.type() != CV_32F || !out.isContinuous())
+            return false;
+        int channels = 0;
+        for (const cv::Mat& in : inputs) {
+            if (in.dims != 4 || in.type() != CV_32F || !in.isContinuous() || in.size[0] != out.size[0]
+                || in.size[2] != out.size[2] || in.size[3] != out.size[3])
+                return false;
+            channels += in.size[1];
+        }
+        return channels == out.size[1];
+    }
+
+    // Copies count floats; with `stream` the whole 16-byte pieces of the
+    // destination are written around the caches.
+    static void copyFloats(const float* from, float* to, long count, bool stream)
+    {
+        if (!stream) {
+            std::memcpy(to, from, std::size_t(count) * sizeof(float));
+            return;
+        }
+        long i = 0;
+        for (; i < count && (reinterpret_cast<std::uintptr_t>(to + i) & 15) != 0; ++i)
+            to[i] = from[i];
+        for (; i + 16 <= count; i += 16) {
+            _mm_stream_ps(to + i, _mm_loadu_ps(from + i));
+            _mm_stream_ps(to + i + 4, _mm_loadu_ps(from + i + 4));
+            _mm_stream_ps(to + i + 8, _mm_loadu_ps(from + i + 8));
+            _mm_stream_ps(to + i + 12, _mm_loadu_ps(from + i + 12));
+        }
+        for (; i < count; ++i)
+            to[i] = from[i];
+    }
+
+    KernelSet m_set;
+    cv::Ptr<cv::dnn::ConcatLayer> m_reader;
+};
+
 bool allValues(const cv::dnn::LayerParams& params, const char* name, int wanted, int fallback)
 {
     if (!params.has(name))
@@ -290,6 +409,11 @@ cv::Ptr<cv::dnn::Layer> createPooling(cv::dnn::LayerParams& params)
     if (suitablePool(params))
         return cv::Ptr<cv::dnn::Layer>(new FastMaxPoolLayer(params, activeKernelSet()));
     return cv::dnn::PoolingLayer::create(params);
+}
+
+cv::Ptr<cv::dnn::Layer> createConcat(cv::dnn::LayerParams& params)
+{
+    return cv::Ptr<cv::dnn::Layer>(new FastConcatLayer(params, activeKernelSet()));
 }
 
 cv::Ptr<cv::dnn::Layer> createUpConvolution(cv::dnn::LayerParams& params)
@@ -570,6 +694,7 @@ void registerFastLayers()
         cv::dnn::LayerFactory::registerLayer("Convolution", createConvolution);
         cv::dnn::LayerFactory::registerLayer("Deconvolution", createUpConvolution);
         cv::dnn::LayerFactory::registerLayer("Pooling", createPooling);
+        cv::dnn::LayerFactory::registerLayer("Concat", createConcat);
     });
 }
 

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -83,16 +84,19 @@ std::optional<KernelSet> setFromCpuFlags()
 }
 
 // Runs the model; counts the convolution layers (3 x 3 and up-sampling)
-// that are ours and those that are OpenCV's, and our poolings; `sets`
+// that are ours and those that are OpenCV's, our poolings and our
+// concatenations; `sets`
 // collects the kernel sets of our layers.
 cv::Mat forward(const std::vector<std::uint8_t>& model, const cv::Mat& input, int* ours, int* theirs, int* oursUp,
-                int* oursPool, QSet<QString>* sets)
+                int* oursPool, QSet<QString>* sets, int* oursConcat = nullptr)
 {
     cv::dnn::Net net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(model.data()), model.size());
     net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     net.setInput(input);
     cv::Mat out = net.forward().clone();
     *ours = *theirs = *oursUp = *oursPool = 0;
+    if (oursConcat)
+        *oursConcat = 0;
     sets->clear();
     for (const cv::String& name : net.getLayerNames()) {
         const cv::Ptr<cv::dnn::Layer> layer = net.getLayer(name);
@@ -100,6 +104,8 @@ cv::Mat forward(const std::vector<std::uint8_t>& model, const cv::Mat& input, in
             sets->insert(kernelSetName(fast->kernels()));
         if (layer->type == "Pooling" && !layer.dynamicCast<cv::dnn::PoolingLayer>())
             ++*oursPool;
+        if (oursConcat && layer->type == "Concat" && dynamic_cast<const FastLayer*>(layer.get()))
+            ++*oursConcat;
         if (layer->type == "Deconvolution" && !layer.dynamicCast<cv::dnn::BaseConvolutionLayer>())
             ++*oursUp;
         if (layer->type != "Convolution")
@@ -326,13 +332,13 @@ private slots:
         QVERIFY2(!model.empty(), "the generated unet_small.onnx is missing");
         cv::RNG rng(5);
         const cv::Mat input = randomBlob({1, 3, 64, 64}, rng);
-        int ours = 0, theirs = 0, oursUp = 0, oursPool = 0;
+        int ours = 0, theirs = 0, oursUp = 0, oursPool = 0, oursConcat = 0;
         QSet<QString> sets;
-        const cv::Mat reference = forward(model, input, &ours, &theirs, &oursUp, &oursPool, &sets);
-        QCOMPARE(ours + oursUp + oursPool, 0);
+        const cv::Mat reference = forward(model, input, &ours, &theirs, &oursUp, &oursPool, &sets, &oursConcat);
+        QCOMPARE(ours + oursUp + oursPool + oursConcat, 0);
         registerFastLayers();
         registerFastLayers(); // a second call changes nothing
-        const cv::Mat fast = forward(model, input, &ours, &theirs, &oursUp, &oursPool, &sets);
+        const cv::Mat fast = forward(model, input, &ours, &theirs, &oursUp, &oursPool, &sets, &oursConcat);
         const KernelSet active = activeKernelSet();
         qInfo("kernels in the network: %s", kernelSetName(active));
         const bool vector = active != KernelSet::OpenCv;
@@ -340,6 +346,7 @@ private slots:
         QCOMPARE(theirs, vector ? 1 : 11);
         QCOMPARE(oursUp, vector ? 2 : 0);
         QCOMPARE(oursPool, vector ? 2 : 0);
+        QCOMPARE(oursConcat, vector ? 2 : 0);
         QCOMPARE(sets, vector ? QSet<QString> {kernelSetName(active)} : QSet<QString> {});
         QCOMPARE(fast.size, reference.size);
         const double largest = cv::norm(reference, cv::NORM_INF);
@@ -383,6 +390,59 @@ private slots:
             qInfo("network on %s (KALVORET_KERNELS %s): OpenCV's answers", kernelSetName(expected),
                   requested.isNull() ? "unset" : requested.constData());
         }
+    }
+
+    // Our concatenation against OpenCV's own layer, bit for bit: along the
+    // channels (ours), with several inputs and a batch, an output of more
+    // than 4 MiB written around the caches from inputs that end inside a
+    // vector, and along another axis (OpenCV's own, through ours).
+    void concatenationIsOpenCvs_data()
+    {
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<QList<QList<int>>>("shapes");
+        QTest::newRow("two inputs") << 1 << QList<QList<int>> {{1, 3, 7, 9}, {1, 5, 7, 9}};
+        QTest::newRow("a batch of three inputs")
+            << 1 << QList<QList<int>> {{2, 4, 5, 3}, {2, 1, 5, 3}, {2, 6, 5, 3}};
+        QTest::newRow("large output") << 1 << QList<QList<int>> {{1, 15, 250, 251}, {1, 17, 250, 251}};
+        QTest::newRow("axis counted from the end") << -3 << QList<QList<int>> {{1, 2, 4, 4}, {1, 3, 4, 4}};
+        QTest::newRow("along the rows") << 2 << QList<QList<int>> {{2, 3, 4, 5}, {2, 3, 6, 5}};
+    }
+    void concatenationIsOpenCvs()
+    {
+        QFETCH(int, axis);
+        QFETCH(QList<QList<int>>, shapes);
+        registerFastLayers();
+        cv::RNG rng(axis + 31 * int(shapes.size()));
+        std::vector<cv::Mat> inputs;
+        std::vector<cv::dnn::MatShape> inShapes;
+        for (const QList<int>& shape : shapes) {
+            const cv::dnn::MatShape dims(shape.begin(), shape.end());
+            cv::Mat m(dims, CV_32F);
+            rng.fill(m, cv::RNG::UNIFORM, -1.0, 1.0);
+            inputs.push_back(m);
+            inShapes.push_back(dims);
+        }
+        cv::dnn::LayerParams params;
+        params.name = "join";
+        params.type = "Concat";
+        params.set("axis", axis);
+        const auto run = [&](const cv::Ptr<cv::dnn::Layer>& layer) {
+            std::vector<cv::dnn::MatShape> outShapes, internalShapes;
+            layer->getMemoryShapes(inShapes, 1, outShapes, internalShapes);
+            std::vector<cv::Mat> outputs {cv::Mat(outShapes.at(0), CV_32F, cv::Scalar(std::nanf("")))};
+            std::vector<cv::Mat> internals;
+            layer->finalize(cv::InputArrayOfArrays(inputs), cv::OutputArrayOfArrays(outputs));
+            layer->forward(cv::InputArrayOfArrays(inputs), cv::OutputArrayOfArrays(outputs),
+                           cv::OutputArrayOfArrays(internals));
+            return outputs[0];
+        };
+        const cv::Ptr<cv::dnn::Layer> ours = cv::dnn::LayerFactory::createLayerInstance("Concat", params);
+        QVERIFY(ours);
+        QCOMPARE(dynamic_cast<const FastLayer*>(ours.get()) != nullptr, activeKernelSet() != KernelSet::OpenCv);
+        const cv::Mat got = run(ours);
+        const cv::Mat expected = run(cv::dnn::ConcatLayer::create(params));
+        QCOMPARE(got.size, expected.size);
+        QVERIFY(std::memcmp(got.data, expected.data, expected.total() * expected.elemSize()) == 0);
     }
 
     // The up-sampling on widths that end inside a vector and channel counts
