@@ -232,17 +232,19 @@ void convRows(const float* w, const RowRing& ring, int channels, const long (&ta
     const long depth = long(channels) * 9;
     const bool allRows = tap[0] >= 0 && tap[1] >= 0 && tap[2] >= 0;
     if (cols > kLastCols) {
-        // A wide strip of one or two channels: one as 64 pixels at once, two
-        // as 32 and 32.
-        if (rows == 1) {
-            (allRows ? kernelBlock<1, 8, true> : kernelBlock<1, 8, false>)(w, ring, channels, tap, x0, out, ldo, cols,
-                                                                           bias, relu, stream);
-            return;
-        }
+        // A wide strip (a layer of one or two channels): channels by twos,
+        // each pair as 32 and 32 pixels, a single one as 64 at once.
+        const ConvBlock one = allRows ? kernelBlock<1, 8, true> : kernelBlock<1, 8, false>;
         const ConvBlock two = allRows ? kernelBlock<2, 4, true> : kernelBlock<2, 4, false>;
-        for (int h = 0; h < kFewCols; h += 32) {
-            if (cols > h)
-                two(w, ring, channels, tap, x0 + h, out + h, ldo, std::min(32, cols - h), bias, relu, stream);
+        for (int r0 = 0; r0 < rows; r0 += 2) {
+            const float* wr = w + r0 * depth;
+            float* o = out + r0 * ldo;
+            if (r0 + 1 == rows) {
+                one(wr, ring, channels, tap, x0, o, ldo, cols, bias + r0, relu, stream);
+                break;
+            }
+            for (int h = 0; h < kFewCols && h < cols; h += 32)
+                two(wr, ring, channels, tap, x0 + h, o + h, ldo, std::min(32, cols - h), bias + r0, relu, stream);
         }
         return;
     }
