@@ -1,6 +1,8 @@
 // Times one 1280 x 960 picture through the gland analysis, end to end and
 // per stage, with the models of a container. OpenCV runs with the same 4
-// threads as inside the library.
+// threads as inside the library. The two networks are also timed alone,
+// each on those threads, as ONNX Runtime's are; these are the model times
+// given for comparison.
 //
 //   kalvoret_bench CONTAINER [RUNS] [--profile]
 //
@@ -66,7 +68,7 @@ std::vector<unsigned char> picture()
 
 void line(const char* name, double total, int runs)
 {
-    std::printf("  %-16s %9.2f ms\n", name, total / runs);
+    std::printf("  %-22s %9.2f ms\n", name, total / runs);
 }
 
 double peakResidentMegabytes()
@@ -221,6 +223,31 @@ int main(int argc, char** argv)
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
+    // The two networks alone, one after the other, each on the work
+    // threads, as ONNX Runtime's are timed: inside the analysis the gland
+    // model may run beside the region model on a thread of its own.
+    double regionAlone = 0;
+    double glandAlone = 0;
+    {
+        const kalvoret::BufferReuse reuse;
+        const cv::Mat colour = kalvoret::colourFromPixels(original.data(), kWidth, kHeight);
+        const cv::Mat regionInput = kalvoret::letterboxRegionInput(
+            kalvoret::normalizeImageContrast(kalvoret::greyFromColour(colour)), kalvoret::letterboxGeometry(kWidth, kHeight));
+        const cv::Mat glandInput = kalvoret::glandModelInput(
+            kalvoret::prepareGlandInput(kalvoret::normalizeGlandImage(colour)));
+        const auto timeRuns = [runs](const std::function<void()>& f) {
+            double ms = 0;
+            for (int i = 0; i < runs; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                f();
+                ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
+            return ms;
+        };
+        regionAlone = timeRuns([&] { models->runRegion(regionInput); });
+        glandAlone = timeRuns([&] { models->runGland(glandInput); });
+    }
+
     // What the library's call adds around the analysis: OpenCV's thread
     // count set to 4 for the call and the host's own (here OpenCV's default,
     // one per CPU) put back after it. Timed on its own, with one small
@@ -250,20 +277,26 @@ int main(int argc, char** argv)
 
     std::printf("gland analysis, %d x %d, OpenCV DNN on the CPU, kernels %s, %d threads, %d runs\n", kWidth, kHeight,
                 kalvoret::kernelSetName(kalvoret::activeKernelSet()), cv::getNumThreads(), runs);
-    std::printf("  %-16s %9.2f ms\n", "load models", loadMs);
-    std::printf("  %-16s %9.2f ms (peak resident size after it %.1f MB)\n", "first run", firstMs, firstPeak);
+    std::printf("  %-22s %9.2f ms\n", "load models", loadMs);
+    std::printf("  %-22s %9.2f ms (peak resident size after it %.1f MB)\n", "first run", firstMs, firstPeak);
     line("colour", t.colour, runs);
     line("region prepare", t.regionPrepare, runs);
     line("region model", t.regionModel, runs);
     line("region map", t.regionMap, runs);
     line("region clean", t.regionClean, runs);
     line("gland prepare", t.glandPrepare, runs);
-    line("gland model", t.glandModel, runs);
+    line("gland wait", t.glandWait, runs);
+    line(kalvoret::glandPathRunsBeside() ? "gland model (1 thread)" : "gland model", t.glandModel, runs);
     line("gland map", t.glandMap, runs);
     line("measures", t.measures, runs);
     line("paint", t.paint, runs);
     line("end to end", total, runs);
-    std::printf("  %-16s %9.3f ms per call (to 4 threads and back to %d)\n", "thread switch", switchMs, hostThreads);
+    std::printf("  gland path %s\n", kalvoret::glandPathRunsBeside()
+                    ? "beside the region model, on a thread of its own: its prepare and model times overlap"
+                    : "after the region model");
+    line("region model alone", regionAlone, runs);
+    line("gland model alone", glandAlone, runs);
+    std::printf("  %-22s %9.3f ms per call (to 4 threads and back to %d)\n", "thread switch", switchMs, hostThreads);
     std::printf("result: %s upper %.2f dropout %.2f quality %.2f\n", result.lidLabel, result.upperLidPercent,
                 result.dropoutPercent, result.glandQualityScore);
     if (wantProfile)
@@ -272,8 +305,8 @@ int main(int argc, char** argv)
                 double(kalvoret::reusedBufferBytes()) / (1024.0 * 1024.0));
     // Machine-readable figures for run-kalvoret-bench.sh.
     std::printf("OPENCV_REGION_MS=%.3f\nOPENCV_GLAND_MS=%.3f\nOPENCV_TOTAL_MS=%.3f\nOPENCV_GLAND_PREPARE_MS=%.3f\n"
-                "OPENCV_PEAK_RSS_MB=%.1f\n",
-                t.regionModel / runs, t.glandModel / runs, total / runs, t.glandPrepare / runs,
-                peakResidentMegabytes());
+                "OPENCV_GLAND_WAIT_MS=%.3f\nOPENCV_GLAND_BESIDE=%d\nOPENCV_PEAK_RSS_MB=%.1f\n",
+                regionAlone / runs, glandAlone / runs, total / runs, t.glandPrepare / runs, t.glandWait / runs,
+                kalvoret::glandPathRunsBeside() ? 1 : 0, peakResidentMegabytes());
     return 0;
 }

@@ -72,16 +72,23 @@ median() {
 }
 ort_region=$(median ORT_REGION_MS)
 ort_gland=$(median ORT_GLAND_MS)
-echo "model runs, OpenCV DNN / ONNX Runtime (median of $ROUNDS rounds):"
+echo "model runs alone, OpenCV DNN / ONNX Runtime (median of $ROUNDS rounds):"
 for set in $SETS; do
     awk -v cr="$(median "$set:REGION_MS")" -v cg="$(median "$set:GLAND_MS")" -v orr="$ort_region" -v og="$ort_gland" \
-        -v cp="$(median "$set:GLAND_PREPARE_MS")" -v ct="$(median "$set:TOTAL_MS")" -v rss="$(median "$set:PEAK_RSS_MB")" \
+        -v cp="$(median "$set:GLAND_PREPARE_MS")" -v cw="$(median "$set:GLAND_WAIT_MS")" \
+        -v beside="$(median "$set:GLAND_BESIDE")" \
+        -v ct="$(median "$set:TOTAL_MS")" -v rss="$(median "$set:PEAK_RSS_MB")" \
         -v set="$set" 'BEGIN {
         printf "kernels %s:\n", set
         printf "  region  %9.2f ms / %9.2f ms = %.2f\n", cr, orr, cr / orr
         printf "  gland   %9.2f ms / %9.2f ms = %.2f\n", cg, og, cg / og
         printf "  both    %9.2f ms / %9.2f ms = %.2f\n", cr + cg, orr + og, (cr + cg) / (orr + og)
-        printf "  gland prepare %9.2f ms\n", cp
+        if (beside == 1) {
+            printf "  gland prepare %9.2f ms, on the gland path's own thread beside the region model\n", cp
+            printf "  gland wait    %9.2f ms, for that path after the region steps\n", cw
+        } else {
+            printf "  gland prepare %9.2f ms\n", cp
+        }
         printf "  end to end    %9.2f ms\n", ct
         printf "  peak resident size of the OpenCV bench %.1f MB\n", rss
     }'

@@ -17,11 +17,19 @@ struct StageTimings {
     double regionMap = 0;    // scores back to the picture's size
     double regionClean = 0;
     double glandPrepare = 0; // colour chain, detail pass, box average, resize and planes
+    double glandWait = 0;    // for that preparation, when it runs beside the region model
     double glandModel = 0;   // the model run
     double glandMap = 0;
     double measures = 0;     // shape, coverage, bounds and scores
     double paint = 0;        // outlines and painting
 };
+
+// Whether analyseImage, with the current thread setting, makes the gland
+// model's input and runs that model on a thread of its own while the region
+// model runs: where the CPU has a core beyond OpenCV's thread count and the
+// networks run on the library's own kernels. The answers are the same
+// either way.
+bool glandPathRunsBeside();
 
 // `result` is expected zeroed. The scores are written before the outlines
 // are painted, so a failure while painting leaves them in place. Throws on

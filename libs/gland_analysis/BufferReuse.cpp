@@ -14,6 +14,13 @@ constexpr std::size_t kSmallestKept = 256 * 1024;
 // Never more than this is kept unused.
 constexpr std::size_t kMostKept = std::size_t(256) * 1024 * 1024;
 
+cv::MatAllocator* g_previous = nullptr;
+
+// Set on a thread inside a PlainAllocation: its buffers come from the
+// previous allocator. Per thread, as the other threads of an analysis go on
+// making pictures meanwhile.
+thread_local bool t_plain = false;
+
 // OpenCV's standard allocator, with freed big blocks kept by size. Buffers
 // handed out stay valid after the allocator stops being the default: each
 // buffer returns to the allocator that made it, so this one is never
@@ -21,7 +28,7 @@ constexpr std::size_t kMostKept = std::size_t(256) * 1024 * 1024;
 class KeptBlockAllocator : public cv::MatAllocator {
 public:
     cv::UMatData* allocate(int dims, const int* sizes, int type, void* data0, std::size_t* step,
-                           cv::AccessFlag, cv::UMatUsageFlags) const override
+                           cv::AccessFlag flags, cv::UMatUsageFlags usage) const override
     {
         std::size_t total = CV_ELEM_SIZE(type);
         for (int i = dims - 1; i >= 0; --i) {
@@ -35,6 +42,8 @@ public:
             }
             total *= std::size_t(sizes[i]);
         }
+        if (t_plain && g_previous)
+            return g_previous->allocate(dims, sizes, type, data0, step, flags, usage);
         unsigned char* data = static_cast<unsigned char*>(data0);
         if (!data)
             data = total >= kSmallestKept ? take(total) : static_cast<unsigned char*>(cv::fastMalloc(total));
@@ -145,8 +154,6 @@ KeptBlockAllocator& keptBlocks()
     return *instance;
 }
 
-cv::MatAllocator* g_previous = nullptr;
-
 } // namespace
 
 BufferReuse::BufferReuse()
@@ -163,16 +170,16 @@ BufferReuse::~BufferReuse()
     keptBlocks().endRun();
 }
 
-PlainAllocation::PlainAllocation() : m_active(g_previous != nullptr)
+PlainAllocation::PlainAllocation() : m_active(g_previous != nullptr && !t_plain)
 {
     if (m_active)
-        cv::Mat::setDefaultAllocator(g_previous);
+        t_plain = true;
 }
 
 PlainAllocation::~PlainAllocation()
 {
     if (m_active)
-        cv::Mat::setDefaultAllocator(&keptBlocks());
+        t_plain = false;
 }
 
 cv::Mat scratchBlock(std::size_t bytes, int rows, int cols)

@@ -28,9 +28,10 @@ public:
     BufferReuse& operator=(const BufferReuse&) = delete;
 };
 
-// Inside a BufferReuse, puts the previous allocator back while it lives:
-// around the networks, whose own buffers are made once and kept by them, so
-// keeping their passing ones here would only add to the peak.
+// Inside a BufferReuse, the buffers made on this thread come from the
+// previous allocator while it lives: around the networks, whose own buffers
+// are made once and kept by them, so keeping their passing ones here would
+// only add to the peak.
 class PlainAllocation {
 public:
     PlainAllocation();

@@ -1,6 +1,7 @@
 #include "FastConvolution.h"
 
 #include "FastKernels.h"
+#include "WorkPool.h"
 
 #include <opencv2/dnn.hpp>
 #include <opencv2/dnn/all_layers.hpp>
@@ -281,7 +282,7 @@ public:
             }
         }
         const bool stream = streamOutput(long(out.total()));
-        cv::parallel_for_(cv::Range(0, int(pieces.size())), [&](const cv::Range& range) {
+        parallelFor(cv::Range(0, int(pieces.size())), [&](const cv::Range& range) {
             for (int i = range.start; i < range.end; ++i)
                 copyFloats(pieces[std::size_t(i)].from, pieces[std::size_t(i)].to, pieces[std::size_t(i)].count,
                            stream);
@@ -579,7 +580,7 @@ void convolve3x3(KernelSet set, const float* input, int height, int width, const
     // Bands of consecutive output rows: within a band each input row is
     // copied once and serves three output rows.
     const int bands = bandsOfRows(groups, height);
-    cv::parallel_for_(cv::Range(0, groups * bands), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, groups * bands), [&](const cv::Range& range) {
         RowRing ring(weights.inChannels, height, width, readWidth);
         for (int task = range.start; task < range.end; ++task) {
             const int group = task / bands, band = task % bands;
@@ -639,7 +640,7 @@ void upConvolve2x2(KernelSet set, const float* input, int height, int width, con
     if (lines % 2 == 0)
         ++lines;
     const long stride = long(lines) * 16;
-    cv::parallel_for_(cv::Range(0, groups * bands), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, groups * bands), [&](const cv::Range& range) {
         std::vector<float> copy(std::size_t(inChannels) * std::size_t(stride) + 16); // zeros past the width
         float* const row = reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(copy.data()) + 63)
                                                     & ~std::uintptr_t(63));
@@ -674,7 +675,7 @@ void maxPool2x2(KernelSet set, const float* input, int planes, int height, int w
 {
     const KernelTable& k = kernelTable(set);
     const int outHeight = height / 2, outWidth = width / 2;
-    cv::parallel_for_(cv::Range(0, planes * outHeight), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, planes * outHeight), [&](const cv::Range& range) {
         for (int task = range.start; task < range.end; ++task) {
             const int plane = task / outHeight, oy = task % outHeight;
             const float* row0 = input + (long(plane) * height + 2 * oy) * width;

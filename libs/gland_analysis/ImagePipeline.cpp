@@ -2,6 +2,7 @@
 
 #include "BufferReuse.h"
 #include "ModelPair.h"
+#include "WorkPool.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -92,7 +93,7 @@ std::array<Histogram, 3> channelHistograms(const cv::Mat& colour)
     CV_Assert(colour.type() == CV_8UC3);
     std::array<Histogram, 3> total {};
     std::mutex lock;
-    cv::parallel_for_(cv::Range(0, colour.rows), [&](const cv::Range& rows) {
+    parallelFor(cv::Range(0, colour.rows), [&](const cv::Range& rows) {
         // Two tables per channel, pixels taking turns, so that runs of one
         // value do not wait on one counter; 32 bits hold any stripe of up to
         // 2^32 pixels, far above any picture here.
@@ -179,7 +180,7 @@ std::array<std::size_t, 256> valueHistogram(const cv::Mat& picture)
     std::array<std::size_t, 256> total {};
     std::mutex lock;
     const int rowBytes = picture.cols * picture.channels();
-    cv::parallel_for_(cv::Range(0, picture.rows), [&](const cv::Range& rows) {
+    parallelFor(cv::Range(0, picture.rows), [&](const cv::Range& rows) {
         std::array<std::array<std::uint32_t, 256>, 4> counts {};
         std::array<std::size_t, 256> sum {};
         std::size_t pending = 0;
@@ -220,7 +221,7 @@ void blurByStripes(const cv::Mat& picture, cv::Mat& out, int k)
 {
     out.create(picture.size(), picture.type());
     const int stripes = std::max(1, std::min(cv::getNumThreads(), picture.rows / 64));
-    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
             const cv::Range rows(picture.rows * i / stripes, picture.rows * (i + 1) / stripes);
             cv::Mat part = out.rowRange(rows);
@@ -256,7 +257,7 @@ public:
     template<typename Work>
     void run(Work work) const
     {
-        cv::parallel_for_(cv::Range(0, m_count), [&](const cv::Range& range) {
+        parallelFor(cv::Range(0, m_count), [&](const cv::Range& range) {
             for (int i = range.start; i < range.end; ++i)
                 work(m_bounds[std::size_t(i)], m_bounds[std::size_t(i) + 1]);
         }, m_count);
@@ -340,7 +341,7 @@ cv::Mat mapRegionScores(const cv::Mat& scores, int width, int height, const Lett
     }
 
     cv::Mat mask(height, width, CV_8UC1);
-    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+    parallelFor(cv::Range(0, height), [&](const cv::Range& rows) {
         for (int i = rows.start; i < rows.end; ++i) {
             const float y = (float(i) + 0.5f) * s - 0.5f + float(geometry.top);
             const int y0 = std::clamp(static_cast<int>(y), 0, last);
@@ -516,7 +517,7 @@ double laplacianVarianceAfter(const cv::Mat& colour, const cv::Mat& table)
         if (!table.empty())
             eights.emplace_back(bandRows, colour.cols, CV_8UC3, at + bandBytes);
     }
-    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int s = range.start; s < range.end; ++s) {
             cv::Mat& f = floats[std::size_t(s)];
             for (int i = bands * s / stripes; i < bands * (s + 1) / stripes; ++i) {
@@ -535,7 +536,7 @@ double laplacianVarianceAfter(const cv::Mat& colour, const cv::Mat& table)
         }
     }, stripes);
     cv::Mat laplacian(colour.size(), CV_32F);
-    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, bands), [&](const cv::Range& range) {
         const cv::Range part(range.start * band, std::min(range.end * band, colour.rows));
         cv::Mat out = laplacian.rowRange(part);
         cv::Laplacian(grey.rowRange(part), out, CV_32F, 3, 1, 0);
@@ -669,7 +670,7 @@ cv::Mat prepareGlandInput(const cv::Mat& glandImage, int* passes)
     // beyond the view's edge from the picture itself.
     cv::Mat detail16(blurred.size(), CV_16S);
     const int rowStripes = std::max(1, std::min(cv::getNumThreads(), blurred.rows / 64));
-    cv::parallel_for_(cv::Range(0, rowStripes), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, rowStripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
             const cv::Range rows(blurred.rows * i / rowStripes, blurred.rows * (i + 1) / rowStripes);
             cv::Mat out = detail16.rowRange(rows);

@@ -1,6 +1,7 @@
 #include "MaskAnalysis.h"
 
 #include "BufferReuse.h"
+#include "WorkPool.h"
 
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
@@ -113,7 +114,7 @@ cv::Mat morphologyInStripes(const cv::Mat& in, std::initializer_list<Morphology>
         else
             cv::erode(from, to, kernel);
     };
-    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
             const int from = in.rows * i / stripes;
             const int to = in.rows * (i + 1) / stripes;
@@ -506,7 +507,7 @@ cv::Mat chamferNear(const cv::Mat& mask)
         return near;
     }
     NearStripes stripes(mask, near);
-    cv::parallel_for_(cv::Range(0, stripes.count()), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, stripes.count()), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i)
             stripes.run(i);
     }, stripes.count());
@@ -526,7 +527,7 @@ cv::Mat cleanRegionMask(const cv::Mat& mask)
     } else {
         NearStripes stripes(mask, near);
         const int tasks = stripes.count() + 1;
-        cv::parallel_for_(cv::Range(0, tasks), [&](const cv::Range& range) {
+        parallelFor(cv::Range(0, tasks), [&](const cv::Range& range) {
             for (int i = range.start; i < range.end; ++i) {
                 if (i == 0)
                     hulls = fillComponentHulls(mask);
@@ -794,7 +795,7 @@ cv::Mat refineMask(const cv::Mat& mask, bool strong, double minimumArea)
     const std::size_t pieceBytes = std::size_t(rowsPerPiece) * std::size_t(edges.cols) * sizeof(float);
     const cv::Mat scratch = scratchBlock(2 * pieceBytes * std::size_t(stripes), rowCount, edges.cols);
     cv::Mat band(edges.size(), CV_8UC1);
-    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+    parallelFor(cv::Range(0, stripes), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
             unsigned char* const at = scratch.data + 2 * pieceBytes * std::size_t(i);
             const int end = rowCount * (i + 1) / stripes;
@@ -824,7 +825,7 @@ void paintOutlines(unsigned char* pixels, int width, int height, const cv::Mat& 
     const cv::Mat regionOutline = refineMask(regionMask, false, 0);
     const cv::Mat glandOutline = refineMask(glandMask, true, 1900);
     const cv::Mat inside = binarise(regionMask);
-    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+    parallelFor(cv::Range(0, height), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             const unsigned char* red = regionOutline.ptr<unsigned char>(y);
             const unsigned char* green = glandOutline.ptr<unsigned char>(y);

@@ -18,6 +18,7 @@
 #include "support/TestMain.h"
 
 #include "AnalysisRun.h"
+#include "FastConvolution.h"
 #include "ImagePipeline.h"
 #include "MaskAnalysis.h"
 #include "ModelContainer.h"
@@ -33,6 +34,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace kvtest;
 using namespace kalvoret;
@@ -385,6 +387,33 @@ private slots:
         }
         QVERIFY(std::memcmp(&a, &b, sizeof a) == 0);
         QVERIFY(four == other);
+    }
+
+    // The gland path runs beside the region model at 4 threads (on a CPU
+    // with more) and after it with a thread per CPU: the same bits both ways.
+    void glandPathBesideOrAfterGivesTheSameBits()
+    {
+        const int cpus = int(std::thread::hardware_concurrency());
+        const Fixture f {1280, 960, 140, 70, 30, 12, 40};
+        const std::vector<std::uint8_t> original = fixturePicture(f);
+        const auto analyse = [&](int threads, bool& beside) {
+            const auto restore = qScopeGuard([] { cv::setNumThreads(4); });
+            cv::setNumThreads(threads);
+            beside = glandPathRunsBeside();
+            std::vector<std::uint8_t> pixels = original;
+            GlandAnalysisResult r {};
+            analyseImage(pixels.data(), f.width, f.height, r, *m_models);
+            return std::make_pair(QByteArray(reinterpret_cast<const char*>(&r), sizeof r), pixels);
+        };
+        bool fewBeside = false;
+        bool allBeside = true;
+        const auto few = analyse(std::max(1, std::min(4, cpus - 1)), fewBeside);
+        const auto all = analyse(cpus, allBeside);
+        QVERIFY(!allBeside);
+        // Beside only with the library's kernels and a CPU to spare.
+        QCOMPARE(fewBeside, activeKernelSet() != KernelSet::OpenCv && cpus > 1);
+        QVERIFY(few.first == all.first);
+        QVERIFY(few.second == all.second);
     }
 
 private:
