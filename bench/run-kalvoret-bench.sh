@@ -84,7 +84,7 @@ for set in $SETS; do
         printf "  gland   %9.2f ms / %9.2f ms = %.2f\n", cg, og, cg / og
         printf "  both    %9.2f ms / %9.2f ms = %.2f\n", cr + cg, orr + og, (cr + cg) / (orr + og)
         if (beside == 1) {
-            printf "  gland prepare %9.2f ms, on the gland path's own thread beside the region model\n", cp
+            printf "  gland prepare %9.2f ms, on a thread of its own beside the region model\n", cp
             printf "  gland wait    %9.2f ms, for that path after the region steps\n", cw
         } else {
             printf "  gland prepare %9.2f ms\n", cp

@@ -47,6 +47,11 @@ public:
     std::set<int> counts; // thread counts seen by parallel steps
 };
 
+int threadsOfThisProcess()
+{
+    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 using InitFn = int32_t (*)(const char*);
 using ProcessFn = int32_t (*)(uint8_t*, int32_t, int32_t, GlandAnalysisResult*);
 using DestroyFn = void (*)();
@@ -107,10 +112,17 @@ private slots:
     {
         QCOMPARE(init("scale2_pair"), 0);
         QCOMPARE(cv::getNumThreads(), 7);
+        const int threadsBefore = threadsOfThisProcess();
+        QCOMPARE(analyse(), 0);
         QCOMPARE(analyse(), 0);
         QCOMPARE(cv::getNumThreads(), 7);
         QVERIFY2(m_backend->steps > 0, "the analysis made no parallel step");
         QCOMPARE(m_backend->counts, std::set<int> {4});
+        // The library's own threads for its steps are kept for the next
+        // call: three beside the caller, not one per thread of the host's
+        // setting; the gland path's thread has ended with the call.
+        const int added = threadsOfThisProcess() - threadsBefore;
+        QVERIFY2(added <= 3, qPrintable(QString("%1 threads more after the analyses").arg(added)));
     }
 
     void failedAnalysisKeepsTheHostsSetting()
