@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -61,14 +62,14 @@ public:
 
     void run(int start, int end, int threads, void (*body)(int, int, void*), void* data)
     {
-        addWorkers(threads - 1);
+        const int helpers = addWorkers(threads - 1);
         // The loop's fields are written before it opens and rewritten only
         // after it has closed with nobody inside.
         m_body = body;
         m_data = data;
         m_end = end;
-        m_parts = threads;
-        m_helpers = threads - 1;
+        m_parts = helpers + 1;
+        m_helpers = helpers;
         m_error = nullptr;
         m_next.store(start, std::memory_order_relaxed);
         const std::uint64_t number = ++m_number;
@@ -92,13 +93,19 @@ public:
 private:
     Pool() = default;
 
-    void addWorkers(int count)
+    // Makes threads up to `count` and returns how many there are, at most
+    // `count`: where the system gives no more, the loop runs on fewer.
+    int addWorkers(int count)
     {
         const std::lock_guard<std::mutex> guard(m_lock);
-        while (int(m_workers.size()) < count) {
-            const int index = int(m_workers.size());
-            m_workers.emplace_back([this, index] { workerLoop(index); });
+        try {
+            while (int(m_workers.size()) < count) {
+                const int index = int(m_workers.size());
+                m_workers.emplace_back([this, index] { workerLoop(index); });
+            }
+        } catch (const std::system_error&) {
         }
+        return std::min(count, int(m_workers.size()));
     }
 
     // Takes pieces until none is left: large ones first, a quarter of each

@@ -120,32 +120,33 @@ private slots:
         }
     }
 
-    // Index 0 waits until another thread has started on another index: a
-    // pool that ran everything on the caller would never let it go.
+    // The thread that gets index 0 waits there until some other thread has
+    // run a piece, before or after: while it waits, the rest can only go to
+    // others, so a pool that ran every piece on one thread never lets it go.
     void theWorkIsSpreadOverThreads()
     {
         const Threads setting(4);
-        const std::thread::id caller = std::this_thread::get_id();
-        std::atomic<bool> otherStarted {false};
-        std::atomic<bool> firstReleased {false};
         std::mutex lock;
         std::set<std::thread::id> seen;
+        const auto othersThan = [&](std::thread::id me) {
+            const std::lock_guard<std::mutex> guard(lock);
+            return seen.size() > 1 || (seen.size() == 1 && !seen.count(me));
+        };
+        std::atomic<bool> zeroReleased {false};
         parallelFor(cv::Range(0, 64), [&](const cv::Range& r) {
+            const std::thread::id me = std::this_thread::get_id();
             {
                 const std::lock_guard<std::mutex> guard(lock);
-                seen.insert(std::this_thread::get_id());
+                seen.insert(me);
             }
-            if (r.start > 0 && std::this_thread::get_id() != caller)
-                otherStarted = true;
             if (r.start == 0) {
                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (!otherStarted && std::chrono::steady_clock::now() < until)
+                while (!othersThan(me) && std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::microseconds(100));
-                firstReleased = otherStarted.load();
+                zeroReleased = othersThan(me);
             }
         });
-        QVERIFY(firstReleased);
-        QVERIFY(seen.size() > 1);
+        QVERIFY(zeroReleased);
         QVERIFY(seen.size() <= 4);
     }
 
