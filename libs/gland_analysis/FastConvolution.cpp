@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace kalvoret {
@@ -159,19 +160,11 @@ private:
     int m_outChannels = 0;
 };
 
-// Our layer for a 2 x 2, stride 2 max pooling without padding: the
-// networks' down-sampling steps, which OpenCV runs several times slower.
-// Shapes, set-up, and every case the kernel does not take (a second output
-// of indices, windows that overhang an odd edge) stay with OpenCV's own
-// layer, made from the same parameters.
-class FastMaxPoolLayer : public cv::dnn::Layer, public FastLayer {
+// A layer of ours that leaves shapes, set-up and every case it does not
+// take to OpenCV's own layer, made from the same parameters.
+template <class Base, class Reader>
+class OpenCvBackedLayer : public Base, public FastLayer {
 public:
-    FastMaxPoolLayer(cv::dnn::LayerParams& params, KernelSet set)
-        : m_set(set), m_reader(cv::dnn::PoolingLayer::create(params))
-    {
-        setParamsFrom(params);
-    }
-
     KernelSet kernels() const override { return m_set; }
 
     bool getMemoryShapes(const std::vector<cv::dnn::MatShape>& inputs, const int requiredOutputs,
@@ -192,17 +185,48 @@ public:
         std::vector<cv::Mat> inputs, outputs;
         inputsArr.getMatVector(inputs);
         outputsArr.getMatVector(outputs);
-        if (!ours(inputs, outputs)) {
+        if (ours(inputs, outputs))
+            run(inputs, outputs);
+        else
             m_reader->forward(inputsArr, outputsArr, internalsArr);
-            return;
-        }
+    }
+
+protected:
+    OpenCvBackedLayer(const cv::dnn::LayerParams& params, KernelSet set, cv::Ptr<Reader> reader)
+        : m_set(set), m_reader(std::move(reader))
+    {
+        this->setParamsFrom(params);
+    }
+
+    // Whether our kernel takes these blobs, and running it on them.
+    virtual bool ours(const std::vector<cv::Mat>& inputs, const std::vector<cv::Mat>& outputs) const = 0;
+    virtual void run(const std::vector<cv::Mat>& inputs, std::vector<cv::Mat>& outputs) = 0;
+
+    const KernelSet m_set;
+    const cv::Ptr<Reader> m_reader;
+};
+
+// Our layer for a 2 x 2, stride 2 max pooling without padding: the
+// networks' down-sampling steps, which OpenCV runs several times slower.
+// Shapes, set-up, and every case the kernel does not take (a second output
+// of indices, windows that overhang an odd edge) stay with OpenCV's own
+// layer, made from the same parameters.
+class FastMaxPoolLayer : public OpenCvBackedLayer<cv::dnn::Layer, cv::dnn::PoolingLayer> {
+public:
+    FastMaxPoolLayer(cv::dnn::LayerParams& params, KernelSet set)
+        : OpenCvBackedLayer(params, set, cv::dnn::PoolingLayer::create(params))
+    {
+    }
+
+private:
+    void run(const std::vector<cv::Mat>& inputs, std::vector<cv::Mat>& outputs) override
+    {
         const cv::Mat& in = inputs[0];
         maxPool2x2(m_set, in.ptr<float>(), in.size[0] * in.size[1], in.size[2], in.size[3], outputs[0].ptr<float>());
     }
 
-private:
     // One float output whose windows all lie inside the input.
-    static bool ours(const std::vector<cv::Mat>& inputs, const std::vector<cv::Mat>& outputs)
+    bool ours(const std::vector<cv::Mat>& inputs, const std::vector<cv::Mat>& outputs) const override
     {
         if (inputs.size() != 1 || outputs.size() != 1)
             return false;
@@ -212,9 +236,6 @@ private:
             && out.isContinuous() && out.size[0] == in.size[0] && out.size[1] == in.size[1]
             && out.size[2] == in.size[2] / 2 && out.size[3] == in.size[3] / 2;
     }
-
-    KernelSet m_set;
-    cv::Ptr<cv::dnn::PoolingLayer> m_reader;
 };
 
 // Our layer for the concatenation of float blobs along their channels (the
@@ -225,41 +246,19 @@ private:
 // and every other case stay with OpenCV's own layer, made from the same
 // parameters; being a concatenation layer too, it is still fused away where
 // OpenCV can have the inputs written in place.
-class FastConcatLayer : public cv::dnn::ConcatLayer, public FastLayer {
+class FastConcatLayer : public OpenCvBackedLayer<cv::dnn::ConcatLayer, cv::dnn::ConcatLayer> {
 public:
     FastConcatLayer(cv::dnn::LayerParams& params, KernelSet set)
-        : m_set(set), m_reader(cv::dnn::ConcatLayer::create(params))
+        : OpenCvBackedLayer(params, set, cv::dnn::ConcatLayer::create(params))
     {
-        setParamsFrom(params);
         axis = m_reader->axis;
         padding = m_reader->padding;
         paddingValue = m_reader->paddingValue;
     }
 
-    KernelSet kernels() const override { return m_set; }
-
-    bool getMemoryShapes(const std::vector<cv::dnn::MatShape>& inputs, const int requiredOutputs,
-                         std::vector<cv::dnn::MatShape>& outputs,
-                         std::vector<cv::dnn::MatShape>& internals) const override
+private:
+    void run(const std::vector<cv::Mat>& inputs, std::vector<cv::Mat>& outputs) override
     {
-        return m_reader->getMemoryShapes(inputs, requiredOutputs, outputs, internals);
-    }
-
-    void finalize(cv::InputArrayOfArrays inputs, cv::OutputArrayOfArrays outputs) override
-    {
-        m_reader->finalize(inputs, outputs);
-    }
-
-    void forward(cv::InputArrayOfArrays inputsArr, cv::OutputArrayOfArrays outputsArr,
-                 cv::OutputArrayOfArrays internalsArr) override
-    {
-        std::vector<cv::Mat> inputs, outputs;
-        inputsArr.getMatVector(inputs);
-        outputsArr.getMatVector(outputs);
-        if (!ours(inputs, outputs)) {
-            m_reader->forward(inputsArr, outputsArr, internalsArr);
-            return;
-        }
         cv::Mat& out = outputs[0];
         const int batch = out.size[0];
         const long plane = long(out.size[2]) * out.size[3];
@@ -291,10 +290,9 @@ public:
         });
     }
 
-private:
     // Float blobs of four dimensions joined along the channels, without
     // padding, each input of the output's batch and picture size.
-    bool ours(const std::vector<cv::Mat>& inputs, const std::vector<cv::Mat>& outputs) const
+    bool ours(const std::vector<cv::Mat>& inputs, const std::vector<cv::Mat>& outputs) const override
     {
         if (inputs.empty() || outputs.size() != 1 || padding || (axis != 1 && axis != -3))
             return false;
@@ -331,9 +329,6 @@ private:
         for (; i < count; ++i)
             to[i] = from[i];
     }
-
-    KernelSet m_set;
-    cv::Ptr<cv::dnn::ConcatLayer> m_reader;
 };
 
 bool allValues(const cv::dnn::LayerParams& params, const char* name, int wanted, int fallback)
