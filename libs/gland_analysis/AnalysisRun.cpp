@@ -5,7 +5,6 @@
 #include "ImagePipeline.h"
 #include "MaskAnalysis.h"
 #include "ModelPair.h"
-
 #include "WorkPool.h"
 
 #include <opencv2/core/utility.hpp>
@@ -80,9 +79,10 @@ void analyseImage(unsigned char* pixels, int width, int height, GlandAnalysisRes
         const auto prepare = [&] { return glandModelInput(prepareGlandInput(normalizeGlandImage(colour))); };
         cv::Mat input;
         if (beside) {
-            // OpenCV's own steps run one at a time in the process and each
-            // inside another one's loop on its caller alone: run as one
-            // such loop, the preparation's steps stay on this thread.
+            // OpenCV runs a loop started inside another of its loops on the
+            // caller alone: inside a loop of one index, the preparation's
+            // own OpenCV steps stay on this thread instead of taking
+            // OpenCV's threads while the region's steps may want them.
             cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) { input = prepare(); });
         } else {
             input = prepare();

@@ -30,6 +30,8 @@ public:
     cv::UMatData* allocate(int dims, const int* sizes, int type, void* data0, std::size_t* step,
                            cv::AccessFlag flags, cv::UMatUsageFlags usage) const override
     {
+        if (t_plain && g_previous)
+            return g_previous->allocate(dims, sizes, type, data0, step, flags, usage);
         std::size_t total = CV_ELEM_SIZE(type);
         for (int i = dims - 1; i >= 0; --i) {
             if (step) {
@@ -42,8 +44,6 @@ public:
             }
             total *= std::size_t(sizes[i]);
         }
-        if (t_plain && g_previous)
-            return g_previous->allocate(dims, sizes, type, data0, step, flags, usage);
         unsigned char* data = static_cast<unsigned char*>(data0);
         if (!data)
             data = total >= kSmallestKept ? take(total) : static_cast<unsigned char*>(cv::fastMalloc(total));
