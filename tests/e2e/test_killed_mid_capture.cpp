@@ -620,14 +620,20 @@ private slots:
                          qPrintable(failureText(c)));
                 QVERIFY2(takeStill(c), qPrintable(failureText(c)));
                 shown = stripCount(c);
-                // The examiner opens the still and its grade panel.
+                // The examiner opens the still and its grade panel, clicking
+                // the still again while its button is not there yet, as a
+                // user would (the strip may still be taking the new still in).
                 QVERIFY(c.select(strip(), 1));
                 QVERIFY2(waitUntil([&]() {
                              const QJsonObject grade = c.send({{QStringLiteral("cmd"), QStringLiteral("find")},
                                                                {QStringLiteral("path"), QStringLiteral("MainView/btnGrade")}});
-                             return grade.value(QStringLiteral("visible")).toBool() &&
-                                    grade.value(QStringLiteral("enabled")).toBool();
-                         }, kUserWaitMs),
+                             if (grade.value(QStringLiteral("visible")).toBool() &&
+                                 grade.value(QStringLiteral("enabled")).toBool())
+                                 return true;
+                             answerNotices(c);
+                             c.select(strip(), 1);
+                             return false;
+                         }, kUserWaitMs, 250),
                          qPrintable(failureText(c)));
                 QVERIFY2(c.click(QStringLiteral("MainView/btnGrade")), qPrintable(failureText(c)));
                 QVERIFY2(waitUntil([&]() {

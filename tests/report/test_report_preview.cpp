@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -757,9 +758,13 @@ void TestReportPreview::loadWhileDirtyKeepsTheEdits()
     GlobalConfig::instance().setHospitalInfo(clinic());
     ReportSettingView view;
     view.loadSettings();
+    // The first load's own preview comes a moment later; the page to keep
+    // is the one it shows.
+    QTest::qWait(80);
     view.nameLineEdit()->setText(QStringLiteral("Edited name"));
     view.emailLineEdit()->setText(QStringLiteral("desk@example.org"));
-    PatientReportPreviewPage* page = view.previewPage();
+    // Guarded: a page deleted and remade may come back at the same address.
+    const QPointer<PatientReportPreviewPage> page = view.previewPage();
     QVERIFY(page);
     // A newer record arrives from elsewhere: it is announced, and ignored.
     GlobalConfig::instance().setHospitalInfo(clinic(QStringLiteral("Server name")));
@@ -768,7 +773,8 @@ void TestReportPreview::loadWhileDirtyKeepsTheEdits()
     QCOMPARE(view.nameLineEdit()->text(), QStringLiteral("Edited name"));
     QCOMPARE(view.editedSettings().hospitalName(), QStringLiteral("Edited name"));
     QCOMPARE(view.editedSettings().email(), QStringLiteral("desk@example.org"));
-    QCOMPARE(view.previewPage(), page);
+    QVERIFY2(page, "the ignored load remade the preview");
+    QVERIFY(view.previewPage() == page.data());
 }
 
 void TestReportPreview::printPreviewSavesOnceThenShowsTheEdits()
