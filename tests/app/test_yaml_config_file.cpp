@@ -128,6 +128,28 @@ private slots:
         QCOMPARE(readFile(path), QString::fromLatin1(kServerConfig));
     }
 
+    // Files where the line found by indentation is not the entry set()
+    // changed: saving them would write a value that does not read back.
+    void patchThatWouldNotReadBackLeavesTheFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("block written twice, key in the second")
+            << "server:\n  port: 1\nserver:\n  path: /data/quor\n";
+        QTest::newRow("dotted name inside another map") << "a:\n  server.path: /x\nserver:\n  path: /b\n";
+    }
+    void patchThatWouldNotReadBackLeavesTheFile()
+    {
+        QFETCH(QString, text);
+        const QString path = m_dir.filePath("ambiguous.yaml");
+        writeFile(path, text);
+        YamlConfigFile yaml;
+        QVERIFY(yaml.load(path));
+        QVERIFY(yaml.set("server.path", "/srv/new"));
+        QVERIFY(!yaml.save(path));
+        QCOMPARE(yaml.lastError(), QStringLiteral("Cannot patch YAML key: server.path"));
+        QCOMPARE(readFile(path), text);
+    }
+
     void newDocumentIsEmittedWhole()
     {
         const QString path = m_dir.filePath("new.yaml");

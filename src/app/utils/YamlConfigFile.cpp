@@ -45,6 +45,29 @@ std::optional<YAML::Node> follow(const YAML::Node& root, const QString& key)
     return current;
 }
 
+// The text at a dotted key, or under the whole key as one literal name, the
+// way get() reads it; nothing when neither is a scalar.
+std::optional<std::string> scalarAt(const YAML::Node& root, const QString& key)
+{
+    if (auto node = follow(root, key); node && node->IsScalar())
+        return node->Scalar();
+    if (auto literal = childOf(root, key.toStdString()); literal && literal->IsScalar())
+        return literal->Scalar();
+    return std::nullopt;
+}
+
+// The text at the entry set() gives a value: the whole key as one literal
+// name when the root has it, else the dotted path.
+std::optional<std::string> scalarSetAt(const YAML::Node& root, const QString& key)
+{
+    auto node = childOf(root, key.toStdString());
+    if (!node)
+        node = follow(root, key);
+    if (node && node->IsScalar())
+        return node->Scalar();
+    return std::nullopt;
+}
+
 // Writes text to path through a save file that replaces the target only
 // when everything was written.
 bool writeAtomically(const QString& path, const QString& text, QString* error)
@@ -140,10 +163,8 @@ QString YamlConfigFile::get(const QString& key, const QString& defaultValue) con
     if (!d->hasNodes())
         return defaultValue;
     try {
-        if (auto node = follow(d->document, key); node && node->IsScalar())
-            return QString::fromStdString(node->Scalar());
-        if (auto literal = childOf(d->document, key.toStdString()); literal && literal->IsScalar())
-            return QString::fromStdString(literal->Scalar());
+        if (auto text = scalarAt(d->document, key))
+            return QString::fromStdString(*text);
     } catch (const YAML::Exception&) {
     }
     return defaultValue;
@@ -265,6 +286,17 @@ bool YamlConfigFile::save(const QString& path)
     YAML::Node reparsed;
     try {
         reparsed = YAML::Load(working.toUtf8().toStdString());
+        // The line patched is found by the text's indentation, which can
+        // name another entry than the one set() changed: a key written twice
+        // (set() and readers take the first), or a dotted name inside a map.
+        // Such a file is left as it is rather than saved with a value that
+        // does not read back.
+        for (auto it = d->pendingEdits.cbegin(); it != d->pendingEdits.cend(); ++it) {
+            if (scalarSetAt(reparsed, it.key()) != it.value().toStdString()) {
+                d->lastError = QStringLiteral("Cannot patch YAML key: %1").arg(it.key());
+                return false;
+            }
+        }
     } catch (const YAML::Exception& e) {
         d->lastError = QStringLiteral("String replacement save error: %1").arg(QString::fromStdString(e.what()));
         return false;
