@@ -116,37 +116,33 @@ private slots:
         QCOMPARE(readFile(path), QStringLiteral("path: top\nserver: # the server block\n    path: /y\n"));
     }
 
-    void missingKeyFailsAndLeavesTheFile()
-    {
-        const QString path = m_dir.filePath("missing-key.yaml");
-        writeFile(path, kServerConfig);
-        YamlConfigFile yaml;
-        QVERIFY(yaml.load(path));
-        QVERIFY(yaml.set("storage.root", "/x"));
-        QVERIFY(!yaml.save(path));
-        QCOMPARE(yaml.lastError(), QStringLiteral("Cannot locate YAML key: storage.root"));
-        QCOMPARE(readFile(path), QString::fromLatin1(kServerConfig));
-    }
-
-    // Files where the line found by indentation is not the entry set()
-    // changed: saving them would write a value that does not read back.
-    void patchThatWouldNotReadBackLeavesTheFile_data()
+    // A save that finds no line to patch, or only one that is not the entry
+    // set() changed (its value would not read back), leaves the file as it is.
+    void unpatchableSaveLeavesTheFile_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("key in neither form") << QString::fromLatin1(kServerConfig) << "storage.root"
+                                             << "Cannot locate YAML key: storage.root";
         QTest::newRow("block written twice, key in the second")
-            << "server:\n  port: 1\nserver:\n  path: /data/quor\n";
-        QTest::newRow("dotted name inside another map") << "a:\n  server.path: /x\nserver:\n  path: /b\n";
+            << "server:\n  port: 1\nserver:\n  path: /data/quor\n" << "server.path"
+            << "Cannot patch YAML key: server.path";
+        QTest::newRow("dotted name inside another map") << "a:\n  server.path: /x\nserver:\n  path: /b\n"
+                                                        << "server.path" << "Cannot patch YAML key: server.path";
     }
-    void patchThatWouldNotReadBackLeavesTheFile()
+    void unpatchableSaveLeavesTheFile()
     {
         QFETCH(QString, text);
-        const QString path = m_dir.filePath("ambiguous.yaml");
+        QFETCH(QString, key);
+        QFETCH(QString, error);
+        const QString path = m_dir.filePath("unpatchable.yaml");
         writeFile(path, text);
         YamlConfigFile yaml;
         QVERIFY(yaml.load(path));
-        QVERIFY(yaml.set("server.path", "/srv/new"));
+        QVERIFY(yaml.set(key, "/srv/new"));
         QVERIFY(!yaml.save(path));
-        QCOMPARE(yaml.lastError(), QStringLiteral("Cannot patch YAML key: server.path"));
+        QCOMPARE(yaml.lastError(), error);
         QCOMPARE(readFile(path), text);
     }
 
