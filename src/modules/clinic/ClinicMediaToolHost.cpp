@@ -1124,13 +1124,15 @@ void ClinicMediaToolHost::showGradeButtonText()
     const QString text = m_rescaleMode ? tr("Re-Scale!") : tr("MeiboScale");
     m_form->btnGrade->setText(text);
     m_form->btnGrade->setToolTip(text);
-    // Both texts of the button fit, so that it keeps its width as it turns.
+    // Room for the longer of its two texts in the language of the moment,
+    // the style sheet's bold font and padding included.
+    QPushButton* button = m_form->btnGrade;
+    button->ensurePolished();
+    const QFontMetrics metrics = button->fontMetrics();
     const QString other = m_rescaleMode ? tr("MeiboScale") : tr("Re-Scale!");
-    const int widest = std::max(m_form->btnGrade->fontMetrics().horizontalAdvance(text),
-                                m_form->btnGrade->fontMetrics().horizontalAdvance(other));
-    m_form->btnGrade->ensurePolished();
-    const int padding = m_form->btnGrade->sizeHint().width() - m_form->btnGrade->fontMetrics().horizontalAdvance(text);
-    m_form->btnGrade->setMinimumWidth(std::max(kGradeButtonMinimumWidth, widest + padding));
+    const int padding = button->sizeHint().width() - metrics.horizontalAdvance(text);
+    const int widest = std::max(metrics.horizontalAdvance(text), metrics.horizontalAdvance(other));
+    button->setMinimumWidth(std::max(kGradeButtonMinimumWidth, widest + padding));
 }
 
 void ClinicMediaToolHost::setMeiboScaleVisible(bool visible)
