@@ -2,8 +2,8 @@
 
 #include "imaging/RatioPixmapLabel.h"
 
-#include <QAbstractItemView>
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
