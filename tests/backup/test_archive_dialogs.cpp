@@ -294,6 +294,25 @@ private slots:
         QVERIFY2(shown, qPrintable(sentence));
     }
 
+    // The acknowledgement's sentence beside its box ticks and unticks the
+    // box as a check box's own text would, and Start follows the box.
+    void acknowledgementTicksFromItsSentence()
+    {
+        ArchiveFlowDialog dialog(preview(24, 1), {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* sentence = dialog.findChild<QLabel*>(QStringLiteral("acknowledgeLabel"));
+        QVERIFY(sentence);
+        QCOMPARE(sentence->text(),
+                 QStringLiteral("I understand that archived data cannot be imported back into the active database."));
+        QTest::mouseClick(sentence, Qt::LeftButton, {}, sentence->rect().center());
+        QVERIFY(dialog.acknowledgeBox()->isChecked());
+        QVERIFY(dialog.confirmStartButton()->isEnabled());
+        QTest::mouseClick(sentence, Qt::LeftButton, {}, sentence->rect().center());
+        QVERIFY(!dialog.acknowledgeBox()->isChecked());
+        QVERIFY(!dialog.confirmStartButton()->isEnabled());
+    }
+
     void progressIsBounded_data()
     {
         QTest::addColumn<int>("given");
