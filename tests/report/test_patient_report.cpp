@@ -559,6 +559,44 @@ private slots:
         QVERIFY(line.last().position.x() + line.last().width <= 2 * 565 + 0.5);
     }
 
+    // In every shipped language each picture's caption (eye, eyelid and
+    // grade) fits above its picture, four meibography pictures to a block.
+    void imageCaptionsFitTheirPictures_data() { tessara::test::addLocaleRows(); }
+    void imageCaptionsFitTheirPictures()
+    {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
+        QList<ReportMediaEntry> list{media(MeibographyImage, Right, Upper, picture(640, 480), 4),
+                                     media(MeibographyImage, Left, Upper, picture(640, 480), 4),
+                                     media(MeibographyImage, Right, Lower, picture(640, 480), 4),
+                                     media(MeibographyImage, Left, Lower, picture(640, 480), 4)};
+        PatientReportData data = reportWith(list);
+        const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+        const ReportPlacedBlock& block = layout.pages[0].blocks[0];
+        QCOMPARE(block.images.size(), 4);
+        const PaintedPage page = paintTwiceSize(data, layout, 0);
+        for (const ReportPlacedImage& image : block.images) {
+            QVERIFY(!image.eyelidText.isEmpty());
+            // The caption's runs (a change of script starts a new one), on
+            // the line above the picture.
+            const QRectF line(2 * image.imageRect.left() - 1, 2 * (image.imageRect.top() - 20),
+                              2 * image.imageRect.width() + 2, 2 * 20);
+            double end = 0;
+            QString caption;
+            for (const auto& run : page.engine().texts) {
+                if (line.contains(run.position)) {
+                    end = std::max(end, run.position.x() + run.width);
+                    caption += run.text;
+                }
+            }
+            QVERIFY2(caption.contains(image.eyelidText), qPrintable(caption));
+            QVERIFY2(end <= 2 * image.imageRect.right() + 0.5,
+                     qPrintable(QStringLiteral("\"%1\" ends at %2, its picture at %3")
+                                    .arg(caption)
+                                    .arg(end / 2)
+                                    .arg(image.imageRect.right())));
+        }
+    }
+
     void paintsIntoAnImage()
     {
         const PatientReportData data = reportWith({media(OtherImage, Right, Unspecified, picture(300, 400))});
