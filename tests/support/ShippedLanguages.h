@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -45,13 +46,18 @@ class ShownLanguage
 public:
     explicit ShownLanguage(const QString& locale)
     {
+        // The built file, beside this test program as beside Tessara; copied
+        // afresh once per run, so that no copy of an earlier build is read.
+        static QSet<QString> copied;
         const QString target = LanguageManager::translationFile(locale);
         const QString built = binDir() + QStringLiteral("/lan/") + locale + QStringLiteral(".qm");
-        if (!QFile::exists(target)) {
+        if (!copied.contains(locale)) {
             QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(built, target);
+            QFile::remove(target);
+            if (QFile::copy(built, target))
+                copied.insert(locale);
         }
-        m_loaded = QFile::exists(target);
+        m_loaded = copied.contains(locale);
         LanguageManager::instance()->loadTranslation(locale);
         QCoreApplication::processEvents();
     }
