@@ -616,7 +616,7 @@ Freigegebener Speicher: %5</translation>
     <name>BindingAutoPromptService</name>
     <message>
         <source>Device Pairing</source>
-        <translation>Gerät koppeln</translation>
+        <translation>Gerätezuordnung</translation>
     </message>
     <message>
         <source>Product: %1
@@ -628,7 +628,7 @@ Bind this device to this PC?</source>
 SSID / Geräte-ID: %2
 Verbindung: %3
 
-Dieses Gerät mit diesem PC koppeln?</translation>
+Dieses Gerät diesem PC zuordnen?</translation>
     </message>
     <message>
         <source>NMB-100 Eye Imaging Camera</source>
@@ -636,7 +636,7 @@ Dieses Gerät mit diesem PC koppeln?</translation>
     </message>
     <message>
         <source>Bind</source>
-        <translation>Koppeln</translation>
+        <translation>Zuordnen</translation>
     </message>
     <message>
         <source>Later</source>
@@ -652,7 +652,7 @@ Bind this device to this PC?</source>
 SSID / Geräte-ID: %2
 Verbindung: Bluetooth
 
-Dieses Gerät mit diesem PC koppeln?</translation>
+Dieses Gerät diesem PC zuordnen?</translation>
     </message>
     <message>
         <source>PLX-100 Pellix Lighting Module</source>
@@ -660,46 +660,46 @@ Dieses Gerät mit diesem PC koppeln?</translation>
     </message>
     <message>
         <source>Device Binding</source>
-        <translation>Gerätekopplung</translation>
+        <translation>Gerätezuordnung</translation>
     </message>
     <message>
         <source>Device bound successfully.</source>
-        <translation>Gerät erfolgreich gekoppelt.</translation>
+        <translation>Gerät erfolgreich zugeordnet.</translation>
     </message>
     <message>
         <source>Device binding failed.</source>
-        <translation>Gerätekopplung fehlgeschlagen.</translation>
+        <translation>Gerätezuordnung fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
     <name>BindingModuleHost</name>
     <message>
         <source>Device Binding</source>
-        <translation>Gerätekopplung</translation>
+        <translation>Gerätezuordnung</translation>
     </message>
     <message>
         <source>This NMB device does not provide a stable device ID. Update the device firmware before binding.</source>
-        <translation>Dieses NMB-Gerät liefert keine stabile Geräte-ID. Aktualisieren Sie die Gerätefirmware vor dem Koppeln.</translation>
+        <translation>Dieses NMB-Gerät liefert keine stabile Geräte-ID. Aktualisieren Sie die Gerätefirmware vor dem Zuordnen.</translation>
     </message>
     <message>
         <source>This PC already has a device of this type bound. Unbind it first.</source>
-        <translation>Mit diesem PC ist bereits ein Gerät dieses Typs gekoppelt. Entkoppeln Sie es zuerst.</translation>
+        <translation>Diesem PC ist bereits ein Gerät dieses Typs zugeordnet. Heben Sie dessen Zuordnung zuerst auf.</translation>
     </message>
     <message>
         <source>Device binding failed.</source>
-        <translation>Gerätekopplung fehlgeschlagen.</translation>
+        <translation>Gerätezuordnung fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Unbind Device</source>
-        <translation>Gerät entkoppeln</translation>
+        <translation>Gerätezuordnung aufheben</translation>
     </message>
     <message>
         <source>Are you sure you want to unbind device &quot;%1&quot;?</source>
-        <translation>Möchten Sie das Gerät „%1“ wirklich entkoppeln?</translation>
+        <translation>Möchten Sie die Zuordnung des Geräts „%1“ wirklich aufheben?</translation>
     </message>
     <message>
         <source>Unbind</source>
-        <translation>Entkoppeln</translation>
+        <translation>Zuordnung aufheben</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -707,7 +707,7 @@ Dieses Gerät mit diesem PC koppeln?</translation>
     </message>
     <message>
         <source>Device unbinding failed.</source>
-        <translation>Entkoppeln des Geräts fehlgeschlagen.</translation>
+        <translation>Aufheben der Gerätezuordnung fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
@@ -718,7 +718,7 @@ Dieses Gerät mit diesem PC koppeln?</translation>
     </message>
     <message>
         <source>Failed to load bindings.</source>
-        <translation>Kopplungen konnten nicht geladen werden.</translation>
+        <translation>Zuordnungen konnten nicht geladen werden.</translation>
     </message>
     <message>
         <source>Failed to load devices.</source>
@@ -726,15 +726,15 @@ Dieses Gerät mit diesem PC koppeln?</translation>
     </message>
     <message>
         <source>Failed to query binding status.</source>
-        <translation>Kopplungsstatus konnte nicht abgefragt werden.</translation>
+        <translation>Zuordnungsstatus konnte nicht abgefragt werden.</translation>
     </message>
     <message>
         <source>Device binding failed.</source>
-        <translation>Gerätekopplung fehlgeschlagen.</translation>
+        <translation>Gerätezuordnung fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Device unbinding failed.</source>
-        <translation>Entkoppeln des Geräts fehlgeschlagen.</translation>
+        <translation>Aufheben der Gerätezuordnung fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Failed to update the last connected time.</source>
@@ -821,11 +821,11 @@ Das Telefon wird direkt mit dem Gerät verbunden</translation>
     <name>CaptureLivePanel</name>
     <message>
         <source>Please bind the Nimbrel device before capture.</source>
-        <translation>Bitte koppeln Sie vor der Aufnahme das Nimbrel-Gerät.</translation>
+        <translation>Bitte ordnen Sie vor der Aufnahme das Nimbrel-Gerät zu.</translation>
     </message>
     <message>
         <source>The bound Nimbrel device is unavailable</source>
-        <translation>Das gekoppelte Nimbrel-Gerät ist nicht verfügbar</translation>
+        <translation>Das zugeordnete Nimbrel-Gerät ist nicht verfügbar</translation>
     </message>
     <message>
         <source>Nimbrel preview unavailable</source>
@@ -945,33 +945,33 @@ Das Telefon wird direkt mit dem Gerät verbunden</translation>
         <source>A Pellix lighting module is connected but not bound to this PC.
 
 Open Device Binding to bind it?</source>
-        <translation>Ein Pellix-Beleuchtungsmodul ist angeschlossen, aber nicht mit diesem PC gekoppelt.
+        <translation>Ein Pellix-Beleuchtungsmodul ist angeschlossen, aber diesem PC nicht zugeordnet.
 
-Gerätekopplung öffnen, um es zu koppeln?</translation>
+Gerätezuordnung öffnen, um es zuzuordnen?</translation>
     </message>
     <message>
         <source>A Nimbrel camera and a Pellix lighting module are connected but not bound to this PC.
 
 Open Device Binding to bind them?</source>
-        <translation>Eine Nimbrel-Kamera und ein Pellix-Beleuchtungsmodul sind angeschlossen, aber nicht mit diesem PC gekoppelt.
+        <translation>Eine Nimbrel-Kamera und ein Pellix-Beleuchtungsmodul sind angeschlossen, aber diesem PC nicht zugeordnet.
 
-Gerätekopplung öffnen, um sie zu koppeln?</translation>
+Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
     </message>
     <message>
         <source>A Nimbrel camera is connected but not bound to this PC.
 
 Open Device Binding to bind it?</source>
-        <translation>Eine Nimbrel-Kamera ist angeschlossen, aber nicht mit diesem PC gekoppelt.
+        <translation>Eine Nimbrel-Kamera ist angeschlossen, aber diesem PC nicht zugeordnet.
 
-Gerätekopplung öffnen, um sie zu koppeln?</translation>
+Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
     </message>
     <message>
         <source>Device Binding</source>
-        <translation>Gerätekopplung</translation>
+        <translation>Gerätezuordnung</translation>
     </message>
     <message>
         <source>Bind</source>
-        <translation>Koppeln</translation>
+        <translation>Zuordnen</translation>
     </message>
     <message>
         <source>Later</source>
@@ -1610,7 +1610,7 @@ Vorgang kann mehrere Minuten dauern.</translation>
     </message>
     <message>
         <source>*This release creates and restores full backups only.</source>
-        <translation>*Diese Version erstellt und stellt nur vollständige Sicherungen wieder her.</translation>
+        <translation>*Diese Version erstellt nur vollständige Sicherungen und stellt auch nur solche wieder her.</translation>
     </message>
     <message>
         <source>Previous page</source>
@@ -1913,7 +1913,7 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     <name>DeviceBindingWidget</name>
     <message>
         <source>Device Binding</source>
-        <translation>Gerätekopplung</translation>
+        <translation>Gerätezuordnung</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1921,7 +1921,7 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     </message>
     <message>
         <source>Manage devices bound to this Tessara. Bound devices will be connected automatically when available.</source>
-        <translation>Verwalten Sie die mit diesem Tessara gekoppelten Geräte. Gekoppelte Geräte werden automatisch verbunden, sobald sie verfügbar sind.</translation>
+        <translation>Verwalten Sie die diesem Tessara zugeordneten Geräte. Zugeordnete Geräte werden automatisch verbunden, sobald sie verfügbar sind.</translation>
     </message>
     <message>
         <source>PLX-100 Pellix</source>
@@ -1965,7 +1965,7 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     </message>
     <message>
         <source>Bound</source>
-        <translation>Gekoppelt</translation>
+        <translation>Zugeordnet</translation>
     </message>
     <message>
         <source>Online</source>
@@ -1977,11 +1977,11 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     </message>
     <message>
         <source>Unbind</source>
-        <translation>Entkoppeln</translation>
+        <translation>Zuordnung aufheben</translation>
     </message>
     <message>
         <source>Bind</source>
-        <translation>Koppeln</translation>
+        <translation>Zuordnen</translation>
     </message>
 </context>
 <context>
@@ -4375,7 +4375,7 @@ Bitte warten...
     <name>PreferencesWindow</name>
     <message>
         <source>Preferences</source>
-        <translation>Einstellungen</translation>
+        <translation>Programmeinstellungen</translation>
     </message>
     <message>
         <source>General</source>
@@ -4564,10 +4564,259 @@ Bitte warten...
     </message>
 </context>
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Symbolischer Link</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+Das Verzeichnis konnte nicht gefunden werden.
+Stellen Sie sicher, dass der Verzeichnisname richtig ist.</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+Die Datei konnte nicht gefunden werden.
+Stellen Sie sicher, dass der Dateiname richtig ist.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>Die Datei %1 existiert bereits.
+Soll sie überschrieben werden?</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>&amp;Auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>&amp;Neues Verzeichnis</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Umbenennen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>S&amp;peichern</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is write protected.
+Do you want to delete it anyway?</source>
+        <translation>&apos;%1&apos; ist schreibgeschützt.
+Möchten Sie die Datei trotzdem löschen?</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete &apos;%1&apos;?</source>
+        <translation>Sind Sie sicher, dass Sie &apos;%1&apos; löschen möchten?</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Change to detail view mode</source>
+        <translation>Wechsle zu Detailansicht</translation>
+    </message>
+    <message>
+        <source>Change to list view mode</source>
+        <translation>Wechsle zu Listenansicht</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>Das Verzeichnis konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Neuen Ordner erstellen</translation>
+    </message>
+    <message>
+        <source>Create a New Folder</source>
+        <translation>Neuen Ordner erstellen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Verzeichnisse</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>File &amp;name:</source>
+        <translation>Datei&amp;name:</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>Dateien des Typs:</translation>
+    </message>
+    <message>
+        <source>Find Directory</source>
+        <translation>Verzeichnis suchen</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Go forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>Go to the parent directory</source>
+        <translation>Gehe zum übergeordneten Verzeichnis</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>List of places and bookmarks</source>
+        <translation>Liste der Orte und Lesezeichen</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>Suchen in:</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Neues Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Übergeordnetes Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>Zuletzt besucht</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>Anzeigen </translation>
+    </message>
+    <message>
+        <source>Show &amp;hidden files</source>
+        <translation>&amp;Versteckte Dateien anzeigen</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Seitenleiste</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Mein Computer</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Device Binding</source>
-        <translation>Gerätekopplung</translation>
+        <translation>Gerätezuordnung</translation>
     </message>
     <message>
         <source>Data Sync Settings</source>
@@ -4583,7 +4832,7 @@ Bitte warten...
     </message>
     <message>
         <source>Preferences</source>
-        <translation>Einstellungen</translation>
+        <translation>Programmeinstellungen</translation>
     </message>
     <message>
         <source>Diagnostic Templates</source>
@@ -4651,7 +4900,7 @@ Bitte warten...
     </message>
     <message>
         <source>Oops! Your passwords don&apos;t match. Let&apos;s try that again?</source>
-        <translation>Die Passwörter stimmen nicht überein. Bitte versuchen Sie es erneut?</translation>
+        <translation>Die Passwörter stimmen nicht überein. Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
         <source>Unsaved Meibomian Gland Analysis</source>
@@ -4789,11 +5038,11 @@ Save changes before leaving?</source>
     </message>
     <message>
         <source>This PC already has a device of this type bound. Unbind it first.</source>
-        <translation>Mit diesem PC ist bereits ein Gerät dieses Typs gekoppelt. Entkoppeln Sie es zuerst.</translation>
+        <translation>Diesem PC ist bereits ein Gerät dieses Typs zugeordnet. Heben Sie dessen Zuordnung zuerst auf.</translation>
     </message>
     <message>
         <source>This device is already bound to another terminal on the LAN.</source>
-        <translation>Dieses Gerät ist bereits mit einem anderen Terminal im LAN gekoppelt.</translation>
+        <translation>Dieses Gerät ist bereits einem anderen Terminal im LAN zugeordnet.</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -5299,7 +5548,7 @@ Save changes before leaving?</source>
 It stays on this PC, marked as not sent.</source>
         <translation>%1 (%2) wurde vom Server abgelehnt und nicht gesendet:
 %3
-Er bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
+Der Eintrag bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
     </message>
     <message>
         <source>Data not sent</source>
@@ -5568,7 +5817,7 @@ Er bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
     </message>
     <message>
         <source>All data under this user account %1 will be deleted permanently. Make sure you want to continue deleting??</source>
-        <translation>Alle Daten des Benutzerkontos %1 werden dauerhaft gelöscht. Möchten Sie den Löschvorgang wirklich fortsetzen??</translation>
+        <translation>Alle Daten des Benutzerkontos %1 werden dauerhaft gelöscht. Möchten Sie den Löschvorgang wirklich fortsetzen?</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Version: %1 %2</source>
-        <translation>Version : %1 %2</translation>
+        <translation>Version&#x202f;: %1 %2</translation>
     </message>
     <message>
         <source>Open Logs Folder</source>
@@ -121,7 +121,7 @@
     </message>
     <message>
         <source>Archive Range: %1</source>
-        <translation>Période archivée : %1</translation>
+        <translation>Période archivée&#x202f;: %1</translation>
     </message>
     <message>
         <source>Keep examinations from %1 onward.</source>
@@ -129,27 +129,27 @@
     </message>
     <message>
         <source>Examinations: %1</source>
-        <translation>Examens : %1</translation>
+        <translation>Examens&#x202f;: %1</translation>
     </message>
     <message>
         <source>Images: %1</source>
-        <translation>Images : %1</translation>
+        <translation>Images&#x202f;: %1</translation>
     </message>
     <message>
         <source>Videos: %1</source>
-        <translation>Vidéos : %1</translation>
+        <translation>Vidéos&#x202f;: %1</translation>
     </message>
     <message>
         <source>Archive File: %1</source>
-        <translation>Fichier d&apos;archive : %1</translation>
+        <translation>Fichier d&apos;archive&#x202f;: %1</translation>
     </message>
     <message>
         <source>Archive Size: %1</source>
-        <translation>Taille de l&apos;archive : %1</translation>
+        <translation>Taille de l&apos;archive&#x202f;: %1</translation>
     </message>
     <message>
         <source>Archive Location: %1</source>
-        <translation>Emplacement de l&apos;archive : %1</translation>
+        <translation>Emplacement de l&apos;archive&#x202f;: %1</translation>
     </message>
     <message>
         <source>No examinations match this archive range. Choose a more recent cutoff or verify exam dates.</source>
@@ -217,11 +217,11 @@ Password: %2
 Examinations: %3
 Archive Size: %4
 Released Space: %5</source>
-        <translation>Fichier d&apos;archive : %1
-Mot de passe : %2
-Examens : %3
-Taille de l&apos;archive : %4
-Espace libéré : %5</translation>
+        <translation>Fichier d&apos;archive&#x202f;: %1
+Mot de passe&#x202f;: %2
+Examens&#x202f;: %3
+Taille de l&apos;archive&#x202f;: %4
+Espace libéré&#x202f;: %5</translation>
     </message>
 </context>
 <context>
@@ -275,7 +275,7 @@ Espace libéré : %5</translation>
     </message>
     <message>
         <source>Active microphone: %1</source>
-        <translation>Microphone actif : %1</translation>
+        <translation>Microphone actif&#x202f;: %1</translation>
     </message>
     <message>
         <source>Stop Test</source>
@@ -310,7 +310,7 @@ Espace libéré : %5</translation>
     <name>BackupCoordinator</name>
     <message>
         <source>Backup failed!</source>
-        <translation>Échec de la sauvegarde !</translation>
+        <translation>Échec de la sauvegarde&#x202f;!</translation>
     </message>
     <message>
         <source>Creating database backup...</source>
@@ -354,7 +354,7 @@ Espace libéré : %5</translation>
     </message>
     <message>
         <source>Database restore failed!</source>
-        <translation>Échec de la restauration de la base de données !</translation>
+        <translation>Échec de la restauration de la base de données&#x202f;!</translation>
     </message>
     <message>
         <source>Please select a database backup file.</source>
@@ -366,7 +366,7 @@ Espace libéré : %5</translation>
     </message>
     <message>
         <source>Uploading database backup %1%...</source>
-        <translation>Envoi de la sauvegarde de la base de données %1 %...</translation>
+        <translation>Envoi de la sauvegarde de la base de données %1&#x202f;%...</translation>
     </message>
     <message>
         <source>Database backup upload failed.</source>
@@ -458,7 +458,7 @@ Espace libéré : %5</translation>
     </message>
     <message>
         <source>Database restored successfully!</source>
-        <translation>Base de données restaurée !</translation>
+        <translation>Base de données restaurée&#x202f;!</translation>
     </message>
     <message>
         <source>Database import failed. Check the data state before retrying.</source>
@@ -490,7 +490,7 @@ Espace libéré : %5</translation>
     </message>
     <message>
         <source>Archive failed!</source>
-        <translation>Échec de l&apos;archivage !</translation>
+        <translation>Échec de l&apos;archivage&#x202f;!</translation>
     </message>
     <message>
         <source>Archive location is required.</source>
@@ -498,7 +498,7 @@ Espace libéré : %5</translation>
     </message>
     <message>
         <source>Cannot write to the selected archive directory: %1. Choose another location before archiving.</source>
-        <translation>Impossible d&apos;écrire dans le dossier d&apos;archivage sélectionné : %1. Choisissez un autre emplacement avant d&apos;archiver.</translation>
+        <translation>Impossible d&apos;écrire dans le dossier d&apos;archivage sélectionné&#x202f;: %1. Choisissez un autre emplacement avant d&apos;archiver.</translation>
     </message>
     <message>
         <source>Creating archive package...</source>
@@ -514,11 +514,11 @@ Espace libéré : %5</translation>
     </message>
     <message>
         <source>Archive download failed!</source>
-        <translation>Échec du téléchargement de l&apos;archive !</translation>
+        <translation>Échec du téléchargement de l&apos;archive&#x202f;!</translation>
     </message>
     <message>
         <source>Archive completed successfully!</source>
-        <translation>Archivage terminé !</translation>
+        <translation>Archivage terminé&#x202f;!</translation>
     </message>
     <message>
         <source>Archive download information is incomplete.</source>
@@ -530,7 +530,7 @@ Espace libéré : %5</translation>
     </message>
     <message>
         <source>Backup completed successfully: %1</source>
-        <translation>Sauvegarde terminée : %1</translation>
+        <translation>Sauvegarde terminée&#x202f;: %1</translation>
     </message>
     <message>
         <source>The backup folder must be a full path, starting at the root of a drive.</source>
@@ -569,7 +569,7 @@ Espace libéré : %5</translation>
     <name>BackupServiceDataSource</name>
     <message>
         <source>%1 months: %2 - %3</source>
-        <translation>%1 mois : %2 - %3</translation>
+        <translation>%1 mois&#x202f;: %2 - %3</translation>
     </message>
     <message>
         <source>Before %1</source>
@@ -624,11 +624,11 @@ SSID / Device ID: %2
 Connection: %3
 
 Bind this device to this PC?</source>
-        <translation>Produit : %1
-SSID / ID de l&apos;appareil : %2
-Connexion : %3
+        <translation>Produit&#x202f;: %1
+SSID / ID de l&apos;appareil&#x202f;: %2
+Connexion&#x202f;: %3
 
-Associer cet appareil à ce PC ?</translation>
+Associer cet appareil à ce PC&#x202f;?</translation>
     </message>
     <message>
         <source>NMB-100 Eye Imaging Camera</source>
@@ -648,11 +648,11 @@ SSID / Device ID: %2
 Connection: Bluetooth
 
 Bind this device to this PC?</source>
-        <translation>Produit : %1
-SSID / ID de l&apos;appareil : %2
-Connexion : Bluetooth
+        <translation>Produit&#x202f;: %1
+SSID / ID de l&apos;appareil&#x202f;: %2
+Connexion&#x202f;: Bluetooth
 
-Associer cet appareil à ce PC ?</translation>
+Associer cet appareil à ce PC&#x202f;?</translation>
     </message>
     <message>
         <source>PLX-100 Pellix Lighting Module</source>
@@ -695,7 +695,7 @@ Associer cet appareil à ce PC ?</translation>
     </message>
     <message>
         <source>Are you sure you want to unbind device &quot;%1&quot;?</source>
-        <translation>Voulez-vous vraiment dissocier l&apos;appareil « %1 » ?</translation>
+        <translation>Voulez-vous vraiment dissocier l&apos;appareil « %1 »&#x202f;?</translation>
     </message>
     <message>
         <source>Unbind</source>
@@ -919,7 +919,7 @@ Le téléphone se connecte directement à l&apos;appareil</translation>
     </message>
     <message>
         <source>Are you sure you want to delete the selected media?</source>
-        <translation>Voulez-vous vraiment supprimer les médias sélectionnés ?</translation>
+        <translation>Voulez-vous vraiment supprimer les médias sélectionnés&#x202f;?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -947,7 +947,7 @@ Le téléphone se connecte directement à l&apos;appareil</translation>
 Open Device Binding to bind it?</source>
         <translation>Un module d&apos;éclairage Pellix est connecté mais n&apos;est pas associé à ce PC.
 
-Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
+Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translation>
     </message>
     <message>
         <source>A Nimbrel camera and a Pellix lighting module are connected but not bound to this PC.
@@ -955,7 +955,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
 Open Device Binding to bind them?</source>
         <translation>Une caméra Nimbrel et un module d&apos;éclairage Pellix sont connectés mais ne sont pas associés à ce PC.
 
-Ouvrir l&apos;association des appareils pour les associer ?</translation>
+Ouvrir l&apos;association des appareils pour les associer&#x202f;?</translation>
     </message>
     <message>
         <source>A Nimbrel camera is connected but not bound to this PC.
@@ -963,7 +963,7 @@ Ouvrir l&apos;association des appareils pour les associer ?</translation>
 Open Device Binding to bind it?</source>
         <translation>Une caméra Nimbrel est connectée mais n&apos;est pas associée à ce PC.
 
-Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
+Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translation>
     </message>
     <message>
         <source>Device Binding</source>
@@ -1002,7 +1002,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>TBUT:</source>
-        <translation>TBUT :</translation>
+        <translation>TBUT&#x202f;:</translation>
     </message>
     <message>
         <source>%1S</source>
@@ -1098,11 +1098,11 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>Recording stopped because the maximum duration of %1 minutes was reached.</source>
-        <translation>L&apos;enregistrement s&apos;est arrêté : la durée maximale de %1 minutes est atteinte.</translation>
+        <translation>L&apos;enregistrement s&apos;est arrêté&#x202f;: la durée maximale de %1 minutes est atteinte.</translation>
     </message>
     <message>
         <source>Re-Scale!</source>
-        <translation>Recalibrer !</translation>
+        <translation>Réévaluer&#x202f;!</translation>
     </message>
     <message>
         <source>Select Color</source>
@@ -1160,7 +1160,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>Do you want to remove this case from favorites list?</source>
-        <translation>Voulez-vous retirer ce cas de la liste des favoris ?</translation>
+        <translation>Voulez-vous retirer ce cas de la liste des favoris&#x202f;?</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -1168,7 +1168,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>All data under this examination will be deleted permanently. Make sure you want to continue deleting?</source>
-        <translation>Toutes les données de cet examen seront supprimées définitivement. Voulez-vous vraiment continuer ?</translation>
+        <translation>Toutes les données de cet examen seront supprimées définitivement. Voulez-vous vraiment continuer&#x202f;?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1234,15 +1234,15 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>Patient screen: no additional display</source>
-        <translation>Écran patient : aucun écran supplémentaire</translation>
+        <translation>Écran patient&#x202f;: aucun écran supplémentaire</translation>
     </message>
     <message>
         <source>Patient screen: available, sync off</source>
-        <translation>Écran patient : disponible, non synchronisé</translation>
+        <translation>Écran patient&#x202f;: disponible, non synchronisé</translation>
     </message>
     <message>
         <source>Patient screen: syncing</source>
-        <translation>Écran patient : synchronisation</translation>
+        <translation>Écran patient&#x202f;: synchronisation</translation>
     </message>
     <message>
         <source>Patient Screen</source>
@@ -1346,7 +1346,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
-        <translation>Utilisez les flèches : ← ou ↑ pour la page précédente, → ou ↓ pour la suivante.</translation>
+        <translation>Utilisez les flèches&#x202f;: ← ou ↑ pour la page précédente, → ou ↓ pour la suivante.</translation>
     </message>
 </context>
 <context>
@@ -1442,7 +1442,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>Capacity check passed: %1 available, approximately %2 required. The imported data will overwrite the existing database. Continue?</source>
-        <translation>Capacité suffisante : %1 disponibles, environ %2 nécessaires. Les données importées remplaceront la base de données actuelle. Continuer ?</translation>
+        <translation>Capacité suffisante&#x202f;: %1 disponibles, environ %2 nécessaires. Les données importées remplaceront la base de données actuelle. Continuer&#x202f;?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1470,11 +1470,11 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>Database restored successfully! Do you want to restart Tessara?</source>
-        <translation>Base de données restaurée ! Voulez-vous redémarrer Tessara ?</translation>
+        <translation>Base de données restaurée&#x202f;! Voulez-vous redémarrer Tessara&#x202f;?</translation>
     </message>
     <message>
         <source>The database import did not complete, and QuorServer has been restarted. Do you want to restart Tessara?</source>
-        <translation>L&apos;import de la base de données n&apos;a pas abouti et QuorServer a redémarré. Voulez-vous redémarrer Tessara ?</translation>
+        <translation>L&apos;import de la base de données n&apos;a pas abouti et QuorServer a redémarré. Voulez-vous redémarrer Tessara&#x202f;?</translation>
     </message>
     <message>
         <source>Restart Tessara</source>
@@ -1486,7 +1486,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>The old data in %1 will be migrated into %2. Migration clears current business data and imports the old data; the original directory is kept unchanged. Close the old Tessara / QuorServer before starting. Continue?</source>
-        <translation>Les anciennes données de %1 seront migrées vers %2. La migration efface les données cliniques actuelles et importe les anciennes ; le dossier d&apos;origine n&apos;est pas modifié. Fermez l&apos;ancien Tessara / QuorServer avant de commencer. Continuer ?</translation>
+        <translation>Les anciennes données de %1 seront migrées vers %2. La migration efface les données cliniques actuelles et importe les anciennes ; le dossier d&apos;origine n&apos;est pas modifié. Fermez l&apos;ancien Tessara / QuorServer avant de commencer. Continuer&#x202f;?</translation>
     </message>
     <message>
         <source>Tessara is migrating the old database to newest version...</source>
@@ -1494,7 +1494,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>Tessara is packing the old database %1%...</source>
-        <translation>Tessara compresse l&apos;ancienne base de données %1 %...</translation>
+        <translation>Tessara compresse l&apos;ancienne base de données %1&#x202f;%...</translation>
     </message>
     <message>
         <source>Import completed, but its local migration record could not be saved.</source>
@@ -1502,7 +1502,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
     </message>
     <message>
         <source>Database restored successfully!</source>
-        <translation>Base de données restaurée !</translation>
+        <translation>Base de données restaurée&#x202f;!</translation>
     </message>
     <message>
         <source>Data migration failed. Please try again later.</source>
@@ -1535,15 +1535,15 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Database restored successfully! Do you want to restart Tessara?</source>
-        <translation>Base de données restaurée ! Voulez-vous redémarrer Tessara ?</translation>
+        <translation>Base de données restaurée&#x202f;! Voulez-vous redémarrer Tessara&#x202f;?</translation>
     </message>
     <message>
         <source>The database restore did not complete, and QuorServer has been restarted. Do you want to restart Tessara?</source>
-        <translation>La restauration de la base de données n&apos;a pas abouti et QuorServer a redémarré. Voulez-vous redémarrer Tessara ?</translation>
+        <translation>La restauration de la base de données n&apos;a pas abouti et QuorServer a redémarré. Voulez-vous redémarrer Tessara&#x202f;?</translation>
     </message>
     <message>
         <source>The database restore status could not be confirmed, and QuorServer has been restarted. Do you want to restart Tessara?</source>
-        <translation>L&apos;état de la restauration n&apos;a pas pu être confirmé et QuorServer a redémarré. Voulez-vous redémarrer Tessara ?</translation>
+        <translation>L&apos;état de la restauration n&apos;a pas pu être confirmé et QuorServer a redémarré. Voulez-vous redémarrer Tessara&#x202f;?</translation>
     </message>
     <message>
         <source>Restart Tessara</source>
@@ -1654,7 +1654,7 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Archive examinations older than:</source>
-        <translation>Archiver les examens antérieurs à :</translation>
+        <translation>Archiver les examens antérieurs à&#x202f;:</translation>
     </message>
     <message>
         <source>24 months</source>
@@ -1778,15 +1778,15 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Restore pre-check failed. Required space: %1; available space: %2. The target database directory must be writable and have enough free space.</source>
-        <translation>Échec de la vérification préalable. Espace nécessaire : %1 ; espace disponible : %2. Le dossier de destination de la base de données doit être accessible en écriture et disposer d&apos;assez d&apos;espace libre.</translation>
+        <translation>Échec de la vérification préalable. Espace nécessaire&#x202f;: %1 ; espace disponible&#x202f;: %2. Le dossier de destination de la base de données doit être accessible en écriture et disposer d&apos;assez d&apos;espace libre.</translation>
     </message>
     <message>
         <source>Are you sure you want to restore the backup: &apos;%1&apos;?
 Capacity check: sufficient (%2 available, approximately %3 required).
 Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
-        <translation>Voulez-vous vraiment restaurer la sauvegarde « %1 » ?
-Capacité : suffisante (%2 disponibles, environ %3 nécessaires).
-Attention : toutes les données existantes seront remplacées. La restauration peut prendre plusieurs minutes.</translation>
+        <translation>Voulez-vous vraiment restaurer la sauvegarde « %1 »&#x202f;?
+Capacité&#x202f;: suffisante (%2 disponibles, environ %3 nécessaires).
+Attention&#x202f;: toutes les données existantes seront remplacées. La restauration peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1802,7 +1802,7 @@ Attention : toutes les données existantes seront remplacées. La restauration p
     </message>
     <message>
         <source>Archive examinations before: %1</source>
-        <translation>Archiver les examens antérieurs au : %1</translation>
+        <translation>Archiver les examens antérieurs au&#x202f;: %1</translation>
     </message>
     <message>
         <source>Analysis complete</source>
@@ -1874,7 +1874,7 @@ Attention : toutes les données existantes seront remplacées. La restauration p
     </message>
     <message>
         <source>Failed to copy database file: %1</source>
-        <translation>Impossible de copier le fichier de la base de données : %1</translation>
+        <translation>Impossible de copier le fichier de la base de données&#x202f;: %1</translation>
     </message>
     <message>
         <source>Database verification failed after copying</source>
@@ -2007,7 +2007,7 @@ Attention : toutes les données existantes seront remplacées. La restauration p
     </message>
     <message>
         <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
-        <translation>Débranchez l&apos;appareil et redémarrez-le. Le voyant d&apos;alimentation clignote rapidement pendant environ 20 secondes pendant la configuration Wi-Fi. Ensuite, un réseau nommé « %1 » apparaît dans la liste Wi-Fi de votre téléphone. Pour utiliser le mode « Synchronisation par câble », connectez-vous à ce réseau et saisissez le mot de passe : %2.</translation>
+        <translation>Débranchez l&apos;appareil et redémarrez-le. Le voyant d&apos;alimentation clignote rapidement pendant environ 20 secondes pendant la configuration Wi-Fi. Ensuite, un réseau nommé « %1 » apparaît dans la liste Wi-Fi de votre téléphone. Pour utiliser le mode « Synchronisation par câble », connectez-vous à ce réseau et saisissez le mot de passe&#x202f;: %2.</translation>
     </message>
 </context>
 <context>
@@ -2085,7 +2085,7 @@ Attention : toutes les données existantes seront remplacées. La restauration p
     </message>
     <message>
         <source>Data Sync Setting failed: %1 Please try again.</source>
-        <translation>Échec du réglage de la synchronisation des données : %1 Veuillez réessayer.</translation>
+        <translation>Échec du réglage de la synchronisation des données&#x202f;: %1 Veuillez réessayer.</translation>
     </message>
 </context>
 <context>
@@ -2246,7 +2246,7 @@ Attention : toutes les données existantes seront remplacées. La restauration p
     </message>
     <message>
         <source>Unable to load photo: %1</source>
-        <translation>Impossible de charger la photo : %1</translation>
+        <translation>Impossible de charger la photo&#x202f;: %1</translation>
     </message>
 </context>
 <context>
@@ -2283,7 +2283,7 @@ Attention : toutes les données existantes seront remplacées. La restauration p
     </message>
     <message>
         <source>Please correct the examination date for photo: %1</source>
-        <translation>Corrigez la date d&apos;examen de la photo : %1</translation>
+        <translation>Corrigez la date d&apos;examen de la photo&#x202f;: %1</translation>
     </message>
 </context>
 <context>
@@ -2308,8 +2308,8 @@ Attention : toutes les données existantes seront remplacées. La restauration p
 Active microphone: %2
 Continue?</source>
         <translation>%1
-Microphone actif : %2
-Continuer ?</translation>
+Microphone actif&#x202f;: %2
+Continuer&#x202f;?</translation>
     </message>
     <message>
         <source>Microphone</source>
@@ -2325,7 +2325,7 @@ Continuer ?</translation>
     </message>
     <message>
         <source>Audio recording failed: %1</source>
-        <translation>Échec de l&apos;enregistrement audio : %1</translation>
+        <translation>Échec de l&apos;enregistrement audio&#x202f;: %1</translation>
     </message>
     <message>
         <source>Recording interrupted</source>
@@ -2349,7 +2349,7 @@ Continuer ?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete this audio file?</source>
-        <translation>Voulez-vous vraiment supprimer ce fichier audio ?</translation>
+        <translation>Voulez-vous vraiment supprimer ce fichier audio&#x202f;?</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2492,14 +2492,14 @@ Continuer ?</translation>
     <name>ExamHeaderText</name>
     <message>
         <source>Device: %1</source>
-        <translation>Appareil : %1</translation>
+        <translation>Appareil&#x202f;: %1</translation>
     </message>
 </context>
 <context>
     <name>ExamImageViewer</name>
     <message>
         <source>Examine on: %1</source>
-        <translation>Examiné le : %1</translation>
+        <translation>Examiné le&#x202f;: %1</translation>
     </message>
     <message>
         <source>Preview unavailable</source>
@@ -2598,7 +2598,7 @@ Continuer ?</translation>
     </message>
     <message>
         <source>Report date: %1</source>
-        <translation>Date du rapport : %1</translation>
+        <translation>Date du rapport&#x202f;: %1</translation>
     </message>
     <message>
         <source>TBUT(S)</source>
@@ -2629,11 +2629,11 @@ Continuer ?</translation>
     </message>
     <message>
         <source>PDF generation completed!</source>
-        <translation>PDF créé !</translation>
+        <translation>PDF créé&#x202f;!</translation>
     </message>
     <message>
         <source>PDF generation failed!</source>
-        <translation>Échec de la création du PDF !</translation>
+        <translation>Échec de la création du PDF&#x202f;!</translation>
     </message>
 </context>
 <context>
@@ -2644,7 +2644,7 @@ Continuer ?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete the selected media?</source>
-        <translation>Voulez-vous vraiment supprimer les médias sélectionnés ?</translation>
+        <translation>Voulez-vous vraiment supprimer les médias sélectionnés&#x202f;?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2689,30 +2689,30 @@ Continuer ?</translation>
     <name>ExamnationListDelegate</name>
     <message>
         <source>Device: %1</source>
-        <translation>Appareil : %1</translation>
+        <translation>Appareil&#x202f;: %1</translation>
     </message>
 </context>
 <context>
     <name>EyelidGradePanel</name>
     <message>
         <source>Grade 0 ≈0%</source>
-        <translation>Grade 0 ≈0 %</translation>
+        <translation>Grade 0 ≈0&#x202f;%</translation>
     </message>
     <message>
         <source>Grade 1 1%~≤25%</source>
-        <translation>Grade 1 1 %~≤25 %</translation>
+        <translation>Grade 1 1&#x202f;%~≤25&#x202f;%</translation>
     </message>
     <message>
         <source>Grade 2 26%~50%</source>
-        <translation>Grade 2 26 %~50 %</translation>
+        <translation>Grade 2 26&#x202f;%~50&#x202f;%</translation>
     </message>
     <message>
         <source>Grade 3 51%~75%</source>
-        <translation>Grade 3 51 %~75 %</translation>
+        <translation>Grade 3 51&#x202f;%~75&#x202f;%</translation>
     </message>
     <message>
         <source>Grade 4 &gt;75%</source>
-        <translation>Grade 4 &gt;75 %</translation>
+        <translation>Grade 4 &gt;75&#x202f;%</translation>
     </message>
     <message>
         <source>Confirm Grade</source>
@@ -2807,7 +2807,7 @@ Continuer ?</translation>
     </message>
     <message>
         <source>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</source>
-        <translation>Le serveur de ce PC n&apos;a pas encore d&apos;administrateur. Définissez le mot de passe du compte administrateur « %1 » : choisissez-en un ou laissez Tessara en générer un.</translation>
+        <translation>Le serveur de ce PC n&apos;a pas encore d&apos;administrateur. Définissez le mot de passe du compte administrateur « %1 »&#x202f;: choisissez-en un ou laissez Tessara en générer un.</translation>
     </message>
     <message>
         <source>Choose a password</source>
@@ -2831,7 +2831,7 @@ Continuer ?</translation>
     </message>
     <message>
         <source>Copy this password or write it down now: it will not be shown again.</source>
-        <translation>Copiez ce mot de passe ou notez-le maintenant : il ne sera plus affiché.</translation>
+        <translation>Copiez ce mot de passe ou notez-le maintenant&#x202f;: il ne sera plus affiché.</translation>
     </message>
     <message>
         <source>Create administrator</source>
@@ -2946,7 +2946,7 @@ Continuer ?</translation>
         <source>All data under this patient will be deleted permanently.
 Make sure you want to continue deleting?</source>
         <translation>Toutes les données de ce patient seront supprimées définitivement.
-Voulez-vous vraiment continuer ?</translation>
+Voulez-vous vraiment continuer&#x202f;?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3020,15 +3020,15 @@ Voulez-vous vraiment continuer ?</translation>
     <name>LegacyDirectoryImport</name>
     <message>
         <source>The configured old directory is unavailable: %1</source>
-        <translation>L&apos;ancien dossier configuré est indisponible : %1</translation>
+        <translation>L&apos;ancien dossier configuré est indisponible&#x202f;: %1</translation>
     </message>
     <message>
         <source>The old data directory is unavailable: %1</source>
-        <translation>L&apos;ancien dossier de données est indisponible : %1</translation>
+        <translation>L&apos;ancien dossier de données est indisponible&#x202f;: %1</translation>
     </message>
     <message>
         <source>Select a directory containing exactly one old business database: %1</source>
-        <translation>Choisissez un dossier contenant exactement une ancienne base de données clinique : %1</translation>
+        <translation>Choisissez un dossier contenant exactement une ancienne base de données clinique&#x202f;: %1</translation>
     </message>
     <message>
         <source>The selected directory is the current database or an installation template.</source>
@@ -3040,11 +3040,11 @@ Voulez-vous vraiment continuer ?</translation>
     </message>
     <message>
         <source>Cannot read source file: %1</source>
-        <translation>Impossible de lire le fichier source : %1</translation>
+        <translation>Impossible de lire le fichier source&#x202f;: %1</translation>
     </message>
     <message>
         <source>The source contains a directory link: %1</source>
-        <translation>La source contient un lien vers un dossier : %1</translation>
+        <translation>La source contient un lien vers un dossier&#x202f;: %1</translation>
     </message>
     <message>
         <source>Invalid source or temporary directory.</source>
@@ -3068,7 +3068,7 @@ Voulez-vous vraiment continuer ?</translation>
     </message>
     <message>
         <source>Cannot create migration ZIP: %1</source>
-        <translation>Impossible de créer le ZIP de migration : %1</translation>
+        <translation>Impossible de créer le ZIP de migration&#x202f;: %1</translation>
     </message>
 </context>
 <context>
@@ -3145,7 +3145,7 @@ Voulez-vous vraiment continuer ?</translation>
     </message>
     <message>
         <source>Forgot password?</source>
-        <translation>Mot de passe oublié ?</translation>
+        <translation>Mot de passe oublié&#x202f;?</translation>
     </message>
     <message>
         <source>For use by authorised clinic staff only.</source>
@@ -3153,11 +3153,11 @@ Voulez-vous vraiment continuer ?</translation>
     </message>
     <message>
         <source>Version: %1 %2</source>
-        <translation>Version : %1 %2</translation>
+        <translation>Version&#x202f;: %1 %2</translation>
     </message>
     <message>
         <source>Default password: </source>
-        <translation>Mot de passe par défaut : </translation>
+        <translation>Mot de passe par défaut&#x202f;: </translation>
     </message>
     <message>
         <source>Please input account.</source>
@@ -3207,7 +3207,7 @@ Please check:
 • Server address is correct
 Please try again.</source>
         <translation>Échec de la connexion au serveur.
-Vérifiez que :
+Vérifiez que&#x202f;:
 • l&apos;ordinateur serveur est allumé
 • la connexion réseau est disponible
 • l&apos;adresse du serveur est correcte
@@ -3238,19 +3238,19 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Version: %1</source>
-        <translation>Version : %1</translation>
+        <translation>Version&#x202f;: %1</translation>
     </message>
     <message>
         <source>Server IP: %1 · Online</source>
-        <translation>IP du serveur : %1 · En ligne</translation>
+        <translation>IP du serveur&#x202f;: %1 · En ligne</translation>
     </message>
     <message>
         <source>Server IP: %1 · Offline</source>
-        <translation>IP du serveur : %1 · Hors ligne</translation>
+        <translation>IP du serveur&#x202f;: %1 · Hors ligne</translation>
     </message>
     <message>
         <source>Server IP: %1</source>
-        <translation>IP du serveur : %1</translation>
+        <translation>IP du serveur&#x202f;: %1</translation>
     </message>
 </context>
 <context>
@@ -3261,7 +3261,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
-        <translation>Une capture rapide n&apos;a pas été enregistrée lors de la dernière fermeture du programme. Ses images sont de nouveau affichées : enregistrez-les pour un patient ou supprimez-les.</translation>
+        <translation>Une capture rapide n&apos;a pas été enregistrée lors de la dernière fermeture du programme. Ses images sont de nouveau affichées&#x202f;: enregistrez-les pour un patient ou supprimez-les.</translation>
     </message>
 </context>
 <context>
@@ -3370,7 +3370,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Are you sure to exit Tessara?</source>
-        <translation>Voulez-vous vraiment quitter Tessara ?</translation>
+        <translation>Voulez-vous vraiment quitter Tessara&#x202f;?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -3386,7 +3386,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Are you sure to logout Tessara?</source>
-        <translation>Voulez-vous vraiment vous déconnecter de Tessara ?</translation>
+        <translation>Voulez-vous vraiment vous déconnecter de Tessara&#x202f;?</translation>
     </message>
 </context>
 <context>
@@ -3401,7 +3401,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Are you sure to exit Tessara?</source>
-        <translation>Voulez-vous vraiment quitter Tessara ?</translation>
+        <translation>Voulez-vous vraiment quitter Tessara&#x202f;?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -3420,7 +3420,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Failed to read image: %1</source>
-        <translation>Impossible de lire l&apos;image : %1</translation>
+        <translation>Impossible de lire l&apos;image&#x202f;: %1</translation>
     </message>
     <message>
         <source>Meibo analysis failed</source>
@@ -3458,11 +3458,11 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Estimated Gland dropout: %1</source>
-        <translation>Perte glandulaire estimée : %1</translation>
+        <translation>Perte glandulaire estimée&#x202f;: %1</translation>
     </message>
     <message>
         <source>Grade: %1</source>
-        <translation>Grade : %1</translation>
+        <translation>Grade&#x202f;: %1</translation>
     </message>
 </context>
 <context>
@@ -3718,7 +3718,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Error code: %1.</source>
-        <translation>Code d&apos;erreur : %1.</translation>
+        <translation>Code d&apos;erreur&#x202f;: %1.</translation>
     </message>
     <message>
         <source>Network adapter details are unavailable. Reopen IP Settings and try again.</source>
@@ -3734,7 +3734,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Failed to start the network helper. System error: %1.</source>
-        <translation>Impossible de démarrer l&apos;assistant réseau. Erreur système : %1.</translation>
+        <translation>Impossible de démarrer l&apos;assistant réseau. Erreur système&#x202f;: %1.</translation>
     </message>
     <message>
         <source>The previous network configuration was restored.</source>
@@ -3750,7 +3750,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>L&apos;application des paramètres IP a expiré ; les paramètres peuvent encore changer. Vérifiez la configuration de l&apos;adaptateur dans les paramètres réseau du système avant de réessayer.</translation>
+        <translation>L&apos;application des paramètres IP a expiré ; les paramètres peuvent encore changer. Vérifiez la configuration de la carte réseau dans les paramètres réseau du système avant de réessayer.</translation>
     </message>
 </context>
 <context>
@@ -3876,7 +3876,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Network adapter details could not be loaded. %1</source>
-        <translation>Impossible de charger les détails de l&apos;adaptateur réseau. %1</translation>
+        <translation>Impossible de charger les détails de la carte réseau. %1</translation>
     </message>
 </context>
 <context>
@@ -3888,7 +3888,7 @@ Puis réessayez.</translation>
     <message>
         <source>Important: Keep the device turned on during the 
 firmware update.</source>
-        <translation>Important : laissez l&apos;appareil allumé pendant la 
+        <translation>Important&#x202f;: laissez l&apos;appareil allumé pendant la 
 mise à jour du firmware.</translation>
     </message>
     <message>
@@ -3995,7 +3995,7 @@ Patientez...
     </message>
     <message>
         <source>One or more patients with the same first and last name already exist. Do you want to create a new patient, or view the existing record(s)?</source>
-        <translation>Un ou plusieurs patients portant les mêmes prénom et nom existent déjà. Voulez-vous créer un nouveau patient ou consulter le(s) dossier(s) existant(s) ?</translation>
+        <translation>Un ou plusieurs patients portant les mêmes prénom et nom existent déjà. Voulez-vous créer un nouveau patient ou consulter le(s) dossier(s) existant(s)&#x202f;?</translation>
     </message>
     <message>
         <source>Create new patient</source>
@@ -4030,23 +4030,23 @@ Patientez...
     <name>PatientReportPainter</name>
     <message>
         <source>Address: %1, %2</source>
-        <translation>Adresse : %1, %2</translation>
+        <translation>Adresse&#x202f;: %1, %2</translation>
     </message>
     <message>
         <source>Address: %1</source>
-        <translation>Adresse : %1</translation>
+        <translation>Adresse&#x202f;: %1</translation>
     </message>
     <message>
         <source>Address:</source>
-        <translation>Adresse :</translation>
+        <translation>Adresse&#x202f;:</translation>
     </message>
     <message>
         <source>Tel.: %1    Email: %2</source>
-        <translation>Tél. : %1    E-mail : %2</translation>
+        <translation>Tél.&#x202f;: %1    E-mail&#x202f;: %2</translation>
     </message>
     <message>
         <source>Website: %1</source>
-        <translation>Site web : %1</translation>
+        <translation>Site web&#x202f;: %1</translation>
     </message>
     <message>
         <source>Eye Check Report</source>
@@ -4054,27 +4054,27 @@ Patientez...
     </message>
     <message>
         <source>Name: </source>
-        <translation>Nom : </translation>
+        <translation>Nom&#x202f;: </translation>
     </message>
     <message>
         <source>Gender:</source>
-        <translation>Sexe :</translation>
+        <translation>Sexe&#x202f;:</translation>
     </message>
     <message>
         <source>Age:</source>
-        <translation>Âge :</translation>
+        <translation>Âge&#x202f;:</translation>
     </message>
     <message>
         <source>ID:</source>
-        <translation>ID :</translation>
+        <translation>ID&#x202f;:</translation>
     </message>
     <message>
         <source>Exam date: </source>
-        <translation>Date de l&apos;examen : </translation>
+        <translation>Date de l&apos;examen&#x202f;: </translation>
     </message>
     <message>
         <source>Device:</source>
-        <translation>Appareil :</translation>
+        <translation>Appareil&#x202f;:</translation>
     </message>
     <message>
         <source> (cont.)</source>
@@ -4082,15 +4082,15 @@ Patientez...
     </message>
     <message>
         <source>Description:</source>
-        <translation>Description :</translation>
+        <translation>Description&#x202f;:</translation>
     </message>
     <message>
         <source>Report date: %1</source>
-        <translation>Date du rapport : %1</translation>
+        <translation>Date du rapport&#x202f;: %1</translation>
     </message>
     <message>
         <source>Doctor: %1</source>
-        <translation>Médecin : %1</translation>
+        <translation>Médecin&#x202f;: %1</translation>
     </message>
     <message>
         <source>* Results should be interpreted by a qualified eye care professional.</source>
@@ -4106,7 +4106,7 @@ Patientez...
     </message>
     <message>
         <source>Grade: %1</source>
-        <translation>Grade : %1</translation>
+        <translation>Grade&#x202f;: %1</translation>
     </message>
     <message>
         <source>No description</source>
@@ -4234,7 +4234,7 @@ Patientez...
     </message>
     <message>
         <source>Patient Screen is syncing. Stop sync before selecting a different display.</source>
-        <translation>L&apos;écran patient est synchronisé. Arrêtez la synchronisation avant de choisir un autre écran.</translation>
+        <translation>L&apos;écran patient est en cours de synchronisation. Arrêtez la synchronisation avant de choisir un autre écran.</translation>
     </message>
     <message>
         <source>Testing the selected display for approximately 3 seconds…</source>
@@ -4533,7 +4533,7 @@ Patientez...
     </message>
     <message>
         <source>Tessara will be updated, do you want to continue?</source>
-        <translation>Tessara va être mis à jour. Voulez-vous continuer ?</translation>
+        <translation>Tessara va être mis à jour. Voulez-vous continuer&#x202f;?</translation>
     </message>
 </context>
 <context>
@@ -4561,6 +4561,255 @@ Patientez...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Ceci est la version %1 %2. Aucune information de mise à jour n&apos;est disponible ; veuillez réessayer plus tard.</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Disque</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Raccourci</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+Dossier introuvable.
+Veuillez vérifier que le nom du dossier est correct.</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+Fichier introuvable.
+Veuillez vérifier que le nom du fichier est correct.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>Le fichier %1 existe déjà
+Voulez-vous l&apos;écraser&#x202f;?</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>&amp;Choisir</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>Suppri&amp;mer</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>&amp;Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Ouvrir</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Renommer</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is write protected.
+Do you want to delete it anyway?</source>
+        <translation>&quot;%1&quot; est protégé en écriture.
+Voulez-vous quand même le supprimer&#x202f;?</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete &apos;%1&apos;?</source>
+        <translation>Êtes-vous sûr de vouloir supprimer &quot;%1&quot;&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Change to detail view mode</source>
+        <translation>Affichage la vue sous forme détaillée</translation>
+    </message>
+    <message>
+        <source>Change to list view mode</source>
+        <translation>Affiche la vue sous forme de liste</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>Impossible de supprimer le dossier.</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Créer un nouveau dossier</translation>
+    </message>
+    <message>
+        <source>Create a New Folder</source>
+        <translation>Crée un nouveau dossier</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Vue détaillée</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Dossier&#x202f;:</translation>
+    </message>
+    <message>
+        <source>File &amp;name:</source>
+        <translation>&amp;Nom de fichier&#x202f;:</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>Fichiers de type&#x202f;:</translation>
+    </message>
+    <message>
+        <source>Find Directory</source>
+        <translation>Chercher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Aller à l&apos;élément précédent</translation>
+    </message>
+    <message>
+        <source>Go forward</source>
+        <translation>Va à l&apos;élément suivant</translation>
+    </message>
+    <message>
+        <source>Go to the parent directory</source>
+        <translation>Va au dossier parent</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Vue en liste</translation>
+    </message>
+    <message>
+        <source>List of places and bookmarks</source>
+        <translation>Liste des emplacements et des favoris</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>Voir dans&#x202f;:</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Dossier parent</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>Emplacements récents</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>Afficher </translation>
+    </message>
+    <message>
+        <source>Show &amp;hidden files</source>
+        <translation>Afficher les fic&amp;hiers cachés</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Barre latérale</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Computer</source>
+        <translation>Ordinateur</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Dernière modification</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Poste de travail</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
     </message>
 </context>
 <context>
@@ -4651,7 +4900,7 @@ Patientez...
     </message>
     <message>
         <source>Oops! Your passwords don&apos;t match. Let&apos;s try that again?</source>
-        <translation>Oups ! Les mots de passe ne correspondent pas. On réessaie ?</translation>
+        <translation>Oups&#x202f;! Les mots de passe ne correspondent pas. On réessaie&#x202f;?</translation>
     </message>
     <message>
         <source>Unsaved Meibomian Gland Analysis</source>
@@ -4661,7 +4910,7 @@ Patientez...
         <source>The Meibomian gland analysis has not been saved.
 Save changes before leaving?</source>
         <translation>L&apos;analyse des glandes de Meibomius n&apos;a pas été enregistrée.
-Enregistrer les modifications avant de quitter ?</translation>
+Enregistrer les modifications avant de quitter&#x202f;?</translation>
     </message>
     <message>
         <source>Save</source>
@@ -4801,7 +5050,7 @@ Enregistrer les modifications avant de quitter ?</translation>
     </message>
     <message>
         <source>Do you want to remove this case from favorites list?</source>
-        <translation>Voulez-vous retirer ce cas de la liste des favoris ?</translation>
+        <translation>Voulez-vous retirer ce cas de la liste des favoris&#x202f;?</translation>
     </message>
     <message>
         <source>Patient Screen Settings</source>
@@ -4832,7 +5081,7 @@ Enregistrer les modifications avant de quitter ?</translation>
     </message>
     <message>
         <source>There are conflicts in duplex settings. Do you want to fix them?</source>
-        <translation>Les réglages recto verso sont en conflit. Voulez-vous les corriger ?</translation>
+        <translation>Les réglages recto verso sont en conflit. Voulez-vous les corriger&#x202f;?</translation>
     </message>
 </context>
 <context>
@@ -4851,11 +5100,11 @@ Enregistrer les modifications avant de quitter ?</translation>
     </message>
     <message>
         <source>There are conflicts in page setup options. Do you want to fix them?</source>
-        <translation>Les options de mise en page sont en conflit. Voulez-vous les corriger ?</translation>
+        <translation>Les options de mise en page sont en conflit. Voulez-vous les corriger&#x202f;?</translation>
     </message>
     <message>
         <source>There are conflicts in some advanced options. Do you want to fix them?</source>
-        <translation>Certaines options avancées sont en conflit. Voulez-vous les corriger ?</translation>
+        <translation>Certaines options avancées sont en conflit. Voulez-vous les corriger&#x202f;?</translation>
     </message>
 </context>
 <context>
@@ -4877,7 +5126,7 @@ Enregistrer les modifications avant de quitter ?</translation>
     </message>
     <message>
         <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
-        <translation>Indiquez des pages ou des intervalles séparés par des virgules. Un intervalle s&apos;écrit avec deux nombres séparés par un trait d&apos;union. Ex. : 3,5-7,9 imprime les pages 3, 5, 6, 7 et 9.</translation>
+        <translation>Indiquez des pages ou des intervalles séparés par des virgules. Un intervalle s&apos;écrit avec deux nombres séparés par un trait d&apos;union. Ex.&#x202f;: 3,5-7,9 imprime les pages 3, 5, 6, 7 et 9.</translation>
     </message>
     <message>
         <source>Double Sided Printing</source>
@@ -5008,7 +5257,7 @@ Enregistrer les modifications avant de quitter ?</translation>
     <name>RestClient</name>
     <message>
         <source>Cannot save the file: %1</source>
-        <translation>Impossible d&apos;enregistrer le fichier : %1</translation>
+        <translation>Impossible d&apos;enregistrer le fichier&#x202f;: %1</translation>
     </message>
 </context>
 <context>
@@ -5098,15 +5347,15 @@ Enregistrer les modifications avant de quitter ?</translation>
     </message>
     <message>
         <source>Last known Server IP: —</source>
-        <translation>Dernière IP connue du serveur : —</translation>
+        <translation>Dernière IP connue du serveur&#x202f;: —</translation>
     </message>
     <message>
         <source>Server IP: %1</source>
-        <translation>IP du serveur : %1</translation>
+        <translation>IP du serveur&#x202f;: %1</translation>
     </message>
     <message>
         <source>Last known Server IP: %1</source>
-        <translation>Dernière IP connue du serveur : %1</translation>
+        <translation>Dernière IP connue du serveur&#x202f;: %1</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -5274,7 +5523,7 @@ Enregistrer les modifications avant de quitter ?</translation>
     <message>
         <source>Records with changes not yet sent to the server could not be carried into the current data and will not be sent: %1. They are kept in this folder:
 %2</source>
-        <translation>Des enregistrements dont les modifications n&apos;ont pas encore été envoyées au serveur n&apos;ont pas pu être repris dans les données actuelles et ne seront pas envoyés : %1. Ils sont conservés dans ce dossier :
+        <translation>Des enregistrements dont les modifications n&apos;ont pas encore été envoyées au serveur n&apos;ont pas pu être repris dans les données actuelles et ne seront pas envoyés&#x202f;: %1. Ils sont conservés dans ce dossier&#x202f;:
 %2</translation>
     </message>
     <message>
@@ -5297,7 +5546,7 @@ Enregistrer les modifications avant de quitter ?</translation>
         <source>%1 (%2) was refused by the server and has not been sent:
 %3
 It stays on this PC, marked as not sent.</source>
-        <translation>%1 (%2) a été refusé par le serveur et n&apos;a pas été envoyé :
+        <translation>%1 (%2) a été refusé par le serveur et n&apos;a pas été envoyé&#x202f;:
 %3
 Il reste sur ce PC, marqué comme non envoyé.</translation>
     </message>
@@ -5384,11 +5633,11 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     </message>
     <message>
         <source>The video could not be written: %1</source>
-        <translation>Impossible d&apos;écrire la vidéo : %1</translation>
+        <translation>Impossible d&apos;écrire la vidéo&#x202f;: %1</translation>
     </message>
     <message>
         <source>The video download failed: %1</source>
-        <translation>Échec du téléchargement de la vidéo : %1</translation>
+        <translation>Échec du téléchargement de la vidéo&#x202f;: %1</translation>
     </message>
     <message>
         <source>The video server returned HTTP %1.</source>
@@ -5404,7 +5653,7 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     </message>
     <message>
         <source>The video cache could not be saved: %1</source>
-        <translation>Impossible d&apos;enregistrer le cache de la vidéo : %1</translation>
+        <translation>Impossible d&apos;enregistrer le cache de la vidéo&#x202f;: %1</translation>
     </message>
 </context>
 <context>
@@ -5423,7 +5672,7 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     </message>
     <message>
         <source>%1% · %2 / %3</source>
-        <translation>%1 % · %2 / %3</translation>
+        <translation>%1&#x202f;% · %2 / %3</translation>
     </message>
     <message>
         <source>Checking video…</source>
@@ -5568,7 +5817,7 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     </message>
     <message>
         <source>All data under this user account %1 will be deleted permanently. Make sure you want to continue deleting??</source>
-        <translation>Toutes les données du compte utilisateur %1 seront supprimées définitivement. Voulez-vous vraiment continuer ?</translation>
+        <translation>Toutes les données du compte utilisateur %1 seront supprimées définitivement. Voulez-vous vraiment continuer&#x202f;?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5610,7 +5859,7 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     </message>
     <message>
         <source>Failed to create voice recognition engine: %1</source>
-        <translation>Impossible de créer le moteur de reconnaissance vocale : %1</translation>
+        <translation>Impossible de créer le moteur de reconnaissance vocale&#x202f;: %1</translation>
     </message>
     <message>
         <source>Vosk engine loaded.</source>
@@ -5630,7 +5879,7 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     </message>
     <message>
         <source>Microphone voice recognition error: %1</source>
-        <translation>Erreur de reconnaissance vocale du microphone : %1</translation>
+        <translation>Erreur de reconnaissance vocale du microphone&#x202f;: %1</translation>
     </message>
 </context>
 <context>

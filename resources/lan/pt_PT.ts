@@ -852,7 +852,7 @@ O telemóvel liga-se diretamente ao dispositivo</translation>
     </message>
     <message>
         <source>OS</source>
-        <translation>OS</translation>
+        <translation>OE</translation>
     </message>
     <message>
         <source>L</source>
@@ -990,7 +990,7 @@ Abrir a Associação de dispositivos para a associar?</translation>
     <name>ClinicMediaToolHost</name>
     <message>
         <source>OS</source>
-        <translation>OS</translation>
+        <translation>OE</translation>
     </message>
     <message>
         <source>OD</source>
@@ -2065,11 +2065,11 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Tessara is transferring the “Cable Data Sync configuration to the device. Please wait...</source>
-        <translation>O Tessara está a transferir a configuração da “Sincronização por cabo para o dispositivo. Aguarde...</translation>
+        <translation>O Tessara está a transferir a configuração da «Sincronização por cabo» para o dispositivo. Aguarde...</translation>
     </message>
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
-        <translation>Falha ao transferir a configuração da “Sincronização por cabo para o dispositivo. Tente novamente.</translation>
+        <translation>Falha ao transferir a configuração da «Sincronização por cabo» para o dispositivo. Tente novamente.</translation>
     </message>
     <message>
         <source>The device refused to switch to its own network.</source>
@@ -2590,7 +2590,7 @@ Continuar?</translation>
     <name>ExamTbutReportPage</name>
     <message>
         <source>OS(L)</source>
-        <translation>OS(E)</translation>
+        <translation>OE(E)</translation>
     </message>
     <message>
         <source>OD(R)</source>
@@ -3435,7 +3435,7 @@ Tente novamente.</translation>
     </message>
     <message>
         <source>Image quality is too low to calculate the meibomian gland dropout rate. Please capture the image again.</source>
-        <translation>A qualidade da imagem é demasiado baixa para calcular a perda glandular das glândulas de Meibomius. Capte novamente a imagem.</translation>
+        <translation>A qualidade da imagem é demasiado baixa para calcular a taxa de perda das glândulas de Meibomius. Capte novamente a imagem.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -4046,7 +4046,7 @@ Aguarde...
     </message>
     <message>
         <source>Website: %1</source>
-        <translation>Website: %1</translation>
+        <translation>Sítio Web: %1</translation>
     </message>
     <message>
         <source>Eye Check Report</source>
@@ -4391,7 +4391,7 @@ Aguarde...
     </message>
     <message>
         <source>Download</source>
-        <translation>Transferir</translation>
+        <translation>Transferências</translation>
     </message>
     <message>
         <source>Language</source>
@@ -4431,7 +4431,7 @@ Aguarde...
     </message>
     <message>
         <source>OS(L)/OD(R) identification</source>
-        <translation>Identificação OS(E)/OD(D)</translation>
+        <translation>Identificação OE(E)/OD(D)</translation>
     </message>
     <message>
         <source>Auto</source>
@@ -4455,7 +4455,7 @@ Aguarde...
     </message>
     <message>
         <source>Include institution name, device name, examination date, eye laterality (OS/OD), upper/lower</source>
-        <translation>Incluir nome da instituição, nome do dispositivo, data do exame, lateralidade do olho (OS/OD), pálpebra superior/inferior</translation>
+        <translation>Incluir nome da instituição, nome do dispositivo, data do exame, lateralidade do olho (OE/OD), pálpebra superior/inferior</translation>
     </message>
     <message>
         <source>Choose Export Folder</source>
@@ -4561,6 +4561,255 @@ Aguarde...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Esta é a versão %1 %2. Não há informação de atualização disponível; tente novamente mais tarde.</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Unidade</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Ficheiro</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>Pasta de ficheiros</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Pasta</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Atalho</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconhecido</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+Pasta não encontrada.
+Verifique se foi indicado o nome correto da pasta.</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+Ficheiro não encontrado.
+Verifique se foi indicado o nome correto do ficheiro.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 já existe.
+Pretende substituí-lo?</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>Es&amp;colher</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>E&amp;liminar</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>&amp;Nova pasta</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Abrir</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Mudar o nome</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is write protected.
+Do you want to delete it anyway?</source>
+        <translation>&apos;%1&apos; está protegido contra escrita.
+Pretende eliminá-lo mesmo assim?</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Todos os ficheiros (*)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos os ficheiros (*)</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete &apos;%1&apos;?</source>
+        <translation>Tem a certeza de que pretende eliminar &apos;%1&apos;?</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Change to detail view mode</source>
+        <translation>Mudar para a vista de detalhes</translation>
+    </message>
+    <message>
+        <source>Change to list view mode</source>
+        <translation>Mudar para a vista de lista</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>Não foi possível eliminar a pasta.</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>Criar nova pasta</translation>
+    </message>
+    <message>
+        <source>Create a New Folder</source>
+        <translation>Criar uma nova pasta</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>Vista de detalhes</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Pastas</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Pasta:</translation>
+    </message>
+    <message>
+        <source>File &amp;name:</source>
+        <translation>&amp;Nome do ficheiro:</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Ficheiros</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>Ficheiros do tipo:</translation>
+    </message>
+    <message>
+        <source>Find Directory</source>
+        <translation>Procurar pasta</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Seguinte</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Recuar</translation>
+    </message>
+    <message>
+        <source>Go forward</source>
+        <translation>Avançar</translation>
+    </message>
+    <message>
+        <source>Go to the parent directory</source>
+        <translation>Ir para a pasta superior</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>Vista de lista</translation>
+    </message>
+    <message>
+        <source>List of places and bookmarks</source>
+        <translation>Lista de locais e marcadores</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>Procurar em:</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Nova pasta</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>Pasta superior</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>Locais recentes</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Guardar como</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>Mostrar </translation>
+    </message>
+    <message>
+        <source>Show &amp;hidden files</source>
+        <translation>Mostrar ficheiros &amp;ocultos</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Barra lateral</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Computer</source>
+        <translation>Computador</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Data de modificação</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>O meu computador</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
     </message>
 </context>
 <context>
@@ -4953,7 +5202,7 @@ Guardar as alterações antes de sair?</translation>
     </message>
     <message>
         <source>Website</source>
-        <translation>Website</translation>
+        <translation>Sítio Web</translation>
     </message>
     <message>
         <source>Email</source>
@@ -4977,7 +5226,7 @@ Guardar as alterações antes de sair?</translation>
     </message>
     <message>
         <source>US Letter</source>
-        <translation>US Letter</translation>
+        <translation>Carta (EUA)</translation>
     </message>
     <message>
         <source>Logo</source>
@@ -5568,7 +5817,7 @@ Permanece neste PC, marcado como não enviado.</translation>
     </message>
     <message>
         <source>All data under this user account %1 will be deleted permanently. Make sure you want to continue deleting??</source>
-        <translation>Todos os dados da conta de utilizador %1 serão eliminados permanentemente. Tem a certeza de que pretende continuar??</translation>
+        <translation>Todos os dados da conta de utilizador %1 serão eliminados permanentemente. Tem a certeza de que pretende continuar a eliminar?</translation>
     </message>
     <message>
         <source>Cancel</source>

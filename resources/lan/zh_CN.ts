@@ -2007,7 +2007,7 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
     <message>
         <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
-        <translation>请拔下设备并重新启动。在 Wi-Fi 设置期间，电源指示灯将快速闪烁约 20 秒。之后，名为“%1”的网络将出现在您手机的 Wi-Fi 列表中。要使用“有线数据同步。”模式，请连接此网络并输入密码：%2。</translation>
+        <translation>请拔下设备并重新启动。在 Wi-Fi 设置期间，电源指示灯将快速闪烁约 20 秒。之后，名为“%1”的网络将出现在您手机的 Wi-Fi 列表中。要使用“有线数据同步”模式，请连接此网络并输入密码：%2。</translation>
     </message>
 </context>
 <context>
@@ -2037,7 +2037,7 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
     <message>
         <source>Please select the device to be used out of the office</source>
-        <translation>请选择要在办公室外使用的设备</translation>
+        <translation>请选择要在院外使用的设备</translation>
     </message>
     <message>
         <source>Previous</source>
@@ -2065,11 +2065,11 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
     <message>
         <source>Tessara is transferring the “Cable Data Sync configuration to the device. Please wait...</source>
-        <translation>Tessara 正在将“有线数据同步配置传输到设备，请稍候……</translation>
+        <translation>Tessara 正在将“有线数据同步”配置传输到设备，请稍候……</translation>
     </message>
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
-        <translation>未能将“有线数据同步配置传输到设备，请重试。</translation>
+        <translation>未能将“有线数据同步”配置传输到设备，请重试。</translation>
     </message>
     <message>
         <source>The device refused to switch to its own network.</source>
@@ -2384,7 +2384,7 @@ Continue?</source>
     </message>
     <message>
         <source>Patient is empty</source>
-        <translation>患者为空</translation>
+        <translation>未选择患者</translation>
     </message>
     <message>
         <source>Save</source>
@@ -2540,7 +2540,7 @@ Continue?</source>
     </message>
     <message>
         <source>TBUT Progression Report</source>
-        <translation>TBUT 变化报告</translation>
+        <translation>TBUT 变化趋势报告</translation>
     </message>
 </context>
 <context>
@@ -2559,7 +2559,7 @@ Continue?</source>
     </message>
     <message>
         <source>TBUT Progression Report</source>
-        <translation>TBUT 变化报告</translation>
+        <translation>TBUT 变化趋势报告</translation>
     </message>
     <message>
         <source>TBUT Progression</source>
@@ -4564,6 +4564,255 @@ Please wait...
     </message>
 </context>
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Alias</source>
+        <translation>别名</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>驱动器</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>快捷方式</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+目录未找到。
+请检查指定的目录名是否正确。</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+文件未找到。
+请检查指定的文件名是否正确。</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+您想要替换它吗？</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>选择(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>删除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>新建文件夹(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>打开(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>重命名(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is write protected.
+Do you want to delete it anyway?</source>
+        <translation>“%1”已被写入保护。
+您仍然想要删除它吗？</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete &apos;%1&apos;?</source>
+        <translation>您确定要删除“%1”吗？</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>后退</translation>
+    </message>
+    <message>
+        <source>Change to detail view mode</source>
+        <translation>更改为详情视图模式</translation>
+    </message>
+    <message>
+        <source>Change to list view mode</source>
+        <translation>更改为列表视图模式</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>无法删除目录。</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Create a New Folder</source>
+        <translation>新建一个文件夹</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>详情视图</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>目录：</translation>
+    </message>
+    <message>
+        <source>File &amp;name:</source>
+        <translation>文件名称(&amp;N)：</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>文件类型：</translation>
+    </message>
+    <message>
+        <source>Find Directory</source>
+        <translation>查找目录</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>前进</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>后退</translation>
+    </message>
+    <message>
+        <source>Go forward</source>
+        <translation>前进</translation>
+    </message>
+    <message>
+        <source>Go to the parent directory</source>
+        <translation>转到父目录</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>列表视图</translation>
+    </message>
+    <message>
+        <source>List of places and bookmarks</source>
+        <translation>位置和书签列表</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>查找范围：</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>父目录</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>最近位置</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>显示 </translation>
+    </message>
+    <message>
+        <source>Show &amp;hidden files</source>
+        <translation>显示隐藏文件(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>侧边栏</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Computer</source>
+        <translation>计算机</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>修改日期</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>我的电脑</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>体积</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Device Binding</source>
@@ -4689,7 +4938,7 @@ Save changes before leaving?</source>
     </message>
     <message>
         <source>Patient is empty</source>
-        <translation>患者为空</translation>
+        <translation>未选择患者</translation>
     </message>
     <message>
         <source>Exam is invalid</source>
@@ -4873,7 +5122,7 @@ Save changes before leaving?</source>
     <name>QPrintSettingsOutput</name>
     <message>
         <source>Pages</source>
-        <translation>页数</translation>
+        <translation>页码范围</translation>
     </message>
     <message>
         <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
@@ -5191,7 +5440,7 @@ Save changes before leaving?</source>
     </message>
     <message>
         <source>Patient is empty</source>
-        <translation>患者为空</translation>
+        <translation>未选择患者</translation>
     </message>
     <message>
         <source>Exam creation failed</source>

@@ -2,6 +2,7 @@
 
 #include "imaging/RatioPixmapLabel.h"
 
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
@@ -33,6 +34,7 @@ const GradeLook kGrades[5] = {
 const char kSelectedBorder[] = "#F27100";
 constexpr int kPanelHeight = 132;
 constexpr int kDiscSize = 40;
+constexpr int kConfirmWidth = 150;
 
 QString gradeTextColour(int grade)
 {
@@ -125,7 +127,7 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
 
     m_confirmWidget = new QWidget(this);
     m_confirmWidget->setObjectName(QStringLiteral("confirmWidget"));
-    m_confirmWidget->setFixedWidth(150);
+    m_confirmWidget->setFixedWidth(kConfirmWidth);
     auto* confirm = new QVBoxLayout(m_confirmWidget);
     confirm->setObjectName(QStringLiteral("confirmLayout"));
     confirm->setSpacing(4);
@@ -138,6 +140,7 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
     m_combo = new QComboBox(m_confirmWidget);
     m_combo->setObjectName(QStringLiteral("confirmCombo"));
     m_combo->setMinimumWidth(140);
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_combo->setMaximumHeight(28);
     m_saveButton = new QPushButton(m_confirmWidget);
     m_saveButton->setObjectName(QStringLiteral("btnSaveAnalysis"));
@@ -197,6 +200,7 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
     m_saveButton->setEnabled(false);
     m_statusLabel->clear();
     setSelectedGrade(-1);
+    fitConfirmWidth();
     updateCollapsedState();
 }
 
@@ -213,6 +217,21 @@ void EyelidGradePanel::retranslate()
         m_combo->setItemText(grade + 1, tr("Grade %1").arg(grade));
     m_expandButton->setToolTip(tr("Show grading reference"));
     m_collapseButton->setToolTip(tr("Hide grading reference"));
+    fitConfirmWidth();
+}
+
+// The grade box is as wide as its widest text needs in the language of the
+// moment (title, choices, button), never narrower than its usual width.
+void EyelidGradePanel::fitConfirmWidth()
+{
+    int width = kConfirmWidth;
+    m_confirmTitle->ensurePolished();
+    width = std::max(width, m_confirmTitle->fontMetrics().horizontalAdvance(m_confirmTitle->text()) + 8);
+    m_combo->ensurePolished();
+    width = std::max(width, m_combo->sizeHint().width());
+    m_saveButton->ensurePolished();
+    width = std::max(width, m_saveButton->sizeHint().width());
+    m_confirmWidget->setFixedWidth(width);
 }
 
 void EyelidGradePanel::changeEvent(QEvent* event)

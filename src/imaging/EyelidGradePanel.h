@@ -47,6 +47,7 @@ protected:
 
 private:
     void retranslate();
+    void fitConfirmWidth();
     void loadReferencePictures();
     void updateCollapsedState();
     void updateSaveButton();

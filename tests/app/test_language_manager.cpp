@@ -5,8 +5,14 @@
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -104,7 +110,8 @@ private slots:
         QTest::addColumn<QString>("lookIn");
         QTest::newRow("English") << "en_US" << "Yes" << "Cancel" << "Look in:";
         QTest::newRow("Spanish") << "es_ES" << "Sí" << "Cancelar" << "Ver en:";
-        QTest::newRow("French") << "fr_FR" << "Oui" << "Annuler" << "Voir dans :";
+        // French sets a narrow no-break space before the colon, in Qt's texts too.
+        QTest::newRow("French") << "fr_FR" << "Oui" << "Annuler" << QStringLiteral("Voir dans\u202F:");
         // Qt's European Portuguese lacks these; the Brazilian catalog fills in.
         QTest::newRow("Portuguese") << "pt_PT" << "Sim" << "Cancelar" << "Procurar em:";
         QTest::newRow("Russian") << "ru_RU" << "Да" << "Отмена" << "Перейти к:";
@@ -128,6 +135,53 @@ private slots:
         QCOMPARE(::yes(), yes);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
         QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+    }
+
+    // Qt's own file dialog in European Portuguese: Qt has no catalogue of
+    // its own for it, and the old one and the Brazilian one would mix words
+    // of both and a misspelling; every text the dialog shows is European.
+    void fileDialogShowsEuropeanPortugueseOnly()
+    {
+        LanguageManager::instance()->setLanguage("pt_PT");
+        QTRY_COMPARE(yes(), QStringLiteral("Sim"));
+        QFileDialog dialog(nullptr, QStringLiteral("T"), QDir::homePath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters({QCoreApplication::translate("QFileDialog", "All Files (*)")});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            texts << button->text() << button->toolTip();
+        for (const QComboBox* combo : dialog.findChildren<QComboBox*>()) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        }
+        for (const QAction* action : dialog.findChildren<QAction*>())
+            texts << action->text();
+        for (const QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>()) {
+            if (QAbstractItemModel* model = view->model()) {
+                for (int column = 0; column < model->columnCount(); ++column)
+                    texts << model->headerData(column, Qt::Horizontal).toString();
+            }
+        }
+        for (const char* source : {"Folder", "File", "Drive", "Unknown"})
+            texts << QCoreApplication::translate("QAbstractFileIconProvider", source);
+        texts.removeAll(QString());
+        QVERIFY(texts.size() > 10);
+        // Brazilian words, and the old catalogue's misspelling.
+        static const QRegularExpression brazilian(
+            QStringLiteral("\\b(arquivos?|salvar|excluir|exibição|diretório)\\b"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        QStringList wrong;
+        for (const QString& text : std::as_const(texts)) {
+            if (text.contains(brazilian) || text.contains(QStringLiteral("FIcheiros")))
+                wrong << text;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
+        QVERIFY(texts.contains(QStringLiteral("Ficheiros do tipo:")));
     }
 
     void twoSwitchesInARowLeaveTheSecond()

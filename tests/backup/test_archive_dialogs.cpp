@@ -16,6 +16,7 @@
 #include "network/RestRequest.h"
 #include "support/MessageBoxScript.h"
 #include "support/QuorServerProcess.h"
+#include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 
 #include "BackupTestSupport.h"
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -209,17 +212,48 @@ private slots:
         QVERIFY(noEnd.detailsLabel()->text().startsWith("Archive Range: -\n"));
     }
 
+    // The range line and the line of what is kept never name the same day
+    // as both archived and kept: a range that the server ends on the cut-off
+    // day (which it keeps) is shown ending the day before.
+    void rangeEndsBeforeTheKeptDay_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ends on the cut-off day") << "2024-01-01" << "Archive Range: 2020-01-01 ~ 2023-12-31 (inclusive)\n";
+        QTest::newRow("ends after it") << "2024-03-05" << "Archive Range: 2020-01-01 ~ 2023-12-31 (inclusive)\n";
+        QTest::newRow("ends the day before") << "2023-12-31" << "Archive Range: 2020-01-01 ~ 2023-12-31 (inclusive)\n";
+        QTest::newRow("ends earlier") << "2023-06-30" << "Archive Range: 2020-01-01 ~ 2023-06-30 (inclusive)\n";
+    }
+    void rangeEndsBeforeTheKeptDay()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, shown);
+        ArchivePreviewData data = preview(24, 3);
+        data.startDate = QStringLiteral("2020-01-01");
+        data.endDate = end;
+        ArchiveFlowDialog dialog(data, {});
+        const QString details = dialog.detailsLabel()->text();
+        QVERIFY2(details.startsWith(shown), qPrintable(details));
+        QVERIFY(details.contains(QStringLiteral("Keep examinations from 2024-01-01 onward.")));
+    }
+
     // Every line of the confirmation page is shown whole above the buttons,
-    // also with the notice of an empty range and a long folder.
+    // also with the notice of an empty range and a long folder, in every
+    // shipped language: no label runs past its width or its height, and the
+    // acknowledgement the user must tick is read whole.
     void confirmationIsNotCut_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("exams");
-        QTest::newRow("exams to archive") << 1;
-        QTest::newRow("no exams, with the notice") << 0;
+        for (const QString& locale : tessara::test::shippedLocales()) {
+            QTest::addRow("%s, exams to archive", qPrintable(locale)) << locale << 1;
+            QTest::addRow("%s, no exams, with the notice", qPrintable(locale)) << locale << 0;
+        }
     }
 
     void confirmationIsNotCut()
     {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
         QFETCH(int, exams);
         ArchiveExportParams params;
         params.archiveDirectory = "/home/examiner/Desktop/archives of the clinic";
@@ -232,13 +266,51 @@ private slots:
         for (const QLabel* label : labels) {
             if (!label->isVisible() || label->text().isEmpty())
                 continue;
-            QVERIFY2(label->heightForWidth(label->width()) <= label->height() || !label->wordWrap(),
-                     qPrintable(label->text()));
+            const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            const QString cut =
+                tessara::test::textOverflow(QFontMetrics(label->font()), label->contentsRect(), flags, label->text());
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
             const QRect shown(label->mapTo(&dialog, QPoint(0, 0)), label->size());
             QVERIFY2(shown.bottom() < buttonsTop, qPrintable(label->text()));
         }
-        const QRect box(dialog.acknowledgeBox()->mapTo(&dialog, QPoint(0, 0)), dialog.acknowledgeBox()->size());
+        QCheckBox* acknowledge = dialog.acknowledgeBox();
+        const QRect box(acknowledge->mapTo(&dialog, QPoint(0, 0)), acknowledge->size());
         QVERIFY(box.bottom() < buttonsTop);
+        // The acknowledgement, on the box or beside it, is shown whole.
+        const QString sentence = QCoreApplication::translate(
+            "ArchiveFlowDialog", "I understand that archived data cannot be imported back into the active database.");
+        bool shown = false;
+        if (acknowledge->text() == sentence) {
+            QStyleOptionButton option;
+            option.initFrom(acknowledge);
+            option.text = acknowledge->text();
+            const QRect room = acknowledge->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, acknowledge);
+            const int needed = QFontMetrics(acknowledge->font()).horizontalAdvance(sentence);
+            QVERIFY2(needed <= room.width(), qPrintable(QStringLiteral("%1 in %2").arg(needed).arg(room.width())));
+            shown = true;
+        }
+        for (const QLabel* label : labels)
+            shown = shown || (label->isVisible() && label->text() == sentence);
+        QVERIFY2(shown, qPrintable(sentence));
+    }
+
+    // The acknowledgement's sentence beside its box ticks and unticks the
+    // box as a check box's own text would, and Start follows the box.
+    void acknowledgementTicksFromItsSentence()
+    {
+        ArchiveFlowDialog dialog(preview(24, 1), {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* sentence = dialog.findChild<QLabel*>(QStringLiteral("acknowledgeLabel"));
+        QVERIFY(sentence);
+        QCOMPARE(sentence->text(),
+                 QStringLiteral("I understand that archived data cannot be imported back into the active database."));
+        QTest::mouseClick(sentence, Qt::LeftButton, {}, sentence->rect().center());
+        QVERIFY(dialog.acknowledgeBox()->isChecked());
+        QVERIFY(dialog.confirmStartButton()->isEnabled());
+        QTest::mouseClick(sentence, Qt::LeftButton, {}, sentence->rect().center());
+        QVERIFY(!dialog.acknowledgeBox()->isChecked());
+        QVERIFY(!dialog.confirmStartButton()->isEnabled());
     }
 
     void progressIsBounded_data()
@@ -403,8 +475,10 @@ private slots:
 
     // The age choice of the archive page: its question and the chosen age
     // are shown whole.
+    void archiveAgeIsNotCut_data() { tessara::test::addLocaleRows(); }
     void archiveAgeIsNotCut()
     {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
         DatabaseManagerWidget widget;
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));

@@ -11,6 +11,7 @@
 #include "support/ManualClock.h"
 #include "support/MessageBoxScript.h"
 #include "support/RenderedContrast.h"
+#include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
@@ -348,6 +349,56 @@ private slots:
             }
         }
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(", "))));
+    }
+
+    // In every shipped language, on each page of the bar at the width of a
+    // 1440-pixel screen's workspace, every choice of the light, eye-side and
+    // eyelid lists reads whole when chosen, and so do both texts of the
+    // MeiboScale button.
+    void toolBarTextsAreNotCut_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("mode");
+        for (const QString& locale : tessara::test::shippedLocales()) {
+            QTest::addRow("%s, live", qPrintable(locale)) << locale << int(ClinicMediaToolLive);
+            QTest::addRow("%s, still", qPrintable(locale)) << locale << int(ClinicMediaToolImage);
+            QTest::addRow("%s, video", qPrintable(locale)) << locale << int(ClinicMediaToolVideo);
+        }
+    }
+
+    void toolBarTextsAreNotCut()
+    {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
+        QFETCH(int, mode);
+        ClinicMediaToolHost host;
+        host.applyToolState(modeState(mode));
+        host.setLiveEyelidVisible(true);
+        host.setMeiboScaleVisible(true);
+        host.resize(1090, 60);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        drainEvents();
+        QStringList cut;
+        int checked = 0;
+        for (QComboBox* combo : host.findChildren<QComboBox*>()) {
+            if (!combo->isVisible())
+                continue;
+            ++checked;
+            cut << tessara::test::comboOverflow(combo);
+        }
+        QVERIFY(checked >= 2);
+        if (mode == ClinicMediaToolImage) {
+            auto* grade = child<QPushButton>(host, "btnGrade");
+            QVERIFY(grade->isVisible());
+            for (bool rescale : {false, true}) {
+                host.setMeiboRescaleMode(rescale);
+                drainEvents();
+                const QString overflow = tessara::test::buttonOverflow(grade);
+                if (!overflow.isEmpty())
+                    cut << overflow;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     void oculusIndexKeepsTheCombosInStep()

@@ -1,6 +1,7 @@
 #include "imaging/RatioPixmapLabel.h"
 #include "imaging/EyelidGradePanel.h"
 #include "support/RenderedContrast.h"
+#include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
@@ -62,38 +63,50 @@ private slots:
     }
 
     // At the width the capture viewer gives the panel on a 1440-pixel
-    // screen, and narrower, every card shows its whole title.
+    // screen, and narrower, in every shipped language, every card shows its
+    // whole title, and the grade box its title, its choices and its button.
     void cardTitlesAreNotCut_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("width");
-        QTest::newRow("capture viewer, 1440 screen") << 1090;
-        QTest::newRow("narrow") << 900;
-        QTest::newRow("full width") << 1490;
+        for (const QString& locale : tessara::test::shippedLocales()) {
+            QTest::addRow("%s, capture viewer, 1440 screen", qPrintable(locale)) << locale << 1090;
+            QTest::addRow("%s, narrow", qPrintable(locale)) << locale << 900;
+            QTest::addRow("%s, full width", qPrintable(locale)) << locale << 1490;
+        }
     }
 
     void cardTitlesAreNotCut()
     {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
         QFETCH(int, width);
         EyelidGradePanel panel;
         panel.resize(width, 132);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCoreApplication::processEvents();
         for (int grade = 0; grade < 5; ++grade) {
             auto* title = panel.findChild<QLabel*>(QStringLiteral("labelGrade%1Title").arg(grade));
             QVERIFY(title);
-            const QRect room = title->contentsRect();
             const int flags = Qt::AlignCenter | (title->wordWrap() ? Qt::TextWordWrap : 0);
-            const QRect needed = QFontMetrics(title->font()).boundingRect(room, flags, title->text());
-            QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1: %2x%3 in %4x%5")
-                                                           .arg(title->text())
-                                                           .arg(needed.width())
-                                                           .arg(needed.height())
-                                                           .arg(room.width())
-                                                           .arg(room.height())));
+            const QString cut =
+                tessara::test::textOverflow(QFontMetrics(title->font()), title->contentsRect(), flags, title->text());
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
             // The reference picture keeps a useful height below it.
             auto* picture = panel.findChild<QWidget*>(QStringLiteral("labelGrade%1Image").arg(grade));
             QVERIFY(picture->height() >= 50);
         }
+        auto* confirmTitle = panel.findChild<QLabel*>(QStringLiteral("labelConfirmTitle"));
+        QVERIFY(confirmTitle);
+        const QString titleCut = tessara::test::textOverflow(QFontMetrics(confirmTitle->font()),
+                                                             confirmTitle->contentsRect(), Qt::AlignCenter,
+                                                             confirmTitle->text());
+        QVERIFY2(titleCut.isEmpty(), qPrintable(titleCut));
+        auto* combo = panel.findChild<QComboBox*>(QStringLiteral("confirmCombo"));
+        const QStringList choicesCut = tessara::test::comboOverflow(combo);
+        QVERIFY2(choicesCut.isEmpty(), qPrintable(choicesCut.join(QStringLiteral("; "))));
+        const QString buttonCut = tessara::test::buttonOverflow(panel.findChild<QPushButton*>("btnSaveAnalysis"));
+        QVERIFY2(buttonCut.isEmpty(), qPrintable(buttonCut));
     }
 
     void selectingAGradeRestylesWithoutASignal()

@@ -9,9 +9,11 @@
 #include "modules/patient_screen/PatientScreenDisplayWatcher.h"
 #include "modules/preferences/PrefToggleSwitch.h"
 #include "modules/preferences/PreferencesWindow.h"
+#include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 #include "support/TestProfile.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -181,6 +183,79 @@ private slots:
         QTRY_VERIFY2((title->text() == QStringLiteral("Preferences")) == (code == QStringLiteral("en_US")),
                      qPrintable(title->text()));
         QCOMPARE(QCoreApplication::translate("PreferencesWindow", "Preferences"), title->text());
+    }
+
+    // Every page in every shipped language: each text is shown whole in
+    // its own place (no label cut or running under a control beside it, no
+    // choice or button text cut) and inside the window.
+    void pagesShowTheirTextsWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("page");
+        for (const QString& locale : tessara::test::shippedLocales()) {
+            for (int page = 0; page < 4; ++page)
+                QTest::addRow("%s, page %d", qPrintable(locale), page) << locale << page;
+        }
+    }
+    void pagesShowTheirTextsWhole()
+    {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
+        QFETCH(int, page);
+        PreferencesWindow* window = open();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* stack = child<QStackedWidget>(window, "stackedWidget");
+        stack->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QWidget* shown = stack->currentWidget();
+        const QRect pageRect = shown->rect();
+        const auto placeOf = [shown](const QWidget* widget) {
+            return QRect(widget->mapTo(shown, QPoint(0, 0)), widget->size());
+        };
+        QList<QWidget*> controls;
+        for (QWidget* widget : shown->findChildren<QWidget*>()) {
+            if (widget->isVisible() && (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+                                        qobject_cast<QLineEdit*>(widget) || qobject_cast<PrefToggleSwitch*>(widget)))
+                controls << widget;
+        }
+        QStringList cut;
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            const QString overflow =
+                tessara::test::textOverflow(QFontMetrics(label->font()), label->contentsRect(), flags, label->text());
+            if (!overflow.isEmpty())
+                cut << overflow;
+            const QRect place = placeOf(label);
+            if (!pageRect.contains(place))
+                cut << label->text() + QStringLiteral(": outside the page");
+            // Where the text is drawn, not the label's empty rest.
+            const QRect ink = QFontMetrics(label->font())
+                                  .boundingRect(label->contentsRect(), flags, label->text())
+                                  .translated(place.topLeft());
+            for (QWidget* control : controls) {
+                if (ink.intersects(placeOf(control)))
+                    cut << label->text() + QStringLiteral(": under ") + control->objectName();
+            }
+        }
+        for (QPushButton* nav : child<QWidget>(window, "navPanel")->findChildren<QPushButton*>()) {
+            const QString overflow = tessara::test::buttonOverflow(nav);
+            if (!overflow.isEmpty())
+                cut << overflow;
+        }
+        for (QWidget* control : controls) {
+            if (!pageRect.contains(placeOf(control)))
+                cut << control->objectName() + QStringLiteral(": outside the page");
+            if (auto* combo = qobject_cast<QComboBox*>(control))
+                cut << tessara::test::comboOverflow(combo);
+            else if (auto* button = qobject_cast<QPushButton*>(control)) {
+                const QString overflow = tessara::test::buttonOverflow(button);
+                if (!overflow.isEmpty())
+                    cut << overflow;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     void switchingTheLanguageTranslatesTheOpenWindow()

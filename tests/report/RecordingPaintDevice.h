@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QPaintDevice>
@@ -21,6 +22,7 @@ public:
         QPointF position;
         int pixelSize = 0;
         bool bold = false;
+        double width = 0;  // the run's advance, in device coordinates
     };
     struct Rect
     {
@@ -46,7 +48,7 @@ public:
     {
         const double scale = m_transform.m22();
         texts.append({item.text(), m_transform.map(p), int(std::lround(item.font().pixelSize() * scale)),
-                      item.font().bold()});
+                      item.font().bold(), QFontMetricsF(item.font()).horizontalAdvance(item.text()) * m_transform.m11()});
     }
     void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
     {

@@ -1,4 +1,5 @@
 #include "modules/report/PatientReportPainter.h"
+#include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 
 #include "RecordingPaintDevice.h"
@@ -519,6 +520,81 @@ private slots:
             band = band || (r.brush == QColor(238, 238, 238) && r.rect == QRectF(60, 2 * 88, 1070, 56));
         QVERIFY(band);
         QCOMPARE(e.images.size(), 1);  // the null image is a placeholder, not a picture
+    }
+
+    // In every shipped language the patient line's labels and values follow
+    // one another: no value is drawn over its label or the next one.
+    void patientLineRunsDoNotOverlap_data() { tessara::test::addLocaleRows(); }
+    void patientLineRunsDoNotOverlap()
+    {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
+        PatientReportData data = reportWith({media(OtherImage, Right, Unspecified, picture(300, 400))});
+        PatientEntity patient;
+        patient.setGender(QStringLiteral("FEMALE"));
+        patient.setFirstName(QStringLiteral("Ana"));
+        patient.setLastName(QStringLiteral("Ruiz"));
+        patient.setExternalId(QStringLiteral("P-1042"));
+        data.patient = patient;
+        const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+        const PaintedPage page = paintTwiceSize(data, layout, 0);
+        QList<RecordingPaintEngine::Text> line;
+        for (const auto& run : page.engine().texts) {
+            if (QRectF(0, 2 * 124, 1191, 44).contains(run.position) && !run.text.trimmed().isEmpty())
+                line.append(run);
+        }
+        std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.position.x() < b.position.x(); });
+        QVERIFY2(line.size() >= 8, qPrintable(page.engine().textIn(QRectF(0, 2 * 124, 1191, 44))));
+        const QString label = QCoreApplication::translate("PatientReportPainter", "Name: ").trimmed();
+        QVERIFY2(line.first().text.trimmed() == label, qPrintable(line.first().text));
+        for (int i = 0; i + 1 < line.size(); ++i) {
+            const auto& run = line.at(i);
+            const auto& next = line.at(i + 1);
+            QVERIFY2(run.position.x() + run.width <= next.position.x() + 0.5,
+                     qPrintable(QStringLiteral("\"%1\" ends at %2, \"%3\" starts at %4")
+                                    .arg(run.text)
+                                    .arg(run.position.x() + run.width)
+                                    .arg(next.text)
+                                    .arg(next.position.x())));
+        }
+        QVERIFY(line.last().position.x() + line.last().width <= 2 * 565 + 0.5);
+    }
+
+    // In every shipped language each picture's caption (eye, eyelid and
+    // grade) fits above its picture, four meibography pictures to a block.
+    void imageCaptionsFitTheirPictures_data() { tessara::test::addLocaleRows(); }
+    void imageCaptionsFitTheirPictures()
+    {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
+        QList<ReportMediaEntry> list{media(MeibographyImage, Right, Upper, picture(640, 480), 4),
+                                     media(MeibographyImage, Left, Upper, picture(640, 480), 4),
+                                     media(MeibographyImage, Right, Lower, picture(640, 480), 4),
+                                     media(MeibographyImage, Left, Lower, picture(640, 480), 4)};
+        PatientReportData data = reportWith(list);
+        const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+        const ReportPlacedBlock& block = layout.pages[0].blocks[0];
+        QCOMPARE(block.images.size(), 4);
+        const PaintedPage page = paintTwiceSize(data, layout, 0);
+        for (const ReportPlacedImage& image : block.images) {
+            QVERIFY(!image.eyelidText.isEmpty());
+            // The caption's runs (a change of script starts a new one), on
+            // the line above the picture.
+            const QRectF line(2 * image.imageRect.left() - 1, 2 * (image.imageRect.top() - 20),
+                              2 * image.imageRect.width() + 2, 2 * 20);
+            double end = 0;
+            QString caption;
+            for (const auto& run : page.engine().texts) {
+                if (line.contains(run.position)) {
+                    end = std::max(end, run.position.x() + run.width);
+                    caption += run.text;
+                }
+            }
+            QVERIFY2(caption.contains(image.eyelidText), qPrintable(caption));
+            QVERIFY2(end <= 2 * image.imageRect.right() + 0.5,
+                     qPrintable(QStringLiteral("\"%1\" ends at %2, its picture at %3")
+                                    .arg(caption)
+                                    .arg(end / 2)
+                                    .arg(image.imageRect.right())));
+        }
     }
 
     void paintsIntoAnImage()

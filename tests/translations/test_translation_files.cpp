@@ -165,6 +165,52 @@ private slots:
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
     }
 
+    // Rules every message of a language follows: one question mark at a
+    // time; French puts a narrow no-break space (U+202F) before "%", ":",
+    // "?" and "!", so that a sign never starts a line alone; German asks no
+    // question after "Bitte"; European Portuguese writes OE for the left eye;
+    // every opened quotation mark is closed ("„…“" in German, "“…”" elsewhere).
+    void translationsFollowTheirLanguagesTypography_data() { translatedLocales(); }
+    void translationsFollowTheirLanguagesTypography()
+    {
+        QFETCH(QString, locale);
+        QList<Message> messages;
+        QVERIFY2(messagesOf(locale, &messages), qPrintable(locale + QStringLiteral(".ts is missing or empty")));
+        // A space before a sign; "%1", "%L1" and "%n" are placeholders, not signs.
+        static const QRegularExpression spaceBeforeSign(QStringLiteral("[ \\x{00A0}](%(?!L?\\d|n)|[:?!])"));
+        const bool french = locale.startsWith(QLatin1String("fr"));
+        const bool german = locale.startsWith(QLatin1String("de"));
+        const bool portuguese = locale.startsWith(QLatin1String("pt"));
+        static const QRegularExpression pleaseAsked(QStringLiteral("(^|[.!?\\n]\\s*)Bitte\\b[^.!?\\n]*\\?"));
+        static const QRegularExpression leftEyeOS(QStringLiteral("\\bOS\\b"));
+        const QList<QPair<QChar, QChar>> quotes = {
+            {german ? QChar(0x201E) : QChar(0x201C), german ? QChar(0x201C) : QChar(0x201D)},
+            {QChar(0x00AB), QChar(0x00BB)},
+        };
+        QStringList broken;
+        for (const Message& message : std::as_const(messages)) {
+            const QString& text = message.translation;
+            if (text.contains(QLatin1String("??")) || text.contains(QStringLiteral("\uFF1F\uFF1F")))
+                broken << shown(message) + QStringLiteral(": two question marks");
+            if (french) {
+                const QRegularExpressionMatch space = spaceBeforeSign.match(text);
+                if (space.hasMatch())
+                    broken << shown(message) + QStringLiteral(": breaking space before \"%1\"").arg(space.captured(1));
+            }
+            // A request ("Bitte …") is no question.
+            if (german && text.contains(pleaseAsked))
+                broken << shown(message) + QStringLiteral(": \"Bitte …\" ends with a question mark");
+            // European Portuguese names the left eye OE (olho esquerdo), never OS.
+            if (portuguese && text.contains(leftEyeOS))
+                broken << shown(message) + QStringLiteral(": OS for the left eye");
+            for (const auto& [open, close] : quotes) {
+                if (text.count(open) != text.count(close))
+                    broken << shown(message) + QStringLiteral(": unclosed %1%2 in \"%3\"").arg(open, close, text);
+            }
+        }
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    }
+
     void englishCarriesTheSourceTexts()
     {
         QStringList differing;

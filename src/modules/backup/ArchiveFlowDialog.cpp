@@ -3,14 +3,17 @@
 #include "modules/backup/ArchivePasswordDialog.h"
 
 #include <algorithm>
+#include <functional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDate>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +35,43 @@ QLabel* makeText(QWidget* parent, const QString& text, const QString& style)
     label->setWordWrap(true);
     label->setStyleSheet(style);
     return label;
+}
+
+// A label that runs `clicked` when the left button is released over it.
+class ClickableText : public QLabel
+{
+public:
+    ClickableText(const QString& text, QWidget* parent, std::function<void()> clicked)
+        : QLabel(text, parent)
+        , m_clicked(std::move(clicked))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+// The last day the range archives, as the range line shows it. The server
+// may end the range on the cut-off day itself while it archives only the
+// days before it and keeps the cut-off day ("Keep examinations from %1
+// onward."): the line then ends on the day before, so that the two lines
+// never name the same day as both archived and kept.
+QString lastArchivedDay(const ArchivePreviewData& preview)
+{
+    const QDate end = QDate::fromString(preview.endDate, Qt::ISODate);
+    const QDate cutoff = QDate::fromString(preview.cutoffDate, Qt::ISODate);
+    if (!end.isValid() || !cutoff.isValid() || end < cutoff)
+        return preview.endDate;
+    return cutoff.addDays(-1).toString(Qt::ISODate);
 }
 
 }  // namespace
@@ -107,7 +147,7 @@ ArchiveFlowDialog::ArchiveFlowDialog(const ArchivePreviewData& preview, const Ar
     const QLocale locale = QLocale::system();
     const QString range = preview.endDate.isEmpty()
                               ? QStringLiteral("-")
-                              : tr("%1 ~ %2 (inclusive)").arg(preview.startDate, preview.endDate);
+                              : tr("%1 ~ %2 (inclusive)").arg(preview.startDate, lastArchivedDay(preview));
     const QStringList lines = {
         tr("Archive Range: %1").arg(range),
         tr("Keep examinations from %1 onward.").arg(preview.cutoffDate),
@@ -131,11 +171,29 @@ ArchiveFlowDialog::ArchiveFlowDialog(const ArchivePreviewData& preview, const Ar
         m_notice->setObjectName(QStringLiteral("noExamsNotice"));
         confirmColumn->addWidget(m_notice);
     }
-    m_acknowledge =
-        new QCheckBox(tr("I understand that archived data cannot be imported back into the active database."),
-                      confirm);
+    // A check box never wraps its text, and the longer languages need two
+    // lines here: the box carries no text of its own and its sentence is a
+    // wrapping label beside it, which ticks the box as the box's text would.
+    auto* acknowledgeRow = new QHBoxLayout;
+    acknowledgeRow->setContentsMargins(0, 0, 0, 0);
+    acknowledgeRow->setSpacing(6);
+    m_acknowledge = new QCheckBox(confirm);
+    m_acknowledge->setObjectName(QStringLiteral("acknowledgeBox"));
     m_acknowledge->setStyleSheet(kBodyStyle);
-    confirmColumn->addWidget(m_acknowledge);
+    const QString acknowledgement =
+        tr("I understand that archived data cannot be imported back into the active database.");
+    m_acknowledge->setAccessibleName(acknowledgement);
+    auto* acknowledgeText = new ClickableText(acknowledgement, confirm, [box = m_acknowledge] {
+        if (box->isEnabled())
+            box->toggle();
+    });
+    acknowledgeText->setObjectName(QStringLiteral("acknowledgeLabel"));
+    acknowledgeText->setWordWrap(true);
+    acknowledgeText->setStyleSheet(kBodyStyle);
+    acknowledgeText->setBuddy(m_acknowledge);
+    acknowledgeRow->addWidget(m_acknowledge, 0, Qt::AlignTop);
+    acknowledgeRow->addWidget(acknowledgeText, 1);
+    confirmColumn->addLayout(acknowledgeRow);
     confirmColumn->addWidget(makeText(confirm,
                                       tr("Please keep the archive file and password in a secure location. Archived "
                                          "data cannot be recovered if the archive file is lost, damaged, or "

@@ -7,6 +7,7 @@
 #include "imaging/MediaSlider.h"
 #include "modules/clinic/ClinicPenColorPicker.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -95,6 +96,17 @@ QString hoverImageStyle(const QString& name)
         .arg(name);
 }
 
+constexpr int kComboMinimumWidth = 95;
+constexpr int kGradeButtonMinimumWidth = 100;
+
+// A control's least width: its usual one, or what its texts need in the
+// language of the moment (the style sheet's font and padding included).
+void fitToTexts(QWidget* widget, int usual)
+{
+    widget->ensurePolished();
+    widget->setMinimumWidth(std::max(usual, widget->sizeHint().width()));
+}
+
 // The items' texts are set by retranslate(), in the language of the moment.
 QComboBox* makeCombo(QWidget* parent, const QString& name, int itemCount)
 {
@@ -102,8 +114,10 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, int itemCount)
     combo->setObjectName(name);
     for (int i = 0; i < itemCount; ++i)
         combo->addItem(QString());
-    combo->setMinimumWidth(95);
-    combo->setMaximumWidth(115);
+    // As wide as its longest choice in the language of the moment (see
+    // fitToTexts), never narrower than the bar's usual 95.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMinimumWidth(kComboMinimumWidth);
     combo->setCursor(Qt::PointingHandCursor);
     return combo;
 }
@@ -496,8 +510,8 @@ void ClinicMediaToolHost::buildForm()
     f.btnGrade = new QPushButton(f.imagePage);
     f.btnGrade->setObjectName(QStringLiteral("btnGrade"));
     f.btnGrade->setCheckable(true);
-    f.btnGrade->setMinimumSize(100, 32);
-    f.btnGrade->setMaximumSize(120, 36);
+    f.btnGrade->setMinimumSize(kGradeButtonMinimumWidth, 32);
+    f.btnGrade->setMaximumHeight(36);
     f.btnGrade->setStyleSheet(kGradeStyle);
     f.btnGrade->setCursor(Qt::PointingHandCursor);
     f.btnGrade->setVisible(false);
@@ -574,6 +588,8 @@ void ClinicMediaToolHost::retranslate()
         setItems(combo, {tr("OS"), tr("OD")});
     for (QComboBox* combo : f.eyelidCombos())
         setItems(combo, {tr("Lower"), tr("Upper")});
+    for (QComboBox* combo : QList<QComboBox*>{f.diffusionModeCombo} + f.oculusCombos() + f.eyelidCombos())
+        fitToTexts(combo, kComboMinimumWidth);
 
     f.audioButton->setToolTip(tr("Volume"));
     f.timerLabel->setText(tr("TBUT:"));
@@ -1108,6 +1124,15 @@ void ClinicMediaToolHost::showGradeButtonText()
     const QString text = m_rescaleMode ? tr("Re-Scale!") : tr("MeiboScale");
     m_form->btnGrade->setText(text);
     m_form->btnGrade->setToolTip(text);
+    // Room for the longer of its two texts in the language of the moment,
+    // the style sheet's bold font and padding included.
+    QPushButton* button = m_form->btnGrade;
+    button->ensurePolished();
+    const QFontMetrics metrics = button->fontMetrics();
+    const QString other = m_rescaleMode ? tr("MeiboScale") : tr("Re-Scale!");
+    const int padding = button->sizeHint().width() - metrics.horizontalAdvance(text);
+    const int widest = std::max(metrics.horizontalAdvance(text), metrics.horizontalAdvance(other));
+    button->setMinimumWidth(std::max(kGradeButtonMinimumWidth, widest + padding));
 }
 
 void ClinicMediaToolHost::setMeiboScaleVisible(bool visible)

@@ -353,8 +353,15 @@ void PreferencesWindow::buildForm()
         QHBoxLayout* r = row(general);
         r->addWidget(iconLabel(f.pageGeneral, QStringLiteral(":/images/icon_pref_monitors.png")));
         f.labelMonitor = rowLabel(r, f.pageGeneral);
+        // Beside the list as wide as its longest name, the longer languages'
+        // question takes two lines rather than being cut.
+        f.labelMonitor->setWordWrap(true);
         f.monitorComboBox = comboBox(r, f.pageGeneral, "monitorComboBox");
-        f.monitorComboBox->setFixedSize(200, 32);
+        // At least 200 wide, and as wide as the longest display name or
+        // "Auto" text of the language of the moment.
+        f.monitorComboBox->setFixedHeight(32);
+        f.monitorComboBox->setMinimumWidth(200);
+        f.monitorComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         f.btnMonitorTest = testButton(r, f.pageGeneral, "btnMonitorTest");
         f.btnMonitorTest->setMinimumSize(90, 30);
         r->addStretch(1);
@@ -447,6 +454,8 @@ void PreferencesWindow::buildForm()
         auto* ask = new QHBoxLayout;
         ask->setContentsMargins(36, 0, 0, 10);
         f.labelAlwaysAsk = new QLabel(f.pageExport);
+        // Two lines rather than under the switch in the longer languages.
+        f.labelAlwaysAsk->setWordWrap(true);
         f.alwaysAskExportCheck = new PrefToggleSwitch(f.pageExport);
         f.alwaysAskExportCheck->setObjectName(QStringLiteral("alwaysAskExportCheck"));
         ask->addWidget(f.labelAlwaysAsk, 1);

@@ -145,10 +145,12 @@ void PatientReportPainter::paintPatientInfo(QPainter* p, const PatientReportData
 {
     const double y = extra + 124;
     p->setPen(Qt::black);
-    setFont(p, 11, false);
-    p->drawText(QRectF(30, y, 180, 22), tr("Name: "), QTextOption());
+    // The name starts after its label, however long the label is in the
+    // report's language, and at 72 at the earliest; its room ends where it
+    // would have ended at 72.
+    const double nameX = std::max(72.0, drawTextRun(p, 30, y, tr("Name: "), 11, false, 0));
     setFont(p, 13, true);
-    p->drawText(QRectF(72, y, 200, 22), patientNameText(data.patient), QTextOption());
+    p->drawText(QRectF(nameX, y, std::max(0.0, 272 - nameX), 22), patientNameText(data.patient), QTextOption());
     double x = 225;
     x = drawTextRun(p, x, y, tr("Gender:"), 11, false, 4);
     x = drawTextRun(p, x, y, patientGenderText(data.patient), 13, true, 12);
