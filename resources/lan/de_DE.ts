@@ -1908,6 +1908,10 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
         <source>The archive download failed.</source>
         <translation>Der Download des Archivs ist fehlgeschlagen.</translation>
     </message>
+    <message>
+        <source>The database is kept on the server PC; it can be moved there only.</source>
+        <translation>Die Datenbank liegt auf dem Server-PC; sie kann nur dort verschoben werden.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -4561,6 +4565,14 @@ Bitte warten...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Dies ist Version %1 %2. Es sind keine Update-Informationen verfügbar; bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>The update check failed</source>
+        <translation>Die Update-Prüfung ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
+        <translation>Dies ist Version %1 %2. Der Update-Server war nicht erreichbar; bitte prüfen Sie die Netzwerkverbindung und versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>

@@ -1908,6 +1908,10 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>Only a completed backup can be restored.</source>
         <translation>Only a completed backup can be restored.</translation>
     </message>
+    <message>
+        <source>The database is kept on the server PC; it can be moved there only.</source>
+        <translation>The database is kept on the server PC; it can be moved there only.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -4561,6 +4565,14 @@ Please wait...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>This is version %1 %2. No update information is available; please try again later.</translation>
+    </message>
+    <message>
+        <source>The update check failed</source>
+        <translation>The update check failed</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
+        <translation>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</translation>
     </message>
 </context>
 <context>

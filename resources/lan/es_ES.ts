@@ -1908,6 +1908,10 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
         <source>The archive download failed.</source>
         <translation>La descarga del archivo falló.</translation>
     </message>
+    <message>
+        <source>The database is kept on the server PC; it can be moved there only.</source>
+        <translation>La base de datos se guarda en el PC servidor; solo puede moverse allí.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -4561,6 +4565,14 @@ Espere...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Esta es la versión %1 %2. No hay información de actualización disponible; inténtelo más tarde.</translation>
+    </message>
+    <message>
+        <source>The update check failed</source>
+        <translation>La comprobación de actualizaciones ha fallado</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
+        <translation>Esta es la versión %1 %2. No se ha podido contactar con el servidor de actualizaciones; compruebe la conexión de red e inténtelo más tarde.</translation>
     </message>
 </context>
 <context>

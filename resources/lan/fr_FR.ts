@@ -1908,6 +1908,10 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
         <source>The archive download failed.</source>
         <translation>Le téléchargement de l&apos;archive a échoué.</translation>
     </message>
+    <message>
+        <source>The database is kept on the server PC; it can be moved there only.</source>
+        <translation>La base de données se trouve sur le PC serveur ; elle ne peut être déplacée que sur celui-ci.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -4561,6 +4565,14 @@ Patientez...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Ceci est la version %1 %2. Aucune information de mise à jour n&apos;est disponible ; veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>The update check failed</source>
+        <translation>La recherche de mise à jour a échoué</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
+        <translation>Ceci est la version %1 %2. Le serveur de mises à jour est injoignable ; veuillez vérifier la connexion réseau et réessayer plus tard.</translation>
     </message>
 </context>
 <context>

@@ -1908,6 +1908,10 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
         <source>The archive download failed.</source>
         <translation>A transferência do arquivo falhou.</translation>
     </message>
+    <message>
+        <source>The database is kept on the server PC; it can be moved there only.</source>
+        <translation>A base de dados está no PC servidor; só pode ser movida nesse PC.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -4561,6 +4565,14 @@ Aguarde...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Esta é a versão %1 %2. Não há informação de atualização disponível; tente novamente mais tarde.</translation>
+    </message>
+    <message>
+        <source>The update check failed</source>
+        <translation>A verificação de atualizações falhou</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
+        <translation>Esta é a versão %1 %2. Não foi possível contactar o servidor de atualizações; verifique a ligação de rede e tente novamente mais tarde.</translation>
     </message>
 </context>
 <context>

@@ -1908,6 +1908,10 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>The archive download failed.</source>
         <translation>Не удалось загрузить архив.</translation>
     </message>
+    <message>
+        <source>The database is kept on the server PC; it can be moved there only.</source>
+        <translation>База данных хранится на ПК-сервере; переместить её можно только там.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -4561,6 +4565,14 @@ Please wait...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Это версия %1 %2. Сведения об обновлении недоступны; повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>The update check failed</source>
+        <translation>Не удалось проверить наличие обновлений</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
+        <translation>Это версия %1 %2. Сервер обновлений недоступен; проверьте сетевое подключение и повторите попытку позже.</translation>
     </message>
 </context>
 <context>

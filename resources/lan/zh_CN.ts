@@ -1908,6 +1908,10 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>Only a completed backup can be restored.</source>
         <translation>只能恢复已完成的备份。</translation>
     </message>
+    <message>
+        <source>The database is kept on the server PC; it can be moved there only.</source>
+        <translation>数据库保存在服务器电脑上，只能在服务器电脑上移动。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBindingWidget</name>
@@ -4561,6 +4565,14 @@ Please wait...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>当前版本为 %1 %2。暂时无法获取更新信息，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>The update check failed</source>
+        <translation>检查更新失败</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
+        <translation>当前版本为 %1 %2。无法连接更新服务器，请检查网络连接后稍后再试。</translation>
     </message>
 </context>
 <context>

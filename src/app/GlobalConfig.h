@@ -29,6 +29,9 @@ public:
 
     const VersionInfo& versionInfo() const { return m_versionInfo; }
     void setVersionInfo(const VersionInfo& info);
+    // Whether the last update check of this run got no answer.
+    bool lastVersionCheckFailed() const { return m_lastVersionCheckFailed; }
+    void setLastVersionCheckFailed(bool failed) { m_lastVersionCheckFailed = failed; }
 
     const PatientEntity& currentPatientInfo() const { return m_currentPatientInfo; }
     // Emits on every write, also when the same patient is stored again.
@@ -56,6 +59,7 @@ private:
     UserAccount m_currentUserAccount;
     HospitalInfoEntity m_hospitalInfo;
     VersionInfo m_versionInfo;
+    bool m_lastVersionCheckFailed = false;
     PatientEntity m_currentPatientInfo;
     QString m_accessToken;
     QString m_refreshToken;

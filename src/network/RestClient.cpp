@@ -420,7 +420,16 @@ bool RestClient::storeAvailable(QNetworkReply* reply, Call& call)
         const qint64 got = reply->read(buffer, sizeof buffer);
         if (got <= 0)
             return true;
-        if (call.saveFile->write(buffer, got) != got) {
+        // A write cut short says nothing of why (a full disk writes what
+        // fits); the write of the rest fails with the system's reason.
+        qint64 done = 0;
+        while (done < got) {
+            const qint64 wrote = call.saveFile->write(buffer + done, got - done);
+            if (wrote <= 0)
+                break;
+            done += wrote;
+        }
+        if (done != got) {
             call.saveError = call.saveFile->errorString();
             call.saveFile->cancelWriting();
             call.saveFile.reset();

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFontMetrics>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -612,6 +613,49 @@ private slots:
     }
 
     // ---- history ----
+
+    void revealedPasswordIsReadableWhole_data()
+    {
+        QTest::addColumn<QString>("password");
+        // The generated passwords are 16 characters of letters and digits.
+        QTest::newRow("wide letters") << QStringLiteral("WMWMWMWMWMWMWMWM");
+        QTest::newRow("mixed") << QStringLiteral("Qm7kX2pW9vRt6mq6Dj");
+        QTest::newRow("short") << QStringLiteral("S3cret");
+    }
+
+    void revealedPasswordIsReadableWhole()
+    {
+        QFETCH(QString, password);
+        DatabaseManagerWidget widget;
+        ArchiveHistoryData history;
+        ArchiveHistoryItem item;
+        item.taskId = "t-1";
+        item.fileName = "a.zip";
+        item.password = password;
+        history.items << item;
+        widget.setArchiveHistory(history);
+        widget.show();
+        widget.findChild<QPushButton*>("btnTab4")->click();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* table = widget.findChild<QTableView*>("archiveTableView");
+        QWidget* cell = table->indexWidget(widget.archiveModel()->index(0, 4));
+        QVERIFY(cell);
+        auto* label = cell->findChild<QLabel*>("passwordLabel");
+        auto* show = cell->findChild<QToolButton*>("showPasswordButton");
+        show->click();
+        QApplication::processEvents();
+        label->ensurePolished();
+        QCOMPARE(label->text(), password);
+        // Every character lies left of the eye icon, inside the label.
+        const int advance = QFontMetrics(label->font()).horizontalAdvance(password);
+        QVERIFY2(advance <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 px of text in %2 px").arg(advance).arg(label->contentsRect().width())));
+        QVERIFY(label->geometry().right() < show->geometry().left());
+        // Hidden again, the mask is drawn at the usual size.
+        show->click();
+        label->ensurePolished();
+        QCOMPARE(label->font().pixelSize(), 14);
+    }
 
     void historyRows()
     {

@@ -105,6 +105,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir().mkpath(m_dir.filePath("current")));
         AppSettings::instance().setValue("user_database_path", m_dir.filePath("current"));
+        // The database folder is this PC's to move only on the server PC.
+        AppSettings::instance().setComputerRole("server");
     }
 
     void init()
@@ -120,6 +122,33 @@ private slots:
         backupdialogs::setFolderChooser({});
         DatabaseManagerWidget::setMoveRunner({});
         backupvolume::setQuery({});
+    }
+
+    void clientPcOffersNoDatabaseMove()
+    {
+        // A client PC's profile holds a cache only; the database is the
+        // server PC's, and a move from here would move nothing of it.
+        AppSettings::instance().setComputerRole("client");
+        DatabaseManagerWidget client;
+        client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&client));
+        bool chooserOpened = false;
+        backupdialogs::setFolderChooser([&](QWidget*, const QString&, const QString&) {
+            chooserOpened = true;
+            return m_dir.filePath("elsewhere");
+        });
+        auto* button = child<QPushButton>(&client, "btnChoseDatabaseDir");
+        QVERIFY(!button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!chooserOpened);
+        const QString shown = child<QLabel>(&client, "labelDatabaseDir")->text();
+        QVERIFY2(shown.contains("server PC") && !shown.contains(m_dir.path()), qPrintable(shown));
+        // The page stays: the server's automatic backup switch is on it.
+        QVERIFY(child<QCheckBox>(&client, "isAutoBackupCheckbox"));
+        AppSettings::instance().setComputerRole("server");
+        DatabaseManagerWidget server;
+        QVERIFY(child<QPushButton>(&server, "btnChoseDatabaseDir")->isEnabled());
+        QCOMPARE(child<QLabel>(&server, "labelDatabaseDir")->text(), m_dir.filePath("current"));
     }
 
     void formatSize_data()

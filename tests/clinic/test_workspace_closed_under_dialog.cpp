@@ -397,6 +397,7 @@ private slots:
         case DatabaseManagerFolder: {
             // The manager is a window of its own: here it is the window that
             // goes while its chooser runs.
+            AppSettings::instance().setComputerRole(QStringLiteral("server"));
             auto* manager = new DatabaseManagerWidget(m_workspace.get());
             manager->setWindowFlag(Qt::Window);
             manager->show();

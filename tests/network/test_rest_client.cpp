@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -157,6 +158,7 @@ private slots:
     void stalledDownloadFailsAfterIdleTime();
     void unsavableDownloadFails();
     void downloadBodyReachesDiskAsItArrives();
+    void writeErrorMidwayAbortsDownload_data();
     void writeErrorMidwayAbortsDownload();
 
     void sameOriginRedirectFollowed();
@@ -568,8 +570,19 @@ void TestRestClient::downloadBodyReachesDiskAsItArrives()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"archive.zip"});
 }
 
+void TestRestClient::writeErrorMidwayAbortsDownload_data()
+{
+    QTest::addColumn<qint64>("room");
+    // The disk's last room ends between two of the client's writes, or in
+    // the middle of one: then the system writes what fits and says nothing
+    // until the next write, whose reason is the one to show.
+    QTest::newRow("at a write's end") << qint64(1024 * 1024);
+    QTest::newRow("inside a write") << qint64(1024 * 1024 + 1000);
+}
+
 void TestRestClient::writeErrorMidwayAbortsDownload()
 {
+    QFETCH(qint64, room);
     const QByteArray first(2 * 1024 * 1024, 'a');
     const QByteArray second(1024 * 1024, 'b');
     m_server->setHandler([&](const RecordedRequest&) {
@@ -581,7 +594,7 @@ void TestRestClient::writeErrorMidwayAbortsDownload()
     const QString target = writeFile(*m_dir, "backup.bak", "previous backup");
     ClientRecorder recorder(m_client);
     {
-        FileSizeLimit limit(1024 * 1024);
+        FileSizeLimit limit{rlim_t(room)};
         QVERIFY(limit.active());
         m_client->downloadToFile(QStringLiteral("/backup"), target);
         // The disk fills before the server sends the rest: the download
@@ -590,7 +603,8 @@ void TestRestClient::writeErrorMidwayAbortsDownload()
     }
     QCOMPARE(recorder.events, (QStringList{"downloadFailed"}));
     QCOMPARE(recorder.code, int(RestClient::SaveFailed));
-    QVERIFY2(recorder.message.startsWith(QStringLiteral("Cannot save the file: ")), qPrintable(recorder.message));
+    // The system's own reason, as a full disk's "No space left on device".
+    QCOMPARE(recorder.message, QStringLiteral("Cannot save the file: %1").arg(qt_error_string(EFBIG)));
     QCOMPARE(readFile(target), QByteArray("previous backup"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.bak"});
     QCOMPARE(m_client->callsInFlight(), 0);

@@ -25,6 +25,8 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTest>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtEndian>
 
@@ -559,6 +561,32 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+    }
+
+    void fullScreenGlyphsAreInAnInstalledFont()
+    {
+        // Both marks of the full-screen button are drawn from some installed
+        // font; a missing glyph is painted as an empty box.
+        TutorialVideoEntry entry;
+        entry.title = QStringLiteral("Glyphs");
+        TutorialVideoPlayerDialog dialog(entry);
+        dialog.show();
+        QPushButton* fullScreen = button(&dialog, "fullScreenButton");
+        fullScreen->ensurePolished();
+        const QFont font = fullScreen->font();
+        for (const QString& text : {QStringLiteral("\u26F6"), QStringLiteral("\u2922")}) {
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            QVERIFY(!runs.isEmpty());
+            for (const QGlyphRun& run : runs) {
+                for (const quint32 glyph : run.glyphIndexes())
+                    QVERIFY2(glyph != 0, qPrintable(QStringLiteral("no font draws U+%1")
+                                                        .arg(text.at(0).unicode(), 4, 16, QLatin1Char('0'))));
+            }
+        }
     }
 
     void volumeAboveZeroUnmutes()

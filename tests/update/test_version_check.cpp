@@ -160,6 +160,7 @@ void TestVersionCheck::init()
     setProgramValue(QStringLiteral("cloud/storageBaseUrl"), m_cloud.origin());
     setProgramValue(QStringLiteral("debug/mode"), QString());
     GlobalConfig::instance().setVersionInfo(VersionInfo());
+    GlobalConfig::instance().setLastVersionCheckFailed(false);
     m_cloud.control(QJsonObject{{"resetCounters", true}});
 }
 
@@ -295,7 +296,13 @@ void TestVersionCheck::windowFollowsWhatTheCheckSaid_data()
     const QString unknown =
         QStringLiteral("This is version 2.1.0.22 20261005. No update information is available; please try again later.");
     QTest::newRow("no check") << "none" << false << "No update information" << unknown;
-    QTest::newRow("failed check") << "failed" << false << "No update information" << unknown;
+    const QString failed = QStringLiteral("This is version 2.1.0.22 20261005. The update server could not be "
+                                          "reached; please check the network connection and try again later.");
+    QTest::newRow("failed check") << "failed" << false << "The update check failed" << failed;
+    // A check that named this version, then one that failed: the window
+    // tells the last one's failure, not "up to date".
+    QTest::newRow("own version, then a failed check") << "2.1.0.22,failed" << false << "The update check failed"
+                                                      << failed;
     QTest::newRow("own version") << "2.1.0.22" << false << "You're up to date"
                                  << "Version 2.1.0.22 20261005 is currently the latest version available";
     QTest::newRow("other version") << "2.1.1.0" << true << QString() << QString();
@@ -308,20 +315,22 @@ void TestVersionCheck::windowFollowsWhatTheCheckSaid()
     QFETCH(QString, headline);
     QFETCH(QString, text);
     const QString stored = m_cloud.folder() + QStringLiteral("/storage/") + kVersionFile;
-    if (check == QLatin1String("failed")) {
-        QVERIFY(QFile::remove(stored) || !QFile::exists(stored));
-    } else if (check != QLatin1String("none")) {
-        QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(check)));
-    }
     ModalCatcher<ProgramUpdateNoticeWidget> notices;
-    if (check != QLatin1String("none")) {
+    int requests = 0;
+    for (const QString& step : check.split(QLatin1Char(','))) {
+        if (step == QLatin1String("none"))
+            break;
+        if (step == QLatin1String("failed"))
+            QVERIFY(QFile::remove(stored) || !QFile::exists(stored));
+        else
+            QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(step)));
         VersionCheckService service;
         service.fetchRemoteVersion();
-        QVERIFY(waitForRequests(1));
-        if (check == QLatin1String("failed"))
-            QTest::qWait(200);
+        QVERIFY(waitForRequests(++requests));
+        if (step == QLatin1String("failed"))
+            QVERIFY(QTest::qWaitFor([] { return GlobalConfig::instance().lastVersionCheckFailed(); }, 15000));
         else
-            QVERIFY(QTest::qWaitFor([&] { return GlobalConfig::instance().versionInfo().version == check; }, 15000));
+            QVERIFY(QTest::qWaitFor([&] { return GlobalConfig::instance().versionInfo().version == step; }, 15000));
     }
 
     ModalCatcher<ProgramVersionView> versionWindows;

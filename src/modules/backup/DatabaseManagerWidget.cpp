@@ -19,6 +19,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -78,6 +79,13 @@ const QString kPathLabelStyle =
 const QString kPendingStepStyle = QStringLiteral("color: #666666; font-size: 14px; font-weight: normal;");
 const QString kDoneStepStyle = QStringLiteral("color: #3185C7; font-size: 14px; font-weight: normal;");
 const QString kMaskedPassword = QStringLiteral("......");
+constexpr int kPasswordFontPx = 14;
+constexpr int kMinPasswordFontPx = 8;
+
+QString passwordLabelStyle(int pixels)
+{
+    return QStringLiteral("font-size: %1px; font-weight: normal; color: #333333; background: transparent;").arg(pixels);
+}
 const QString kHideIcon = QStringLiteral(":/images/icon_archive_password_hide.png");
 const QString kShowIcon = QStringLiteral(":/images/icon_archive_password_show.png");
 const QString kPasswordButtonStyle =
@@ -313,6 +321,12 @@ QWidget* DatabaseManagerWidget::buildStoragePage()
     f.btnChoseDatabaseDir->setToolTip(tr("Select the folder"));
     folderRow->addWidget(f.btnChoseDatabaseDir);
     column->addLayout(folderRow);
+    if (!databaseIsOnThisPc()) {
+        // A client PC keeps only its cache: the clinic's database, the one a
+        // move would concern, lies on the server PC.
+        f.labelDatabaseDir->setText(tr("The database is kept on the server PC; it can be moved there only."));
+        f.btnChoseDatabaseDir->setEnabled(false);
+    }
 
     auto* backupRow = new QHBoxLayout;
     backupRow->setSpacing(12);
@@ -794,9 +808,14 @@ void DatabaseManagerWidget::onChooseBackupDir()
     emit backupSettingsChanged(m_backupSettings);
 }
 
+bool DatabaseManagerWidget::databaseIsOnThisPc()
+{
+    return AppSettings::instance().computerRole() == QLatin1String("server");
+}
+
 void DatabaseManagerWidget::onSetDatabasePath()
 {
-    if (m_moveBusy)
+    if (m_moveBusy || !databaseIsOnThisPc())
         return;
     Form& f = *m_form;
     const QString current = AppSettings::instance().databasePath();
@@ -1375,9 +1394,10 @@ QWidget* DatabaseManagerWidget::createPasswordCell(const QString& password)
     row->setSpacing(6);
     auto* label = new QLabel(password.isEmpty() ? QStringLiteral("-") : kMaskedPassword, cell);
     label->setObjectName(QStringLiteral("passwordLabel"));
-    label->setStyleSheet(
-        QStringLiteral("font-size: 14px; font-weight: normal; color: #333333; background: transparent;"));
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    label->setStyleSheet(passwordLabelStyle(kPasswordFontPx));
+    // The label takes what the buttons leave; a revealed password is fitted
+    // into that room rather than pushing under the buttons.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setProperty("password", password);
     row->addWidget(label, 1);
     auto* show = new QToolButton(cell);
@@ -1420,9 +1440,33 @@ void DatabaseManagerWidget::setPasswordRevealed(QWidget* cell, bool revealed)
     if (!label || !show)
         return;
     label->setText(revealed ? label->property("password").toString() : kMaskedPassword);
+    fitPasswordLabel(cell, label, show);
     show->setIcon(QIcon(revealed ? kShowIcon : kHideIcon));
     show->setProperty("iconPath", revealed ? kShowIcon : kHideIcon);
     show->setToolTip(revealed ? tr("Hide password") : tr("Show password"));
+}
+
+void DatabaseManagerWidget::fitPasswordLabel(QWidget* cell, QLabel* label, QToolButton* show)
+{
+    // The column keeps its width, so a long revealed password gets a smaller
+    // type instead of losing its last characters under the icons: written
+    // down by hand, it is the only key to the archived exams.
+    int pixels = kPasswordFontPx;
+    const QString text = label->text();
+    if (text != kMaskedPassword && text != QLatin1String("-")) {
+        const auto* copy = cell->findChild<QToolButton*>(QStringLiteral("copyPasswordButton"));
+        const auto* row = cell->layout();
+        const int spacing = row ? row->spacing() : 0;
+        const int room = cell->contentsRect().width() - show->sizeHint().width()
+                         - (copy ? copy->sizeHint().width() + spacing : 0) - spacing;
+        QFont font = label->font();
+        for (; pixels > kMinPasswordFontPx; --pixels) {
+            font.setPixelSize(pixels);
+            if (QFontMetrics(font).horizontalAdvance(text) <= room)
+                break;
+        }
+    }
+    label->setStyleSheet(passwordLabelStyle(pixels));
 }
 
 QPixmap DatabaseManagerWidget::createCopyIcon()

@@ -21,6 +21,7 @@ class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
 class QToolButton;
+class QToolButton;
 template <typename T>
 class QFutureWatcher;
 
@@ -132,6 +133,9 @@ private:
     void setStepLabelsDone(bool done);
     QWidget* createPasswordCell(const QString& password);
     static void setPasswordRevealed(QWidget* cell, bool revealed);
+    static void fitPasswordLabel(QWidget* cell, QLabel* label, QToolButton* show);
+    // The clinic's database lies on this PC only when it is the server PC.
+    static bool databaseIsOnThisPc();
     static QPixmap createCopyIcon();
 
     Form* m_form = nullptr;

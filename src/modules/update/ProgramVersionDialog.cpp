@@ -15,9 +15,10 @@ void showProgramVersionDialog()
 {
     const QString version = GlobalConfig::instance().versionInfo().version;
     if (!isUpdateOnOffer(version)) {
-        // "Up to date" only once a check has named this very version; with
-        // no answer yet (none made, or all failed) nothing is known.
-        ProgramVersionView view(!version.isEmpty());
+        // "Up to date" only once a check has named this very version and
+        // the last one did not fail; with no answer yet nothing is known.
+        const bool failed = GlobalConfig::instance().lastVersionCheckFailed();
+        ProgramVersionView view(!failed && !version.isEmpty(), failed);
         view.exec();
     } else {
         ProgramUpdateView view;

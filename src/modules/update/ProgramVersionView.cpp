@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ProgramVersionView::ProgramVersionView(bool confirmedLatest, QWidget* parent) : CommonWidget<QDialog>(parent)
+ProgramVersionView::ProgramVersionView(bool confirmedLatest, bool checkFailed, QWidget* parent)
+    : CommonWidget<QDialog>(parent)
 {
     setRoundedFrame(1, 10, 15, true);
     enableShadow(QColor(0, 0, 0, 50));
@@ -33,14 +34,19 @@ ProgramVersionView::ProgramVersionView(bool confirmedLatest, QWidget* parent) : 
     logo->setGeometry(40, 38, 60, 60);
     logo->setScaledContents(true);
     logo->setPixmap(QPixmap(QStringLiteral(":/images/about_logo.png")));
-    auto* headline =
-        new QLabel(confirmedLatest ? tr("You're up to date") : tr("No update information"), body);
+    auto* headline = new QLabel(confirmedLatest ? tr("You're up to date")
+                                : checkFailed   ? tr("The update check failed")
+                                                : tr("No update information"),
+                                body);
     headline->setObjectName(QStringLiteral("labelVer"));
     headline->setGeometry(144, 30, 421, 31);
     headline->setStyleSheet(QStringLiteral("font-size: 18px; color: black;"));
     const QString text =
         confirmedLatest ? tr("Version %1 %2 is currently the latest version available")
-                        : tr("This is version %1 %2. No update information is available; please try again later.");
+        : checkFailed
+            ? tr("This is version %1 %2. The update server could not be reached; please check the network "
+                 "connection and try again later.")
+            : tr("This is version %1 %2. No update information is available; please try again later.");
     auto* version =
         new QLabel(text.arg(GlobalConfig::clientVersion(), GlobalConfig::clientBuildDate()), body);
     version->setObjectName(QStringLiteral("labelVersion"));

@@ -48,6 +48,7 @@ void VersionCheckService::fetchRemoteVersion()
     });
     connect(request, &RestRequest::failed, this, [request](int code, const QString& message) {
         request->deleteLater();
+        GlobalConfig::instance().setLastVersionCheckFailed(true);
         qDebug() << "VersionCheckService::fetchRemoteVersion failed" << code << message;
     });
 }
@@ -63,6 +64,7 @@ void VersionCheckService::applyRemoteVersion(const QJsonDocument& document)
     info.path = object.value(QLatin1String("path")).toString();
     info.zhCNchanges = textsOf(object.value(QLatin1String("zhCNchanges")));
     info.enUSchanges = textsOf(object.value(QLatin1String("enUSchanges")));
+    GlobalConfig::instance().setLastVersionCheckFailed(false);
     GlobalConfig::instance().setVersionInfo(info);
     notifyNewVersionOnce();
 }
