@@ -404,8 +404,11 @@ private:
         if (m_state == State::Refused) {
             if (m_deferred) {
                 // The parser has yet to answer the requests before the
-                // refused one; what comes meanwhile waits unread.
+                // refused one; what comes meanwhile waits unread, up to a
+                // point.
                 m_unreadSeen = m_socket->bytesAvailable();
+                if (m_unreadSeen > kLingerBytes)
+                    cutOff();
                 return;
             }
             m_discarded += m_socket->readAll().size();
