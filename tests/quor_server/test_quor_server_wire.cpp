@@ -240,6 +240,58 @@ private slots:
         verifyHealthy();
     }
 
+    // What the gate lets through in the other head forms still arrives
+    // whole, one request after the other on one connection.
+    void admittedBodiesArriveInEveryHeadForm()
+    {
+        ServerClient client(m_server.baseUrl());
+        QCOMPARE(client.signIn(m_server.adminAccount(), m_server.adminPassword()).code(), 200);
+        const QByteArray token = client.token().toLatin1();
+        const auto patient = [](const char* externalId) {
+            return QJsonDocument(QJsonObject{{"externalId", externalId}, {"firstName", "W"}, {"lastName", "F"},
+                                             {"gender", "F"}, {"birthDate", "2001-01-01"}, {"notes", ""}})
+                .toJson(QJsonDocument::Compact);
+        };
+        const QByteArray bareLf = patient("WIRE-1");
+        const QByteArray folded = patient("WIRE-2");
+        const QByteArray afterBlank = patient("WIRE-3");
+        const QByteArray requests =
+            "POST /api/v1/patients HTTP/1.1\nHost: x\nContent-Type: application/json\nAuthorization: Bearer " + token +
+            "\nContent-Length: " + QByteArray::number(bareLf.size()) + "\n\n" + bareLf +
+            "POST /api/v1/patients HTTP/1.1\r\nHost: x\r\nContent-Type:\r\n application/json\r\nAuthorization:\r\n\tBearer " +
+            token + "\r\nTransfer-Encoding:\r\n chunked\r\n\r\n" + QByteArray::number(10, 16) + "\r\n" +
+            folded.left(10) + "\r\n" + QByteArray::number(folded.size() - 10, 16) + ";piece=2\r\n" + folded.mid(10) +
+            "\r\n0\r\n\r\n"
+            "\r\n\r\nPOST /api/v1/patients HTTP/1.1\r\nHost: x\nContent-Type: application/json\r\nAuthorization: Bearer " +
+            token + "\nContent-Length: " + QByteArray::number(afterBlank.size()) + "\r\n\n" + afterBlank +
+            "GET /api/v1/patients?search=WIRE- HTTP/1.1\nHost: x\nAuthorization: Bearer " + token + "\n\n";
+
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_server.port());
+        QVERIFY(socket.waitForConnected(3000));
+        socket.write(requests);
+        QByteArray received;
+        QList<ParsedAnswer> answers;
+        QElapsedTimer clock;
+        clock.start();
+        while (answers.size() < 4 && clock.elapsed() < 15000) {
+            socket.waitForReadyRead(50);
+            received += socket.readAll();
+            ParsedAnswer answer;
+            const qsizetype at = answers.isEmpty() ? 0 : answers.last().bodyStart + answers.last().contentLength;
+            if (parseAnswer(received, at, &answer))
+                answers.append(answer);
+        }
+        QCOMPARE(answers.size(), 4);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(answers.at(i).status, 201);
+        QCOMPARE(answers.at(3).status, 200);
+        const QJsonObject list = answers.at(3).json(received);
+        QCOMPARE(list.value("data").toObject().value("pagination").toObject().value("total").toInt(), 3);
+        for (const char* externalId : {"WIRE-1", "WIRE-2", "WIRE-3"})
+            QVERIFY2(received.contains(externalId), externalId);
+    }
+
     // A download is still being sent when the next request on the same
     // connection is answered: that answer comes after the whole file, and a
     // refusal too.

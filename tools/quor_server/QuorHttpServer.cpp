@@ -106,11 +106,6 @@ bool isTokenChar(char c)
            QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
 }
 
-bool isSpaceOrTab(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 // Control bytes other than a tab or a CR LF line end: the parser keeps some
 // of them inside values, where the gate would have to guess what they mean.
 bool hasStrayControls(QByteArrayView bytes)
