@@ -230,7 +230,10 @@ private slots:
         QCOMPARE(json.value("code").toInt(), status);
         if (!message.isEmpty())
             QCOMPARE(json.value("messageEn").toString(), message);
-        QVERIFY2(pushed.sentWhenAnswered < 16LL * 1024 * 1024, qPrintable(QString::number(pushed.sentWhenAnswered)));
+        // A few megabytes of the 300 MB the client would send: at most the
+        // JSON limit (4 MB) of chunks, what the sockets between hold, and
+        // what the server throws away before the client reads the answer.
+        QVERIFY2(pushed.sentWhenAnswered < 24LL * 1024 * 1024, qPrintable(QString::number(pushed.sentWhenAnswered)));
         QVERIFY(pushed.closedByServer);
         // One answer only: nothing the parser read from the body answered.
         QCOMPARE(pushed.received.count("HTTP/1.1 "), 1);
@@ -290,6 +293,63 @@ private slots:
         QCOMPARE(list.value("data").toObject().value("pagination").toObject().value("total").toInt(), 3);
         for (const char* externalId : {"WIRE-1", "WIRE-2", "WIRE-3"})
             QVERIFY2(received.contains(externalId), externalId);
+    }
+
+    // The parser takes one request at a time and signals again for the
+    // bytes it leaves: a body that begins behind a handled request is still
+    // followed byte for byte, so that a head-like text inside it, just where
+    // a reader counting those bytes twice would see the body end, stays part
+    // of the file.
+    void bodyBehindAHandledRequestIsFollowedWhole()
+    {
+        ServerClient client(m_server.baseUrl());
+        QCOMPARE(client.signIn(m_server.adminAccount(), m_server.adminPassword()).code(), 200);
+        const QByteArray partHead = "--wire\r\nContent-Disposition: form-data; name=\"file\"; filename=\"wire.bin\"\r\n"
+                                    "Content-Type: application/octet-stream\r\n\r\n";
+        const QByteArray partTail = "\r\n--wire--\r\n";
+        QByteArray content(200000, 'b');
+        const qint64 bodySize = partHead.size() + content.size() + partTail.size();
+        const QByteArray first = "GET /api/v1/system/health HTTP/1.1\r\nHost: x\r\n\r\n";
+        const QByteArray head = "POST /api/v1/files/upload HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
+                                client.token().toLatin1() +
+                                "\r\nContent-Type: multipart/form-data; boundary=wire\r\nContent-Length: " +
+                                QByteArray::number(bodySize) + "\r\n\r\n";
+        const qsizetype early = 1000;  // of the body, sent with the heads
+        const QByteArray headLike = "POST /api/v1/auth/login HTTP/1.1\r\nHost: x\r\nContent-Length: 400000000\r\n\r\n";
+        const qsizetype twiceCountedEnd = bodySize - early - head.size();
+        content.replace(twiceCountedEnd - partHead.size(), headLike.size(), headLike);
+        const QByteArray body = partHead + content + partTail;
+        QCOMPARE(body.size(), bodySize);
+
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_server.port());
+        QVERIFY(socket.waitForConnected(3000));
+        socket.write(first + head + body.left(early));
+        QVERIFY(socket.waitForBytesWritten(3000));
+        QByteArray received;
+        ParsedAnswer health;
+        QElapsedTimer clock;
+        clock.start();
+        while (!parseAnswer(received, 0, &health) && clock.elapsed() < 10000) {
+            socket.waitForReadyRead(50);
+            received += socket.readAll();
+        }
+        QCOMPARE(health.status, 200);
+        socket.write(body.mid(early));
+        ParsedAnswer uploaded;
+        const qsizetype second = health.bodyStart + health.contentLength;
+        while (!parseAnswer(received, second, &uploaded) && clock.elapsed() < 20000) {
+            socket.waitForReadyRead(50);
+            received += socket.readAll();
+        }
+        QVERIFY2(uploaded.status != 0, received.mid(second, 300).constData());
+        QCOMPARE(uploaded.status, 201);
+        const QString storagePath = uploaded.json(received).value("data").toObject().value("storagePath").toString();
+        const QString marker = QStringLiteral("storage/files/");
+        const HttpResult stored =
+            client.get("storage/" + storagePath.mid(storagePath.indexOf(marker) + marker.size()));
+        QCOMPARE(stored.status, 200);
+        QVERIFY(stored.body == content);
     }
 
     // A download is still being sent when the next request on the same
