@@ -422,6 +422,8 @@ private:
                 enterHead(available);
             return;
         }
+        if (seen == available)
+            return;  // the parser's own signal for what it left
         const QByteArray bytes = m_socket->peek(available);
         qsizetype at = qsizetype(seen);
         while (at < bytes.size() && m_state != State::Refused)
