@@ -12,7 +12,9 @@ class RequestPipeline;
 // connection's requests are looked at as their headers arrive: a body that
 // the request may not send (too large for its route, or for a signed-in
 // route without a valid token) is refused before it is read, and the
-// connection closed.
+// connection closed. Heads are read as Qt's parser reads them; one that the
+// two could read differently is refused as a bad request. Answers go out in
+// the order of their requests, also behind a file still being sent.
 class QuorHttpServer : public QAbstractHttpServer
 {
     Q_OBJECT
