@@ -8,6 +8,8 @@
 #   port camera_host BUILD_DIR            as run-app documents them
 #   clinic_run      the folder of the clinic's data (default $BUILD_DIR/run)
 #   clinic_name     the prefix of the messages (default run-app)
+#   clinic_update_offer  1: the cloud offers the next build as a small test
+#                   package (run-app); else it names this build's version
 # Afterwards: $app is the program folder, $run the data folder, $password the
 # administrator's password and $where where it is kept, $cloud_origin the
 # cloud stand-in's address, $camera_control the camera simulator's control
@@ -115,7 +117,9 @@ if [ "$cloud" = 1 ]; then
     fi
     cloud_port=$(echo "$ready" | awk '{print $4}')
     cloud_origin="https://127.0.0.1:$cloud_port"
-    python3 scripts/make-demo-cloud.py "$cloud_dir" "$cloud_origin" "$PWD" "$bin"
+    offer=()
+    [ "${clinic_update_offer:-0}" = 1 ] && offer=(--offer-update)
+    python3 scripts/make-demo-cloud.py "$cloud_dir" "$cloud_origin" "$PWD" "$bin" "${offer[@]}"
     # Education on: the edu settings of the configuration are replaced, its
     # other keys are kept. The secret itself goes only through the environment.
     python3 - "$config" "$cloud_origin" "$cloud_dir" <<'EOF'

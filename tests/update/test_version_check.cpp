@@ -31,7 +31,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -189,6 +191,7 @@ private slots:
     void unsafeInstallerNameFailsTheDownload();
     void packageInstallsThroughTheElevatedLauncher_data();
     void packageInstallsThroughTheElevatedLauncher();
+    void demoCatalogOffersASignedTestPackage();
 
 private:
     bool waitForRequests(int count);
@@ -618,6 +621,50 @@ void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
         QCOMPARE(quits.count(), 0);
     }
     QCOMPARE(boxes.unexpected(), 0);
+}
+
+// The miniature clinic's cloud offers the next build as a small test package
+// that this program accepts: signed with the build's publisher key, named
+// by the update file under the stand-in's address, a Debian package.
+void TestVersionCheck::demoCatalogOffersASignedTestPackage()
+{
+    QTemporaryDir folder;
+    const QString origin = QStringLiteral("https://127.0.0.1:4443");
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral("python3"),
+                 {QStringLiteral(TESSARA_SOURCE_DIR "/scripts/make-demo-cloud.py"), folder.path(), origin,
+                  QStringLiteral(TESSARA_SOURCE_DIR), tessara::test::binDir(), QStringLiteral("--offer-update")});
+    QVERIFY(script.waitForFinished(60000));
+    QVERIFY2(script.exitCode() == 0, script.readAll().constData());
+
+    QFile file(folder.path() + QStringLiteral("/storage/") + kVersionFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject offer = QJsonDocument::fromJson(file.readAll()).object();
+    QVERIFY(offer.value("version").toString() != GlobalConfig::clientVersion());
+    const QString path = offer.value("path").toString();
+    const QString prefix = origin + QStringLiteral("/tessara/prod/windows/");
+    QVERIFY2(path.startsWith(prefix) && path.endsWith(QStringLiteral("_all.deb")), qPrintable(path));
+    const QString package = folder.path() + QStringLiteral("/storage/tessara/prod/windows/") + path.mid(prefix.size());
+    QCOMPARE(InstallerSignature::verifyFile(package), InstallerSignature::Result::Valid);
+
+    QProcess info;
+    info.start(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Package"),
+                                            QStringLiteral("Version")});
+    QVERIFY(info.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(info.readAllStandardOutput()).trimmed(),
+             QStringLiteral("Package: tessara-update-demo\nVersion: ") + offer.value("version").toString());
+
+    // Without the switch the update file names this build: nothing is offered.
+    script.start(QStringLiteral("python3"), {QStringLiteral(TESSARA_SOURCE_DIR "/scripts/make-demo-cloud.py"),
+                                             folder.path(), origin, QStringLiteral(TESSARA_SOURCE_DIR),
+                                             tessara::test::binDir()});
+    QVERIFY(script.waitForFinished(60000));
+    QCOMPARE(script.exitCode(), 0);
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("version").toString(),
+             GlobalConfig::clientVersion());
 }
 
 TESSARA_TEST_MAIN(TestVersionCheck)
