@@ -27,7 +27,10 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE zstd)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "pkexec, libqt6sql6-sqlite, qt6-qpa-plugins, adb, qt6-translations-l10n, acl, debconf (>= 0.5) | debconf-2.0")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "network-manager, bluez, pulseaudio | pipewire-pulse")
+# What single features use where the PC has it: the IP settings
+# (NetworkManager), the light module (BlueZ), sound, opening folders and
+# web addresses.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "network-manager, bluez, pulseaudio | pipewire-pulse, xdg-utils")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/postinst.in ${CMAKE_BINARY_DIR}/packaging/debian/postinst @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
