@@ -7,12 +7,17 @@ clinic of scripts/run-app, from the repository's own files only:
                             a picture and the tutorial clip
   storage/tessara/prod/windows/version.json
                             the program's update file, naming this build's
-                            own version (the update check says it is current)
+                            own version (the update check says it is current);
+                            with --offer-update the next build number, with
+                            a small test package signed by the build's
+                            publisher key (tessara-update-demo_<v>_all.deb
+                            and its .sig): installed, it holds one note in
+                            /usr/share/doc/tessara-update-demo
   storage/nimbrel/prod/version.json and a firmware package
                             a newer camera firmware that the camera simulator
                             accepts
 
-Usage: make-demo-cloud.py FOLDER ORIGIN SOURCE_DIR BIN_DIR
+Usage: make-demo-cloud.py FOLDER ORIGIN SOURCE_DIR BIN_DIR [--offer-update]
 ORIGIN is the stand-in's first address ("https://127.0.0.1:<port>"), which
 the firmware file's "path" names. Files already there are written again.
 """
@@ -105,11 +110,39 @@ def client_version(source_dir):
     return ".".join(parts), date
 
 
+def demo_package(folder, version, private_key):
+    """The test package of the update and its detached Ed25519 signature;
+    returns the package's file name."""
+    name = "tessara-update-demo_%s_all.deb" % version
+    with tempfile.TemporaryDirectory() as root:
+        os.chmod(root, 0o755)  # the package's "./", which stands for "/"
+        os.makedirs(os.path.join(root, "DEBIAN"))
+        with open(os.path.join(root, "DEBIAN/control"), "w", encoding="utf-8") as f:
+            f.write("Package: tessara-update-demo\nVersion: %s\nArchitecture: all\n"
+                    "Maintainer: Tessara miniature clinic <nobody@localhost>\nSection: misc\nPriority: optional\n"
+                    "Description: test package of the Tessara update in the miniature clinic\n"
+                    " Installs one note and nothing else; remove it with apt remove tessara-update-demo.\n"
+                    % version)
+        doc = os.path.join(root, "usr/share/doc/tessara-update-demo")
+        os.makedirs(doc)
+        with open(os.path.join(doc, "README"), "w", encoding="utf-8") as f:
+            f.write("Installed by Help > Check For Update in the Tessara miniature clinic (scripts/run-app).\n")
+        target = os.path.join(folder, name)
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["dpkg-deb", "--root-owner-group", "-Zgzip", "--build", root, target],
+                       check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["openssl", "pkeyutl", "-sign", "-inkey", private_key, "-rawin",
+                    "-in", target, "-out", target + ".sig"], check=True)
+    return name
+
+
 def main():
-    if len(sys.argv) != 5:
+    arguments = [a for a in sys.argv[1:] if a != "--offer-update"]
+    offer_update = len(arguments) != len(sys.argv) - 1
+    if len(arguments) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    folder, origin, source_dir, bin_dir = sys.argv[1:]
+    folder, origin, source_dir, bin_dir = arguments
     files = os.path.join(folder, "files")
 
     write(os.path.join(files, "dry-eye-deck.pdf"), pdf(DECK, 960, 540))
@@ -140,6 +173,15 @@ def main():
     version, date = client_version(source_dir)
     program = {"version": version, "buildTime": date, "isSync": False, "path": "",
                "zhCNchanges": ["当前版本"], "enUSchanges": ["This version"]}
+    if offer_update:
+        parts = version.split(".")
+        parts[-1] = str(int(parts[-1]) + 1)
+        offered = ".".join(parts)
+        updates = os.path.join(folder, "storage/tessara/prod/windows")
+        name = demo_package(updates, offered, os.path.join(bin_dir, "publisher_key/private.pem"))
+        program.update({"version": offered, "path": "%s/tessara/prod/windows/%s" % (origin.rstrip("/"), name),
+                        "zhCNchanges": ["迷你诊所的测试安装包：只安装一份说明"],
+                        "enUSchanges": ["A test package of the miniature clinic: it installs one note only"]})
     write(os.path.join(folder, "storage/tessara/prod/windows/version.json"), json.dumps(program, indent=2).encode())
 
     # A firmware package newer than the simulator's own 1.0.0.5 of 2024-01-15.

@@ -4539,6 +4539,18 @@ Bitte warten...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara wird aktualisiert. Möchten Sie fortfahren?</translation>
     </message>
+    <message>
+        <source>Installing the update...</source>
+        <translation>Das Update wird installiert...</translation>
+    </message>
+    <message>
+        <source>The update was cancelled. Tessara keeps running.</source>
+        <translation>Das Update wurde abgebrochen. Tessara läuft weiter.</translation>
+    </message>
+    <message>
+        <source>The update could not be installed. Tessara keeps running.</source>
+        <translation>Das Update konnte nicht installiert werden. Tessara läuft weiter.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

@@ -4539,6 +4539,18 @@ Please wait...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara will be updated, do you want to continue?</translation>
     </message>
+    <message>
+        <source>Installing the update...</source>
+        <translation>Installing the update...</translation>
+    </message>
+    <message>
+        <source>The update was cancelled. Tessara keeps running.</source>
+        <translation>The update was cancelled. Tessara keeps running.</translation>
+    </message>
+    <message>
+        <source>The update could not be installed. Tessara keeps running.</source>
+        <translation>The update could not be installed. Tessara keeps running.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

@@ -4539,6 +4539,18 @@ Espere...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara se va a actualizar. ¿Desea continuar?</translation>
     </message>
+    <message>
+        <source>Installing the update...</source>
+        <translation>Instalando la actualización...</translation>
+    </message>
+    <message>
+        <source>The update was cancelled. Tessara keeps running.</source>
+        <translation>La actualización se ha cancelado. Tessara sigue en funcionamiento.</translation>
+    </message>
+    <message>
+        <source>The update could not be installed. Tessara keeps running.</source>
+        <translation>No se ha podido instalar la actualización. Tessara sigue en funcionamiento.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

@@ -4539,6 +4539,18 @@ Patientez...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara va être mis à jour. Voulez-vous continuer&#x202f;?</translation>
     </message>
+    <message>
+        <source>Installing the update...</source>
+        <translation>Installation de la mise à jour...</translation>
+    </message>
+    <message>
+        <source>The update was cancelled. Tessara keeps running.</source>
+        <translation>La mise à jour a été annulée. Tessara continue de fonctionner.</translation>
+    </message>
+    <message>
+        <source>The update could not be installed. Tessara keeps running.</source>
+        <translation>La mise à jour n&apos;a pas pu être installée. Tessara continue de fonctionner.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

@@ -4539,6 +4539,18 @@ Aguarde...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>O Tessara vai ser atualizado. Pretende continuar?</translation>
     </message>
+    <message>
+        <source>Installing the update...</source>
+        <translation>A instalar a atualização...</translation>
+    </message>
+    <message>
+        <source>The update was cancelled. Tessara keeps running.</source>
+        <translation>A atualização foi cancelada. O Tessara continua em execução.</translation>
+    </message>
+    <message>
+        <source>The update could not be installed. Tessara keeps running.</source>
+        <translation>Não foi possível instalar a atualização. O Tessara continua em execução.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

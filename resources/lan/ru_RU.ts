@@ -4539,6 +4539,18 @@ Please wait...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara будет обновлена. Продолжить?</translation>
     </message>
+    <message>
+        <source>Installing the update...</source>
+        <translation>Установка обновления...</translation>
+    </message>
+    <message>
+        <source>The update was cancelled. Tessara keeps running.</source>
+        <translation>Обновление отменено. Tessara продолжает работу.</translation>
+    </message>
+    <message>
+        <source>The update could not be installed. Tessara keeps running.</source>
+        <translation>Не удалось установить обновление. Tessara продолжает работу.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

@@ -4539,6 +4539,18 @@ Please wait...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara 将被更新，是否继续？</translation>
     </message>
+    <message>
+        <source>Installing the update...</source>
+        <translation>正在安装更新...</translation>
+    </message>
+    <message>
+        <source>The update was cancelled. Tessara keeps running.</source>
+        <translation>更新已取消。Tessara 将继续运行。</translation>
+    </message>
+    <message>
+        <source>The update could not be installed. Tessara keeps running.</source>
+        <translation>无法安装更新。Tessara 将继续运行。</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

@@ -8,6 +8,8 @@
 #   port camera_host BUILD_DIR            as run-app documents them
 #   clinic_run      the folder of the clinic's data (default $BUILD_DIR/run)
 #   clinic_name     the prefix of the messages (default run-app)
+#   clinic_update_offer  1: the cloud offers the next build as a small test
+#                   package (run-app); else it names this build's version
 # Afterwards: $app is the program folder, $run the data folder, $password the
 # administrator's password and $where where it is kept, $cloud_origin the
 # cloud stand-in's address, $camera_control the camera simulator's control
@@ -52,6 +54,19 @@ bin=$(realpath "$BUILD_DIR/bin")
 run=$(realpath -m "${clinic_run:-$BUILD_DIR/run}")
 mkdir -p "$run"
 
+# The local server's process id is kept in quor_server.pid, so that a command stops this
+# clinic's server alone (kill $(cat build/run/quor_server.pid)). A server of
+# this build started again by hand runs on after Tessara; the next start
+# stops it here rather than finding its port taken.
+pidfile="$run/quor_server.pid"
+if [ -s "$pidfile" ]; then
+    left=$(cat "$pidfile")
+    if [ "$(readlink "/proc/$left/exe" 2>/dev/null)" = "$bin/QuorServer" ]; then
+        echo "$clinic_name: stopping this clinic's QuorServer left running (pid $left)"
+        kill "$left" 2>/dev/null || true
+        for _ in $(seq 1 50); do kill -0 "$left" 2>/dev/null || break; sleep 0.1; done
+    fi
+fi
 if listening 127.0.0.1 "$port"; then
     echo "$clinic_name: port $port on 127.0.0.1 is taken by another program." >&2
     echo "$clinic_name: stop it, or choose another port: TESSARA_SERVER_PORT=1235 scripts/run-app" >&2
@@ -73,14 +88,18 @@ database:
 YAML
 fi
 
-# The first administrator "Admin" is made once, on the first start.
+# The first administrator "Admin" is made once, on the first start, so the
+# password has one source: the file. TESSARA_ADMIN_PASSWORD only chooses
+# what the file records at that first start; a later, different value
+# would name a password the server refuses.
 secret="$data/admin-password"
-if [ -n "${TESSARA_ADMIN_PASSWORD:-}" ]; then
-    password=$TESSARA_ADMIN_PASSWORD
-    where="TESSARA_ADMIN_PASSWORD"
-else
-    password=$(secret_of "$secret" 20)
-    where="the file $secret"
+if [ -n "${TESSARA_ADMIN_PASSWORD:-}" ] && [ ! -s "$secret" ]; then
+    (umask 077 && printf '%s' "$TESSARA_ADMIN_PASSWORD" > "$secret")
+fi
+password=$(secret_of "$secret" 20)
+where="the file $secret"
+if [ -n "${TESSARA_ADMIN_PASSWORD:-}" ] && [ "$TESSARA_ADMIN_PASSWORD" != "$password" ]; then
+    echo "$clinic_name: TESSARA_ADMIN_PASSWORD differs from the password \"Admin\" was made with; that one, in $secret, stays in use" >&2
 fi
 
 # --- the cloud stand-in ----------------------------------------------------
@@ -98,7 +117,9 @@ if [ "$cloud" = 1 ]; then
     fi
     cloud_port=$(echo "$ready" | awk '{print $4}')
     cloud_origin="https://127.0.0.1:$cloud_port"
-    python3 scripts/make-demo-cloud.py "$cloud_dir" "$cloud_origin" "$PWD" "$bin"
+    offer=()
+    [ "${clinic_update_offer:-0}" = 1 ] && offer=(--offer-update)
+    python3 scripts/make-demo-cloud.py "$cloud_dir" "$cloud_origin" "$PWD" "$bin" "${offer[@]}"
     # Education on: the edu settings of the configuration are replaced, its
     # other keys are kept. The secret itself goes only through the environment.
     python3 - "$config" "$cloud_origin" "$cloud_dir" <<'EOF'
@@ -125,6 +146,7 @@ server_env=(QUORSERVER_ADMIN_PASSWORD="$password")
 env "${server_env[@]}" "$bin/QuorServer" -config "$config" --port "$port" > "$run/quor_server.log" 2>&1 &
 server=$!
 clinic_pids+=($server)
+echo "$server" > "$pidfile"
 for _ in $(seq 1 100); do
     if curl -sf "http://127.0.0.1:$port/api/v1/system/health" >/dev/null 2>&1; then
         break
@@ -164,9 +186,14 @@ fi
 # A linked copy of the built programs with the settings of this miniature
 # clinic beside them ("Tessara.exe.ini" is the program's own settings file),
 # so that the build folder itself stays as the tests expect it.
+# Keys entered by hand there (a real camera's address, the Bluetooth
+# backend, ...) are carried over to the new folder.
 app="$run/app"
+previous_settings=$(mktemp)
+cp "$app/Tessara.exe.ini" "$previous_settings" 2>/dev/null || : > "$previous_settings"
 rm -rf "$app"
 cp -al "$bin" "$app" 2>/dev/null || cp -a "$bin" "$app"
+rm -f "$app/Tessara.exe.ini"
 {
     if [ "$camera" = 1 ]; then
         printf '[device]\ndeviceVirtualIp=%s\n' "$camera_host"
@@ -179,6 +206,9 @@ cp -al "$bin" "$app" 2>/dev/null || cp -a "$bin" "$app"
         printf '[network]\nextraCaCertificates=%s\n' "$bin/cloud_server/cert.pem"
     fi
 } > "$app/Tessara.exe.ini"
+kept=$(python3 scripts/lib/keep-program-settings.py "$previous_settings" "$app/Tessara.exe.ini" "$run/app-settings-written.ini")
+rm -f "$previous_settings"
+if [ -n "$kept" ]; then echo "$clinic_name: $kept"; fi
 if [ "$models" = 1 ] && [ -f "$BUILD_DIR/bench/models/models_onnx.ptm" ]; then
     # Random weights: the grades these models give mean nothing.
     cp "$BUILD_DIR/bench/models/models_onnx.ptm" "$app/models_onnx.ptm"

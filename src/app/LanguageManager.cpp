@@ -152,6 +152,7 @@ public:
     }
 
     bool isEmpty() const override { return QTranslator::isEmpty() && m_qt.isEmpty() && m_variant.isEmpty(); }
+    bool hasQtTexts() const { return !m_qt.isEmpty() || !m_variant.isEmpty(); }
 
 private:
     QTranslator m_qt;
@@ -197,8 +198,16 @@ void LanguageManager::loadTranslation(const QString& locale)
     }
     auto* translator = new ProgramTranslator(this);
     m_translator = translator;
-    if (translator->loadLocale(translationFile(locale), locale))
+    // One line a language change, so that an installation missing its
+    // "lan" folder or Qt's own catalogs shows in the log.
+    const QString file = translationFile(locale);
+    if (translator->loadLocale(file, locale)) {
         QCoreApplication::installTranslator(m_translator);
+        qInfo().noquote() << "Translation loaded:" << file << "(Qt's own texts:"
+                          << (translator->hasQtTexts() ? "loaded)" : "missing)");
+    } else {
+        qWarning().noquote() << "Translation not loaded:" << file;
+    }
 }
 
 QString LanguageManager::qtTranslationsPath()

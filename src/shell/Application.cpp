@@ -15,6 +15,7 @@
 #include "app/utils/SharedMemoryManager.h"
 #include "app/utils/UserLogManager.h"
 #include "devices/PellixDeviceService.h"
+#include "imaging/MeiboAnalysisService.h"
 #include "media/LivePlayer.h"
 #include "modules/login/FirstAdministratorDialog.h"
 #include "network/ExtraCaCertificates.h"
@@ -23,6 +24,7 @@
 #include "usbproxy/UsbProxyService.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -78,6 +80,11 @@ bool Application::initialize()
     utils::CrashManager::instance().initialize(logs, QString());
     utils::UserLogManager::instance().initialize(logs, kUserLogMaxFileSize, kUserLogRetentionDays);
     LanguageManager::instance()->setLanguage(settings.language());
+    // The analysis library is loaded at the first analysis; whether the
+    // installation carries it shows at the start.
+    const QString analysisLibrary = MeiboAnalysisService::defaultLibraryPath();
+    qInfo().noquote() << "Gland analysis library:" << analysisLibrary
+                      << (QFileInfo::exists(analysisLibrary) ? "found" : "missing");
     // Before the first connection: servers signed by an authority that this
     // installation names (a clinic's own content server) are trusted.
     ExtraCaCertificates::install();

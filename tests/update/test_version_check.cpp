@@ -15,6 +15,7 @@
 #include "app/GlobalConfig.h"
 #include "app/LanguageManager.h"
 #include "app/SessionTypes.h"
+#include "platform/ElevatedLauncher.h"
 #include "platform/InstallerSignature.h"
 #include "support/CloudServerProcess.h"
 #include "support/EventRecorder.h"
@@ -30,15 +31,20 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -117,6 +123,47 @@ struct ModalCatcher
     }
 };
 
+// The elevated launcher's seam: records the call, holds it until the test
+// lets it go (so the test sees what the program shows meanwhile) and
+// answers as scripted. Nothing is installed.
+class HeldLauncher : public platform::ElevatedLauncher
+{
+public:
+    Result runAndWait(const QString& program, const QStringList& arguments, const QString&) override
+    {
+        calledOnGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        this->program = program;
+        this->arguments = arguments;
+        calls.fetch_add(1);
+        while (!released.load())
+            QThread::msleep(5);
+        return answer;
+    }
+
+    std::atomic<int> calls{0};
+    std::atomic<bool> released{false};
+    bool calledOnGuiThread = false;
+    QString program;
+    QStringList arguments;
+    Result answer;
+};
+
+struct LauncherSwap
+{
+    explicit LauncherSwap(platform::ElevatedLauncher* launcher) { platform::ElevatedLauncher::setInstance(launcher); }
+    ~LauncherSwap() { platform::ElevatedLauncher::setInstance(nullptr); }
+};
+
+QProgressDialog* busyWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* busy = qobject_cast<QProgressDialog*>(widget);
+            busy && busy->objectName() == QLatin1String("updateInstallBusy") && busy->isVisible())
+            return busy;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class TestVersionCheck : public QObject
@@ -142,6 +189,9 @@ private slots:
     void installer_data();
     void installer();
     void unsafeInstallerNameFailsTheDownload();
+    void packageInstallsThroughTheElevatedLauncher_data();
+    void packageInstallsThroughTheElevatedLauncher();
+    void demoCatalogOffersASignedTestPackage();
 
 private:
     bool waitForRequests(int count);
@@ -502,6 +552,128 @@ void TestVersionCheck::unsafeInstallerNameFailsTheDownload()
     QCOMPARE(boxes.boxes().first().title, QStringLiteral("Download failed"));
     QCOMPARE(m_cloud.control().value("storageRequests").toInt(), 0);
     QVERIFY(!QFile::exists(AppSettings::instance().tempPath() + QStringLiteral("/../escape.run")));
+}
+
+// On Linux the installer is the program's package: once its signature holds,
+// apt-get installs it with administrator rights, off the GUI thread behind a
+// busy window; only a successful install quits the program.
+void TestVersionCheck::packageInstallsThroughTheElevatedLauncher_data()
+{
+    using Outcome = platform::ElevatedLauncher::Outcome;
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");  // empty: the program quits
+    QTest::newRow("installed") << int(Outcome::Finished) << 0 << QString();
+    QTest::newRow("elevation cancelled (126)")
+        << int(Outcome::Cancelled) << 126 << QStringLiteral("The update was cancelled. Tessara keeps running.");
+    QTest::newRow("apt-get failed") << int(Outcome::Finished) << 100
+                                    << QStringLiteral("The update could not be installed. Tessara keeps running.");
+    QTest::newRow("not authorised") << int(Outcome::Failed) << 127
+                                    << QStringLiteral("The update could not be installed. Tessara keeps running.");
+    QTest::newRow("apt-get crashed") << int(Outcome::Crashed) << -1
+                                     << QStringLiteral("The update could not be installed. Tessara keeps running.");
+}
+
+void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
+{
+    QFETCH(int, outcome);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QByteArray package("!<arch>\ndebian-binary   a stand-in package, never installed\n");
+    const QString name = QStringLiteral("tessara_2.1.1.0_amd64.deb");
+    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name, package));
+    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name + QStringLiteral(".sig"),
+                                   sign(package)));
+    VersionInfo info;
+    info.version = QStringLiteral("2.1.1.0");
+    info.path = m_cloud.origin() + QStringLiteral("/tessara/prod/windows/") + name;
+    GlobalConfig::instance().setVersionInfo(info);
+
+    HeldLauncher launcher;
+    launcher.answer.outcome = platform::ElevatedLauncher::Outcome(outcome);
+    launcher.answer.exitCode = exitCode;
+    LauncherSwap swap(&launcher);
+    tessara::test::EventRecorder quits(QStringLiteral("EVENT_QUIT_APP"));
+    MessageBoxScript boxes;
+    boxes.answer(CommonMessageBox::AcceptButton);  // "Tessara will be updated, ..."
+    if (!message.isEmpty())
+        boxes.answer(CommonMessageBox::AcceptButton);
+    ModalCatcher<ProgramUpdateView> windows;
+    windows.result = -1;
+    windows.action = [](ProgramUpdateView* view) {
+        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
+    };
+    showProgramVersionDialog();
+    QCOMPARE(windows.seen, 1);
+
+    // While apt-get runs the event loop turns and the busy window shows.
+    QVERIFY(QTest::qWaitFor([&] { return launcher.calls.load() == 1; }, 10000));
+    QVERIFY(!launcher.calledOnGuiThread);
+    QTRY_VERIFY_WITH_TIMEOUT(busyWindow() != nullptr, 5000);
+    QCOMPARE(launcher.program, QStringLiteral("/usr/bin/apt-get"));
+    const QString saved = AppSettings::instance().tempPath() + QLatin1Char('/') + name;
+    QCOMPARE(launcher.arguments, (QStringList{QStringLiteral("install"), QStringLiteral("-y"), saved}));
+    QCOMPARE(quits.count(), 0);
+    QCOMPARE(boxes.boxes().size(), 1);
+    launcher.released = true;
+
+    QTRY_VERIFY_WITH_TIMEOUT(busyWindow() == nullptr, 5000);
+    if (message.isEmpty()) {
+        QVERIFY(QTest::qWaitFor([&] { return quits.count() == 1; }, 5000));
+        QCOMPARE(quits.data().first(), QVariant(true));
+        QCOMPARE(boxes.boxes().size(), 1);
+    } else {
+        QVERIFY(QTest::qWaitFor([&] { return boxes.boxes().size() == 2; }, 5000));
+        QCOMPARE(boxes.boxes().at(1).title, QStringLiteral("Update"));
+        QVERIFY2(boxes.boxes().at(1).lines.contains(message), qPrintable(boxes.boxes().at(1).lines.join('|')));
+        QTest::qWait(200);
+        QCOMPARE(quits.count(), 0);
+    }
+    QCOMPARE(boxes.unexpected(), 0);
+}
+
+// The miniature clinic's cloud offers the next build as a small test package
+// that this program accepts: signed with the build's publisher key, named
+// by the update file under the stand-in's address, a Debian package.
+void TestVersionCheck::demoCatalogOffersASignedTestPackage()
+{
+    QTemporaryDir folder;
+    const QString origin = QStringLiteral("https://127.0.0.1:4443");
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral("python3"),
+                 {QStringLiteral(TESSARA_SOURCE_DIR "/scripts/make-demo-cloud.py"), folder.path(), origin,
+                  QStringLiteral(TESSARA_SOURCE_DIR), tessara::test::binDir(), QStringLiteral("--offer-update")});
+    QVERIFY(script.waitForFinished(60000));
+    QVERIFY2(script.exitCode() == 0, script.readAll().constData());
+
+    QFile file(folder.path() + QStringLiteral("/storage/") + kVersionFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject offer = QJsonDocument::fromJson(file.readAll()).object();
+    QVERIFY(offer.value("version").toString() != GlobalConfig::clientVersion());
+    const QString path = offer.value("path").toString();
+    const QString prefix = origin + QStringLiteral("/tessara/prod/windows/");
+    QVERIFY2(path.startsWith(prefix) && path.endsWith(QStringLiteral("_all.deb")), qPrintable(path));
+    const QString package = folder.path() + QStringLiteral("/storage/tessara/prod/windows/") + path.mid(prefix.size());
+    QCOMPARE(InstallerSignature::verifyFile(package), InstallerSignature::Result::Valid);
+
+    QProcess info;
+    info.start(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Package"),
+                                            QStringLiteral("Version")});
+    QVERIFY(info.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(info.readAllStandardOutput()).trimmed(),
+             QStringLiteral("Package: tessara-update-demo\nVersion: ") + offer.value("version").toString());
+
+    // Without the switch the update file names this build: nothing is offered.
+    script.start(QStringLiteral("python3"), {QStringLiteral(TESSARA_SOURCE_DIR "/scripts/make-demo-cloud.py"),
+                                             folder.path(), origin, QStringLiteral(TESSARA_SOURCE_DIR),
+                                             tessara::test::binDir()});
+    QVERIFY(script.waitForFinished(60000));
+    QCOMPARE(script.exitCode(), 0);
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("version").toString(),
+             GlobalConfig::clientVersion());
 }
 
 TESSARA_TEST_MAIN(TestVersionCheck)

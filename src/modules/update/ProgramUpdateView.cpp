@@ -10,20 +10,28 @@
 #include "modules/update/UpdateWindowFrame.h"
 #include "network/RestApi.h"
 #include "network/RestRequest.h"
+#include "platform/ElevatedLauncher.h"
 #include "platform/InstallerSignature.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QThread>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -34,6 +42,18 @@ RestRequest* download(QObject* owner, const QString& base, const QString& name, 
                                                     destination);
     request->setParent(owner);
     return request;
+}
+
+// On Linux the program's installer is its Debian package.
+bool isProgramPackage(const QString& filePath)
+{
+    return filePath.endsWith(QLatin1String(".deb"), Qt::CaseInsensitive);
+}
+
+QString aptGetProgram()
+{
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("apt-get"));
+    return found.isEmpty() ? QStringLiteral("/usr/bin/apt-get") : found;
 }
 
 }  // namespace
@@ -170,6 +190,10 @@ void ProgramUpdateView::confirmAndStartInstaller(const QString& filePath)
         warnDownloadFailed();
         return;
     }
+    if (isProgramPackage(filePath)) {
+        installProgramPackage(filePath);
+        return;
+    }
     QFile::setPermissions(filePath, QFile::permissions(filePath) | QFileDevice::ExeOwner);
     if (!QProcess::startDetached(filePath, {})) {
         // The client keeps running when the installer does not start.
@@ -178,4 +202,57 @@ void ProgramUpdateView::confirmAndStartInstaller(const QString& filePath)
         return;
     }
     EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(true));
+}
+
+void ProgramUpdateView::installProgramPackage(const QString& filePath)
+{
+    // apt-get runs with administrator rights (pkexec asks for them) and may
+    // take minutes: it is waited for on a thread of its own, behind a busy
+    // window without buttons, while the program stays responsive.
+    auto* busy = new QProgressDialog(tr("Installing the update..."), QString(), 0, 0);
+    busy->setObjectName(QStringLiteral("updateInstallBusy"));
+    busy->setWindowTitle(tr("Update"));
+    busy->setCancelButton(nullptr);
+    busy->setWindowModality(Qt::ApplicationModal);
+    busy->setMinimumDuration(0);
+    busy->setAttribute(Qt::WA_DeleteOnClose);
+    busy->show();
+
+    auto result = std::make_shared<platform::ElevatedLauncher::Result>();
+    const QString program = aptGetProgram();
+    const QStringList arguments{QStringLiteral("install"), QStringLiteral("-y"), filePath};
+    const QString folder = QFileInfo(filePath).absolutePath();
+    qInfo().noquote() << "Installing the update package:" << program << arguments.join(QLatin1Char(' '));
+    QThread* worker = QThread::create([result, program, arguments, folder] {
+        *result = platform::ElevatedLauncher::instance().runAndWait(program, arguments, folder);
+    });
+    QPointer<QProgressDialog> guard(busy);
+    QObject::connect(worker, &QThread::finished, QCoreApplication::instance(), [worker, result, guard] {
+        worker->deleteLater();
+        if (guard)
+            guard->close();
+        finishPackageInstall(*result);
+    });
+    worker->start();
+}
+
+void ProgramUpdateView::finishPackageInstall(const platform::ElevatedLauncher::Result& result)
+{
+    using Outcome = platform::ElevatedLauncher::Outcome;
+    if (result.outcome == Outcome::Finished && result.exitCode == 0) {
+        qInfo() << "Update package installed; quitting";
+        EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(true));
+        return;
+    }
+    // The program keeps running with its installed version.
+    if (result.outcome == Outcome::Cancelled) {
+        qWarning() << "Update package not installed: the administrator prompt was dismissed";
+        CommonMessageBox::warning(nullptr, tr("Update"), tr("The update was cancelled. Tessara keeps running."),
+                                  QString(), CommonMessageBox::AcceptButton);
+        return;
+    }
+    qWarning().noquote() << "Update package not installed: outcome" << int(result.outcome) << "exit code"
+                         << result.exitCode << result.error;
+    CommonMessageBox::warning(nullptr, tr("Update"), tr("The update could not be installed. Tessara keeps running."),
+                              QString(), CommonMessageBox::AcceptButton);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommonWidget.h"
+#include "platform/ElevatedLauncher.h"
 
 #include <QDialog>
 
@@ -10,7 +11,11 @@ class QProgressBar;
 // Shows the newest version with its change notes, downloads its installer
 // and the installer's signature into the per-user temporary folder, then,
 // outside the closed window, asks whether to update. Only an installer that
-// carries the publisher's signature is started; the client then quits.
+// carries the publisher's signature is started; the client then quits. The
+// program's Debian package (a ".deb", the installer on Linux) is installed
+// with `apt-get install -y` through the elevated launcher instead: the
+// client quits when that succeeds and says so and runs on when it was
+// cancelled or failed.
 class ProgramUpdateView : public CommonWidget<QDialog>
 {
     Q_OBJECT
@@ -22,6 +27,9 @@ public:
     // after the window closed).
     static void confirmAndStartInstaller(const QString& filePath);
     static void warnDownloadFailed();
+    // The package installation and what its outcome leads to.
+    static void installProgramPackage(const QString& filePath);
+    static void finishPackageInstall(const platform::ElevatedLauncher::Result& result);
 
 public slots:
     void startUpdate();

@@ -1,0 +1,55 @@
+# The Debian package of the installation: `cpack -G DEB` in the build
+# folder makes tessara_<version>_amd64.deb. One package serves both roles of
+# a clinic PC; its debconf question "tessara/install-role" (client or server)
+# decides what the postinst writes into installation.ini, and an update
+# (the program's own "Install" runs `apt-get install -y` on it) keeps the
+# answer. Preseed it for an unattended server PC:
+#   echo "tessara tessara/install-role select server" | debconf-set-selections
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tessara)
+set(CPACK_PACKAGE_VENDOR "Halvane")
+set(CPACK_PACKAGE_CONTACT "Halvane <support@halvane.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tessara, the clinic workstation of the Nimbrel dry-eye camera")
+set(CPACK_PACKAGE_DESCRIPTION "Tessara with its helper programs, the gland analysis library and the clinic's local server QuorServer, in one program folder (${TESSARA_INSTALL_DIR}). The installation role (workstation or server PC) is asked once.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX ${TESSARA_INSTALL_DIR})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+# The shipped programs carry no debug sections; zstd keeps making the
+# package quick.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE zstd)
+# The libraries the programs link come from dpkg-shlibdeps; these are what
+# they load or start at run time and no library names: elevation, Qt's
+# SQLite driver and platform plugins, the phone proxy's adb, Qt's own
+# translations, the data migrator's setfacl, and debconf for the role.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "pkexec, libqt6sql6-sqlite, qt6-qpa-plugins, adb, qt6-translations-l10n, acl, debconf (>= 0.5) | debconf-2.0")
+# What single features use where the PC has it: the IP settings
+# (NetworkManager), the light module (BlueZ), sound, opening folders and
+# web addresses.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "network-manager, bluez, pulseaudio | pipewire-pulse, xdg-utils")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/postinst.in ${CMAKE_BINARY_DIR}/packaging/debian/postinst @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/postrm.in ${CMAKE_BINARY_DIR}/packaging/debian/postrm @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/config ${CMAKE_BINARY_DIR}/packaging/debian/config COPYONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/templates ${CMAKE_BINARY_DIR}/packaging/debian/templates COPYONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_BINARY_DIR}/packaging/debian/config
+    ${CMAKE_BINARY_DIR}/packaging/debian/templates
+    ${CMAKE_BINARY_DIR}/packaging/debian/postinst
+    ${CMAKE_BINARY_DIR}/packaging/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# While CPack installs, the plain install's own writes stay out (see
+# Install.cmake).
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/CPackProjectConfig.cmake "set(ENV{TESSARA_PACKAGING} 1)\n")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/CPackProjectConfig.cmake)
+# Only the build's output goes into the package, never the source tree.
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)
