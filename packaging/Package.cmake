@@ -23,10 +23,11 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE zstd)
 # The libraries the programs link come from dpkg-shlibdeps; these are what
 # they load or start at run time and no library names: elevation, Qt's
 # SQLite driver and platform plugins, the phone proxy's adb, Qt's own
-# translations, the data migrator's setfacl, and debconf for the role.
+# translations, the data migrator's setfacl, debconf for the role, and the
+# fonts of the Chinese texts and of the tutorial player's full-screen mark.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "pkexec, libqt6sql6-sqlite, qt6-qpa-plugins, adb, qt6-translations-l10n, acl, debconf (>= 0.5) | debconf-2.0")
+    "pkexec, libqt6sql6-sqlite, qt6-qpa-plugins, adb, qt6-translations-l10n, acl, debconf (>= 0.5) | debconf-2.0, fonts-noto-cjk, fonts-symbola")
 # What single features use where the PC has it: the IP settings
 # (NetworkManager), the light module (BlueZ), sound, opening folders and
 # web addresses.

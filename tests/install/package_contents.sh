@@ -27,7 +27,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # What the programs load or start at run time, which no library names, and
 # what dpkg-shlibdeps finds from the programs' libraries.
-for package in pkexec libqt6sql6-sqlite qt6-qpa-plugins adb qt6-translations-l10n acl debconf \
+for package in pkexec libqt6sql6-sqlite qt6-qpa-plugins adb qt6-translations-l10n acl debconf fonts-noto-cjk fonts-symbola \
                libc6 libqt6widgets6 libqt6webenginewidgets6 libqt6httpserver6 libyaml-cpp0.7 libzip4 \
                libsqlite3-0 libopencv-dnn406 libavformat59 libssl3 libudev1; do
     echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -qx "$package" \
