@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 #include "support/MessageBoxScript.h"
 #include "support/ModalWatch.h"
+#include "support/SaveDialogDriver.h"
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
@@ -153,6 +154,8 @@ private slots:
     void pageOutsideTheLayoutPaintsNothing();
     void saveAsPdfNamesTheFile_data();
     void saveAsPdfNamesTheFile();
+    void saveDialogAsksAboutTheFileWritten_data();
+    void saveDialogAsksAboutTheFileWritten();
     void cancelledSaveDoesNothing();
     void failedSaveIsShownOverThePreview();
     void saveOntoAFullDiskKeepsTheEarlierReport();
@@ -497,6 +500,48 @@ void TestReportPreview::saveAsPdfNamesTheFile()
     QCOMPARE(filter, QStringLiteral("PDF files (*.pdf)"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
     QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestReportPreview::saveDialogAsksAboutTheFileWritten_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("replace");  // the answer to the question
+    QTest::newRow("no extension, kept") << "report" << "report.pdf" << false;
+    QTest::newRow("no extension, replaced") << "report" << "report.pdf" << true;
+    QTest::newRow("other extension, kept") << "report.v2" << "report.v2.pdf" << false;
+    QTest::newRow("other extension, replaced") << "report.v2" << "report.v2.pdf" << true;
+}
+
+// Through the real save dialog: a name typed without ".pdf" where a report
+// of that name with ".pdf" exists is asked about, and the answer holds.
+void TestReportPreview::saveDialogAsksAboutTheFileWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, replace);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(written);
+    const QByteArray earlier("the report saved last week");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+    PatientReportPreviewDialog preview(reportOfPages(1));
+    tessara::test::SaveDialogDriver driver;
+    driver.typeAndSave(dir.filePath(typed), replace ? QMessageBox::Yes : QMessageBox::No);
+    preview.savePdfButton()->click();
+    QVERIFY(driver.opened);
+    QCOMPARE(driver.question, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(written));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray now = file.readAll();
+    if (replace)
+        QVERIFY2(now.startsWith("%PDF"), now.left(40).constData());
+    else
+        QCOMPARE(now, earlier);
 }
 
 void TestReportPreview::cancelledSaveDoesNothing()
