@@ -147,6 +147,7 @@ private slots:
     void printedPagesFollowTheChosenRange_data();
     void printedPagesFollowTheChosenRange();
     void printAcceptedToFileIsLoggedAndAnnounced();
+    void rangeStartingAfterTheLastPagePrintsNothing();
     void pagesFillTheViewportWidth();
     void pageHeightFollowsThePageSize_data();
     void pageHeightFollowsThePageSize();
@@ -395,6 +396,43 @@ void TestReportPreview::printedPagesFollowTheChosenRange()
     const QString printed = pageText(path, 1);
     QVERIFY(!printed.trimmed().isEmpty());
     QCOMPARE(printed, pageText(reference, firstPrinted));
+}
+
+// Pages 4 to 5 of a report of 3: nothing to print, and the user is told.
+void TestReportPreview::rangeStartingAfterTheLastPagePrintsNothing()
+{
+    const PatientReportData data = reportOfPages(3);
+    const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+    QCOMPARE(layout.pages.size(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    bool rangeSet = false;
+    whenModal<QPrintDialog>([&](QPrintDialog* dialog) {
+        if (QLineEdit* field = printFileField(dialog))
+            field->setText(path);
+        auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+        rangeSet = range && first && last && range->isEnabled();
+        if (rangeSet) {
+            range->setChecked(true);
+            last->setValue(5);
+            first->setValue(4);
+        }
+        dialog->accept();
+    });
+    MessageBoxScript boxes;
+    boxes.answer(CommonMessageBox::AcceptButton);
+    PatientReportPrintService service;
+    const QString before = userLogText();
+    QVERIFY(!service.print(nullptr, data, layout));
+    QVERIFY(rangeSet);
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(boxes.boxes().size(), qsizetype(1));
+    QCOMPARE(boxes.boxes().first().kind, int(CommonMessageBox::Warning));
+    QCOMPARE(boxes.boxes().first().lines.join(QLatin1Char(' ')),
+             QStringLiteral("The chosen pages start after the last page of the report (page 3). Nothing was printed."));
+    QVERIFY(!userLogText().mid(before.size()).contains(QStringLiteral("Printed report")));
 }
 
 void TestReportPreview::pagesFillTheViewportWidth()
