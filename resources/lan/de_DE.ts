@@ -4149,6 +4149,17 @@ Bitte warten...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Die gewählten Seiten beginnen nach der letzten Seite des Berichts (Seite %1). Es wurde nichts gedruckt.</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4561,6 +4572,15 @@ Bitte warten...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Dies ist Version %1 %2. Es sind keine Update-Informationen verfügbar; bitte versuchen Sie es später erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 existiert bereits.
+Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
@@ -5294,16 +5314,44 @@ Save changes before leaving?</source>
         <translation>Ein Datensatz</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>%1 (%2) wurde vom Server abgelehnt und nicht gesendet:
-%3
-Er bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>Daten nicht gesendet</translation>
+    </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>Der Patient %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>Ein Bild oder Video der Untersuchung von %1 (ID %2) am %3</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>Die Untersuchung von %1 (ID %2) am %3</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>Ein Bild oder Video einer Untersuchung</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>Die Diagnosevorlage „%1“</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>Der Favorit „%1“</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>Ein Favorit</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1 wurde vom Server abgelehnt und nicht gesendet:
+%2
+Es bleibt nur auf diesem PC.</translation>
     </message>
 </context>
 <context>

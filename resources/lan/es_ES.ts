@@ -4149,6 +4149,17 @@ Espere...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Las páginas elegidas empiezan después de la última página del informe (página %1). No se ha imprimido nada.</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4561,6 +4572,15 @@ Espere...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Esta es la versión %1 %2. No hay información de actualización disponible; inténtelo más tarde.</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 ya existe.
+¿Desea reemplazarlo?</translation>
     </message>
 </context>
 <context>
@@ -5294,16 +5314,44 @@ Save changes before leaving?</source>
         <translation>Un registro</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>El servidor rechazó %1 (%2) y no se ha enviado:
-%3
-Permanece en este PC, marcado como no enviado.</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>Datos no enviados</translation>
+    </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>El paciente %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>Una imagen o un vídeo del examen de %1 (ID %2) del %3</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>El examen de %1 (ID %2) del %3</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>Una imagen o un vídeo de un examen</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>La plantilla de diagnóstico «%1»</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>El favorito «%1»</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>Un favorito</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1: el servidor lo ha rechazado y no se ha enviado:
+%2
+Solo se conserva en este PC.</translation>
     </message>
 </context>
 <context>

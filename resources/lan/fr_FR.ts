@@ -4149,6 +4149,17 @@ Patientez...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Les pages choisies commencent après la dernière page du rapport (page %1). Rien n’a été imprimé.</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4561,6 +4572,15 @@ Patientez...
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
         <translation>Ceci est la version %1 %2. Aucune information de mise à jour n&apos;est disponible ; veuillez réessayer plus tard.</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
@@ -5294,16 +5314,44 @@ Enregistrer les modifications avant de quitter ?</translation>
         <translation>Un enregistrement</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>%1 (%2) a été refusé par le serveur et n&apos;a pas été envoyé :
-%3
-Il reste sur ce PC, marqué comme non envoyé.</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>Données non envoyées</translation>
+    </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>Le patient %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>Une image ou une vidéo de l’examen de %1 (ID %2) du %3</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>L’examen de %1 (ID %2) du %3</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>Une image ou une vidéo d’un examen</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>Le modèle de diagnostic « %1 »</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>Le favori « %1 »</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>Un favori</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1 : refusé par le serveur et non envoyé :
+%2
+Il reste uniquement sur ce PC.</translation>
     </message>
 </context>
 <context>
