@@ -5578,6 +5578,42 @@ Der Eintrag bleibt auf diesem PC und ist als nicht gesendet markiert.</translati
         <source>Data not sent</source>
         <translation>Daten nicht gesendet</translation>
     </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>Der Patient %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>Ein Bild oder Video der Untersuchung von %1 (ID %2) am %3</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>Die Untersuchung von %1 (ID %2) am %3</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>Ein Bild oder Video einer Untersuchung</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>Die Diagnosevorlage „%1“</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>Der Favorit „%1“</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>Ein Favorit</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1 wurde vom Server abgelehnt und nicht gesendet:
+%2
+Es bleibt nur auf diesem PC.</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -5915,6 +5951,17 @@ Der Eintrag bleibt auf diesem PC und ist als nicht gesendet markiert.</translati
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Das installierte Treiber-Setuppaket (%1) ist älter als dieser Tessara-Build (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Die gewählten Seiten beginnen nach der letzten Seite des Berichts (Seite %1). Es wurde nichts gedruckt.</translation>
     </message>
 </context>
 </TS>

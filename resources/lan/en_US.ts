@@ -4153,6 +4153,17 @@ Please wait...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>The chosen pages start after the last page of the report (page %1). Nothing was printed.</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4834,6 +4845,15 @@ Do you want to delete it anyway?</translation>
     <message>
         <source>Type</source>
         <translation>Type</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
     </message>
 </context>
 <context>
@@ -5567,16 +5587,44 @@ Save changes before leaving?</translation>
         <translation>A record</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>Data not sent</translation>
+    </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>The patient %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>A picture or video of the exam of %1 (ID %2) on %3</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>The exam of %1 (ID %2) on %3</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>A picture or video of an exam</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>The diagnosis template &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>The favourite &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>A favourite</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</translation>
     </message>
 </context>
 <context>

@@ -5578,6 +5578,42 @@ El registro permanece en este PC, marcado como no enviado.</translation>
         <source>Data not sent</source>
         <translation>Datos no enviados</translation>
     </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>El paciente %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>Una imagen o un vídeo del examen de %1 (ID %2) del %3</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>El examen de %1 (ID %2) del %3</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>Una imagen o un vídeo de un examen</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>La plantilla de diagnóstico «%1»</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>El favorito «%1»</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>Un favorito</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1: el servidor lo ha rechazado y no se ha enviado:
+%2
+Solo se conserva en este PC.</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -5915,6 +5951,17 @@ El registro permanece en este PC, marcado como no enviado.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>El paquete de controladores instalado (%1) es anterior a esta versión de Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Las páginas elegidas empiezan después de la última página del informe (página %1). No se ha imprimido nada.</translation>
     </message>
 </context>
 </TS>

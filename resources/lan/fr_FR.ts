@@ -5578,6 +5578,42 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
         <source>Data not sent</source>
         <translation>Données non envoyées</translation>
     </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>Le patient %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>Une image ou une vidéo de l’examen de %1 (ID %2) du %3</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>L’examen de %1 (ID %2) du %3</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>Une image ou une vidéo d’un examen</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>Le modèle de diagnostic « %1 »</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>Le favori « %1 »</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>Un favori</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1 : refusé par le serveur et non envoyé :
+%2
+Il reste uniquement sur ce PC.</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -5915,6 +5951,17 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Le paquet de pilotes installé (%1) est plus ancien que cette version de Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Les pages choisies commencent après la dernière page du rapport (page %1). Rien n’a été imprimé.</translation>
     </message>
 </context>
 </TS>

@@ -4153,6 +4153,17 @@ Aguarde...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>As páginas escolhidas começam depois da última página do relatório (página %1). Nada foi impresso.</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4834,6 +4845,15 @@ Pretende eliminá-lo mesmo assim?</translation>
     <message>
         <source>Type</source>
         <translation>Tipo</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 já existe.
+Pretende substituí-lo?</translation>
     </message>
 </context>
 <context>
@@ -5567,16 +5587,44 @@ Guardar as alterações antes de sair?</translation>
         <translation>Um registo</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>%1 (%2) foi recusado pelo servidor e não foi enviado:
-%3
-Permanece neste PC, marcado como não enviado.</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>Dados não enviados</translation>
+    </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>O paciente %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>Uma imagem ou vídeo do exame de %1 (ID %2) de %3</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>O exame de %1 (ID %2) de %3</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>Uma imagem ou vídeo de um exame</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>O modelo de diagnóstico «%1»</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>O favorito «%1»</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>Um favorito</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1: foi recusado pelo servidor e não foi enviado:
+%2
+Fica apenas neste PC.</translation>
     </message>
 </context>
 <context>

@@ -4153,6 +4153,17 @@ Please wait...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Выбранные страницы начинаются после последней страницы отчёта (страница %1). Ничего не напечатано.</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4834,6 +4845,15 @@ Do you want to delete it anyway?</source>
     <message>
         <source>Type</source>
         <translation>Тип</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 уже существует.
+Заменить его?</translation>
     </message>
 </context>
 <context>
@@ -5567,16 +5587,44 @@ Save changes before leaving?</source>
         <translation>Запись</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>%1 (%2): сервер отклонил запись, она не отправлена:
-%3
-Она остаётся на этом ПК и помечена как неотправленная.</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>Данные не отправлены</translation>
+    </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>Пациент %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>Снимок или видео обследования пациента %1 (ID %2) от %3</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>Обследование пациента %1 (ID %2) от %3</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>Снимок или видео обследования</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>Шаблон диагноза «%1»</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>Избранное «%1»</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>Избранное</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1 — отклонено сервером и не отправлено:
+%2
+Запись остаётся только на этом ПК.</translation>
     </message>
 </context>
 <context>

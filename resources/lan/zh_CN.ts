@@ -4153,6 +4153,17 @@ Please wait...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>所选页面从报告最后一页（第 %1 页）之后开始，未打印任何内容。</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4834,6 +4845,15 @@ Do you want to delete it anyway?</source>
     <message>
         <source>Type</source>
         <translation>类型</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+是否替换？</translation>
     </message>
 </context>
 <context>
@@ -5567,16 +5587,44 @@ Save changes before leaving?</source>
         <translation>一条记录</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>%1（%2）被服务器拒绝，未能发送：
-%3
-它仍保存在本机，标记为未发送。</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>数据未发送</translation>
+    </message>
+    <message>
+        <source>The patient %1 (ID %2)</source>
+        <translation>患者 %1（ID %2）</translation>
+    </message>
+    <message>
+        <source>A picture or video of the exam of %1 (ID %2) on %3</source>
+        <translation>%1（ID %2）于 %3 的检查中的一张图片或视频</translation>
+    </message>
+    <message>
+        <source>The exam of %1 (ID %2) on %3</source>
+        <translation>%1（ID %2）于 %3 的检查</translation>
+    </message>
+    <message>
+        <source>A picture or video of an exam</source>
+        <translation>某次检查的一张图片或视频</translation>
+    </message>
+    <message>
+        <source>The diagnosis template &quot;%1&quot;</source>
+        <translation>诊断模板“%1”</translation>
+    </message>
+    <message>
+        <source>The favourite &quot;%1&quot;</source>
+        <translation>收藏“%1”</translation>
+    </message>
+    <message>
+        <source>A favourite</source>
+        <translation>一个收藏</translation>
+    </message>
+    <message>
+        <source>%1 was refused by the server and has not been sent:
+%2
+It stays on this PC only.</source>
+        <translation>%1 被服务器拒绝，未发送：
+%2
+它仅保留在此电脑上。</translation>
     </message>
 </context>
 <context>

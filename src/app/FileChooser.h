@@ -19,5 +19,11 @@ QString openFile(QWidget* parent, const QString& caption, const QString& start, 
 QStringList openFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 QString saveFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 QString existingFolder(QWidget* parent, const QString& caption, const QString& start);
+// A save chooser for a PDF file: a name chosen without ".pdf" (compared
+// case-insensitively) gets it inside the dialog, before the dialog asks
+// whether to replace an existing file, so that the question and the answer
+// concern the file that is written. The chooser is Qt's own, never the
+// desktop's, which would ask its question before any suffix is added.
+QString savePdfFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 
 }  // namespace filechooser

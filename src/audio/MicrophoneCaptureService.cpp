@@ -438,16 +438,26 @@ void MicrophoneCaptureService::onCaptureData(const void* frames, quint32 frameCo
         return;
     const quint64 bytesPerFrame = quint64(sampleFormatBytes(format)) * quint64(channels);
     const quint64 second = bytesPerFrame * quint64(rate);
-    const quint64 usable = second < 4194304 ? second / 4 : kRingBytes;
+    const quint64 quarter = second < 4194304 ? second / 4 : kRingBytes;
     quint64 size = quint64(frameCount) * bytesPerFrame;
     const quint64 write = m_writePos.load(std::memory_order_relaxed);
     const quint64 read = m_readPos.load(std::memory_order_acquire);
+    // A quarter second is the latency the ring allows, but a sound server
+    // may hand its audio over in far larger blocks (PulseAudio with a long
+    // source latency delivers about two seconds per block). The ring takes
+    // the largest block this stream has delivered on top of the quarter
+    // second, as far as its memory holds; a block larger than any before is
+    // still a gap.
+    const quint64 largest = m_largestBlock.load(std::memory_order_relaxed);
+    const quint64 usable = std::min(kRingBytes, quarter + largest);
+    if (size > largest)
+        m_largestBlock.store(std::min(size, kRingBytes), std::memory_order_relaxed);
     // A sound server hands a new stream what its source had buffered, often
     // far more than the ring takes. That backlog is older than the open and
     // no consumer has had any of it: the stream begins with its newest part
     // instead of failing. Later, a block that does not fit is a real gap.
-    if (m_freshStream.exchange(false) && size > usable / 2) {
-        const quint64 kept = (usable / 2 / bytesPerFrame) * bytesPerFrame;
+    if (m_freshStream.exchange(false) && size > quarter / 2) {
+        const quint64 kept = (quarter / 2 / bytesPerFrame) * bytesPerFrame;
         if (frames)
             frames = static_cast<const char*>(frames) + (size - kept);
         size = kept;
@@ -622,6 +632,7 @@ void MicrophoneCaptureService::startCapture()
     publishState();
     m_lastCallbackMs = m_clock();
     m_freshStream = true;
+    m_largestBlock = 0;
     QString error;
     markBusy();
     const bool opened = m_backend->open(device.id, m_format,

@@ -228,6 +228,8 @@ private:
     std::atomic_bool m_ingressOverflow{false};
     // Set at each open until the stream's first block has arrived.
     std::atomic_bool m_freshStream{false};
+    // The largest block the open stream has delivered, in bytes.
+    std::atomic<quint64> m_largestBlock{0};
     CaptureFormat m_format;
     bool m_running = false;
     quint64 m_sequence = 0;

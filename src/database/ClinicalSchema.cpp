@@ -410,6 +410,50 @@ bool createChangeClocks()
            && installChangeClockTriggers(QStringLiteral("capture_sessions"), QStringLiteral("captures"));
 }
 
+namespace {
+
+// The patients' sort key, from the row's own last activity.
+const QString kActivitySortKey = QStringLiteral("julianday(last_activity_at, 'utc')");
+
+// Retry times of the rows matching `condition` that are not UTC texts yet.
+bool convertRetryTimes(const QString& condition, const QVariantMap& params, int* converted)
+{
+    QList<QPair<QString, QString>> keys;
+    QStringList texts;
+    {
+        QSqlQuery query = db().executeQuery(
+            QStringLiteral("SELECT entity_type, local_id, next_retry_at FROM sync_registry WHERE (%1) AND "
+                           "COALESCE(next_retry_at, '') != '' AND next_retry_at NOT LIKE '%Z'")
+                .arg(condition),
+            params);
+        if (!query.isActive() || query.lastError().isValid())
+            return false;
+        while (query.next()) {
+            keys.append({query.value(0).toString(), query.value(1).toString()});
+            texts.append(query.value(2).toString());
+        }
+        if (query.lastError().isValid())
+            return false;
+    }
+    for (int i = 0; i < keys.size(); ++i) {
+        // Without an offset the text is read as local time; one with an
+        // offset keeps it.
+        const QDateTime time = QDateTime::fromString(texts.at(i), Qt::ISODate);
+        const QString stored = time.isValid() ? SyncRegistryStore::storedRetryTime(time) : QStringLiteral("");
+        if (!db().executeStatement(QStringLiteral("UPDATE sync_registry SET next_retry_at = :stored WHERE "
+                                                  "entity_type = :type AND local_id = :id"),
+                                   {{QStringLiteral("stored"), stored},
+                                    {QStringLiteral("type"), keys.at(i).first},
+                                    {QStringLiteral("id"), keys.at(i).second}}))
+            return false;
+    }
+    if (converted)
+        *converted = int(keys.size());
+    return true;
+}
+
+}  // namespace
+
 bool addPatientActivityOrder()
 {
     // The change clock of patients is rebuilt over the new column list (its
@@ -422,8 +466,7 @@ bool addPatientActivityOrder()
     }
     return db().ensureColumn(QStringLiteral("patients"), QStringLiteral("activity_sort_key"), QStringLiteral("REAL"),
                              QString(), false, QString())
-           && db().executeStatement(
-               QStringLiteral("UPDATE patients SET activity_sort_key = julianday(last_activity_at, 'utc')"))
+           && db().executeStatement(QStringLiteral("UPDATE patients SET activity_sort_key = ") + kActivitySortKey)
            && db().executeStatement(QStringLiteral(
                "CREATE INDEX IF NOT EXISTS idx_patients_activity_order ON patients(is_deleted, activity_sort_key "
                "DESC, external_id)"))
@@ -493,35 +536,24 @@ bool convertRetryTimesToUtc()
     // time is not UTC: such a row would be sent hours early or held back
     // hours too long. Each is read as the local time it was written in and
     // stored again as UTC; a text that is no time at all means "at once".
-    QList<QPair<QString, QString>> keys;
-    QStringList texts;
-    {
-        QSqlQuery query = db().executeQuery(QStringLiteral(
-            "SELECT entity_type, local_id, next_retry_at FROM sync_registry WHERE COALESCE(next_retry_at, '') != '' "
-            "AND next_retry_at NOT LIKE '%Z'"));
-        if (!query.isActive() || query.lastError().isValid())
-            return false;
-        while (query.next()) {
-            keys.append({query.value(0).toString(), query.value(1).toString()});
-            texts.append(query.value(2).toString());
-        }
-        if (query.lastError().isValid())
-            return false;
-    }
-    for (int i = 0; i < keys.size(); ++i) {
-        // Without an offset the text is read as local time; one with an
-        // offset keeps it.
-        const QDateTime time = QDateTime::fromString(texts.at(i), Qt::ISODate);
-        const QString stored = time.isValid() ? SyncRegistryStore::storedRetryTime(time) : QStringLiteral("");
-        if (!db().executeStatement(QStringLiteral("UPDATE sync_registry SET next_retry_at = :stored WHERE "
-                                                  "entity_type = :type AND local_id = :id"),
-                                   {{QStringLiteral("stored"), stored},
-                                    {QStringLiteral("type"), keys.at(i).first},
-                                    {QStringLiteral("id"), keys.at(i).second}}))
-            return false;
-    }
-    if (!keys.isEmpty())
-        qInfo().noquote() << "Schema migration: retry times converted to UTC:" << keys.size();
+    int converted = 0;
+    if (!convertRetryTimes(QStringLiteral("1"), {}, &converted))
+        return false;
+    if (converted > 0)
+        qInfo().noquote() << "Schema migration: retry times converted to UTC:" << converted;
+    return true;
+}
+
+bool deriveLaterColumns(const QString& table, const QString& condition, const QVariantMap& params)
+{
+    if (table == QLatin1String("patients"))
+        return db().executeStatement(
+            QStringLiteral("UPDATE patients SET activity_sort_key = %1 WHERE %2").arg(kActivitySortKey, condition),
+            params);
+    if (table == QLatin1String("sync_registry"))
+        return convertRetryTimes(condition, params, nullptr);
+    // The patient's state on its visibility rows and the keyword index are
+    // kept by triggers of the current layout, on insert as well.
     return true;
 }
 

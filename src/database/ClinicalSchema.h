@@ -70,6 +70,13 @@ bool addPatientSearchIndex();
 // as local time without offset become the UTC texts the registry now
 // compares ("...Z").
 bool convertRetryTimesToUtc();
+// Rows written in an older layout and copied as they are into the current
+// one (records brought back from a set-aside cache) lack what migrations 16
+// on computed from other columns: the patients' activity sort key, and
+// retry times in UTC. Computes them, as those migrations do, for the rows
+// of `table` matching `condition` (an SQL expression over its columns,
+// with `params`). Tables without such columns need nothing.
+bool deriveLaterColumns(const QString& table, const QString& condition, const QVariantMap& params);
 // The trigram index of the patients' searched columns (first and last name,
 // gender, external id), kept exact by triggers on patients; made only where
 // SQLite has FTS5 with the trigram tokenizer (3.34 or later).

@@ -369,7 +369,7 @@ ExamTbutReport::ExamTbutReport(QWidget* parent) : QWidget(parent)
     connect(m_btnClose, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_viewer, &ExamTbutReportViewer::signalExportToPdf, this, &ExamTbutReport::onExportToPdfRequested);
     m_saveFileDialog = [](QWidget* parentWidget, const QString& caption, const QString& filter) {
-        return filechooser::saveFile(parentWidget, caption, QString(), filter);
+        return filechooser::savePdfFile(parentWidget, caption, QString(), filter);
     };
 }
 

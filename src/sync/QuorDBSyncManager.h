@@ -112,8 +112,8 @@ public:
     };
     SetAsideNotice takeSetAsideNotice() { return std::exchange(m_setAsideNotice, {}); }
     // Records whose push the server refused for good (not to be retried):
-    // which record and the server's reason. Each record is told of once
-    // per run for one reason; it stays in the cache, marked as not sent.
+    // which record and the server's reason. Each record is announced once
+    // per sign-in for one reason; it stays in the cache, unsent.
     // pushRefused announces new ones.
     struct RefusedPush
     {

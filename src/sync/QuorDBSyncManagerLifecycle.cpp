@@ -197,6 +197,9 @@ void QuorDBSyncManager::stop()
     clearInFlight();
     SyncRegistryStore::instance().setContext(0, QString());
     db().close();
+    // Refusals are announced once per sign-in; the notice remembers what the
+    // user was told across sign-ins and starts.
+    m_refusalsTold.clear();
     ++m_cacheEpoch;
     m_dataVersionRequestInFlight = false;
     m_writesBlocked = false;

@@ -1,5 +1,6 @@
 #include "sync/SetAsideWork.h"
 
+#include "database/ClinicalSchema.h"
 #include "database/QuorDBManager.h"
 #include "database/SchemaReads.h"
 
@@ -102,9 +103,13 @@ public:
         for (const QString& column : columns)
             list.append(quoted(column));
         const QString joined = list.join(QLatin1Char(','));
+        const QVariantMap params{{QStringLiteral("id"), id}};
+        // The copy may be of an older layout: what later migrations derive
+        // from its columns is computed as they would.
         return db().executeStatement(QStringLiteral("INSERT INTO main.%1(%2) SELECT %2 FROM %3.%1 WHERE %4 = :id")
                                          .arg(table, joined, kAside, quoted(key)),
-                                     {{QStringLiteral("id"), id}});
+                                     params)
+               && deriveLaterColumns(table, quoted(key) + QStringLiteral(" = :id"), params);
     }
 
     bool copyRegistryRow(const QString& type, const QString& id)
@@ -123,11 +128,14 @@ public:
         for (const QString& column : columns)
             list.append(quoted(column));
         const QString joined = list.join(QLatin1Char(','));
+        const QVariantMap params{{QStringLiteral("type"), type}, {QStringLiteral("id"), id}};
         return db().executeStatement(
-            QStringLiteral("INSERT INTO main.sync_registry(%1) SELECT %1 FROM %2.sync_registry WHERE entity_type = "
-                           ":type AND local_id = :id")
-                .arg(joined, kAside),
-            {{QStringLiteral("type"), type}, {QStringLiteral("id"), id}});
+                   QStringLiteral("INSERT INTO main.sync_registry(%1) SELECT %1 FROM %2.sync_registry WHERE "
+                                  "entity_type = :type AND local_id = :id")
+                       .arg(joined, kAside),
+                   params)
+               && deriveLaterColumns(QStringLiteral("sync_registry"),
+                                     QStringLiteral("entity_type = :type AND local_id = :id"), params);
     }
 
     // The record, its parents first, with registry rows and companions.

@@ -135,6 +135,41 @@ private slots:
         QCOMPARE(rig.device->opens.load(), 1);
     }
 
+    // A sound server that hands over about two seconds per block (PulseAudio
+    // with a long source latency), on every read: each block reaches the
+    // consumer, newest frames last, and the device stays open.
+    void twoSecondBlocksOnEveryRead()
+    {
+        Rig rig;
+        QObject owner;
+        CaptureSubscriptionPtr sub = rig.service->subscribe(&owner, CaptureConsumerKind::MicrophoneTest);
+        QVERIFY(rig.waitOpen());
+        const float levels[] = {0.2f, 0.6f, 0.1f, 0.9f, 0.4f};
+        for (const float level : levels) {
+            // 96000 frames of 32-bit float mono at 48 kHz: 384000 bytes.
+            QByteArray block = floatFrames(96000 - 960, level / 2);
+            block += floatFrames(960, level);
+            QCOMPARE(block.size(), 384000);
+            rig.device->push(block);
+            rig.clock.advance(2000);
+            float last = -1;
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             const QList<CaptureChunk> chunks = takeAll(sub);
+                             if (!chunks.isEmpty()) {
+                                 const QByteArray& data = chunks.constLast().data;
+                                 std::memcpy(&last, data.constData() + data.size() - 4, 4);
+                             }
+                             return last == level || !sub->errorText().isEmpty();
+                         },
+                         5000),
+                     qPrintable(QStringLiteral("level %1, last %2").arg(level).arg(last)));
+            QVERIFY2(sub->errorText().isEmpty(), qPrintable(sub->errorText()));
+            QCOMPARE(rig.service->snapshot().state, int(audio_capture::CaptureState::Running));
+        }
+        QCOMPARE(rig.device->opens.load(), 1);
+    }
+
     void lastUnsubscribeReturnsToIdle()
     {
         Rig rig;

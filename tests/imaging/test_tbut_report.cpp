@@ -1,6 +1,7 @@
 #include "app/utils/UserLogManager.h"
 #include "imaging/ExamTbutReport.h"
 #include "app/PdfFileName.h"
+#include "support/SaveDialogDriver.h"
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
@@ -299,6 +300,51 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, saved);
         QCOMPARE(pdfFileName(chosen), saved);
+    }
+
+    void exportAsksAboutTheFileWritten_data()
+    {
+        QTest::addColumn<bool>("replace");  // the answer to the question
+        QTest::newRow("kept") << false;
+        QTest::newRow("replaced") << true;
+    }
+
+    // Through the real save dialog: "tbut" typed where "tbut.pdf" exists is
+    // asked about as "tbut.pdf", and the answer holds.
+    void exportAsksAboutTheFileWritten()
+    {
+        QFETCH(bool, replace);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("tbut.pdf"));
+        const QByteArray earlier("the report saved last week");
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(earlier), qint64(earlier.size()));
+        }
+        ExamTbutReport panel;
+        panel.setReportData(series(5), series(5, QStringLiteral("OD")), PatientEntity());
+        panel.show();
+        ExamTbutReportViewer* viewer = panel.viewer();
+        QSignalSpy finished(viewer, &ExamTbutReportViewer::printFinished);
+        tessara::test::SaveDialogDriver driver;
+        driver.typeAndSave(dir.filePath(QStringLiteral("tbut")), replace ? QMessageBox::Yes : QMessageBox::No);
+        viewer->firstPage()->exportButton()->click();
+        QVERIFY(driver.opened);
+        QCOMPARE(driver.question, QStringLiteral("tbut.pdf already exists.\nDo you want to replace it?"));
+        if (replace)
+            QVERIFY(finished.wait(60000));
+        else
+            QVERIFY(!finished.wait(300));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tbut.pdf")});
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray now = file.readAll();
+        if (replace)
+            QVERIFY2(now.startsWith("%PDF"), now.left(40).constData());
+        else
+            QCOMPARE(now, earlier);
+        tessara::test::dropModalWatches();
     }
 
     void exportsThroughThePanel()

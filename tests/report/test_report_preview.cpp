@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 #include "support/MessageBoxScript.h"
 #include "support/ModalWatch.h"
+#include "support/SaveDialogDriver.h"
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
@@ -146,6 +147,7 @@ private slots:
     void printedPagesFollowTheChosenRange_data();
     void printedPagesFollowTheChosenRange();
     void printAcceptedToFileIsLoggedAndAnnounced();
+    void rangeStartingAfterTheLastPagePrintsNothing();
     void pagesFillTheViewportWidth();
     void pageHeightFollowsThePageSize_data();
     void pageHeightFollowsThePageSize();
@@ -153,6 +155,8 @@ private slots:
     void pageOutsideTheLayoutPaintsNothing();
     void saveAsPdfNamesTheFile_data();
     void saveAsPdfNamesTheFile();
+    void saveDialogAsksAboutTheFileWritten_data();
+    void saveDialogAsksAboutTheFileWritten();
     void cancelledSaveDoesNothing();
     void failedSaveIsShownOverThePreview();
     void saveOntoAFullDiskKeepsTheEarlierReport();
@@ -394,6 +398,43 @@ void TestReportPreview::printedPagesFollowTheChosenRange()
     QCOMPARE(printed, pageText(reference, firstPrinted));
 }
 
+// Pages 4 to 5 of a report of 3: nothing to print, and the user is told.
+void TestReportPreview::rangeStartingAfterTheLastPagePrintsNothing()
+{
+    const PatientReportData data = reportOfPages(3);
+    const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+    QCOMPARE(layout.pages.size(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    bool rangeSet = false;
+    whenModal<QPrintDialog>([&](QPrintDialog* dialog) {
+        if (QLineEdit* field = printFileField(dialog))
+            field->setText(path);
+        auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* first = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+        rangeSet = range && first && last && range->isEnabled();
+        if (rangeSet) {
+            range->setChecked(true);
+            last->setValue(5);
+            first->setValue(4);
+        }
+        dialog->accept();
+    });
+    MessageBoxScript boxes;
+    boxes.answer(CommonMessageBox::AcceptButton);
+    PatientReportPrintService service;
+    const QString before = userLogText();
+    QVERIFY(!service.print(nullptr, data, layout));
+    QVERIFY(rangeSet);
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(boxes.boxes().size(), qsizetype(1));
+    QCOMPARE(boxes.boxes().first().kind, int(CommonMessageBox::Warning));
+    QCOMPARE(boxes.boxes().first().lines.join(QLatin1Char(' ')),
+             QStringLiteral("The chosen pages start after the last page of the report (page 3). Nothing was printed."));
+    QVERIFY(!userLogText().mid(before.size()).contains(QStringLiteral("Printed report")));
+}
+
 void TestReportPreview::pagesFillTheViewportWidth()
 {
     PatientReportPreviewDialog preview(reportOfPages(2));
@@ -497,6 +538,48 @@ void TestReportPreview::saveAsPdfNamesTheFile()
     QCOMPARE(filter, QStringLiteral("PDF files (*.pdf)"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
     QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestReportPreview::saveDialogAsksAboutTheFileWritten_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("replace");  // the answer to the question
+    QTest::newRow("no extension, kept") << "report" << "report.pdf" << false;
+    QTest::newRow("no extension, replaced") << "report" << "report.pdf" << true;
+    QTest::newRow("other extension, kept") << "report.v2" << "report.v2.pdf" << false;
+    QTest::newRow("other extension, replaced") << "report.v2" << "report.v2.pdf" << true;
+}
+
+// Through the real save dialog: a name typed without ".pdf" where a report
+// of that name with ".pdf" exists is asked about, and the answer holds.
+void TestReportPreview::saveDialogAsksAboutTheFileWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, replace);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(written);
+    const QByteArray earlier("the report saved last week");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+    PatientReportPreviewDialog preview(reportOfPages(1));
+    tessara::test::SaveDialogDriver driver;
+    driver.typeAndSave(dir.filePath(typed), replace ? QMessageBox::Yes : QMessageBox::No);
+    preview.savePdfButton()->click();
+    QVERIFY(driver.opened);
+    QCOMPARE(driver.question, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(written));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray now = file.readAll();
+    if (replace)
+        QVERIFY2(now.startsWith("%PDF"), now.left(40).constData());
+    else
+        QCOMPARE(now, earlier);
 }
 
 void TestReportPreview::cancelledSaveDoesNothing()

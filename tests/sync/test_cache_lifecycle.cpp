@@ -4,6 +4,7 @@
 #include "SyncFixture.h"
 
 #include "database/ClinicalSchema.h"
+#include "database/PatientDao.h"
 #include "database/SchemaValidation.h"
 #include "sync/ServerCacheDir.h"
 
@@ -14,9 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
+
+#include <time.h>
 
 using namespace synctest;
 
@@ -118,6 +122,7 @@ private slots:
     void rowsTheRebuildRefusesAreQuarantined_data();
     void rowsTheRebuildRefusesAreQuarantined();
     void orphansWithUnsentWorkLeaveThePush();
+    void returnedRecordsTakeTheCurrentForm();
     void dataVersionSwitchTellsOfUnsentWork_data();
     void dataVersionSwitchTellsOfUnsentWork();
 
@@ -512,6 +517,83 @@ void TestCacheLifecycle::orphansWithUnsentWorkLeaveThePush()
     QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
     QCOMPARE(setAside.count(), 1);
     QCOMPARE(engine().takeSetAsideNotice().records, 0);
+}
+
+void TestCacheLifecycle::returnedRecordsTakeTheCurrentForm()
+{
+    // A clinic eight hours east of UTC: the older program wrote its retry
+    // times in that local time, without an offset.
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "TST-8");
+    tzset();
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", oldZone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    QCOMPARE(QDateTime::currentDateTimeUtc().toLocalTime().offsetFromUtc(), 8 * 3600);
+
+    // The old cache holds Ada, active now, whose create failed once
+    // and is due again since a minute, and Bea, made offline in 2020;
+    // a duplicate of X-1 the server has makes the rebuild refuse the cache.
+    QVERIFY(writeVersion11Cache(serverFolder()));
+    const QString dueLocal = QDateTime::currentDateTime().addSecs(-60).toString(Qt::ISODate);
+    QVERIFY(!dueLocal.endsWith(QLatin1Char('Z')));
+    QVERIFY(run(QStringLiteral("UPDATE sync_registry SET retry_count = 1, next_retry_at = :due WHERE local_id = "
+                               "'p1'"),
+                {{QStringLiteral("due"), dueLocal}}));
+    QVERIFY(run(QStringLiteral(
+        "INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, created_by, created_by_id, "
+        "created_at, updated_at, last_activity_at, is_deleted, is_shared, sync_batch_id) VALUES ('p3', 'A-0', 'Bea', "
+        "'Ng', 'F', '1970-01-01', 'doctor', 7, :t, :t, :t, 0, 0, 0)"),
+                {{QStringLiteral("t"), QStringLiteral("2020-06-01T09:00:00Z")}}));
+    QVERIFY(run(QStringLiteral("INSERT INTO sync_registry (local_id, entity_type, sync_status, owner_uid) VALUES "
+                               "('p3', 'patients', 'pending_create', 7)")));
+    QVERIFY(run(QStringLiteral(
+        "INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, created_by, created_by_id, "
+        "created_at, updated_at, last_activity_at, is_deleted, is_shared, sync_batch_id) VALUES ('p2', 'X-1', 'Bo', "
+        "'Kim', 'M', '1980-03-04', 'doctor', 7, 'x', 'x', 'x', 0, 0, 0)")));
+
+    QVERIFY(closeOldCacheForSignIn());
+    FakeHandlers handlers;
+    handlers.install();
+    qint64 nextRemoteId = 700;
+    handlers.respond = [&nextRemoteId](const FakeHandlers::Push& push) {
+        push.completion(true, QString(), true, remoteIdAck(push.type, push.localId, push.operationId, ++nextRemoteId));
+    };
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^initialize server cache: the rows of the cache do not fit the current "
+                                           "layout; quarantining it and starting a fresh cache: ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^initialize server cache: preserved the rows of the old cache at ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^initialize server cache: records with unsent work brought back: 2")));
+    QVERIFY(engine().initializeServerCache(m_server.baseUrl(), m_serverId));
+    QCOMPARE(engine().takeSetAsideNotice().records, 0);
+
+    // The patient list shows the patient active now first, before the one
+    // last active in 2020.
+    bool ok = false;
+    const QList<PatientEntity> page = PatientDao::instance().searchPage(0, 20, QString(), 0, &ok);
+    QVERIFY(ok);
+    QStringList order;
+    for (const PatientEntity& patient : page)
+        order.append(patient.externalId());
+    QCOMPARE(order, (QStringList{QStringLiteral("X-1"), QStringLiteral("A-0")}));
+
+    // The retry time is the same instant, now in UTC, and the create that
+    // was due a minute ago is sent at once, not eight hours on.
+    QSqlQuery stored = db().executeQuery(
+        QStringLiteral("SELECT next_retry_at FROM sync_registry WHERE entity_type = 'patients' AND local_id = 'p1'"));
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toString(),
+             QDateTime::fromString(dueLocal, Qt::ISODate).toUTC().toString(Qt::ISODate));
+    QTRY_COMPARE_WITH_TIMEOUT(handlers.countFor(QStringLiteral("patients"), QStringLiteral("p1")), 1, 10000);
+    QTRY_COMPARE(registry().syncStatus(QStringLiteral("patients"), QStringLiteral("p1")), QStringLiteral("synced"));
+    QTRY_COMPARE(registry().syncStatus(QStringLiteral("patients"), QStringLiteral("p3")), QStringLiteral("synced"));
 }
 
 void TestCacheLifecycle::dataVersionSwitchTellsOfUnsentWork_data()

@@ -11,6 +11,8 @@
 #include "network/RestApi.h"
 #include "network/RestRequest.h"
 #include "network/RestResponse.h"
+#include "database/ClinicalSchema.h"
+#include "database/PatientDao.h"
 #include "database/SyncRegistryRecord.h"
 
 #include "support/QuorServerProcess.h"
@@ -26,7 +28,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <QScopeGuard>
+
 #include <cstdio>
+#include <time.h>
 
 using namespace synctest;
 using tessara::test::QuorServerProcess;
@@ -249,6 +254,7 @@ private slots:
     void pushChild();
     void backlogWrittenOfflineArrivesOnce();
     void killedMidPushLosesAndDuplicatesNothing();
+    void workBroughtBackFromAnOlderCacheArrivesInItsTime();
 };
 
 void TestSyncEndToEnd::pushChild()
@@ -397,6 +403,94 @@ void TestSyncEndToEnd::killedMidPushLosesAndDuplicatesNothing()
     QVERIFY(db().initialize(QStringLiteral("tessara_v113.db"), QFileInfo(cacheFile).absolutePath()));
     verifyAllArrivedOnce(QStringLiteral("crash"), kCrashRows);
     db().close();
+}
+
+// A cache an older program wrote (schema version 11, the clinical tables
+// without the later constraints) whose rows the current layout refuses: it
+// is set aside and the records with unsent work come back into a fresh one.
+// They must be listed and pushed as records written by this program are.
+void TestSyncEndToEnd::workBroughtBackFromAnOlderCacheArrivesInItsTime()
+{
+    if (!qEnvironmentVariableIsEmpty(kChildVariable))
+        QSKIP("parent only");
+    // Eight hours east of UTC: the older program wrote retry times in local
+    // time without an offset.
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "TST-8");
+    tzset();
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", oldZone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    QuorServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Session session;
+    QVERIFY(signInTo(server, session));
+
+    const QString folder = AppSettings::instance().clientDatabaseFolder() + QStringLiteral("/servers/") +
+                           normalizeServerId(session.serverId);
+    QVERIFY(db().initialize(QStringLiteral("tessara_v113.db"), folder));
+    for (const quordb::SchemaMigration& migration : quordb::buildMigrationList())
+        QVERIFY(db().addMigration(migration.version, migration.apply, migration.description));
+    QVERIFY(db().runMigrations(11));
+    for (const QString& table : {QStringLiteral("patient_visibility"), QStringLiteral("patients")}) {
+        QVERIFY(db().execute(QStringLiteral("CREATE TABLE old_%1 AS SELECT * FROM %1").arg(table)));
+        QVERIFY(db().execute(QStringLiteral("DROP TABLE %1").arg(table)));
+        QVERIFY(db().execute(QStringLiteral("ALTER TABLE old_%1 RENAME TO %1").arg(table)));
+    }
+    // Ada (back-1), active now, whose create failed once and is due again
+    // since a minute; Bea (back-0), made offline in 2020; and a copy of
+    // back-1 the server already has, which the rebuild refuses.
+    const QString now = quordb::currentTimestamp();
+    const QString patient = QStringLiteral(
+        "INSERT INTO patients (id, external_id, first_name, last_name, gender, birth_date, created_by, created_by_id, "
+        "created_at, updated_at, last_activity_at, notes, is_deleted, is_shared, sync_batch_id) VALUES (:id, :x, :n, "
+        "'Lee', 'female', '1990-01-02', 'Admin', :uid, :t, :t, :t, '', 0, 0, 0)");
+    const QList<QStringList> rows{{"p1", "back-1", "Ada", now},
+                                  {"p2", "back-1", "Bo", now},
+                                  {"p3", "back-0", "Bea", "2020-06-01T09:00:00Z"}};
+    for (const QStringList& row : rows) {
+        QVERIFY(run(patient, {{QStringLiteral("id"), row.at(0)},
+                              {QStringLiteral("x"), row.at(1)},
+                              {QStringLiteral("n"), row.at(2)},
+                              {QStringLiteral("uid"), session.uid},
+                              {QStringLiteral("t"), row.at(3)}}));
+    }
+    const QString dueLocal = QDateTime::currentDateTime().addSecs(-60).toString(Qt::ISODate);
+    QVERIFY(run(QStringLiteral("INSERT INTO sync_registry (local_id, entity_type, sync_status, owner_uid, "
+                               "data_version, retry_count, next_retry_at) VALUES ('p1', 'patients', 'pending_create', "
+                               ":uid, :v, 1, :due), ('p3', 'patients', 'pending_create', :uid, :v, 0, '')"),
+                {{QStringLiteral("uid"), session.uid},
+                 {QStringLiteral("v"), session.dataVersion},
+                 {QStringLiteral("due"), dueLocal}}));
+    db().close();
+    AppSettings::instance().setDataVersion(session.dataVersion, session.serverId);
+
+    engine().setTiming(fastTiming());
+    engine().setOnline(true);
+    QVERIFY(engine().initializeServerCache(server.baseUrl(), session.serverId));
+    installPatientPush();
+    engine().checkDataVersion(session.dataVersion);
+    QVERIFY(engine().isDataVersionVerified());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM patients")), 2);
+
+    // The patient list shows the one active now before the one of 2020.
+    bool ok = false;
+    QStringList order;
+    for (const PatientEntity& entity : PatientDao::instance().searchPage(0, 20, QString(), 0, &ok))
+        order << entity.externalId();
+    QVERIFY(ok);
+    QCOMPARE(order, (QStringList{QStringLiteral("back-1"), QStringLiteral("back-0")}));
+
+    // Both reach the server at once, the one due a minute ago too, not
+    // eight hours late.
+    QTRY_COMPARE_WITH_TIMEOUT(syncedCount(QStringLiteral("back")), qint64(2), 15000);
+    verifyAllArrivedOnce(QStringLiteral("back"), 2);
+    engine().stop();
 }
 
 TESSARA_TEST_MAIN(TestSyncEndToEnd)

@@ -1,9 +1,14 @@
 #include "modules/main/SyncNoticePresenter.h"
 
+#include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
+#include "app/DateTimeText.h"
+#include "database/QuorDBManager.h"
 #include "sync/QuorDBSyncManager.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -28,20 +33,87 @@ QString SyncNoticePresenter::setAsideText(int records, const QString& folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
+namespace {
+
+// The refusals told, newest last; the oldest are forgotten past the limit.
+const QString kToldRefusalsKey = QStringLiteral("SyncNotices/toldRefusals");
+constexpr int kToldRefusalsKept = 200;
+
+QString personName(const QSqlQuery& query)
+{
+    return (query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString()).trimmed();
+}
+
+QString examDateText(const QString& stored)
+{
+    const QDateTime time = parseDateTimeText(stored);
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : stored;
+}
+
+}  // namespace
+
+QString SyncNoticePresenter::recordName(const QString& entityType, const QString& localId)
+{
+    quordb::QuorDBManager& db = quordb::QuorDBManager::instance();
+    const QVariantMap id{{QStringLiteral("id"), localId}};
+    if (entityType == QLatin1String("patients")) {
+        QSqlQuery query = db.executeQuery(
+            QStringLiteral("SELECT first_name, last_name, external_id FROM patients WHERE id = :id"), id);
+        if (query.next())
+            return tr("The patient %1 (ID %2)").arg(personName(query), query.value(2).toString());
+        return tr("A patient");
+    }
+    if (entityType == QLatin1String("exams") || entityType == QLatin1String("exam_items")) {
+        const bool item = entityType == QLatin1String("exam_items");
+        const QString exam = item ? QStringLiteral("(SELECT exam_id FROM exam_items WHERE id = :id)")
+                                  : QStringLiteral(":id");
+        QSqlQuery query = db.executeQuery(
+            QStringLiteral("SELECT p.first_name, p.last_name, p.external_id, COALESCE(NULLIF(e.exam_date, ''), "
+                           "e.created_at) FROM exams e JOIN patients p ON p.id = e.patient_id WHERE e.id = ")
+                + exam,
+            id);
+        if (query.next()) {
+            const QString name = personName(query);
+            const QString patientId = query.value(2).toString();
+            const QString date = examDateText(query.value(3).toString());
+            return item ? tr("A picture or video of the exam of %1 (ID %2) on %3").arg(name, patientId, date)
+                        : tr("The exam of %1 (ID %2) on %3").arg(name, patientId, date);
+        }
+        return item ? tr("A picture or video of an exam") : tr("An exam");
+    }
+    if (entityType == QLatin1String("templates")) {
+        QSqlQuery query = db.executeQuery(QStringLiteral("SELECT code FROM templates WHERE id = :id"), id);
+        if (query.next())
+            return tr("The diagnosis template \"%1\"").arg(query.value(0).toString());
+        return tr("A diagnosis template");
+    }
+    if (entityType == QLatin1String("favorites")) {
+        QSqlQuery query = db.executeQuery(QStringLiteral("SELECT title FROM favorites WHERE id = :id"), id);
+        if (query.next())
+            return tr("The favourite \"%1\"").arg(query.value(0).toString());
+        return tr("A favourite");
+    }
+    return tr("A record");
+}
+
 QString SyncNoticePresenter::refusedText(const QString& entityType, const QString& localId, const QString& reason)
 {
-    QString kind;
-    if (entityType == QLatin1String("patients"))
-        kind = tr("A patient");
-    else if (entityType == QLatin1String("exams"))
-        kind = tr("An exam");
-    else if (entityType == QLatin1String("templates"))
-        kind = tr("A diagnosis template");
-    else
-        kind = tr("A record");
-    return tr("%1 (%2) was refused by the server and has not been sent:\n%3\nIt stays on this PC, marked as not "
-              "sent.")
-        .arg(kind, localId, reason);
+    return tr("%1 was refused by the server and has not been sent:\n%2\nIt stays on this PC only.")
+        .arg(recordName(entityType, localId), reason);
+}
+
+bool SyncNoticePresenter::toldBefore(const QString& entityType, const QString& localId, const QString& reason)
+{
+    AppSettings& settings = AppSettings::instance();
+    QStringList told = settings.value(kToldRefusalsKey).toStringList();
+    const QString key = entityType + QLatin1Char('|') + localId + QLatin1Char('|') + reason;
+    if (told.contains(key))
+        return true;
+    told.append(key);
+    while (told.size() > kToldRefusalsKept)
+        told.removeFirst();
+    settings.setValue(kToldRefusalsKey, told);
+    return false;
 }
 
 void SyncNoticePresenter::showWaiting()
@@ -54,8 +126,10 @@ void SyncNoticePresenter::showWaiting()
     QStringList texts;
     if (notice.records > 0)
         texts.append(setAsideText(notice.records, notice.folder));
-    for (const quordb::QuorDBSyncManager::RefusedPush& refused : engine.takeRefusedPushes())
-        texts.append(refusedText(refused.entityType, refused.localId, refused.reason));
+    for (const quordb::QuorDBSyncManager::RefusedPush& refused : engine.takeRefusedPushes()) {
+        if (!toldBefore(refused.entityType, refused.localId, refused.reason))
+            texts.append(refusedText(refused.entityType, refused.localId, refused.reason));
+    }
     if (texts.isEmpty())
         return;
     m_showing = true;

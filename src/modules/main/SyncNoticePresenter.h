@@ -10,7 +10,9 @@ class QWidget;
 // send: records that opening or switching a cache left in a folder aside,
 // and records whose push the server refused for good. Each notice is taken
 // from the engine once, so it is shown once; one that waited from the
-// sign-in shows when the main window comes up.
+// sign-in shows when the main window comes up. A refused record is sent
+// again at every sign-in and refused again: what was told is remembered in
+// the settings, so it is told once.
 class SyncNoticePresenter : public QObject
 {
     Q_OBJECT
@@ -19,12 +21,19 @@ public:
 
     // The text of a set-aside notice.
     static QString setAsideText(int records, const QString& folder);
-    // The text of a refused push: the kind of record (its synchronised
-    // table), its id on this PC and the server's reason.
+    // The text of a refused push: the record as the user knows it (see
+    // recordName) and the server's reason.
     static QString refusedText(const QString& entityType, const QString& localId, const QString& reason);
+    // A record of the open cache named as the lists show it: the patient's
+    // name and ID, the exam's patient and date, the template's code, the
+    // favourite's title; a kind alone when the record is not there.
+    static QString recordName(const QString& entityType, const QString& localId);
 
 private:
     void showWaiting();
+    // Whether the user was told of this refusal before, on this PC, and
+    // keeps it in mind from now on.
+    static bool toldBefore(const QString& entityType, const QString& localId, const QString& reason);
 
     QPointer<QWidget> m_window;
     bool m_showing = false;

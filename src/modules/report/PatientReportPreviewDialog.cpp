@@ -101,7 +101,7 @@ PatientReportPreviewDialog::PatientReportPreviewDialog(const PatientReportData& 
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     m_saveFileDialog = [](QWidget* parentWidget, const QString& caption, const QString& filter) {
-        return filechooser::saveFile(parentWidget, caption, QString(), filter);
+        return filechooser::savePdfFile(parentWidget, caption, QString(), filter);
     };
 
     setMovable(true);

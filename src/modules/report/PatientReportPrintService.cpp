@@ -1,5 +1,6 @@
 #include "modules/report/PatientReportPrintService.h"
 
+#include "app/CommonMessageBox.h"
 #include "app/PdfSaveFile.h"
 #include "app/utils/UserLogManager.h"
 
@@ -106,7 +107,16 @@ bool PatientReportPrintService::print(QWidget* parent, const PatientReportData& 
     qsizetype first = 0;
     qsizetype last = layout.pages.size() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = qMin<qsizetype>(printer.fromPage() - 1, last);
+        // A range that starts after the last page holds nothing to print;
+        // one that only ends after it prints the pages there are.
+        if (printer.fromPage() - 1 > last) {
+            CommonMessageBox::warning(parent, tr("Print"),
+                                      tr("The chosen pages start after the last page of the report (page %1). "
+                                         "Nothing was printed.")
+                                          .arg(layout.pages.size()));
+            return false;
+        }
+        first = printer.fromPage() - 1;
         last = qBound<qsizetype>(first, printer.toPage() > 0 ? printer.toPage() - 1 : last, last);
     }
     if (!paintPages(printer, printer.pageRect(QPrinter::DevicePixel), data, layout, first, last)) {
