@@ -30,7 +30,9 @@
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -338,6 +340,92 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // A camera unplugged and plugged in again comes back in slit light. The
+    // mode chosen on the tool bar is sent to it again once its stream plays
+    // again, and a still asked for before that waits until the camera holds
+    // the mode: a still stored as meibography is taken in infrared light.
+    void stillAfterTheCameraReturnsTakesTheChosenLight_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("light");
+        QTest::addColumn<QString>("imageMode");
+        QTest::addColumn<bool>("stillAtOnce");
+        QTest::newRow("Meibo, still once the stream is back") << 2 << "ir" << "meibo" << false;
+        QTest::newRow("Meibo, still at once") << 2 << "ir" << "meibo" << true;
+        QTest::newRow("Diffusion, still once the stream is back") << 1 << "diffusion" << "" << false;
+        QTest::newRow("Diffusion, still at once") << 1 << "diffusion" << "" << true;
+    }
+
+    void stillAfterTheCameraReturnsTakesTheChosenLight()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, light);
+        QFETCH(QString, imageMode);
+        QFETCH(bool, stillAtOnce);
+        // Meibo without a bound light module warns; the answers do not matter.
+        tessara::test::MessageBoxScript boxes;
+        PatientEntity person = patient(QStringLiteral("LIGHT-1"));
+        QVERIFY(PatientDao::instance().createWithSync(person));
+        ExamEntity exam;
+        exam.setPatientId(person.id());
+        exam.setDevice(QStringLiteral("TS-1"));
+        exam.setExamDate(QStringLiteral("2025-05-01 10:00:00"));
+        QVERIFY(ExamDao::instance().createWithSync(exam));
+
+        CaptureLightCoordinator lightCoordinator(m_tools.get());
+        CaptureUiBinder binder(m_page.get(), m_tools.get(), m_store.get(), m_examStore.get(), m_coordinator.get(),
+                               &lightCoordinator, nullptr, nullptr);
+        m_page->resize(800, 600);
+        m_page->show();
+        binder.bind();
+        m_coordinator->startExistingExamCapture(person, exam);
+        CaptureLivePanel* panel = m_page->livePanel();
+        QTRY_VERIFY(!panel->sessionId().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isStreamLive(), 10000);
+
+        auto* modes = m_tools->findChild<QComboBox*>(QStringLiteral("diffusionModeCombo"));
+        QVERIFY(modes);
+        if (modes->currentIndex() == index)
+            modes->setCurrentIndex(0);
+        modes->setCurrentIndex(index);
+        QTRY_COMPARE(m_camera->state().value("illumination").toString(), light);
+
+        // Unplugged: the program sees the stream go; plugged in again, the
+        // camera starts in slit light.
+        m_camera->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isStreamLive(), 10000);
+        QVERIFY2(m_camera->start(), qPrintable(m_camera->errorString()));
+        QCOMPARE(m_camera->state().value("illumination").toString(), QStringLiteral("slit"));
+        QCOMPARE(modes->currentIndex(), index);
+
+        if (!stillAtOnce) {
+            QTRY_VERIFY_WITH_TIMEOUT(panel->isStreamLive(), 15000);
+            QTRY_COMPARE(m_camera->state().value("illumination").toString(), light);
+        }
+        QSignalSpy persisted(m_coordinator.get(), &CaptureCoordinator::captureItemPersisted);
+        m_tools->requestCaptureImage();
+        QTRY_COMPARE_WITH_TIMEOUT(persisted.count(), 1, 10000);
+        QCOMPARE(persisted.at(0).at(0).value<ExamItemEntity>().imageMode(), imageMode);
+        QVERIFY(!m_tools->isCapturePending());
+
+        // The camera held the chosen light when the picture was taken: since
+        // it came back, the mode went to it before the snapshot was asked for.
+        int modeAt = -1;
+        int snapAt = -1;
+        const QJsonArray requests = m_camera->requests();
+        for (int i = 0; i < requests.size(); ++i) {
+            const QString target = requests.at(i).toObject().value("target").toString();
+            if (modeAt < 0 && target.endsWith(QStringLiteral("setusrstatus.cgi?-act=set&-value=") + light))
+                modeAt = i;
+            if (snapAt < 0 && target.startsWith(QStringLiteral("/snap")))
+                snapAt = i;
+        }
+        QVERIFY2(modeAt >= 0, "the chosen mode was never sent to the camera that came back");
+        QVERIFY(snapAt > modeAt);
+        QCOMPARE(m_camera->state().value("illumination").toString(), light);
+        binder.unbind();
     }
 
 private:

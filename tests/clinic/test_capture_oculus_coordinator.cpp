@@ -58,6 +58,8 @@ private slots:
     void deviceFollowsTheSetting();
     void directionReachesToolHostAndSignal_data();
     void directionReachesToolHostAndSignal();
+    void boxFollowsTheCamerasSide_data();
+    void boxFollowsTheCamerasSide();
     void stopCancelsARetry();
     void secondStartSendsNothing();
 
@@ -213,9 +215,75 @@ void TestCaptureOculusCoordinator::directionReachesToolHostAndSignal()
     QVERIFY(changed.wait(6000));
     QCOMPARE(changed.at(0).at(0).toString(), side);
     QCOMPARE(host.currentOculusCode(), side);
+    // The box shows the eye a capture is stored with, blank when none.
+    QCOMPARE(host.findChild<QComboBox*>("oculusCombobox")->currentText(), side);
 
     coordinator.stop();
     QVERIFY(host.findChild<QComboBox*>("oculusCombobox")->isEnabled());
+}
+
+void TestCaptureOculusCoordinator::boxFollowsTheCamerasSide_data()
+{
+    // The camera reports which way it is turned, seen from the camera:
+    // turned left it faces the patient's right eye.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("firstEye");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("secondEye");
+    QTest::newRow("left, then right") << "left" << "OD" << "right" << "OS";
+    QTest::newRow("right, then left") << "right" << "OS" << "left" << "OD";
+}
+
+void TestCaptureOculusCoordinator::boxFollowsTheCamerasSide()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, firstEye);
+    QFETCH(QString, second);
+    QFETCH(QString, secondEye);
+    AppSettings::instance().setValue(QStringLiteral("user_is_osod_auto"), true);
+    QVERIFY(m_camera->set(QJsonObject{{"eyeSide", first}, {"directionDevice", "off"}}));
+
+    ClinicMediaToolHost host;
+    ClinicMediaToolState live;
+    live.mode = ClinicMediaToolLive;
+    host.applyToolState(live);
+    // The manual choice before the session is the other eye.
+    host.setOculusIndex(firstEye == QLatin1String("OD") ? 0 : 1);
+    auto* box = host.findChild<QComboBox*>("oculusCombobox");
+    QVERIFY(box);
+    QSignalSpy captures(&host, &ClinicMediaToolHost::captureImageRequested);
+    CaptureOculusCoordinator coordinator(&host);
+    coordinator.start();
+    QVERIFY(!box->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(host.currentOculusCode(), firstEye, 6000);
+    QCOMPARE(box->currentText(), firstEye);
+    // The simulator names the same eye as the one it faces.
+    QCOMPARE(m_camera->state().value("eyeFaced").toString(), firstEye);
+    host.requestCaptureImage();
+    QCOMPARE(captures.size(), 1);
+    QCOMPARE(captures.at(0).at(0).toString(), firstEye);
+    host.setCapturePending(false);
+
+    // The camera is turned to the other side: the box moves with the eye
+    // the next capture is stored with.
+    QVERIFY(m_camera->set(QJsonObject{{"eyeSide", second}}));
+    QTRY_COMPARE_WITH_TIMEOUT(host.currentOculusCode(), secondEye, 6000);
+    QCOMPARE(box->currentText(), secondEye);
+    QCOMPARE(m_camera->state().value("eyeFaced").toString(), secondEye);
+    QVERIFY(!box->isEnabled());
+    host.requestCaptureImage();
+    QCOMPARE(captures.size(), 2);
+    QCOMPARE(captures.at(1).at(0).toString(), secondEye);
+
+    // A still reviewed meanwhile keeps its own eye in its own box.
+    host.setOculusIndex(secondEye == QLatin1String("OD") ? 0 : 1);
+    QCOMPARE(box->currentText(), secondEye);
+
+    // Without the sensor the manual choice is back, in step with the rest.
+    coordinator.stop();
+    QVERIFY(box->isEnabled());
+    QCOMPARE(box->currentText(), firstEye);
+    QCOMPARE(host.currentOculusCode(), firstEye);
 }
 
 void TestCaptureOculusCoordinator::stopCancelsARetry()

@@ -406,9 +406,9 @@ QByteArray CameraSimulator::snapshotJpeg()
     font.setBold(false);
     painter.setFont(font);
     painter.drawText(image.rect().adjusted(12, 12, -12, -12), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("NMB100 simulator  %1  eye %2  light %3")
+                     QStringLiteral("NMB100 simulator  %1  camera turned %2 (patient's %3)  light %4")
                          .arg(QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz")), m_eyeSide,
-                              m_illumination));
+                              eyeFaced(), m_illumination));
     painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -419,12 +419,21 @@ QByteArray CameraSimulator::snapshotJpeg()
     return bytes;
 }
 
+QString CameraSimulator::eyeFaced() const
+{
+    // "left" and "right" are the way the camera is turned, seen from the
+    // camera: turned left it faces the patient's right eye (OD), turned right
+    // the left eye (OS), as the workstation reads the direction page.
+    return m_eyeSide == QLatin1String("right") ? QStringLiteral("OS") : QStringLiteral("OD");
+}
+
 QJsonObject CameraSimulator::stateObject() const
 {
     return QJsonObject{
         {QStringLiteral("illumination"), m_illumination},
         {QStringLiteral("directionDevice"), m_directionDevice},
         {QStringLiteral("eyeSide"), m_eyeSide},
+        {QStringLiteral("eyeFaced"), eyeFaced()},
         {QStringLiteral("deviceInfo"), m_deviceInfo},
         {QStringLiteral("version"), m_deviceInfo.value(QStringLiteral("version"))},
         {QStringLiteral("rebootMs"), m_options.rebootMs},
@@ -462,7 +471,8 @@ QJsonObject CameraSimulator::handleCommand(const QJsonObject& command)
             !choose(QStringLiteral("eyeSide"), {QStringLiteral("left"), QStringLiteral("right")}, &m_eyeSide) ||
             !choose(QStringLiteral("apReset"), {QStringLiteral("success"), QStringLiteral("refuse"), QStringLiteral("silent")},
                     &m_apReset))
-            return fail(QStringLiteral("illumination is ir, diffusion or slit; directionDevice on or off; eyeSide left or right;"
+            return fail(QStringLiteral("illumination is ir, diffusion or slit; directionDevice on or off; eyeSide left or right"
+                                       " (the way the camera is turned, seen from the camera);"
                                        " apReset success, refuse or silent"));
         const QJsonObject info = command.value(QStringLiteral("deviceInfo")).toObject();
         for (auto it = info.begin(); it != info.end(); ++it) {

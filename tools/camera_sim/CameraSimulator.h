@@ -61,6 +61,7 @@ private:
     void startReboot(const QString& newVersion);
     void endReboot();
     QByteArray snapshotJpeg();
+    QString eyeFaced() const;
     QJsonObject stateObject() const;
     void onControlConnection();
 

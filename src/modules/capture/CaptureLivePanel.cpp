@@ -293,13 +293,13 @@ void CaptureLivePanel::openLiveStream()
     const QUrl url(streamUrl, QUrl::TolerantMode);
     if (!streamUrl.isEmpty() && url.isValid() && !url.host().isEmpty()) {
         m_opening = true;
-        m_streamLive = false;
+        setStreamLive(false);
         m_streamUrl = streamUrl;
         m_livePlayer->close();
         m_livePlayer->open(streamUrl);
         return;
     }
-    m_streamLive = false;
+    setStreamLive(false);
     m_streamUrl.clear();
     if (link->needsNmbBinding()) {
         m_reconnectTimer->stop();
@@ -325,10 +325,18 @@ void CaptureLivePanel::reconnectLiveStream()
     openLiveStream();
 }
 
+void CaptureLivePanel::setStreamLive(bool live)
+{
+    if (m_streamLive == live)
+        return;
+    m_streamLive = live;
+    emit streamLiveChanged(live);
+}
+
 void CaptureLivePanel::onOpenSuccess()
 {
     m_opening = false;
-    m_streamLive = true;
+    setStreamLive(true);
     m_reconnectPending = false;
     m_reconnectTimer->stop();
     if (m_stack->currentWidget() == m_message)
@@ -338,7 +346,7 @@ void CaptureLivePanel::onOpenSuccess()
 void CaptureLivePanel::onOpenFailed()
 {
     m_opening = false;
-    m_streamLive = false;
+    setStreamLive(false);
     m_reconnectPending = true;
     showStreamMessage(tr("Nimbrel preview unavailable"));
     if (!m_autoReconnect)
@@ -349,7 +357,7 @@ void CaptureLivePanel::onOpenFailed()
 
 void CaptureLivePanel::onDisconnected()
 {
-    m_streamLive = false;
+    setStreamLive(false);
     if (m_opening || m_sessionId.isEmpty())
         return;
     m_reconnectPending = true;
@@ -504,7 +512,7 @@ void CaptureLivePanel::endSession()
     dropVideoBinding();
     finishRecording();
     m_livePlayer->close();
-    m_streamLive = false;
+    setStreamLive(false);
     m_streamUrl.clear();
     if (m_mediaPlayer)
         m_mediaPlayer->stop();

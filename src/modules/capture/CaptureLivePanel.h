@@ -113,6 +113,7 @@ public:
     QString currentMediaPath() const { return m_currentMediaPath; }
     CommonExamListMediaItem currentMediaItem() const { return m_currentMediaItem; }
     bool isOpening() const { return m_opening; }
+    bool isStreamLive() const { return m_streamLive; }
     bool isAutoReconnect() const { return m_autoReconnect; }
     bool isReconnectPending() const { return m_reconnectPending; }
     int videoState() const { return m_videoState; }
@@ -141,6 +142,9 @@ signals:
     void openFailed();
     void bindRequired();
     void previewPresentationChanged();
+    // The camera's stream started or stopped playing (a camera that comes
+    // back, or another camera, starts it again).
+    void streamLiveChanged(bool live);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -156,6 +160,7 @@ private:
     void doEnterCompare(const QList<CommonExamListMediaItem>& items, ExamCompareLayoutMode mode);
     void endSession();
     void finishRecording();
+    void setStreamLive(bool live);
     bool isReviewingCapture() const;
     void showLiveUnlessReviewing();
     void showStreamMessage(const QString& text);

@@ -12,6 +12,7 @@
 #include "app/DateTimeText.h"
 #include "modules/binding/BindingAutoPromptService.h"
 #include "modules/capture/CaptureCoordinator.h"
+#include "modules/capture/CaptureLivePanel.h"
 #include "modules/capture/CapturePageWidget.h"
 #include "modules/capture/CaptureSessionMediaList.h"
 #include "modules/clinic/CaptureLightCoordinator.h"
@@ -195,9 +196,14 @@ void CaptureUiBinder::bind()
     add(connect(tools, &ClinicMediaToolHost::eyelidIndexChanged, this, [this](int) { relabelActiveCapture(); }));
     add(connect(tools, &ClinicMediaToolHost::liveEyelidVisibleChanged, this, [this](bool) { refreshLiveLabels(); }));
     add(connect(page, &CapturePageWidget::bindRequired, this, &CaptureUiBinder::promptDeviceBinding));
-    if (m_lightCoordinator)
+    if (m_lightCoordinator) {
         add(connect(m_lightCoordinator, &CaptureLightCoordinator::discoveredPlxDevicesChanged, this,
                     &CaptureUiBinder::promptDeviceBinding));
+        add(connect(page->livePanel(), &CaptureLivePanel::streamLiveChanged, m_lightCoordinator,
+                    &CaptureLightCoordinator::setCameraStreamLive));
+        add(connect(m_lightCoordinator, &CaptureLightCoordinator::illuminationModeSettled, this,
+                    &CaptureUiBinder::onIlluminationModeSettled));
+    }
     add(connect(DeviceBindingLink::notifier(), &DeviceBindingLink::activeNmbConnectionChanged, this,
                 &CaptureUiBinder::refreshLiveConnection));
     add(connect(DeviceBindingLink::notifier(), &DeviceBindingLink::bindingsChanged, this, [this] {
@@ -256,6 +262,7 @@ void CaptureUiBinder::setCaptureActive(bool active)
         m_lightCoordinator->deactivate();
     if (m_oculusCoordinator)
         m_oculusCoordinator->stop();
+    dropStillAwaitingLight();
     if (m_page)
         m_page->stopSession();
     if (m_toolHost) {
@@ -321,6 +328,7 @@ void CaptureUiBinder::syncLaunchContext()
         m_lightCoordinator->deactivate();
     if (m_oculusCoordinator)
         m_oculusCoordinator->stop();
+    dropStillAwaitingLight();
     m_page->stopSession();
     m_bindingPrompted = false;
     if (m_toolHost) {
@@ -516,7 +524,18 @@ QString CaptureUiBinder::stillImageMode() const
 
 void CaptureUiBinder::onStillRequested(const QString& oculus, const QString& eyelid)
 {
+    m_stillAwaitsLight = false;
     if (m_captureActive && m_store && !m_store->leaveSaveInProgress) {
+        if (m_lightCoordinator && m_lightCoordinator->isModeOwed()) {
+            // The camera came back in a light of its own: the still waits
+            // until it holds the chosen mode again, or is dropped.
+            m_stillAwaitsLight = true;
+            m_awaitingOculus = oculus;
+            m_awaitingEyelid = eyelid;
+            m_store->setStillCaptureInFlight(true);
+            m_lightCoordinator->resendIlluminationMode();
+            return;
+        }
         m_pendingStillImageMode = stillImageMode();
         m_store->setStillCaptureInFlight(true);
         if (m_page && m_page->captureImage(oculus, eyelid))
@@ -524,6 +543,30 @@ void CaptureUiBinder::onStillRequested(const QString& oculus, const QString& eye
         m_store->setStillCaptureInFlight(false);
         m_pendingStillImageMode.clear();
     }
+    if (m_toolHost)
+        m_toolHost->setCapturePending(false);
+}
+
+void CaptureUiBinder::dropStillAwaitingLight()
+{
+    if (!m_stillAwaitsLight)
+        return;
+    m_stillAwaitsLight = false;
+    if (m_store)
+        m_store->setStillCaptureInFlight(false);
+}
+
+void CaptureUiBinder::onIlluminationModeSettled(bool held)
+{
+    if (!m_stillAwaitsLight)
+        return;
+    m_stillAwaitsLight = false;
+    if (held) {
+        onStillRequested(m_awaitingOculus, m_awaitingEyelid);
+        return;
+    }
+    if (m_store)
+        m_store->setStillCaptureInFlight(false);
     if (m_toolHost)
         m_toolHost->setCapturePending(false);
 }

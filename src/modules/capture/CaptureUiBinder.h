@@ -96,6 +96,8 @@ public:
 private:
     void schedule(bool* flag);
     void onStillRequested(const QString& oculus, const QString& eyelid);
+    void onIlluminationModeSettled(bool held);
+    void dropStillAwaitingLight();
     void onRecordRequested(bool start, const QString& oculus, const QString& eyelid);
     void tellRecordingFailed();
     void onDeleteRequested(const QStringList& ids);
@@ -132,6 +134,10 @@ private:
     bool m_compareSync = false;
     bool m_captureActive = true;
     QString m_pendingStillImageMode;
+    // A still asked for while the camera did not yet hold the chosen light.
+    bool m_stillAwaitsLight = false;
+    QString m_awaitingOculus;
+    QString m_awaitingEyelid;
     QTimer* m_syncTimer = nullptr;
     bool m_launchContextDirty = false;
     bool m_mediaListDirty = false;

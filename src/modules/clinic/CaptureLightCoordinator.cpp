@@ -19,6 +19,19 @@ CaptureLightCoordinator::CaptureLightCoordinator(ClinicMediaToolHost* host, QObj
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &CaptureLightCoordinator::onRetryTimeout);
     connect(m_isr, &CaptureIsrService::statusReceived, this, &CaptureLightCoordinator::onStatusReceived);
+    connect(m_isr, &CaptureIsrService::statusSetCompleted, this, [this](const QString& status) {
+        // An answer for a mode chosen before the current one settles nothing.
+        if (!m_active || normalizeIsrMode(status) != normalizeIsrMode(m_mode))
+            return;
+        m_modeOwed = false;
+        emit illuminationModeSettled(true);
+    });
+    connect(m_isr, &CaptureIsrService::requestFailed, this, [this](int, const QString&) {
+        if (!m_active)
+            return;
+        m_modeOwed = true;
+        emit illuminationModeSettled(false);
+    });
     if (host) {
         connect(host, &ClinicMediaToolHost::diffusionModeIndexChanged, this, [this](int index) {
             if (m_active)
@@ -88,6 +101,22 @@ QList<LightDevice> CaptureLightCoordinator::discoveredDevices() const
 bool CaptureLightCoordinator::hasUnboundLightDevice() const
 {
     return !discoveredDevices().isEmpty() && !DeviceBindingLink::current()->hasBinding(QStringLiteral("plx"));
+}
+
+void CaptureLightCoordinator::setCameraStreamLive(bool live)
+{
+    if (!m_active)
+        return;
+    if (!live)
+        m_modeOwed = true;
+    else if (m_modeOwed)
+        resendIlluminationMode();
+}
+
+void CaptureLightCoordinator::resendIlluminationMode()
+{
+    if (m_active)
+        m_isr->setStatus(m_mode);
 }
 
 void CaptureLightCoordinator::requestIlluminationMode(int index)
@@ -273,6 +302,7 @@ void CaptureLightCoordinator::activate()
     if (m_active)
         return;
     m_active = true;
+    m_modeOwed = false;
     resetLightReconnectDelay(m_reconnectDelay);
     if (!m_pellix->isConnected()) {
         onDeviceDisconnected();
@@ -295,6 +325,7 @@ void CaptureLightCoordinator::deactivate()
     }
     m_retryTimer->stop();
     m_active = false;
+    m_modeOwed = false;
 }
 
 void CaptureLightCoordinator::onStatusReceived(const QString& status)

@@ -38,6 +38,16 @@ public:
     QList<LightDevice> discoveredDevices() const;
     bool hasUnboundLightDevice() const;
 
+    // A camera that was away (unplugged, restarted, not answering) comes
+    // back in its own light, not the one chosen: the chosen mode is owed to
+    // it from the moment its stream stops or a mode request fails, sent again
+    // when its stream plays again, and settled by the camera's answer.
+    void setCameraStreamLive(bool live);
+    bool isModeOwed() const { return m_active && m_modeOwed; }
+    // Sends the chosen mode again (while active); illuminationModeSettled
+    // tells how it ended.
+    void resendIlluminationMode();
+
     QString mode() const { return m_mode; }
     bool isLightAvailable() const { return m_lightAvailable; }
     QTimer* retryTimer() const { return m_retryTimer; }
@@ -46,6 +56,9 @@ public:
 
 signals:
     void discoveredPlxDevicesChanged();
+    // The camera answered a request for the chosen mode (held), or a mode
+    // request failed while the mode was owed (not held).
+    void illuminationModeSettled(bool held);
 
 private:
     void setIlluminationMode(int index);
@@ -73,5 +86,6 @@ private:
     bool m_whiteOn = false;
     bool m_lightAvailable = false;
     bool m_active = false;
+    bool m_modeOwed = false;
     int m_reconnectDelay = 1000;
 };

@@ -874,6 +874,8 @@ QString ClinicMediaToolHost::currentOculusCode() const
         combo = f.imageOculusCombobox;
     else if (m_mode == ClinicMediaToolVideo)
         combo = f.videoOculusCombobox;
+    if (combo->currentIndex() < 0)
+        return {};
     return combo->currentIndex() == 0 ? QStringLiteral("OS") : QStringLiteral("OD");
 }
 
@@ -921,11 +923,33 @@ bool setGroupSilently(const QList<QComboBox*>& combos, int index)
 }
 }  // namespace
 
+QList<QComboBox*> ClinicMediaToolHost::steppedOculusCombos() const
+{
+    // While the camera decides the eye, the live box shows what it decided
+    // and takes no part in the manual choice.
+    if (m_oculusLocked)
+        return {m_form->imageOculusCombobox, m_form->videoOculusCombobox};
+    return m_form->oculusCombos();
+}
+
+void ClinicMediaToolHost::showAutoOculusCode()
+{
+    if (!m_oculusLocked)
+        return;
+    int index = -1;  // no eye detected yet: the box is blank, as the capture's eye
+    if (m_autoOculusCode == QLatin1String("OS"))
+        index = 0;
+    else if (m_autoOculusCode == QLatin1String("OD"))
+        index = 1;
+    if (m_form->oculusCombobox->currentIndex() != index)
+        setComboSilently(m_form->oculusCombobox, index);
+}
+
 void ClinicMediaToolHost::setOculusIndex(int index)
 {
     if (index < 0 || index > 1)
         return;
-    if (setGroupSilently(m_form->oculusCombos(), index))
+    if (setGroupSilently(steppedOculusCombos(), index))
         emit oculusIndexChanged(index);
 }
 
@@ -940,7 +964,7 @@ void ClinicMediaToolHost::setEyelidIndex(int index)
 bool ClinicMediaToolHost::setOculusAndEyelidIndex(int oculus, int eyelid)
 {
     if (oculus >= 0 && oculus <= 1)
-        setGroupSilently(m_form->oculusCombos(), oculus);
+        setGroupSilently(steppedOculusCombos(), oculus);
     if (eyelid < 0 || eyelid > 1)
         return false;
     return setGroupSilently(m_form->eyelidCombos(), eyelid);
@@ -950,11 +974,20 @@ void ClinicMediaToolHost::setOculusLocked(bool locked)
 {
     m_oculusLocked = locked;
     m_form->oculusCombobox->setEnabled(!locked);
+    if (locked) {
+        showAutoOculusCode();
+    } else {
+        // Back to the manual choice, in step with the other two boxes.
+        const int manual = m_form->imageOculusCombobox->currentIndex();
+        if (m_form->oculusCombobox->currentIndex() != manual)
+            setComboSilently(m_form->oculusCombobox, manual);
+    }
 }
 
 void ClinicMediaToolHost::setAutoOculusCode(const QString& code)
 {
     m_autoOculusCode = code;
+    showAutoOculusCode();
 }
 
 void ClinicMediaToolHost::setLiveEyelidVisible(bool visible)

@@ -54,6 +54,8 @@ public:
     void setEyelidIndex(int index);
     // Sets both groups without a signal; true when the eyelid combos changed.
     bool setOculusAndEyelidIndex(int oculus, int eyelid);
+    // While locked the live eye box is greyed and shows the automatic code
+    // (blank while there is none), the eye the next capture is stored with.
     void setOculusLocked(bool locked);
     void setAutoOculusCode(const QString& code);
     void setLiveEyelidVisible(bool visible);
@@ -144,6 +146,8 @@ private:
     struct Form;
 
     void buildForm();
+    QList<QComboBox*> steppedOculusCombos() const;
+    void showAutoOculusCode();
     void buildSharedActions();
     void connectControls();
     void retranslate();
