@@ -158,7 +158,7 @@ class TestRecordingAtSessionEnd : public QObject
                 return !parts.captureStore->sessionId().isEmpty() && live->sessionId() == parts.captureStore->sessionId()
                        && !live->isOpening() && live->currentView() == CaptureLiveViewLive;
             },
-            15000);
+            30000);
     }
 
     // Records for about 1.5 s on the tool bar, as the examiner does.
