@@ -985,6 +985,14 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
         <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
         <translation>Das Video konnte nicht aufgenommen werden. Prüfen Sie das Livebild der Kamera und nehmen Sie erneut auf.</translation>
     </message>
+    <message>
+        <source>quick capture</source>
+        <translation>Schnellaufnahme</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
+        <translation>Das Kamerabild ist während der Aufnahme für %1 (begonnen um %2) ausgefallen. Die Aufnahme wurde beendet; das Video bis dahin ist gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -3266,6 +3274,22 @@ Bitte versuchen Sie es erneut.</translation>
     <message>
         <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
         <translation>Eine Schnellaufnahme wurde beim letzten Beenden des Programms nicht gespeichert. Ihre Bilder werden wieder angezeigt: Speichern Sie sie bei einem Patienten oder verwerfen Sie sie.</translation>
+    </message>
+    <message>
+        <source>quick capture</source>
+        <translation>Schnellaufnahme</translation>
+    </message>
+    <message>
+        <source>a patient</source>
+        <translation>einen Patienten</translation>
+    </message>
+    <message>
+        <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>Die Aufnahme für %1, begonnen um %2, wurde beim Beenden des Programms abgebrochen. Sie war nicht abspielbar und wurde entfernt.</translation>
+    </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Video aufnehmen</translation>
     </message>
 </context>
 <context>

@@ -985,6 +985,14 @@ Open Device Binding to bind it?</translation>
         <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
         <translation>The video could not be recorded. Check the live picture of the camera and record again.</translation>
     </message>
+    <message>
+        <source>quick capture</source>
+        <translation>quick capture</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
+        <translation>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -3266,6 +3274,22 @@ Please try again.</translation>
     <message>
         <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
         <translation>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</translation>
+    </message>
+    <message>
+        <source>quick capture</source>
+        <translation>quick capture</translation>
+    </message>
+    <message>
+        <source>a patient</source>
+        <translation>a patient</translation>
+    </message>
+    <message>
+        <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</translation>
+    </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Record Video</translation>
     </message>
 </context>
 <context>

@@ -985,6 +985,14 @@ Open Device Binding to bind it?</source>
         <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
         <translation>No se pudo grabar el vídeo. Compruebe la imagen en directo de la cámara y vuelva a grabar.</translation>
     </message>
+    <message>
+        <source>quick capture</source>
+        <translation>captura rápida</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
+        <translation>Se perdió la imagen de la cámara durante la grabación de %1 iniciada a las %2. La grabación terminó; el vídeo grabado hasta entonces está guardado.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -3266,6 +3274,22 @@ Inténtelo de nuevo.</translation>
     <message>
         <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
         <translation>Una captura rápida no se guardó cuando el programa se cerró por última vez. Sus imágenes se muestran de nuevo: guárdelas en un paciente o descártelas.</translation>
+    </message>
+    <message>
+        <source>quick capture</source>
+        <translation>captura rápida</translation>
+    </message>
+    <message>
+        <source>a patient</source>
+        <translation>un paciente</translation>
+    </message>
+    <message>
+        <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>La grabación de %1 iniciada a las %2 se interrumpió al cerrarse el programa. No se podía reproducir y se eliminó.</translation>
+    </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Grabar vídeo</translation>
     </message>
 </context>
 <context>

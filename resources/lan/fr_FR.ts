@@ -985,6 +985,14 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
         <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
         <translation>La vidéo n&apos;a pas pu être enregistrée. Vérifiez l&apos;image en direct de la caméra et enregistrez à nouveau.</translation>
     </message>
+    <message>
+        <source>quick capture</source>
+        <translation>capture rapide</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
+        <translation>L’image de la caméra a été perdue pendant l’enregistrement pour %1 commencé à %2. L’enregistrement a été arrêté ; la vidéo enregistrée jusque-là est conservée.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -3266,6 +3274,22 @@ Puis réessayez.</translation>
     <message>
         <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
         <translation>Une capture rapide n&apos;a pas été enregistrée lors de la dernière fermeture du programme. Ses images sont de nouveau affichées&#x202f;: enregistrez-les pour un patient ou supprimez-les.</translation>
+    </message>
+    <message>
+        <source>quick capture</source>
+        <translation>capture rapide</translation>
+    </message>
+    <message>
+        <source>a patient</source>
+        <translation>un patient</translation>
+    </message>
+    <message>
+        <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>L’enregistrement pour %1 commencé à %2 a été interrompu à l’arrêt du programme. Il ne pouvait pas être lu et a été supprimé.</translation>
+    </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Enregistrer une vidéo</translation>
     </message>
 </context>
 <context>

@@ -985,6 +985,14 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
         <translation>Não foi possível gravar o vídeo. Verifique a imagem em direto da câmara e grave novamente.</translation>
     </message>
+    <message>
+        <source>quick capture</source>
+        <translation>captura rápida</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
+        <translation>A imagem da câmara perdeu-se durante a gravação de %1 iniciada às %2. A gravação terminou; o vídeo gravado até então está guardado.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -3266,6 +3274,22 @@ Tente novamente.</translation>
     <message>
         <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
         <translation>Uma captura rápida não foi guardada quando o programa terminou pela última vez. As suas imagens são novamente mostradas: guarde-as num paciente ou descarte-as.</translation>
+    </message>
+    <message>
+        <source>quick capture</source>
+        <translation>captura rápida</translation>
+    </message>
+    <message>
+        <source>a patient</source>
+        <translation>um paciente</translation>
+    </message>
+    <message>
+        <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>A gravação de %1 iniciada às %2 foi interrompida quando o programa terminou. Não podia ser reproduzida e foi removida.</translation>
+    </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Gravar vídeo</translation>
     </message>
 </context>
 <context>

@@ -985,6 +985,14 @@ Open Device Binding to bind it?</source>
         <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
         <translation>Не удалось записать видео. Проверьте изображение камеры в реальном времени и повторите запись.</translation>
     </message>
+    <message>
+        <source>quick capture</source>
+        <translation>быстрая съёмка</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
+        <translation>Изображение камеры пропало во время записи для %1, начатой в %2. Запись остановлена; видео до этого момента сохранено.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -3266,6 +3274,22 @@ Please try again.</source>
     <message>
         <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
         <translation>Быстрая съёмка не была сохранена при последнем завершении программы. Её снимки снова показаны: сохраните их для пациента или удалите.</translation>
+    </message>
+    <message>
+        <source>quick capture</source>
+        <translation>быстрая съёмка</translation>
+    </message>
+    <message>
+        <source>a patient</source>
+        <translation>пациента</translation>
+    </message>
+    <message>
+        <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>Запись для %1, начатая в %2, была прервана при завершении программы. Её нельзя было воспроизвести, и она удалена.</translation>
+    </message>
+    <message>
+        <source>Record Video</source>
+        <translation>Запись видео</translation>
     </message>
 </context>
 <context>

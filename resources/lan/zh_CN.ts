@@ -985,6 +985,14 @@ Open Device Binding to bind it?</source>
         <source>The video could not be recorded. Check the live picture of the camera and record again.</source>
         <translation>视频未能录制。请检查相机的实时画面后重新录制。</translation>
     </message>
+    <message>
+        <source>quick capture</source>
+        <translation>快速采集</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
+        <translation>为 %1 录制（开始于 %2）期间相机画面丢失。录制已结束，此前录制的视频已保存。</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -3266,6 +3274,22 @@ Please try again.</source>
     <message>
         <source>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</source>
         <translation>程序上次结束时有一次快速采集尚未保存。其图像已重新显示：请将其保存到患者或放弃。</translation>
+    </message>
+    <message>
+        <source>quick capture</source>
+        <translation>快速采集</translation>
+    </message>
+    <message>
+        <source>a patient</source>
+        <translation>某位患者</translation>
+    </message>
+    <message>
+        <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>为 %1 录制（开始于 %2）的视频在程序结束时被中断，无法播放，已被删除。</translation>
+    </message>
+    <message>
+        <source>Record Video</source>
+        <translation>录制视频</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 
 #include "app/AppSettings.h"
 #include "database/CaptureDao.h"
+#include "database/ExamDao.h"
+#include "database/PatientDao.h"
 #include "database/ExamItemDao.h"
 #include "database/QuorDBManager.h"
 #include "services/MediaCopyBatch.h"
@@ -345,38 +347,64 @@ void CaptureService::cleanupOrphanFiles()
 
 namespace {
 const QString kSessionExamFile = QStringLiteral("session-exam");
+const QString kSessionPatientFile = QStringLiteral("session-patient");
 
 QString sessionFolderOf(const QString& sessionId)
 {
     return AppSettings::instance().tempPath() + QStringLiteral("/clinic/capture/") + sessionId;
 }
 
-// The exam noted for the session, or empty.
-QString rememberedExam(const QString& sessionId)
+// The id noted in one of the session's notes, or empty.
+QString sessionNote(const QString& sessionId, const QString& note)
 {
-    QFile file(sessionFolderOf(sessionId) + QLatin1Char('/') + kSessionExamFile);
+    QFile file(sessionFolderOf(sessionId) + QLatin1Char('/') + note);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.read(256)).trimmed();
+}
+
+// The exam noted for the session, or empty.
+QString rememberedExam(const QString& sessionId)
+{
+    return sessionNote(sessionId, kSessionExamFile);
+}
+
+bool writeSessionNote(const QString& sessionId, const QString& note, const QString& id)
+{
+    // A session id names one folder below the capture store, nothing else.
+    if (sessionId.isEmpty() || id.isEmpty() || sessionId.contains(QLatin1Char('/')) ||
+        sessionId.contains(QLatin1Char('\\')) || sessionId.startsWith(QLatin1Char('.')))
+        return false;
+    if (sessionNote(sessionId, note) == id)
+        return true;
+    const QString folder = sessionFolderOf(sessionId);
+    if (!QDir().mkpath(folder))
+        return false;
+    QSaveFile file(folder + QLatin1Char('/') + note);
+    return file.open(QIODevice::WriteOnly) && file.write(id.toUtf8()) == id.toUtf8().size() && file.commit();
+}
+
+// The start of a recording from its file name (day, month, year, hour,
+// minute, second and milliseconds first), else the file's last change.
+QDateTime recordingStart(const QFileInfo& file)
+{
+    const QDateTime named =
+        QDateTime::fromString(file.fileName().left(17), QStringLiteral("ddMMyyyyHHmmsszzz"));
+    return named.isValid() ? named : file.lastModified();
 }
 }  // namespace
 
 bool CaptureService::rememberSessionExam(const QString& sessionId, const QString& examId)
 {
-    // A session id names one folder below the capture store, nothing else.
-    if (sessionId.isEmpty() || examId.isEmpty() || sessionId.contains(QLatin1Char('/')) ||
-        sessionId.contains(QLatin1Char('\\')) || sessionId.startsWith(QLatin1Char('.')))
-        return false;
-    if (rememberedExam(sessionId) == examId)
-        return true;
-    const QString folder = sessionFolderOf(sessionId);
-    if (!QDir().mkpath(folder))
-        return false;
-    QSaveFile file(folder + QLatin1Char('/') + kSessionExamFile);
-    return file.open(QIODevice::WriteOnly) && file.write(examId.toUtf8()) == examId.toUtf8().size() && file.commit();
+    return writeSessionNote(sessionId, kSessionExamFile, examId);
 }
 
-QList<CaptureEntity> CaptureService::recoverInterruptedSessions()
+bool CaptureService::rememberSessionPatient(const QString& sessionId, const QString& patientId)
+{
+    return writeSessionNote(sessionId, kSessionPatientFile, patientId);
+}
+
+QList<CaptureEntity> CaptureService::recoverInterruptedSessions(QList<CutOffRecording>* cutOff)
 {
     bool ok = false;
     const QList<CaptureEntity> live = m_dao.findLiveCaptures(&ok);
@@ -432,13 +460,32 @@ QList<CaptureEntity> CaptureService::recoverInterruptedSessions()
         while (files.hasNext()) {
             const QString file = files.next();
             const QString canonical = QFileInfo(file).canonicalFilePath();
-            if (QFileInfo(file).fileName() == kSessionExamFile)
+            if (QFileInfo(file).fileName() == kSessionExamFile || QFileInfo(file).fileName() == kSessionPatientFile)
                 continue;
             if (canonical.isEmpty() || !platform::isInsideRoot(root, canonical) || keep.contains(fileKey(canonical)))
                 continue;
             const QString suffix = QFileInfo(file).suffix().toLower();
-            if ((suffix == QLatin1String("mp4") || suffix == QLatin1String("mov")) && !isFinishedRecording(file))
-                QFile::remove(file);
+            if ((suffix == QLatin1String("mp4") || suffix == QLatin1String("mov")) && !isFinishedRecording(file)) {
+                // The examiner saw its timer run: it is named to them. The
+                // session is the folder below the store that holds it.
+                const QString session = QDir(store).relativeFilePath(file).section(QLatin1Char('/'), 0, 0);
+                CutOffRecording recording;
+                recording.startedAt = recordingStart(QFileInfo(file));
+                recording.patientId = sessionNote(session, kSessionPatientFile);
+                if (recording.patientId.isEmpty()) {
+                    const QString exam = examOf.value(session, rememberedExam(session));
+                    if (!exam.isEmpty())
+                        recording.patientId = ExamDao::instance().findById(exam).patientId();
+                }
+                if (!recording.patientId.isEmpty()) {
+                    const PatientEntity patient = PatientDao::instance().findById(recording.patientId);
+                    recording.patientName =
+                        QStringLiteral("%1 %2").arg(patient.firstName(), patient.lastName()).trimmed();
+                    recording.patientExternalId = patient.externalId();
+                }
+                if (QFile::remove(file) && cutOff)
+                    cutOff->append(recording);
+            }
         }
     }
 

@@ -63,10 +63,24 @@ public:
     // are removed. Answers the live captures, oldest first, of the newest
     // open session without exam (a quick capture not saved), for the
     // examiner to be offered; empty when there is none.
-    QList<CaptureEntity> recoverInterruptedSessions();
+    // A recording cut off by the end of the program, removed by the
+    // recovery: the patient it was recorded for (all empty: a capture
+    // without patient) and when it started.
+    struct CutOffRecording
+    {
+        QString patientId;
+        QString patientName;  // first and last name
+        QString patientExternalId;
+        QDateTime startedAt;
+    };
+    // `cutOff`, when given, receives the recordings the recovery removed.
+    QList<CaptureEntity> recoverInterruptedSessions(QList<CutOffRecording>* cutOff = nullptr);
     // Notes the exam a session stores into in "session-exam" in the
     // session's folder (removed with it), read by the recovery above.
     bool rememberSessionExam(const QString& sessionId, const QString& examId);
+    // Notes the session's patient in "session-patient" beside it, so that a
+    // recording cut off before anything else was stored can be named.
+    bool rememberSessionPatient(const QString& sessionId, const QString& patientId);
 
     bool saveCapture(CaptureEntity& capture);
     bool updateCapture(CaptureEntity& capture);

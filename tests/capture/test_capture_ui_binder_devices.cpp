@@ -6,6 +6,7 @@
 // comes once and its light is remembered.
 #include "database/ClinicalFixture.h"
 
+#include "app/CommonMessageBox.h"
 #include "app/GlobalConfig.h"
 #include "devices/DeviceBindingLink.h"
 #include "devices/LightManager.h"
@@ -214,6 +215,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(persisted.count(), 1, 10000);
         QVERIFY(persisted.at(0).at(0).value<ExamItemEntity>().itemLocalPath().endsWith(QLatin1String(".mp4")));
         QVERIFY(!m_store->recordingSaveInProgress());
+    }
+
+    // The camera goes away during a recording: the recording ends, its
+    // video is stored into the patient's exam, and the examiner is told
+    // once, with the patient and the time the recording started.
+    void cameraLostDuringARecordingIsTold()
+    {
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        PatientEntity person = patient(QStringLiteral("CUT-1"));
+        QVERIFY(PatientDao::instance().createWithSync(person));
+        startLiveSession(person);
+        QSignalSpy persisted(m_coordinator.get(), &CaptureCoordinator::captureItemPersisted);
+        const QString before = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        m_tools->requestRecordVideo(true);
+        const QString after = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        QVERIFY(m_page->livePanel()->isRecording());
+        QTest::qWait(1500);
+        m_camera->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->livePanel()->isRecording(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(persisted.count(), 1, 10000);
+        const QString stored = resolveCaptureMediaPath(persisted.at(0).at(0).value<ExamItemEntity>().itemLocalPath());
+        QVERIFY(stored.endsWith(QLatin1String(".mp4")));
+        QVERIFY(playableDuration(stored) > 800);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), 1, 5000);
+        const tessara::test::MessageBoxScript::Box box = boxes.boxes().at(0);
+        QCOMPARE(box.title, QStringLiteral("Record Video"));
+        const QString text = box.lines.join(QLatin1Char(' '));
+        QVERIFY2(text.contains(QStringLiteral("Ann Lee (CUT-1)")), qPrintable(text));
+        QVERIFY2(text.contains(before) || text.contains(after), qPrintable(text));
+        QVERIFY(!m_tools->isRecording());
+        QVERIFY(!m_store->recordingActive());
+        // Once: the stream coming and going again tells nothing more.
+        QTest::qWait(3000);
+        QCOMPARE(boxes.boxes().size(), 1);
     }
 
     // A bindings change while a still is reviewed: the still stays on

@@ -239,6 +239,27 @@ private slots:
         QVERIFY(!store.hasUnsavedContent());
     }
 
+    void runningRecordingCountsAsUnsaved()
+    {
+        CaptureStore store;
+        CaptureLaunchContext context;
+        context.kind = CaptureLaunchKind::ExistingExam;
+        store.startSession(context, QStringLiteral("s"));
+        SignalLog log(store);
+        store.setRecordingActive(true);
+        store.setRecordingActive(true);
+        QCOMPARE(log.take(), QStringList{"state"});
+        QVERIFY(store.recordingActive());
+        QVERIFY(store.hasUnsavedContent());
+        store.setRecordingActive(false);
+        QCOMPARE(log.take(), QStringList{"state"});
+        QVERIFY(!store.hasUnsavedContent());
+        store.setRecordingActive(true);
+        store.clearLaunchContext();
+        QVERIFY(!store.recordingActive());
+        QVERIFY(!store.hasUnsavedContent());
+    }
+
     void descriptionStateAndExam()
     {
         CaptureStore store;

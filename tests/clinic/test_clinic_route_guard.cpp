@@ -7,14 +7,14 @@
 namespace {
 
 enum class Session { None, QuickEmpty, QuickBlankText, QuickText, QuickOneCapture, PatientStored, PatientPending,
-                     PatientPersistFailed, PatientStillInFlight };
+                     PatientPersistFailed, PatientStillInFlight, QuickRecording, PatientRecording };
 
 void prepare(CaptureStore& store, Session session)
 {
     if (session == Session::None)
         return;
     const bool quick = session == Session::QuickEmpty || session == Session::QuickBlankText
-        || session == Session::QuickText || session == Session::QuickOneCapture;
+        || session == Session::QuickText || session == Session::QuickOneCapture || session == Session::QuickRecording;
     CaptureLaunchContext context;
     context.kind = quick ? CaptureLaunchKind::QuickCapture : CaptureLaunchKind::PatientLiveStream;
     store.startSession(context, QStringLiteral("0d3c6f5e-8a7b-4c1d-9e2f-3a4b5c6d7e8f"));
@@ -41,6 +41,10 @@ void prepare(CaptureStore& store, Session session)
         break;
     case Session::PatientStillInFlight:
         store.setStillCaptureInFlight(true);
+        break;
+    case Session::QuickRecording:
+    case Session::PatientRecording:
+        store.setRecordingActive(true);
         break;
     default:
         break;
@@ -87,6 +91,13 @@ private slots:
             << 5 << Session::PatientPersistFailed << int(EditFavorite) << true;
         QTest::newRow("patient, still in flight, exam list")
             << 5 << Session::PatientStillInFlight << int(OpenExamList) << true;
+        // A running recording is content not yet in the session.
+        QTest::newRow("quick, recording only, switch") << 5 << Session::QuickRecording << int(SwitchPatient) << true;
+        QTest::newRow("quick, recording only, leave") << 5 << Session::QuickRecording << int(LeaveWorkspace) << true;
+        QTest::newRow("quick, recording only, description")
+            << 5 << Session::QuickRecording << int(OpenExamDescription) << false;
+        QTest::newRow("patient, recording only, leave") << 5 << Session::PatientRecording << int(LeaveWorkspace) << true;
+        QTest::newRow("patient, recording only, exam list") << 5 << Session::PatientRecording << int(OpenExamList) << true;
         QTest::newRow("no session, nothing pending, leave") << 5 << Session::None << int(LeaveWorkspace) << false;
         QTest::newRow("value outside the table, unsaved") << 5 << Session::PatientPending << 42 << true;
         QTest::newRow("value outside the table, saved") << 5 << Session::PatientStored << 42 << false;

@@ -673,6 +673,20 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY2(isCompleteMp4(file.readAll()), qPrintable(QStringLiteral("a half video is kept: ") + video));
         }
+        if (step == Step::Recording) {
+            // The examiner saw the recording's timer run: its loss is told
+            // once the program is back, naming the patient.
+            QString told;
+            QVERIFY2(waitUntil([&]() {
+                         told = c.text(QStringLiteral("CommonMessageBox[Record Video]/headlineLabel")) +
+                                QLatin1Char(' ') +
+                                c.text(QStringLiteral("CommonMessageBox[Record Video]/descriptionLabel"));
+                         return told.contains(patientId);
+                     }, kUserWaitMs),
+                     qPrintable(QStringLiteral("the cut-off recording is not told: ") + told + failureText(c)));
+            QVERIFY2(told.contains(QStringLiteral("cut off")), qPrintable(told));
+            QCOMPARE(c.answerMessageBoxes({QStringLiteral("Record Video")}).size(), 1);
+        }
 
         if (step == Step::QuickCapture) {
             // The stills are offered back: the quick capture is open again

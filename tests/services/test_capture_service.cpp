@@ -95,6 +95,7 @@ private slots:
     void sessionOfThreeBecomesThreeItems();
     void missingFileFailsCommitAndRepeatSucceeds();
     void interruptedSessionsAreStoredOrOffered();
+    void cutOffRecordingsAreNamed();
     void resultIsBuiltAfterItsParentWithRenderSource();
     void resultOfResultIsRefused();
     void takenItemIdentityRemovesTheCopy();
@@ -444,6 +445,50 @@ void TestCaptureService::interruptedSessionsAreStoredOrOffered()
     const QList<CaptureEntity> again = service.recoverInterruptedSessions();
     QCOMPARE(again.size(), 2);
     QCOMPARE(ExamItemDao::instance().findById(still).examId(), examId);
+}
+
+// The recordings the recovery removes are named for the examiner, who saw
+// their timers run: the patient of the session (noted when the recording
+// started, or found through the session's exam; none for a capture without
+// patient) and when each started, from its file name.
+void TestCaptureService::cutOffRecordingsAreNamed()
+{
+    CaptureService& service = CaptureService::instance();
+    const QByteArray cut = QByteArray("\0\0\0\x18" "ftyp" "isom\0\0\2\0isomavc1", 24) + QByteArray("\0\0\x10\0" "mdat", 8)
+                           + patterned(1500, 9);
+    const QString liveSession = QStringLiteral("S-cut-live");
+    QVERIFY(service.rememberSessionPatient(liveSession, m_patientId));
+    const QString live = absoluteCapture(QStringLiteral("clinic/capture/S-cut-live/videos/01052026103000123NMBR.mp4"));
+    QVERIFY(writeFile(live, cut));
+    const QString examSession = QStringLiteral("S-cut-exam");
+    const QString examId = examFor(examSession);
+    QVERIFY(!examId.isEmpty());
+    QVERIFY(service.rememberSessionExam(examSession, examId));
+    const QString ofExam = absoluteCapture(QStringLiteral("clinic/capture/S-cut-exam/videos/02052026111500000NMBLU.mp4"));
+    QVERIFY(writeFile(ofExam, cut));
+    const QString quick = absoluteCapture(QStringLiteral("clinic/capture/S-cut-quick/videos/03052026120000250NMBR.mp4"));
+    QVERIFY(writeFile(quick, cut));
+
+    QList<CaptureService::CutOffRecording> told;
+    service.recoverInterruptedSessions(&told);
+    QVERIFY(!QFile::exists(live) && !QFile::exists(ofExam) && !QFile::exists(quick));
+    QCOMPARE(told.size(), 3);
+    std::sort(told.begin(), told.end(), [](const auto& a, const auto& b) { return a.startedAt < b.startedAt; });
+    QCOMPARE(told.at(0).startedAt, QDateTime(QDate(2026, 5, 1), QTime(10, 30, 0, 123)));
+    QCOMPARE(told.at(0).patientId, m_patientId);
+    QCOMPARE(told.at(0).patientName, QStringLiteral("Ann Lee"));
+    QCOMPARE(told.at(0).patientExternalId, QStringLiteral("C-1"));
+    QCOMPARE(told.at(1).startedAt, QDateTime(QDate(2026, 5, 2), QTime(11, 15, 0)));
+    QCOMPARE(told.at(1).patientId, m_patientId);
+    QCOMPARE(told.at(1).patientName, QStringLiteral("Ann Lee"));
+    QCOMPARE(told.at(2).startedAt, QDateTime(QDate(2026, 5, 3), QTime(12, 0, 0, 250)));
+    QVERIFY(told.at(2).patientId.isEmpty());
+    QVERIFY(told.at(2).patientName.isEmpty());
+
+    // Told once: the next start finds nothing more to tell.
+    told.clear();
+    service.recoverInterruptedSessions(&told);
+    QVERIFY(told.isEmpty());
 }
 
 void TestCaptureService::missingFileFailsCommitAndRepeatSucceeds()

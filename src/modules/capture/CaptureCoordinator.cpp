@@ -234,6 +234,14 @@ void CaptureCoordinator::addRecordedVideo(const QString& path, const QString& oc
     });
 }
 
+void CaptureCoordinator::noteRecordingStarted()
+{
+    // Noted beside the session's files, so that a recording the program's
+    // end cuts off is named to the examiner at the next start.
+    if (m_store && m_useCases && sessionActive() && !isQuickCaptureSession())
+        m_useCases->rememberSessionPatient(m_store->sessionId(), m_store->launchPatient().id());
+}
+
 void CaptureCoordinator::addCapturedAudio(const QString& path)
 {
     addCapturedImage(path);

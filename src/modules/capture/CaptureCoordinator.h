@@ -75,6 +75,9 @@ public slots:
                                      const QString& eyelid, const QString& kind, const QString& parentCaptureId,
                                      int estimatedDropoutPercent, int dropoutGrade);
     void addRecordedVideo(const QString& path, const QString& oculus, const QString& eyelid);
+    // A recording started in the session: its patient is noted beside the
+    // session's files.
+    void noteRecordingStarted();
     void addCapturedAudio(const QString& path);
     // An annotated copy of a still: stored like a still, but not taken by
     // a device (the user log does not call it a capture).

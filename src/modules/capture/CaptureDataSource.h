@@ -41,6 +41,13 @@ public:
         Q_UNUSED(sessionId);
         Q_UNUSED(examId);
     }
+    // Notes the session's patient beside its files; sources without files
+    // note nothing.
+    virtual void rememberSessionPatient(const QString& sessionId, const QString& patientId)
+    {
+        Q_UNUSED(sessionId);
+        Q_UNUSED(patientId);
+    }
     virtual bool saveSessionDescription(const QString& sessionId, const QString& description) = 0;
     // Saved into an exam or discarded; false when unknown.
     virtual bool isSessionClosed(const QString& sessionId) = 0;

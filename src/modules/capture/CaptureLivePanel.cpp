@@ -288,7 +288,9 @@ void CaptureLivePanel::openLiveStream()
         // other change ends its file here, and it is handed over as recorded.
         if (!streamUrl.isEmpty() && streamUrl == m_streamUrl && m_streamLive)
             return;
-        finishRecording();
+        const QString path = m_recordingPath;
+        if (finishRecording())
+            emit recordingCutOff(path);
     }
     const QUrl url(streamUrl, QUrl::TolerantMode);
     if (!streamUrl.isEmpty() && url.isValid() && !url.host().isEmpty()) {
@@ -452,21 +454,22 @@ void CaptureLivePanel::stopRecording()
     finishRecording();
 }
 
-void CaptureLivePanel::finishRecording()
+bool CaptureLivePanel::finishRecording()
 {
     const QString path = m_recordingPath;
     m_recordingPath.clear();
     if (path.isEmpty())
-        return;
+        return false;
     const bool written = m_livePlayer->stopRecord();
     const QFileInfo file(path);
     if (!written || !file.isFile() || file.size() <= 0) {
         // Nothing playable: no capture may point at this file.
         QFile::remove(path);
         emit recordingFailed();
-        return;
+        return false;
     }
     emit videoRecorded(path, m_recordOculus, m_recordEyelid);
+    return true;
 }
 
 void CaptureLivePanel::setMediaLabels(const QString& oculus, const QString& eyelid)

@@ -131,6 +131,10 @@ signals:
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
     // A recording ended without a playable file; nothing was recorded.
     void recordingFailed();
+    // A recording was ended here because the camera's stream it was taken
+    // from went away (or another camera was bound); its video was handed
+    // over by videoRecorded just before.
+    void recordingCutOff(const QString& filePath);
     void videoPositionChanged(int percent, qint64 positionMs);
     void videoDurationChanged(qint64 durationMs);
     void videoPlayingChanged(bool playing);
@@ -159,7 +163,8 @@ private:
     void doShowVideo(const CommonExamListMediaItem& item);
     void doEnterCompare(const QList<CommonExamListMediaItem>& items, ExamCompareLayoutMode mode);
     void endSession();
-    void finishRecording();
+    // True when a recording was running and its file was handed over.
+    bool finishRecording();
     void setStreamLive(bool live);
     bool isReviewingCapture() const;
     void showLiveUnlessReviewing();

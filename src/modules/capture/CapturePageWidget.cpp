@@ -33,6 +33,7 @@ CapturePageWidget::CapturePageWidget(QWidget* parent)
     connect(panel, &CaptureLivePanel::captureImageFinished, this, &CapturePageWidget::captureImageFinished);
     connect(panel, &CaptureLivePanel::videoRecorded, this, &CapturePageWidget::videoRecorded);
     connect(panel, &CaptureLivePanel::recordingFailed, this, &CapturePageWidget::recordingFailed);
+    connect(panel, &CaptureLivePanel::recordingCutOff, this, &CapturePageWidget::recordingCutOff);
     connect(m_mediaList, &CaptureSessionMediaList::captureActivated, this, &CapturePageWidget::captureActivated);
     connect(m_mediaList, &CaptureSessionMediaList::capturesDeleteRequested, this,
             &CapturePageWidget::capturesDeleteRequested);
@@ -298,6 +299,8 @@ bool CapturePageWidget::startRecording(const QString& oculus, const QString& eye
 }
 
 void CapturePageWidget::stopRecording() { m_livePanel->stopRecording(); }
+
+bool CapturePageWidget::isRecording() const { return m_livePanel->isRecording(); }
 void CapturePageWidget::showLive() { m_livePanel->showLive(); }
 void CapturePageWidget::reconnectLiveStream() { m_livePanel->reconnectLiveStream(); }
 void CapturePageWidget::playVideo() { m_livePanel->playVideo(); }

@@ -62,6 +62,7 @@ public:
     bool captureImage(const QString& oculus, const QString& eyelid);
     bool startRecording(const QString& oculus, const QString& eyelid);
     void stopRecording();
+    bool isRecording() const;
     void showLive();
     void reconnectLiveStream();
     void playVideo();
@@ -95,6 +96,7 @@ signals:
     void captureImageFinished();
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
     void recordingFailed();
+    void recordingCutOff(const QString& filePath);
     void captureActivated(const QString& captureId);
     void capturesDeleteRequested(const QStringList& captureIds);
     void videoPositionChanged(int percent, qint64 positionMs);

@@ -111,6 +111,12 @@ void CaptureServiceDataSource::removeCaptureSessionFolder(const QString& session
     ::removeCaptureSessionFolder(sessionId);
 }
 
+void CaptureServiceDataSource::rememberSessionPatient(const QString& sessionId, const QString& patientId)
+{
+    if (m_captureService)
+        m_captureService->rememberSessionPatient(sessionId, patientId);
+}
+
 void CaptureServiceDataSource::rememberSessionExam(const QString& sessionId, const QString& examId)
 {
     if (m_captureService)

@@ -30,6 +30,7 @@ public:
     bool deleteCaptureSession(const QString& sessionId) override;
     void removeCaptureSessionFolder(const QString& sessionId) override;
     void rememberSessionExam(const QString& sessionId, const QString& examId) override;
+    void rememberSessionPatient(const QString& sessionId, const QString& patientId) override;
     bool saveSessionDescription(const QString& sessionId, const QString& description) override;
     bool isSessionClosed(const QString& sessionId) override;
 

@@ -100,6 +100,14 @@ void CaptureUiBinder::bind()
                     m_pendingStillImageMode.clear();
                 }));
     add(connect(page, &CapturePageWidget::annotatedImageSaved, coordinator, &CaptureCoordinator::addAnnotatedImage));
+    // The recorder has stopped (the file is handed over next, or there is
+    // none): the store no longer counts a running recording.
+    auto recordingEnded = [this] {
+        if (m_store)
+            m_store->setRecordingActive(false);
+    };
+    add(connect(page, &CapturePageWidget::videoRecorded, this, recordingEnded));
+    add(connect(page, &CapturePageWidget::recordingFailed, this, recordingEnded));
     add(connect(page, &CapturePageWidget::videoRecorded, coordinator, &CaptureCoordinator::addRecordedVideo));
     add(connect(tools, &ClinicMediaToolHost::captureImageRequested, this, &CaptureUiBinder::onStillRequested));
     add(connect(page, &CapturePageWidget::captureImageFinished, tools, [this] {
@@ -116,6 +124,7 @@ void CaptureUiBinder::bind()
             m_toolHost->setRecording(false);
         tellRecordingFailed();
     }));
+    add(connect(page, &CapturePageWidget::recordingCutOff, this, [this] { tellRecordingCutOff(); }));
     add(connect(tools, &ClinicMediaToolHost::playVideoRequested, page, [this, page](bool play) {
         if (!m_captureActive)
             return;
@@ -590,7 +599,25 @@ void CaptureUiBinder::onRecordRequested(bool start, const QString& oculus, const
     if (!m_page->startRecording(oculus, eyelid)) {
         m_toolHost->setRecording(false);
         tellRecordingFailed();
+    } else {
+        m_recordingStartedAt = QDateTime::currentDateTime();
+        if (m_store)
+            m_store->setRecordingActive(true);
+        if (m_coordinator)
+            m_coordinator->noteRecordingStarted();
     }
+    refreshLiveLabels();
+}
+
+void CaptureUiBinder::finishRecording()
+{
+    if (!m_page || !m_page->isRecording())
+        return;
+    // The file is finished and handed to the coordinator before this
+    // returns, while the session it was recorded in still runs.
+    m_page->stopRecording();
+    if (m_toolHost)
+        m_toolHost->setRecording(false);
     refreshLiveLabels();
 }
 
@@ -603,6 +630,27 @@ void CaptureUiBinder::tellRecordingFailed()
                                       tr("The video could not be recorded. Check the live picture of the camera and "
                                          "record again."),
                                       QString(), CommonMessageBox::AcceptButton);
+    });
+}
+
+void CaptureUiBinder::tellRecordingCutOff()
+{
+    if (m_toolHost)
+        m_toolHost->setRecording(false);
+    // Named while the session is still the one the video was recorded in.
+    QString whose = tr("quick capture");
+    if (m_store && m_store->launchKind() != CaptureLaunchKind::QuickCapture) {
+        const PatientEntity patient = m_store->launchPatient();
+        whose = QStringLiteral("%1 %2").arg(patient.firstName(), patient.lastName()).trimmed();
+        if (!patient.externalId().isEmpty())
+            whose = whose.isEmpty() ? patient.externalId() : QStringLiteral("%1 (%2)").arg(whose, patient.externalId());
+    }
+    const QString started = m_recordingStartedAt.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString text = tr("The camera picture was lost during the recording for %1 started at %2. The recording "
+                            "was ended; the video up to then is stored.")
+                             .arg(whose, started);
+    QTimer::singleShot(0, this, [this, text] {
+        CommonMessageBox::information(m_page, tr("Record Video"), text, QString(), CommonMessageBox::AcceptButton);
     });
 }
 

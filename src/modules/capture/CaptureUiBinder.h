@@ -4,6 +4,7 @@
 #include "database/entities/CaptureEntity.h"
 #include "exam_views/CommonExamListRecords.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -61,6 +62,10 @@ public:
     void unbind() override;
     void setCaptureActive(bool active);
     bool isCaptureActive() const { return m_captureActive; }
+    // Ends a running recording now and hands its video to the session it
+    // was recorded in (the capture coordinator stores it); nothing when no
+    // recording runs.
+    void finishRecording();
 
     QList<CaptureEntity> sessionCaptures() const;
     CaptureEntity effectiveCapture() const;
@@ -100,6 +105,7 @@ private:
     void dropStillAwaitingLight();
     void onRecordRequested(bool start, const QString& oculus, const QString& eyelid);
     void tellRecordingFailed();
+    void tellRecordingCutOff();
     void onDeleteRequested(const QStringList& ids);
     void onOpenCapture(const QString& captureId);
     void onGradePanelToggled(bool checked);
@@ -130,6 +136,7 @@ private:
     CaptureEntity m_activeCapture;
     int m_lastWorkspaceMode = 0;
     bool m_videoPlaying = false;
+    QDateTime m_recordingStartedAt;
     bool m_compareMode = false;
     bool m_compareSync = false;
     bool m_captureActive = true;

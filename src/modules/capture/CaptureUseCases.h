@@ -43,6 +43,13 @@ public:
         Q_UNUSED(sessionId);
         Q_UNUSED(examId);
     }
+    // Notes the session's patient, so that a recording the program's end
+    // cut off can be named at the next start.
+    virtual void rememberSessionPatient(const QString& sessionId, const QString& patientId)
+    {
+        Q_UNUSED(sessionId);
+        Q_UNUSED(patientId);
+    }
     virtual bool saveSessionDescription(const QString& sessionId, const QString& description) = 0;
     // The session's records were closed (saved into an exam or discarded),
     // so nothing of it is left to save; false when unknown.

@@ -136,6 +136,12 @@ void ServiceCaptureUseCases::rememberSessionExam(const QString& sessionId, const
         m_dataSource->rememberSessionExam(sessionId, examId);
 }
 
+void ServiceCaptureUseCases::rememberSessionPatient(const QString& sessionId, const QString& patientId)
+{
+    if (m_dataSource && !sessionId.isEmpty() && !patientId.isEmpty())
+        m_dataSource->rememberSessionPatient(sessionId, patientId);
+}
+
 bool ServiceCaptureUseCases::saveSessionDescription(const QString& sessionId, const QString& description)
 {
     if (!m_dataSource || sessionId.isEmpty())

@@ -18,7 +18,7 @@ CaptureStore::~CaptureStore() = default;
 
 bool CaptureStore::hasUnsavedContent() const
 {
-    if (m_persistFailed || m_stillCaptureInFlight || m_recordingSaveInProgress)
+    if (m_persistFailed || m_stillCaptureInFlight || m_recordingActive || m_recordingSaveInProgress)
         return true;
     for (const CaptureEntity& capture : m_pendingCaptures) {
         if (capture.examId().isEmpty())
@@ -48,6 +48,7 @@ void CaptureStore::resetSession()
     m_persistFailed = false;
     m_stillCaptureInFlight = false;
     m_recordingSaveInProgress = false;
+    m_recordingActive = false;
     leaveSaveInProgress = false;
     m_pendingCaptures.clear();
     m_pendingDescription.clear();
@@ -206,5 +207,13 @@ void CaptureStore::setRecordingSaveInProgress(bool inProgress)
     if (inProgress == m_recordingSaveInProgress)
         return;
     m_recordingSaveInProgress = inProgress;
+    emit captureStateChanged();
+}
+
+void CaptureStore::setRecordingActive(bool active)
+{
+    if (active == m_recordingActive)
+        return;
+    m_recordingActive = active;
     emit captureStateChanged();
 }

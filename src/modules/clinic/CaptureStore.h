@@ -76,9 +76,12 @@ public:
     // A recorded video is being handed to the session (between the end of
     // the recording and its capture record).
     bool recordingSaveInProgress() const { return m_recordingSaveInProgress; }
+    // A recording runs on the capture page: its video is not yet a capture
+    // of the session.
+    bool recordingActive() const { return m_recordingActive; }
 
-    // Unsaved: a failed store, a still under way, a recording being handed
-    // over, or a capture not yet in an exam.
+    // Unsaved: a failed store, a still under way, a recording running or
+    // being handed over, or a capture not yet in an exam.
     bool hasUnsavedContent() const;
     // The newest pending result capture of that parent, or empty.
     QString findPendingMeiboResultId(const QString& captureId) const;
@@ -100,6 +103,9 @@ public:
     void setStillCaptureInFlight(bool inFlight);
     // Emits captureStateChanged when the value changes.
     void setRecordingSaveInProgress(bool inProgress);
+    // Set by the capture binder while its recorder runs; emits
+    // captureStateChanged when the value changes.
+    void setRecordingActive(bool active);
 
     // Set by the workspace's save-progress dialog while it saves before
     // leaving the capture page; no signal.
@@ -125,6 +131,7 @@ private:
     bool m_persistFailed = false;
     bool m_stillCaptureInFlight = false;
     bool m_recordingSaveInProgress = false;
+    bool m_recordingActive = false;
     QList<CaptureEntity> m_pendingCaptures;
     QString m_pendingDescription;
     CaptureEntity m_currentCapture;

@@ -100,6 +100,9 @@ void ClinicQuickCaptureFlow::saveToExistingPatient()
 
 void ClinicQuickCaptureFlow::save(bool newPatient)
 {
+    // The session is stored and its folder removed once a patient is
+    // chosen: a recording still running is finished first and goes with it.
+    run(m_hooks.finishRecording);
     if (!m_captureStore || m_captureStore->pendingCaptures().isEmpty()) {
         CommonMessageBox::information(m_parentWidget, tr("Info"), tr("No capture content to save."), QString(),
                                       CommonMessageBox::AcceptButton);
@@ -123,6 +126,9 @@ void ClinicQuickCaptureFlow::discardFromBar()
 {
     run(m_hooks.closePopups);
     run(m_hooks.clearPendingNavigation);
+    // A recording still running goes with the session, not into its
+    // removed folder.
+    run(m_hooks.finishRecording);
     if (m_captureCoordinator && m_captureStore && !m_captureStore->sessionId().isEmpty())
         m_captureCoordinator->discardQuickCapture();
     else
@@ -159,7 +165,10 @@ void ClinicQuickCaptureFlow::showSaveChoice()
             dialog->accept();
         // The pending navigation stays: the workspace carries it out once
         // the coordinator reports the discard.
-        if (self && self->m_captureCoordinator)
+        if (!self)
+            return;
+        self->run(self->m_hooks.finishRecording);
+        if (self->m_captureCoordinator)
             self->m_captureCoordinator->discardQuickCapture();
     });
     connect(dialog, &QDialog::rejected, this, [self] {

@@ -50,6 +50,8 @@ public:
         std::function<bool()> returnCapturePageToLive;
         std::function<bool(ClinicNavigationRequest, std::function<void()>)> navigationGate;
         std::function<void()> closePopups;
+        // Ends a running recording, its video then pending in the session.
+        std::function<void()> finishRecording;
     };
 
     explicit ClinicQuickCaptureFlow(const Parts& parts, QObject* parent = nullptr);

@@ -630,6 +630,13 @@ bool ClinicView::requestNavigation(ClinicNavigationRequest kind, Continuation co
         return false;
     if (!parts.routeGuard || !parts.routeGuard->shouldConfirmLeave(kind))
         return true;
+    // The session's content is judged with the video of a running recording
+    // in it: a video stored into the exam at once leaves nothing to wait for.
+    if (parts.captureStore && parts.captureStore->recordingActive()) {
+        finishRecording();
+        if (!parts.routeGuard->shouldConfirmLeave(kind))
+            return true;
+    }
     if (parts.popupOrchestrator)
         parts.popupOrchestrator->closeAllPopups();
     scheduleWorkspaceSync();
@@ -654,10 +661,19 @@ void ClinicView::resumePendingNavigation()
         next();
 }
 
+void ClinicView::finishRecording()
+{
+    if (parts.captureUiBinder)
+        parts.captureUiBinder->finishRecording();
+}
+
 void ClinicView::confirmLeaveCapture(Continuation continuation)
 {
     if (!parts.captureStore || parts.captureStore->sessionId().isEmpty())
         return;
+    // The session ends below: a recording still running is handed to it
+    // first, and the leave waits for the video like for any capture.
+    finishRecording();
     if (parts.captureStore->hasUnsavedContent()) {
         waitForCaptureSave(std::move(continuation));
         return;
@@ -676,6 +692,9 @@ void ClinicView::waitForCaptureSave(Continuation continuation)
 {
     if (saveWaitRunning())
         return;
+    // The wait ends only once nothing is unsaved; a running recording would
+    // keep it waiting until its time-out.
+    finishRecording();
     leaveBlocked = true;
     if (!saveProgressDialog)
         saveProgressDialog = new CaptureSaveProgressDialog(parts.captureStore, parts.captureCoordinator, this);

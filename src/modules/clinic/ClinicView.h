@@ -115,6 +115,11 @@ public:
     // only once analysis and capture content are safe.
     void requestLeave(Continuation action);
     bool hasUnsavedWork() const;
+    // A recording still running on the capture page ends now and its video
+    // goes to the session it was recorded in (its exam, or the pending
+    // captures of a capture without patient). Every way out of a session
+    // comes here first; the program's quit as well.
+    void finishRecording();
 
     void createExamForDevice(const QString& device);
     void startCaptureForExam(const ExamEntity& exam);

@@ -92,6 +92,11 @@ public:
         if (binder)
             binder->refreshLiveConnection();
     }
+    void finishRecording() override
+    {
+        if (binder)
+            binder->finishRecording();
+    }
 
 private:
     QPointer<CaptureUiBinder> binder;
@@ -288,6 +293,13 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     flowHooks.returnCapturePageToLive = hooks.interceptCaptureExit;
     flowHooks.navigationGate = hooks.requestNavigation;
     flowHooks.closePopups = hooks.closePopups;
+    {
+        const QPointer<CaptureUiBinder> binder(captureUiBinder);
+        flowHooks.finishRecording = [binder]() {
+            if (binder)
+                binder->finishRecording();
+        };
+    }
     quickCapture->setHooks(flowHooks);
     quickCapture->connectButtons();
     parts.quickCaptureFlow = new QuickCapturePort(quickCapture, view);

@@ -86,6 +86,8 @@ public:
     virtual void saveAnalysis(std::function<void(bool ok)> done) = 0;
     // The capture page went back to its live picture.
     virtual void onReturnedToLive() {}
+    // Ends a recording still running and hands its video to its session.
+    virtual void finishRecording() {}
 };
 
 // The objects the workspace assembly hands to the clinic view. Every one may

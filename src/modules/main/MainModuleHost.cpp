@@ -93,7 +93,29 @@ void MainModuleHost::recoverInterruptedCapture()
 {
     if (!m_view || !m_coordinator || !quordb::QuorDBSyncManager::instance().isCacheReady())
         return;
-    const QList<CaptureEntity> left = CaptureService::instance().recoverInterruptedSessions();
+    QList<CaptureService::CutOffRecording> cutOff;
+    const QList<CaptureEntity> left = CaptureService::instance().recoverInterruptedSessions(&cutOff);
+    if (!cutOff.isEmpty()) {
+        // The examiner saw these recordings' timers run; what the program's
+        // end left of them could not be played and is gone.
+        QStringList lines;
+        for (const CaptureService::CutOffRecording& recording : std::as_const(cutOff)) {
+            QString whose = recording.patientName;
+            if (!recording.patientExternalId.isEmpty())
+                whose = whose.isEmpty() ? recording.patientExternalId
+                                        : QStringLiteral("%1 (%2)").arg(whose, recording.patientExternalId);
+            if (whose.isEmpty())
+                whose = recording.patientId.isEmpty() ? tr("quick capture") : tr("a patient");
+            lines << tr("The recording for %1 started at %2 was cut off when the program ended. It could not be "
+                        "played and was removed.")
+                         .arg(whose, recording.startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
+        const QPointer<MainModuleHost> self(this);
+        CommonMessageBox::information(m_view, tr("Record Video"), lines.join(QLatin1Char('\n')), QString(),
+                                      CommonMessageBox::AcceptButton);
+        if (!self || !m_view || !m_coordinator)
+            return;
+    }
     if (left.isEmpty())
         return;
     m_coordinator->resumeQuickCapture(left);
@@ -162,6 +184,10 @@ void MainModuleHost::showMinimized()
 
 void MainModuleHost::prepareForQuit()
 {
+    // A recording still running is finished while its session is there to
+    // take the video; cut off by the quit it could not be played.
+    if (ClinicView* view = clinicView())
+        view->finishRecording();
     if (m_view)
         m_view->setCloseAllowed(true);
 }
