@@ -993,6 +993,14 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>Das Kamerabild ist während der Aufnahme für %1 (begonnen um %2) ausgefallen. Die Aufnahme wurde beendet; das Video bis dahin ist gespeichert.</translation>
     </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>Bild aufnehmen</translation>
+    </message>
+    <message>
+        <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
+        <translation>Das Bild konnte nicht aufgenommen werden: Die Kamera ist nicht verbunden oder antwortet nicht. Prüfen Sie die Verbindung der Kamera und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -4177,6 +4185,17 @@ Bitte warten...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Die gewählten Seiten beginnen nach der letzten Seite des Berichts (Seite %1). Es wurde nichts gedruckt.</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -5591,14 +5610,6 @@ Save changes before leaving?</source>
         <translation>Ein Datensatz</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>%1 (%2) wurde vom Server abgelehnt und nicht gesendet:
-%3
-Der Eintrag bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>Daten nicht gesendet</translation>
     </message>
@@ -5975,17 +5986,6 @@ Es bleibt nur auf diesem PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Das installierte Treiber-Setuppaket (%1) ist älter als dieser Tessara-Build (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>PatientReportPrintService</name>
-    <message>
-        <source>Print</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
-        <translation>Die gewählten Seiten beginnen nach der letzten Seite des Berichts (Seite %1). Es wurde nichts gedruckt.</translation>
     </message>
 </context>
 </TS>

@@ -993,6 +993,14 @@ Open Device Binding to bind it?</translation>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</translation>
     </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>Capture Image</translation>
+    </message>
+    <message>
+        <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
+        <translation>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -4869,15 +4877,6 @@ Do you want to delete it anyway?</translation>
     <message>
         <source>Type</source>
         <translation>Type</translation>
-    </message>
-</context>
-<context>
-    <name>QFileDialog</name>
-    <message>
-        <source>%1 already exists.
-Do you want to replace it?</source>
-        <translation>%1 already exists.
-Do you want to replace it?</translation>
     </message>
 </context>
 <context>

@@ -993,6 +993,14 @@ Open Device Binding to bind it?</source>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>Se perdió la imagen de la cámara durante la grabación de %1 iniciada a las %2. La grabación terminó; el vídeo grabado hasta entonces está guardado.</translation>
     </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>Capturar imagen</translation>
+    </message>
+    <message>
+        <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
+        <translation>No se ha podido tomar la imagen: la cámara no está conectada o no responde. Compruebe la conexión de la cámara e inténtelo de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -4177,6 +4185,17 @@ Espere...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Las páginas elegidas empiezan después de la última página del informe (página %1). No se ha imprimido nada.</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -5591,14 +5610,6 @@ Save changes before leaving?</source>
         <translation>Un registro</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>El servidor rechazó %1 (%2) y no se ha enviado:
-%3
-El registro permanece en este PC, marcado como no enviado.</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>Datos no enviados</translation>
     </message>
@@ -5975,17 +5986,6 @@ Solo se conserva en este PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>El paquete de controladores instalado (%1) es anterior a esta versión de Tessara (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>PatientReportPrintService</name>
-    <message>
-        <source>Print</source>
-        <translation>Imprimir</translation>
-    </message>
-    <message>
-        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
-        <translation>Las páginas elegidas empiezan después de la última página del informe (página %1). No se ha imprimido nada.</translation>
     </message>
 </context>
 </TS>

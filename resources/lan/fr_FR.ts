@@ -993,6 +993,14 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>L’image de la caméra a été perdue pendant l’enregistrement pour %1 commencé à %2. L’enregistrement a été arrêté ; la vidéo enregistrée jusque-là est conservée.</translation>
     </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>Capturer une image</translation>
+    </message>
+    <message>
+        <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
+        <translation>L&apos;image n&apos;a pas pu être prise : la caméra n&apos;est pas connectée ou ne répond pas. Vérifiez la connexion de la caméra et réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -1918,7 +1926,7 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     </message>
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
-        <translation>La base de données se trouve sur le PC serveur ; elle ne peut être déplacée que sur celui-ci.</translation>
+        <translation>La base de données se trouve sur le PC serveur&#x202f;; elle ne peut être déplacée que sur celui-ci.</translation>
     </message>
 </context>
 <context>
@@ -4177,6 +4185,17 @@ Patientez...
     </message>
 </context>
 <context>
+    <name>PatientReportPrintService</name>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
+        <translation>Les pages choisies commencent après la dernière page du rapport (page %1). Rien n’a été imprimé.</translation>
+    </message>
+</context>
+<context>
     <name>PatientScreenController</name>
     <message>
         <source>The display configuration is changing. Please try again.</source>
@@ -4608,7 +4627,7 @@ Patientez...
     </message>
     <message>
         <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
-        <translation>Ceci est la version %1 %2. Le serveur de mises à jour est injoignable ; veuillez vérifier la connexion réseau et réessayer plus tard.</translation>
+        <translation>Ceci est la version %1 %2. Le serveur de mises à jour est injoignable&#x202f;; veuillez vérifier la connexion réseau et réessayer plus tard.</translation>
     </message>
 </context>
 <context>
@@ -5591,14 +5610,6 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
         <translation>Un enregistrement</translation>
     </message>
     <message>
-        <source>%1 (%2) was refused by the server and has not been sent:
-%3
-It stays on this PC, marked as not sent.</source>
-        <translation>%1 (%2) a été refusé par le serveur et n&apos;a pas été envoyé&#x202f;:
-%3
-Il reste sur ce PC, marqué comme non envoyé.</translation>
-    </message>
-    <message>
         <source>Data not sent</source>
         <translation>Données non envoyées</translation>
     </message>
@@ -5975,17 +5986,6 @@ Il reste uniquement sur ce PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Le paquet de pilotes installé (%1) est plus ancien que cette version de Tessara (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>PatientReportPrintService</name>
-    <message>
-        <source>Print</source>
-        <translation>Imprimer</translation>
-    </message>
-    <message>
-        <source>The chosen pages start after the last page of the report (page %1). Nothing was printed.</source>
-        <translation>Les pages choisies commencent après la dernière page du rapport (page %1). Rien n’a été imprimé.</translation>
     </message>
 </context>
 </TS>

@@ -993,6 +993,14 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>A imagem da câmara perdeu-se durante a gravação de %1 iniciada às %2. A gravação terminou; o vídeo gravado até então está guardado.</translation>
     </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>Capturar imagem</translation>
+    </message>
+    <message>
+        <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
+        <translation>Não foi possível captar a imagem: a câmara não está ligada ou não responde. Verifique a ligação da câmara e tente novamente.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -4869,15 +4877,6 @@ Pretende eliminá-lo mesmo assim?</translation>
     <message>
         <source>Type</source>
         <translation>Tipo</translation>
-    </message>
-</context>
-<context>
-    <name>QFileDialog</name>
-    <message>
-        <source>%1 already exists.
-Do you want to replace it?</source>
-        <translation>%1 já existe.
-Pretende substituí-lo?</translation>
     </message>
 </context>
 <context>

@@ -993,6 +993,14 @@ Open Device Binding to bind it?</source>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>Изображение камеры пропало во время записи для %1, начатой в %2. Запись остановлена; видео до этого момента сохранено.</translation>
     </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
+        <translation>Не удалось сделать снимок: камера не подключена или не отвечает. Проверьте подключение камеры и повторите попытку.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -4869,15 +4877,6 @@ Do you want to delete it anyway?</source>
     <message>
         <source>Type</source>
         <translation>Тип</translation>
-    </message>
-</context>
-<context>
-    <name>QFileDialog</name>
-    <message>
-        <source>%1 already exists.
-Do you want to replace it?</source>
-        <translation>%1 уже существует.
-Заменить его?</translation>
     </message>
 </context>
 <context>

@@ -993,6 +993,14 @@ Open Device Binding to bind it?</source>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>为 %1 录制（开始于 %2）期间相机画面丢失。录制已结束，此前录制的视频已保存。</translation>
     </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
+        <translation>无法拍摄图像：相机未连接或无响应。请检查相机连接后重试。</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -4869,15 +4877,6 @@ Do you want to delete it anyway?</source>
     <message>
         <source>Type</source>
         <translation>类型</translation>
-    </message>
-</context>
-<context>
-    <name>QFileDialog</name>
-    <message>
-        <source>%1 already exists.
-Do you want to replace it?</source>
-        <translation>%1 已存在。
-是否替换？</translation>
     </message>
 </context>
 <context>

@@ -252,6 +252,37 @@ private slots:
         QCOMPARE(boxes.boxes().size(), 1);
     }
 
+    // The still button with the camera gone: the examiner is told, and no
+    // capture is made. Both with the light mode held (the snapshot fails)
+    // and owed since the stream went (the mode request fails first).
+    void stillWithTheCameraGoneIsTold_data()
+    {
+        QTest::addColumn<bool>("waitForTheStreamToGo");
+        QTest::newRow("at once") << false;
+        QTest::newRow("after the stream went") << true;
+    }
+
+    void stillWithTheCameraGoneIsTold()
+    {
+        QFETCH(bool, waitForTheStreamToGo);
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        PatientEntity person = patient(QStringLiteral("GONE-1"));
+        QVERIFY(PatientDao::instance().createWithSync(person));
+        startLiveSession(person);
+        QSignalSpy persisted(m_coordinator.get(), &CaptureCoordinator::captureItemPersisted);
+        m_camera->stop();
+        if (waitForTheStreamToGo)
+            QTRY_VERIFY_WITH_TIMEOUT(!m_page->livePanel()->isStreamLive(), 15000);
+        m_tools->requestCaptureImage();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), 1, 15000);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Capture Image"));
+        const QString text = boxes.boxes().at(0).lines.join(QLatin1Char(' '));
+        QVERIFY2(text.contains(QStringLiteral("camera is not connected")), qPrintable(text));
+        QVERIFY(!m_store->stillCaptureInFlight());
+        QCOMPARE(persisted.count(), 0);
+    }
+
     // A bindings change while a still is reviewed: the still stays on
     // screen and the stream is opened again behind it.
     void bindingsChangeLeavesTheReviewedStill()

@@ -428,6 +428,7 @@ void CaptureLivePanel::onSnapFailed(const QString& message)
     m_captureInProgress = false;
     qWarning().noquote() << "Capture image failed:" << message;
     showLive();
+    emit captureImageFailed();
     emit captureImageFinished();
 }
 

@@ -128,6 +128,8 @@ signals:
     void presentationVideoChanged(bool immediate);
     void imageCaptured(const QString& filePath, const QString& oculus, const QString& eyelid);
     void captureImageFinished();
+    // The camera gave no still for the request (gone, or no answer).
+    void captureImageFailed();
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
     // A recording ended without a playable file; nothing was recorded.
     void recordingFailed();

@@ -31,6 +31,7 @@ CapturePageWidget::CapturePageWidget(QWidget* parent)
     connect(panel, &CaptureLivePanel::imageEditSaved, this,
             [this](const QString& path) { emit annotatedImageSaved(path, m_currentOculus, m_currentEyelid); });
     connect(panel, &CaptureLivePanel::captureImageFinished, this, &CapturePageWidget::captureImageFinished);
+    connect(panel, &CaptureLivePanel::captureImageFailed, this, &CapturePageWidget::captureImageFailed);
     connect(panel, &CaptureLivePanel::videoRecorded, this, &CapturePageWidget::videoRecorded);
     connect(panel, &CaptureLivePanel::recordingFailed, this, &CapturePageWidget::recordingFailed);
     connect(panel, &CaptureLivePanel::recordingCutOff, this, &CapturePageWidget::recordingCutOff);

@@ -94,6 +94,7 @@ signals:
     // An annotated copy of the still shown, saved into the session.
     void annotatedImageSaved(const QString& filePath, const QString& oculus, const QString& eyelid);
     void captureImageFinished();
+    void captureImageFailed();
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
     void recordingFailed();
     void recordingCutOff(const QString& filePath);

@@ -117,6 +117,7 @@ void CaptureUiBinder::bind()
         if (m_toolHost)
             m_toolHost->setCapturePending(false);
     }));
+    add(connect(page, &CapturePageWidget::captureImageFailed, this, &CaptureUiBinder::tellStillFailed));
     add(connect(tools, &ClinicMediaToolHost::recordVideoRequested, this, &CaptureUiBinder::onRecordRequested));
     add(connect(page, &CapturePageWidget::videoRecorded, tools, [tools] { tools->setRecording(false); }));
     add(connect(page, &CapturePageWidget::recordingFailed, this, [this] {
@@ -578,6 +579,8 @@ void CaptureUiBinder::onIlluminationModeSettled(bool held)
         m_store->setStillCaptureInFlight(false);
     if (m_toolHost)
         m_toolHost->setCapturePending(false);
+    // The camera did not take the light: it is gone or does not answer.
+    tellStillFailed();
 }
 
 void CaptureUiBinder::onRecordRequested(bool start, const QString& oculus, const QString& eyelid)
@@ -619,6 +622,17 @@ void CaptureUiBinder::finishRecording()
     if (m_toolHost)
         m_toolHost->setRecording(false);
     refreshLiveLabels();
+}
+
+void CaptureUiBinder::tellStillFailed()
+{
+    // As for a failed recording: the box's event loop comes after the step.
+    QTimer::singleShot(0, this, [this] {
+        CommonMessageBox::information(m_page, tr("Capture Image"),
+                                      tr("The still could not be taken: the camera is not connected or does not "
+                                         "answer. Check the camera's connection and try again."),
+                                      QString(), CommonMessageBox::AcceptButton);
+    });
 }
 
 void CaptureUiBinder::tellRecordingFailed()

@@ -105,6 +105,7 @@ private:
     void dropStillAwaitingLight();
     void onRecordRequested(bool start, const QString& oculus, const QString& eyelid);
     void tellRecordingFailed();
+    void tellStillFailed();
     void tellRecordingCutOff();
     void onDeleteRequested(const QStringList& ids);
     void onOpenCapture(const QString& captureId);
