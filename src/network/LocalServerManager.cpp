@@ -5,6 +5,7 @@
 #include "app/utils/YamlConfigFile.h"
 #include "network/RestBuilder.h"
 #include "platform/AutostartEntry.h"
+#include "platform/DetachedStart.h"
 #include "platform/InstallRegistry.h"
 #include "platform/ProcessTable.h"
 
@@ -19,6 +20,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -89,15 +91,24 @@ LocalServerAdminPasswordPrompt& adminPasswordPrompt()
 }
 
 const char kAdminPasswordVariable[] = "QUORSERVER_ADMIN_PASSWORD";
+// Tells the server to read the first administrator's password, one line,
+// from its standard input.
+const char kAdminPasswordInputArgument[] = "--admin-password-stdin";
 
-// The first administrator's password for a start of the server program:
-// empty when the server inherits one from Tessara's environment, has an
-// account already, or the user gave none.
-QString firstAdministratorPassword()
+// The server program's environment: Tessara's own without the first
+// administrator's password, which is handed over on standard input only.
+QProcessEnvironment serverEnvironment()
 {
-    if (!qEnvironmentVariableIsEmpty(kAdminPasswordVariable) || !adminPasswordPrompt())
-        return QString();
-    if (localServerHasAdministrator())
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(kAdminPasswordVariable));
+    return environment;
+}
+
+// Asks the installing user for the first administrator's password; empty
+// when no prompt is installed or the user gave none.
+QString askForAdministratorPassword()
+{
+    if (!adminPasswordPrompt())
         return QString();
     qInfo().noquote() << "QuorServer has no account yet; asking for the first administrator's password";
     const QString password = adminPasswordPrompt()(localServerAdminAccount());
@@ -106,29 +117,65 @@ QString firstAdministratorPassword()
     return password;
 }
 
-// adminPassword, when given, goes into the server's environment only.
+// The first administrator's password for a start of the server program:
+// the one of Tessara's environment (the server uses it only while it has
+// no account), else the user's answer while the server has no account;
+// empty when there is none to give.
+QString firstAdministratorPassword()
+{
+    const QString inherited = qEnvironmentVariable(kAdminPasswordVariable);
+    if (!inherited.isEmpty())
+        return inherited;
+    if (!adminPasswordPrompt() || localServerHasAdministrator())
+        return QString();
+    return askForAdministratorPassword();
+}
+
+// adminPassword, when given, goes to the server through a pipe on its
+// standard input, never its command line, environment or a file.
 bool startDetachedServer(const QString& adminPassword)
 {
     QProcess process;
     process.setProgram(localServerExecutablePath());
-    process.setArguments(serverArguments());
-    if (!adminPassword.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kAdminPasswordVariable), adminPassword);
-        process.setProcessEnvironment(environment);
-    }
+    QStringList arguments = serverArguments();
+    if (!adminPassword.isEmpty())
+        arguments << QString::fromLatin1(kAdminPasswordInputArgument);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(serverEnvironment());
     process.setWorkingDirectory(QFileInfo(localServerExecutablePath()).absolutePath());
     // No console and no inherited output: the server outlives the client.
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     qint64 pid = 0;
-    if (!process.startDetached(&pid)) {
+    const bool started = adminPassword.isEmpty()
+        ? process.startDetached(&pid)
+        : platform::startDetachedWithInput(process, adminPassword.toUtf8() + '\n', &pid);
+    if (!started) {
         qWarning().noquote() << "Start QuorServer failed:" << localServerExecutablePath();
         return false;
     }
     qInfo().noquote() << "QuorServer started, pid" << pid;
     return true;
+}
+
+// A running server that still has no account (its first start was
+// cancelled, or it was started at log-in before anyone was asked) gets its
+// first administrator now: the installing user is asked, and the server is
+// restarted with the answer; without one it runs on as it is. A password in
+// Tessara's environment asks nobody and is left for the next start.
+bool giveRunningServerItsAdministrator()
+{
+    if (!qEnvironmentVariableIsEmpty(kAdminPasswordVariable) || !adminPasswordPrompt() ||
+        localServerHasAdministrator())
+        return true;
+    const QString password = askForAdministratorPassword();
+    if (password.isEmpty())
+        return true;
+    qInfo().noquote() << "Restarting QuorServer with its first administrator";
+    if (!stopLocalServerProcesses())
+        return false;
+    return startDetachedServer(password);
 }
 
 }  // namespace
@@ -153,6 +200,7 @@ bool localServerHasAdministrator(int timeoutMs)
     QProcess process;
     process.setProgram(localServerExecutablePath());
     process.setArguments(serverArguments() << QStringLiteral("--has-administrator"));
+    process.setProcessEnvironment(serverEnvironment());
     process.setWorkingDirectory(QFileInfo(localServerExecutablePath()).absolutePath());
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
@@ -379,6 +427,8 @@ bool startLocalServer(const QString& databaseFolder, bool enableAutoStart)
 
     bool ready = false;
     if (isLocalServerRunning()) {
+        if (!giveRunningServerItsAdministrator())
+            return false;
         ready = waitForLocalServerReady(options().readyTimeoutMs);
     } else {
         if (!startDetachedServer(firstAdministratorPassword()))

@@ -79,10 +79,12 @@ bool stopLocalServerProcesses();
 // is started on a database without any account, the prompt is asked for the
 // administrator's password (the program's user interface installs a dialog
 // here); an empty answer starts the server without one, and the next start
-// asks again. The password reaches the server only through its
-// environment (QUORSERVER_ADMIN_PASSWORD), never its command line or a
-// file. When Tessara's own environment already names one (unattended
-// installations, test runs), the server inherits it and nobody is asked.
+// asks again, also while that server still runs (it is then restarted with
+// the answer). The password reaches the server only through a pipe on its
+// standard input, never its command line, environment or a file. When
+// Tessara's own environment already names one (QUORSERVER_ADMIN_PASSWORD:
+// unattended installations, test runs), nobody is asked and the server gets
+// that one the same way.
 using LocalServerAdminPasswordPrompt = std::function<QString(const QString& account)>;
 void setLocalServerAdminPasswordPrompt(LocalServerAdminPasswordPrompt prompt);
 // The account the server creates first ("Admin").

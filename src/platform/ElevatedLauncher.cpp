@@ -49,6 +49,11 @@ void ElevatedLauncher::setInstance(ElevatedLauncher* launcher)
     g_override = launcher;
 }
 
+PkexecElevatedLauncher::PkexecElevatedLauncher(RootCheck isRoot)
+    : m_isRoot(isRoot)
+{
+}
+
 bool PkexecElevatedLauncher::isPastElevation(qint64 pid, const QString& pkexecPath)
 {
     QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
@@ -86,7 +91,7 @@ ElevatedLauncher::Result PkexecElevatedLauncher::runAndWait(const QString& progr
                                                             const QString& workingDirectory,
                                                             const RunOptions& options)
 {
-    const bool isRoot = ::geteuid() == 0;
+    const bool isRoot = m_isRoot ? m_isRoot() : ::geteuid() == 0;
     const QString pkexec =
         (!isRoot && hasDesktopSession()) ? QStandardPaths::findExecutable(QStringLiteral("pkexec")) : QString();
     const QStringList command = commandLine(program, arguments, isRoot, pkexec, displayVariables());

@@ -57,6 +57,15 @@ public:
 class PkexecElevatedLauncher : public ElevatedLauncher
 {
 public:
+    // Whether this process already has administrator rights.
+    using RootCheck = bool (*)();
+
+    // The rights of this process decide.
+    PkexecElevatedLauncher() = default;
+    // Tests that run as root model an ordinary account (a check answering
+    // false) to reach the path through pkexec.
+    explicit PkexecElevatedLauncher(RootCheck isRoot);
+
     Result runAndWait(const QString& program, const QStringList& arguments,
                       const QString& workingDirectory) override;
     Result runAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory,
@@ -70,6 +79,9 @@ public:
     // The command that would run, for logging and tests.
     static QStringList commandLine(const QString& program, const QStringList& arguments, bool isRoot,
                                    const QString& pkexecPath, const QStringList& displayVariables);
+
+private:
+    RootCheck m_isRoot = nullptr;
 };
 
 }  // namespace platform

@@ -22,4 +22,11 @@ FileOwner ownerOf(const QString& path);
 // owner; true when it belongs to the owner afterwards.
 bool setOwner(const QString& path, const FileOwner& owner);
 
+// Makes the folder when it is missing (its parents as usual, the folder
+// itself with mode 0700) and keeps it private to the account that runs this
+// process: it must be a real folder, not a link, owned by the account; a
+// wider mode is narrowed to 0700. False, with the reason, when it is
+// another's, not a folder, or cannot be made or narrowed.
+bool ensurePrivateFolder(const QString& path, QString* reason = nullptr);
+
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "app/WindowActivation.h"
+#include "app/AppConstants.h"
 #include "app/utils/SharedMemoryManager.h"
 #include "support/TestMain.h"
 
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -9,12 +11,15 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
 
 #include <memory>
 
 #include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -37,6 +42,56 @@ void sendRaw(const QString& name, const QByteArray& bytes)
     socket.write(bytes);
     QVERIFY(socket.waitForBytesWritten(1000));
     socket.disconnectFromServer();
+}
+
+// The session has no runtime folder (su, some kiosk set-ups) while the
+// object lives.
+class NoRuntimeFolder
+{
+public:
+    NoRuntimeFolder()
+        : m_saved(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+    ~NoRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
+// The mode bits of an entry itself (links are not followed); -1 when absent.
+int modeOf(const QString& path)
+{
+    struct stat info{};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+// Listens on a socket path the way another account's program would.
+bool listenAt(QLocalServer& server, const QString& path)
+{
+    QLocalServer::removeServer(path);
+    server.setSocketOptions(QLocalServer::WorldAccessOption);
+    return server.listen(path);
+}
+
+// What another account can make in the shared temporary folder: the
+// folder Qt names as the runtime folder when the session has none, and
+// the name this account's instance took there.
+QString sharedRuntimeFolder()
+{
+    const passwd* account = ::getpwuid(::geteuid());
+    return QDir::tempPath() + QStringLiteral("/runtime-") +
+           QString::fromLocal8Bit(account ? account->pw_name : "unknown");
+}
+
+QString sharedTemporaryName()
+{
+    const QByteArray home = QDir::homePath().toUtf8();
+    return QDir::tempPath() + QLatin1Char('/') + AppConstants::kSingleInstanceServerName + QLatin1Char('_') +
+           QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(16));
 }
 }  // namespace
 
@@ -71,6 +126,115 @@ private slots:
         QTRY_COMPARE(activation.count(), 1);
         manager.release();
         QVERIFY(QDir(shared).removeRecursively());
+    }
+
+    void nameStaysPrivateWithoutRuntimeFolder_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("nothing planted") << QString();
+        QTest::newRow("shared names held by a listener") << QStringLiteral("listener");
+        QTest::newRow("shared names taken by files") << QStringLiteral("files");
+        QTest::newRow("own folder open to others") << QStringLiteral("wide mode");
+    }
+    void nameStaysPrivateWithoutRuntimeFolder()
+    {
+        QFETCH(QString, planted);
+        const NoRuntimeFolder noRuntime;
+        const QString folder = utils::SharedMemoryManager::privateFolder();
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(QDir(folder).removeRecursively());
+
+        // Another account got there first: Qt's stand-in runtime folder is
+        // not this account's, and the name in the temporary folder answers.
+        QLocalServer planter;
+        const QString runtimeStandIn = sharedRuntimeFolder();
+        const QString sharedName = sharedTemporaryName();
+        if (planted == QLatin1String("listener") || planted == QLatin1String("files")) {
+            QVERIFY(QDir(runtimeStandIn).removeRecursively());
+            QFile runtimeFile(runtimeStandIn);
+            QVERIFY(runtimeFile.open(QIODevice::WriteOnly));
+            runtimeFile.close();
+        }
+        if (planted == QLatin1String("listener"))
+            QVERIFY(listenAt(planter, sharedName));
+        if (planted == QLatin1String("files")) {
+            QFile nameFile(sharedName);
+            QVERIFY(nameFile.open(QIODevice::WriteOnly));
+            nameFile.close();
+        }
+        if (planted == QLatin1String("wide mode")) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+            QCOMPARE(modeOf(folder), 0777);
+        }
+
+        // The start goes on as the first instance, whatever was planted.
+        const QString name = utils::SharedMemoryManager::defaultServerName();
+        auto& manager = utils::SharedMemoryManager::instance();
+        manager.setServerName(name);
+        QVERIFY(manager.tryBecomePrimary());
+        QVERIFY(manager.isListening());
+        QCOMPARE(QFileInfo(name).absolutePath(), QDir(folder).absolutePath());
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(QFileInfo(folder).ownerId(), uint(::geteuid()));
+        QVERIFY(QFileInfo::exists(name));
+
+        // A second start of the same account finds this one by the same name.
+        QSignalSpy activation(&manager, &utils::SharedMemoryManager::activationRequested);
+        sendRaw(utils::SharedMemoryManager::defaultServerName(), "activate");
+        QTRY_COMPARE(activation.count(), 1);
+        manager.release();
+        planter.close();
+        QFile::remove(runtimeStandIn);
+        QVERIFY(QDir(runtimeStandIn).removeRecursively());
+        QFile::remove(sharedName);
+    }
+
+    void privateFolderNotTheAccountsIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to another folder") << QStringLiteral("link");
+        QTest::newRow("a file") << QStringLiteral("file");
+        QTest::newRow("another account's folder") << QStringLiteral("other owner");
+    }
+    void privateFolderNotTheAccountsIsRefused()
+    {
+        QFETCH(QString, kind);
+        const NoRuntimeFolder noRuntime;
+        const QString folder = utils::SharedMemoryManager::privateFolder();
+        QVERIFY(!folder.isEmpty());
+        QFile::remove(folder);
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere.path(), folder));
+        } else if (kind == QLatin1String("file")) {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+            // The suite runs as root, which may give the folder away.
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        }
+
+        // No name that others could reach: the start goes on without the
+        // guard instead of using it or ending.
+        QCOMPARE(utils::SharedMemoryManager::defaultServerName(), QString());
+        auto& manager = utils::SharedMemoryManager::instance();
+        manager.setServerName(utils::SharedMemoryManager::defaultServerName());
+        QVERIFY(manager.tryBecomePrimary());
+        QVERIFY(!manager.isListening());
+        if (kind == QLatin1String("link"))
+            QVERIFY(QDir(elsewhere.path()).isEmpty());
+        if (kind == QLatin1String("other owner")) {
+            QCOMPARE(modeOf(folder), 0777);
+            QVERIFY(QDir(folder).isEmpty());
+        }
+        QFile::remove(folder);
+        QVERIFY(QDir(folder).removeRecursively());
     }
 
     void firstInstanceListensSecondForwards()

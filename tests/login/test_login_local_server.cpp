@@ -68,10 +68,11 @@ private slots:
 
     // The first start of this PC's server on a database without an account
     // asks the installing user for the administrator's password, through
-    // the dialog the program installs; the server gets it only through its
-    // environment and keeps only a hash. Later starts ask nothing and leave
-    // the account as it is; a cancelled dialog starts the server without an
-    // administrator, and the next start asks again.
+    // the dialog the program installs; the server gets it only on its
+    // standard input and keeps only a hash. Later starts ask nothing and
+    // leave the account as it is; a cancelled dialog starts the server
+    // without an administrator, and the next start asks again though that
+    // server still runs, and restarts it with the password.
     void firstAdministratorFromTheInstallingUser_data()
     {
         QTest::addColumn<QString>("mode");
@@ -145,7 +146,9 @@ private slots:
             QVERIFY(startLocalServer(sandbox.storageRoot(), false));
             QCOMPARE(asked, 1);
             QVERIFY(sandbox.signIn(chosen).isEmpty());
-            QVERIFY(stopLocalServerProcesses());
+            // The server runs on without an account; the next start of
+            // Tessara finds it running and asks again.
+            QCOMPARE(findLocalServerProcesses().size(), 1);
             asked = 0;
         }
         if (mode == QLatin1String("generated")) {
@@ -181,6 +184,12 @@ private slots:
         QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(servers[0]));
         QVERIFY(commandLine.open(QIODevice::ReadOnly));
         QVERIFY(!commandLine.readAll().contains(password.toUtf8()));
+        // Nor in its environment, which stays readable for its whole life.
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(servers[0]));
+        QVERIFY(environment.open(QIODevice::ReadOnly));
+        const QByteArray variables = environment.readAll();
+        QVERIFY(!variables.isEmpty());
+        QVERIFY(!variables.contains(password.toUtf8()));
         QCOMPARE(filesHolding(sandbox.tempFolder(), password), QStringList());
         QCOMPARE(filesHolding(localServerDirectory(), password), QStringList());
 
@@ -192,6 +201,32 @@ private slots:
         QVERIFY(!sandbox.signIn(password).isEmpty());
         QVERIFY(stopLocalServerProcesses());
         QVERIFY(localServerHasAdministrator());
+    }
+
+    // Tessara's own environment names the password (an unattended
+    // installation, a test run): nobody is asked, and the server gets it on
+    // its standard input; it is not in the server's environment.
+    void inheritedPasswordStaysOutOfTheServersEnvironment()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(!qEnvironmentVariableIsEmpty("QUORSERVER_ADMIN_PASSWORD"));
+        int asked = 0;
+        setLocalServerAdminPasswordPrompt([&asked](const QString&) {
+            ++asked;
+            return QString();
+        });
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QCOMPARE(asked, 0);
+        QVERIFY(!sandbox.signIn().isEmpty());
+        const QList<qint64> servers = findLocalServerProcesses();
+        QCOMPARE(servers.size(), 1);
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(servers[0]));
+        QVERIFY(environment.open(QIODevice::ReadOnly));
+        const QByteArray variables = environment.readAll();
+        QVERIFY(variables.contains("HOME="));
+        QVERIFY(!variables.contains(sandbox.adminPassword().toUtf8()));
+        QVERIFY(stopLocalServerProcesses());
     }
 
     void automaticStartFollowsTheSavedRoleOnly_data()

@@ -347,7 +347,10 @@ private slots:
         QFile file(record);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, QStringList({localServerDirectory(), "-config", localServerConfigPath()}));
+        // The first administrator's password of Tessara's environment is
+        // handed over on the standard input, which the last argument names.
+        QCOMPARE(lines, QStringList({localServerDirectory(), "-config", localServerConfigPath(),
+                                     "--admin-password-stdin"}));
     }
 
     void missingProgramIsReported()

@@ -10,8 +10,11 @@
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 class ScriptedLauncher : public platform::ElevatedLauncher
@@ -24,6 +27,58 @@ public:
         ++runs;
         return next;
     }
+};
+
+bool root()
+{
+    return true;
+}
+
+bool notRoot()
+{
+    return false;
+}
+
+// A script named pkexec first on PATH, with a desktop session named, for
+// the life of the object; it leaves a mark when it runs.
+class StandInPkexec
+{
+public:
+    explicit StandInPkexec(const QByteArray& body)
+        : m_path(qgetenv("PATH"))
+        , m_display(qgetenv("DISPLAY"))
+    {
+        if (!m_bin.isValid())
+            return;
+        QFile script(m_bin.filePath(QStringLiteral("pkexec")));
+        if (!script.open(QIODevice::WriteOnly))
+            return;
+        QByteArray text = body;
+        text.insert(text.indexOf('\n') + 1, "touch \"" + QFile::encodeName(markPath()) + "\"\n");
+        script.write(text);
+        script.close();
+        m_valid = script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_path);
+        qputenv("DISPLAY", m_display.isEmpty() ? QByteArray(":99") : m_display);
+    }
+    ~StandInPkexec()
+    {
+        qputenv("PATH", m_path);
+        if (m_display.isEmpty())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", m_display);
+    }
+    bool isValid() const { return m_valid; }
+    bool wasUsed() const { return QFile::exists(markPath()); }
+
+private:
+    QString markPath() const { return m_bin.filePath(QStringLiteral("used")); }
+
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+    QByteArray m_display;
+    bool m_valid = false;
 };
 
 IpConfigurationRequest staticRequest()
@@ -59,6 +114,7 @@ private slots:
     void applyValidatesStaticValuesFirst();
     void launcherOutcomesBecomeMessages_data();
     void launcherOutcomesBecomeMessages();
+    void launcherEndsAProgramAtTheLimit_data();
     void launcherEndsAProgramAtTheLimit();
     void launcherCapturesStandardOutput();
     void launcherCountsFromTheHelpersStart();
@@ -303,55 +359,59 @@ void TestNetworkIpService::launcherOutcomesBecomeMessages()
     QCOMPARE(launcher.runs, 1);
 }
 
+void TestNetworkIpService::launcherEndsAProgramAtTheLimit_data()
+{
+    QTest::addColumn<bool>("throughPkexec");
+    QTest::newRow("as administrator") << false;
+    QTest::newRow("through pkexec") << true;
+}
+
 void TestNetworkIpService::launcherEndsAProgramAtTheLimit()
 {
-    platform::PkexecElevatedLauncher launcher;
+    QFETCH(bool, throughPkexec);
+    std::unique_ptr<StandInPkexec> elevator;
+    if (throughPkexec) {
+        elevator = std::make_unique<StandInPkexec>("#!/bin/sh\nexec \"$@\"\n");
+        QVERIFY(elevator->isValid());
+    }
+    platform::PkexecElevatedLauncher launcher(throughPkexec ? &notRoot : &root);
     platform::ElevatedLauncher::RunOptions options;
     options.timeoutMs = 200;
     QElapsedTimer timer;
     timer.start();
-    const auto result = launcher.runAndWait(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, QString(), options);
+    // A helper that ignores the request to stop, as one running with
+    // administrator rights cannot be stopped from here.
+    const auto result = launcher.runAndWait(QStringLiteral("/bin/sh"),
+                                            {QStringLiteral("-c"), QStringLiteral("trap '' TERM; exec /bin/sleep 4")},
+                                            QString(), options);
     QCOMPARE(result.outcome, platform::ElevatedLauncher::Outcome::TimedOut);
-    // The answer comes at the limit, without waiting for a program that
-    // may run as administrator and cannot be stopped.
+    // The answer comes at the limit, without waiting for the program.
     QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+    if (elevator)
+        QVERIFY(elevator->wasUsed());
 }
 
 void TestNetworkIpService::launcherCountsFromTheHelpersStart()
 {
     // A stand-in for pkexec that holds the start as a slow password entry
-    // would, then runs the helper.
-    QTemporaryDir bin;
-    QVERIFY(bin.isValid());
-    const QString elevator = bin.filePath(QStringLiteral("pkexec"));
-    {
-        QFile script(elevator);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nsleep 1\nexec \"$@\"\n");
-    }
-    QVERIFY(QFile::setPermissions(elevator, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const QByteArray path = qgetenv("PATH");
-    const QByteArray display = qgetenv("DISPLAY");
-    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
-    qputenv("DISPLAY", display.isEmpty() ? QByteArray(":99") : display);
+    // would, then runs the helper; the launcher runs as an ordinary account
+    // would, whoever runs the test.
+    StandInPkexec elevator("#!/bin/sh\nsleep 1\nexec \"$@\"\n");
+    QVERIFY(elevator.isValid());
 
-    platform::PkexecElevatedLauncher launcher;
+    platform::PkexecElevatedLauncher launcher(&notRoot);
     platform::ElevatedLauncher::RunOptions options;
     options.timeoutMs = 600;
     options.captureOutput = true;
     const auto result = launcher.runAndWait(
         QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.2; echo 0x00000000; exit 3")},
         QString(), options);
-    qputenv("PATH", path);
-    if (display.isEmpty())
-        qunsetenv("DISPLAY");
-    else
-        qputenv("DISPLAY", display);
     // The second before the helper's start does not count: its own result
     // is reported.
     QCOMPARE(result.outcome, platform::ElevatedLauncher::Outcome::Finished);
     QCOMPARE(result.exitCode, 3);
     QCOMPARE(result.standardOutput, QByteArray("0x00000000\n"));
+    QVERIFY(elevator.wasUsed());
 }
 
 void TestNetworkIpService::launcherReportsACrashedHelper()

@@ -353,6 +353,13 @@ private slots:
         ServerClient client(QString("http://127.0.0.1:%1/").arg(port));
         QCOMPARE(client.get("api/v1/system/health").code(), 200);
         QCOMPARE(client.signIn("Admin", "from-the-environment").code(), 200);
+        // Once read, the password is gone from the text of the server's
+        // environment, which stays readable for its whole life.
+        QFile environmentFile(QStringLiteral("/proc/%1/environ").arg(process.processId()));
+        QVERIFY(environmentFile.open(QIODevice::ReadOnly));
+        const QByteArray variables = environmentFile.readAll();
+        QVERIFY(variables.contains("QUORSERVER_ADMIN_PASSWORD="));
+        QVERIFY(!variables.contains("from-the-environment"));
         // Relative paths start at the installation folder.
         QVERIFY(QFile::exists(install.path() + "/data-root/db/server.db"));
         QVERIFY(QDir(install.path() + "/data-root/storage/files").exists());

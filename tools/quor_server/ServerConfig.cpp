@@ -82,13 +82,15 @@ QString ServerConfig::usage()
     return QStringLiteral(
         "Usage: QuorServer [-config <app.yaml>] [--port <n>] [--host <address>]\n"
         "                  [--admin-account <name>] [--admin-password <password>]\n"
+        "                  [--admin-password-stdin]\n"
         "                  [--seed-clinic <patients>,<exams per patient>,<images per exam>]\n"
         "                  [--has-administrator]\n"
         "\n"
         "Reads configs/app.yaml beside the program unless -config names another file.\n"
         "The first administrator is created only while the server has no account; its\n"
         "password comes from auth.admin_password, the environment variable\n"
-        "QUORSERVER_ADMIN_PASSWORD or --admin-password.\n"
+        "QUORSERVER_ADMIN_PASSWORD, --admin-password or, with --admin-password-stdin,\n"
+        "the first line of the standard input (which then comes first).\n"
         "\n"
         "--seed-clinic (tests and benchmarks only) fills a database without patients\n"
         "with records of the first administrator and exits without listening.\n"
@@ -135,6 +137,8 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
         } else if (arg == QLatin1String("--seed-clinic")) {
             if (!next(&seedArg, &haveSeed))
                 return LoadResult::Error;
+        } else if (arg == QLatin1String("--admin-password-stdin")) {
+            result.adminPasswordFromInput = true;
         } else if (arg == QLatin1String("--has-administrator")) {
             result.checkAdministratorOnly = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {

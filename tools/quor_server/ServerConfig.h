@@ -30,6 +30,11 @@ struct ServerConfig
     // at all. The password has no built-in value.
     QString adminAccount = QStringLiteral("Admin");
     QString adminPassword;
+    // --admin-password-stdin: the password is the first line of the standard
+    // input (the client hands it over through a pipe, so that it is never in
+    // the server's command line or environment); read by the program, not
+    // by load().
+    bool adminPasswordFromInput = false;
     int pbkdf2Iterations = 120000;
     qint64 accessTokenTtlSeconds = 12 * 3600;  // without use
     qint64 refreshTokenTtlSeconds = 30 * 86400;

@@ -4,7 +4,11 @@
 #include "quor_server/ServerDatabase.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
+
+#include <cstdlib>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -46,6 +50,33 @@ void installStopSignals(QCoreApplication& app)
 }  // namespace
 #endif
 
+namespace {
+// The first administrator's password handed over on the standard input: the
+// first line, without its line end; at most 4 KB are read.
+bool readAdminPasswordFromInput(QString* password)
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return false;
+    QByteArray line = input.readLine(4096);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    *password = QString::fromUtf8(line);
+    line.fill('\0');
+    return true;
+}
+
+// The password of the environment, once read, is overwritten where the
+// process's environment lies: taking the variable out of the list of
+// variables would leave its text readable in /proc/<pid>/environ for the
+// server's whole life.
+void wipeAdminPasswordFromEnvironment()
+{
+    if (char* value = std::getenv("QUORSERVER_ADMIN_PASSWORD"))
+        std::memset(value, 0, std::strlen(value));
+}
+}  // namespace
+
 // QuorServer: the local server of the clinic. Exit codes: 0 after a normal
 // stop, 1 when the server cannot start, 2 for a bad command line or
 // configuration; with --has-administrator 0 or 3 (see ServerConfig::usage).
@@ -73,6 +104,11 @@ int main(int argc, char** argv)
         return 2;
     case quorserver::ServerConfig::LoadResult::Ok:
         break;
+    }
+    wipeAdminPasswordFromEnvironment();
+    if (config.adminPasswordFromInput && !readAdminPasswordFromInput(&config.adminPassword)) {
+        err << "QuorServer cannot read the administrator's password from its standard input" << Qt::endl;
+        return 2;
     }
 
     if (config.seedOnly) {

@@ -1,8 +1,9 @@
 #include "app/utils/SharedMemoryManager.h"
 
 #include "app/AppConstants.h"
+#include "platform/FileOwnership.h"
 
-#include <QCryptographicHash>
+#include <QDebug>
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -27,19 +28,38 @@ SharedMemoryManager::SharedMemoryManager()
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
 }
 
+QString SharedMemoryManager::privateFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return QString();
+    return QDir(data).filePath(QStringLiteral("Tessara/instance"));
+}
+
 QString SharedMemoryManager::defaultServerName()
 {
-    // In the account's own runtime folder, which only its owner may enter:
-    // another account's instance (running, or left behind by a crash) and a
-    // file planted under the shared name are never in the way, and a second
-    // start by the same account still finds the first.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return QDir(runtime).filePath(AppConstants::kSingleInstanceServerName);
-    // Without one, a name of this account's own in the temporary folder.
-    const QByteArray home = QDir::homePath().toUtf8();
-    return AppConstants::kSingleInstanceServerName + QLatin1Char('_') +
-           QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(16));
+    // In the account's own runtime folder, which only its owner may enter
+    // (Qt checks its owner and mode): another account's instance (running,
+    // or left behind by a crash) and a file planted under the shared name
+    // are never in the way, and a second start by the same account still
+    // finds the first. Only the session's own folder counts: without one Qt
+    // would name a folder in the shared temporary folder, which another
+    // account can make first.
+    const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!session.isEmpty()) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty() && QDir::cleanPath(runtime) == QDir::cleanPath(session))
+            return QDir(runtime).filePath(AppConstants::kSingleInstanceServerName);
+    }
+    // Without it (su, some kiosk set-ups), a fixed folder of the account's
+    // own in its data folder, kept at mode 0700.
+    const QString folder = privateFolder();
+    QString reason;
+    if (!platform::ensurePrivateFolder(folder, &reason)) {
+        qWarning().noquote() << "No private folder for the single-instance name:" << reason;
+        return QString();
+    }
+    return QDir(folder).filePath(AppConstants::kSingleInstanceServerName);
 }
 
 SharedMemoryManager::~SharedMemoryManager()
@@ -50,6 +70,13 @@ SharedMemoryManager::~SharedMemoryManager()
 bool SharedMemoryManager::tryBecomePrimary()
 {
     m_listening = false;
+    if (m_serverName.isEmpty()) {
+        // No name private to this account: running without the guard is
+        // better than a name another account could hold, which would end
+        // every start without a window.
+        qWarning().noquote() << "Starting without the single-instance guard";
+        return true;
+    }
     {
         QLocalSocket probe;
         probe.connectToServer(m_serverName, QIODevice::ReadWrite);

@@ -16,7 +16,9 @@ class SharedMemoryManager : public QObject
 public:
     static SharedMemoryManager& instance();
 
-    // True when this process is now the one that listens.
+    // True when this process is now the one that listens, or when there is
+    // no name private to the account (it then runs unguarded: isListening()
+    // is false).
     bool tryBecomePrimary();
     // Connects to the primary and writes the text; silent when nobody answers.
     void sendToPrimary(const QString& text);
@@ -24,8 +26,13 @@ public:
 
     bool isListening() const { return m_listening; }
 
-    // The name of this account's instance (a socket path private to it).
+    // The name of this account's instance (a socket path private to it):
+    // in the session's runtime folder, else in privateFolder(); empty when
+    // neither can be kept private.
     static QString defaultServerName();
+    // The account's own folder for the name when the session has no
+    // runtime folder.
+    static QString privateFolder();
     // Tests run several "instances" in one process under their own names.
     void setServerName(const QString& name) { m_serverName = name; }
     QString serverName() const { return m_serverName; }
