@@ -1910,7 +1910,7 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     </message>
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
-        <translation>La base de données se trouve sur le PC serveur ; elle ne peut être déplacée que sur celui-ci.</translation>
+        <translation>La base de données se trouve sur le PC serveur&#x202f;; elle ne peut être déplacée que sur celui-ci.</translation>
     </message>
 </context>
 <context>
@@ -2090,6 +2090,22 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     <message>
         <source>Data Sync Setting failed: %1 Please try again.</source>
         <translation>Échec du réglage de la synchronisation des données&#x202f;: %1 Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>its Wi-Fi service (NetworkManager) is not running</source>
+        <translation>son service Wi-Fi (NetworkManager) n&apos;est pas en cours d&apos;exécution</translation>
+    </message>
+    <message>
+        <source>no Wi-Fi adapter was found</source>
+        <translation>aucun adaptateur Wi-Fi n&apos;a été trouvé</translation>
+    </message>
+    <message>
+        <source>its Wi-Fi adapter is switched off or not managed by the system</source>
+        <translation>son adaptateur Wi-Fi est désactivé ou n&apos;est pas géré par le système</translation>
+    </message>
+    <message>
+        <source>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</source>
+        <translation>Ce PC n&apos;a aucun adaptateur Wi-Fi utilisable&#x202f;: %1. L&apos;appareil ne peut pas être configuré par le réseau&#x202f;; utilisez plutôt « Synchronisation par câble », avec l&apos;appareil relié à ce PC par son câble USB.</translation>
     </message>
 </context>
 <context>
@@ -4584,7 +4600,7 @@ Patientez...
     </message>
     <message>
         <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
-        <translation>Ceci est la version %1 %2. Le serveur de mises à jour est injoignable ; veuillez vérifier la connexion réseau et réessayer plus tard.</translation>
+        <translation>Ceci est la version %1 %2. Le serveur de mises à jour est injoignable&#x202f;; veuillez vérifier la connexion réseau et réessayer plus tard.</translation>
     </message>
 </context>
 <context>
