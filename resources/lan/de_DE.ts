@@ -2107,6 +2107,22 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
         <source>Data Sync Setting failed: %1 Please try again.</source>
         <translation>Die Datensync-Einstellung ist fehlgeschlagen: %1 Bitte versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>its Wi-Fi service (NetworkManager) is not running</source>
+        <translation>sein WLAN-Dienst (NetworkManager) läuft nicht</translation>
+    </message>
+    <message>
+        <source>no Wi-Fi adapter was found</source>
+        <translation>es wurde kein WLAN-Adapter gefunden</translation>
+    </message>
+    <message>
+        <source>its Wi-Fi adapter is switched off or not managed by the system</source>
+        <translation>sein WLAN-Adapter ist ausgeschaltet oder wird nicht vom System verwaltet</translation>
+    </message>
+    <message>
+        <source>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</source>
+        <translation>Dieser PC hat keinen nutzbaren WLAN-Adapter: %1. Das Gerät kann nicht über das Netzwerk eingerichtet werden; verwenden Sie stattdessen „Kabel-Datensync“ und schließen Sie das Gerät mit seinem USB-Kabel an diesen PC an.</translation>
+    </message>
 </context>
 <context>
     <name>DiagnosticTemplateEditor</name>

@@ -2107,6 +2107,22 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>Data Sync Setting failed: %1 Please try again.</source>
         <translation>Data Sync Setting failed: %1 Please try again.</translation>
     </message>
+    <message>
+        <source>its Wi-Fi service (NetworkManager) is not running</source>
+        <translation>its Wi-Fi service (NetworkManager) is not running</translation>
+    </message>
+    <message>
+        <source>no Wi-Fi adapter was found</source>
+        <translation>no Wi-Fi adapter was found</translation>
+    </message>
+    <message>
+        <source>its Wi-Fi adapter is switched off or not managed by the system</source>
+        <translation>its Wi-Fi adapter is switched off or not managed by the system</translation>
+    </message>
+    <message>
+        <source>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</source>
+        <translation>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</translation>
+    </message>
 </context>
 <context>
     <name>DiagnosticTemplateEditor</name>

@@ -2107,6 +2107,22 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
         <source>Data Sync Setting failed: %1 Please try again.</source>
         <translation>Error en la configuración de sincronización de datos: %1 Inténtelo de nuevo.</translation>
     </message>
+    <message>
+        <source>its Wi-Fi service (NetworkManager) is not running</source>
+        <translation>su servicio Wi-Fi (NetworkManager) no está en ejecución</translation>
+    </message>
+    <message>
+        <source>no Wi-Fi adapter was found</source>
+        <translation>no se ha encontrado ningún adaptador Wi-Fi</translation>
+    </message>
+    <message>
+        <source>its Wi-Fi adapter is switched off or not managed by the system</source>
+        <translation>su adaptador Wi-Fi está apagado o el sistema no lo gestiona</translation>
+    </message>
+    <message>
+        <source>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</source>
+        <translation>Este PC no tiene ningún adaptador Wi-Fi utilizable: %1. El dispositivo no se puede configurar a través de la red; utilice en su lugar «Sincronización por cable», con el dispositivo conectado a este PC mediante su cable USB.</translation>
+    </message>
 </context>
 <context>
     <name>DiagnosticTemplateEditor</name>

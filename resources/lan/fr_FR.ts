@@ -2107,6 +2107,22 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
         <source>Data Sync Setting failed: %1 Please try again.</source>
         <translation>Échec du réglage de la synchronisation des données&#x202f;: %1 Veuillez réessayer.</translation>
     </message>
+    <message>
+        <source>its Wi-Fi service (NetworkManager) is not running</source>
+        <translation>son service Wi-Fi (NetworkManager) n&apos;est pas en cours d&apos;exécution</translation>
+    </message>
+    <message>
+        <source>no Wi-Fi adapter was found</source>
+        <translation>aucun adaptateur Wi-Fi n&apos;a été trouvé</translation>
+    </message>
+    <message>
+        <source>its Wi-Fi adapter is switched off or not managed by the system</source>
+        <translation>son adaptateur Wi-Fi est désactivé ou n&apos;est pas géré par le système</translation>
+    </message>
+    <message>
+        <source>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</source>
+        <translation>Ce PC n&apos;a aucun adaptateur Wi-Fi utilisable&#x202f;: %1. L&apos;appareil ne peut pas être configuré par le réseau&#x202f;; utilisez plutôt « Synchronisation par câble », avec l&apos;appareil relié à ce PC par son câble USB.</translation>
+    </message>
 </context>
 <context>
     <name>DiagnosticTemplateEditor</name>

@@ -2107,6 +2107,22 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
         <source>Data Sync Setting failed: %1 Please try again.</source>
         <translation>Falha na definição da sincronização de dados: %1 Tente novamente.</translation>
     </message>
+    <message>
+        <source>its Wi-Fi service (NetworkManager) is not running</source>
+        <translation>o seu serviço Wi-Fi (NetworkManager) não está em execução</translation>
+    </message>
+    <message>
+        <source>no Wi-Fi adapter was found</source>
+        <translation>não foi encontrado nenhum adaptador Wi-Fi</translation>
+    </message>
+    <message>
+        <source>its Wi-Fi adapter is switched off or not managed by the system</source>
+        <translation>o seu adaptador Wi-Fi está desligado ou não é gerido pelo sistema</translation>
+    </message>
+    <message>
+        <source>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</source>
+        <translation>Este PC não tem nenhum adaptador Wi-Fi utilizável: %1. Não é possível configurar o dispositivo através da rede; utilize antes a «Sincronização por cabo», com o dispositivo ligado a este PC pelo respetivo cabo USB.</translation>
+    </message>
 </context>
 <context>
     <name>DiagnosticTemplateEditor</name>

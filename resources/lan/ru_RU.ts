@@ -2107,6 +2107,22 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>Data Sync Setting failed: %1 Please try again.</source>
         <translation>Не удалось настроить синхронизацию данных: %1 Повторите попытку.</translation>
     </message>
+    <message>
+        <source>its Wi-Fi service (NetworkManager) is not running</source>
+        <translation>его служба Wi-Fi (NetworkManager) не запущена</translation>
+    </message>
+    <message>
+        <source>no Wi-Fi adapter was found</source>
+        <translation>адаптер Wi-Fi не найден</translation>
+    </message>
+    <message>
+        <source>its Wi-Fi adapter is switched off or not managed by the system</source>
+        <translation>его адаптер Wi-Fi выключен или не управляется системой</translation>
+    </message>
+    <message>
+        <source>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</source>
+        <translation>На этом ПК нет пригодного адаптера Wi-Fi: %1. Устройство нельзя настроить по сети; используйте вместо этого «Синхронизация по кабелю», подключив устройство к этому ПК его USB-кабелем.</translation>
+    </message>
 </context>
 <context>
     <name>DiagnosticTemplateEditor</name>

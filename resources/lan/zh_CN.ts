@@ -2107,6 +2107,22 @@ Please note, this will overwrite any existing data. The restoration process may 
         <source>Data Sync Setting failed: %1 Please try again.</source>
         <translation>数据同步设置失败：%1 请重试。</translation>
     </message>
+    <message>
+        <source>its Wi-Fi service (NetworkManager) is not running</source>
+        <translation>其 Wi-Fi 服务（NetworkManager）未运行</translation>
+    </message>
+    <message>
+        <source>no Wi-Fi adapter was found</source>
+        <translation>未找到 Wi-Fi 适配器</translation>
+    </message>
+    <message>
+        <source>its Wi-Fi adapter is switched off or not managed by the system</source>
+        <translation>其 Wi-Fi 适配器已关闭或未由系统管理</translation>
+    </message>
+    <message>
+        <source>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</source>
+        <translation>此电脑没有可用的 Wi-Fi 适配器：%1。无法通过网络设置设备；请改用“有线数据同步”，并用设备的 USB 数据线将其连接到此电脑。</translation>
+    </message>
 </context>
 <context>
     <name>DiagnosticTemplateEditor</name>

@@ -10,6 +10,7 @@
 #include "support/CameraSimProcess.h"
 #include "support/LogCapture.h"
 #include "support/MessageBoxScript.h"
+#include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 #include "support/TestProfile.h"
 
@@ -409,6 +410,7 @@ private slots:
 
     void aRefusedResetIsTriedElevenTimes()
     {
+        QVERIFY(!m_mock.addDevice("wlan0", "wlan0").isEmpty());
         QVERIFY(m_camera->set(QJsonObject{{"apReset", "refuse"}}));
         DeviceWifiResetWidget page;
         QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
@@ -437,6 +439,101 @@ private slots:
         QTest::mouseClick(page.messageOverlay()->okButton(), Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), 6);
+    }
+
+    // A device told to reset leaves the office network for its own access
+    // point, which only this PC's Wi-Fi can reach: without a usable Wi-Fi
+    // interface the page says so at once and the device is told nothing;
+    // with one the reset goes on.
+    void theNetworkPathNeedsUsableWifi_data()
+    {
+        QTest::addColumn<QString>("pc");
+        QTest::addColumn<uint>("deviceState");  // of the wireless device
+        QTest::addColumn<QString>("reason");     // empty: the reset goes on
+        QTest::newRow("no NetworkManager") << "none" << 0u << "its Wi-Fi service (NetworkManager) is not running";
+        QTest::newRow("no wireless device") << "ethernet" << 0u << "no Wi-Fi adapter was found";
+        QTest::newRow("radio off") << "wifi" << 20u << "its Wi-Fi adapter is switched off or not managed by the system";
+        QTest::newRow("unmanaged") << "wifi" << 10u << "its Wi-Fi adapter is switched off or not managed by the system";
+        QTest::newRow("working wireless device") << "wifi" << 30u << "";
+    }
+    void theNetworkPathNeedsUsableWifi()
+    {
+        QFETCH(QString, pc);
+        QFETCH(uint, deviceState);
+        QFETCH(QString, reason);
+        QString dev;
+        if (pc == "none") {
+            m_mock.stopMock();
+            QVERIFY(!QDBusConnection::systemBus().interface()->isServiceRegistered(m_mock.service()));
+        } else if (pc == "ethernet") {
+            QVERIFY(!m_mock.addEthernet("eth0", "eth0").isEmpty());
+        } else {
+            dev = m_mock.addDevice("wlan0", "wlan0", deviceState);
+            QVERIFY(!dev.isEmpty());
+        }
+        DeviceWifiResetWidget page;
+        QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        QSignalSpy finished(&page, &QDialog::finished);
+        page.open();
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+        QCOMPARE(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting is in progress, please wait..."));
+        if (reason.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(resetRequests(*m_camera), 1, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_mock.scanRequests(dev) >= 1, 5000);
+            QCOMPARE(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting is in progress, please wait..."));
+            QVERIFY(!page.messageOverlay()->okButton()->isVisible());
+            return;
+        }
+        const QString expected = QStringLiteral("This PC has no usable Wi-Fi adapter: %1. The device cannot be set up "
+                                                "over the network; use Cable Data Sync instead, with the device "
+                                                "connected to this PC by its USB cable.")
+                                     .arg(reason);
+        QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(), expected, 5000);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(page.messageOverlay()->okButton()->isVisible());
+        // A reset, and its repeats, would have reached the camera by now.
+        QTest::qWait(1500);
+        QCOMPARE(resetRequests(*m_camera), 0);
+        QCOMPARE(logged.count(), 1);
+        QVERIFY(logged.first().at(1).toString().contains("Failed to configure device Wi-Fi"));
+        // "OK" goes back to the first page, where the cable path starts.
+        QTest::mouseClick(page.messageOverlay()->okButton(), Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), 6);
+    }
+
+    // The explanation is read whole in every language: the overlay's box
+    // grows to hold it and stays inside the page.
+    void theNoWifiExplanationFitsInEveryLanguage_data() { tessara::test::addLocaleRows(); }
+    void theNoWifiExplanationFitsInEveryLanguage()
+    {
+        QFETCH(QString, locale);
+        tessara::test::ShownLanguage shown(locale);
+        QVERIFY(shown.loaded());
+        m_mock.stopMock();
+        DeviceWifiResetWidget page;
+        page.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
+        QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+        DeviceWifiMessage* overlay = page.messageOverlay();
+        QTRY_VERIFY_WITH_TIMEOUT(overlay->okButton()->isVisible(), 5000);
+        QTest::qWait(50);  // the layout settles
+        QLabel* label = overlay->messageLabel();
+        QVERIFY(label->text().contains("NetworkManager"));
+        if (locale != QLatin1String("en_US"))
+            QVERIFY2(!label->text().startsWith("This PC has no usable Wi-Fi adapter"), qPrintable(label->text()));
+        const QString cut = tessara::test::textOverflow(label->fontMetrics(), label->contentsRect(),
+                                                        int(label->alignment()) | Qt::TextWordWrap, label->text());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QVERIFY(overlay->rect().contains(overlay->messageBox()->geometry()));
+        QVERIFY(overlay->okButton()->isVisible());
+        QCOMPARE(resetRequests(*m_camera), 0);
     }
 
     // The device agrees; its access point shows up in a later scan; the PC
@@ -650,6 +747,7 @@ private slots:
     // Escape while the overlay works still rejects the page.
     void escapeWhileResettingEndsThePageWith0()
     {
+        QVERIFY(!m_mock.addDevice("wlan0", "wlan0").isEmpty());
         QVERIFY(m_camera->set(QJsonObject{{"apReset", "silent"}}));
         auto* page = new DeviceWifiResetWidget;
         QPointer<DeviceWifiResetWidget> guard(page);

@@ -85,6 +85,14 @@ QThreadPool* volumeScanPool()
     return pool;
 }
 
+// The Wi-Fi check asks the WLAN service, which may take its whole call
+// time-out to answer; it never runs on the GUI thread either.
+QThreadPool* wifiCheckPool()
+{
+    static QThreadPool* pool = utils::makeLastingThreadPool(QStringLiteral("WifiCheckPool"), 2);
+    return pool;
+}
+
 // Lists the volumes and reads the firmware file of each one not yet read.
 VolumeScan scanVolumesOff(const DeviceWifiResetWidget::VolumeSource& source, const QSet<QString>& alreadyRead)
 {
@@ -421,7 +429,46 @@ void DeviceWifiResetWidget::startNetworkReset()
 {
     m_resetTriesLeft = 10;
     showBusy(tr("Data Sync Setting is in progress, please wait..."));
-    sendResetRequest();
+    // A device told to reset leaves the office network for its own access
+    // point, which only this PC's Wi-Fi can then reach: the device is told
+    // nothing until the PC is known to have a Wi-Fi interface to scan and
+    // join with.
+    auto* watcher = new QFutureWatcher<WifiScanner::Readiness>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        onWifiChecked(watcher->result());
+    });
+    const std::shared_ptr<WifiScanner> scanner = m_scanner;
+    watcher->setFuture(QtConcurrent::run(wifiCheckPool(), [scanner] { return scanner->readiness(); }));
+}
+
+void DeviceWifiResetWidget::onWifiChecked(WifiScanner::Readiness readiness)
+{
+    // A page closed during the check starts nothing.
+    if (!isVisible())
+        return;
+    QString reason;
+    switch (readiness) {
+    case WifiScanner::Readiness::Ready:
+        sendResetRequest();
+        return;
+    case WifiScanner::Readiness::NoService:
+        qWarning() << "Device Wi-Fi reset not started: the WLAN service (NetworkManager) does not answer";
+        reason = tr("its Wi-Fi service (NetworkManager) is not running");
+        break;
+    case WifiScanner::Readiness::NoInterface:
+        qWarning() << "Device Wi-Fi reset not started: the WLAN service knows no wireless interface";
+        reason = tr("no Wi-Fi adapter was found");
+        break;
+    case WifiScanner::Readiness::InterfaceOff:
+        qWarning() << "Device Wi-Fi reset not started: every wireless interface is off or unmanaged";
+        reason = tr("its Wi-Fi adapter is switched off or not managed by the system");
+        break;
+    }
+    showResult(tr("This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; "
+                  "use Cable Data Sync instead, with the device connected to this PC by its USB cable.")
+                   .arg(reason));
+    writeUserLog(QStringLiteral("Failed to configure device Wi-Fi"), true);
 }
 
 void DeviceWifiResetWidget::sendResetRequest()

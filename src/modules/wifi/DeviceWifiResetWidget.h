@@ -72,6 +72,7 @@ private:
     void scanVolumes();
     void onNext();
     void startNetworkReset();
+    void onWifiChecked(WifiScanner::Readiness readiness);
     void sendResetRequest();
     void onResetReply(const QJsonDocument& reply);
     void onResetFailed(int code, const QString& text);

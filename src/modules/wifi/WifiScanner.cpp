@@ -121,6 +121,28 @@ void WifiScanner::closeHandle()
         d->service->close();
 }
 
+WifiScanner::Readiness WifiScanner::readiness()
+{
+    if (!initialize())
+        return Readiness::NoService;
+    QList<WlanService::Interface> interfaces;
+    const int error = d->service->enumInterfaces(&interfaces);
+    if (error != WlanService::Success) {
+        qDebug() << "Failed to enumerate WLAN interfaces:" << error;
+        return Readiness::NoService;
+    }
+    if (interfaces.isEmpty())
+        return Readiness::NoInterface;
+    // An interface that is joining or leaving a network now can scan again
+    // afterwards; only one that is off (radio off, unmanaged, unavailable)
+    // cannot.
+    for (const WlanService::Interface& iface : std::as_const(interfaces)) {
+        if (iface.state != WlanService::NotReady)
+            return Readiness::Ready;
+    }
+    return Readiness::InterfaceOff;
+}
+
 void WifiScanner::startScan()
 {
     if (m_scanning)

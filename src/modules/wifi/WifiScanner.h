@@ -41,10 +41,23 @@ public:
         int closeWaitMs = 100;
     };
 
+    // Whether this PC can scan for and join a wireless network now.
+    enum class Readiness {
+        Ready,
+        NoService,       // the WLAN service does not answer (NetworkManager not running)
+        NoInterface,     // the service knows no wireless interface
+        InterfaceOff,    // every wireless interface is switched off or not managed
+    };
+
     static std::shared_ptr<WifiScanner> create(std::shared_ptr<platform::WlanService> service = {});
     ~WifiScanner() override;
 
     void setTiming(const Timing& timing) { m_timing = timing; }
+
+    // Asks the WLAN service for a usable wireless interface. Blocks (a
+    // service that does not answer holds it up to its call time-out); may
+    // be called from any thread.
+    Readiness readiness();
 
     void startScan();
     bool connectToNetwork(const QString& ssid, const QString& password);

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace wifi_wizard {
 
 QWidget* makeTitleBar(QWidget* parent, const QString& title, QPushButton** closeButton, bool boldTitle)
@@ -124,13 +126,30 @@ DeviceWifiMessage::DeviceWifiMessage(QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &DeviceWifiMessage::onMessageSubmitted);
 }
 
-void DeviceWifiMessage::setMessage(const QString& message) { m_label->setText(message); }
+void DeviceWifiMessage::setMessage(const QString& message)
+{
+    m_label->setText(message);
+    fitHeight();
+}
 
 QString DeviceWifiMessage::message() const { return m_label->text(); }
 
 void DeviceWifiMessage::setBusy(bool busy)
 {
+    m_busy = busy;
     m_ok->setVisible(!busy);
     m_rule->setVisible(!busy);
-    m_box->setFixedHeight(busy ? 140 : 180);
+    fitHeight();
+}
+
+void DeviceWifiMessage::fitHeight()
+{
+    // The box keeps its usual height; a message that needs more lines (a
+    // longer explanation, a longer language) makes it taller, so that no
+    // line is cut.
+    const int usual = m_busy ? 140 : 180;
+    int needed = 40 + m_label->heightForWidth(m_box->width());
+    if (!m_busy)
+        needed += 1 + m_ok->height();
+    m_box->setFixedHeight(std::max(usual, needed));
 }

@@ -63,11 +63,15 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QFrame* rule() const { return m_rule; }
     QWidget* messageBox() const { return m_box; }
+    QLabel* messageLabel() const { return m_label; }
 
 signals:
     void onMessageSubmitted();
 
 private:
+    void fitHeight();
+
+    bool m_busy = false;
     QWidget* m_box;
     QLabel* m_label;
     QFrame* m_rule;
