@@ -4,6 +4,7 @@
 #include "app/InstallRole.h"
 #include "app/utils/YamlConfigFile.h"
 #include "network/RestBuilder.h"
+#include "network/RestResponse.h"
 #include "platform/AutostartEntry.h"
 #include "platform/DetachedStart.h"
 #include "platform/InstallRegistry.h"
@@ -482,12 +483,7 @@ bool probeLocalServerHealth(const QString& url, const QString& accessToken, int 
         }
     }
     delete reply;
-    if (!counted || body.value(QStringLiteral("code")).toInt(-1) != 200)
-        return false;
-    if (!requireHealthy)
-        return true;
-    return body.value(QStringLiteral("data")).toObject().value(QStringLiteral("status")).toString() ==
-           QLatin1String("healthy");
+    return counted && isHealthAnswer(body, requireHealthy);
 }
 
 bool waitForLocalServerReady(int timeoutMs)

@@ -21,12 +21,8 @@ RestBuilder& RestBuilder::instance()
     return builder;
 }
 
-bool RestBuilder::initialize(const QString& address, const QString& token)
+QString RestBuilder::baseUrlOf(const QString& address)
 {
-    if (address.isEmpty()) {
-        qWarning() << "RestBuilder::initialize: 基础URL为空";
-        return false;
-    }
     const int port = QUrl(address, QUrl::TolerantMode).port(-1);
     QString text = address;
     if (port == 443) {
@@ -37,7 +33,16 @@ bool RestBuilder::initialize(const QString& address, const QString& token)
     }
     if (!text.endsWith(QLatin1Char('/')))
         text += QLatin1Char('/');
-    m_baseUrl = text;
+    return text;
+}
+
+bool RestBuilder::initialize(const QString& address, const QString& token)
+{
+    if (address.isEmpty()) {
+        qWarning() << "RestBuilder::initialize: 基础URL为空";
+        return false;
+    }
+    m_baseUrl = baseUrlOf(address);
     if (!token.isEmpty())
         m_token = token;
     return true;

@@ -31,6 +31,8 @@ public:
     // for port 443, no ":80" for port 80, always a trailing "/"); a non-empty
     // token is stored too. An empty address is refused and changes nothing.
     bool initialize(const QString& address, const QString& token = QString());
+    // That base URL of an address ("http://host:port"), without storing it.
+    static QString baseUrlOf(const QString& address);
     // Stores the token unchanged; an empty text clears it.
     void setToken(const QString& token) { m_token = token; }
     QString baseUrl() const { return m_baseUrl; }

@@ -31,6 +31,16 @@ bool isApiSuccess(const QJsonObject& object)
     return code == 200 || code == 201;
 }
 
+bool isHealthAnswer(const QJsonObject& object, bool requireHealthy)
+{
+    if (object.value(QLatin1String("code")).toInt(-1) != 200)
+        return false;
+    if (!requireHealthy)
+        return true;
+    return object.value(QLatin1String("data")).toObject().value(QLatin1String("status")).toString() ==
+           QLatin1String("healthy");
+}
+
 int readResponseCode(const QByteArray& body, int fallback)
 {
     QJsonObject object;

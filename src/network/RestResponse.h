@@ -14,6 +14,11 @@
 // a string ("200") is not a success.
 bool isApiSuccess(const QJsonObject& object);
 
+// The answer of a clinic server's health check ("api/v1/system/health"):
+// "code" 200 and, when requireHealthy, "data"."status" "healthy". Anything
+// else that listens on a port answers something else, or nothing readable.
+bool isHealthAnswer(const QJsonObject& object, bool requireHealthy = true);
+
 // The body's "code" when the body is a JSON object and the code is an integer
 // above 0; the fallback in every other case.
 int readResponseCode(const QByteArray& body, int fallback);

@@ -13,9 +13,11 @@
 #include "modules/login/LoginWidget.h"
 #include "modules/login/ServerSettingWidget.h"
 #include "network/NetworkChecker.h"
+#include "support/CloudServerProcess.h"
 #include "support/MessageBoxScript.h"
 #include "support/QuorServerProcess.h"
 #include "support/RenderedContrast.h"
+#include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
@@ -518,9 +520,7 @@ private slots:
 
     void connectSavesRoleAddressAndPort()
     {
-        QTcpServer listener;
-        QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
-        const QString port = QString::number(listener.serverPort());
+        const QString port = QString::number(m_server.port());
         LoginModuleHost host;
         host.showLoginWindow();
         LoginWidget* window = host.loginWindow();
@@ -571,6 +571,90 @@ private slots:
         QVERIFY(isReachableStyle(*window));
     }
 
+    // Anything that accepts a connection passes the TCP probe; only a clinic
+    // server's health answer makes the test a success. Anything else gives
+    // the failure box over the dialog, which stays open, and nothing is
+    // saved or changed in the window.
+    void aListenerThatIsNoClinicServerFailsTheTest_data()
+    {
+        QTest::addColumn<QString>("listener");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("plain TCP listener, no answer") << "tcp" << 0 << QByteArray();
+        QTest::newRow("cloud stand-in's HTTPS port") << "cloud" << 0 << QByteArray();
+        QTest::newRow("web page") << "http" << 200 << QByteArray("<html><body>It works</body></html>");
+        QTest::newRow("other JSON") << "http" << 200 << QByteArray(R"({"status":"ok"})");
+        QTest::newRow("server not healthy") << "http" << 200
+                                            << QByteArray(R"({"code":200,"data":{"status":"starting"}})");
+        QTest::newRow("code of another service") << "http" << 200
+                                                 << QByteArray(R"({"code":0,"data":{"status":"healthy"}})");
+        QTest::newRow("not found") << "http" << 404 << QByteArray(R"({"code":404,"message":"no such path"})");
+    }
+    void aListenerThatIsNoClinicServerFailsTheTest()
+    {
+        QFETCH(QString, listener);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const bool plainTcp = listener == "tcp";
+        QTcpServer plain;
+        ScriptedHttpServer http;
+        CloudServerProcess cloud;
+        int port = 0;
+        if (plainTcp) {
+            QVERIFY(plain.listen(QHostAddress::LocalHost, 0));
+            port = plain.serverPort();
+        } else if (listener == "cloud") {
+            QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
+            port = QUrl(cloud.origin()).port();
+            QVERIFY(port > 0);
+        } else {
+            http.setHandler([status, body](const RecordedRequest&) {
+                ScriptedReply reply = ScriptedReply::json(status, body);
+                if (body.startsWith('<'))
+                    reply.headers = {qMakePair(QByteArray("Content-Type"), QByteArray("text/html"))};
+                return reply;
+            });
+            QVERIFY(http.listen());
+            port = http.port();
+        }
+        LoginModuleHost host;
+        host.showLoginWindow();
+        LoginWidget* window = host.loginWindow();
+        QVERIFY(window);
+        const QStringList addressesBefore = AppSettings::instance().serverAddressList();
+        const QString roleBefore = AppSettings::instance().computerRole();
+        const QString hostBefore = window->currentHost();
+        const QString portBefore = window->currentPort();
+        QSignalSpy saves(window, &LoginWidget::saveServerInfoRequested);
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        bool stayedOpen = false;
+        whenDialogOpen(*window, [&](ServerSettingWidget* dialog) {
+            dialog->form().lineServerAddress->setText("127.0.0.1");
+            dialog->form().portLineEdit->setText(QString::number(port));
+            dialog->form().btnConnect->click();
+            QTimer::singleShot(0, dialog, [&, dialog]() {
+                QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), 1, 15000);
+                stayedOpen = dialog->isVisible() && dialog->form().btnConnect->isEnabled();
+                dialog->close();
+            });
+        });
+        window->form().serverButton->click();  // returns when the dialog closed
+
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).lines.join('\n'), kServerFailure);
+        QVERIFY(stayedOpen);
+        QCOMPARE(saves.size(), 0);
+        QCOMPARE(AppSettings::instance().serverAddressList(), addressesBefore);
+        QCOMPARE(AppSettings::instance().computerRole(), roleBefore);
+        QCOMPARE(window->currentHost(), hostBefore);
+        QCOMPARE(window->currentPort(), portBefore);
+        if (listener == "http") {
+            QVERIFY(!http.requests().isEmpty());
+            QCOMPARE(http.requests().constLast().path(), QString("/api/v1/system/health"));
+        }
+    }
+
     void serverRoleStartsTheLocalServer_data()
     {
         QTest::addColumn<bool>("starts");
@@ -581,9 +665,7 @@ private slots:
     void serverRoleStartsTheLocalServer()
     {
         QFETCH(bool, starts);
-        QTcpServer listener;  // the "local server" on localhost
-        QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
-        const QString port = QString::number(listener.serverPort());
+        const QString port = QString::number(m_server.port());  // the "local server" on localhost
         LoginModuleHost host;
         host.showLoginWindow();
         LoginWidget* window = host.loginWindow();

@@ -30,6 +30,7 @@
 #include "database/CacheFixture.h"
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
+#include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
@@ -41,12 +42,16 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 
 using tessara::test::MessageBoxScript;
+using tessara::test::RecordedRequest;
+using tessara::test::ScriptedHttpServer;
+using tessara::test::ScriptedReply;
 
 namespace {
 
@@ -177,8 +182,12 @@ private slots:
 
     void signInFinishingDuringTheConnectionResult()
     {
-        QTcpServer listener;
-        QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+        // A clinic server's health answer makes the test a success.
+        ScriptedHttpServer listener;
+        listener.setHandler([](const RecordedRequest&) {
+            return ScriptedReply::json(200, R"({"code":200,"data":{"status":"healthy"}})");
+        });
+        QVERIFY(listener.listen());
         login()->showLoginWindow();
         QPointer<LoginWidget> window = login()->loginWindow();
         QVERIFY(window);
@@ -194,7 +203,7 @@ private slots:
             [&]() {
                 ServerSettingWidget* dialog = window->serverDialog();
                 dialog->form().lineServerAddress->setText(QStringLiteral("127.0.0.1"));
-                dialog->form().portLineEdit->setText(QString::number(listener.serverPort()));
+                dialog->form().portLineEdit->setText(QString::number(listener.port()));
                 dialog->form().btnConnect->click();
             });
         window->form().serverButton->click();
@@ -205,7 +214,45 @@ private slots:
         QVERIFY(login()->isSignedIn());
         // The tested address was saved before the box.
         QCOMPARE(AppSettings::instance().serverAddressList().value(0),
-                 QStringLiteral("127.0.0.1:%1").arg(listener.serverPort()));
+                 QStringLiteral("127.0.0.1:%1").arg(listener.port()));
+    }
+
+    // The sign-in finishes while the connection test waits for the tested
+    // server's health answer, which never comes: the window goes with its
+    // request, and neither the answer's time-out nor a result box touches it.
+    void signInFinishingDuringTheHealthCheck()
+    {
+        ScriptedHttpServer listener;
+        listener.setHandler([](const RecordedRequest&) {
+            ScriptedReply reply;
+            reply.mode = ScriptedReply::StallBeforeHeaders;
+            return reply;
+        });
+        QVERIFY(listener.listen());
+        const QStringList addressesBefore = AppSettings::instance().serverAddressList();
+        login()->showLoginWindow();
+        QPointer<LoginWidget> window = login()->loginWindow();
+        QVERIFY(window);
+        MessageBoxScript boxes;
+        when(
+            this, [&]() { return window && window->serverDialog() && window->serverDialog()->isVisible(); },
+            [&]() {
+                ServerSettingWidget* dialog = window->serverDialog();
+                dialog->form().lineServerAddress->setText(QStringLiteral("127.0.0.1"));
+                dialog->form().portLineEdit->setText(QString::number(listener.port()));
+                dialog->form().btnConnect->click();
+                when(this, [&]() { return !listener.requests().isEmpty(); }, [this]() { finishSignIn(); });
+            });
+        window->form().serverButton->click();
+        QVERIFY(!window);
+        QCOMPARE(listener.requests().size(), qsizetype(1));
+        QCOMPARE(listener.requests().first().path(), QStringLiteral("/api/v1/system/health"));
+        // Past the health check's time-out.
+        QTest::qWait(6500);
+        QCOMPARE(boxes.boxes().size(), qsizetype(0));
+        QCOMPARE(boxes.unexpected(), 0);
+        QVERIFY(login()->isSignedIn());
+        QCOMPARE(AppSettings::instance().serverAddressList(), addressesBefore);
     }
 
     void signInFinishingDuringTheLocalServerStart_data()

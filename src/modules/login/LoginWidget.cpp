@@ -7,11 +7,16 @@
 #include "modules/login/LoginDropList.h"
 #include "modules/login/ServerSettingWidget.h"
 #include "network/NetworkChecker.h"
+#include "network/RestApi.h"
+#include "network/RestBuilder.h"
+#include "network/RestRequest.h"
+#include "network/RestResponse.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -19,6 +24,8 @@ namespace {
 constexpr int kLoginWindowRole = 1;
 constexpr int kMaxFieldLength = 30;
 constexpr int kMinPasswordLength = 6;
+// How long the connection test waits for the health check's answer.
+constexpr int kHealthCheckTimeoutMs = 5000;
 // Program setting ("Tessara.exe.ini") with the installation's default
 // password of new accounts; without it the hint button is hidden.
 const char kDefaultPasswordKey[] = "login/defaultPassword";
@@ -451,7 +458,8 @@ void LoginWidget::onConnectionTest(ComputerRole role, const QString& address, co
             return;
         }
     }
-    startProbe(serverRole ? QStringLiteral("localhost") : address.trimmed(), port);
+    testedHost = serverRole ? QStringLiteral("localhost") : address.trimmed();
+    startProbe(testedHost, port);
 }
 
 void LoginWidget::startProbe(const QString& host, const QString& port)
@@ -462,8 +470,58 @@ void LoginWidget::startProbe(const QString& host, const QString& port)
 
 void LoginWidget::onHostReachable(bool reachable)
 {
-    setServerReachable(reachable);
-    emit serverReachabilityChanged(reachable);
+    // Anything listening accepts the probe; only a clinic server's health
+    // answer makes the test a success. The window's button, its server and
+    // the saved settings stay as they are until that answer has come.
+    if (reachable && connectionTestPending && serverSettingDialog) {
+        startHealthCheck();
+        return;
+    }
+    finishConnectionTest(reachable);
+}
+
+void LoginWidget::startHealthCheck()
+{
+    const QString host = testedHost.contains(QLatin1Char(':')) && !testedHost.startsWith(QLatin1Char('['))
+                             ? QStringLiteral("[%1]").arg(testedHost)
+                             : testedHost;
+    const QString base =
+        RestBuilder::baseUrlOf(QStringLiteral("http://%1:%2").arg(host, QString::number(portNumber(testedPort))));
+    // Asked of the tested address itself, not through the current server
+    // settings, which the test must not change before it has succeeded.
+    RestRequest* request = RestApi::getFromUrl(base, QStringLiteral("api/v1/system/health"));
+    request->setParent(this);  // gone with the window, and then never answers
+    request->setTimeout(kHealthCheckTimeoutMs);
+    healthRequest = request;
+    connect(request, &RestRequest::success, this, [this, request](const QJsonDocument& document) {
+        onHealthAnswered(request, document.isObject() && isHealthAnswer(document.object()));
+    });
+    connect(request, &RestRequest::failed, this, [this, request]() { onHealthAnswered(request, false); });
+    // A server that accepts the request and then trickles or holds its
+    // answer is no clinic server either.
+    QTimer::singleShot(kHealthCheckTimeoutMs, request, [this, request]() {
+        request->cancel();
+        onHealthAnswered(request, false);
+    });
+}
+
+void LoginWidget::onHealthAnswered(RestRequest* request, bool healthy)
+{
+    if (request != healthRequest)
+        return;
+    healthRequest = nullptr;
+    request->deleteLater();
+    // The result is handled on a turn of its own: its message box must not
+    // run inside the reply's signal (a sign-in finishing in it deletes this
+    // window and the request with it).
+    QMetaObject::invokeMethod(
+        this, [this, healthy]() { finishConnectionTest(healthy); }, Qt::QueuedConnection);
+}
+
+void LoginWidget::finishConnectionTest(bool succeeded)
+{
+    setServerReachable(succeeded);
+    emit serverReachabilityChanged(succeeded);
     const bool belongsToTest = connectionTestPending && serverSettingDialog;
     connectionTestPending = false;
     if (!serverSettingDialog)
@@ -471,7 +529,7 @@ void LoginWidget::onHostReachable(bool reachable)
     serverSettingDialog->setTesting(false);
     if (!belongsToTest)
         return;
-    if (reachable) {
+    if (succeeded) {
         const auto role = testedRole == 0 ? ComputerRole::ServerComputer : ComputerRole::ClientComputer;
         computerRole = static_cast<int>(role);
         serverHost = role == ComputerRole::ServerComputer ? QStringLiteral("localhost") : testedAddress.trimmed();

@@ -11,6 +11,7 @@
 
 #include "modules/login/LoginDropList.h"
 class NetworkChecker;
+class RestRequest;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,6 +87,11 @@ private:
     void showDefaultPasswordHint();
     // Probes the host; an answer of an earlier probe is no longer handled.
     void startProbe(const QString& host, const QString& port);
+    // A port that accepts connections is not yet a clinic server: the test
+    // asks the tested address's health check, and its answer decides.
+    void startHealthCheck();
+    void onHealthAnswered(RestRequest* request, bool healthy);
+    void finishConnectionTest(bool succeeded);
 
     Ui* ui = nullptr;
     QPointer<LoginDropList> accountDropList;
@@ -96,6 +102,9 @@ private:
     int testedRole = 1;
     QString testedAddress;
     QString testedPort;
+    QString testedHost;  // the host the test probes
+    // The health check of the test under way, owned by this window.
+    QPointer<RestRequest> healthRequest;
     bool connectionTestPending = false;
     quint64 probeSerial = 0;
     QStringList serverAddressList;
