@@ -555,15 +555,17 @@ private slots:
             QVERIFY(QTest::qWaitFor(
                 [&] {
                     const QJsonObject newest = client.get("api/v1/admin/system/backups").items().at(0).toObject();
-                    return !newest.value("fullBackup").toBool(true) && newest.value("status").toString() == "completed";
+                    if (newest.value("fullBackup").toBool(true) || newest.value("status").toString() != "completed")
+                        return false;
+                    backupId = newest.value("id").toInteger();
+                    return true;
                 },
                 8000));
             QCOMPARE(client.put("api/v1/admin/system/configs",
                                 {{"configs", QJsonArray{QJsonObject{{"key", "auto_backup_enabled"}, {"value", "false"}}}}})
                          .status,
                      200);
-            QTest::qWait(200);
-            backupId = client.get("api/v1/admin/system/backups").items().at(0).toObject().value("id").toInteger();
+            QTest::qWait(200);  // one that had just started ends
         }
         QString path;
         for (const QJsonValue& entry : client.get("api/v1/admin/system/backups?page=1&limit=100").items())

@@ -1082,7 +1082,7 @@ public:
             return true;
         });
         steps->append([this, taskId, importing]() {
-            updateTask(taskId, QStringLiteral("running"), 40, importing, QStringLiteral("import.media"));
+            updateTask(taskId, QStringLiteral("running"), 40, QStringLiteral("validating"), QStringLiteral("import.precheck"));
             return mediaCanBePutInPlace(taskId);
         });
         steps->append([this, taskId, work, importing]() {
@@ -1234,7 +1234,8 @@ public:
             return true;
         });
         steps->append([this, taskId]() {
-            updateTask(taskId, QStringLiteral("running"), 50, QStringLiteral("importing"), QStringLiteral("import.media"));
+            updateTask(taskId, QStringLiteral("running"), 50, QStringLiteral("validating"),
+                       QStringLiteral("migration.validating"));
             return mediaCanBePutInPlace(taskId);
         });
         steps->append([this, taskId, snapshot]() {
