@@ -783,6 +783,7 @@ private slots:
         const qint64 mb = 1024 * 1024;
         QTest::newRow("5 % of a small disk") << 10 * 1024 * mb << 500 * mb << "512 MB";
         QTest::newRow("2 GB of a large disk") << 1024 * 1024 * mb << 2000 * mb << "2048 MB";
+        QTest::newRow("a nearly full disk") << 10 * 1024 * mb << 4 * mb << "512 MB";
     }
 
     void automaticBackupsStopShortOfTheReserve()
@@ -830,13 +831,14 @@ private slots:
                  qPrintable(row.value("createdAt").toString()));
         QVERIFY(row.value("message").toString().contains("reserve of " + reserve));
 
-        // The administrator's own backup is not held by the reserve.
+        // The administrator's own backup is not held by the reserve, only
+        // by the room it needs.
         QCOMPARE(client.put("api/v1/admin/system/configs",
                             {{"configs", QJsonArray{QJsonObject{{"key", "auto_backup_enabled"}, {"value", "false"}}}}})
                      .status,
                  200);
         QTest::qWait(300);
-        QVERIFY(makeBackup(client) > 0);
+        QCOMPARE(makeBackup(client) > 0, freeBytes > 64 * 1024 * 1024);
 
         // Space freed: the next automatic backup succeeds, in that row.
         QVERIFY(setDisk(diskBytes, diskBytes / 2));
@@ -853,7 +855,9 @@ private slots:
             },
             6000));
         for (const QJsonValue& item : backups())
-            QVERIFY2(item.toObject().value("status").toString() != "failed", qPrintable(item.toObject().value("message").toString()));
+            if (item.toObject().value("createdBy").toInteger() == 0)
+                QVERIFY2(item.toObject().value("status").toString() != "failed",
+                         qPrintable(item.toObject().value("message").toString()));
         server.stop();
     }
 

@@ -685,12 +685,6 @@ public:
             for (const QString& relative : std::as_const(files))
                 needed += QFileInfo(StoragePaths::inside(filesRoot, relative)).size();
             const ServerHooks::DiskSpace disk = diskSpaceOf(folder);
-            if (disk.availableBytes >= 0 && disk.availableBytes < needed + 16 * 1024 * 1024) {
-                failTask(taskId, QStringLiteral("Not enough free space in the backup folder: %1 MB needed, %2 MB free")
-                                     .arg(needed / (1024 * 1024) + 16)
-                                     .arg(disk.availableBytes / (1024 * 1024)));
-                return false;
-            }
             // Nothing removes old backups: an automatic one stops short of
             // the reserve that keeps room for new captures on that disk,
             // until the administrator frees space or moves the folder.
@@ -708,6 +702,12 @@ public:
                                  .arg(disk.availableBytes / (1024 * 1024)));
                     return false;
                 }
+            }
+            if (disk.availableBytes >= 0 && disk.availableBytes < needed + 16 * 1024 * 1024) {
+                failTask(taskId, QStringLiteral("Not enough free space in the backup folder: %1 MB needed, %2 MB free")
+                                     .arg(needed / (1024 * 1024) + 16)
+                                     .arg(disk.availableBytes / (1024 * 1024)));
+                return false;
             }
             ZipWriter zip;
             QString error;
