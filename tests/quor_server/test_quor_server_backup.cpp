@@ -147,10 +147,10 @@ private slots:
     // A restore puts the backup's media in place, the files folder on
     // another file system (where this machine has one: /dev/shm) or not; when
     // that cannot be done the task fails naming the media step, and the
-    // former files are still served.
-    // Where the files folder itself cannot be renamed (a disk mounted on
-    // it), the media are put in place inside it. Whatever cannot be done is
-    // found before anything is replaced: the database stays today's too.
+    // former files are still served. Where the files folder itself cannot be
+    // renamed (a disk mounted on it, really or through the test program's
+    // seam), the media are put in place inside it. Whatever cannot be done
+    // is found before anything is replaced: the database stays today's too.
     void restorePutsMediaInPlace_data()
     {
         QTest::addColumn<bool>("otherFileSystem");
