@@ -1234,8 +1234,9 @@ public:
             return true;
         });
         steps->append([this, taskId]() {
-            updateTask(taskId, QStringLiteral("running"), 50, QStringLiteral("validating"),
-                       QStringLiteral("migration.validating"));
+            // Still the clearing phase for the client: nothing is replaced yet.
+            updateTask(taskId, QStringLiteral("running"), 50, QStringLiteral("clearing"),
+                       QStringLiteral("migration.clearing"));
             return mediaCanBePutInPlace(taskId);
         });
         steps->append([this, taskId, snapshot]() {
