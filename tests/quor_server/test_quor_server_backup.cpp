@@ -4,8 +4,11 @@
 // database.
 #include "ServerClient.h"
 #include "support/QuorServerProcess.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
+#include "quor_server/ZipArchive.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -17,7 +20,6 @@
 #include <QTest>
 #include <QUuid>
 
-#include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -84,6 +86,48 @@ class TestQuorServerBackup : public QObject
         return followTask(client, started.data().value("taskId").toString());
     }
 
+    // Uploads a file for an import in one chunk; answers its import file id
+    // (0 when the upload failed).
+    static qint64 uploadForImport(ServerClient& client, const QByteArray& bytes)
+    {
+        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        const HttpResult opened = client.post("api/v1/files/import-uploads",
+                                              {{"filename", "backup.qrdb"},
+                                               {"fileSize", double(bytes.size())},
+                                               {"sha256", QString::fromLatin1(digest)}});
+        const QString session = opened.data().value("sessionId").toString();
+        if (session.isEmpty())
+            return 0;
+        const HttpResult sent = client.send("PUT", "api/v1/files/import-uploads/" + session + "?offset=0", bytes,
+                                            "application/octet-stream", {{"X-Chunk-SHA256", digest}});
+        if (sent.code() != 200)
+            return 0;
+        return client.post("api/v1/files/import-uploads/" + session + "/complete", QJsonObject()).id();
+    }
+
+    // The backup file without the entry that says what it is, as a server
+    // older than that entry wrote it.
+    static QByteArray withoutMarker(const QString& path, const QString& work)
+    {
+        quorserver::ZipReader reader;
+        QString error;
+        if (!reader.open(path, QString(), &error))
+            return QByteArray();
+        const QString copy = work + "/unmarked.qrdb";
+        quorserver::ZipWriter writer;
+        bool ok = writer.open(copy, &error);
+        for (int i = 0; ok && i < reader.count(); ++i) {
+            const QString name = reader.name(i);
+            if (name == QLatin1String("backup-info.json") || name.endsWith('/'))
+                continue;
+            const QString extracted = work + "/entry-" + QString::number(i);
+            ok = reader.extract(i, extracted, &error) && writer.addFile(name, extracted, QString(), &error);
+        }
+        ok = ok && writer.close(&error);
+        QFile file(copy);
+        return ok && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     // The value of one setting as the server keeps it.
     static QString storedConfig(ServerClient& client, const QString& key)
     {
@@ -103,25 +147,43 @@ private slots:
     // A restore puts the backup's media in place, the files folder on
     // another file system (where this machine has one: /dev/shm) or not; when
     // that cannot be done the task fails naming the media step, and the
-    // former files are still served.
+    // former files are still served. Where the files folder itself cannot be
+    // renamed (a disk mounted on it, really or through the test program's
+    // seam), the media are put in place inside it. Whatever cannot be done
+    // is found before anything is replaced: the database stays today's too.
     void restorePutsMediaInPlace_data()
     {
         QTest::addColumn<bool>("otherFileSystem");
         QTest::addColumn<QString>("blocker");  // a file where the former folder is put aside
+        QTest::addColumn<bool>("fixedFolder");  // the files folder cannot be renamed
         QTest::addColumn<QString>("status");
-        QTest::newRow("files folder elsewhere") << true << "" << "completed";
-        QTest::newRow("beside the server") << false << "" << "completed";
-        QTest::newRow("former folder cannot be put aside") << false << ".replaced" << "failed";
-        QTest::newRow("new folder cannot be made beside it") << false << ".incoming" << "failed";
+        QTest::addColumn<bool>("mounted");  // a real disk (tmpfs) mounted on the files folder
+        QTest::newRow("files folder elsewhere") << true << "" << false << "completed" << false;
+        QTest::newRow("beside the server") << false << "" << false << "completed" << false;
+        QTest::newRow("former folder cannot be put aside") << false << ".replaced" << false << "failed" << false;
+        QTest::newRow("new folder cannot be made beside it") << false << ".incoming" << false << "failed" << false;
+        QTest::newRow("files folder cannot be moved") << false << "" << true << "completed" << false;
+        QTest::newRow("files folder elsewhere cannot be moved") << true << "" << true << "completed" << false;
+        QTest::newRow("cannot be moved, new folder cannot be made") << false << ".incoming" << true << "failed" << false;
+        QTest::newRow("a disk mounted on the files folder") << false << "" << false << "completed" << true;
     }
 
     void restorePutsMediaInPlace()
     {
         QFETCH(bool, otherFileSystem);
         QFETCH(QString, blocker);
+        QFETCH(bool, fixedFolder);
+        QFETCH(bool, mounted);
         QuorServerProcess server;
         server.setConfigValue("backup", "task_step_ms", "10");
         QString filesFolder = server.folder() + "/data/storage/files";
+        std::unique_ptr<tessara::test::SmallDisk> disk;
+        if (mounted) {
+            disk = std::make_unique<tessara::test::SmallDisk>(64 * 1024 * 1024);
+            QVERIFY2(disk->isMounted(), qPrintable(disk->errorString()));
+            filesFolder = QDir::cleanPath(disk->path());
+            server.setConfigValue("storage", "path", filesFolder);
+        }
         const QString shm = QStringLiteral("/dev/shm");
         const bool elsewhere = otherFileSystem && QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() &&
                                !onOneFileSystem(shm, server.folder());
@@ -129,8 +191,16 @@ private slots:
             filesFolder = shm + "/quor-files-" + QUuid::createUuid().toString(QUuid::Id128);
             server.setConfigValue("storage", "path", filesFolder);
         }
+        if (fixedFolder) {
+            server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+            server.setEnvironmentValue("QUORSERVER_TEST_FIXED_FOLDER", filesFolder);
+        }
         const auto cleanUp = qScopeGuard([&] {
             server.stop();
+            if (mounted) {
+                QDir(filesFolder + ".replaced").removeRecursively();
+                QDir(filesFolder + ".incoming").removeRecursively();
+            }
             if (elsewhere) {
                 QDir(filesFolder).removeRecursively();
                 QDir(filesFolder + ".replaced").removeRecursively();
@@ -157,6 +227,11 @@ private slots:
         QVERIFY(backupId > 0);
         const QString later = upload("\xFF\xD8 a later image");
         QVERIFY(QFileInfo::exists(filesFolder + later));
+        const qint64 laterPatient =
+            client.post("api/v1/patients", {{"externalId", "AFTER-1"}, {"firstName", "A"}, {"lastName", "B"},
+                                            {"gender", "F"}, {"birthDate", "1970-01-01"}, {"notes", ""}})
+                .id();
+        QVERIFY(laterPatient > 0);
         QVERIFY(QFile::remove(filesFolder + inBackup));
         if (!blocker.isEmpty()) {
             QFile in(filesFolder + blocker);
@@ -172,30 +247,41 @@ private slots:
             QVERIFY(!QFileInfo::exists(filesFolder + later));
             QVERIFY(!QFileInfo::exists(filesFolder + ".incoming"));
             QVERIFY(!QFileInfo::exists(filesFolder + ".replaced"));
+            QCOMPARE(QDir(filesFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                     QDir(filesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+            QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 404);
         } else {
             QCOMPARE(done.value("messageCode").toString(), QStringLiteral("import.media"));
             QVERIFY2(done.value("message").toString().contains("media"), qPrintable(done.value("message").toString()));
-            // The former files folder is the files folder still.
+            // The former files folder is the files folder still, and the
+            // database was not replaced either.
             QVERIFY(QFileInfo::exists(filesFolder + later));
             QVERIFY(QFileInfo(filesFolder + blocker).isFile());
+            QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 200);
+            QCOMPARE(client.get("storage" + later).status, 200);
         }
     }
 
     // Once the archive is whole, its clean-up and its completed record
-    // commit together: a stop or a kill right after leaves the task
-    // completed, the archive downloadable and the archived files removed.
+    // commit together: a server that ends right after that commit, before
+    // its next step (ended there by the test program's seam), leaves the
+    // task completed, the archive downloadable and, after the restart, the
+    // archived files removed.
     void archiveKeptAcrossStopAfterCompletion_data()
     {
-        QTest::addColumn<bool>("kill");
-        QTest::newRow("stopped") << false;
-        QTest::newRow("killed") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stopped") << "stop";
+        QTest::newRow("killed") << "kill";
     }
 
     void archiveKeptAcrossStopAfterCompletion()
     {
-        QFETCH(bool, kill);
+        QFETCH(QString, how);
         QuorServerProcess server;
-        const auto signedIn = startSignedIn(server, "1500");
+        server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+        server.setEnvironmentValue("QUORSERVER_TEST_STOP_AT", "archive.committed");
+        server.setEnvironmentValue("QUORSERVER_TEST_STOP_HOW", how);
+        const auto signedIn = startSignedIn(server, "300");
         QVERIFY2(signedIn, qPrintable(server.errorString()));
         ServerClient& client = *signedIn;
         const qint64 patient = client
@@ -226,12 +312,11 @@ private slots:
         const QString taskId = started.data().value("taskId").toString();
         QVERIFY(!taskId.isEmpty());
         const QString progressPath = "api/v1/admin/system/archive-export/" + taskId + "/progress";
-        QVERIFY(QTest::qWaitFor([&] { return client.get(progressPath).data().value("status").toString() == "completed"; },
-                                20000));
-        if (kill)
-            ::kill(pid_t(server.processId()), SIGKILL);
+        QVERIFY2(QTest::qWaitFor([&] { return !server.isRunning(); }, 20000), "the server did not end at the commit");
         server.stop();
+        QVERIFY2(server.output().contains("test stop at archive.committed"), server.output().constData());
 
+        server.setProgram(QString());
         QVERIFY(server.start());
         ServerClient again(server.baseUrl());
         QCOMPARE(again.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
@@ -300,6 +385,12 @@ private slots:
             << "FOLDER/link-to-files/bk" << "-" << "BACKUP_FOLDER_SERVER_OWN";
         QTest::newRow("the work folder") << "FOLDER/data/backup_work/bk" << "-" << "BACKUP_FOLDER_SERVER_OWN";
         QTest::newRow("the archives") << "FOLDER/data/archives" << "-" << "BACKUP_FOLDER_SERVER_OWN";
+        // The folders beside the files folder that a restore empties.
+        QTest::newRow("the incoming media") << "FOLDER/data/storage/files.incoming" << "-" << "BACKUP_FOLDER_SERVER_OWN";
+        QTest::newRow("in the former media")
+            << "FOLDER/data/storage/files.replaced/bk" << "-" << "BACKUP_FOLDER_SERVER_OWN";
+        QTest::newRow("through a link to the former media")
+            << "FOLDER/link-to-replaced/bk" << "-" << "BACKUP_FOLDER_SERVER_OWN";
     }
 
     void backupFolderSettings()
@@ -315,6 +406,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         QVERIFY(QFile::link(folder + "/data/storage/files", folder + "/link-to-files"));
+        QVERIFY(QFile::link(folder + "/data/storage/files.replaced", folder + "/link-to-replaced"));
         value.replace("FOLDER", folder);
         stored.replace("FOLDER", folder);
         ServerClient client(server.baseUrl());
@@ -327,6 +419,7 @@ private slots:
             QVERIFY(saved.messageEn().contains("backup folder"));
             QCOMPARE(saved.json.value("errorCode").toString(), errorCode);
             QVERIFY(!QFileInfo::exists(folder + "/data/storage/files/bk"));
+            QVERIFY(!QFileInfo::exists(folder + "/data/storage/files.replaced"));
             return;
         }
         QCOMPARE(saved.status, 200);
@@ -410,6 +503,114 @@ private slots:
         ServerClient back(server.baseUrl());
         QCOMPARE(back.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
         QCOMPARE(newestBackupPath(back), recorded);
+        server.stop();
+    }
+
+    // A backup file says what it is: an incremental one is refused however
+    // it comes back (as a backup or uploaded as a file), and so is a file
+    // without that entry whose digest is one the server recorded for an
+    // incremental backup; a full one, marked or not (written by an older
+    // server), is imported. A refusal clears nothing.
+    void incrementalBackupRefusedHoweverItComes_data()
+    {
+        QTest::addColumn<bool>("incremental");
+        QTest::addColumn<QString>("form");  // "backup", "file", "unmarked file", "unmarked, digest recorded"
+        QTest::addColumn<int>("status");  // of the import call
+        QTest::newRow("incremental as a backup") << true << "backup" << 400;
+        QTest::newRow("incremental as a file") << true << "file" << 400;
+        QTest::newRow("incremental unmarked, its digest recorded") << true << "unmarked, digest recorded" << 400;
+        QTest::newRow("incremental unmarked, unknown") << true << "unmarked file" << 200;
+        QTest::newRow("full as a file") << false << "file" << 200;
+        QTest::newRow("full unmarked, as an older server wrote it") << false << "unmarked file" << 200;
+        QTest::newRow("full unmarked, its digest recorded") << false << "unmarked, digest recorded" << 200;
+    }
+
+    void incrementalBackupRefusedHoweverItComes()
+    {
+        QFETCH(bool, incremental);
+        QFETCH(QString, form);
+        QuorServerProcess server;
+        server.setConfigValue("backup", "test_hour_ms", "1000");
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const QString image = client.upload("api/v1/files/upload", "lid.jpg", "\xFF\xD8 first lid", "image/jpeg")
+                                  .data()
+                                  .value("storagePath")
+                                  .toString();
+        QVERIFY(!image.isEmpty());
+
+        qint64 backupId = makeBackup(client);  // full
+        QVERIFY(backupId > 0);
+        if (incremental) {
+            // Incremental backups come only from the schedule: the first
+            // automatic one after a full one is incremental.
+            QCOMPARE(client.upload("api/v1/files/upload", "second.jpg", "\xFF\xD8 second", "image/jpeg").status, 201);
+            QCOMPARE(client.put("api/v1/admin/system/configs",
+                                {{"configs", QJsonArray{QJsonObject{{"key", "full_backup_interval"}, {"value", "100"}},
+                                                        QJsonObject{{"key", "incremental_backup_interval"}, {"value", "1"}},
+                                                        QJsonObject{{"key", "auto_backup_enabled"}, {"value", "true"}}}}})
+                         .status,
+                     200);
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    const QJsonObject newest = client.get("api/v1/admin/system/backups").items().at(0).toObject();
+                    if (newest.value("fullBackup").toBool(true) || newest.value("status").toString() != "completed")
+                        return false;
+                    backupId = newest.value("id").toInteger();
+                    return true;
+                },
+                8000));
+            QCOMPARE(client.put("api/v1/admin/system/configs",
+                                {{"configs", QJsonArray{QJsonObject{{"key", "auto_backup_enabled"}, {"value", "false"}}}}})
+                         .status,
+                     200);
+            QTest::qWait(200);  // one that had just started ends
+        }
+        QString path;
+        for (const QJsonValue& entry : client.get("api/v1/admin/system/backups?page=1&limit=100").items())
+            if (entry.toObject().value("id").toInteger() == backupId)
+                path = entry.toObject().value("filePath").toString();
+        QVERIFY(QFileInfo(path).isFile());
+
+        HttpResult started;
+        if (form == "backup") {
+            started = client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
+        } else {
+            QByteArray bytes;
+            if (form == "file") {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                bytes = file.readAll();
+            } else {
+                bytes = withoutMarker(path, server.folder());
+                QVERIFY(!bytes.isEmpty());
+            }
+            if (form == "unmarked, digest recorded") {
+                // A backup of a server older than the marker: the record
+                // holds the digest of the file as it was written then.
+                sqlite3* db = nullptr;
+                QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
+                         SQLITE_OK);
+                const QByteArray sql = "UPDATE backups SET sha256 = '" +
+                                       QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() +
+                                       "' WHERE id = " + QByteArray::number(backupId);
+                sqlite3_busy_timeout(db, 5000);
+                QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+                sqlite3_close(db);
+            }
+            const qint64 fileId = uploadForImport(client, bytes);
+            QVERIFY(fileId > 0);
+            started = client.post("api/v1/admin/system/data-import", {{"sourceType", "file"}, {"sourceId", fileId}});
+        }
+        QTEST(started.status, "status");
+        if (started.status == 400) {
+            QVERIFY2(started.messageEn().contains("incremental", Qt::CaseInsensitive), qPrintable(started.messageEn()));
+            QCOMPARE(client.get(image.mid(1)).status, 200);
+        } else {
+            const QJsonObject done = followTask(client, started.data().value("taskId").toString());
+            QCOMPARE(done.value("status").toString(), QStringLiteral("completed"));
+        }
         server.stop();
     }
 
@@ -566,6 +767,97 @@ private slots:
         const int count = int(backups().size());
         QTest::qWait(2500);
         QCOMPARE(int(backups().size()), count);
+        server.stop();
+    }
+
+    // An automatic backup never leaves its disk with less free space than
+    // the reserve for new captures, min(5 % of the disk, 2 GB); while that
+    // stops them, one failed row names the reserve, each attempt taking it
+    // over (its time too), until one succeeds. A backup asked for by the
+    // administrator is not held by the reserve.
+    void automaticBackupsStopShortOfTheReserve_data()
+    {
+        QTest::addColumn<qint64>("diskBytes");
+        QTest::addColumn<qint64>("freeBytes");
+        QTest::addColumn<QString>("reserve");
+        const qint64 mb = 1024 * 1024;
+        QTest::newRow("5 % of a small disk") << 10 * 1024 * mb << 500 * mb << "512 MB";
+        QTest::newRow("2 GB of a large disk") << 1024 * 1024 * mb << 2000 * mb << "2048 MB";
+        QTest::newRow("a nearly full disk") << 10 * 1024 * mb << 4 * mb << "512 MB";
+    }
+
+    void automaticBackupsStopShortOfTheReserve()
+    {
+        QFETCH(qint64, diskBytes);
+        QFETCH(qint64, freeBytes);
+        QFETCH(QString, reserve);
+        QuorServerProcess server;
+        const QString diskFile = server.folder() + "/disk-space";
+        const auto setDisk = [&diskFile](qint64 total, qint64 free) {
+            QFile file(diskFile + ".new");
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(total) + ' ' + QByteArray::number(free)) <= 0)
+                return false;
+            file.close();
+            return QFile::remove(diskFile) || !QFileInfo::exists(diskFile) ? QFile::rename(diskFile + ".new", diskFile)
+                                                                              : false;
+        };
+        QVERIFY(setDisk(diskBytes, freeBytes));
+        server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+        server.setEnvironmentValue("QUORSERVER_TEST_DISK_FILE", diskFile);
+        server.setConfigValue("backup", "test_hour_ms", "1000");
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const auto backups = [&client] { return client.get("api/v1/admin/system/backups?page=1&limit=100").items(); };
+        QCOMPARE(client.put("api/v1/admin/system/configs",
+                            {{"configs", QJsonArray{QJsonObject{{"key", "full_backup_interval"}, {"value", "30"}},
+                                                    QJsonObject{{"key", "incremental_backup_interval"}, {"value", "1"}},
+                                                    QJsonObject{{"key", "auto_backup_enabled"}, {"value", "true"}}}}})
+                     .status,
+                 200);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return backups().size() == 1 && backups().at(0).toObject().value("status").toString() == "failed"; }, 5000));
+        const QJsonObject first = backups().at(0).toObject();
+        QVERIFY2(first.value("message").toString().contains("reserve of " + reserve), qPrintable(first.value("message").toString()));
+
+        // Hours pass: the attempts go on in the same row.
+        QTest::qWait(3500);
+        const QJsonArray later = backups();
+        QCOMPARE(later.size(), 1);
+        const QJsonObject row = later.at(0).toObject();
+        QCOMPARE(row.value("id").toInteger(), first.value("id").toInteger());
+        QCOMPARE(row.value("status").toString(), QStringLiteral("failed"));
+        QVERIFY2(row.value("createdAt").toString() > first.value("createdAt").toString(),
+                 qPrintable(row.value("createdAt").toString()));
+        QVERIFY(row.value("message").toString().contains("reserve of " + reserve));
+
+        // The administrator's own backup is not held by the reserve, only
+        // by the room it needs.
+        QCOMPARE(client.put("api/v1/admin/system/configs",
+                            {{"configs", QJsonArray{QJsonObject{{"key", "auto_backup_enabled"}, {"value", "false"}}}}})
+                     .status,
+                 200);
+        QTest::qWait(300);
+        QCOMPARE(makeBackup(client) > 0, freeBytes > 64 * 1024 * 1024);
+
+        // Space freed: the next automatic backup succeeds, in that row.
+        QVERIFY(setDisk(diskBytes, diskBytes / 2));
+        QCOMPARE(client.put("api/v1/admin/system/configs",
+                            {{"configs", QJsonArray{QJsonObject{{"key", "auto_backup_enabled"}, {"value", "true"}}}}})
+                     .status,
+                 200);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QJsonValue& item : backups())
+                    if (item.toObject().value("id").toInteger() == first.value("id").toInteger())
+                        return item.toObject().value("status").toString() == "completed";
+                return false;
+            },
+            6000));
+        for (const QJsonValue& item : backups())
+            if (item.toObject().value("createdBy").toInteger() == 0)
+                QVERIFY2(item.toObject().value("status").toString() != "failed",
+                         qPrintable(item.toObject().value("message").toString()));
         server.stop();
     }
 

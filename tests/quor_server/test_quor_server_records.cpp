@@ -389,6 +389,48 @@ private slots:
         QCOMPARE(admin().put(QString("api/v1/favorites/%1").arg(id), {{"description", "x"}}).code(), 404);
     }
 
+    // A favourite's description and an exam's conclusion have no editor
+    // limit on the client: any length within the body limit is stored as
+    // sent, on create and on update.
+    void longTextsWithoutEditorLimit_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("length");
+        QTest::newRow("favourite description, 4,001") << "favorite" << 4001;
+        QTest::newRow("favourite description, 300,000") << "favorite" << 300000;
+        QTest::newRow("exam diagnosis, 20,001") << "exam" << 20001;
+        QTest::newRow("exam diagnosis, 300,000") << "exam" << 300000;
+    }
+
+    void longTextsWithoutEditorLimit()
+    {
+        QFETCH(QString, record);
+        QFETCH(int, length);
+        const QString text = QString(length - 1, QChar(0x6587)) + QLatin1Char('.');
+        const qint64 patient = newPatient(admin(), QStringLiteral("LONG-%1-%2").arg(record).arg(length));
+        if (record == QLatin1String("exam")) {
+            const HttpResult created = admin().post(QString("api/v1/patients/%1/exams").arg(patient),
+                                                    {{"device", "Meibo-1"}, {"diagnosis", text}, {"examDate", ""}});
+            QCOMPARE(created.code(), 201);
+            QCOMPARE(admin().get(QString("api/v1/exams/%1").arg(created.id())).data().value("diagnosis").toString(), text);
+            const QString changed = text + QLatin1Char('!');
+            const HttpResult updated = admin().put(QString("api/v1/exams/%1").arg(created.id()),
+                                                   {{"device", "Meibo-1"}, {"diagnosis", changed}, {"examDate", ""}});
+            QCOMPARE(updated.code(), 200);
+            QCOMPARE(updated.data().value("diagnosis").toString(), changed);
+        } else {
+            const qint64 exam = newExam(admin(), patient);
+            const HttpResult created = admin().post(
+                "api/v1/favorites", {{"resourceType", "exam"}, {"resourceId", exam}, {"title", "T"}, {"description", text}});
+            QCOMPARE(created.code(), 201);
+            QCOMPARE(created.data().value("description").toString(), text);
+            const QString changed = text + QLatin1Char('!');
+            const HttpResult updated = admin().put(QString("api/v1/favorites/%1").arg(created.id()), {{"description", changed}});
+            QCOMPARE(updated.code(), 200);
+            QCOMPARE(updated.data().value("description").toString(), changed);
+        }
+    }
+
     void hospitalInfoRoundTrip()
     {
         const HttpResult initial = admin().get("api/v1/system/hospital-info");

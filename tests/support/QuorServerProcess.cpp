@@ -109,8 +109,8 @@ bool QuorServerProcess::start(int timeoutMs)
         m_error = QStringLiteral("cannot create a temporary folder");
         return false;
     }
-    const QString program = programPath();
-    if (binDir().isEmpty() || !QFile::exists(program)) {
+    const QString program = m_program.isEmpty() ? programPath() : m_program;
+    if ((m_program.isEmpty() && binDir().isEmpty()) || !QFile::exists(program)) {
         m_error = QStringLiteral("QuorServer not found in TESSARA_BIN_DIR (%1)").arg(binDir());
         return false;
     }
@@ -123,6 +123,8 @@ bool QuorServerProcess::start(int timeoutMs)
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUORSERVER_ADMIN_PASSWORD"), m_adminPassword);
+    for (auto value = m_environment.cbegin(); value != m_environment.cend(); ++value)
+        environment.insert(value.key(), value.value());
     m_process->setProcessEnvironment(environment);
     m_process->setWorkingDirectory(folder());
     m_process->start(program, {QStringLiteral("-config"), configPath(), QStringLiteral("--port"), QStringLiteral("0")});

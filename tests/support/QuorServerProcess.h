@@ -37,6 +37,12 @@ public:
     // "1"); takes effect at the next start.
     void setConfigValue(const QString& section, const QString& key, const QString& value);
 
+    // Another build of the server (a test program linking its core) to run
+    // instead of QuorServer, and values added to its environment; both take
+    // effect at the next start.
+    void setProgram(const QString& path) { m_program = path; }
+    void setEnvironmentValue(const QString& name, const QString& value) { m_environment.insert(name, value); }
+
     bool start(int timeoutMs = 15000);
     void stop();
     bool isRunning() const;
@@ -61,6 +67,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_process;
     QMap<QString, QMap<QString, QString>> m_config;
+    QMap<QString, QString> m_environment;
+    QString m_program;
     QString m_adminPassword;
     QByteArray m_output;
     QString m_error;

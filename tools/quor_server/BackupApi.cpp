@@ -6,6 +6,7 @@
 #include "quor_server/ServerConfig.h"
 #include "quor_server/ServerContext.h"
 #include "quor_server/ServerDatabase.h"
+#include "quor_server/ServerHooks.h"
 #include "quor_server/StoragePaths.h"
 #include "quor_server/ZipArchive.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QObject>
@@ -242,6 +244,63 @@ const QStringList& clinicTables()
     return tables;
 }
 
+// The entry that every backup file written by this server holds first: what
+// kind of backup it is, so that an incremental one is known however it
+// comes back (a server older than this marker refuses such a file).
+const QString& backupMarkerName()
+{
+    static const QString name = QStringLiteral("backup-info.json");
+    return name;
+}
+
+QByteArray backupMarker(qint64 backupId, bool full)
+{
+    QJsonObject marker;
+    marker.insert(QStringLiteral("format"), 1);
+    marker.insert(QStringLiteral("kind"), full ? QStringLiteral("full") : QStringLiteral("incremental"));
+    marker.insert(QStringLiteral("backupId"), backupId);
+    marker.insert(QStringLiteral("createdAt"), ServerDatabase::now());
+    return QJsonDocument(marker).toJson(QJsonDocument::Compact);
+}
+
+// What a backup file says it is: "full", "incremental", empty for a file
+// without the marker (an older backup), "unreadable" when the marker is
+// there but cannot be read.
+QString backupKindOf(ZipReader& zip)
+{
+    const int index = zip.find(backupMarkerName());
+    if (index < 0)
+        return QString();
+    QByteArray bytes;
+    QString error;
+    if (!zip.read(index, 64 * 1024, &bytes, &error))
+        return QStringLiteral("unreadable");
+    const QString kind = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("kind")).toString();
+    return kind == QLatin1String("full") || kind == QLatin1String("incremental") ? kind : QStringLiteral("unreadable");
+}
+
+QString backupKindOf(const QString& path)
+{
+    ZipReader zip;
+    QString error;
+    return zip.open(path, QString(), &error) ? backupKindOf(zip) : QString();
+}
+
+const QString& incrementalRefusal()
+{
+    static const QString text = QStringLiteral(
+        "This file is an incremental backup: it holds only the files added since the backup before it and cannot be"
+        " restored on its own. Restore a full backup.");
+    return text;
+}
+
+// The free space an automatic backup leaves on its disk: 5 % of the disk,
+// at most 2 GB.
+qint64 automaticBackupReserve(qint64 diskBytes)
+{
+    return qMin<qint64>(diskBytes / 20, 2LL * 1024 * 1024 * 1024);
+}
+
 // Runs the tasks one step at a time on the server's thread, so that the
 // server answers progress calls in between.
 class BackupService : public QObject
@@ -304,12 +363,30 @@ public:
                 full = true;
             else if (!(incrementalInterval > 0 && haveFull && hoursSince(lastAny.toString()) >= incrementalInterval))
                 return;
-            const qint64 id = m_db.insert(QStringLiteral("INSERT INTO backups (description, full_backup, status, created_at,"
-                                                         " created_by) VALUES (:d, :f, 'running', :t, 0)"),
-                                          {{QStringLiteral(":d"), full ? QStringLiteral("Automatic full backup")
-                                                                       : QStringLiteral("Automatic incremental backup")},
-                                           {QStringLiteral(":f"), full ? 1 : 0},
-                                           {QStringLiteral(":t"), ServerDatabase::now()}});
+            const QVariantMap values{{QStringLiteral(":d"), full ? QStringLiteral("Automatic full backup")
+                                                                 : QStringLiteral("Automatic incremental backup")},
+                                     {QStringLiteral(":f"), full ? 1 : 0},
+                                     {QStringLiteral(":t"), ServerDatabase::now()}};
+            // While automatic backups fail, one row says so: each new
+            // attempt takes it over (its time too, so that the hour's wait
+            // counts from the last attempt) until one succeeds.
+            QSqlQuery last = m_db.run(QStringLiteral("SELECT id, status FROM backups WHERE created_by = 0"
+                                                     " ORDER BY id DESC LIMIT 1"));
+            qint64 id = 0;
+            if (last.next() && last.value(1).toString() == QLatin1String("failed")) {
+                id = last.value(0).toLongLong();
+                last.finish();
+                QVariantMap update = values;
+                update.insert(QStringLiteral(":id"), id);
+                m_db.run(QStringLiteral("UPDATE backups SET description = :d, full_backup = :f, status = 'running',"
+                                        " created_at = :t WHERE id = :id"),
+                         update);
+            } else {
+                last.finish();
+                id = m_db.insert(QStringLiteral("INSERT INTO backups (description, full_backup, status, created_at,"
+                                                " created_by) VALUES (:d, :f, 'running', :t, 0)"),
+                                 values);
+            }
             startBackup(id, createTask(QStringLiteral("backup"), QStringLiteral("backup"), id));
         } catch (const std::exception& e) {
             qCWarning(lcBackup) << "automatic backup not started:" << e.what();
@@ -505,6 +582,8 @@ public:
                 } else {
                     failTask(task.first, QStringLiteral("Import interrupted by a server restart"),
                              QStringLiteral("import.interrupted"));
+                    // Media it had put beside the files folder are not wanted.
+                    clearOwnFolder(incomingFolder());
                 }
             } else {
                 failTask(task.first, QStringLiteral("Task interrupted by a server restart"));
@@ -582,10 +661,12 @@ public:
             const QString path = folder + QLatin1Char('/') + name;
             // A full backup takes every file; an incremental one those added
             // since the backup before it.
-            const bool full = m_db.scalar(QStringLiteral("SELECT full_backup FROM backups WHERE id = :id"),
-                                          {{QStringLiteral(":id"), backupId}})
-                                  .toInt()
-                              != 0;
+            QSqlQuery kind = m_db.run(QStringLiteral("SELECT full_backup, created_by FROM backups WHERE id = :id"),
+                                      {{QStringLiteral(":id"), backupId}});
+            const bool found = kind.next();
+            const bool full = found && kind.value(0).toInt() != 0;
+            const bool automatic = found && kind.value(1).toLongLong() == 0;
+            kind.finish();
             const QString filesRoot = m_context.config.filesPath;
             QStringList files;
             if (full) {
@@ -603,16 +684,36 @@ public:
             qint64 needed = QFileInfo(work + QStringLiteral("/database.sqlite")).size();
             for (const QString& relative : std::as_const(files))
                 needed += QFileInfo(StoragePaths::inside(filesRoot, relative)).size();
-            const QStorageInfo disk(folder);
-            if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed + 16 * 1024 * 1024) {
+            const ServerHooks::DiskSpace disk = diskSpaceOf(folder);
+            // Nothing removes old backups: an automatic one stops short of
+            // the reserve that keeps room for new captures on that disk,
+            // until the administrator frees space or moves the folder.
+            if (automatic && disk.availableBytes >= 0 && disk.totalBytes > 0) {
+                const qint64 reserve = automaticBackupReserve(disk.totalBytes);
+                if (disk.availableBytes - needed < reserve) {
+                    failTask(taskId,
+                             QStringLiteral("Automatic backups stopped: this backup (%1 MB) would leave less than the"
+                                            " reserve of %2 MB free on the disk of the backup folder %3 (%4 MB free),"
+                                            " kept for new captures. Free space on that disk or choose another backup"
+                                            " folder.")
+                                 .arg((needed + 1024 * 1024 - 1) / (1024 * 1024))
+                                 .arg(reserve / (1024 * 1024))
+                                 .arg(folder)
+                                 .arg(disk.availableBytes / (1024 * 1024)));
+                    return false;
+                }
+            }
+            if (disk.availableBytes >= 0 && disk.availableBytes < needed + 16 * 1024 * 1024) {
                 failTask(taskId, QStringLiteral("Not enough free space in the backup folder: %1 MB needed, %2 MB free")
                                      .arg(needed / (1024 * 1024) + 16)
-                                     .arg(disk.bytesAvailable() / (1024 * 1024)));
+                                     .arg(disk.availableBytes / (1024 * 1024)));
                 return false;
             }
             ZipWriter zip;
             QString error;
-            bool ok = zip.open(path, &error) && zip.addFile(QStringLiteral("database.sqlite"), work + QStringLiteral("/database.sqlite"), QString(), &error);
+            bool ok = zip.open(path, &error)
+                      && zip.addBytes(backupMarkerName(), backupMarker(backupId, full), QString(), &error)
+                      && zip.addFile(QStringLiteral("database.sqlite"), work + QStringLiteral("/database.sqlite"), QString(), &error);
             for (const QString& relative : std::as_const(files)) {
                 if (!ok)
                     break;
@@ -675,19 +776,106 @@ public:
         return info.isDir() && !info.isSymLink() && QDir(path).removeRecursively();
     }
 
-    // Extracted files of a committed import replace the files folder. The
-    // new files are first put beside the files folder (moved when they are
-    // on its file system, else copied), so that the last steps are renames
-    // in one folder. On failure the former files folder stays or is put
+    // The imported media on their way in, and the former files folder put
+    // aside, both beside the files folder.
+    QString incomingFolder() const { return ownFolders().at(4); }
+    QString replacedFolder() const { return ownFolders().at(5); }
+
+    // Inside a files folder that cannot be moved, the former entries wait
+    // here (first under the ".partial" name, until all of them are in).
+    static QString asideInside(const QString& filesRoot) { return filesRoot + QStringLiteral("/.replaced-by-import"); }
+
+    // Copies a file or a folder's files, each file streamed.
+    static bool copyEntry(const QString& from, const QString& to, QString* error)
+    {
+        if (QFileInfo(from).isDir())
+            return copyFolder(from, to, error);
+        if (!QFile::copy(from, to)) {
+            *error = QStringLiteral("Cannot copy %1").arg(QFileInfo(from).fileName());
+            return false;
+        }
+        return true;
+    }
+
+    static QStringList entriesOf(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+
+    // Before anything of an import is replaced: the extracted media wait
+    // beside the files folder (moved when they are on its file system,
+    // else copied), the place for the former folder is free, and, when the
+    // media would have to be copied onto the files folder's own disk (a
+    // disk mounted on it), they fit there. False, saying why, when the media
+    // could not be put in place; nothing is replaced then.
+    bool prepareMedia(qint64 taskId, QString* error)
+    {
+        const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
+        const QString filesRoot = QDir::cleanPath(m_context.config.filesPath);
+        const QString incoming = incomingFolder();
+        const QString old = replacedFolder();
+        // A stop between the two renames of an earlier import left the
+        // former folder aside.
+        if (!QFileInfo::exists(filesRoot) && QFileInfo(old).isDir() && !renamePath(old, filesRoot)) {
+            *error = QStringLiteral("The former files folder cannot be put back");
+            return false;
+        }
+        if (!clearOwnFolder(incoming)) {
+            *error = QStringLiteral("%1 is in the way").arg(incoming);
+            return false;
+        }
+        if (!clearOwnFolder(old)) {
+            *error = QStringLiteral("%1 is in the way").arg(old);
+            return false;
+        }
+        if (!QDir().mkpath(filesRoot)) {
+            *error = QStringLiteral("The files folder %1 cannot be made").arg(filesRoot);
+            return false;
+        }
+        if (!renamePath(extracted, incoming)) {
+            if (!copyFolder(extracted, incoming, error)) {
+                QDir(incoming).removeRecursively();
+                return false;
+            }
+            QDir(extracted).removeRecursively();
+        }
+        const QStorageInfo incomingDisk(incoming);
+        const QStorageInfo filesDisk(filesRoot);
+        if (incomingDisk.isValid() && filesDisk.isValid() && incomingDisk.rootPath() != filesDisk.rootPath()) {
+            qint64 needed = 0;
+            QDirIterator it(incoming, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                needed += it.fileInfo().size();
+            }
+            const qint64 available = diskSpaceOf(filesRoot).availableBytes;
+            if (available >= 0 && available < needed + 16 * 1024 * 1024) {
+                *error = QStringLiteral("The disk of the files folder has %1 MB free, %2 MB are needed")
+                             .arg(available / (1024 * 1024))
+                             .arg(needed / (1024 * 1024) + 16);
+                QDir(incoming).removeRecursively();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The media of a committed import replace the files folder: two renames
+    // beside it, or, where the folder itself cannot be moved (a disk mounted
+    // on it), its entries are. On failure the former files stay or are put
     // back; the error says why. Safe to run again after a stop at any point.
     bool swapInFiles(qint64 taskId, QString* error)
     {
         const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
         const QString filesRoot = QDir::cleanPath(m_context.config.filesPath);
-        const QString incoming = filesRoot + QStringLiteral(".incoming");
-        const QString old = filesRoot + QStringLiteral(".replaced");
+        const QString incoming = incomingFolder();
+        const QString old = replacedFolder();
+        const QString aside = asideInside(filesRoot);
+        // A stop while the entries were moved inside the folder: go on.
+        if (QFileInfo(aside).isDir() || QFileInfo(aside + QStringLiteral(".partial")).isDir())
+            return replaceEntriesInside(filesRoot, incoming, error);
         // A stop between the two renames left the former folder aside.
-        if (!QFileInfo::exists(filesRoot) && QFileInfo(old).isDir() && !QDir().rename(old, filesRoot)) {
+        if (!QFileInfo::exists(filesRoot) && QFileInfo(old).isDir() && !renamePath(old, filesRoot)) {
             *error = QStringLiteral("The former files folder cannot be put back");
             return false;
         }
@@ -696,7 +884,7 @@ public:
                 *error = QStringLiteral("%1 is in the way").arg(incoming);
                 return false;
             }
-            if (!QDir().rename(extracted, incoming) && !copyFolder(extracted, incoming, error)) {
+            if (!renamePath(extracted, incoming) && !copyFolder(extracted, incoming, error)) {
                 QDir(incoming).removeRecursively();
                 return false;
             }
@@ -708,18 +896,95 @@ public:
             QDir(incoming).removeRecursively();
             return false;
         }
-        if (QFileInfo::exists(filesRoot) && !QDir().rename(filesRoot, old)) {
+        if (QFileInfo::exists(filesRoot) && !renamePath(filesRoot, old)) {
+            if (QFileInfo(filesRoot).isDir() && !QFileInfo::exists(old))
+                return replaceEntriesInside(filesRoot, incoming, error);
             *error = QStringLiteral("The files folder cannot be moved aside");
             QDir(incoming).removeRecursively();
             return false;
         }
-        if (!QDir().rename(incoming, filesRoot)) {
+        if (!renamePath(incoming, filesRoot)) {
             *error = QStringLiteral("The imported files cannot be put in place");
-            QDir().rename(old, filesRoot);
+            renamePath(old, filesRoot);
             QDir(incoming).removeRecursively();
             return false;
         }
         QDir(old).removeRecursively();
+        return true;
+    }
+
+    // The files folder stays where it is: its entries go into a hidden
+    // folder inside it, the imported entries move in (copied when they come
+    // from another disk), and the former entries go. Once all former entries
+    // are aside the hidden folder loses its ".partial" name, so that a run
+    // after a stop knows which entries are the former ones.
+    bool replaceEntriesInside(const QString& filesRoot, const QString& incoming, QString* error)
+    {
+        const QString aside = asideInside(filesRoot);
+        const QString partial = aside + QStringLiteral(".partial");
+        const QString asideName = QFileInfo(aside).fileName();
+        const QString partialName = QFileInfo(partial).fileName();
+        const auto putBack = [&](const QString& from) {
+            for (const QString& name : entriesOf(from))
+                renamePath(from + QLatin1Char('/') + name, filesRoot + QLatin1Char('/') + name);
+            QDir().rmdir(from);
+        };
+        if (!QFileInfo(aside).isDir()) {
+            if (!QDir().mkpath(partial)) {
+                *error = QStringLiteral("The files folder cannot be moved aside, nor its entries");
+                QDir(incoming).removeRecursively();
+                return false;
+            }
+            for (const QString& name : entriesOf(filesRoot)) {
+                if (name == asideName || name == partialName)
+                    continue;
+                if (!renamePath(filesRoot + QLatin1Char('/') + name, partial + QLatin1Char('/') + name)) {
+                    putBack(partial);
+                    *error = QStringLiteral("The files folder cannot be moved aside, nor its entry %1").arg(name);
+                    QDir(incoming).removeRecursively();
+                    return false;
+                }
+            }
+            if (!renamePath(partial, aside)) {
+                putBack(partial);
+                *error = QStringLiteral("The files folder's former entries cannot be kept aside");
+                QDir(incoming).removeRecursively();
+                return false;
+            }
+        }
+        for (const QString& name : entriesOf(incoming)) {
+            const QString from = incoming + QLatin1Char('/') + name;
+            const QString to = filesRoot + QLatin1Char('/') + name;
+            // Cut off by a stop while it was copied.
+            if (QFileInfo(to).isDir())
+                QDir(to).removeRecursively();
+            else if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+                QFile::remove(to);
+            if (renamePath(from, to))
+                continue;
+            if (!copyEntry(from, to, error)) {
+                // The former entries come back.
+                for (const QString& placed : entriesOf(filesRoot)) {
+                    if (placed == asideName)
+                        continue;
+                    const QString path = filesRoot + QLatin1Char('/') + placed;
+                    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+                        QDir(path).removeRecursively();
+                    else
+                        QFile::remove(path);
+                }
+                putBack(aside);
+                QDir(incoming).removeRecursively();
+                *error = QStringLiteral("The imported files cannot be put in place: %1").arg(*error);
+                return false;
+            }
+            if (QFileInfo(from).isDir() && !QFileInfo(from).isSymLink())
+                QDir(from).removeRecursively();
+            else
+                QFile::remove(from);
+        }
+        QDir(aside).removeRecursively();
+        QDir(incoming).removeRecursively();
         return true;
     }
 
@@ -730,6 +995,19 @@ public:
         if (swapInFiles(taskId, &error))
             return true;
         qCWarning(lcBackup) << "import" << taskId << "media not put in place:" << error;
+        failTask(taskId, QStringLiteral("The media could not be put in place: %1").arg(error),
+                 QStringLiteral("import.media"));
+        return false;
+    }
+
+    // The check before an import replaces anything: a failure ends the
+    // task, naming the media, and the clinic's data stays as it is.
+    bool mediaCanBePutInPlace(qint64 taskId)
+    {
+        QString error;
+        if (prepareMedia(taskId, &error))
+            return true;
+        qCWarning(lcBackup) << "import" << taskId << "media cannot be put in place:" << error;
         failTask(taskId, QStringLiteral("The media could not be put in place: %1").arg(error),
                  QStringLiteral("import.media"));
         return false;
@@ -770,6 +1048,15 @@ public:
                 if (name.endsWith(QLatin1Char('/')))
                     continue;
                 QString target;
+                if (name == backupMarkerName()) {
+                    const QString kind = backupKindOf(zip);
+                    if (kind == QLatin1String("full"))
+                        continue;
+                    error = kind == QLatin1String("incremental") ? incrementalRefusal()
+                                                                  : QStringLiteral("The backup's own description cannot be read");
+                    ok = false;
+                    break;
+                }
                 if (name == QLatin1String("database.sqlite")) {
                     target = work + QStringLiteral("/database.sqlite");
                     haveDatabase = true;
@@ -793,6 +1080,10 @@ public:
                 return false;
             }
             return true;
+        });
+        steps->append([this, taskId, importing]() {
+            updateTask(taskId, QStringLiteral("running"), 40, QStringLiteral("validating"), QStringLiteral("import.precheck"));
+            return mediaCanBePutInPlace(taskId);
         });
         steps->append([this, taskId, work, importing]() {
             updateTask(taskId, QStringLiteral("running"), 50, importing, QStringLiteral("import.database"));
@@ -941,6 +1232,12 @@ public:
                 return false;
             }
             return true;
+        });
+        steps->append([this, taskId]() {
+            // Still the clearing phase for the client: nothing is replaced yet.
+            updateTask(taskId, QStringLiteral("running"), 50, QStringLiteral("clearing"),
+                       QStringLiteral("migration.clearing"));
+            return mediaCanBePutInPlace(taskId);
         });
         steps->append([this, taskId, snapshot]() {
             updateTask(taskId, QStringLiteral("running"), 60, QStringLiteral("importing"),
@@ -1215,6 +1512,7 @@ void BackupService::startArchive(qint64 exportId, qint64 taskId)
                    QStringLiteral("Archive completed"));
         if (!m_db.commit())
             throw DatabaseError(QStringLiteral("Cannot commit the archive's completion"), false);
+        reachPoint(QStringLiteral("archive.committed"));
         return true;
     });
     // The archived exams' files go once the completion is in.
@@ -1349,8 +1647,26 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
                                         {{QStringLiteral(":id"), sourceId}})
                                   .toString();
                    } else if (type == QLatin1String("file")) {
-                       if (db.scalar(QStringLiteral("SELECT id FROM import_files WHERE id = :id"), {{QStringLiteral(":id"), sourceId}}).isValid())
+                       const QVariant digest = db.scalar(QStringLiteral("SELECT sha256 FROM import_files WHERE id = :id"),
+                                                         {{QStringLiteral(":id"), sourceId}});
+                       if (digest.isValid()) {
                            path = service->uploadsFolder() + QStringLiteral("/import_%1.qrdb").arg(sourceId);
+                           // An incremental backup is refused however it
+                           // comes: by its marker, or, for a file written
+                           // before backups carried one, by the digest of a
+                           // backup this server made as an incremental one.
+                           const QString kind = backupKindOf(path);
+                           const bool knownIncremental =
+                               kind.isEmpty()
+                               && db.scalar(QStringLiteral("SELECT id FROM backups WHERE full_backup = 0 AND sha256 <> ''"
+                                                           " AND lower(sha256) = lower(:h) LIMIT 1"),
+                                            {{QStringLiteral(":h"), digest.toString()}})
+                                      .isValid();
+                           if (kind == QLatin1String("incremental") || knownIncremental)
+                               return ApiResponse::error(400, QStringLiteral("BACKUP_INCREMENTAL"), incrementalRefusal(),
+                                                         QStringLiteral("该文件是增量备份，只包含上次备份之后新增的文件，"
+                                                                        "不能单独恢复。请恢复完整备份。"));
+                       }
                    } else {
                        return errors::badRequest(QStringLiteral("Field 'sourceType' must be \"backup\" or \"file\""));
                    }

@@ -22,7 +22,7 @@ bool readExamFields(const QJsonObject& json, ExamFields* fields, ApiResponse* er
 {
     BodyReader body(json);
     fields->device = body.requiredString(QStringLiteral("device"), 200, true);
-    fields->diagnosis = body.requiredString(QStringLiteral("diagnosis"), 20000);
+    fields->diagnosis = body.requiredString(QStringLiteral("diagnosis"), BodyReader::kAnyLength);
     fields->examDate = body.requiredString(QStringLiteral("examDate"), 64, true);
     if (!body.ok()) {
         *error = body.error();

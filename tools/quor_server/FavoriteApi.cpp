@@ -70,7 +70,7 @@ void registerFavoriteRoutes(ApiRouter& router, ServerContext& context)
         const QString resourceType = body.requiredString(QStringLiteral("resourceType"), 32, true);
         const qint64 examId = body.requiredInteger(QStringLiteral("resourceId"), 1, std::numeric_limits<qint64>::max());
         const QString title = body.optionalString(QStringLiteral("title"), QString(), 200);
-        const QString description = body.optionalString(QStringLiteral("description"), QString(), 4000);
+        const QString description = body.optionalString(QStringLiteral("description"), QString(), BodyReader::kAnyLength);
         if (!body.ok())
             return body.error();
         if (resourceType != QLatin1String("exam"))
@@ -146,7 +146,7 @@ void registerFavoriteRoutes(ApiRouter& router, ServerContext& context)
         if (!row.next())
             return errors::favoriteNotFound();
         BodyReader body(request.json);
-        const QString description = body.requiredString(QStringLiteral("description"), 4000);
+        const QString description = body.requiredString(QStringLiteral("description"), BodyReader::kAnyLength);
         const QString title = body.optionalString(QStringLiteral("title"), row.value(0).toString(), 200);
         if (!body.ok())
             return body.error();

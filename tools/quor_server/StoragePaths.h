@@ -51,21 +51,33 @@ struct StoragePaths
         return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
     }
 
-    // The server's own folders below the storage root besides the files
-    // folder: the work folder of its tasks, the import uploads, the archives.
+    // The server's own folders: the files folder, then below the storage
+    // root the work folder of its tasks, the import uploads, the archives,
+    // and beside the files folder the two that a restore fills and empties
+    // (the imported media on their way in, the former ones put aside).
+    // Read by position: keep the order, add at the end.
     static QStringList ownFolders(const QString& filesPath, const QString& rootPath)
     {
-        return {filesPath, rootPath + QStringLiteral("/backup_work"), rootPath + QStringLiteral("/import_uploads"),
-                rootPath + QStringLiteral("/archives")};
+        const QString files = QDir::cleanPath(filesPath);
+        return {filesPath,
+                rootPath + QStringLiteral("/backup_work"),
+                rootPath + QStringLiteral("/import_uploads"),
+                rootPath + QStringLiteral("/archives"),
+                files + QStringLiteral(".incoming"),
+                files + QStringLiteral(".replaced")};
     }
 
     // The place a path names once links are followed: the real path of its
     // deepest part that exists, with the rest after it.
-    static QString realPlace(const QString& clean)
+    static QString realPlace(const QString& clean, int depth = 0)
     {
         QString existing = clean;
         QString rest;
         while (!QFileInfo::exists(existing)) {
+            // A link to a place not made yet names that place.
+            const QFileInfo info(existing);
+            if (info.isSymLink() && depth < 16 && !info.symLinkTarget().isEmpty())
+                return realPlace(QDir::cleanPath(info.symLinkTarget()) + rest, depth + 1);
             const QString up = QDir::cleanPath(existing + QStringLiteral("/.."));
             if (up == existing)
                 return clean;

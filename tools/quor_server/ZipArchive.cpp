@@ -160,4 +160,40 @@ bool ZipReader::extract(int index, const QString& targetPath, QString* error)
     return ok;
 }
 
+bool ZipReader::read(int index, qint64 maxBytes, QByteArray* bytes, QString* error)
+{
+    bytes->clear();
+    zip_file_t* entry = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!entry) {
+        *error = zipError(m_zip);
+        return false;
+    }
+    bool ok = true;
+    char buffer[4096];
+    while (ok) {
+        const zip_int64_t read = zip_fread(entry, buffer, sizeof buffer);
+        if (read < 0) {
+            *error = QString::fromUtf8(zip_file_strerror(entry));
+            ok = false;
+        } else if (read == 0) {
+            break;
+        } else if (bytes->size() + read > maxBytes) {
+            *error = QStringLiteral("The entry is larger than %1 bytes").arg(maxBytes);
+            ok = false;
+        } else {
+            bytes->append(buffer, int(read));
+        }
+    }
+    zip_fclose(entry);
+    return ok;
+}
+
+int ZipReader::find(const QString& name) const
+{
+    if (!m_zip)
+        return -1;
+    const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
+    return index < 0 ? -1 : int(index);
+}
+
 }  // namespace quorserver

@@ -45,6 +45,11 @@ public:
     QString name(int index) const;
     // Writes the entry to the target (its folders made as needed).
     bool extract(int index, const QString& targetPath, QString* error);
+    // The entry's bytes, for a small entry: false when it cannot be read or
+    // holds more than maxBytes.
+    bool read(int index, qint64 maxBytes, QByteArray* bytes, QString* error);
+    // The index of the entry with this name, or -1.
+    int find(const QString& name) const;
 
 private:
     zip* m_zip = nullptr;
