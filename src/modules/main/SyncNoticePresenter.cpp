@@ -1,6 +1,7 @@
 #include "modules/main/SyncNoticePresenter.h"
 
 #include "app/CommonMessageBox.h"
+#include "app/LanguageManager.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include <QDir>
@@ -28,7 +29,8 @@ QString SyncNoticePresenter::setAsideText(int records, const QString& folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
-QString SyncNoticePresenter::refusedText(const QString& entityType, const QString& localId, const QString& reason)
+QString SyncNoticePresenter::refusedText(const QString& entityType, const QString& localId, const QString& reason,
+                                         const QString& replyEnglish, const QString& replyChinese)
 {
     QString kind;
     if (entityType == QLatin1String("patients"))
@@ -39,9 +41,13 @@ QString SyncNoticePresenter::refusedText(const QString& entityType, const QStrin
         kind = tr("A diagnosis template");
     else
         kind = tr("A record");
+    const bool chinese = LanguageManager::instance()->currentLanguage().startsWith(QLatin1String("zh"));
+    const QString first = chinese ? replyChinese.trimmed() : replyEnglish.trimmed();
+    const QString second = chinese ? replyEnglish.trimmed() : replyChinese.trimmed();
+    const QString shown = !first.isEmpty() ? first : !second.isEmpty() ? second : reason;
     return tr("%1 (%2) was refused by the server and has not been sent:\n%3\nIt stays on this PC, marked as not "
               "sent.")
-        .arg(kind, localId, reason);
+        .arg(kind, localId, tr("Server's reply: %1").arg(shown));
 }
 
 void SyncNoticePresenter::showWaiting()
@@ -55,7 +61,8 @@ void SyncNoticePresenter::showWaiting()
     if (notice.records > 0)
         texts.append(setAsideText(notice.records, notice.folder));
     for (const quordb::QuorDBSyncManager::RefusedPush& refused : engine.takeRefusedPushes())
-        texts.append(refusedText(refused.entityType, refused.localId, refused.reason));
+        texts.append(refusedText(refused.entityType, refused.localId, refused.reason, refused.replyEnglish,
+                                 refused.replyChinese));
     if (texts.isEmpty())
         return;
     m_showing = true;

@@ -20,8 +20,12 @@ public:
     // The text of a set-aside notice.
     static QString setAsideText(int records, const QString& folder);
     // The text of a refused push: the kind of record (its synchronised
-    // table), its id on this PC and the server's reason.
-    static QString refusedText(const QString& entityType, const QString& localId, const QString& reason);
+    // table), its id on this PC and, on a line of its own marked as the
+    // server's reply, the server's reason. When the reply came in the
+    // server's two languages, the one of the program's language is shown
+    // (Chinese for Chinese, English for every other); otherwise `reason`.
+    static QString refusedText(const QString& entityType, const QString& localId, const QString& reason,
+                               const QString& replyEnglish = QString(), const QString& replyChinese = QString());
 
 private:
     void showWaiting();
