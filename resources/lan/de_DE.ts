@@ -223,6 +223,14 @@ Untersuchungen: %3
 Archivgröße: %4
 Freigegebener Speicher: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ Das Telefon wird direkt mit dem Gerät verbunden</translation>
     <message>
         <source>Form</source>
         <translation>Formular</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OS</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>L</translation>
     </message>
 </context>
 <context>
@@ -1907,6 +1903,22 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     <message>
         <source>The archive download failed.</source>
         <translation>Der Download des Archivs ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -3413,6 +3425,29 @@ Bitte versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>U</translation>
+    </message>
+</context>
+<context>
     <name>MeiboAnalysisService</name>
     <message>
         <source>Meibo analysis engine unavailable</source>
@@ -4120,6 +4155,11 @@ Bitte warten...
         <source>No description</source>
         <translation>Keine Beschreibung</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4535,6 +4575,10 @@ Bitte warten...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara wird aktualisiert. Möchten Sie fortfahren?</translation>
     </message>
+    <message>
+        <source>download %p%</source>
+        <translation>Download %p %</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>
@@ -4814,6 +4858,10 @@ Save changes before leaving?</source>
     <message>
         <source>IP Settings</source>
         <translation>IP-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Nicht angegeben</translation>
     </message>
 </context>
 <context>
@@ -5304,6 +5352,10 @@ Er bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Daten nicht gesendet</translation>
+    </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Antwort des Servers: %1</translation>
     </message>
 </context>
 <context>

@@ -223,6 +223,14 @@ Examinations: %3
 Archive Size: %4
 Released Space: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ The phone connects directly to the device</translation>
     <message>
         <source>Form</source>
         <translation>Form</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OS</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>L</translation>
     </message>
 </context>
 <context>
@@ -1907,6 +1903,22 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>Only a completed backup can be restored.</source>
         <translation>Only a completed backup can be restored.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -3413,6 +3425,29 @@ Please try again.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>L</translation>
+    </message>
+</context>
+<context>
     <name>MeiboAnalysisService</name>
     <message>
         <source>Meibo analysis engine unavailable</source>
@@ -4120,6 +4155,11 @@ Please wait...
         <source>OS/L</source>
         <translation>OS/L</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4535,6 +4575,10 @@ Please wait...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara will be updated, do you want to continue?</translation>
     </message>
+    <message>
+        <source>download %p%</source>
+        <translation>download %p%</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>
@@ -4814,6 +4858,10 @@ Save changes before leaving?</translation>
     <message>
         <source>IP Settings</source>
         <translation>IP Settings</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Not Specified</translation>
     </message>
 </context>
 <context>
@@ -5304,6 +5352,10 @@ It stays on this PC, marked as not sent.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Data not sent</translation>
+    </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Server&apos;s reply: %1</translation>
     </message>
 </context>
 <context>

@@ -223,6 +223,14 @@ Exámenes: %3
 Tamaño del archivo: %4
 Espacio liberado: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ El teléfono se conecta directamente al dispositivo</translation>
     <message>
         <source>Form</source>
         <translation>Formulario</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OI</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>I</translation>
     </message>
 </context>
 <context>
@@ -1907,6 +1903,22 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     <message>
         <source>The archive download failed.</source>
         <translation>La descarga del archivo falló.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -3413,6 +3425,29 @@ Inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OI</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>I</translation>
+    </message>
+</context>
+<context>
     <name>MeiboAnalysisService</name>
     <message>
         <source>Meibo analysis engine unavailable</source>
@@ -4120,6 +4155,11 @@ Espere...
         <source>OS/L</source>
         <translation>OI/I</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4535,6 +4575,10 @@ Espere...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara se va a actualizar. ¿Desea continuar?</translation>
     </message>
+    <message>
+        <source>download %p%</source>
+        <translation>descarga %p %</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>
@@ -4814,6 +4858,10 @@ Save changes before leaving?</source>
     <message>
         <source>IP Settings</source>
         <translation>Configuración IP</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>No especificado</translation>
     </message>
 </context>
 <context>
@@ -5304,6 +5352,10 @@ Permanece en este PC, marcado como no enviado.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Datos no enviados</translation>
+    </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Respuesta del servidor: %1</translation>
     </message>
 </context>
 <context>

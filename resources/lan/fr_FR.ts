@@ -223,6 +223,14 @@ Examens : %3
 Taille de l&apos;archive : %4
 Espace libéré : %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ Le téléphone se connecte directement à l&apos;appareil</translation>
     <message>
         <source>Form</source>
         <translation>Formulaire</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OG</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>G</translation>
     </message>
 </context>
 <context>
@@ -1907,6 +1903,22 @@ Attention : toutes les données existantes seront remplacées. La restauration p
     <message>
         <source>The archive download failed.</source>
         <translation>Le téléchargement de l&apos;archive a échoué.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 o</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 Ko</translation>
     </message>
 </context>
 <context>
@@ -3413,6 +3425,29 @@ Puis réessayez.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OG</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>I</translation>
+    </message>
+</context>
+<context>
     <name>MeiboAnalysisService</name>
     <message>
         <source>Meibo analysis engine unavailable</source>
@@ -4120,6 +4155,11 @@ Patientez...
         <source>OS/L</source>
         <translation>OG/G</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4535,6 +4575,10 @@ Patientez...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara va être mis à jour. Voulez-vous continuer ?</translation>
     </message>
+    <message>
+        <source>download %p%</source>
+        <translation>téléchargement %p %</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>
@@ -4814,6 +4858,10 @@ Enregistrer les modifications avant de quitter ?</translation>
     <message>
         <source>IP Settings</source>
         <translation>Paramètres IP</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Non précisé</translation>
     </message>
 </context>
 <context>
@@ -5304,6 +5352,10 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Données non envoyées</translation>
+    </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Réponse du serveur : %1</translation>
     </message>
 </context>
 <context>

@@ -223,6 +223,14 @@ Exames: %3
 Tamanho do arquivo: %4
 Espaço libertado: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -846,18 +854,6 @@ O telemóvel liga-se diretamente ao dispositivo</translation>
         <source>Form</source>
         <translation>Formulário</translation>
     </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OS</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>L</translation>
-    </message>
 </context>
 <context>
     <name>CapturePlxLightPolicy</name>
@@ -990,7 +986,7 @@ Abrir a Associação de dispositivos para a associar?</translation>
     <name>ClinicMediaToolHost</name>
     <message>
         <source>OS</source>
-        <translation>OS</translation>
+        <translation>OE</translation>
     </message>
     <message>
         <source>OD</source>
@@ -1907,6 +1903,22 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     <message>
         <source>The archive download failed.</source>
         <translation>A transferência do arquivo falhou.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -3413,6 +3425,29 @@ Tente novamente.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OE</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>I</translation>
+    </message>
+</context>
+<context>
     <name>MeiboAnalysisService</name>
     <message>
         <source>Meibo analysis engine unavailable</source>
@@ -4120,6 +4155,11 @@ Aguarde...
         <source>No description</source>
         <translation>Sem descrição</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4535,6 +4575,10 @@ Aguarde...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>O Tessara vai ser atualizado. Pretende continuar?</translation>
     </message>
+    <message>
+        <source>download %p%</source>
+        <translation>transferência %p%</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>
@@ -4814,6 +4858,10 @@ Guardar as alterações antes de sair?</translation>
     <message>
         <source>IP Settings</source>
         <translation>Definições de IP</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Não especificado</translation>
     </message>
 </context>
 <context>
@@ -5304,6 +5352,10 @@ Permanece neste PC, marcado como não enviado.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Dados não enviados</translation>
+    </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Resposta do servidor: %1</translation>
     </message>
 </context>
 <context>

@@ -223,6 +223,14 @@ Released Space: %5</source>
 归档大小：%4
 释放空间：%5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ The phone connects directly to the device</source>
     <message>
         <source>Form</source>
         <translation>窗体</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OS</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>L</translation>
     </message>
 </context>
 <context>
@@ -1907,6 +1903,22 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>Only a completed backup can be restored.</source>
         <translation>只能恢复已完成的备份。</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -3413,6 +3425,29 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>下</translation>
+    </message>
+</context>
+<context>
     <name>MeiboAnalysisService</name>
     <message>
         <source>Meibo analysis engine unavailable</source>
@@ -3450,7 +3485,7 @@ Please try again.</source>
     </message>
     <message>
         <source>N/A</source>
-        <translation>无</translation>
+        <translation>无法计算</translation>
     </message>
     <message>
         <source>Not selected</source>
@@ -4120,6 +4155,11 @@ Please wait...
         <source>OS/L</source>
         <translation>OS/左</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>%1级</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4535,6 +4575,10 @@ Please wait...
         <source>Tessara will be updated, do you want to continue?</source>
         <translation>Tessara 将被更新，是否继续？</translation>
     </message>
+    <message>
+        <source>download %p%</source>
+        <translation>下载 %p%</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>
@@ -4814,6 +4858,10 @@ Save changes before leaving?</source>
     <message>
         <source>IP Settings</source>
         <translation>IP 设置</translation>
+    </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>未指定</translation>
     </message>
 </context>
 <context>
@@ -5304,6 +5352,10 @@ It stays on this PC, marked as not sent.</source>
     <message>
         <source>Data not sent</source>
         <translation>数据未发送</translation>
+    </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>服务器回复：%1</translation>
     </message>
 </context>
 <context>
