@@ -4577,7 +4577,7 @@ Bitte warten...
     </message>
     <message>
         <source>download %p%</source>
-        <translation>Download %p %</translation>
+        <translation>Download %p&#xa0;%</translation>
     </message>
 </context>
 <context>

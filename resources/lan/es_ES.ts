@@ -4577,7 +4577,7 @@ Espere...
     </message>
     <message>
         <source>download %p%</source>
-        <translation>descarga %p %</translation>
+        <translation>descarga %p&#xa0;%</translation>
     </message>
 </context>
 <context>

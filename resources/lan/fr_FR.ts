@@ -4577,7 +4577,7 @@ Patientez...
     </message>
     <message>
         <source>download %p%</source>
-        <translation>téléchargement %p %</translation>
+        <translation>téléchargement %p&#x202f;%</translation>
     </message>
 </context>
 <context>
@@ -5355,7 +5355,7 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     </message>
     <message>
         <source>Server&apos;s reply: %1</source>
-        <translation>Réponse du serveur : %1</translation>
+        <translation>Réponse du serveur&#x202f;: %1</translation>
     </message>
 </context>
 <context>
