@@ -634,12 +634,16 @@ private slots:
         PatientReportData data = reportWith({media(MeibographyImage, Right, Upper, picture(640, 480), 1)});
         const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
         const PaintedPage page = paintTwiceSize(data, layout, 0);
-        for (int grade = 0; grade < 5; ++grade) {
-            const QString expected = locale.startsWith(QLatin1String("zh"))
-                                         ? QStringLiteral("%1\u7EA7").arg(grade)
-                                         : QStringLiteral("G%1").arg(grade);
-            QVERIFY2(page.engine().find(expected), qPrintable(expected + QStringLiteral(" in ") + page.engine().allText()));
-        }
+        // The five labels are painted one after the other; a label of two
+        // scripts comes in one run per font.
+        QString runs;
+        for (const RecordingPaintEngine::Text& text : page.engine().texts)
+            runs += text.text;
+        QString expected;
+        for (int grade = 0; grade < 5; ++grade)
+            expected += locale.startsWith(QLatin1String("zh")) ? QStringLiteral("%1\u7EA7").arg(grade)
+                                                               : QStringLiteral("G%1").arg(grade);
+        QVERIFY2(runs.contains(expected), qPrintable(expected + QStringLiteral(" in ") + page.engine().allText()));
     }
 
     // What a PDF reader finds and copies is what the page shows: every
