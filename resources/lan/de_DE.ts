@@ -223,6 +223,14 @@ Untersuchungen: %3
 Archivgröße: %4
 Freigegebener Speicher: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ Das Telefon wird direkt mit dem Gerät verbunden</translation>
     <message>
         <source>Form</source>
         <translation>Formular</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OS</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>L</translation>
     </message>
 </context>
 <context>
@@ -1927,6 +1923,22 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
         <translation>Die Datenbank liegt auf dem Server-PC; sie kann nur dort verschoben werden.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -4172,6 +4184,11 @@ Bitte warten...
         <source>No description</source>
         <translation>Keine Beschreibung</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4609,6 +4626,10 @@ Bitte warten...
     <message>
         <source>The update could not be installed. Tessara keeps running.</source>
         <translation>Das Update konnte nicht installiert werden. Tessara läuft weiter.</translation>
+    </message>
+    <message>
+        <source>download %p%</source>
+        <translation>Download %p&#xa0;%</translation>
     </message>
 </context>
 <context>
@@ -5147,6 +5168,10 @@ Save changes before leaving?</source>
         <source>IP Settings</source>
         <translation>IP-Einstellungen</translation>
     </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Nicht angegeben</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>
@@ -5665,6 +5690,10 @@ It stays on this PC only.</source>
 %2
 Es bleibt nur auf diesem PC.</translation>
     </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Antwort des Servers: %1</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6002,6 +6031,29 @@ Es bleibt nur auf diesem PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Das installierte Treiber-Setuppaket (%1) ist älter als dieser Tessara-Build (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>U</translation>
     </message>
 </context>
 </TS>

@@ -223,6 +223,14 @@ Examinations: %3
 Archive Size: %4
 Released Space: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ The phone connects directly to the device</translation>
     <message>
         <source>Form</source>
         <translation>Form</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OS</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>L</translation>
     </message>
 </context>
 <context>
@@ -1927,6 +1923,22 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
         <translation>The database is kept on the server PC; it can be moved there only.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -4172,6 +4184,11 @@ Please wait...
         <source>OS/L</source>
         <translation>OS/L</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4609,6 +4626,10 @@ Please wait...
     <message>
         <source>The update could not be installed. Tessara keeps running.</source>
         <translation>The update could not be installed. Tessara keeps running.</translation>
+    </message>
+    <message>
+        <source>download %p%</source>
+        <translation>download %p%</translation>
     </message>
 </context>
 <context>
@@ -5147,6 +5168,10 @@ Save changes before leaving?</translation>
         <source>IP Settings</source>
         <translation>IP Settings</translation>
     </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Not Specified</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>
@@ -5665,6 +5690,10 @@ It stays on this PC only.</source>
 %2
 It stays on this PC only.</translation>
     </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Server&apos;s reply: %1</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6002,6 +6031,29 @@ It stays on this PC only.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>The installed driver setup package (%1) is older than this Tessara build (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>L</translation>
     </message>
 </context>
 </TS>

@@ -223,6 +223,14 @@ Exámenes: %3
 Tamaño del archivado: %4
 Espacio liberado: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ El teléfono se conecta directamente al dispositivo</translation>
     <message>
         <source>Form</source>
         <translation>Formulario</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OI</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>I</translation>
     </message>
 </context>
 <context>
@@ -1927,6 +1923,22 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
         <translation>La base de datos se guarda en el PC servidor; solo puede moverse allí.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -4172,6 +4184,11 @@ Espere...
         <source>OS/L</source>
         <translation>OI/I</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4609,6 +4626,10 @@ Espere...
     <message>
         <source>The update could not be installed. Tessara keeps running.</source>
         <translation>No se ha podido instalar la actualización. Tessara sigue en funcionamiento.</translation>
+    </message>
+    <message>
+        <source>download %p%</source>
+        <translation>descarga %p&#xa0;%</translation>
     </message>
 </context>
 <context>
@@ -5147,6 +5168,10 @@ Save changes before leaving?</source>
         <source>IP Settings</source>
         <translation>Configuración IP</translation>
     </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>No especificado</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>
@@ -5665,6 +5690,10 @@ It stays on this PC only.</source>
 %2
 Solo se conserva en este PC.</translation>
     </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Respuesta del servidor: %1</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6002,6 +6031,29 @@ Solo se conserva en este PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>El paquete de controladores instalado (%1) es anterior a esta versión de Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OI</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>I</translation>
     </message>
 </context>
 </TS>

@@ -223,6 +223,14 @@ Examens&#x202f;: %3
 Taille de l&apos;archive&#x202f;: %4
 Espace libéré&#x202f;: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ Le téléphone se connecte directement à l&apos;appareil</translation>
     <message>
         <source>Form</source>
         <translation>Formulaire</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OG</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>G</translation>
     </message>
 </context>
 <context>
@@ -1927,6 +1923,22 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
         <translation>La base de données se trouve sur le PC serveur&#x202f;; elle ne peut être déplacée que sur celui-ci.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 o</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 Ko</translation>
     </message>
 </context>
 <context>
@@ -4172,6 +4184,11 @@ Patientez...
         <source>OS/L</source>
         <translation>OG/G</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4609,6 +4626,10 @@ Patientez...
     <message>
         <source>The update could not be installed. Tessara keeps running.</source>
         <translation>La mise à jour n&apos;a pas pu être installée. Tessara continue de fonctionner.</translation>
+    </message>
+    <message>
+        <source>download %p%</source>
+        <translation>téléchargement %p&#x202f;%</translation>
     </message>
 </context>
 <context>
@@ -5147,6 +5168,10 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
         <source>IP Settings</source>
         <translation>Paramètres IP</translation>
     </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Non précisé</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>
@@ -5665,6 +5690,10 @@ It stays on this PC only.</source>
 %2
 Il reste uniquement sur ce PC.</translation>
     </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Réponse du serveur&#x202f;: %1</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6002,6 +6031,29 @@ Il reste uniquement sur ce PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Le paquet de pilotes installé (%1) est plus ancien que cette version de Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OG</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>I</translation>
     </message>
 </context>
 </TS>

@@ -223,6 +223,14 @@ Exames: %3
 Tamanho do arquivo: %4
 Espaço libertado: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -847,16 +855,8 @@ O telemóvel liga-se diretamente ao dispositivo</translation>
         <translation>Formulário</translation>
     </message>
     <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
         <source>OS</source>
         <translation>OE</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>L</translation>
     </message>
 </context>
 <context>
@@ -1927,6 +1927,22 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
         <translation>A base de dados está no PC servidor; só pode ser movida nesse PC.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -4172,6 +4188,11 @@ Aguarde...
         <source>No description</source>
         <translation>Sem descrição</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4609,6 +4630,10 @@ Aguarde...
     <message>
         <source>The update could not be installed. Tessara keeps running.</source>
         <translation>Não foi possível instalar a atualização. O Tessara continua em execução.</translation>
+    </message>
+    <message>
+        <source>download %p%</source>
+        <translation>transferência %p%</translation>
     </message>
 </context>
 <context>
@@ -5147,6 +5172,10 @@ Guardar as alterações antes de sair?</translation>
         <source>IP Settings</source>
         <translation>Definições de IP</translation>
     </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Não especificado</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>
@@ -5665,6 +5694,10 @@ It stays on this PC only.</source>
 %2
 Fica apenas neste PC.</translation>
     </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Resposta do servidor: %1</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6002,6 +6035,29 @@ Fica apenas neste PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>O pacote de configuração do controlador instalado (%1) é anterior a esta versão do Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OE</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>I</translation>
     </message>
 </context>
 </TS>

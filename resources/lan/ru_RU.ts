@@ -223,6 +223,14 @@ Released Space: %5</source>
 Размер архива: %4
 Освобождено места: %5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ The phone connects directly to the device</source>
     <message>
         <source>Form</source>
         <translation>Форма</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OS</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>L</translation>
     </message>
 </context>
 <context>
@@ -1927,6 +1923,22 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
         <translation>База данных хранится на ПК-сервере; переместить её можно только там.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 Б</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 КБ</translation>
     </message>
 </context>
 <context>
@@ -4172,6 +4184,11 @@ Please wait...
         <source>No description</source>
         <translation>Нет описания</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>G%1</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4609,6 +4626,10 @@ Please wait...
     <message>
         <source>The update could not be installed. Tessara keeps running.</source>
         <translation>Не удалось установить обновление. Tessara продолжает работу.</translation>
+    </message>
+    <message>
+        <source>download %p%</source>
+        <translation>загрузка %p%</translation>
     </message>
 </context>
 <context>
@@ -5147,6 +5168,10 @@ Save changes before leaving?</source>
         <source>IP Settings</source>
         <translation>Параметры IP</translation>
     </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>Не указан</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>
@@ -5665,6 +5690,10 @@ It stays on this PC only.</source>
 %2
 Запись остаётся только на этом ПК.</translation>
     </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>Ответ сервера: %1</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6002,6 +6031,29 @@ It stays on this PC only.</source>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Установленный пакет установки драйвера (%1) старше этой сборки Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>В</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>Н</translation>
     </message>
 </context>
 </TS>

@@ -223,6 +223,14 @@ Released Space: %5</source>
 归档大小：%4
 释放空间：%5</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
 </context>
 <context>
     <name>ArchivePasswordDialog</name>
@@ -845,18 +853,6 @@ The phone connects directly to the device</source>
     <message>
         <source>Form</source>
         <translation>窗体</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>OS</source>
-        <translation>OS</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <translation>L</translation>
     </message>
 </context>
 <context>
@@ -1927,6 +1923,22 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
         <translation>数据库保存在服务器电脑上，只能在服务器电脑上移动。</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
@@ -3502,7 +3514,7 @@ Please try again.</source>
     </message>
     <message>
         <source>N/A</source>
-        <translation>无</translation>
+        <translation>无法计算</translation>
     </message>
     <message>
         <source>Not selected</source>
@@ -4172,6 +4184,11 @@ Please wait...
         <source>OS/L</source>
         <translation>OS/左</translation>
     </message>
+    <message>
+        <source>G%1</source>
+        <comment>grade under a picture of the grade legend</comment>
+        <translation>%1级</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -4609,6 +4626,10 @@ Please wait...
     <message>
         <source>The update could not be installed. Tessara keeps running.</source>
         <translation>无法安装更新。Tessara 将继续运行。</translation>
+    </message>
+    <message>
+        <source>download %p%</source>
+        <translation>下载 %p%</translation>
     </message>
 </context>
 <context>
@@ -5147,6 +5168,10 @@ Save changes before leaving?</source>
         <source>IP Settings</source>
         <translation>IP 设置</translation>
     </message>
+    <message>
+        <source>Not Specified</source>
+        <translation>未指定</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>
@@ -5665,6 +5690,10 @@ It stays on this PC only.</source>
 %2
 它仅保留在此电脑上。</translation>
     </message>
+    <message>
+        <source>Server&apos;s reply: %1</source>
+        <translation>服务器回复：%1</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6002,6 +6031,29 @@ It stays on this PC only.</source>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>已安装的驱动程序安装包（%1）早于当前的 Tessara 版本（%2）。</translation>
+    </message>
+</context>
+<context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>下</translation>
     </message>
 </context>
 </TS>

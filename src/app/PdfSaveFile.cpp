@@ -3,9 +3,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
+
+// The radical blocks whose code points sort before the ideographs they draw.
+bool isRadical(uint codePoint)
+{
+    return codePoint >= 0x2E80 && codePoint <= 0x2FDF;
+}
+
+// "<2F47>" → "<65E5>"; any other target as it is.
+void unifyTarget(char* hex)
+{
+    bool ok = false;
+    const uint codePoint = QByteArray(hex, 4).toUInt(&ok, 16);
+    if (!ok || !isRadical(codePoint))
+        return;
+    const QString unified = QString(QChar(char16_t(codePoint))).normalized(QString::NormalizationForm_KC);
+    if (unified.size() != 1 || unified.at(0).unicode() == codePoint)
+        return;
+    const QByteArray replacement = QByteArray::number(unified.at(0).unicode(), 16).toUpper().rightJustified(4, '0');
+    std::copy(replacement.cbegin(), replacement.cend(), hex);
+}
 
 // Hands the PDF engine's writes on to the file and remembers any that did
 // not go through whole. The engine's own stream gives up silently after a
@@ -25,6 +48,16 @@ protected:
     {
         if (m_failed)
             return -1;
+        // The engine writes each ToUnicode CMap in one piece.
+        static const QByteArray cmapStart("/CIDInit /ProcSet findresource begin");
+        const QByteArray chunk = QByteArray::fromRawData(data, length);
+        if (chunk.startsWith(cmapStart)) {
+            const QByteArray unified = unifyToUnicodeIdeographs(chunk);
+            const qint64 written = m_file.write(unified);
+            if (written != length)
+                m_failed = true;
+            return written;
+        }
         const qint64 written = m_file.write(data, length);
         if (written != length)
             m_failed = true;
@@ -50,6 +83,40 @@ bool paintOnto(QFileDevice& file, const std::function<bool(QPdfWriter&)>& paint)
 }
 
 }  // namespace
+
+QByteArray unifyToUnicodeIdeographs(const QByteArray& cmap)
+{
+    // A range line "<from> <to> <target>" (one glyph when from equals to; a
+    // longer one maps a run of code points and is left alone) or
+    // "<from> <to> [<target> <target> ...]".
+    static const QRegularExpression single(QStringLiteral("^<([0-9A-F]{4})> <([0-9A-F]{4})> <([0-9A-F]{4})>$"));
+    static const QRegularExpression list(QStringLiteral("^<[0-9A-F]{4}> <[0-9A-F]{4}> \\[(<[0-9A-F]{4}> )*\\]$"));
+    QByteArray out = cmap;
+    bool inRanges = false;
+    qsizetype lineStart = 0;
+    while (lineStart < out.size()) {
+        qsizetype lineEnd = out.indexOf('\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = out.size();
+        const QByteArray line = out.mid(lineStart, lineEnd - lineStart);
+        if (line.endsWith("beginbfrange")) {
+            inRanges = true;
+        } else if (line == "endbfrange") {
+            inRanges = false;
+        } else if (inRanges) {
+            const QString text = QString::fromLatin1(line);
+            if (const QRegularExpressionMatch m = single.match(text); m.hasMatch()) {
+                if (m.captured(1) == m.captured(2))
+                    unifyTarget(out.data() + lineStart + m.capturedStart(3));
+            } else if (list.match(text).hasMatch()) {
+                for (qsizetype i = line.indexOf('[') + 1; i + 5 < line.size(); i += 7)
+                    unifyTarget(out.data() + lineStart + i + 1);
+            }
+        }
+        lineStart = lineEnd + 1;
+    }
+    return out;
+}
 
 bool savePdfFile(const QString& path, const std::function<bool(QPdfWriter&)>& paint)
 {

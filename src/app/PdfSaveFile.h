@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -14,3 +15,12 @@ class QPdfWriter;
 // name stays as it was. An existing target that is not a regular file (a
 // device) is written directly, its errors checked all the same.
 bool savePdfFile(const QString& path, const std::function<bool(QPdfWriter&)>& paint);
+
+// The PDF engine gives each embedded glyph the lowest code point the font
+// maps to it. CJK fonts map a Kangxi radical (U+2F00...) to the glyph of its
+// ideograph, so the text layer of a Chinese report reads "⽇" for "日" and a
+// search for 日 finds nothing. Given one ToUnicode CMap as the engine writes
+// it, this returns it with every such radical replaced by the ideograph it
+// stands for (its compatibility form), each entry keeping its length so that
+// the file's offsets still hold; anything else is returned unchanged.
+QByteArray unifyToUnicodeIdeographs(const QByteArray& cmap);

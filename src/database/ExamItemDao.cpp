@@ -562,8 +562,11 @@ void ExamItemDao::bindExamItemToExam(const ExamItemEntity& entity, qint64 fileId
             }
             qWarning().noquote() << "bindMediaToExam failed permanently, keeping local data" << entity.id()
                                  << messageCn;
-            complete(completion, false,
-                     messageCn.isEmpty() ? reply.value(QStringLiteral("messageEn")).toString() : messageCn, false);
+            const QString messageEn = reply.value(QStringLiteral("messageEn")).toString();
+            QuorDBSyncAcknowledgement refusal;
+            refusal.replyEnglish = messageEn;
+            refusal.replyChinese = messageCn;
+            complete(completion, false, messageCn.isEmpty() ? messageEn : messageCn, false, refusal);
         },
         [completion](int code, const QString& message) {
             qInfo().noquote() << "bindMediaToExam failed" << message;

@@ -23,6 +23,11 @@ struct QuorDBSyncAcknowledgement
     std::function<bool()> apply;
     // Runs after the acknowledgement transaction has committed. May be empty.
     std::function<void()> afterCommit;
+    // A refusal's reply as the server wrote it in each of its languages, for
+    // the notice that tells the user; the completion's message (the
+    // record's stored error) stays as it is. Empty when the reply had none.
+    QString replyEnglish;
+    QString replyChinese;
 };
 
 // Reports the outcome of one dispatched push. Only the first call counts.

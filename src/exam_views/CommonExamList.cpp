@@ -3,6 +3,7 @@
 #include "exam_views/CommonExamListDelegate.h"
 #include "exam_views/CommonExamListModel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
@@ -78,7 +79,6 @@ void CommonExamList::setupForm()
     m_selectAll->setCursor(Qt::PointingHandCursor);
     m_selectAll->setFocusPolicy(Qt::NoFocus);
     m_selectAll->setCheckable(true);
-    m_selectAll->setToolTip(tr("Select all"));
     m_selectAll->setStyleSheet(QStringLiteral(
         "QPushButton{\n\tborder: none;\n\tbackground: transparent;\n\tborder-image: "
         "url(:/images/clinic/exam_list/icon_exam_list_select_all.png);\n}\nQPushButton::checked{\n\tborder-image: "
@@ -93,7 +93,6 @@ void CommonExamList::setupForm()
     m_delete->setFixedSize(24, 24);
     m_delete->setCursor(Qt::PointingHandCursor);
     m_delete->setFocusPolicy(Qt::NoFocus);
-    m_delete->setToolTip(tr("Delete"));
     m_delete->setStyleSheet(QStringLiteral(
         "QPushButton{\n\tborder: none;\n\tbackground: transparent;\n\tborder-image: "
         "url(:/images/clinic/exam_list/icon_exam_list_delete.png);\n}\nQPushButton:hover:enabled{\n\tborder-image: "
@@ -114,7 +113,25 @@ void CommonExamList::setupForm()
     m_listView->setSpacing(0);
     mainLayout->addWidget(m_listView);
 
+    retranslateUi();
+}
+
+void CommonExamList::retranslateUi()
+{
     setWindowTitle(tr("Form"));
+    m_selectAll->setToolTip(tr("Select all"));
+    m_delete->setToolTip(tr("Delete"));
+}
+
+void CommonExamList::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        // The thumbnails' marks and the exam headings are painted in the
+        // language of the moment.
+        m_listView->viewport()->update();
+    }
 }
 
 void CommonExamList::refreshHeader()

@@ -52,8 +52,12 @@ signals:
     void selectionChanged();
     void deleteRequested(const QList<CommonExamListMediaItem>& selectedItems);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void setupForm();
+    void retranslateUi();
     void refreshHeader();
 
     QPushButton* m_selectAll = nullptr;

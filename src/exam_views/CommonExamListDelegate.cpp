@@ -2,6 +2,7 @@
 
 #include "exam_views/CommonExamListModel.h"
 #include "exam_views/ExamHeaderText.h"
+#include "exam_views/MediaMarks.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
@@ -134,9 +135,9 @@ void CommonExamListDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(labelFont);
     painter->setPen(kLabelColor);
     if (!oculus.isEmpty())
-        painter->drawText(labels, Qt::AlignLeft | Qt::AlignTop, oculus);
+        painter->drawText(labels, Qt::AlignLeft | Qt::AlignTop, MediaMarks::oculus(oculus));
     if (!eyelid.isEmpty())
-        painter->drawText(labels, Qt::AlignRight | Qt::AlignBottom, eyelid);
+        painter->drawText(labels, Qt::AlignRight | Qt::AlignBottom, MediaMarks::eyelid(eyelid));
     QFont nameFont(option.font);
     nameFont.setPixelSize(14);
     painter->setFont(nameFont);

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -115,6 +116,7 @@ void ExamAudioDescription::buildForm()
         "QPushButton:hover { background: rgba(0, 0, 0, 0.3); }");
     const DialogTitleBar titleBar = createDialogTitleBar(m_rootView, tr("Audio Description"), titleOptions);
     m_titleWidget = titleBar.bar;
+    m_titleLabel = titleBar.title;
     m_closeButton = titleBar.close;
     rootLayout->addWidget(m_titleWidget);
 
@@ -333,6 +335,16 @@ void ExamAudioDescription::onRecordingError(const QString& message)
 void ExamAudioDescription::showRecordingInterrupted(const QString& message)
 {
     CommonMessageBox::warning(nullptr, tr("Recording interrupted"), message);
+}
+
+void ExamAudioDescription::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    if (m_titleLabel)
+        m_titleLabel->setText(tr("Audio Description"));
+    updateRecordUi();
 }
 
 void ExamAudioDescription::updateRecordUi(qint64 elapsedMs)

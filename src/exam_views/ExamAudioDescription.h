@@ -68,6 +68,7 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildForm();
@@ -105,6 +106,7 @@ private:
     QPointer<ExamAudioWidget> m_currentRow;
     QPointer<MicphoneRecoder> m_recorder;
     QString m_recordingPath;
+    QLabel* m_titleLabel = nullptr;
     bool m_recordingEnabled = true;
     bool m_confirmFallback = false;
     // The note whose file is being fetched to play it.

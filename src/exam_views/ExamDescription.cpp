@@ -3,6 +3,7 @@
 #include "exam_views/ExamPopupForm.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -15,25 +16,25 @@ ExamDescription::ExamDescription(QWidget* parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ExamDescription"));
-    setWindowTitle(tr("Form"));
-    const ExamPopupForm form = buildExamPopupForm(this, QStringLiteral("#F5F5F5"), tr("Description"));
+    const ExamPopupForm form = buildExamPopupForm(this, QStringLiteral("#F5F5F5"), QString());
     m_rootView = form.rootView;
     m_titleWidget = form.titleWidget;
+    m_titleLabel = form.titleLabel;
 
     auto* typeRow = new QHBoxLayout;
     typeRow->setObjectName(QStringLiteral("horizontalLayout_typeRow"));
     typeRow->setSpacing(8);
     typeRow->setContentsMargins(18, 12, 16, 0);
-    auto* typeLabel = new QLabel(tr("Type"), m_rootView);
-    typeLabel->setObjectName(QStringLiteral("typeLabel"));
-    typeLabel->setStyleSheet(QStringLiteral("font-weight:bold;color:#333333;"));
-    typeRow->addWidget(typeLabel);
+    m_typeLabel = new QLabel(m_rootView);
+    m_typeLabel->setObjectName(QStringLiteral("typeLabel"));
+    m_typeLabel->setStyleSheet(QStringLiteral("font-weight:bold;color:#333333;"));
+    typeRow->addWidget(m_typeLabel);
     m_typeCombo = new QComboBox(m_rootView);
     m_typeCombo->setObjectName(QStringLiteral("typeCombo"));
     m_typeCombo->setMinimumWidth(240);
     m_typeCombo->setMaximumWidth(280);
-    m_typeCombo->addItem(tr("Diabetes mellitus"));
-    m_typeCombo->addItem(tr("Degeneration of macula and posterior pole"));
+    m_typeCombo->addItem(QString());
+    m_typeCombo->addItem(QString());
     typeRow->addWidget(m_typeCombo);
     typeRow->addStretch(1);
     m_addButton = new QToolButton(m_rootView);
@@ -42,7 +43,6 @@ ExamDescription::ExamDescription(QWidget* parent)
     m_addButton->setAutoRaise(true);
     m_addButton->setIcon(QIcon(QStringLiteral(":/images/icon_exam_descadd.png")));
     m_addButton->setIconSize(QSize(24, 24));
-    m_addButton->setToolTip(tr("Save current description as a diagnostic template"));
     typeRow->addWidget(m_addButton);
     form.rootLayout->addLayout(typeRow);
 
@@ -56,6 +56,7 @@ ExamDescription::ExamDescription(QWidget* parent)
     content->addWidget(m_edit);
     form.rootLayout->addLayout(content);
     applyEditorStyle();
+    retranslateUi();
 
     resize(750, 300);
     setFixedSize(cappedExamPopupSize(QSize(750, 300)));
@@ -67,6 +68,29 @@ ExamDescription::ExamDescription(QWidget* parent)
         if (!text.isEmpty())
             emit addTemplateRequested(text);
     });
+}
+
+void ExamDescription::retranslateUi()
+{
+    setWindowTitle(tr("Form"));
+    if (m_titleLabel)
+        m_titleLabel->setText(tr("Description"));
+    m_typeLabel->setText(tr("Type"));
+    m_addButton->setToolTip(tr("Save current description as a diagnostic template"));
+    const QSignalBlocker blocker(m_typeCombo);
+    if (m_templatesListed) {
+        m_typeCombo->setItemText(0, tr("Select Template"));
+    } else {
+        m_typeCombo->setItemText(0, tr("Diabetes mellitus"));
+        m_typeCombo->setItemText(1, tr("Degeneration of macula and posterior pole"));
+    }
+}
+
+void ExamDescription::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void ExamDescription::setText(const QString& text)
@@ -105,6 +129,7 @@ void ExamDescription::setTemplates(const QList<TemplateEntity>& templates)
             m_templates.insert(entry.type(), entry);
     const QSignalBlocker blocker(m_typeCombo);
     m_typeCombo->clear();
+    m_templatesListed = true;
     m_typeCombo->addItem(tr("Select Template"));
     for (auto it = m_templates.cbegin(); it != m_templates.cend(); ++it)
         m_typeCombo->addItem(it.key());
@@ -112,7 +137,7 @@ void ExamDescription::setTemplates(const QList<TemplateEntity>& templates)
 
 void ExamDescription::onTemplatePicked(const QString& text)
 {
-    if (text.isEmpty() || text == tr("Select Template")) {
+    if (text.isEmpty() || (m_templatesListed && m_typeCombo->currentIndex() == 0)) {
         setText(QString());
         emit descriptionCommitted(QString());
         return;

@@ -44,19 +44,26 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslateUi();
     void refreshAddButton();
     void applyEditorStyle();
     void onTemplatePicked(const QString& text);
 
     QWidget* m_rootView = nullptr;
     QWidget* m_titleWidget = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_typeLabel = nullptr;
     QComboBox* m_typeCombo = nullptr;
     QToolButton* m_addButton = nullptr;
     QTextEdit* m_edit = nullptr;
     QString m_committedText;
     bool m_editable = true;
+    // The picker starts with two sample types; from the first template list
+    // on its first item is "Select Template".
+    bool m_templatesListed = false;
     // By type; empty until the first template list arrives.
     QHash<QString, TemplateEntity> m_templates;
 };

@@ -2,6 +2,7 @@
 
 #include "exam_views/ExamPopupForm.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTextEdit>
@@ -11,8 +12,7 @@ ExamFavoriteDescription::ExamFavoriteDescription(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ExamFavoriteDescription"));
-    setWindowTitle(tr("Form"));
-    const ExamPopupForm form = buildExamPopupForm(this, QStringLiteral("#FFFFFF"), tr("Favorites description"));
+    const ExamPopupForm form = buildExamPopupForm(this, QStringLiteral("#FFFFFF"), QString());
     m_rootView = form.rootView;
     m_titleWidget = form.titleWidget;
     m_titleLabel = form.titleLabel;
@@ -28,12 +28,28 @@ ExamFavoriteDescription::ExamFavoriteDescription(QWidget* parent)
     m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_edit->setMaximumHeight(60);
     m_edit->setStyleSheet(QStringLiteral("QTextEdit{background:#FFFFFF;border:none;color:#333333;font-size:16px;}"));
-    m_edit->setPlaceholderText(tr("Please enter a brief description for this favorite."));
     layout->addWidget(m_edit);
     form.rootLayout->addWidget(content);
 
+    retranslateUi();
+
     resize(650, 120);
     setFixedSize(cappedExamPopupSize(QSize(650, 120)));
+}
+
+void ExamFavoriteDescription::retranslateUi()
+{
+    setWindowTitle(tr("Form"));
+    m_titleLabel->setText(m_examTitleSet ? tr("Favorites description %1").arg(m_examTitle)
+                                         : tr("Favorites description"));
+    m_edit->setPlaceholderText(tr("Please enter a brief description for this favorite."));
+}
+
+void ExamFavoriteDescription::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void ExamFavoriteDescription::setDescription(const QString& text)
@@ -46,7 +62,8 @@ void ExamFavoriteDescription::setDescription(const QString& text)
 void ExamFavoriteDescription::setExamTitle(const QString& label)
 {
     m_examTitle = label;
-    m_titleLabel->setText(tr("Favorites description %1").arg(label));
+    m_examTitleSet = true;
+    retranslateUi();
 }
 
 void ExamFavoriteDescription::hideEvent(QHideEvent* event)

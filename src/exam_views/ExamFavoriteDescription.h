@@ -27,12 +27,16 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslateUi();
+
     QWidget* m_rootView = nullptr;
     QWidget* m_titleWidget = nullptr;
     QLabel* m_titleLabel = nullptr;
     QTextEdit* m_edit = nullptr;
     QString m_examTitle;
+    bool m_examTitleSet = false;
     QString m_description;
 };

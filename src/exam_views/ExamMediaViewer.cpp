@@ -275,6 +275,13 @@ bool ExamMediaViewer::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void ExamMediaViewer::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_emptyLabel->setText(tr("No images available"));
+}
+
 void ExamMediaViewer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -5,6 +5,7 @@
 #include "exam_views/ExamnationListDelegate.h"
 #include "exam_views/ExamnationListModel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -121,4 +122,11 @@ void ExamnationList::setDeleteEnabled(bool enabled)
     m_deleteEnabled = enabled;
     m_delegate->setDeleteVisible(enabled);
     m_listView->viewport()->update();
+}
+
+void ExamnationList::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_titleLabel)
+        m_titleLabel->setText(tr("Examinations"));
 }

@@ -41,6 +41,9 @@ signals:
     void examCheckedChanged(const QString& examId, bool checked);
     void examDeleteRequested(const QString& examId);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildForm();
 

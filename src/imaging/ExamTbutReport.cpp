@@ -11,6 +11,7 @@
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
@@ -124,6 +125,9 @@ QList<QList<ExamItemEntity>> ExamTbutReportViewer::splitIntoPages(const QList<Ex
 void ExamTbutReportViewer::setReportData(const QList<ExamItemEntity>& osItems, const QList<ExamItemEntity>& odItems,
                                          const PatientEntity& patient)
 {
+    m_osItems = osItems;
+    m_odItems = odItems;
+    m_patient = patient;
     for (ExamTbutReportPage* page : std::as_const(m_pages)) {
         m_layout->removeWidget(page);
         page->deleteLater();
@@ -162,6 +166,13 @@ void ExamTbutReportViewer::setReportData(const QList<ExamItemEntity>& osItems, c
     updateGeometry();
     adjustSize();
     setFixedSize(PageWidth, int(pageCount) * (PageHeight + PageGap) - PageGap);
+}
+
+void ExamTbutReportViewer::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && !m_pages.isEmpty())
+        setReportData(m_osItems, m_odItems, m_patient);
 }
 
 QImage ExamTbutReportViewer::renderPageToImage(int index)
@@ -301,7 +312,6 @@ QSize ExamTbutReport::panelSizeFor(const QSize& available)
 
 ExamTbutReport::ExamTbutReport(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle(tr("Form"));
     resize(944, 755);
     auto* outer = new QVBoxLayout(this);
     outer->setSpacing(0);
@@ -329,10 +339,10 @@ ExamTbutReport::ExamTbutReport(QWidget* parent) : QWidget(parent)
     logoLabel->setFixedSize(24, 24);
     logoLabel->setStyleSheet(QStringLiteral("border-image: url(:/images/icon_main_logo.png);"));
     titleLayout->addWidget(logoLabel);
-    auto* titleLabel = new QLabel(tr("TBUT Progression Report"), titleWidget);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    titleLabel->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: bold;"));
-    titleLayout->addWidget(titleLabel);
+    m_titleLabel = new QLabel(titleWidget);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: bold;"));
+    titleLayout->addWidget(m_titleLabel);
     titleLayout->addStretch();
     m_btnClose = new QPushButton(titleWidget);
     m_btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -371,6 +381,20 @@ ExamTbutReport::ExamTbutReport(QWidget* parent) : QWidget(parent)
     m_saveFileDialog = [](QWidget* parentWidget, const QString& caption, const QString& filter) {
         return filechooser::savePdfFile(parentWidget, caption, QString(), filter);
     };
+    retranslateUi();
+}
+
+void ExamTbutReport::retranslateUi()
+{
+    setWindowTitle(tr("Form"));
+    m_titleLabel->setText(tr("TBUT Progression Report"));
+}
+
+void ExamTbutReport::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void ExamTbutReport::setReportData(const QList<ExamItemEntity>& osItems, const QList<ExamItemEntity>& odItems,

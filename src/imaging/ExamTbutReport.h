@@ -47,9 +47,17 @@ signals:
     void signalExportToPdf();
     void printFinished();
 
+protected:
+    // The pages are laid out from their texts: a change of language lays
+    // them out afresh from the same data.
+    void changeEvent(QEvent* event) override;
+
 private:
     QVBoxLayout* m_layout = nullptr;
     QList<ExamTbutReportPage*> m_pages;
+    QList<ExamItemEntity> m_osItems;
+    QList<ExamItemEntity> m_odItems;
+    PatientEntity m_patient;
 };
 
 // The popup panel around the viewer: a title bar with a close button and a
@@ -72,7 +80,13 @@ public:
     // The panel's fixed size for an available screen area.
     static QSize panelSizeFor(const QSize& available);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslateUi();
+
+    QLabel* m_titleLabel = nullptr;
     PatientEntity m_patient;
     QWidget* m_scrollContent = nullptr;
     QScrollArea* m_scrollArea = nullptr;

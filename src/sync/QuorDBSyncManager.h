@@ -120,6 +120,9 @@ public:
         QString entityType;
         QString localId;
         QString reason;
+        // The server's reply in its two languages, when the store had them.
+        QString replyEnglish;
+        QString replyChinese;
     };
     QList<RefusedPush> takeRefusedPushes() { return std::exchange(m_refusedPushes, {}); }
     bool isRunning() const { return m_cacheReady; }

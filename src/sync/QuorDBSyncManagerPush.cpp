@@ -477,7 +477,8 @@ void QuorDBSyncManager::completeTask(const SyncRegistryRecord& record, bool succ
             const QString told = record.entityType + QLatin1Char('|') + record.localId + QLatin1Char('|') + message;
             if (!m_refusalsTold.contains(told)) {
                 m_refusalsTold.insert(told);
-                m_refusedPushes.append({record.entityType, record.localId, message});
+                m_refusedPushes.append({record.entityType, record.localId, message, acknowledgement.replyEnglish,
+                                        acknowledgement.replyChinese});
                 emit pushRefused();
             }
         }

@@ -17,6 +17,7 @@
 #include "support/MessageBoxScript.h"
 #include "support/QuorServerProcess.h"
 #include "support/ShippedLanguages.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 
 #include "BackupTestSupport.h"
@@ -184,6 +185,31 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
         QCOMPARE(::formatArchiveSize(bytes), text);
+    }
+
+    // The sizes the wizard shows carry the unit as the program's language
+    // writes it.
+    void archiveSizeUnitsInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("units");  // B, KB, MB, GB
+        const QMap<QString, QStringList> units = {
+            {QStringLiteral("fr_FR"), {QStringLiteral("o"), QStringLiteral("Ko"), QStringLiteral("Mo"), QStringLiteral("Go")}},
+            {QStringLiteral("ru_RU"),
+             {QStringLiteral("\u0411"), QStringLiteral("\u041A\u0411"), QStringLiteral("\u041C\u0411"),
+              QStringLiteral("\u0413\u0411")}}};
+        const QStringList english = {QStringLiteral("B"), QStringLiteral("KB"), QStringLiteral("MB"), QStringLiteral("GB")};
+        for (const QString& locale : tessara::test::shippedLocales())
+            QTest::newRow(qPrintable(locale)) << locale << units.value(locale, english);
+    }
+    void archiveSizeUnitsInEachLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, units);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        QCOMPARE(::formatArchiveSize(0), QStringLiteral("0 ") + units.at(2));
+        QCOMPARE(::formatArchiveSize(10 * 1048576), QStringLiteral("10.0 ") + units.at(2));
+        QCOMPARE(::formatArchiveSize(qint64(1536) * 1048576), QStringLiteral("1.5 ") + units.at(3));
     }
 
     void noExamsKeepStartOff()

@@ -8,6 +8,7 @@
 #include "modules/backup/BackupVolume.h"
 #include "modules/backup/DatabaseManagerWidget.h"
 #include "support/MessageBoxScript.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 
 #include <QCheckBox>
@@ -169,6 +170,31 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
         QCOMPARE(DatabaseManagerWidget::formatSize(bytes), text);
+    }
+
+    // The sizes carry the unit as the program's language writes it.
+    void sizeUnitsInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("units");  // B, KB, MB, GB
+        const QMap<QString, QStringList> units = {
+            {QStringLiteral("fr_FR"), {QStringLiteral("o"), QStringLiteral("Ko"), QStringLiteral("Mo"), QStringLiteral("Go")}},
+            {QStringLiteral("ru_RU"),
+             {QStringLiteral("\u0411"), QStringLiteral("\u041A\u0411"), QStringLiteral("\u041C\u0411"),
+              QStringLiteral("\u0413\u0411")}}};
+        const QStringList english = {QStringLiteral("B"), QStringLiteral("KB"), QStringLiteral("MB"), QStringLiteral("GB")};
+        for (const QString& locale : tessara::test::shippedLocales())
+            QTest::newRow(qPrintable(locale)) << locale << units.value(locale, english);
+    }
+    void sizeUnitsInEachLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, units);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        QCOMPARE(DatabaseManagerWidget::formatSize(1023), QStringLiteral("1023 ") + units.at(0));
+        QCOMPARE(DatabaseManagerWidget::formatSize(1536), QStringLiteral("1.50 ") + units.at(1));
+        QCOMPARE(DatabaseManagerWidget::formatSize(1048576), QStringLiteral("1.00 ") + units.at(2));
+        QCOMPARE(DatabaseManagerWidget::formatSize(1073741824), QStringLiteral("1.00 ") + units.at(3));
     }
 
     void pagerFollowsTheList_data()

@@ -3,7 +3,9 @@
 // along the host's ancestors.
 #include "modules/capture/CaptureMediaDecoration.h"
 #include "support/RenderedContrast.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
+#include "support/ToolBarMarks.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -85,6 +87,30 @@ private slots:
         decoration.setOculus(oculus);
         QCOMPARE(labelShown(decoration, "labelOD"), od);
         QCOMPARE(labelShown(decoration, "labelOS"), os);
+    }
+
+    // The marks read as the tool bar beside the picture in every language,
+    // also for a decoration built before the language was switched; the
+    // codes stay what the decoration was given.
+    void marksFollowTheLanguage_data() { tessara::test::addLocaleRows(); }
+    void marksFollowTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QWidget host;
+        CaptureMediaDecoration decoration(&host);
+        decoration.setEyelid(QStringLiteral("U"));
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const auto text = [&decoration](const char* name) { return decoration.findChild<QLabel*>(name)->text(); };
+        QCOMPARE(text("labelOS"), tessara::test::toolBarEyeMark("OS"));
+        QCOMPARE(text("labelOD"), tessara::test::toolBarEyeMark("OD"));
+        QCOMPARE(text("labelOS"), tessara::test::reportEyeMark("OS/L"));
+        QCOMPARE(text("labelOD"), tessara::test::reportEyeMark("OD/R"));
+        QCOMPARE(text("labelEyelid"), tessara::test::toolBarEyelidMark("Upper"));
+        decoration.setEyelid(QStringLiteral("L"));
+        QCOMPARE(text("labelEyelid"), tessara::test::toolBarEyelidMark("Lower"));
+        QCOMPARE(decoration.eyelid(), QStringLiteral("L"));
+        QVERIFY(text("labelEyelid") != tessara::test::toolBarEyelidMark("Upper"));
     }
 
     void eyelidLabel()

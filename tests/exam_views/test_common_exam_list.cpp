@@ -6,7 +6,10 @@
 #include "exam_views/CommonExamListDelegate.h"
 #include "exam_views/CommonExamListModel.h"
 
+#include "report/RecordingPaintDevice.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
+#include "support/ToolBarMarks.h"
 
 #include <QListView>
 #include <QMouseEvent>
@@ -64,6 +67,8 @@ private slots:
     void actionsDisabledKeepTileClicks();
     void paintsTheCurrentTile();
     void paintsCheckBoxAndPlayMark();
+    void thumbnailMarksFollowTheLanguage_data();
+    void thumbnailMarksFollowTheLanguage();
 
 private:
     QRect rowRect(int row) const { return m_list->listView()->visualRect(m_list->model()->index(row)); }
@@ -276,6 +281,50 @@ void TestCommonExamList::paintsCheckBoxAndPlayMark()
     const QRect area = CommonExamListDelegate::thumbnailRect(QRect(QPoint(0, 0), video.size()), m);
     QCOMPARE(pixelAt(video, area.center()), QColor(Qt::white));
     QCOMPARE(pixelAt(still, area.center()), QColor(Qt::black));
+}
+
+void TestCommonExamList::thumbnailMarksFollowTheLanguage_data()
+{
+    tessara::test::addLocaleRows();
+}
+
+// A thumbnail carries the same eye and eyelid marks as the tool bar beside
+// it in every language; the item keeps its stored codes.
+void TestCommonExamList::thumbnailMarksFollowTheLanguage()
+{
+    QFETCH(QString, locale);
+    CommonExamListExamRecord record = exam(QStringLiteral("e4"), {QStringLiteral("os"), QStringLiteral("od")});
+    record.mediaItems[0].oculus = QStringLiteral("OS");
+    record.mediaItems[0].eyelid = QStringLiteral("U");
+    record.mediaItems[1].oculus = QStringLiteral("OD");
+    record.mediaItems[1].eyelid = QStringLiteral("L");
+    for (CommonExamListMediaItem& item : record.mediaItems) {
+        item.captureKind = QStringLiteral("meibo");
+        item.sourceType = QStringLiteral("captured");
+    }
+    m_list->setExamRecords({record});
+    TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+    const auto painted = [this](int row) {
+        RecordingPaintDevice device(QSize(400, 400));
+        QPainter painter(&device);
+        QStyleOptionViewItem option;
+        option.rect = QRect(QPoint(0, 0), rowRect(row).size());
+        option.font = m_list->listView()->font();
+        m_list->delegate()->paint(&painter, option, m_list->model()->index(row));
+        painter.end();
+        QStringList texts;
+        for (const RecordingPaintEngine::Text& text : device.engine().texts)
+            texts.append(text.text);
+        return texts;
+    };
+    const QStringList left = painted(1);
+    const QStringList right = painted(2);
+    QVERIFY2(left.contains(tessara::test::toolBarEyeMark("OS")), qPrintable(left.join(QLatin1Char('|'))));
+    QVERIFY2(left.contains(tessara::test::toolBarEyelidMark("Upper")), qPrintable(left.join(QLatin1Char('|'))));
+    QVERIFY2(right.contains(tessara::test::toolBarEyeMark("OD")), qPrintable(right.join(QLatin1Char('|'))));
+    QVERIFY2(right.contains(tessara::test::toolBarEyelidMark("Lower")), qPrintable(right.join(QLatin1Char('|'))));
+    QCOMPARE(m_list->model()->index(1).data(MediaOculusRole).toString(), QStringLiteral("OS"));
+    QCOMPARE(m_list->model()->index(1).data(MediaEyelidRole).toString(), QStringLiteral("U"));
 }
 
 TESSARA_TEST_MAIN(TestCommonExamList)

@@ -4,6 +4,7 @@
 #include "imaging/FakeKalvoret.h"
 #include "imaging/MeiboOverlayHtml.h"
 #include "support/LogCapture.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -381,6 +382,32 @@ private slots:
         QCOMPARE(plainText(html), text);
         QVERIFY(html.startsWith(QStringLiteral("<span style=\"color:#FFF100;\">")));
         QCOMPARE(plainText(buildMeiboOverlayHtml(true, rate, grade, unavailable, 16)), QStringLiteral("Analyzing..."));
+    }
+
+    // A dropout that could not be measured must not read as "no dropout"
+    // beside a grade: its text is none of the words a language uses for
+    // "none", "no" or zero.
+    void unmeasuredDropoutDoesNotReadAsNone_data() { tessara::test::addLocaleRows(); }
+    void unmeasuredDropoutDoesNotReadAsNone()
+    {
+        QFETCH(QString, locale);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        const QStringList label =
+            QCoreApplication::translate("MeiboOverlayText", "Estimated Gland dropout: %1").split(QStringLiteral("%1"));
+        QCOMPARE(label.size(), 2);
+        const QString line = plainText(buildMeiboOverlayHtml(false, -1, 2, true, 16)).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(line.startsWith(label.first()) && line.endsWith(label.last()), qPrintable(line));
+        const QString value = line.mid(label.first().size(), line.size() - label.first().size() - label.last().size())
+                                  .trimmed();
+        QVERIFY2(!value.isEmpty(), qPrintable(line));
+        static const QStringList none = {
+            QStringLiteral("无"),    QStringLiteral("没有"),   QStringLiteral("零"),     QStringLiteral("none"),
+            QStringLiteral("no"),    QStringLiteral("nil"),    QStringLiteral("0"),      QStringLiteral("0%"),
+            QStringLiteral("keine"), QStringLiteral("kein"),   QStringLiteral("nein"),   QStringLiteral("ninguno"),
+            QStringLiteral("ninguna"), QStringLiteral("nada"), QStringLiteral("aucun"),  QStringLiteral("aucune"),
+            QStringLiteral("non"),   QStringLiteral("nenhum"), QStringLiteral("nenhuma"), QStringLiteral("não"),
+            QStringLiteral("нет"),   QStringLiteral("ноль"),   QStringLiteral("-"),      QStringLiteral("0 %")};
+        QVERIFY2(!none.contains(value.toLower()), qPrintable(locale + QStringLiteral(": ") + line));
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "modules/report/PatientReportPainter.h"
+#include "modules/report/PatientReportPrintService.h"
 #include "support/ShippedLanguages.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 
 #include "RecordingPaintDevice.h"
@@ -678,13 +680,91 @@ private slots:
         }
     }
 
+    // The sex the profile leaves unspecified is stored as "other": the
+    // report says it as the patient header does, in every language.
+    void unspecifiedSexReadsAsTheHeader_data() { tessara::test::addLocaleRows(); }
+    void unspecifiedSexReadsAsTheHeader()
+    {
+        QFETCH(QString, locale);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        PatientReportData data = reportWith({});
+        data.patient.setFirstName(QStringLiteral("Mira"));
+        data.patient.setGender(QStringLiteral("other"));
+        const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+        const PaintedPage page = paintTwiceSize(data, layout, 0);
+        const QString header = QCoreApplication::translate("ClinicPatientHeaderController", "Not Specified");
+        QVERIFY2(page.engine().find(header), qPrintable(page.engine().allText()));
+        QVERIFY2(!page.engine().allText().contains(QStringLiteral("other")), qPrintable(page.engine().allText()));
+    }
+
+    // The grade legend's labels come from the translation: the grade
+    // number in each language's own form.
+    void gradeLegendLabels_data()
+    {
+        tessara::test::addLocaleRows();
+    }
+    void gradeLegendLabels()
+    {
+        QFETCH(QString, locale);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        PatientReportData data = reportWith({media(MeibographyImage, Right, Upper, picture(640, 480), 1)});
+        const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+        const PaintedPage page = paintTwiceSize(data, layout, 0);
+        // The five labels are painted one after the other; a label of two
+        // scripts comes in one run per font.
+        QString runs;
+        for (const RecordingPaintEngine::Text& text : page.engine().texts)
+            runs += text.text;
+        QString expected;
+        for (int grade = 0; grade < 5; ++grade)
+            expected += locale.startsWith(QLatin1String("zh")) ? QStringLiteral("%1\u7EA7").arg(grade)
+                                                               : QStringLiteral("G%1").arg(grade);
+        QVERIFY2(runs.contains(expected), qPrintable(expected + QStringLiteral(" in ") + page.engine().allText()));
+    }
+
+    // What a PDF reader finds and copies is what the page shows: every
+    // ideograph painted is in the text layer as itself, never as the Kangxi
+    // radical drawn by the same glyph (a search for 日 in "检查日期" must find it).
+    void pdfTextIsTheShownCharacters_data() { tessara::test::addLocaleRows(); }
+    void pdfTextIsTheShownCharacters()
+    {
+        QFETCH(QString, locale);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        PatientReportData data = reportWith({media(MeibographyImage, Right, Upper, picture(640, 480), 1),
+                                             media(OtherImage, Left, Unspecified, picture(300, 400))});
+        data.patient.setFirstName(QStringLiteral("\u6797"));
+        data.patient.setLastName(QStringLiteral("\u65E5\u751F"));
+        data.patient.setGender(QStringLiteral("female"));
+        data.hospitalInfo.setWebsite(QStringLiteral("www.example.org"));
+        const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        PatientReportPrintService service;
+        QVERIFY(service.exportPdf(path, data, layout));
+        const QString text = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY2(!text.startsWith(QLatin1Char('<')), qPrintable(text));
+        const QString painted = paintTwiceSize(data, layout, 0).engine().allText();
+        for (const QChar c : text) {
+            QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                     qPrintable(QStringLiteral("radical U+%1 in: ").arg(c.unicode(), 4, 16, QLatin1Char('0')) + text));
+        }
+        for (const QChar c : painted) {
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+                QVERIFY2(text.contains(c), qPrintable(QString(c) + QStringLiteral(" missing from: ") + text));
+        }
+        // The patient's name is in every language's report, in Chinese.
+        QVERIFY2(text.contains(QStringLiteral("\u65E5\u751F")), qPrintable(text));
+    }
+
     void patientTexts_data()
     {
         QTest::addColumn<QString>("gender");
         QTest::addColumn<QString>("expected");
         QTest::newRow("MALE") << QStringLiteral("MALE") << QStringLiteral("Male");
         QTest::newRow("female blank") << QStringLiteral("female ") << QStringLiteral("Female");
-        QTest::newRow("other") << QStringLiteral("diverse") << QStringLiteral("diverse");
+        // Anything else is the profile's "Not Specified", never the stored word.
+        QTest::newRow("other") << QStringLiteral("other") << QStringLiteral("Not Specified");
+        QTest::newRow("unknown word") << QStringLiteral("diverse") << QStringLiteral("Not Specified");
         QTest::newRow("empty") << QString() << QStringLiteral("--");
     }
     void patientTexts()

@@ -280,7 +280,12 @@ void TestPushPass::refusalForGoodIsToldOnce()
         QVERIFY(setRegistry(QStringLiteral("templates"), QStringLiteral("t1"), QStringLiteral("retry_count = 5")));
     // What earlier tests left to tell is not this test's.
     engine().takeRefusedPushes();
-    m_fakes.respond = [&](const Push& push) { push.completion(false, reason, retryable, {}); };
+    // The reply in the server's two languages goes with the notice; the
+    // record's stored error stays the store's message.
+    quordb::QuorDBSyncAcknowledgement reply;
+    reply.replyEnglish = QStringLiteral("Field too long");
+    reply.replyChinese = QStringLiteral("\u5B57\u6BB5\u8FC7\u957F");
+    m_fakes.respond = [&](const Push& push) { push.completion(false, reason, retryable, reply); };
     QSignalSpy refused(&engine(), &QuorDBSyncManager::pushRefused);
 
     QTRY_COMPARE(status(QStringLiteral("templates"), QStringLiteral("t1")), QStringLiteral("error"));
@@ -294,6 +299,8 @@ void TestPushPass::refusalForGoodIsToldOnce()
         QCOMPARE(notices.first().entityType, QStringLiteral("templates"));
         QCOMPARE(notices.first().localId, QStringLiteral("t1"));
         QCOMPARE(notices.first().reason, reason);
+        QCOMPARE(notices.first().replyEnglish, reply.replyEnglish);
+        QCOMPARE(notices.first().replyChinese, reply.replyChinese);
     }
 
     // Sent again (the next sign-in recovers the row) and refused again for

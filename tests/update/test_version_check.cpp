@@ -21,6 +21,7 @@
 #include "support/EventRecorder.h"
 #include "support/ManualClock.h"
 #include "support/MessageBoxScript.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 #include "support/TestProfile.h"
 
@@ -186,6 +187,8 @@ private slots:
     void updateWindowShowsTheNotesOfTheLanguage_data();
     void updateWindowShowsTheNotesOfTheLanguage();
     void progressBar();
+    void progressTextInEachLanguage_data();
+    void progressTextInEachLanguage();
     void installer_data();
     void installer();
     void unsafeInstallerNameFailsTheDownload();
@@ -460,6 +463,36 @@ void TestVersionCheck::progressBar()
     QCOMPARE(bar->value(), 250);
     view.onDownloadProgress(2000, 1000);
     QCOMPARE(bar->value(), 1000);
+}
+
+void TestVersionCheck::progressTextInEachLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    const QMap<QString, QString> texts = {
+        {QStringLiteral("en_US"), QStringLiteral("download 25%")},
+        {QStringLiteral("de_DE"), QStringLiteral("Download 25\u00A0%")},
+        {QStringLiteral("es_ES"), QStringLiteral("descarga 25\u00A0%")},
+        {QStringLiteral("fr_FR"), QStringLiteral("t\u00E9l\u00E9chargement 25\u202F%")},
+        {QStringLiteral("pt_PT"), QStringLiteral("transfer\u00EAncia 25%")},
+        {QStringLiteral("ru_RU"), QStringLiteral("\u0437\u0430\u0433\u0440\u0443\u0437\u043A\u0430 25%")},
+        {QStringLiteral("zh_CN"), QStringLiteral("\u4E0B\u8F7D 25%")}};
+    for (const QString& locale : tessara::test::shippedLocales())
+        QTest::newRow(qPrintable(locale)) << locale << texts.value(locale, QStringLiteral("<no expectation>"));
+}
+
+// The bar's text is in the program's language, from a window opened
+// before the language was switched too.
+void TestVersionCheck::progressTextInEachLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    ProgramUpdateView view;
+    auto* bar = view.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    view.onDownloadProgress(250, 1000);
+    QCOMPARE(bar->text(), text);
 }
 
 void TestVersionCheck::installer_data()

@@ -79,12 +79,12 @@ QString lastArchivedDay(const ArchivePreviewData& preview)
 QString formatArchiveSize(qint64 bytes)
 {
     if (bytes <= 0)
-        return QStringLiteral("0 MB");
+        return ArchiveFlowDialog::tr("%1 MB").arg(QStringLiteral("0"));
     constexpr double kMiB = 1048576.0;
     constexpr double kGiB = 1073741824.0;
     if (bytes < qint64(kGiB))
-        return QStringLiteral("%1 MB").arg(QString::number(double(bytes) / kMiB, 'f', 1));
-    return QStringLiteral("%1 GB").arg(QString::number(double(bytes) / kGiB, 'f', 1));
+        return ArchiveFlowDialog::tr("%1 MB").arg(QString::number(double(bytes) / kMiB, 'f', 1));
+    return ArchiveFlowDialog::tr("%1 GB").arg(QString::number(double(bytes) / kGiB, 'f', 1));
 }
 
 QPushButton* ArchiveFlowDialog::createFooterButton(const QString& text, QWidget* parent, bool roundBottomLeft,

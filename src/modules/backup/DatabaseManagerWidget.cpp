@@ -181,12 +181,12 @@ void DatabaseManagerWidget::setMoveRunner(MoveRunner runner)
 QString DatabaseManagerWidget::formatSize(qint64 bytes)
 {
     if (bytes >= kGiB)
-        return QString::number(double(bytes) / double(kGiB), 'f', 2) + QStringLiteral(" GB");
+        return tr("%1 GB").arg(QString::number(double(bytes) / double(kGiB), 'f', 2));
     if (bytes >= kMiB)
-        return QString::number(double(bytes) / double(kMiB), 'f', 2) + QStringLiteral(" MB");
+        return tr("%1 MB").arg(QString::number(double(bytes) / double(kMiB), 'f', 2));
     if (bytes < kKiB)
-        return QString::number(bytes) + QStringLiteral(" B");
-    return QString::number(double(bytes) / double(kKiB), 'f', 2) + QStringLiteral(" KB");
+        return tr("%1 B").arg(QString::number(bytes));
+    return tr("%1 KB").arg(QString::number(double(bytes) / double(kKiB), 'f', 2));
 }
 
 DatabaseManagerWidget::DatabaseManagerWidget(QWidget* parent)

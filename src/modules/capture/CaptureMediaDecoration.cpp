@@ -1,5 +1,7 @@
 #include "modules/capture/CaptureMediaDecoration.h"
 
+#include "exam_views/MediaMarks.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +71,6 @@ CaptureMediaDecoration::~CaptureMediaDecoration()
 void CaptureMediaDecoration::buildUi()
 {
     setObjectName(QStringLiteral("CaptureMediaDecoration"));
-    setWindowTitle(tr("Form"));
     resize(1181, 840);
     auto* outer = new QVBoxLayout(this);
     outer->setObjectName(QStringLiteral("verticalLayout_2"));
@@ -85,8 +86,8 @@ void CaptureMediaDecoration::buildUi()
     QHBoxLayout* topLayout = nullptr;
     QWidget* topRow = labelRow(this, "horizontalWidget_2", &topLayout);
     topLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
-    m_ui->labelOD = sideLabel(topRow, "labelOD", tr("OD"));
-    m_ui->labelOS = sideLabel(topRow, "labelOS", tr("OS"));
+    m_ui->labelOD = sideLabel(topRow, "labelOD", QString());
+    m_ui->labelOS = sideLabel(topRow, "labelOS", QString());
     topLayout->addWidget(m_ui->labelOD);
     topLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     topLayout->addWidget(m_ui->labelOS);
@@ -98,9 +99,28 @@ void CaptureMediaDecoration::buildUi()
     QWidget* bottomRow = labelRow(this, "horizontalWidget", &bottomLayout);
     bottomLayout->setObjectName(QStringLiteral("horizontalLayout"));
     bottomLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_ui->labelEyelid = sideLabel(bottomRow, "labelEyelid", tr("L"));
+    m_ui->labelEyelid = sideLabel(bottomRow, "labelEyelid", QString());
     bottomLayout->addWidget(m_ui->labelEyelid);
     inner->addWidget(bottomRow);
+    retranslateUi();
+}
+
+void CaptureMediaDecoration::retranslateUi()
+{
+    setWindowTitle(tr("Form"));
+    m_ui->labelOD->setText(MediaMarks::oculus(QStringLiteral("OD")));
+    m_ui->labelOS->setText(MediaMarks::oculus(QStringLiteral("OS")));
+    m_ui->labelEyelid->setText(MediaMarks::eyelid(m_eyelid));
+}
+
+void CaptureMediaDecoration::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        m_dirty = true;
+        scheduleRefresh();
+    }
 }
 
 void CaptureMediaDecoration::setOculus(const QString& oculus)
@@ -119,7 +139,7 @@ void CaptureMediaDecoration::setEyelid(const QString& eyelid)
     if (eyelid == m_eyelid)
         return;
     m_eyelid = eyelid;
-    m_ui->labelEyelid->setText(eyelid);
+    m_ui->labelEyelid->setText(MediaMarks::eyelid(eyelid));
     m_ui->labelEyelid->setVisible(!eyelid.isEmpty());
     m_dirty = true;
     scheduleRefresh();

@@ -10,7 +10,8 @@
 class QLabel;
 
 // Marks a picture on screen with its eye side ("OD" top left, "OS" top
-// right) and eyelid code (bottom right) in 20 px yellow text: a transparent
+// right) and eyelid (bottom right) in 20 px yellow text, each as the
+// translated mark of its code (MediaMarks): a transparent
 // child laid over its host. Over a live stream or a playing video, whose
 // native surface would cover any child, the owner gives it a render target:
 // the decoration then paints itself into an image, hands it to the target's
@@ -44,9 +45,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildUi();
+    void retranslateUi();
     void scheduleRefresh();
     void updateWatchedWidgets();
     void flushRenderTarget();

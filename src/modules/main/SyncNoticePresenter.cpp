@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "app/DateTimeText.h"
+#include "app/LanguageManager.h"
 #include "database/QuorDBManager.h"
 #include "sync/QuorDBSyncManager.h"
 
@@ -96,10 +97,15 @@ QString SyncNoticePresenter::recordName(const QString& entityType, const QString
     return tr("A record");
 }
 
-QString SyncNoticePresenter::refusedText(const QString& entityType, const QString& localId, const QString& reason)
+QString SyncNoticePresenter::refusedText(const QString& entityType, const QString& localId, const QString& reason,
+                                         const QString& replyEnglish, const QString& replyChinese)
 {
+    const bool chinese = LanguageManager::instance()->currentLanguage().startsWith(QLatin1String("zh"));
+    const QString first = chinese ? replyChinese.trimmed() : replyEnglish.trimmed();
+    const QString second = chinese ? replyEnglish.trimmed() : replyChinese.trimmed();
+    const QString shown = !first.isEmpty() ? first : !second.isEmpty() ? second : reason;
     return tr("%1 was refused by the server and has not been sent:\n%2\nIt stays on this PC only.")
-        .arg(recordName(entityType, localId), reason);
+        .arg(recordName(entityType, localId), tr("Server's reply: %1").arg(shown));
 }
 
 bool SyncNoticePresenter::toldBefore(const QString& entityType, const QString& localId, const QString& reason)
@@ -128,7 +134,8 @@ void SyncNoticePresenter::showWaiting()
         texts.append(setAsideText(notice.records, notice.folder));
     for (const quordb::QuorDBSyncManager::RefusedPush& refused : engine.takeRefusedPushes()) {
         if (!toldBefore(refused.entityType, refused.localId, refused.reason))
-            texts.append(refusedText(refused.entityType, refused.localId, refused.reason));
+            texts.append(refusedText(refused.entityType, refused.localId, refused.reason, refused.replyEnglish,
+                                     refused.replyChinese));
     }
     if (texts.isEmpty())
         return;

@@ -22,8 +22,12 @@ public:
     // The text of a set-aside notice.
     static QString setAsideText(int records, const QString& folder);
     // The text of a refused push: the record as the user knows it (see
-    // recordName) and the server's reason.
-    static QString refusedText(const QString& entityType, const QString& localId, const QString& reason);
+    // recordName) and, on a line of its own marked as the server's reply,
+    // the server's reason. When the reply came in the server's two
+    // languages, the one of the program's language is shown (Chinese for
+    // Chinese, English for every other); otherwise `reason`.
+    static QString refusedText(const QString& entityType, const QString& localId, const QString& reason,
+                               const QString& replyEnglish = QString(), const QString& replyChinese = QString());
     // A record of the open cache named as the lists show it: the patient's
     // name and ID, the exam's patient and date, the template's code, the
     // favourite's title; a kind alone when the record is not there.

@@ -31,7 +31,6 @@ void setFont(QPainter* p, int pixelSize, bool bold)
 struct GradeLegendArt
 {
     QList<QImage> pictures;
-    QStringList labels;
 };
 
 const GradeLegendArt& gradeLegendArt()
@@ -41,7 +40,6 @@ const GradeLegendArt& gradeLegendArt()
     std::call_once(once, [] {
         for (int i = 0; i < 5; ++i) {
             art.pictures.append(QImage(QStringLiteral(":/images/eyelid_grade/grade_lower_%1.png").arg(i)));
-            art.labels.append(QStringLiteral("G%1").arg(i));
         }
     });
     return art;
@@ -62,7 +60,11 @@ QString PatientReportPainter::patientGenderText(const PatientEntity& patient)
         return QObject::tr("Male");
     if (gender.compare(QLatin1String("female"), Qt::CaseInsensitive) == 0)
         return QObject::tr("Female");
-    return gender.isEmpty() ? QStringLiteral("--") : gender;
+    if (gender.isEmpty())
+        return QStringLiteral("--");
+    // Any other stored word ("other" from the profile's "Not Specified") is
+    // an internal code, not a text for a translated report.
+    return QObject::tr("Not Specified");
 }
 
 QString PatientReportPainter::patientAgeText(const PatientEntity& patient, const QDate& today)
@@ -279,7 +281,8 @@ void PatientReportPainter::paintGradeLegend(QPainter* p, const QRectF& rect, con
     p->setPen(Qt::black);
     setFont(p, 9, false);
     for (int i = 0; i < 5; ++i)
-        p->drawText(QRectF(rect.left() + i * cw, rect.top() + 2 + ph, cw, 10), Qt::AlignCenter, art.labels[i]);
+        p->drawText(QRectF(rect.left() + i * cw, rect.top() + 2 + ph, cw, 10), Qt::AlignCenter,
+                    PatientReportPainter::tr("G%1", "grade under a picture of the grade legend").arg(i));
     QStringList marks[5];
     for (const ReportPlacedImage& image : images) {
         if (image.eyeText.isEmpty() || image.eyeText == QLatin1String("--"))

@@ -100,18 +100,24 @@ ProgramUpdateView::ProgramUpdateView(QWidget* parent) : CommonWidget<QDialog>(pa
     m_progressBar->setGeometry(120, 270, 331, 16);
     m_progressBar->setRange(0, 1000);
     m_progressBar->setValue(0);
-    m_progressBar->setFormat(QStringLiteral("download %p%"));
+    m_progressBar->setFormat(tr("download %p%"));
     m_progressBar->setAlignment(Qt::AlignCenter);
     m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { background: #E0E0E0; border-radius: 8px; }"
                                                 " QProgressBar::chunk { background: #3185C7; border-radius: 8px; }"));
     m_progressBar->hide();
-    auto* install = new QPushButton(tr("Install"), body);
-    install->setObjectName(QStringLiteral("btnInstall"));
-    install->setGeometry(500, 280, 263, 50);
-    install->setStyleSheet(QStringLiteral("background: #3185C7; color: white; font-size: 18px; border-radius: 25px;"));
+    m_install = new QPushButton(tr("Install"), body);
+    m_install->setObjectName(QStringLiteral("btnInstall"));
+    m_install->setGeometry(500, 280, 263, 50);
+    m_install->setStyleSheet(QStringLiteral("background: #3185C7; color: white; font-size: 18px; border-radius: 25px;"));
 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(install, &QPushButton::clicked, this, &ProgramUpdateView::startUpdate);
+    connect(m_install, &QPushButton::clicked, this, &ProgramUpdateView::startUpdate);
+}
+
+void ProgramUpdateView::onLanguageChanged()
+{
+    m_progressBar->setFormat(tr("download %p%"));
+    m_install->setText(tr("Install"));
 }
 
 ProgramUpdateView::~ProgramUpdateView() = default;

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // Shows the newest version with its change notes, downloads its installer
 // and the installer's signature into the per-user temporary folder, then,
@@ -37,6 +38,10 @@ public slots:
     void onDownloadFinished(const QString& filePath);
     void onDownloadFailed(int code, const QString& message);
 
+protected:
+    void onLanguageChanged() override;
+
 private:
     QProgressBar* m_progressBar = nullptr;
+    QPushButton* m_install = nullptr;
 };
