@@ -3477,6 +3477,29 @@ Inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OI</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>I</translation>
+    </message>
+</context>
+<context>
     <name>MeiboAnalysisService</name>
     <message>
         <source>Meibo analysis engine unavailable</source>
@@ -6031,29 +6054,6 @@ Solo se conserva en este PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>El paquete de controladores instalado (%1) es anterior a esta versión de Tessara (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>MediaMarks</name>
-    <message>
-        <source>OS</source>
-        <comment>mark of the left eye painted on a picture</comment>
-        <translation>OI</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <comment>mark of the right eye painted on a picture</comment>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>U</source>
-        <comment>mark of the upper eyelid painted on a picture</comment>
-        <translation>S</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <comment>mark of the lower eyelid painted on a picture</comment>
-        <translation>I</translation>
     </message>
 </context>
 </TS>

@@ -995,7 +995,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
     </message>
     <message>
         <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
-        <translation>L&apos;image n&apos;a pas pu être prise : la caméra n&apos;est pas connectée ou ne répond pas. Vérifiez la connexion de la caméra et réessayez.</translation>
+        <translation>L&apos;image n&apos;a pas pu être prise&#x202f;: la caméra n&apos;est pas connectée ou ne répond pas. Vérifiez la connexion de la caméra et réessayez.</translation>
     </message>
 </context>
 <context>
@@ -3474,6 +3474,29 @@ Puis réessayez.</translation>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OG</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>I</translation>
     </message>
 </context>
 <context>
@@ -6031,29 +6054,6 @@ Il reste uniquement sur ce PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Le paquet de pilotes installé (%1) est plus ancien que cette version de Tessara (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>MediaMarks</name>
-    <message>
-        <source>OS</source>
-        <comment>mark of the left eye painted on a picture</comment>
-        <translation>OG</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <comment>mark of the right eye painted on a picture</comment>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>U</source>
-        <comment>mark of the upper eyelid painted on a picture</comment>
-        <translation>S</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <comment>mark of the lower eyelid painted on a picture</comment>
-        <translation>I</translation>
     </message>
 </context>
 </TS>

@@ -854,10 +854,6 @@ O telemóvel liga-se diretamente ao dispositivo</translation>
         <source>Form</source>
         <translation>Formulário</translation>
     </message>
-    <message>
-        <source>OS</source>
-        <translation>OE</translation>
-    </message>
 </context>
 <context>
     <name>CapturePlxLightPolicy</name>
@@ -3481,6 +3477,29 @@ Tente novamente.</translation>
     </message>
 </context>
 <context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OE</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>I</translation>
+    </message>
+</context>
+<context>
     <name>MeiboAnalysisService</name>
     <message>
         <source>Meibo analysis engine unavailable</source>
@@ -6035,29 +6054,6 @@ Fica apenas neste PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>O pacote de configuração do controlador instalado (%1) é anterior a esta versão do Tessara (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>MediaMarks</name>
-    <message>
-        <source>OS</source>
-        <comment>mark of the left eye painted on a picture</comment>
-        <translation>OE</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <comment>mark of the right eye painted on a picture</comment>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>U</source>
-        <comment>mark of the upper eyelid painted on a picture</comment>
-        <translation>S</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <comment>mark of the lower eyelid painted on a picture</comment>
-        <translation>I</translation>
     </message>
 </context>
 </TS>

@@ -3477,6 +3477,29 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>MediaMarks</name>
+    <message>
+        <source>OS</source>
+        <comment>mark of the left eye painted on a picture</comment>
+        <translation>OS</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <comment>mark of the right eye painted on a picture</comment>
+        <translation>OD</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>mark of the upper eyelid painted on a picture</comment>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>mark of the lower eyelid painted on a picture</comment>
+        <translation>下</translation>
+    </message>
+</context>
+<context>
     <name>MeiboAnalysisService</name>
     <message>
         <source>Meibo analysis engine unavailable</source>
@@ -6031,29 +6054,6 @@ It stays on this PC only.</source>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>已安装的驱动程序安装包（%1）早于当前的 Tessara 版本（%2）。</translation>
-    </message>
-</context>
-<context>
-    <name>MediaMarks</name>
-    <message>
-        <source>OS</source>
-        <comment>mark of the left eye painted on a picture</comment>
-        <translation>OS</translation>
-    </message>
-    <message>
-        <source>OD</source>
-        <comment>mark of the right eye painted on a picture</comment>
-        <translation>OD</translation>
-    </message>
-    <message>
-        <source>U</source>
-        <comment>mark of the upper eyelid painted on a picture</comment>
-        <translation>上</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <comment>mark of the lower eyelid painted on a picture</comment>
-        <translation>下</translation>
     </message>
 </context>
 </TS>
