@@ -691,6 +691,43 @@ private slots:
         backupvolume::setQuery({});
     }
 
+    // With the server stopped, an export and a restore say at once, in the
+    // program's words, that the server is not reachable and nothing was
+    // saved (neither is kept to be sent later), not "Connection refused".
+    void serverOnlyWorkWhileTheServerIsAway()
+    {
+        const QString sentence =
+            "The server is not reachable. Nothing was saved; try again once the server connection is restored.";
+        m_server.stop();
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        const QString folder = m_dir.filePath("export-server-away");
+        QVERIFY(QDir().mkpath(folder));
+        QElapsedTimer clock;
+        clock.start();
+        coordinator.exportDatabase(folder);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(!finished.last()[0].toBool());
+        QCOMPARE(message.last()[0].toString(), sentence);
+        QCOMPARE(filesOn(folder), QStringList());
+
+        bool answered = false;
+        UseCaseResult<BackupTaskResult> read;
+        m_useCases.restoreBackup(1, [&](const UseCaseResult<BackupTaskResult>& r) {
+            read = r;
+            answered = true;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return answered; }, 10000));
+        QVERIFY(!read.success);
+        QCOMPARE(read.errorMessage, sentence);
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        RestBuilder::instance().initialize(m_server.baseUrl());
+        RestBuilder::instance().setToken(m_token);
+    }
+
     void cleanupTestCase() { m_server.stop(); }
 };
 
