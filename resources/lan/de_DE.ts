@@ -1348,6 +1348,14 @@ Gerätekopplung öffnen, um sie zu koppeln?</translation>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Mit den Pfeiltasten blättern: ← oder ↑ vorherige Seite, → oder ↓ nächste Seite.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Patient geschlossen</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Die Daten des Servers wurden ersetzt, und der geöffnete Patient ist darin nicht enthalten. Der Patient wurde geschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5133,6 +5141,13 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>Der Server ist nicht erreichbar. Es wurde nichts gespeichert; versuchen Sie es erneut, sobald die Verbindung zum Server wiederhergestellt ist.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -5304,6 +5319,14 @@ Er bleibt auf diesem PC und ist als nicht gesendet markiert.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Daten nicht gesendet</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Die Daten des Servers wurden ersetzt, zum Beispiel durch das Wiederherstellen einer Sicherung oder den Import einer Datenbank an einem anderen PC. Dieser Arbeitsplatz zeigt jetzt die aktuellen Daten des Servers.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Serverdaten ersetzt</translation>
     </message>
 </context>
 <context>

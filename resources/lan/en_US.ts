@@ -1348,6 +1348,14 @@ Open Device Binding to bind it?</translation>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Patient closed</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5133,6 +5141,13 @@ Save changes before leaving?</translation>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>The server is not reachable. Nothing was saved; try again once the server connection is restored.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -5304,6 +5319,14 @@ It stays on this PC, marked as not sent.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Data not sent</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Server data replaced</translation>
     </message>
 </context>
 <context>

@@ -1348,6 +1348,14 @@ Open Device Binding to bind it?</source>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Use las flechas: ← o ↑ para la página anterior, → o ↓ para la siguiente.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Paciente cerrado</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Los datos del servidor se han sustituido y el paciente abierto no figura en ellos. Se ha cerrado el paciente.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5133,6 +5141,13 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>No se puede acceder al servidor. No se ha guardado nada; inténtelo de nuevo cuando se restablezca la conexión con el servidor.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -5304,6 +5319,14 @@ Permanece en este PC, marcado como no enviado.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Datos no enviados</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Los datos del servidor se han sustituido, por ejemplo al restaurar una copia de seguridad o importar una base de datos en otro PC. Este puesto muestra ahora los datos actuales del servidor.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Datos del servidor sustituidos</translation>
     </message>
 </context>
 <context>

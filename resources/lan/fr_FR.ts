@@ -1348,6 +1348,14 @@ Ouvrir l&apos;association des appareils pour l&apos;associer ?</translation>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Utilisez les flèches : ← ou ↑ pour la page précédente, → ou ↓ pour la suivante.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Patient fermé</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Les données du serveur ont été remplacées et le patient ouvert n&apos;y figure pas. Le patient a été fermé.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5133,6 +5141,13 @@ Enregistrer les modifications avant de quitter ?</translation>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>Le serveur est injoignable. Rien n&apos;a été enregistré ; réessayez une fois la connexion au serveur rétablie.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -5304,6 +5319,14 @@ Il reste sur ce PC, marqué comme non envoyé.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Données non envoyées</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Les données du serveur ont été remplacées, par exemple par la restauration d&apos;une sauvegarde ou l&apos;importation d&apos;une base de données sur un autre PC. Ce poste affiche désormais les données actuelles du serveur.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Données du serveur remplacées</translation>
     </message>
 </context>
 <context>

@@ -1348,6 +1348,14 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Utilize as teclas de seta: ← ou ↑ para a página anterior, → ou ↓ para a página seguinte.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Paciente fechado</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Os dados do servidor foram substituídos e o paciente aberto não consta deles. O paciente foi fechado.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5133,6 +5141,13 @@ Guardar as alterações antes de sair?</translation>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>O servidor não está acessível. Nada foi guardado; tente novamente quando a ligação ao servidor for restabelecida.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -5304,6 +5319,14 @@ Permanece neste PC, marcado como não enviado.</translation>
     <message>
         <source>Data not sent</source>
         <translation>Dados não enviados</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Os dados do servidor foram substituídos, por exemplo ao restaurar uma cópia de segurança ou importar uma base de dados noutro PC. Este posto de trabalho mostra agora os dados atuais do servidor.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Dados do servidor substituídos</translation>
     </message>
 </context>
 <context>

@@ -1348,6 +1348,14 @@ Open Device Binding to bind it?</source>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Используйте клавиши со стрелками: ← или ↑ — предыдущая страница, → или ↓ — следующая страница.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Пациент закрыт</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Данные сервера были заменены, и открытого пациента в них нет. Пациент закрыт.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5133,6 +5141,13 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>Сервер недоступен. Ничего не сохранено; повторите попытку, когда соединение с сервером будет восстановлено.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -5304,6 +5319,14 @@ It stays on this PC, marked as not sent.</source>
     <message>
         <source>Data not sent</source>
         <translation>Данные не отправлены</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Данные сервера были заменены, например при восстановлении резервной копии или импорте базы данных на другом ПК. Это рабочее место теперь показывает текущие данные сервера.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Данные сервера заменены</translation>
     </message>
 </context>
 <context>
