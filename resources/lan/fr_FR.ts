@@ -5144,7 +5144,7 @@ Enregistrer les modifications avant de quitter ?</translation>
     <name>ServerOnlyOperation</name>
     <message>
         <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
-        <translation>Le serveur est injoignable. Rien n&apos;a été enregistré ; réessayez une fois la connexion au serveur rétablie.</translation>
+        <translation>Le serveur est injoignable. Rien n&apos;a été enregistré&#x202f;; réessayez une fois la connexion au serveur rétablie.</translation>
     </message>
 </context>
 <context>
