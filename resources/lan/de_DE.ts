@@ -1360,6 +1360,14 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Mit den Pfeiltasten blättern: ← oder ↑ vorherige Seite, → oder ↓ nächste Seite.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Patient geschlossen</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Die Daten des Servers wurden ersetzt, und der geöffnete Patient ist darin nicht enthalten. Der Patient wurde geschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5717,6 +5725,14 @@ Es bleibt nur auf diesem PC.</translation>
         <source>Server&apos;s reply: %1</source>
         <translation>Antwort des Servers: %1</translation>
     </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Die Daten des Servers wurden ersetzt, zum Beispiel durch das Wiederherstellen einer Sicherung oder den Import einer Datenbank an einem anderen PC. Dieser Arbeitsplatz zeigt jetzt die aktuellen Daten des Servers.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Serverdaten ersetzt</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6054,6 +6070,13 @@ Es bleibt nur auf diesem PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Das installierte Treiber-Setuppaket (%1) ist älter als dieser Tessara-Build (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>Der Server ist nicht erreichbar. Es wurde nichts gespeichert; versuchen Sie es erneut, sobald die Verbindung zum Server wiederhergestellt ist.</translation>
     </message>
 </context>
 </TS>

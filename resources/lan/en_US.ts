@@ -1360,6 +1360,14 @@ Open Device Binding to bind it?</translation>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Patient closed</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5717,6 +5725,14 @@ It stays on this PC only.</translation>
         <source>Server&apos;s reply: %1</source>
         <translation>Server&apos;s reply: %1</translation>
     </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Server data replaced</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6054,6 +6070,13 @@ It stays on this PC only.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>The installed driver setup package (%1) is older than this Tessara build (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>The server is not reachable. Nothing was saved; try again once the server connection is restored.</translation>
     </message>
 </context>
 </TS>

@@ -1360,6 +1360,14 @@ Open Device Binding to bind it?</source>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Use las flechas: ← o ↑ para la página anterior, → o ↓ para la siguiente.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Paciente cerrado</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Los datos del servidor se han sustituido y el paciente abierto no figura en ellos. Se ha cerrado el paciente.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5717,6 +5725,14 @@ Solo se conserva en este PC.</translation>
         <source>Server&apos;s reply: %1</source>
         <translation>Respuesta del servidor: %1</translation>
     </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Los datos del servidor se han sustituido, por ejemplo al restaurar una copia de seguridad o importar una base de datos en otro PC. Este puesto muestra ahora los datos actuales del servidor.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Datos del servidor sustituidos</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6054,6 +6070,13 @@ Solo se conserva en este PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>El paquete de controladores instalado (%1) es anterior a esta versión de Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>No se puede acceder al servidor. No se ha guardado nada; inténtelo de nuevo cuando se restablezca la conexión con el servidor.</translation>
     </message>
 </context>
 </TS>

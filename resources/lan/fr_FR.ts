@@ -1360,6 +1360,14 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Utilisez les flèches&#x202f;: ← ou ↑ pour la page précédente, → ou ↓ pour la suivante.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Patient fermé</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Les données du serveur ont été remplacées et le patient ouvert n&apos;y figure pas. Le patient a été fermé.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5717,6 +5725,14 @@ Il reste uniquement sur ce PC.</translation>
         <source>Server&apos;s reply: %1</source>
         <translation>Réponse du serveur&#x202f;: %1</translation>
     </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Les données du serveur ont été remplacées, par exemple par la restauration d&apos;une sauvegarde ou l&apos;importation d&apos;une base de données sur un autre PC. Ce poste affiche désormais les données actuelles du serveur.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Données du serveur remplacées</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6054,6 +6070,13 @@ Il reste uniquement sur ce PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Le paquet de pilotes installé (%1) est plus ancien que cette version de Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>Le serveur est injoignable. Rien n&apos;a été enregistré&#x202f;; réessayez une fois la connexion au serveur rétablie.</translation>
     </message>
 </context>
 </TS>

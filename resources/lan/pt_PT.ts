@@ -1360,6 +1360,14 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Utilize as teclas de seta: ← ou ↑ para a página anterior, → ou ↓ para a página seguinte.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Paciente fechado</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Os dados do servidor foram substituídos e o paciente aberto não consta deles. O paciente foi fechado.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5717,6 +5725,14 @@ Fica apenas neste PC.</translation>
         <source>Server&apos;s reply: %1</source>
         <translation>Resposta do servidor: %1</translation>
     </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Os dados do servidor foram substituídos, por exemplo ao restaurar uma cópia de segurança ou importar uma base de dados noutro PC. Este posto de trabalho mostra agora os dados atuais do servidor.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Dados do servidor substituídos</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6054,6 +6070,13 @@ Fica apenas neste PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>O pacote de configuração do controlador instalado (%1) é anterior a esta versão do Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>O servidor não está acessível. Nada foi guardado; tente novamente quando a ligação ao servidor for restabelecida.</translation>
     </message>
 </context>
 </TS>

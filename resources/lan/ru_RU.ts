@@ -1360,6 +1360,14 @@ Open Device Binding to bind it?</source>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>Используйте клавиши со стрелками: ← или ↑ — предыдущая страница, → или ↓ — следующая страница.</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>Пациент закрыт</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>Данные сервера были заменены, и открытого пациента в них нет. Пациент закрыт.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5717,6 +5725,14 @@ It stays on this PC only.</source>
         <source>Server&apos;s reply: %1</source>
         <translation>Ответ сервера: %1</translation>
     </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>Данные сервера были заменены, например при восстановлении резервной копии или импорте базы данных на другом ПК. Это рабочее место теперь показывает текущие данные сервера.</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>Данные сервера заменены</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6054,6 +6070,13 @@ It stays on this PC only.</source>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Установленный пакет установки драйвера (%1) старше этой сборки Tessara (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>Сервер недоступен. Ничего не сохранено; повторите попытку, когда соединение с сервером будет восстановлено.</translation>
     </message>
 </context>
 </TS>

@@ -1360,6 +1360,14 @@ Open Device Binding to bind it?</source>
         <source>Use the arrow keys: ← or ↑ for the previous page, → or ↓ for the next page.</source>
         <translation>使用方向键：← 或 ↑ 上一页，→ 或 ↓ 下一页。</translation>
     </message>
+    <message>
+        <source>Patient closed</source>
+        <translation>患者已关闭</translation>
+    </message>
+    <message>
+        <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
+        <translation>服务器的数据已被替换，其中没有当前打开的患者。该患者已关闭。</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -5717,6 +5725,14 @@ It stays on this PC only.</source>
         <source>Server&apos;s reply: %1</source>
         <translation>服务器回复：%1</translation>
     </message>
+    <message>
+        <source>The server&apos;s data were replaced, for example by restoring a backup or importing a database on another PC. This workstation now shows the server&apos;s current data.</source>
+        <translation>服务器的数据已被替换，例如在另一台电脑上恢复了备份或导入了数据库。此工作站现在显示服务器的当前数据。</translation>
+    </message>
+    <message>
+        <source>Server data replaced</source>
+        <translation>服务器数据已替换</translation>
+    </message>
 </context>
 <context>
     <name>TemplateCoordinator</name>
@@ -6054,6 +6070,13 @@ It stays on this PC only.</source>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>已安装的驱动程序安装包（%1）早于当前的 Tessara 版本（%2）。</translation>
+    </message>
+</context>
+<context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>无法连接服务器。未保存任何内容；请在与服务器的连接恢复后重试。</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "network/RestResponse.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
@@ -80,4 +81,18 @@ QString readResponseMessageFromBody(const QByteArray& body, const QString& fallb
     if (!parseObject(body, &object))
         return fallback;
     return readResponseMessage(object, fallback);
+}
+
+bool isTransportFailure(int code)
+{
+    return code >= 1 && code <= 99;
+}
+
+QString serverOnlyFailureText(int code, const QString& message)
+{
+    if (!isTransportFailure(code))
+        return message;
+    return QCoreApplication::translate("ServerOnlyOperation",
+                                       "The server is not reachable. Nothing was saved; try again once the server "
+                                       "connection is restored.");
 }

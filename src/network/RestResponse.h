@@ -34,3 +34,15 @@ QString readResponseMessage(const QJsonObject& object, const QString& fallback);
 // As readResponseMessage on the parsed body; the fallback when the body is not
 // a JSON object.
 QString readResponseMessageFromBody(const QByteArray& body, const QString& fallback);
+
+// A failure code of RestClient that says no answer came from the server: the
+// QNetworkReply::NetworkError value of a transport failure (connection
+// refused, host not found, time-out, remote host closed, ...), 1 to 99. An
+// HTTP answer carries its status (100 and up) instead.
+bool isTransportFailure(int code);
+
+// For an operation that only the server can do (accounts, backups, restores,
+// archives, storage moves), nothing of which is kept to be sent later: the
+// program's own sentence that the server is not reachable and nothing was
+// saved when the failure is a transport failure; the message otherwise.
+QString serverOnlyFailureText(int code, const QString& message);

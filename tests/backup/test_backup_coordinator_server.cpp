@@ -466,6 +466,56 @@ private slots:
         QCOMPARE(fileSha256Hex(earlier), earlierDigest);
     }
 
+    // With automatic backups off, their folder turned into a file (its
+    // button is off while the switch is off, so it cannot be changed): an
+    // export into a good folder still completes, the server packing it in
+    // its default folder and saying so in the finished task.
+    void exportWhileTheAutomaticFolderIsAFile()
+    {
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy loaded(&coordinator, &BackupCoordinator::backupSettingsLoaded);
+        const QString automatic = m_server.folder() + "/automatic-backups";
+        QVERIFY(QDir().mkpath(automatic));
+        coordinator.saveBackupSettings({false, 24, 2, automatic});
+        QVERIFY(loaded.wait(15000));
+        QCOMPARE(BackupCoordinator::normalizedStoragePath(loaded.last()[0].value<BackupSettingsData>().backupStoragePath),
+                 automatic);
+        QVERIFY(QDir(automatic).removeRecursively());
+        QVERIFY(writeFile(automatic, "x"));
+
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        const QString exported = exportOnce(coordinator, "export-folder-is-file");
+        QVERIFY2(!exported.isEmpty(), qPrintable(message.isEmpty() ? QString() : message.last()[0].toString()));
+        QVERIFY(QFileInfo(exported).size() > 0);
+        QVERIFY(QFileInfo(automatic).isFile());
+
+        // The task of such a backup names the folder it went to and why.
+        BackupTaskResult started;
+        bool startedOk = false;
+        m_useCases.createBackup("folder is a file", [&](const UseCaseResult<BackupTaskResult>& r) {
+            startedOk = r.success;
+            started = r.value;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return !started.taskId.isEmpty() || startedOk; }, 15000));
+        BackupTaskProgress last;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                bool answered = false;
+                m_useCases.getTaskProgress(started.taskId, [&](const UseCaseResult<BackupTaskProgress>& r) {
+                    last = r.value;
+                    answered = true;
+                });
+                if (!QTest::qWaitFor([&] { return answered; }, 5000))
+                    return false;
+                return last.status == "completed" || last.status == "failed";
+            },
+            60000));
+        QCOMPARE(last.status, QStringLiteral("completed"));
+        QVERIFY2(last.message.startsWith("Packed in the default backup folder "), qPrintable(last.message));
+        QVERIFY2(last.message.contains("The backup folder " + automatic + " is a file"), qPrintable(last.message));
+        QVERIFY(QFile::remove(automatic));
+    }
+
     // The same for an archive downloaded again from the history onto a
     // full disk, beside an archive stored there before.
     void archiveOntoAFullDiskSaysSoAndRecovers()
@@ -639,6 +689,43 @@ private slots:
         QVERIFY(!restores[1][1].toString().isEmpty());
         QCOMPARE(restores[1][2].toBool(), false);
         backupvolume::setQuery({});
+    }
+
+    // With the server stopped, an export and a restore say at once, in the
+    // program's words, that the server is not reachable and nothing was
+    // saved (neither is kept to be sent later), not "Connection refused".
+    void serverOnlyWorkWhileTheServerIsAway()
+    {
+        const QString sentence =
+            "The server is not reachable. Nothing was saved; try again once the server connection is restored.";
+        m_server.stop();
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy finished(&coordinator, &BackupCoordinator::exportFinished);
+        QSignalSpy message(&coordinator, &BackupCoordinator::exportMessageChanged);
+        const QString folder = m_dir.filePath("export-server-away");
+        QVERIFY(QDir().mkpath(folder));
+        QElapsedTimer clock;
+        clock.start();
+        coordinator.exportDatabase(folder);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(!finished.last()[0].toBool());
+        QCOMPARE(message.last()[0].toString(), sentence);
+        QCOMPARE(filesOn(folder), QStringList());
+
+        bool answered = false;
+        UseCaseResult<BackupTaskResult> read;
+        m_useCases.restoreBackup(1, [&](const UseCaseResult<BackupTaskResult>& r) {
+            read = r;
+            answered = true;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return answered; }, 10000));
+        QVERIFY(!read.success);
+        QCOMPARE(read.errorMessage, sentence);
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        RestBuilder::instance().initialize(m_server.baseUrl());
+        RestBuilder::instance().setToken(m_token);
     }
 
     void cleanupTestCase() { m_server.stop(); }

@@ -14,7 +14,10 @@
 #include "support/MessageBoxScript.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/SignedInSession.h"
+#include "sync/QuorDBSyncManager.h"
 #include "sync/SyncIdentityResolver.h"
+#include "app/CommonMessageBox.h"
+#include "app/GlobalConfig.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -260,6 +263,71 @@ private slots:
         QVERIFY(headerPatientId().isEmpty());
         QVERIFY(localIdOf(123).isEmpty());
         QVERIFY(boxes->boxes().isEmpty());
+    }
+
+    // The server's data replaced (a restore on another PC) and the cache
+    // rebuilt under the open patient: the patient is asked for again by its
+    // server id; the same person opens on the new cache's row, one the
+    // server no longer holds (gone, or another person under the same id in
+    // the older data) is closed with a notice.
+    void patientAfterTheServersDataWereReplaced_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("still there") << 200 << reply(200, patientData(515, "")) << true;
+        QTest::newRow("gone") << 404 << QByteArray(R"({"code":404,"message":"Patient not found"})") << false;
+        QByteArray other = patientData(515, "");
+        other.replace("X-1", "Y-9");
+        QTest::newRow("another person under the id") << 200 << reply(200, other) << false;
+    }
+
+    void patientAfterTheServersDataWereReplaced()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, kept);
+        body = reply(200, patientData(515, ""));
+        view->openExam(QString(), 0, QString(), 515);
+        QTRY_COMPARE(headerName(), QStringLiteral("Ada"));
+        const QString before = headerPatientId();
+
+        // A new cache: the former rows and their ids are gone.
+        QTemporaryDir rebuilt;
+        QVERIFY(cachefixture::openMigratedCache(rebuilt.path()));
+        clinicalfixture::setContext();
+        QVERIFY(PatientDao::instance().findById(before).id().isEmpty());
+        server.clearRequests();
+        server.setHandler([status, answer](const tessara::test::RecordedRequest&) {
+            return ScriptedReply::json(status, answer);
+        });
+        boxes->answer(CommonMessageBox::AcceptButton);
+        emit quordb::QuorDBSyncManager::instance().databaseReset();
+
+        const auto askedAgain = [this] {
+            for (const tessara::test::RecordedRequest& request : server.requests())
+                if (request.path() == QStringLiteral("/api/v1/patients/515"))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(askedAgain());
+        if (kept) {
+            QTRY_VERIFY(!headerPatientId().isEmpty() && headerPatientId() == localIdOf(515));
+            QCOMPARE(headerName(), QStringLiteral("Ada"));
+            QTest::qWait(100);
+            QVERIFY(boxes->boxes().isEmpty());
+        } else {
+            QTRY_COMPARE(boxes->boxes().size(), 1);
+            QCOMPARE(boxes->boxes()[0].title, QStringLiteral("Patient closed"));
+            QCOMPARE(boxes->boxes()[0].lines.join(' '),
+                     QStringLiteral("The server's data were replaced, and the patient that was open is not in them. "
+                                    "The patient has been closed."));
+            QVERIFY(headerPatientId().isEmpty());
+            QVERIFY(GlobalConfig::instance().currentPatientInfo().id().isEmpty());
+        }
+        server.setHandler([this](const tessara::test::RecordedRequest&) { return ScriptedReply::json(200, body); });
+        view.reset();
+        QVERIFY(cachefixture::openMigratedCache(cacheDir->path()));
     }
 
     void remoteExamOpensOnTheFirstRecordsOfThePatient()

@@ -1,6 +1,7 @@
-// The notice of records the server refused for good, over a window, with
-// the real engine and cache: the record is named as the user knows it, and
-// told once however often it is sent and refused again.
+// The main window's notices of the sync engine, over a window, with the
+// real engine and cache: a record the server refused for good is named as
+// the user knows it and told once however often it is sent and refused
+// again; the server's data replaced is told to the user.
 
 #include "SyncFixture.h"
 
@@ -51,6 +52,7 @@ private slots:
     void cleanup();
     void refusedRecordIsNamedAndToldOnce_data();
     void refusedRecordIsNamedAndToldOnce();
+    void serverDataReplacedIsTold();
 
 private:
     BackgroundServer m_server;
@@ -153,6 +155,27 @@ void TestSyncNoticePresenter::refusedRecordIsNamedAndToldOnce()
     QTRY_COMPARE(registry().syncStatus(type, localId), QStringLiteral("error"));
     QTRY_COMPARE(announced.count(), 2);
     QTest::qWait(200);
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+void TestSyncNoticePresenter::serverDataReplacedIsTold()
+{
+    QWidget window;
+    Boxes boxes;
+    boxes.install();
+    SyncNoticePresenter presenter(&window);
+    QTest::qWait(20);  // the sign-in's notice, of which there is none
+    QVERIFY(boxes.texts.isEmpty());
+
+    emit engine().databaseReset();
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("Server data replaced")), qPrintable(boxes.texts[0]));
+    QVERIFY2(boxes.texts[0].contains(
+                 QStringLiteral("The server's data were replaced, for example by restoring a backup or importing a "
+                                "database on another PC. This workstation now shows the server's current data.")),
+             qPrintable(boxes.texts[0]));
+    // Told once: nothing more without a new replacement.
+    QTest::qWait(50);
     QCOMPARE(boxes.texts.size(), 1);
 }
 

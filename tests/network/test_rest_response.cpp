@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
+#include <QTest>
 
 class TestRestResponse : public QObject
 {
@@ -17,6 +19,8 @@ private slots:
     void message();
     void errorCode_data();
     void errorCode();
+    void serverOnlyFailure_data();
+    void serverOnlyFailure();
 };
 
 void TestRestResponse::apiSuccess_data()
@@ -107,6 +111,38 @@ void TestRestResponse::errorCode()
     QFETCH(QByteArray, body);
     QFETCH(QString, expected);
     QCOMPARE(readResponseErrorCodeFromBody(body), expected);
+}
+
+// A failure with no answer from the server (RestClient's code is the
+// transport's error) becomes the program's sentence; an answer of the server,
+// and a failure found before anything was sent, keep their message.
+void TestRestResponse::serverOnlyFailure_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("transport");
+    QTest::newRow("connection refused") << int(QNetworkReply::ConnectionRefusedError) << true;
+    QTest::newRow("remote closed") << int(QNetworkReply::RemoteHostClosedError) << true;
+    QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError) << true;
+    QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << true;
+    QTest::newRow("idle abort") << int(QNetworkReply::OperationCanceledError) << true;
+    QTest::newRow("unknown network") << int(QNetworkReply::UnknownNetworkError) << true;
+    QTest::newRow("proxy refused") << int(QNetworkReply::ProxyConnectionRefusedError) << false;
+    QTest::newRow("HTTP 400") << 400 << false;
+    QTest::newRow("HTTP 500") << 500 << false;
+    QTest::newRow("none") << 0 << false;
+    QTest::newRow("no base URL") << -2 << false;
+}
+
+void TestRestResponse::serverOnlyFailure()
+{
+    QFETCH(int, code);
+    QFETCH(bool, transport);
+    QCOMPARE(isTransportFailure(code), transport);
+    const QString raw = QStringLiteral("Connection refused");
+    QCOMPARE(serverOnlyFailureText(code, raw),
+             transport ? QStringLiteral("The server is not reachable. Nothing was saved; try again once the server "
+                                        "connection is restored.")
+                       : raw);
 }
 
 TESSARA_TEST_MAIN(TestRestResponse)

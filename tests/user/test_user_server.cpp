@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -368,6 +369,45 @@ private slots:
         QCOMPARE(boxes.boxes()[0].title, QString("Error"));
         QVERIFY(host.accountDialog());  // stays open for another try
         QVERIFY(signInAdmin());
+    }
+
+    // The server stopped while an account is added: the box says at once,
+    // in the program's words, that nothing was saved (an account is never
+    // kept to be sent later), not the transport's "Connection refused"; the
+    // account does not exist once the server is back.
+    void addAccountWhileTheServerIsAwaySaysNothingWasSaved()
+    {
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        UserModuleHost host;
+        host.openUserManagement();
+        QTRY_VERIFY(!host.store()->loading() && rowOf(host.store(), "Admin") >= 0);
+        child<QPushButton>(host.userManagementDialog(), "addButton")->click();
+        QTRY_VERIFY(host.profileDialog());
+        AccountSettingWidget* form = host.profileDialog();
+        child<QLineEdit>(form, "accountNameEdit")->setText("nurse.away");
+        child<QLineEdit>(form, "firstNameEdit")->setText("Nora");
+        child<QLineEdit>(form, "lastNameEdit")->setText("Lind");
+        child<QLineEdit>(form, "oldPasswordEdit")->setText("Nurse-pass-2");
+        child<QLineEdit>(form, "newPasswordEdit")->setText("Nurse-pass-2");
+        m_server.stop();
+        QElapsedTimer clock;
+        clock.start();
+        child<QPushButton>(form, "saveButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), 1, 10000);
+        QVERIFY(clock.elapsed() < 5000);
+        const QString shown = boxes.boxes()[0].lines.join(' ');
+        QCOMPARE(boxes.boxes()[0].title, QString("Error"));
+        QVERIFY2(shown == "The server is not reachable. Nothing was saved; try again once the server connection is "
+                          "restored.",
+                 qPrintable(shown));
+        QVERIFY(host.profileDialog());  // kept for another try
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        QVERIFY(RestBuilder::instance().initialize(m_server.baseUrl()));
+        QVERIFY(signInAdmin());
+        QVERIFY(!serverUser(m_server.adminAccount()).isEmpty());
+        QVERIFY(serverUser("nurse.away").isEmpty());
     }
 };
 

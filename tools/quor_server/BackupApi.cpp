@@ -649,7 +649,25 @@ public:
         steps->append([this, taskId, backupId, work]() {
             updateTask(taskId, QStringLiteral("running"), 60, QStringLiteral("packing"), QStringLiteral("backup.files"));
             QString problem;
-            const QString folder = backupFolder(&problem);
+            QString folder = backupFolder(&problem);
+            QString packedNote;
+            // A backup asked for by a user (an export) is packed in the
+            // default folder when the automatic backups' folder cannot take
+            // it, so a broken setting never blocks an export; automatic
+            // backups still fail, as that is how the setting is seen broken.
+            const bool requested = m_db.scalar(QStringLiteral("SELECT created_by FROM backups WHERE id = :id"),
+                                               {{QStringLiteral(":id"), backupId}})
+                                       .toLongLong()
+                                   != 0;
+            if (folder.isEmpty() && requested) {
+                const QString fallback =
+                    QFileInfo(m_context.config.databasePath).absolutePath() + QStringLiteral("/backups");
+                if (StoragePaths::backupFolderProblem(fallback, ownFolders()).isEmpty()) {
+                    packedNote = QStringLiteral("Packed in the default backup folder %1: %2").arg(fallback, problem);
+                    qCWarning(lcBackup) << "backup" << backupId << "packed in the default folder:" << problem;
+                    folder = fallback;
+                }
+            }
             if (folder.isEmpty()) {
                 failTask(taskId, problem);
                 return false;
@@ -737,7 +755,8 @@ public:
                       {QStringLiteral(":h"), fileSha256(path)},
                       {QStringLiteral(":t"), ServerDatabase::now()},
                       {QStringLiteral(":id"), backupId}});
-            updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), QStringLiteral("backup.completed"));
+            updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), QStringLiteral("backup.completed"),
+                       packedNote);
             QDir(work).removeRecursively();
             return true;
         });

@@ -100,11 +100,12 @@ void attach(RestRequest* request, Callback<T> callback, Reader reader,
     QObject::connect(request, &RestRequest::detailedFailed, request,
                      [errorCode](int, const QString& symbol, const QString&) { *errorCode = symbol; });
     QObject::connect(request, &RestRequest::failed, request,
-                     [request, done, callback, errorCode, codeOf](int, const QString& message) {
+                     [request, done, callback, errorCode, codeOf](int code, const QString& message) {
                          if (*done)
                              return;
                          *done = true;
-                         report(callback, UseCaseResult<T>::fail(message, codeOf(*errorCode)));
+                         report(callback, UseCaseResult<T>::fail(serverOnlyFailureText(code, message),
+                                                                 codeOf(*errorCode)));
                          request->deleteLater();
                      });
 }
@@ -240,7 +241,8 @@ void runDownload(RestRequest* request, const QString& partPath, const QString& t
                          *done = true;
                          QFile::remove(partPath);
                          report(callback, UseCaseResult<BackupDownloadResult>::fail(
-                                              code == RestClient::SaveFailed ? storeText.arg(message) : message));
+                                              code == RestClient::SaveFailed ? storeText.arg(message)
+                                                                             : serverOnlyFailureText(code, message)));
                          request->deleteLater();
                      });
 }
@@ -456,12 +458,12 @@ void ImportUploadState::send(int timeoutMs, Send sendCall, std::function<void(co
                          request->deleteLater();
                          onReply(document.object());
                      });
-    QObject::connect(request, &RestRequest::failed, request, [request, done, self](int, const QString& message) {
+    QObject::connect(request, &RestRequest::failed, request, [request, done, self](int code, const QString& message) {
         if (*done)
             return;
         *done = true;
         request->deleteLater();
-        self->fail(message);
+        self->fail(serverOnlyFailureText(code, message));
     });
     sendCall(request);
 }

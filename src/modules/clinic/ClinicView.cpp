@@ -11,6 +11,7 @@
 #include "network/RestApi.h"
 #include "network/RestRequest.h"
 #include "services/PatientService.h"
+#include "sync/QuorDBSyncManager.h"
 #include "sync/SyncIdentityResolver.h"
 #include "exam_views/CommonExamList.h"
 #include "exam_views/ExamMediaViewer.h"
@@ -150,6 +151,14 @@ ClinicView::ClinicView(QWidget* parent)
     alignHeaderActions();
     updateNavSpacing();
 
+    connect(&quordb::QuorDBSyncManager::instance(), &quordb::QuorDBSyncManager::databaseReset, this,
+            &ClinicView::onServerDataReplaced, Qt::QueuedConnection);
+    connect(&quordb::QuorDBSyncManager::instance(), &quordb::QuorDBSyncManager::entitySynced, this,
+            [this](const QString& entityType, const QString& localId, bool success) {
+                if (success && entityType == QLatin1String("patients") && localId == headerPatient().id())
+                    headerRemotePatientId =
+                        quordb::SyncIdentityResolver::instance().remoteIdForLocalId(entityType, localId);
+            });
     connect(ui->btnPatientScreen, &QPushButton::clicked, this, &ClinicView::onPatientScreenButtonClicked);
     if (patientScreenHost) {
         connect(patientScreenHost, &PatientScreenModuleHost::hardwareAvailabilityChanged, this,
@@ -848,6 +857,9 @@ void ClinicView::openPatientNow(const PatientEntity& patient, const QString& loc
         return;
     GlobalConfig::instance().setCurrentPatientInfo(patient);
     switchToPage(ClinicExamPage);
+    headerRemotePatientId = patient.id().isEmpty() ? 0
+                                                   : quordb::SyncIdentityResolver::instance().remoteIdForLocalId(
+                                                         QStringLiteral("patients"), patient.id());
     if (parts.patientHeader)
         parts.patientHeader->setPatient(patient);
     if (parts.examCoordinator)
@@ -1000,6 +1012,64 @@ void ClinicView::onPatientDetailLoaded(const QJsonDocument& document, quint64 ge
     if (!PatientService::instance().upsertRemotePatient(entity, remotePatientId))
         return;
     openPatient(entity, QString(), remoteExamId);
+}
+
+void ClinicView::onServerDataReplaced()
+{
+    const PatientEntity open = headerPatient();
+    if (open.id().isEmpty() || !PatientDao::instance().findById(open.id()).id().isEmpty())
+        return;
+    const qint64 remotePatientId = headerRemotePatientId;
+    RestRequest* request = remotePatientId > 0 ? RestApi::getPatient(remotePatientId) : nullptr;
+    if (!request) {
+        closeRemovedPatient();
+        return;
+    }
+    const quint64 generation = ++openGeneration;
+    const quint64 databaseGeneration = quordb::QuorDBManager::instance().databaseGeneration();
+    auto owner = std::shared_ptr<RestRequest>(request, [](RestRequest* r) { r->deleteLater(); });
+    const QPointer<ClinicView> self(this);
+    connect(request, &RestRequest::success, this,
+            [self, owner, open, generation, databaseGeneration, remotePatientId](const QJsonDocument& doc) {
+                if (!self || generation != self->openGeneration)
+                    return;
+                const QJsonObject root = doc.object();
+                const QJsonObject data = root.value(QStringLiteral("data")).toObject();
+                const int code = root.value(QStringLiteral("code")).toInt(-1);
+                // The same server id may name another patient in older data:
+                // only the same person is opened again.
+                const bool same = (code == 200 || code == 201)
+                                  && data.value(QStringLiteral("id")).toInteger() == remotePatientId
+                                  && !data.value(QStringLiteral("isDeleted")).toBool()
+                                  && data.value(QStringLiteral("externalId")).toString() == open.externalId()
+                                  && data.value(QStringLiteral("firstName")).toString() == open.firstName()
+                                  && data.value(QStringLiteral("lastName")).toString() == open.lastName();
+                if (same)
+                    self->onPatientDetailLoaded(doc, generation, databaseGeneration, remotePatientId, 0);
+                else
+                    self->closeRemovedPatient();
+            });
+    connect(request, &RestRequest::failed, this, [self, generation](int code, const QString&) {
+        // Only the server's own answer (not found) says the patient is gone.
+        if (self && generation == self->openGeneration && code == 404)
+            self->closeRemovedPatient();
+    });
+}
+
+void ClinicView::closeRemovedPatient()
+{
+    ++openGeneration;
+    headerRemotePatientId = 0;
+    GlobalConfig::instance().setCurrentPatientInfo(PatientEntity());
+    if (parts.patientHeader)
+        parts.patientHeader->setPatient(PatientEntity());
+    if (ModuleRoot* root = ModuleRoot::instance()) {
+        if (MainHostPort* port = root->mainHostPort())
+            port->goHome();
+    }
+    CommonMessageBox::information(this, tr("Patient closed"),
+                                  tr("The server's data were replaced, and the patient that was open is not in "
+                                     "them. The patient has been closed."));
 }
 
 void ClinicView::onPatientDetailFailed(int code, const QString& message)

@@ -170,6 +170,12 @@ private:
     void onPatientDetailLoaded(const QJsonDocument& document, quint64 generation, quint64 databaseGeneration,
                                qint64 remotePatientId, qint64 remoteExamId);
     void onPatientDetailFailed(int code, const QString& message);
+    // The server's data were replaced (a restore or an import elsewhere) and
+    // the cache rebuilt: the open patient is asked for again by its server
+    // id and opened on its new local row, or closed with a notice when the
+    // server no longer holds it.
+    void onServerDataReplaced();
+    void closeRemovedPatient();
     void onPatientScreenButtonClicked();
     void showPatientScreenSettings();
     void onEducationClicked();
@@ -196,4 +202,8 @@ private:
     // open or a late server reply of an older one does nothing.
     quint64 openGeneration = 0;
     QMetaObject::Connection examRecordsWait;
+    // The server id of the patient in the header, kept across a rebuild of
+    // the cache (which forgets the local rows and their ids); 0 when the
+    // patient never reached the server.
+    qint64 headerRemotePatientId = 0;
 };

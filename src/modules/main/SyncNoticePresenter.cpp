@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 SyncNoticePresenter::SyncNoticePresenter(QWidget* window)
     : QObject(window)
     , m_window(window)
@@ -22,6 +24,12 @@ SyncNoticePresenter::SyncNoticePresenter(QWidget* window)
             &SyncNoticePresenter::showWaiting, Qt::QueuedConnection);
     connect(&quordb::QuorDBSyncManager::instance(), &quordb::QuorDBSyncManager::pushRefused, this,
             &SyncNoticePresenter::showWaiting, Qt::QueuedConnection);
+    // The server's data were replaced (a restore or an import on any PC):
+    // what this PC shows from now on is that data.
+    connect(&quordb::QuorDBSyncManager::instance(), &quordb::QuorDBSyncManager::databaseReset, this, [this] {
+        m_dataReplaced = true;
+        QTimer::singleShot(0, this, &SyncNoticePresenter::showWaiting);
+    });
     // A notice of the sign-in waits for the window.
     QTimer::singleShot(0, this, &SyncNoticePresenter::showWaiting);
 }
@@ -32,6 +40,12 @@ QString SyncNoticePresenter::setAsideText(int records, const QString& folder)
               "will not be sent: %1. They are kept in this folder:\n%2")
         .arg(records)
         .arg(QDir::toNativeSeparators(folder));
+}
+
+QString SyncNoticePresenter::dataReplacedText()
+{
+    return tr("The server's data were replaced, for example by restoring a backup or importing a database on "
+              "another PC. This workstation now shows the server's current data.");
 }
 
 namespace {
@@ -130,6 +144,9 @@ void SyncNoticePresenter::showWaiting()
     quordb::QuorDBSyncManager& engine = quordb::QuorDBSyncManager::instance();
     const quordb::QuorDBSyncManager::SetAsideNotice notice = engine.takeSetAsideNotice();
     QStringList texts;
+    const bool replaced = std::exchange(m_dataReplaced, false);
+    if (replaced)
+        texts.append(dataReplacedText());
     if (notice.records > 0)
         texts.append(setAsideText(notice.records, notice.folder));
     for (const quordb::QuorDBSyncManager::RefusedPush& refused : engine.takeRefusedPushes()) {
@@ -141,7 +158,8 @@ void SyncNoticePresenter::showWaiting()
         return;
     m_showing = true;
     const QPointer<SyncNoticePresenter> self(this);
-    CommonMessageBox::information(m_window.data(), tr("Data not sent"), texts.join(QStringLiteral("\n\n")),
+    const QString title = replaced && texts.size() == 1 ? tr("Server data replaced") : tr("Data not sent");
+    CommonMessageBox::information(m_window.data(), title, texts.join(QStringLiteral("\n\n")),
                                   QString(), CommonMessageBox::AcceptButton);
     // The window may have closed under the box: touch nothing then.
     if (!self)

@@ -6,9 +6,9 @@
 
 class QWidget;
 
-// Tells the user, over the main window, of work the sync engine could not
-// send: records that opening or switching a cache left in a folder aside,
-// and records whose push the server refused for good. Each notice is taken
+// Tells the user, over the main window, that the server's data were
+// replaced, and of work the sync engine could not send: records that
+// opening or switching a cache left in a folder aside, and records whose push the server refused for good. Each notice is taken
 // from the engine once, so it is shown once; one that waited from the
 // sign-in shows when the main window comes up. A refused record is sent
 // again at every sign-in and refused again: what was told is remembered in
@@ -21,6 +21,8 @@ public:
 
     // The text of a set-aside notice.
     static QString setAsideText(int records, const QString& folder);
+    // The text of the notice that the server's data were replaced.
+    static QString dataReplacedText();
     // The text of a refused push: the record as the user knows it (see
     // recordName) and, on a line of its own marked as the server's reply,
     // the server's reason. When the reply came in the server's two
@@ -41,4 +43,5 @@ private:
 
     QPointer<QWidget> m_window;
     bool m_showing = false;
+    bool m_dataReplaced = false;
 };

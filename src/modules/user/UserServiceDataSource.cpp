@@ -40,11 +40,12 @@ void attachChange(RestRequest* request, const QString& defaultText, bool carryCo
                          request->deleteLater();
                      });
     QObject::connect(request, &RestRequest::failed, request,
-                     [request, done, callback](int, const QString& message) {
+                     [request, done, callback](int code, const QString& message) {
                          if (*done)
                              return;
                          *done = true;
-                         callback(UseCaseVoidResult::fail(message));
+                         // Nothing of a change is kept to be sent later.
+                         callback(UseCaseVoidResult::fail(serverOnlyFailureText(code, message)));
                          request->deleteLater();
                      });
     QObject::connect(request, &QObject::destroyed, [done, defaultText, callback]() {
