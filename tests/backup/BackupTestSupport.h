@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QStringList>
 #include <QTest>
 
 #include <memory>
@@ -63,6 +64,18 @@ inline QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The size units (B, KB, MB, GB) as the program writes them in a shipped
+// language: where the language has units of its own, and English otherwise.
+inline QStringList shownSizeUnits(const QString& locale)
+{
+    if (locale == QLatin1String("fr_FR"))
+        return {QStringLiteral("o"), QStringLiteral("Ko"), QStringLiteral("Mo"), QStringLiteral("Go")};
+    if (locale == QLatin1String("ru_RU"))
+        return {QStringLiteral("\u0411"), QStringLiteral("\u041A\u0411"), QStringLiteral("\u041C\u0411"),
+                QStringLiteral("\u0413\u0411")};
+    return {QStringLiteral("B"), QStringLiteral("KB"), QStringLiteral("MB"), QStringLiteral("GB")};
 }
 
 }  // namespace tessara::test

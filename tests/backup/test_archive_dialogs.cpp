@@ -193,14 +193,8 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("units");  // B, KB, MB, GB
-        const QMap<QString, QStringList> units = {
-            {QStringLiteral("fr_FR"), {QStringLiteral("o"), QStringLiteral("Ko"), QStringLiteral("Mo"), QStringLiteral("Go")}},
-            {QStringLiteral("ru_RU"),
-             {QStringLiteral("\u0411"), QStringLiteral("\u041A\u0411"), QStringLiteral("\u041C\u0411"),
-              QStringLiteral("\u0413\u0411")}}};
-        const QStringList english = {QStringLiteral("B"), QStringLiteral("KB"), QStringLiteral("MB"), QStringLiteral("GB")};
         for (const QString& locale : tessara::test::shippedLocales())
-            QTest::newRow(qPrintable(locale)) << locale << units.value(locale, english);
+            QTest::newRow(qPrintable(locale)) << locale << tessara::test::shownSizeUnits(locale);
     }
     void archiveSizeUnitsInEachLanguage()
     {

@@ -54,7 +54,8 @@ private slots:
                                                               stored, english, chinese);
         const QString line = QCoreApplication::translate("SyncNoticePresenter", "Server's reply: %1").arg(shown);
         QVERIFY2(text.split(QLatin1Char('\n')).contains(line), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("m-7")), qPrintable(text));
+        // The record is named as the user knows it, never by its id on this PC.
+        QVERIFY2(!text.contains(QStringLiteral("m-7")), qPrintable(text));
         // The other language's text is not shown beside it.
         const QString other = shown == English ? chinese : english;
         if (!other.isEmpty() && other != shown)
