@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/FeatureCoordinatorBase.h"
+#include "app/UseCaseResult.h"
 #include "database/entities/ExamEntity.h"
+#include "database/entities/ExamItemEntity.h"
 #include "database/entities/PatientEntity.h"
 #include "exam_views/CommonExamListRecords.h"
 #include "imaging/TbutReportPages.h"
@@ -72,6 +74,9 @@ public slots:
     void deleteExamMediaItem(const QString& itemId);
     void importImagesToCurrentExam(const QStringList& paths, const QString& sourceType);
     void importImagesToCurrentExam(const QStringList& paths);
+    // An annotated copy of `shownItem`, stored with its eye side and eyelid.
+    void importEditedImageToCurrentExam(const QString& path, const QString& sourceType,
+                                        const CommonExamListMediaItem& shownItem);
     void exportMediaItem(const CommonExamListMediaItem& item, const QString& targetPath, bool watermark,
                          const QString& hospitalName);
 
@@ -92,6 +97,9 @@ public slots:
     void saveMeiboAnalysisFromSession(ExamMediaSession* session);
 
 private:
+    // Lists what an import stored and opens the last of it.
+    std::function<void(const UseCaseResult<QList<ExamItemEntity>>&)> importResultHandler(const QString& examId,
+                                                                                         bool firstIsVideo);
     void reloadCurrentPatientExams(std::function<void(bool)> done);
     void applyExamRecords(const QList<CommonExamListExamRecord>& records, const QString& preferredExamId,
                           const QString& preferredItemId);
