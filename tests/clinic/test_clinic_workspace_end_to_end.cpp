@@ -297,11 +297,12 @@ private slots:
             previewed = true;
             dialog->reject();
         });
+        QTRY_VERIFY_WITH_TIMEOUT(view->form().btnNavPrint->isEnabled(), 10000);
         view->form().btnNavPrint->click();
         QTRY_VERIFY_WITH_TIMEOUT(previewed, 10000);
         QCOMPARE(shown.exams.size(), 1);
-        QCOMPARE(shown.exams.at(0).examTime, storedDate);
         QCOMPARE(shown.exams.at(0).description, conclusion);
+        QCOMPARE(shown.exams.at(0).examTime, storedDate);
         QVERIFY2(boxes.boxes().isEmpty(), qPrintable(boxes.boxes().isEmpty() ? QString() : boxes.boxes().at(0).title));
         view.reset();
     }
