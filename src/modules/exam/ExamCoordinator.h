@@ -48,6 +48,10 @@ public:
     // without an exam or the write permission.
     std::function<void(const QString&)> createAudioRecordingSink();
 
+    // An annotated copy of `shownItem`, stored with its eye side and eyelid.
+    void importEditedImageToCurrentExam(const QString& path, const QString& sourceType,
+                                        const CommonExamListMediaItem& shownItem);
+
     // For tests and diagnostics.
     bool isPatientExamsLoading() const { return m_patientExamsLoading; }
 
@@ -74,9 +78,6 @@ public slots:
     void deleteExamMediaItem(const QString& itemId);
     void importImagesToCurrentExam(const QStringList& paths, const QString& sourceType);
     void importImagesToCurrentExam(const QStringList& paths);
-    // An annotated copy of `shownItem`, stored with its eye side and eyelid.
-    void importEditedImageToCurrentExam(const QString& path, const QString& sourceType,
-                                        const CommonExamListMediaItem& shownItem);
     void exportMediaItem(const CommonExamListMediaItem& item, const QString& targetPath, bool watermark,
                          const QString& hospitalName);
 

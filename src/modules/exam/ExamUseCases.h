@@ -73,14 +73,15 @@ public:
     // The file-moving operations: media import, gland-analysis save, export.
     virtual void importExamMedia(const QString& examId, const QStringList& filePaths, ItemsCallback result,
                                  const QString& sourceType) = 0;
-    // An annotated copy of a shown item (its file written by the image
-    // viewer), stored as an image of that exam with the shown item's eye side
-    // and eyelid, named after the shown item's stored name.
-    virtual void importEditedImage(const QString& examId, const QString& filePath,
-                                   const CommonExamListMediaItem& shownItem, ItemsCallback result) = 0;
     virtual void saveMeiboAnalysis(const QString& examId, const CommonExamListMediaItem& analysedItem,
                                    const MeiboResultImageFiles& resultFiles, int estimatedDropoutPercent,
                                    int dropoutGrade, ItemsCallback result) = 0;
     virtual void exportExamMedia(const CommonExamListMediaItem& item, const QString& targetPath, bool watermark,
                                  const QString& hospitalName, VoidCallback result) = 0;
+    // An annotated copy of a shown item (its file written by the image
+    // viewer), stored as an image of that exam with the shown item's eye side
+    // and eyelid, named after the shown item's stored name. Last, so that the
+    // operations before it keep their places.
+    virtual void importEditedImage(const QString& examId, const QString& filePath,
+                                   const CommonExamListMediaItem& shownItem, ItemsCallback result) = 0;
 };
