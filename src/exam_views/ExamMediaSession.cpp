@@ -770,9 +770,10 @@ void ExamMediaSession::onSaveRequested()
         return;
     if (m_toolHost)
         m_toolHost->setTransferBusy(true);
-    const QString sourceType = m_currentItem.sourceType;
+    const CommonExamListMediaItem shown = m_currentItem;
+    const QString sourceType = shown.sourceType;
     QPointer<ExamMediaSession> self(this);
-    image->saveEditedImageAsync(false, QString(), [self, sourceType](const QString& path) {
+    image->saveEditedImageAsync(false, QString(), [self, shown, sourceType](const QString& path) {
         if (!self)
             return;
         if (self->m_toolHost)
@@ -782,6 +783,7 @@ void ExamMediaSession::onSaveRequested()
             return;
         }
         writeUserLog(QStringLiteral("Saved annotated image"), false);
+        self->m_editedImageSource = shown;
         emit self->editedImageSaved(path, sourceType);
     });
 }

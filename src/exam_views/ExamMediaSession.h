@@ -63,6 +63,10 @@ public:
                              std::function<void()> done) override;
     void handleAnalysisCompleted(const QString& itemId, bool running) override;
     CommonExamListMediaItem currentItem() const override { return m_currentItem; }
+    // The item that was shown when the save of the last annotated copy
+    // started; read while `editedImageSaved` is delivered, it names the item
+    // the copy was made from even if another one is shown by then.
+    CommonExamListMediaItem editedImageSource() const { return m_editedImageSource; }
 
     // Result pictures for the coordinator's analysis save. They hold a
     // patient's picture, so they go to the client's own temporary folder
@@ -140,6 +144,7 @@ private:
     ExamMediaToolBar* m_toolHost = nullptr;
     QPointer<ExamMeiboAnalysisBridge> m_analysisBridge;
     CommonExamListMediaItem m_currentItem;
+    CommonExamListMediaItem m_editedImageSource;
     QList<CommonExamListMediaItem> m_mediaItems;
     QHash<QString, int> m_pendingPercent;
     QHash<QString, int> m_pendingConfidence;

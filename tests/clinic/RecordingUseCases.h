@@ -109,6 +109,10 @@ public:
     {
         calls << "importExamMedia";
     }
+    void importEditedImage(const QString&, const QString&, const CommonExamListMediaItem&, ItemsCallback) override
+    {
+        calls << "importEditedImage";
+    }
     void saveMeiboAnalysis(const QString&, const CommonExamListMediaItem&, const MeiboResultImageFiles&, int, int,
                            ItemsCallback) override
     {

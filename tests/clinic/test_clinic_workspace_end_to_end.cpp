@@ -6,10 +6,15 @@
 #include "database/ClinicalFixture.h"
 
 #include "app/GlobalConfig.h"
+#include "app/DateTimeText.h"
+#include "database/ExamDao.h"
 #include "database/ExamItemDao.h"
 #include "database/SyncRegistryStore.h"
 #include "devices/DeviceBindingLink.h"
+#include "exam_views/ExamDescription.h"
 #include "exam_views/ExamDeviceSelector.h"
+#include "modules/capture/CaptureCoordinator.h"
+#include "modules/report/PatientReportPreviewDialog.h"
 #include "modules/clinic/CaptureStore.h"
 #include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/clinic/ClinicRouteGuard.h"
@@ -31,6 +36,7 @@
 #include "modules/capture/CapturePageWidget.h"
 #include <QJsonArray>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -193,6 +199,111 @@ private slots:
         const QJsonArray media = serverMedia(examRow.remoteId);
         QCOMPARE(media.size(), 1);
         QCOMPARE(media.at(0).toObject().value(QStringLiteral("id")).toInteger(), itemRow.remoteId);
+        view.reset();
+    }
+
+    // A session opened with "Nimbrel" on an exam of an earlier day: the
+    // conclusion is written during the session, and the report printed from
+    // the still on screen carries the exam's stored date and that conclusion,
+    // as the exam page's report does.
+    void reportOfASessionOnAnExistingExamHasItsDateAndConclusion()
+    {
+        const tessara::test::ServerVersion version = tessara::test::serverVersion();
+        QVERIFY(version.isValid());
+        QVERIFY(tessara::test::openServerCache(server.baseUrl(), version));
+        QuorDBSyncManager::instance().setOnline(true);
+
+        PatientEntity patient = clinicalfixture::patient(QStringLiteral("WS-REPORT"));
+        QVERIFY(PatientDao::instance().createWithSync(patient));
+        ExamEntity earlier;
+        earlier.setPatientId(patient.id());
+        earlier.setDevice(QStringLiteral("Nimbrel"));
+        earlier.setCreatedAt(QStringLiteral("2026-03-04 20:03:56"));
+        earlier.setExamDate(QStringLiteral("2026-03-04 20:03:56"));
+        QVERIFY(ExamDao::instance().createWithSync(earlier));
+        QVERIFY(!earlier.id().isEmpty());
+
+        MessageBoxScript boxes;
+        auto view = std::make_unique<ClinicView>();
+        view->resize(1203, 910);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const ClinicWorkspaceParts& parts = view->workspaceParts();
+        view->openPatient(patient, QString(), 0);
+        QCOMPARE(parts.routeGuard->currentPage(), ClinicExamPage);
+        auto listedExam = [&](CommonExamListExamRecord* found) {
+            for (const CommonExamListExamRecord& record : parts.examStore->examRecords()) {
+                if (record.examId == earlier.id()) {
+                    *found = record;
+                    return true;
+                }
+            }
+            return false;
+        };
+        CommonExamListExamRecord listed;
+        QTRY_VERIFY_WITH_TIMEOUT(listedExam(&listed), 15000);
+        // The exam page lists the exam under its stored day, not today.
+        const QDateTime storedDate = parseDateTimeText(listed.createdAt);
+        QVERIFY2(storedDate.isValid(), qPrintable(listed.createdAt));
+        QCOMPARE(storedDate.date(), QDate(2026, 3, 4));
+        QTRY_COMPARE_WITH_TIMEOUT(parts.examStore->currentExamId(), earlier.id(), 15000);
+
+        // "Nimbrel" on the exam page opens a capture session on that exam.
+        QTRY_VERIFY(view->form().btnNavNimbrel->isEnabled());
+        view->form().btnNavNimbrel->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!parts.captureStore->sessionId().isEmpty(), 10000);
+        QCOMPARE(parts.routeGuard->currentPage(), ClinicCapturePage);
+        QCOMPARE(parts.captureStore->targetExam().id(), earlier.id());
+
+        CaptureLivePanel* live = parts.capturePage->livePanel();
+        QTRY_COMPARE_WITH_TIMEOUT(live->sessionId(), parts.captureStore->sessionId(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!live->isOpening() && live->currentView() == CaptureLiveViewLive, 10000);
+        QSignalSpy shot(parts.capturePage, &CapturePageWidget::imageCaptured);
+        parts.mediaToolHost->requestCaptureImage();
+        QTRY_COMPARE_WITH_TIMEOUT(shot.count(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(parts.captureStore->pendingCaptures().size() == 1, 15000);
+        // The examiner opens the still from the session's strip.
+        const QString stillId = parts.captureStore->pendingCaptures().first().id();
+        if (parts.captureStore->currentCapture().id() != stillId)
+            parts.captureCoordinator->openCapture(stillId);
+        QTRY_COMPARE_WITH_TIMEOUT(parts.captureStore->workspaceMode(), int(CaptureWorkspaceMode::Image), 10000);
+
+        // The conclusion, typed in the session's text popup and stored when
+        // the popup closes.
+        const QString conclusion = QStringLiteral("Meibomian gland dropout, grade 2");
+        view->form().btnNavTextDiagnosis->click();
+        ExamDescription* description = nullptr;
+        QTRY_VERIFY([&] {
+            for (ExamDescription* panel : view->findChildren<ExamDescription*>()) {
+                if (panel->isVisible())
+                    description = panel;
+            }
+            return description != nullptr;
+        }());
+        auto* edit = description->findChild<QTextEdit*>(QStringLiteral("descriptionEdit"));
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, conclusion);
+        view->form().btnNavTextDiagnosis->click();
+        QTRY_VERIFY(!description->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(ExamDao::instance().findById(earlier.id()).diagnosis(), conclusion, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(listedExam(&listed) && listed.diagnosis == conclusion, 15000);
+        QCOMPARE(parts.captureStore->pendingDescription(), QString());
+
+        PatientReportData shown;
+        bool previewed = false;
+        whenModal<PatientReportPreviewDialog>([&](PatientReportPreviewDialog* dialog) {
+            shown = dialog->reportData();
+            previewed = true;
+            dialog->reject();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(view->form().btnNavPrint->isEnabled(), 10000);
+        view->form().btnNavPrint->click();
+        QTRY_VERIFY_WITH_TIMEOUT(previewed, 10000);
+        QCOMPARE(shown.exams.size(), 1);
+        QCOMPARE(shown.exams.at(0).description, conclusion);
+        QCOMPARE(shown.exams.at(0).examTime, storedDate);
+        QVERIFY2(boxes.boxes().isEmpty(), qPrintable(boxes.boxes().isEmpty() ? QString() : boxes.boxes().at(0).title));
         view.reset();
     }
 };

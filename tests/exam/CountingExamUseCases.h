@@ -48,8 +48,17 @@ public:
         imported << paths;
         result(UseCaseResult<QList<ExamItemEntity>>::fail(QStringLiteral("not here")));
     }
+    void importEditedImage(const QString&, const QString& filePath, const CommonExamListMediaItem& shownItem,
+                           ItemsCallback result) override
+    {
+        imported << filePath;
+        editedSources << shownItem;
+        result(UseCaseResult<QList<ExamItemEntity>>::fail(QStringLiteral("not here")));
+    }
     QStringList deleted;
     QStringList exported;
     QStringList imported;
+    // The items that the annotated copies among `imported` were made from.
+    QList<CommonExamListMediaItem> editedSources;
     bool exportFails = false;
 };

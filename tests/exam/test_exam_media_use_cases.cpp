@@ -145,6 +145,8 @@ private slots:
     void failedSecondCopyStoresNothing();
     void partlyStoredImportSucceedsWithTheStoredItems();
     void useCasesGoneMidCopyAnswerNothingAndLeaveNoFiles();
+    void annotatedCopyTakesTheShownItemsEyeAndName_data();
+    void annotatedCopyTakesTheShownItemsEyeAndName();
 
     void analysisSaveMovesPastTakenNames();
     void analysisSaveChecks_data();
@@ -423,6 +425,68 @@ void TestExamMediaUseCases::partlyStoredImportSucceedsWithTheStoredItems()
     runImport({first, second}, &failure);
     QCOMPARE(failure, QStringLiteral("Failed to import media"));
     QTRY_COMPARE(filesBelow(storeRoot()).size(), 1);
+}
+
+void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName_data()
+{
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("oculus");
+    QTest::addColumn<QString>("eyelid");
+    QTest::addColumn<QString>("sourceType");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("storedSource");
+    QTest::newRow("right upper lid, captured") << "04032026101112000NMBRU.jpg" << "OD" << "U" << "captured"
+                                                << "04032026101112000NMBRUE.jpg" << "captured";
+    QTest::newRow("left lower lid, imported png") << "0412.png" << "OS" << "L" << "imported" << "0412E.jpg"
+                                                  << "imported";
+    QTest::newRow("no eyelid") << "04032026101112000ORXLN.jpg" << "OS" << "" << "unknown"
+                               << "04032026101112000ORXLNE.jpg" << "unknown";
+    QTest::newRow("no stored name: the written file's") << "" << "OD" << "U" << "captured" << "capture-9c1eE.jpg"
+                                                        << "captured";
+}
+
+// The viewer writes the copy beside its cache file; the stored item is a copy
+// of the item that was shown.
+void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName()
+{
+    QFETCH(QString, shownName);
+    QFETCH(QString, oculus);
+    QFETCH(QString, eyelid);
+    QFETCH(QString, sourceType);
+    QFETCH(QString, storedName);
+    QFETCH(QString, storedSource);
+    const QString written = m_files->path() + QStringLiteral("/capture-9c1eE.jpg");
+    QVERIFY(writeJpeg(written, 64, 48));
+    CommonExamListMediaItem shown = storedImage(QStringLiteral("e/image/capture-9c1e.jpg"));
+    shown.displayName = shownName;
+    shown.oculus = oculus;
+    shown.eyelid = eyelid;
+    shown.sourceType = sourceType;
+    Answer<Items> answer;
+    m_useCases->importEditedImage(m_examId, written, shown, answer.callback());
+    QVERIFY(QTest::qWaitFor([&] { return answer.calls > 0; }, 10000));
+    QVERIFY2(answer.result.success, qPrintable(answer.result.errorMessage));
+    QCOMPARE(answer.result.value.size(), 1);
+    const ExamItemEntity stored = answer.result.value.first();
+    QCOMPARE(stored.name(), storedName);
+    QCOMPARE(QFileInfo(stored.itemLocalPath()).fileName(), storedName);
+    QCOMPARE(stored.oculus(), oculus);
+    QCOMPARE(stored.eyelid(), eyelid);
+    QCOMPARE(stored.sourceType(), storedSource);
+    QCOMPARE(stored.itemType(), 0);
+    QTRY_COMPARE(filesBelow(storeRoot()), QStringList{storeRoot() + QLatin1Char('/') + stored.itemLocalPath()});
+    // As the exam list reads it back from the store.
+    QList<ExamItemEntity> listed;
+    bool loaded = false;
+    m_source->loadExamItems(m_examId, [&](const QList<ExamItemEntity>& items) {
+        listed = items;
+        loaded = true;
+    });
+    QTRY_VERIFY(loaded);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().name(), storedName);
+    QCOMPARE(listed.first().oculus(), oculus);
+    QCOMPARE(listed.first().eyelid(), eyelid);
 }
 
 void TestExamMediaUseCases::useCasesGoneMidCopyAnswerNothingAndLeaveNoFiles()

@@ -10,6 +10,8 @@
 #include "exam_views/ExamMediaSession.h"
 #include "exam_views/ExamMediaViewer.h"
 #include "exam_views/ExamPageWidget.h"
+#include "modules/clinic/ClinicExamToolBarAdapter.h"
+#include "modules/clinic/ClinicMediaToolHost.h"
 #include "modules/clinic/ExamStore.h"
 #include "modules/exam/ExamCoordinator.h"
 #include "modules/exam/ExamFileDialogs.h"
@@ -18,7 +20,12 @@
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
+#include "exam_views/ExamImageViewer.h"
+
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 namespace {
@@ -52,6 +59,7 @@ private slots:
     void headerClickMarksTheExamThatIsOpen_data();
     void headerClickMarksTheExamThatIsOpen();
     void importWithoutExamTellsTheExaminer();
+    void annotatedCopyIsImportedAsACopyOfTheShownItem();
     void exportFolderDialogWhenAlwaysAskIsOffAndFolderBlank();
     void exportNamesStayInsideTheFolderAndDiffer();
     void exportFileNames_data();
@@ -247,6 +255,53 @@ void TestExamUiBinder::importWithoutExamTellsTheExaminer()
     emit m_session->uploadRequested();
     QCOMPARE(dialogs, 1);
     QCOMPARE(boxes.boxes().size(), 1);
+}
+
+// The tool bar's save of the shown still: the written copy goes to the open
+// exam together with the item it was made from, for its eye side, eyelid and
+// name.
+void TestExamUiBinder::annotatedCopyIsImportedAsACopyOfTheShownItem()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString file = dir.filePath(QStringLiteral("capture-3f2a.jpg"));
+    QVERIFY(picture.save(file, "JPEG"));
+    // The workspace's tool bar, whose save button the examiner presses.
+    ClinicMediaToolHost toolBar;
+    ClinicExamToolBarAdapter adapter(&toolBar, m_session);
+    m_binder->bind();
+    m_page->resize(1200, 800);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    CommonExamListExamRecord exam = record(QStringLiteral("e1"), {});
+    CommonExamListMediaItem shown = examStill(QStringLiteral("m1"));
+    shown.displayName = QStringLiteral("04032026101112000ORXRU.jpg");
+    shown.oculus = QStringLiteral("OD");
+    shown.eyelid = QStringLiteral("U");
+    shown.localPath = file;
+    exam.mediaItems << shown;
+    m_store->setExamRecords({exam});
+    m_store->setCurrentExamId(QStringLiteral("e1"));
+    m_store->setCurrentMediaItem(shown);
+    ExamImageViewer* viewer = m_page->mediaViewer()->imageViewer();
+    QVERIFY(viewer);
+    QTRY_COMPARE(m_session->currentItem().itemId, QStringLiteral("m1"));
+    QTRY_COMPARE(viewer->loadState(), 2);
+    tessara::test::MessageBoxScript boxes;
+    boxes.answer(4);
+    emit toolBar.saveRequested();
+    QTRY_COMPARE(m_useCases->imported.size(), 1);
+    QCOMPARE(m_useCases->imported.first(), dir.filePath(QStringLiteral("capture-3f2aE.jpg")));
+    QCOMPARE(m_useCases->editedSources.size(), 1);
+    const CommonExamListMediaItem source = m_useCases->editedSources.first();
+    QCOMPARE(source.itemId, QStringLiteral("m1"));
+    QCOMPARE(source.oculus, QStringLiteral("OD"));
+    QCOMPARE(source.eyelid, QStringLiteral("U"));
+    QCOMPARE(source.displayName, QStringLiteral("04032026101112000ORXRU.jpg"));
+    QCOMPARE(source.sourceType, QStringLiteral("camera"));
+    ExamImageViewer::threadPool()->waitForDone();
 }
 
 void TestExamUiBinder::exportFolderDialogWhenAlwaysAskIsOffAndFolderBlank()

@@ -84,6 +84,7 @@ private slots:
     void resultImagesGoToTheClientTempFolder();
     void toolBarActsOnTheSessionOnlyWhileItsPageIsShown_data();
     void toolBarActsOnTheSessionOnlyWhileItsPageIsShown();
+    void annotatedCopyNamesTheItemShownWhenTheSaveStarted();
     void examineLineStaysAboveTheGradePanel();
 
 private:
@@ -406,6 +407,33 @@ void TestExamMediaSession::toolBarActsOnTheSessionOnlyWhileItsPageIsShown()
     } else {
         QTRY_COMPARE(edited.count(), 1);
     }
+}
+
+// The copy is written on a worker thread; an item opened meanwhile must not
+// lend the copy its eye side, eyelid or name.
+void TestExamMediaSession::annotatedCopyNamesTheItemShownWhenTheSaveStarted()
+{
+    CommonExamListMediaItem shown = still(QStringLiteral("a"), m_still);
+    shown.displayName = QStringLiteral("04032026101112000NMBRU.jpg");
+    m_session->syncMediaItem(shown);
+    QTRY_COMPARE(m_viewer->imageViewer()->loadState(), 2);
+    QSignalSpy edited(m_session, &ExamMediaSession::editedImageSaved);
+    CommonExamListMediaItem source;
+    connect(m_session, &ExamMediaSession::editedImageSaved, this,
+            [this, &source] { source = m_session->editedImageSource(); });
+    emit m_toolHost->saveRequested();
+    CommonExamListMediaItem other = still(QStringLiteral("b"), m_otherStill);
+    other.oculus = QStringLiteral("OS");
+    other.eyelid = QStringLiteral("L");
+    other.sourceType = QStringLiteral("imported");
+    other.displayName = QStringLiteral("other.png");
+    m_session->syncMediaItem(other);
+    QTRY_COMPARE(edited.count(), 1);
+    QCOMPARE(edited.at(0).at(1).toString(), QStringLiteral("camera"));
+    QCOMPARE(source.itemId, QStringLiteral("a"));
+    QCOMPARE(source.oculus, QStringLiteral("OD"));
+    QCOMPARE(source.eyelid, QStringLiteral("U"));
+    QCOMPARE(source.displayName, QStringLiteral("04032026101112000NMBRU.jpg"));
 }
 
 void TestExamMediaSession::examineLineStaysAboveTheGradePanel()

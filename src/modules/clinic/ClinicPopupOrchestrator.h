@@ -114,7 +114,8 @@ public:
     // Adds the image open on the capture page of a patient session to
     // `records` as a one-item exam; false (records untouched) when none is
     // printable.
-    static bool buildCaptureReportRecord(const CaptureStore* store, QList<CommonExamListExamRecord>& records);
+    static bool buildCaptureReportRecord(const CaptureStore* store, QList<CommonExamListExamRecord>& records,
+                                         const ExamStore* examStore = nullptr);
 
 signals:
     void examActivatedFromList(const QString& examId);

@@ -108,7 +108,8 @@ void ClinicPopupOrchestrator::onTbutReportLoaded(bool ok, const TbutReportViewDa
 }
 
 bool ClinicPopupOrchestrator::buildCaptureReportRecord(const CaptureStore* store,
-                                                       QList<CommonExamListExamRecord>& records)
+                                                       QList<CommonExamListExamRecord>& records,
+                                                       const ExamStore* examStore)
 {
     if (!store || store->sessionId().isEmpty() || store->launchKind() == CaptureLaunchKind::QuickCapture
         || store->workspaceMode() != CaptureWorkspaceMode::Image)
@@ -137,18 +138,34 @@ bool ClinicPopupOrchestrator::buildCaptureReportRecord(const CaptureStore* store
     item.isMeiboResult = false;
 
     // The exam's own date and stored conclusion, not the time of printing;
-    // a description typed but not yet stored is what the examiner sees.
+    // a description typed but not yet stored is what the examiner sees. The
+    // session's copy of the exam is what it was started with (a session opened
+    // from the exam page holds only its id and device) and no conclusion saved
+    // later reaches it, so the exam list's record, which the exam page prints
+    // from and every saved conclusion updates, comes first.
     const ExamEntity target = store->targetExam();
     const bool ofTarget = !target.id().isEmpty() && (capture.examId().isEmpty() || capture.examId() == target.id());
+    const QString examId = ofTarget ? target.id() : capture.examId();
+    const CommonExamListExamRecord* listed = nullptr;
+    const QList<CommonExamListExamRecord> listedRecords =
+        examStore && !examId.isEmpty() ? examStore->examRecords() : QList<CommonExamListExamRecord>();
+    for (const CommonExamListExamRecord& candidate : listedRecords) {
+        if (candidate.examId == examId) {
+            listed = &candidate;
+            break;
+        }
+    }
     CommonExamListExamRecord record;
     record.examId = capture.examId();
-    record.createdAt = firstNonEmpty({ofTarget ? target.examDate() : QString(), capture.createdAt(),
-                                      QDateTime::currentDateTime().toString(Qt::ISODateWithMs)});
+    record.createdAt = firstNonEmpty({listed ? listed->createdAt : QString(), ofTarget ? target.examDate() : QString(),
+                                      capture.createdAt(), QDateTime::currentDateTime().toString(Qt::ISODateWithMs)});
     const QString fallbackDevice =
         item.captureKind == meiboCaptureKind() ? QStringLiteral("Orvanta") : QStringLiteral("Nimbrel");
     record.device = firstNonEmpty({capture.device().trimmed(), store->targetExam().device().trimmed(), fallbackDevice});
     record.diagnosis = store->pendingDescription();
-    if (record.diagnosis.isEmpty() && ofTarget)
+    if (record.diagnosis.isEmpty() && listed)
+        record.diagnosis = listed->diagnosis;
+    else if (record.diagnosis.isEmpty() && ofTarget)
         record.diagnosis = target.diagnosis();
     record.isCurrent = false;
     record.mediaItems << item;
@@ -167,7 +184,7 @@ void ClinicPopupOrchestrator::showPrintReport()
         }))
         return;
     QList<CommonExamListExamRecord> records;
-    if (!buildCaptureReportRecord(m_deps.captureStore, records)) {
+    if (!buildCaptureReportRecord(m_deps.captureStore, records, m_deps.examStore)) {
         if (currentPatientId().isEmpty()) {
             CommonMessageBox::information(m_deps.view, tr("Info"), tr("Please select a patient first."));
             return;

@@ -114,6 +114,13 @@ void ClinicSessionBridge::bind()
                                  &ClinicSessionBridge::examAudiosSyncRequested);
         m_connections << connect(captureStore, &CaptureStore::pendingDescriptionChanged, this,
                                  &ClinicSessionBridge::examDescriptionSyncRequested);
+        // A conclusion stored for the session's exam reaches the session's
+        // copy of it, which was taken when the session started.
+        m_connections << connect(examStore, &ExamStore::currentExamDescriptionChanged, this, [this] {
+            if (m_captureStore && m_examStore && !m_examStore->currentExamId().isEmpty()
+                && m_captureStore->targetExam().id() == m_examStore->currentExamId())
+                m_captureStore->setTargetExamDiagnosis(m_examStore->currentExamDescription());
+        });
     }
 }
 

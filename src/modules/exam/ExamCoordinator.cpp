@@ -456,45 +456,62 @@ void ExamCoordinator::importImagesToCurrentExam(const QStringList& paths, const 
     if (examId.isEmpty() || paths.isEmpty())
         return;
     emit mediaIoBusyChanged(true);
-    const bool firstIsVideo = isVideoCaptureFile(paths.first());
+    m_useCases->importExamMedia(examId, paths, importResultHandler(examId, isVideoCaptureFile(paths.first())),
+                                sourceType);
+}
+
+void ExamCoordinator::importEditedImageToCurrentExam(const QString& path, const QString& sourceType,
+                                                     const CommonExamListMediaItem& shownItem)
+{
+    if (!m_store || !m_useCases || !canModifyCurrentPatient())
+        return;
+    const QString examId = m_store->currentExamId();
+    if (examId.isEmpty() || path.isEmpty())
+        return;
+    CommonExamListMediaItem source = shownItem;
+    source.sourceType = sourceType;
+    emit mediaIoBusyChanged(true);
+    m_useCases->importEditedImage(examId, path, source, importResultHandler(examId, false));
+}
+
+std::function<void(const UseCaseResult<QList<ExamItemEntity>>&)>
+ExamCoordinator::importResultHandler(const QString& examId, bool firstIsVideo)
+{
     const QPointer<ExamCoordinator> self(this);
-    m_useCases->importExamMedia(
-        examId, paths,
-        [self, examId, firstIsVideo](const UseCaseResult<QList<ExamItemEntity>>& result) {
-            if (!self)
-                return;
-            emit self->mediaIoBusyChanged(false);
-            if (!self || !self->m_store)
-                return;
-            ExamStore* store = self->m_store;
-            if (!result.success) {
-                writeUserLog(firstIsVideo ? QStringLiteral("Failed to import video")
-                                          : QStringLiteral("Failed to import image"),
-                             true);
-                showInformation(tr("Import"),
-                                result.errorMessage.isEmpty() ? tr("Failed to import images.") : result.errorMessage);
-                return;
+    return [self, examId, firstIsVideo](const UseCaseResult<QList<ExamItemEntity>>& result) {
+        if (!self)
+            return;
+        emit self->mediaIoBusyChanged(false);
+        if (!self || !self->m_store)
+            return;
+        ExamStore* store = self->m_store;
+        if (!result.success) {
+            writeUserLog(firstIsVideo ? QStringLiteral("Failed to import video")
+                                      : QStringLiteral("Failed to import image"),
+                         true);
+            showInformation(tr("Import"),
+                            result.errorMessage.isEmpty() ? tr("Failed to import images.") : result.errorMessage);
+            return;
+        }
+        if (result.value.isEmpty())
+            return;
+        QString device;
+        for (const CommonExamListExamRecord& record : store->examRecords()) {
+            if (record.examId == examId) {
+                device = record.device;
+                break;
             }
-            if (result.value.isEmpty())
-                return;
-            QString device;
-            for (const CommonExamListExamRecord& record : store->examRecords()) {
-                if (record.examId == examId) {
-                    device = record.device;
-                    break;
-                }
-            }
-            bool anyVideo = firstIsVideo;
-            CommonExamListMediaItem last;
-            for (const ExamItemEntity& entity : result.value) {
-                last = toCommonExamListMediaItem(entity, device);
-                anyVideo = anyVideo || last.isVideo;
-                store->addExamMediaItem(examId, last);
-            }
-            writeUserLog(anyVideo ? QStringLiteral("Imported video") : QStringLiteral("Imported image"), false);
-            store->setCurrentMediaItem(last);
-        },
-        sourceType);
+        }
+        bool anyVideo = firstIsVideo;
+        CommonExamListMediaItem last;
+        for (const ExamItemEntity& entity : result.value) {
+            last = toCommonExamListMediaItem(entity, device);
+            anyVideo = anyVideo || last.isVideo;
+            store->addExamMediaItem(examId, last);
+        }
+        writeUserLog(anyVideo ? QStringLiteral("Imported video") : QStringLiteral("Imported image"), false);
+        store->setCurrentMediaItem(last);
+    };
 }
 
 void ExamCoordinator::exportMediaItem(const CommonExamListMediaItem& item, const QString& targetPath,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/FeatureCoordinatorBase.h"
+#include "app/UseCaseResult.h"
 #include "database/entities/ExamEntity.h"
+#include "database/entities/ExamItemEntity.h"
 #include "database/entities/PatientEntity.h"
 #include "exam_views/CommonExamListRecords.h"
 #include "imaging/TbutReportPages.h"
@@ -45,6 +47,10 @@ public:
     // recording under the exam open at this moment, whenever it ends. Empty
     // without an exam or the write permission.
     std::function<void(const QString&)> createAudioRecordingSink();
+
+    // An annotated copy of `shownItem`, stored with its eye side and eyelid.
+    void importEditedImageToCurrentExam(const QString& path, const QString& sourceType,
+                                        const CommonExamListMediaItem& shownItem);
 
     // For tests and diagnostics.
     bool isPatientExamsLoading() const { return m_patientExamsLoading; }
@@ -92,6 +98,9 @@ public slots:
     void saveMeiboAnalysisFromSession(ExamMediaSession* session);
 
 private:
+    // Lists what an import stored and opens the last of it.
+    std::function<void(const UseCaseResult<QList<ExamItemEntity>>&)> importResultHandler(const QString& examId,
+                                                                                         bool firstIsVideo);
     void reloadCurrentPatientExams(std::function<void(bool)> done);
     void applyExamRecords(const QList<CommonExamListExamRecord>& records, const QString& preferredExamId,
                           const QString& preferredItemId);

@@ -167,9 +167,10 @@ void ExamUiBinder::bind()
         m_connections << connect(session, &ExamMediaSession::uploadRequested, this,
                                  &ExamUiBinder::showImportMediaDialog);
         m_connections << connect(session, &ExamMediaSession::editedImageSaved, coordinator,
-                                 [coordinator](const QString& path, const QString& sourceType) {
+                                 [coordinator, session](const QString& path, const QString& sourceType) {
                                      if (!path.isEmpty())
-                                         coordinator->importImagesToCurrentExam({path}, sourceType);
+                                         coordinator->importEditedImageToCurrentExam(
+                                             path, sourceType, session->editedImageSource());
                                  });
         m_connections << connect(session, &ExamMediaSession::downloadRequested, coordinator,
                                  [this](const QList<CommonExamListMediaItem>& items) { showExportMediaDialog(items); });

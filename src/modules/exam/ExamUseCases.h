@@ -78,4 +78,10 @@ public:
                                    int dropoutGrade, ItemsCallback result) = 0;
     virtual void exportExamMedia(const CommonExamListMediaItem& item, const QString& targetPath, bool watermark,
                                  const QString& hospitalName, VoidCallback result) = 0;
+    // An annotated copy of a shown item (its file written by the image
+    // viewer), stored as an image of that exam with the shown item's eye side
+    // and eyelid, named after the shown item's stored name. Last, so that the
+    // operations before it keep their places.
+    virtual void importEditedImage(const QString& examId, const QString& filePath,
+                                   const CommonExamListMediaItem& shownItem, ItemsCallback result) = 0;
 };

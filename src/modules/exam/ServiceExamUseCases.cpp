@@ -529,7 +529,60 @@ void ServiceExamUseCases::importExamMedia(const QString& examId, const QStringLi
         result(failure<Items>(QObject::tr("No image or video files selected")));
         return;
     }
+    storeImportedItems(examId, items, result);
+}
 
+void ServiceExamUseCases::importEditedImage(const QString& examId, const QString& filePath,
+                                            const CommonExamListMediaItem& shownItem, ItemsCallback result)
+{
+    using Items = QList<ExamItemEntity>;
+    if (!m_examSource) {
+        result(failure<Items>(examSourceMissing()));
+        return;
+    }
+    if (examId.isEmpty()) {
+        result(failure<Items>(examEmpty()));
+        return;
+    }
+    if (m_examSource->findExam(examId).id().isEmpty()) {
+        result(failure<Items>(QObject::tr("Exam not found")));
+        return;
+    }
+    const std::optional<ImportKind> kind = filePath.isEmpty() ? std::nullopt : importKindOf(filePath);
+    if (!kind || kind->itemType != MediaKindImage) {
+        result(failure<Items>(QObject::tr("No image or video files selected")));
+        return;
+    }
+    const QFileInfo info(filePath);
+    if (info.exists() && info.size() > kind->limitBytes) {
+        result(failure<Items>(
+            QObject::tr("%1 exceeds the %2 upload limit").arg(info.fileName(), QLatin1String(kind->limitText))));
+        return;
+    }
+    // The written file is named after the viewer's cache file; the stored
+    // copy takes the shown item's stored name, whose eye and eyelid codes a
+    // tile and a report show, with the edited suffix.
+    QString name = info.fileName();
+    const QString shownBase = QFileInfo(shownItem.displayName).completeBaseName();
+    if (!shownBase.isEmpty())
+        name = shownBase + QStringLiteral("E.jpg");
+    NewExamItem item;
+    item.sourcePath = filePath;
+    item.itemLocalPath = examId + QLatin1Char('/') + mediaKindName(kind->itemType) + QLatin1Char('/')
+                         + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/') + name;
+    item.name = name;
+    item.itemType = kind->itemType;
+    item.createdAt = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    item.sourceType = normalizeExamItemSourceType(shownItem.sourceType);
+    item.oculus = shownItem.oculus;
+    item.eyelid = shownItem.eyelid;
+    storeImportedItems(examId, {item}, result);
+}
+
+void ServiceExamUseCases::storeImportedItems(const QString& examId, const QList<NewExamItem>& items,
+                                             ItemsCallback result)
+{
+    using Items = QList<ExamItemEntity>;
     auto* watcher = new CopyWatcher(this);
     connect(watcher, &CopyWatcher::finished, this, [this, watcher, examId, result] {
         const PreparedMediaCopyResult copied = watcher->result();

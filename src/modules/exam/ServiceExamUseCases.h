@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/exam/ExamUseCases.h"
+#include "modules/exam/NewExamItem.h"
 
 class ExamDataSource;
 class FavoriteDataSource;
@@ -49,6 +50,8 @@ public:
     void loadPatientTbutItems(const QString& patientId, ItemsCallback result) override;
     void importExamMedia(const QString& examId, const QStringList& filePaths, ItemsCallback result,
                          const QString& sourceType) override;
+    void importEditedImage(const QString& examId, const QString& filePath, const CommonExamListMediaItem& shownItem,
+                           ItemsCallback result) override;
     void saveMeiboAnalysis(const QString& examId, const CommonExamListMediaItem& analysedItem,
                            const MeiboResultImageFiles& resultFiles, int estimatedDropoutPercent, int dropoutGrade,
                            ItemsCallback result) override;
@@ -56,6 +59,9 @@ public:
                          const QString& hospitalName, VoidCallback result) override;
 
 private:
+    // Copies the prepared items into the media store and records them.
+    void storeImportedItems(const QString& examId, const QList<NewExamItem>& items, ItemsCallback result);
+
     ExamDataSource* m_examSource;
     FavoriteDataSource* m_favoriteSource;
 };
