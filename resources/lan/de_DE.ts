@@ -5521,6 +5521,13 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>Der Server ist nicht erreichbar. Es wurde nichts gespeichert; versuchen Sie es erneut, sobald die Verbindung zum Server wiederhergestellt ist.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -6070,13 +6077,6 @@ Es bleibt nur auf diesem PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Das installierte Treiber-Setuppaket (%1) ist älter als dieser Tessara-Build (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>ServerOnlyOperation</name>
-    <message>
-        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
-        <translation>Der Server ist nicht erreichbar. Es wurde nichts gespeichert; versuchen Sie es erneut, sobald die Verbindung zum Server wiederhergestellt ist.</translation>
     </message>
 </context>
 </TS>

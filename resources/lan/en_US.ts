@@ -5521,6 +5521,13 @@ Save changes before leaving?</translation>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>The server is not reachable. Nothing was saved; try again once the server connection is restored.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -6070,13 +6077,6 @@ It stays on this PC only.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>The installed driver setup package (%1) is older than this Tessara build (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>ServerOnlyOperation</name>
-    <message>
-        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
-        <translation>The server is not reachable. Nothing was saved; try again once the server connection is restored.</translation>
     </message>
 </context>
 </TS>

@@ -5521,6 +5521,13 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>No se puede acceder al servidor. No se ha guardado nada; inténtelo de nuevo cuando se restablezca la conexión con el servidor.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -6070,13 +6077,6 @@ Solo se conserva en este PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>El paquete de controladores instalado (%1) es anterior a esta versión de Tessara (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>ServerOnlyOperation</name>
-    <message>
-        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
-        <translation>No se puede acceder al servidor. No se ha guardado nada; inténtelo de nuevo cuando se restablezca la conexión con el servidor.</translation>
     </message>
 </context>
 </TS>

@@ -5521,6 +5521,13 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>Le serveur est injoignable. Rien n&apos;a été enregistré&#x202f;; réessayez une fois la connexion au serveur rétablie.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -6070,13 +6077,6 @@ Il reste uniquement sur ce PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Le paquet de pilotes installé (%1) est plus ancien que cette version de Tessara (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>ServerOnlyOperation</name>
-    <message>
-        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
-        <translation>Le serveur est injoignable. Rien n&apos;a été enregistré&#x202f;; réessayez une fois la connexion au serveur rétablie.</translation>
     </message>
 </context>
 </TS>

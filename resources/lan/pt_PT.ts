@@ -5521,6 +5521,13 @@ Guardar as alterações antes de sair?</translation>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>O servidor não está acessível. Nada foi guardado; tente novamente quando a ligação ao servidor for restabelecida.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -6070,13 +6077,6 @@ Fica apenas neste PC.</translation>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>O pacote de configuração do controlador instalado (%1) é anterior a esta versão do Tessara (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>ServerOnlyOperation</name>
-    <message>
-        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
-        <translation>O servidor não está acessível. Nada foi guardado; tente novamente quando a ligação ao servidor for restabelecida.</translation>
     </message>
 </context>
 </TS>

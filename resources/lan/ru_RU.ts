@@ -5521,6 +5521,13 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>Сервер недоступен. Ничего не сохранено; повторите попытку, когда соединение с сервером будет восстановлено.</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -6070,13 +6077,6 @@ It stays on this PC only.</source>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>Установленный пакет установки драйвера (%1) старше этой сборки Tessara (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>ServerOnlyOperation</name>
-    <message>
-        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
-        <translation>Сервер недоступен. Ничего не сохранено; повторите попытку, когда соединение с сервером будет восстановлено.</translation>
     </message>
 </context>
 </TS>

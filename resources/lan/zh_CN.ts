@@ -5521,6 +5521,13 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ServerOnlyOperation</name>
+    <message>
+        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
+        <translation>无法连接服务器。未保存任何内容；请在与服务器的连接恢复后重试。</translation>
+    </message>
+</context>
+<context>
     <name>ServerSettingWidget</name>
     <message>
         <source>Server setting</source>
@@ -6070,13 +6077,6 @@ It stays on this PC only.</source>
     <message>
         <source>The installed driver setup package (%1) is older than this Tessara build (%2).</source>
         <translation>已安装的驱动程序安装包（%1）早于当前的 Tessara 版本（%2）。</translation>
-    </message>
-</context>
-<context>
-    <name>ServerOnlyOperation</name>
-    <message>
-        <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
-        <translation>无法连接服务器。未保存任何内容；请在与服务器的连接恢复后重试。</translation>
     </message>
 </context>
 </TS>
