@@ -5724,7 +5724,7 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
         <source>%1 was refused by the server and has not been sent:
 %2
 It stays on this PC only.</source>
-        <translation>%1 : refusé par le serveur et non envoyé :
+        <translation>%1&#x202f;: refusé par le serveur et non envoyé&#x202f;:
 %2
 Il reste uniquement sur ce PC.</translation>
     </message>

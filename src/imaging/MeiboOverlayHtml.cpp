@@ -30,5 +30,9 @@ QString buildMeiboOverlayHtml(bool analyzing, int dropoutPercent, int grade, boo
                                   .arg(span(gradeText, fontPx, true));
         body = line1 + QStringLiteral("<br/><span style=\"font-weight:700;\">") + line2 + QStringLiteral("</span>");
     }
-    return QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(QStringLiteral("#FFF100"), body);
+    // Rich text folds every space into a plain breaking one unless told to
+    // keep them: the narrow no-break space a French label puts before ":"
+    // must stay, or the colon can start a line on its own.
+    return QStringLiteral("<span style=\"color:%1;\"><span style=\"white-space:pre-wrap;\">%2</span></span>")
+        .arg(QStringLiteral("#FFF100"), body);
 }

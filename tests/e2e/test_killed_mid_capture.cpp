@@ -337,11 +337,13 @@ private:
 
     // The notices a capture without the light module brings: the camera's
     // binding asked again before the bindings are read (later), the light
-    // module missing in Meibo mode, a recording tried before the stream runs.
+    // module missing in Meibo mode, a recording or a still tried before the
+    // stream runs.
     void answerNotices(TessaraClient& client)
     {
         client.answerMessageBoxes({QStringLiteral("Device Binding")}, QStringLiteral("btnCancel"));
-        client.answerMessageBoxes({QStringLiteral("PLX-100 Unavailable"), QStringLiteral("Record Video")});
+        client.answerMessageBoxes({QStringLiteral("PLX-100 Unavailable"), QStringLiteral("Record Video"),
+                                   QStringLiteral("Capture Image")});
     }
 
     // Starts a recording and waits until its file grows; the camera's stream

@@ -640,7 +640,8 @@ private slots:
     }
 
     // Switching automatic backups off is taken even when the backup folder
-    // kept with it is gone; a backup there fails saying why.
+    // kept with it is gone; a backup asked for then is packed in the default
+    // folder instead, saying why.
     void switchingOffKeepsAGoneFolder()
     {
         QuorServerProcess server;
@@ -662,14 +663,17 @@ private slots:
         QCOMPARE(put("false").status, 200);
         const HttpResult started = client.post("api/v1/admin/system/backup", {{"description", "gone"}});
         const QJsonObject done = followTask(client, started.data().value("taskId").toString());
-        QCOMPARE(done.value("status").toString(), QStringLiteral("failed"));
-        QVERIFY2(done.value("message").toString().contains("is a file"), qPrintable(done.value("message").toString()));
+        QCOMPARE(done.value("status").toString(), QStringLiteral("completed"));
+        const QString message = done.value("message").toString();
+        QVERIFY2(message.startsWith("Packed in the default backup folder ") && message.contains("is a file"),
+                 qPrintable(message));
+        QVERIFY(QFileInfo(folder).isFile());
         server.stop();
     }
 
     // A value stored by an older server: a relative folder still lies in
-    // the storage root; one in the files folder makes the backup fail,
-    // saying why.
+    // the storage root; one in the files folder is not used, the backup
+    // going to the default folder and saying why.
     void storedBackupFolderOfAnOlderServer_data()
     {
         QTest::addColumn<QString>("value");
@@ -702,8 +706,10 @@ private slots:
             const QJsonObject backup = client.get("api/v1/admin/system/backups").items().at(0).toObject();
             QCOMPARE(QFileInfo(backup.value("filePath").toString()).absolutePath(), server.folder() + "/data/" + value);
         } else {
-            QCOMPARE(done.value("status").toString(), QStringLiteral("failed"));
-            QVERIFY2(done.value("message").toString().contains("files"), qPrintable(done.value("message").toString()));
+            QCOMPARE(done.value("status").toString(), QStringLiteral("completed"));
+            const QString message = done.value("message").toString();
+            QVERIFY2(message.startsWith("Packed in the default backup folder ") && message.contains("files"),
+                     qPrintable(message));
             QVERIFY(!QFileInfo::exists(server.folder() + "/data/storage/files/bk"));
         }
         server.stop();

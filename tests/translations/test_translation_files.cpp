@@ -176,8 +176,9 @@ private slots:
         QFETCH(QString, locale);
         QList<Message> messages;
         QVERIFY2(messagesOf(locale, &messages), qPrintable(locale + QStringLiteral(".ts is missing or empty")));
-        // A space before a sign; "%1", "%L1" and "%n" are placeholders, not signs.
-        static const QRegularExpression spaceBeforeSign(QStringLiteral("[ \\x{00A0}](%(?!L?\\d|n)|[:?!])"));
+        // A space before a sign; "%1", "%L1", "%n" and a progress bar's "%p",
+        // "%v" and "%m" are placeholders, not signs.
+        static const QRegularExpression spaceBeforeSign(QStringLiteral("[ \\x{00A0}](%(?!L?\\d|[npvm])|[:?!])"));
         const bool french = locale.startsWith(QLatin1String("fr"));
         const bool german = locale.startsWith(QLatin1String("de"));
         const bool portuguese = locale.startsWith(QLatin1String("pt"));
