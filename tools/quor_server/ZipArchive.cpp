@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <zip.h>
 
 namespace quorserver {
@@ -130,6 +132,31 @@ QString ZipReader::name(int index) const
     return name ? QString::fromUtf8(name) : QString();
 }
 
+namespace {
+
+// Reads an opened entry to its end in blocks, handing each to `take`, which
+// returns false (with *error set) to stop; the entry is closed either way.
+bool readEntry(zip_file_t* entry, const std::function<bool(const char*, qint64)>& take, QString* error)
+{
+    bool ok = true;
+    char buffer[65536];
+    while (ok) {
+        const zip_int64_t read = zip_fread(entry, buffer, sizeof buffer);
+        if (read < 0) {
+            *error = QString::fromUtf8(zip_file_strerror(entry));
+            ok = false;
+        } else if (read == 0) {
+            break;
+        } else {
+            ok = take(buffer, read);
+        }
+    }
+    zip_fclose(entry);
+    return ok;
+}
+
+}  // namespace
+
 bool ZipReader::extract(int index, const QString& targetPath, QString* error)
 {
     zip_file_t* entry = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
@@ -139,21 +166,20 @@ bool ZipReader::extract(int index, const QString& targetPath, QString* error)
     }
     QDir().mkpath(QFileInfo(targetPath).absolutePath());
     QFile out(targetPath);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    char buffer[65536];
-    while (ok) {
-        const zip_int64_t read = zip_fread(entry, buffer, sizeof buffer);
-        if (read < 0) {
-            *error = QString::fromUtf8(zip_file_strerror(entry));
-            ok = false;
-        } else if (read == 0) {
-            break;
-        } else if (out.write(buffer, read) != read) {
-            *error = out.errorString();
-            ok = false;
-        }
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = out.errorString();
+        zip_fclose(entry);
+        return false;
     }
-    zip_fclose(entry);
+    const bool ok = readEntry(
+        entry,
+        [&](const char* data, qint64 size) {
+            if (out.write(data, size) == size)
+                return true;
+            *error = out.errorString();
+            return false;
+        },
+        error);
     out.close();
     if (!ok)
         QFile::remove(targetPath);
@@ -168,24 +194,17 @@ bool ZipReader::read(int index, qint64 maxBytes, QByteArray* bytes, QString* err
         *error = zipError(m_zip);
         return false;
     }
-    bool ok = true;
-    char buffer[4096];
-    while (ok) {
-        const zip_int64_t read = zip_fread(entry, buffer, sizeof buffer);
-        if (read < 0) {
-            *error = QString::fromUtf8(zip_file_strerror(entry));
-            ok = false;
-        } else if (read == 0) {
-            break;
-        } else if (bytes->size() + read > maxBytes) {
-            *error = QStringLiteral("The entry is larger than %1 bytes").arg(maxBytes);
-            ok = false;
-        } else {
-            bytes->append(buffer, int(read));
-        }
-    }
-    zip_fclose(entry);
-    return ok;
+    return readEntry(
+        entry,
+        [&](const char* data, qint64 size) {
+            if (bytes->size() + size > maxBytes) {
+                *error = QStringLiteral("The entry is larger than %1 bytes").arg(maxBytes);
+                return false;
+            }
+            bytes->append(data, int(size));
+            return true;
+        },
+        error);
 }
 
 int ZipReader::find(const QString& name) const

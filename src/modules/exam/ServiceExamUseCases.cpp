@@ -481,24 +481,49 @@ struct ImportAnswers
 
 }  // namespace
 
+namespace {
+
+// The item an import stores for the file at `path` under the name `name`;
+// an empty `*tooLarge` unless the file is over its kind's limit.
+NewExamItem importedItem(const QString& examId, const QString& path, const QString& name, const ImportKind& kind,
+                         const QString& sourceType, QString* tooLarge)
+{
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > kind.limitBytes)
+        *tooLarge = QObject::tr("%1 exceeds the %2 upload limit").arg(info.fileName(), QLatin1String(kind.limitText));
+    NewExamItem item;
+    item.sourcePath = path;
+    item.itemLocalPath = examId + QLatin1Char('/') + mediaKindName(kind.itemType) + QLatin1Char('/')
+                         + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/') + name;
+    item.name = name;
+    item.itemType = kind.itemType;
+    item.createdAt = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    item.sourceType = normalizeExamItemSourceType(sourceType);
+    return item;
+}
+
+}  // namespace
+
+QString ServiceExamUseCases::importRefusal(const QString& examId) const
+{
+    if (!m_examSource)
+        return examSourceMissing();
+    if (examId.isEmpty())
+        return examEmpty();
+    if (m_examSource->findExam(examId).id().isEmpty())
+        return QObject::tr("Exam not found");
+    return {};
+}
+
 void ServiceExamUseCases::importExamMedia(const QString& examId, const QStringList& filePaths, ItemsCallback result,
                                           const QString& sourceType)
 {
     using Items = QList<ExamItemEntity>;
     const PerfTraceScope timing(QStringLiteral("ServiceExamUseCases::importExamMedia"));
-    if (!m_examSource) {
-        result(failure<Items>(examSourceMissing()));
+    if (const QString refusal = importRefusal(examId); !refusal.isEmpty()) {
+        result(failure<Items>(refusal));
         return;
     }
-    if (examId.isEmpty()) {
-        result(failure<Items>(examEmpty()));
-        return;
-    }
-    if (m_examSource->findExam(examId).id().isEmpty()) {
-        result(failure<Items>(QObject::tr("Exam not found")));
-        return;
-    }
-    const QString normalizedSource = normalizeExamItemSourceType(sourceType);
     QList<NewExamItem> items;
     for (const QString& path : filePaths) {
         if (path.isEmpty())
@@ -506,24 +531,14 @@ void ServiceExamUseCases::importExamMedia(const QString& examId, const QStringLi
         const std::optional<ImportKind> kind = importKindOf(path);
         if (!kind)
             continue;
-        const QFileInfo info(path);
         // Every size is read before anything is copied, so one oversized
         // file refuses the whole import with nothing in the store.
-        if (info.exists() && info.size() > kind->limitBytes) {
-            result(failure<Items>(
-                QObject::tr("%1 exceeds the %2 upload limit").arg(info.fileName(), QLatin1String(kind->limitText))));
+        QString tooLarge;
+        items.append(importedItem(examId, path, QFileInfo(path).fileName(), *kind, sourceType, &tooLarge));
+        if (!tooLarge.isEmpty()) {
+            result(failure<Items>(tooLarge));
             return;
         }
-        NewExamItem item;
-        item.sourcePath = path;
-        item.itemLocalPath = examId + QLatin1Char('/') + mediaKindName(kind->itemType) + QLatin1Char('/')
-                             + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/')
-                             + info.fileName();
-        item.name = info.fileName();
-        item.itemType = kind->itemType;
-        item.createdAt = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-        item.sourceType = normalizedSource;
-        items.append(item);
     }
     if (items.isEmpty()) {
         result(failure<Items>(QObject::tr("No image or video files selected")));
@@ -536,16 +551,8 @@ void ServiceExamUseCases::importEditedImage(const QString& examId, const QString
                                             const CommonExamListMediaItem& shownItem, ItemsCallback result)
 {
     using Items = QList<ExamItemEntity>;
-    if (!m_examSource) {
-        result(failure<Items>(examSourceMissing()));
-        return;
-    }
-    if (examId.isEmpty()) {
-        result(failure<Items>(examEmpty()));
-        return;
-    }
-    if (m_examSource->findExam(examId).id().isEmpty()) {
-        result(failure<Items>(QObject::tr("Exam not found")));
+    if (const QString refusal = importRefusal(examId); !refusal.isEmpty()) {
+        result(failure<Items>(refusal));
         return;
     }
     const std::optional<ImportKind> kind = filePath.isEmpty() ? std::nullopt : importKindOf(filePath);
@@ -553,27 +560,19 @@ void ServiceExamUseCases::importEditedImage(const QString& examId, const QString
         result(failure<Items>(QObject::tr("No image or video files selected")));
         return;
     }
-    const QFileInfo info(filePath);
-    if (info.exists() && info.size() > kind->limitBytes) {
-        result(failure<Items>(
-            QObject::tr("%1 exceeds the %2 upload limit").arg(info.fileName(), QLatin1String(kind->limitText))));
-        return;
-    }
     // The written file is named after the viewer's cache file; the stored
     // copy takes the shown item's stored name, whose eye and eyelid codes a
     // tile and a report show, with the edited suffix.
-    QString name = info.fileName();
+    QString name = QFileInfo(filePath).fileName();
     const QString shownBase = QFileInfo(shownItem.displayName).completeBaseName();
     if (!shownBase.isEmpty())
         name = shownBase + QStringLiteral("E.jpg");
-    NewExamItem item;
-    item.sourcePath = filePath;
-    item.itemLocalPath = examId + QLatin1Char('/') + mediaKindName(kind->itemType) + QLatin1Char('/')
-                         + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/') + name;
-    item.name = name;
-    item.itemType = kind->itemType;
-    item.createdAt = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-    item.sourceType = normalizeExamItemSourceType(shownItem.sourceType);
+    QString tooLarge;
+    NewExamItem item = importedItem(examId, filePath, name, *kind, shownItem.sourceType, &tooLarge);
+    if (!tooLarge.isEmpty()) {
+        result(failure<Items>(tooLarge));
+        return;
+    }
     item.oculus = shownItem.oculus;
     item.eyelid = shownItem.eyelid;
     storeImportedItems(examId, {item}, result);

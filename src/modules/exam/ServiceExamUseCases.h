@@ -59,6 +59,8 @@ public:
                          const QString& hospitalName, VoidCallback result) override;
 
 private:
+    // Why media cannot go into `examId`, or empty when they can.
+    QString importRefusal(const QString& examId) const;
     // Copies the prepared items into the media store and records them.
     void storeImportedItems(const QString& examId, const QList<NewExamItem>& items, ItemsCallback result);
 
