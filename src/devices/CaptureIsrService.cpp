@@ -3,6 +3,8 @@
 #include "devices/DeviceBindingLink.h"
 #include "network/RestRequest.h"
 
+#include <utility>
+
 namespace {
 
 const char* const StatusAttribute = "status";
@@ -59,6 +61,17 @@ CaptureIsrService::CaptureIsrService(QObject* parent) : QObject(parent) {}
 
 void CaptureIsrService::setStatus(const QString& mode)
 {
+    if (m_inFlight) {
+        m_waiting = mode;
+        m_hasWaiting = true;
+        return;
+    }
+    send(mode);
+}
+
+void CaptureIsrService::send(const QString& mode)
+{
+    m_inFlight = true;
     const QString name = normalizeIsrMode(mode);
     // The camera calls the meibography light "ir".
     const QString wire = name == QLatin1String("meibo") ? QStringLiteral("ir") : name;
@@ -70,14 +83,27 @@ void CaptureIsrService::setStatus(const QString& mode)
     request->get(QStringLiteral("cgi-bin/camnet/setusrstatus.cgi?-act=set&-value=%1").arg(wire));
 }
 
+bool CaptureIsrService::sendWaiting()
+{
+    m_inFlight = false;
+    if (!m_hasWaiting)
+        return false;
+    m_hasWaiting = false;
+    send(std::exchange(m_waiting, QString()));
+    return true;
+}
+
 void CaptureIsrService::onSuccess(RestRequest* request)
 {
     request->deleteLater();
-    emit statusSetCompleted(request->attribute(QString::fromLatin1(StatusAttribute)).toString());
+    const QString status = request->attribute(QString::fromLatin1(StatusAttribute)).toString();
+    sendWaiting();
+    emit statusSetCompleted(status);
 }
 
 void CaptureIsrService::onFailure(RestRequest* request, int code, const QString& message)
 {
     request->deleteLater();
-    emit requestFailed(code, message);
+    if (!sendWaiting())
+        emit requestFailed(code, message);
 }

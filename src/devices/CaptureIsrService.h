@@ -16,9 +16,12 @@ QString isrModeName(int code);
 QString cameraCgiBaseUrl();
 
 // Switches the camera's illumination (infrared for meibography, diffusion,
-// slit) through its CGI page. Every request stands alone, carries no
-// credentials and ends in one of the signals below; several may be in flight.
-// GUI thread only.
+// slit) through its CGI page. A request carries no credentials and ends in
+// one of the signals below. One is in flight at a time: the camera takes
+// modes in the order they reach it, and requests sent side by side can
+// overtake one another, leaving it in a mode chosen before the last. A mode
+// asked for meanwhile waits, and only the latest of those is sent; a
+// superseded request that fails reports nothing. GUI thread only.
 class CaptureIsrService : public QObject
 {
     Q_OBJECT
@@ -36,8 +39,16 @@ signals:
     void requestFailed(int errorCode, const QString& errorMessage);
 
 private:
+    void send(const QString& mode);
     void onSuccess(RestRequest* request);
     void onFailure(RestRequest* request, int code, const QString& message);
+    // Sends the mode that waited for the answer just received; false when
+    // none did.
+    bool sendWaiting();
+
+    bool m_inFlight = false;
+    QString m_waiting;
+    bool m_hasWaiting = false;
 };
 
 // One camera CGI request: a child of the owner with a 5000 ms time-out, the

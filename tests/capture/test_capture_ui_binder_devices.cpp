@@ -454,10 +454,15 @@ private slots:
 
         auto* modes = m_tools->findChild<QComboBox*>(QStringLiteral("diffusionModeCombo"));
         QVERIFY(modes);
+        // The page asked for a mode of its own when it opened; the camera
+        // holds the chosen one once its request is answered, not before.
+        QSignalSpy settled(&lightCoordinator, &CaptureLightCoordinator::illuminationModeSettled);
         if (modes->currentIndex() == index)
             modes->setCurrentIndex(0);
         modes->setCurrentIndex(index);
-        QTRY_COMPARE(m_camera->state().value("illumination").toString(), light);
+        QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 10000);
+        QVERIFY(settled.last().at(0).toBool());
+        QCOMPARE(m_camera->state().value("illumination").toString(), light);
 
         // Unplugged: the program sees the stream go; plugged in again, the
         // camera starts in slit light.

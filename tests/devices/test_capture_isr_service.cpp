@@ -38,6 +38,8 @@ private slots:
     void setStatusSendsTheWireValue();
     void cameraErrorIsAFailure();
     void noCameraAddressIsAFailure();
+    void modesChosenMeanwhileFollowTheAnswer_data();
+    void modesChosenMeanwhileFollowTheAnswer();
 
 private:
     std::unique_ptr<CameraSimProcess> m_camera;
@@ -178,6 +180,47 @@ void TestCaptureIsrService::noCameraAddressIsAFailure()
     QCOMPARE(failed.size(), 1);
     QCOMPARE(done.size(), 0);
     QCOMPARE(m_camera->requests().size(), 0);
+}
+
+// Modes chosen while the camera is still answering an earlier one reach it
+// after that answer, only the latest of them, so the camera ends in the mode
+// chosen last however slowly it answers; a superseded request's failure is
+// not reported.
+void TestCaptureIsrService::modesChosenMeanwhileFollowTheAnswer_data()
+{
+    QTest::addColumn<int>("firstStatus");
+    QTest::newRow("first answered") << 200;
+    QTest::newRow("first refused") << 500;
+}
+
+void TestCaptureIsrService::modesChosenMeanwhileFollowTheAnswer()
+{
+    QFETCH(int, firstStatus);
+    m_link.address = QStringLiteral("127.0.0.1");
+    DeviceBindingLink::registerLink(&m_link);
+    QVERIFY(m_camera->script("/cgi-bin/camnet/setusrstatus.cgi",
+                             QJsonObject{{"status", firstStatus}, {"body", "success"}, {"delayMs", 1500}}, 1, "cgi"));
+
+    CaptureIsrService service;
+    QSignalSpy done(&service, &CaptureIsrService::statusSetCompleted);
+    QSignalSpy failed(&service, &CaptureIsrService::requestFailed);
+    service.setStatus(QStringLiteral("slit"));
+    QTest::qWait(200);
+    service.setStatus(QStringLiteral("diffusion"));
+    service.setStatus(QStringLiteral("meibo"));
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() + failed.size() == (firstStatus == 200 ? 2 : 1), 8000);
+    QTest::qWait(300);
+
+    QStringList sent;
+    for (const QJsonValue& request : m_camera->requests())
+        sent << request.toObject().value("query").toString();
+    QCOMPARE(sent, (QStringList{"-act=set&-value=slit", "-act=set&-value=ir"}));
+    QCOMPARE(m_camera->state().value("illumination").toString(), QStringLiteral("ir"));
+    QStringList answered;
+    for (const QList<QVariant>& signal : std::as_const(done))
+        answered << signal.at(0).toString();
+    QCOMPARE(answered, firstStatus == 200 ? QStringList({"slit", "meibo"}) : QStringList({"meibo"}));
+    QCOMPARE(failed.size(), 0);
 }
 
 TESSARA_TEST_MAIN(TestCaptureIsrService)
