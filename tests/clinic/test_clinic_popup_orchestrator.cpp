@@ -504,84 +504,57 @@ private slots:
         QVERIFY(!item.isVideo);
     }
 
+    // The report of a still on the capture page carries its exam's date and
+    // conclusion, not the still's time. A session opened from the exam page
+    // knows its exam by id and device only, and a conclusion stored during
+    // the session reaches the exam list, not the session's copy: there the
+    // list's record is what is printed.
     void printingACaptureOfAnExamShowsItsDateAndConclusion_data()
     {
+        QTest::addColumn<bool>("fromTheList");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("description");
-        QTest::newRow("stored conclusion") << "MGD, grade 2" << "" << "MGD, grade 2";
-        QTest::newRow("typed, not yet stored") << "MGD, grade 2" << "MGD, grade 3" << "MGD, grade 3";
-        QTest::newRow("none") << "" << "" << "";
+        for (const bool fromTheList : {false, true}) {
+            const char* where = fromTheList ? "listed exam: " : "session's exam: ";
+            QTest::addRow("%sstored conclusion", where) << fromTheList << "MGD, grade 2" << "" << "MGD, grade 2";
+            QTest::addRow("%styped, not yet stored", where)
+                << fromTheList << "MGD, grade 2" << "MGD, grade 3" << "MGD, grade 3";
+            QTest::addRow("%snone", where) << fromTheList << "" << "" << "";
+        }
     }
 
     void printingACaptureOfAnExamShowsItsDateAndConclusion()
     {
+        QFETCH(bool, fromTheList);
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         QFETCH(QString, description);
         QTemporaryDir dir;
         const QString file = writeStill(dir);
         QVERIFY(!file.isEmpty());
-        ExamEntity target = exam(QStringLiteral("e-7"), QStringLiteral("2026-03-04 20:03:56"));
-        target.setDiagnosis(stored);
+        const QString examId = QStringLiteral("e-7");
+        ExamEntity target;
+        target.setId(examId);
+        target.setDevice(QStringLiteral("Nimbrel"));
+        if (fromTheList) {
+            CommonExamListExamRecord record = recordWithStill(examId, QStringLiteral("2026-03-04 20:03:56"));
+            record.device = QStringLiteral("Nimbrel");
+            m_examStore->setExamRecords({record});
+        } else {
+            target = exam(examId, QStringLiteral("2026-03-04 20:03:56"));
+            target.setDiagnosis(stored);
+        }
         CaptureLaunchContext context;
         context.kind = CaptureLaunchKind::ExistingExam;
         context.patient = patient();
         context.exam = target;
         m_captureStore->startSession(context, QStringLiteral("s-7"));
+        if (fromTheList)
+            m_examStore->setExamDescription(examId, stored);
         m_captureStore->setPendingDescription(typed);
         CaptureEntity still = capture(QStringLiteral("c-7"), file);
-        still.setExamId(QStringLiteral("e-7"));
-        still.setCreatedAt(QStringLiteral("2026-03-04 20:05:10"));
-        m_captureStore->setCurrentCapture(still);
-
-        PatientReportData shown;
-        whenModal<PatientReportPreviewDialog>([&](PatientReportPreviewDialog* dialog) {
-            shown = dialog->reportData();
-            dialog->reject();
-        });
-        m_printButton->click();
-        QCOMPARE(shown.exams.size(), 1);
-        QCOMPARE(shown.exams.at(0).examTime, QDateTime(QDate(2026, 3, 4), QTime(20, 3, 56)));
-        QCOMPARE(shown.exams.at(0).description, description);
-    }
-
-    // A session opened from the exam page knows its exam by id and device
-    // only, and a conclusion stored during the session reaches the exam list,
-    // not the session's copy: the list's record is what is printed.
-    void printingACaptureOfAListedExamReadsTheList_data()
-    {
-        QTest::addColumn<QString>("listed");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("description");
-        QTest::newRow("stored during the session") << "MGD, grade 2" << "" << "MGD, grade 2";
-        QTest::newRow("typed, not yet stored") << "MGD, grade 2" << "MGD, grade 3" << "MGD, grade 3";
-        QTest::newRow("none") << "" << "" << "";
-    }
-
-    void printingACaptureOfAListedExamReadsTheList()
-    {
-        QFETCH(QString, listed);
-        QFETCH(QString, typed);
-        QFETCH(QString, description);
-        QTemporaryDir dir;
-        const QString file = writeStill(dir);
-        QVERIFY(!file.isEmpty());
-        CommonExamListExamRecord record = recordWithStill(QStringLiteral("e-8"), QStringLiteral("2026-03-02 08:30:00"));
-        record.device = QStringLiteral("Nimbrel");
-        m_examStore->setExamRecords({record});
-        ExamEntity bare;
-        bare.setId(QStringLiteral("e-8"));
-        bare.setDevice(QStringLiteral("Nimbrel"));
-        CaptureLaunchContext context;
-        context.kind = CaptureLaunchKind::ExistingExam;
-        context.patient = patient();
-        context.exam = bare;
-        m_captureStore->startSession(context, QStringLiteral("s-8"));
-        m_examStore->setExamDescription(QStringLiteral("e-8"), listed);
-        m_captureStore->setPendingDescription(typed);
-        CaptureEntity still = capture(QStringLiteral("c-8"), file);
-        still.setExamId(QStringLiteral("e-8"));
+        still.setExamId(examId);
         still.setCreatedAt(QStringLiteral("2026-03-05 11:00:00"));
         m_captureStore->setCurrentCapture(still);
 
@@ -592,7 +565,7 @@ private slots:
         });
         m_printButton->click();
         QCOMPARE(shown.exams.size(), 1);
-        QCOMPARE(shown.exams.at(0).examTime, QDateTime(QDate(2026, 3, 2), QTime(8, 30, 0)));
+        QCOMPARE(shown.exams.at(0).examTime, QDateTime(QDate(2026, 3, 4), QTime(20, 3, 56)));
         QCOMPARE(shown.exams.at(0).description, description);
     }
 
