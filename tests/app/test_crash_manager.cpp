@@ -1,4 +1,5 @@
 #include "app/utils/CrashManager.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestMain.h"
 
 #include <QDateTime>
@@ -322,10 +323,7 @@ private slots:
         // A zone with summer time, for the child and, to compute what it
         // should write, for this process.
         const QByteArray zone = "EST5EDT,M3.2.0,M11.1.0";
-        const QByteArray savedZone = qgetenv("TZ");
-        const bool hadZone = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", zone);
-        ::tzset();
+        tessara::test::ScopedTimeZone inZone(zone);
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         qint64 crashAt = now;
         for (int i = 0; i < changes; ++i) {
@@ -337,11 +335,7 @@ private slots:
         const QString expected = QDateTime::fromSecsSinceEpoch(crashAt).toString("yyyyMMdd_HHmmss");
         const int installOffset = QDateTime::fromSecsSinceEpoch(now).offsetFromUtc();
         const int crashOffset = QDateTime::fromSecsSinceEpoch(crashAt).offsetFromUtc();
-        if (hadZone)
-            qputenv("TZ", savedZone);
-        else
-            qunsetenv("TZ");
-        ::tzset();
+        inZone.restore();
         QCOMPARE(installOffset != crashOffset, changes == 1);
 
         QTemporaryDir dir;

@@ -6,10 +6,10 @@
 #include "database/SyncRegistryStore.h"
 
 #include "support/ManualClock.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestMain.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -476,17 +476,7 @@ void TestClinicalSchema::clockColumnRefusesNull()
 void TestClinicalSchema::oldLocalRetryTimesBecomeUtc()
 {
     // A clinic eight hours east of UTC, so that local time and UTC differ.
-    const QByteArray oldZone = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "TST-8");
-    tzset();
-    const auto restoreZone = qScopeGuard([&] {
-        if (hadZone)
-            qputenv("TZ", oldZone);
-        else
-            qunsetenv("TZ");
-        tzset();
-    });
+    const tessara::test::ScopedTimeZone zone("TST-8");
     // Now is 08:00 local, 00:00 UTC.
     const tessara::test::ManualClock clock(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
     QCOMPARE(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC).toLocalTime().time(), QTime(8, 0));

@@ -10,6 +10,7 @@
 #include "database/entities/SyncRegistryEntity.h"
 #include "database/entities/SystemOperationEntity.h"
 #include "database/entities/TemplateEntity.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestMain.h"
 
 #include <QDateTime>
@@ -434,16 +435,9 @@ private slots:
     {
         QFETCH(QByteArray, tz);
         QFETCH(QString, suffix);
-        const QByteArray saved = qgetenv("TZ");
-        const bool hadTz = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", tz);
-        tzset();
+        tessara::test::ScopedTimeZone zone(tz);
         const QString text = quordb::currentTimestamp();
-        if (hadTz)
-            qputenv("TZ", saved);
-        else
-            qunsetenv("TZ");
-        tzset();
+        zone.restore();
 
         QVERIFY2(kTimestampShape.match(text).hasMatch(), qPrintable(text));
         QVERIFY2(text.endsWith(suffix), qPrintable(text));

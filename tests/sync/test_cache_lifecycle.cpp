@@ -8,6 +8,7 @@
 #include "database/SchemaValidation.h"
 #include "sync/ServerCacheDir.h"
 
+#include "support/ScopedTimeZone.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -523,17 +523,7 @@ void TestCacheLifecycle::returnedRecordsTakeTheCurrentForm()
 {
     // A clinic eight hours east of UTC: the older program wrote its retry
     // times in that local time, without an offset.
-    const QByteArray oldZone = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "TST-8");
-    tzset();
-    const auto restoreZone = qScopeGuard([&] {
-        if (hadZone)
-            qputenv("TZ", oldZone);
-        else
-            qunsetenv("TZ");
-        tzset();
-    });
+    const tessara::test::ScopedTimeZone zone("TST-8");
     QCOMPARE(QDateTime::currentDateTimeUtc().toLocalTime().offsetFromUtc(), 8 * 3600);
 
     // The old cache holds Ada, active now, whose create failed once

@@ -16,6 +16,7 @@
 #include "database/SyncRegistryRecord.h"
 
 #include "support/QuorServerProcess.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <QScopeGuard>
 
 #include <cstdio>
 #include <time.h>
@@ -415,17 +415,7 @@ void TestSyncEndToEnd::workBroughtBackFromAnOlderCacheArrivesInItsTime()
         QSKIP("parent only");
     // Eight hours east of UTC: the older program wrote retry times in local
     // time without an offset.
-    const QByteArray oldZone = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "TST-8");
-    tzset();
-    const auto restoreZone = qScopeGuard([&] {
-        if (hadZone)
-            qputenv("TZ", oldZone);
-        else
-            qunsetenv("TZ");
-        tzset();
-    });
+    const tessara::test::ScopedTimeZone zone("TST-8");
     QuorServerProcess server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     Session session;
