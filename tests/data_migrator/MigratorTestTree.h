@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -101,6 +102,15 @@ inline bool addTooDeepBranch(const QString& sourceRoot)
         path += "/" + QString(200, QChar('a' + level % 26));
     }
     return writeFile(path + "/leaf.db", "leaf");
+}
+
+// The log line of a copy that stopped in that branch: the place below the
+// staging folder in the target root where it stopped, and the system's
+// reason.
+inline QRegularExpression tooDeepFailureLine(const QString& targetRoot)
+{
+    return QRegularExpression("^Cannot (create the folder|write) " + QRegularExpression::escape(targetRoot) +
+                              "/\\.migration-staging-\\w+/QuorClient/database/deep/[^:]+: File name too long$");
 }
 
 }  // namespace migratortest
