@@ -289,9 +289,10 @@ private slots:
         QMap<QString, QString> links;
         for (const SkippedLink& link : std::as_const(report.skippedLinks))
             links.insert(link.path, link.linkText);
-        QCOMPARE(links, (QMap<QString, QString>{{source + "/QuorClient/database/link.db", m_dir->filePath("outside/secret.txt")},
-                                                {source + "/outside-folder", m_dir->filePath("outside")},
-                                                {source + "/QuorClient/loop", source}}));
+        QCOMPARE(links, (QMap<QString, QString>{
+                            {source + "/QuorClient/database/link.db", m_dir->filePath("outside/secret.txt")},
+                            {source + "/outside-folder", m_dir->filePath("outside")},
+                            {source + "/QuorClient/loop", source}}));
         QCOMPARE(report.skippedLinks.size(), 3);
         QCOMPARE(report.failure, QString());
     }

@@ -259,7 +259,8 @@ private slots:
 
         const RunResult result = runUnprivileged(mode + QStringList{"--target", target});
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(logTexts(target), (QStringList{"Selected source: " + alice, "Cannot read " + locked + ": Permission denied",
+        QCOMPARE(logTexts(target), (QStringList{"Selected source: " + alice,
+                                                "Cannot read " + locked + ": Permission denied",
                                                 "Migration failed while copying files."}));
         QVERIFY(!targetHasDatabases(target));
         QCOMPARE(stagingFolders(target), QStringList());
@@ -284,8 +285,16 @@ private slots:
         QCOMPARE(readTree(target, {"migration.log"}), expected);
         QCOMPARE(logTexts(target),
                  (QStringList{"Selected source: " + alice, QString("Copied %1 files.").arg(expected.size()),
-                              "Could not read the folder " + closed + " (Permission denied): its contents were not copied.",
+                              "Could not read the folder " + closed +
+                                  " (Permission denied): its contents were not copied.",
                               "Skip icacls: account name not provided.", "Migration completed."}));
+    }
+
+    void leftoverOfAnElevatedRunIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("mode");
+        QTest::newRow("silent") << QStringList{"--silent"};
+        QTest::newRow("window") << QStringList{};
     }
 
     void leftoverOfAnElevatedRunIsNamed()
@@ -293,25 +302,29 @@ private slots:
         // An elevated run was killed while copying: its staging folder is
         // root's. A later run without rights cannot remove it and says so,
         // then migrates as usual.
+        QFETCH(QStringList, mode);
         const QString alice = makeLegacyProfile(m_profiles, "alice", at(30));
         const QString target = unprivilegedTarget();
         QVERIFY(!target.isEmpty());
         QVERIFY(QDir().mkpath(target));
-        for (const QString& folder : {m_dir->filePath("home/newcomer/.local"), m_dir->filePath("home/newcomer/.local/share"), target})
+        const QString home = m_dir->filePath("home/newcomer");
+        for (const QString& folder : {home + "/.local", home + "/.local/share", target})
             QVERIFY(giveTo(folder, kUser, kGroup));
         const QString leftover = target + "/.migration-staging-Kx81qZ";
         QVERIFY(writeFile(leftover + "/QuorClient/database/main.db", "half a copy"));
         QVERIFY(prepareUnprivilegedRun());
         QVERIFY(setMode(leftover, 0700));
 
-        const RunResult result = runUnprivileged({"--silent", "--target", target});
+        const RunResult result = runUnprivileged(mode + QStringList{"--target", target});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(logTexts(target),
-                 (QStringList{"Could not remove " + leftover + ", left by an earlier run: it belongs to another account (user id 0).",
+                 (QStringList{"Could not remove " + leftover +
+                                  ", left by an earlier run: it belongs to another account (user id 0).",
                               "Selected source: " + alice, QString("Copied %1 files.").arg(readTree(alice).size()),
                               "Skip icacls: account name not provided.", "Migration completed."}));
         QCOMPARE(readFile(leftover + "/QuorClient/database/main.db"), QByteArray("half a copy"));
-        QCOMPARE(readTree(target, {"migration.log", ".migration-staging-Kx81qZ/QuorClient/database/main.db"}), readTree(alice));
+        QCOMPARE(readTree(target, {"migration.log", ".migration-staging-Kx81qZ/QuorClient/database/main.db"}),
+                 readTree(alice));
     }
 
     void windowModeRunsAndEchoes_data()
@@ -450,8 +463,8 @@ private slots:
             const RunResult refused = run(mode + QStringList{"--target", linkedRoot});
             QCOMPARE(refused.exitCode, 1);
             QCOMPARE(refused.out, QString());
-            const QString line =
-                "QuorDataMigrator: target folder " + linkedRoot + " refused, nothing written there: it is a symbolic link";
+            const QString line = "QuorDataMigrator: target folder " + linkedRoot +
+                                 " refused, nothing written there: it is a symbolic link";
             QVERIFY2(refused.err.split('\n').contains(line), qPrintable(refused.err));
         }
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());

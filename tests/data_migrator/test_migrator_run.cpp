@@ -212,7 +212,8 @@ private slots:
         QCOMPARE(readTree(m_target, {"migration.log"}), copied);
         QCOMPARE(logTexts(m_target),
                  (QStringList{"Selected source: " + alice, QString("Copied %1 files.").arg(copied.size()),
-                              "Skipped symbolic link: " + alice + "/QuorClient/database/settings-link.ini -> ../settings.ini",
+                              "Skipped symbolic link: " + alice +
+                                  "/QuorClient/database/settings-link.ini -> ../settings.ini",
                               "Skipped symbolic link: " + alice + "/QuorClient/media -> " + secondDisk,
                               "Skipped symbolic link: " + alice + "/dangling -> /nowhere/at all",
                               "Skipped 3 symbolic links.", "Skip icacls: account name not provided.",

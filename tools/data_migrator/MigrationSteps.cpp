@@ -93,6 +93,11 @@ bool noteFailure(CopyReport* report, const QString& failure)
     return false;
 }
 
+bool noteMissingSource(CopyReport* report, const QString& source)
+{
+    return noteFailure(report, QStringLiteral("Cannot read %1: the folder does not exist.").arg(source));
+}
+
 // A place in the target that the move may use: the entry `name` in a folder
 // of the target, no symbolic link on the way and none at the place itself.
 // The name is one entry of a folder listing, so a "\" in it is part of the
@@ -401,7 +406,7 @@ bool copyTreeWithProgress(const QString& source, const QString& destination, int
 {
     QDir sourceDir(source);
     if (!sourceDir.exists())
-        return noteFailure(report, QStringLiteral("Cannot read %1: the folder does not exist.").arg(source));
+        return noteMissingSource(report, source);
     std::error_code made;
     std::filesystem::create_directories(nativePath(destination), made);
     if (made || !QFileInfo(destination).isDir()) {
@@ -438,7 +443,7 @@ bool copyIntoTargetRoot(const QString& source, const QString& targetRoot, int& f
                         qint64& bytesCopied, const CopyProgress& progress, CopyReport* report)
 {
     if (!QFileInfo(source).isDir())
-        return noteFailure(report, QStringLiteral("Cannot read %1: the folder does not exist.").arg(source));
+        return noteMissingSource(report, source);
     QString refusal;
     if (!prepareTargetRoot(targetRoot, &refusal))
         return noteFailure(report, QStringLiteral("Cannot use the target folder %1: %2").arg(targetRoot, refusal));
@@ -466,8 +471,10 @@ void logCopyResult(MigrationLog& log, bool copied, int filesCopied, const CopyRe
         return;
     }
     appendMigrationLog(log, QStringLiteral("Copied %1 files.").arg(filesCopied));
-    for (const QString& folder : report.unreadableFolders)
-        appendMigrationLog(log, QStringLiteral("Could not read the folder %1: its contents were not copied.").arg(folder));
+    for (const QString& folder : report.unreadableFolders) {
+        appendMigrationLog(log,
+                           QStringLiteral("Could not read the folder %1: its contents were not copied.").arg(folder));
+    }
     QList<SkippedLink> links = report.skippedLinks;
     std::sort(links.begin(), links.end(), [](const SkippedLink& a, const SkippedLink& b) { return a.path < b.path; });
     for (const SkippedLink& link : std::as_const(links))
@@ -478,8 +485,9 @@ void logCopyResult(MigrationLog& log, bool copied, int filesCopied, const CopyRe
 
 void reportRefusedTarget(const QString& targetRoot, const QString& refusal)
 {
-    const QByteArray line =
-        QStringLiteral("QuorDataMigrator: target folder %1 refused, nothing written there: %2\n").arg(targetRoot, refusal).toLocal8Bit();
+    const QByteArray line = QStringLiteral("QuorDataMigrator: target folder %1 refused, nothing written there: %2\n")
+                                .arg(targetRoot, refusal)
+                                .toLocal8Bit();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
 }
