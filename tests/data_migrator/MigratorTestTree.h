@@ -104,13 +104,15 @@ inline bool addTooDeepBranch(const QString& sourceRoot)
     return writeFile(path + "/leaf.db", "leaf");
 }
 
-// The log line of a copy that stopped in that branch: the place below the
-// staging folder in the target root where it stopped, and the system's
-// reason.
-inline QRegularExpression tooDeepFailureLine(const QString& targetRoot)
+// The log of a run whose copy stopped in that branch: the source, the place
+// below the staging folder in the target root where the copy stopped with
+// the system's reason, and the fixed failure line.
+inline bool isTooDeepFailureLog(const QStringList& log, const QString& source, const QString& targetRoot)
 {
-    return QRegularExpression("^Cannot (create the folder|write) " + QRegularExpression::escape(targetRoot) +
-                              "/\\.migration-staging-\\w+/QuorClient/database/deep/[^:]+: File name too long$");
+    const QRegularExpression failure("^Cannot (create the folder|write) " + QRegularExpression::escape(targetRoot) +
+                                     "/\\.migration-staging-\\w+/QuorClient/database/deep/[^:]+: File name too long$");
+    return log.size() == 3 && log.at(0) == "Selected source: " + source && failure.match(log.at(1)).hasMatch() &&
+           log.at(2) == QLatin1String("Migration failed while copying files.");
 }
 
 }  // namespace migratortest

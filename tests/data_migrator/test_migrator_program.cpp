@@ -230,10 +230,7 @@ private slots:
         const RunResult result = run({"--silent", "--target", target});
         QCOMPARE(result.exitCode, 1);
         const QStringList log = logTexts(target);
-        QCOMPARE(log.size(), 3);
-        QCOMPARE(log.at(0), "Selected source: " + alice);
-        QVERIFY2(tooDeepFailureLine(target).match(log.at(1)).hasMatch(), qPrintable(log.at(1)));
-        QCOMPARE(log.at(2), QString("Migration failed while copying files."));
+        QVERIFY2(isTooDeepFailureLog(log, alice, target), qPrintable(log.join('\n')));
         QVERIFY(!targetHasDatabases(target));
     }
 

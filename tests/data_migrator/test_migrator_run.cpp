@@ -181,10 +181,7 @@ private slots:
 
         QVERIFY(runMigrationSilent(options("carol", target)));
         const QStringList log = logTexts(target);
-        QCOMPARE(log.size(), 3);
-        QCOMPARE(log.at(0), "Selected source: " + alice);
-        QVERIFY2(tooDeepFailureLine(target).match(log.at(1)).hasMatch(), qPrintable(log.at(1)));
-        QCOMPARE(log.at(2), QString("Migration failed while copying files."));
+        QVERIFY2(isTooDeepFailureLog(log, alice, target), qPrintable(log.join('\n')));
         QVERIFY(!targetHasDatabases(target));
         QCOMPARE(stagingFolders(target), QStringList());
         QVERIFY(!QFileInfo::exists(m_tools + "/setfacl.argv"));

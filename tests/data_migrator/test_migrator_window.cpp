@@ -250,15 +250,11 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         const QStringList log = logTexts(target);
-        QCOMPARE(log.first(), "Selected source: " + source);
-        QCOMPARE(log.last(), failureText);
-        if (kind == "too deep") {
-            // What stopped the copy, before the fixed line.
-            QCOMPARE(log.size(), 3);
-            QVERIFY2(tooDeepFailureLine(target).match(log.at(1)).hasMatch(), qPrintable(log.at(1)));
-        } else {
-            QCOMPARE(log.size(), 2);
-        }
+        // A failed copy says what stopped it before the fixed line.
+        if (kind == "too deep")
+            QVERIFY2(isTooDeepFailureLog(log, source, target), qPrintable(log.join('\n')));
+        else
+            QCOMPARE(log, (QStringList{"Selected source: " + source, failureText}));
         QVERIFY(!targetHasDatabases(target));
     }
 
