@@ -79,13 +79,26 @@ void LegacyDataMigrator::runIfNeeded()
         return;
     }
 
+    // What the migrator cannot write into its own log (a target folder it
+    // refuses, say) it says on standard error; it goes into this log.
+    platform::ElevatedLauncher::RunOptions options;
+    options.captureErrors = true;
     const auto result = platform::ElevatedLauncher::instance().runAndWait(
         QDir::toNativeSeparators(migrator), migratorArguments(appData, systemAccountName()),
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()), options);
     if (result.outcome == platform::ElevatedLauncher::Outcome::Cancelled)
         qInfo() << "LegacyDataMigrator: user cancelled UAC prompt";
     else if (result.outcome == platform::ElevatedLauncher::Outcome::Failed)
         qWarning() << "LegacyDataMigrator: ShellExecuteExW failed, error" << result.errorNumber << result.error;
+    else if (result.unelevated)
+        qWarning() << "LegacyDataMigrator: the migrator ran without administrator rights (no desktop session or no"
+                      " pkexec): it could copy only what this account may read";
+    const QStringList errorLines =
+        QString::fromLocal8Bit(result.standardError).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : errorLines) {
+        if (!line.trimmed().isEmpty())
+            qWarning().noquote() << "LegacyDataMigrator: migrator:" << line.trimmed();
+    }
     QDir().mkpath(appData);
     writeMarker(appData);
 }

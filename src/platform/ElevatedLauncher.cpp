@@ -101,10 +101,15 @@ ElevatedLauncher::Result PkexecElevatedLauncher::runAndWait(const QString& progr
     // rather than waited for.
     auto* process = new QProcess;
     process->setWorkingDirectory(workingDirectory);
-    process->setProcessChannelMode(options.captureOutput ? QProcess::ForwardedErrorChannel
-                                                         : QProcess::ForwardedChannels);
+    if (options.captureOutput)
+        process->setProcessChannelMode(options.captureErrors ? QProcess::SeparateChannels
+                                                             : QProcess::ForwardedErrorChannel);
+    else
+        process->setProcessChannelMode(options.captureErrors ? QProcess::ForwardedOutputChannel
+                                                             : QProcess::ForwardedChannels);
     process->start(command.first(), command.mid(1));
     Result result;
+    result.unelevated = !isRoot && pkexec.isEmpty();
     if (!process->waitForStarted(-1)) {
         result.outcome = Outcome::Failed;
         result.errorNumber = int(process->error());
@@ -131,6 +136,8 @@ ElevatedLauncher::Result PkexecElevatedLauncher::runAndWait(const QString& progr
     std::unique_ptr<QProcess> owned(process);
     if (options.captureOutput)
         result.standardOutput = owned->readAllStandardOutput();
+    if (options.captureErrors)
+        result.standardError = owned->readAllStandardError();
     if (owned->exitStatus() != QProcess::NormalExit) {
         result.outcome = Outcome::Crashed;
         result.errorNumber = int(owned->error());

@@ -25,6 +25,10 @@ public:
         int errorNumber = 0;
         QString error;
         QByteArray standardOutput{};  // only with RunOptions::captureOutput
+        QByteArray standardError{};   // only with RunOptions::captureErrors
+        // The program ran with this process's own, ordinary rights: no way
+        // to elevate was at hand.
+        bool unelevated = false;
     };
     struct RunOptions
     {
@@ -32,6 +36,7 @@ public:
         // a user takes over the elevation prompt is not counted.
         int timeoutMs = -1;
         bool captureOutput = false;  // else standard output is passed through
+        bool captureErrors = false;  // else standard error is passed through
     };
 
     virtual ~ElevatedLauncher() = default;

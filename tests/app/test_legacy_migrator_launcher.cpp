@@ -39,6 +39,33 @@ void touch(const QString& path)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
+
+// Off a desktop session the real launcher runs the program itself; a test
+// must never wait on a password dialog. The variables come back when the
+// returned guard goes.
+auto withoutDesktopSession()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    return qScopeGuard([display, wayland] {
+        if (!display.isEmpty())
+            qputenv("DISPLAY", display);
+        if (!wayland.isEmpty())
+            qputenv("WAYLAND_DISPLAY", wayland);
+    });
+}
+
+bool isAdministrator()
+{
+    return true;
+}
+
+bool isOrdinaryAccount()
+{
+    return false;
+}
 }  // namespace
 
 class TestLegacyMigratorLauncher : public QObject
@@ -54,6 +81,11 @@ private slots:
         m_launcher = RecordingLauncher();
         QFile::remove(LegacyDataMigrator::markerPath(appData()));
         QDir(appData() + "/QuorClient/database").removeRecursively();
+        QFile::remove(LegacyDataMigrator::migratorPath());
+    }
+    void cleanup()
+    {
+        platform::ElevatedLauncher::setInstance(&m_launcher);
         QFile::remove(LegacyDataMigrator::migratorPath());
     }
 
@@ -153,18 +185,7 @@ private slots:
     void realLauncherRunsAProgramAndWaits()
     {
         platform::PkexecElevatedLauncher launcher;
-        // Off a desktop session the launcher runs the program itself; a
-        // test must never wait on a password dialog.
-        const QByteArray display = qgetenv("DISPLAY");
-        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-        qunsetenv("DISPLAY");
-        qunsetenv("WAYLAND_DISPLAY");
-        const auto restore = qScopeGuard([&] {
-            if (!display.isEmpty())
-                qputenv("DISPLAY", display);
-            if (!wayland.isEmpty())
-                qputenv("WAYLAND_DISPLAY", wayland);
-        });
+        const auto restore = withoutDesktopSession();
         const QString marker = appData() + "/ran.txt";
         const auto result = launcher.runAndWait("/bin/sh", {"-c", "echo ok > \"$1\"", "sh", marker}, appData());
         QCOMPARE(int(result.outcome), int(platform::ElevatedLauncher::Outcome::Finished));
@@ -172,6 +193,66 @@ private slots:
         QVERIFY(QFile::exists(marker));
         const auto missing = launcher.runAndWait(appData() + "/no-such-program", {}, appData());
         QCOMPARE(int(missing.outcome), int(platform::ElevatedLauncher::Outcome::Failed));
+    }
+
+    void runWithoutElevationIsLogged_data()
+    {
+        QTest::addColumn<bool>("administrator");
+        QTest::newRow("ordinary account, no desktop session") << false;
+        QTest::newRow("administrator") << true;
+    }
+    void runWithoutElevationIsLogged()
+    {
+        // Where no elevation is at hand the migrator still runs, with this
+        // account's rights; the log says so. An administrator's run needs
+        // no elevation and is not reported.
+        QFETCH(bool, administrator);
+        const QString migrator = LegacyDataMigrator::migratorPath();
+        touch(migrator);
+        QFile script(migrator);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 0\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const auto restore = withoutDesktopSession();
+        platform::PkexecElevatedLauncher launcher(administrator ? &isAdministrator : &isOrdinaryAccount);
+        platform::ElevatedLauncher::setInstance(&launcher);
+
+        const QRegularExpression warning("^LegacyDataMigrator: the migrator ran without administrator rights "
+                                         "\\(no desktop session or no pkexec\\)");
+        if (administrator)
+            QTest::failOnWarning(warning);
+        else
+            QTest::ignoreMessage(QtWarningMsg, warning);
+        LegacyDataMigrator::runIfNeeded();
+        QVERIFY(QFile::exists(LegacyDataMigrator::markerPath(appData())));
+    }
+
+    void refusedTargetReachesTheProgramLog()
+    {
+        // The real migrator, started as the program starts it, refuses a
+        // data folder that is a symbolic link: it writes nothing there, not
+        // even its log, and says why on standard error, which this program
+        // puts into its own log.
+        QVERIFY(QFile::copy(tessara::test::binDir() + "/QuorDataMigrator", LegacyDataMigrator::migratorPath()));
+        const QString elsewhere = tessara::test::profileRoot() + "/elsewhere";
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir(appData()).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, appData()));
+        const auto restoreFolder = qScopeGuard([] {
+            QFile::remove(appData());
+            QDir().mkpath(appData());
+        });
+        const auto restoreSession = withoutDesktopSession();
+        platform::PkexecElevatedLauncher launcher(&isAdministrator);
+        platform::ElevatedLauncher::setInstance(&launcher);
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^LegacyDataMigrator: migrator: QuorDataMigrator: target folder " +
+                                                QRegularExpression::escape(appData()) +
+                                                " refused, nothing written there: it is a symbolic link$"));
+        LegacyDataMigrator::runIfNeeded();
+        QVERIFY(!QFileInfo::exists(elsewhere + "/migration.log"));
     }
 };
 

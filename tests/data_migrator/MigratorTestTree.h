@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -101,6 +102,17 @@ inline bool addTooDeepBranch(const QString& sourceRoot)
         path += "/" + QString(200, QChar('a' + level % 26));
     }
     return writeFile(path + "/leaf.db", "leaf");
+}
+
+// The log of a run whose copy stopped in that branch: the source, the place
+// below the staging folder in the target root where the copy stopped with
+// the system's reason, and the fixed failure line.
+inline bool isTooDeepFailureLog(const QStringList& log, const QString& source, const QString& targetRoot)
+{
+    const QRegularExpression failure("^Cannot (create the folder|write) " + QRegularExpression::escape(targetRoot) +
+                                     "/\\.migration-staging-\\w+/QuorClient/database/deep/[^:]+: File name too long$");
+    return log.size() == 3 && log.at(0) == "Selected source: " + source && failure.match(log.at(1)).hasMatch() &&
+           log.at(2) == QLatin1String("Migration failed while copying files.");
 }
 
 }  // namespace migratortest

@@ -281,9 +281,20 @@ private slots:
 
         int files = 0;
         qint64 bytes = 0;
-        QVERIFY(copyIntoTargetRoot(source, m_target, files, bytes));
+        CopyReport report;
+        QVERIFY(copyIntoTargetRoot(source, m_target, files, bytes, {}, &report));
         QCOMPARE(files, 1);
         QCOMPARE(readTree(m_target), (QMap<QString, QByteArray>{{"QuorClient/database/main.db", "db"}}));
+        // Each link is noted once, with its own text.
+        QMap<QString, QString> links;
+        for (const SkippedLink& link : std::as_const(report.skippedLinks))
+            links.insert(link.path, link.linkText);
+        QCOMPARE(links, (QMap<QString, QString>{
+                            {source + "/QuorClient/database/link.db", m_dir->filePath("outside/secret.txt")},
+                            {source + "/outside-folder", m_dir->filePath("outside")},
+                            {source + "/QuorClient/loop", source}}));
+        QCOMPARE(report.skippedLinks.size(), 3);
+        QCOMPARE(report.failure, QString());
     }
 
     void stagedCopyMovesWholeTreeIntoPlace()
@@ -331,7 +342,10 @@ private slots:
 
         int files = 0;
         qint64 bytes = 0;
-        QVERIFY(!copyIntoTargetRoot(source, m_target, files, bytes));
+        CopyReport report;
+        QVERIFY(!copyIntoTargetRoot(source, m_target, files, bytes, {}, &report));
+        QCOMPARE(report.failure, "Cannot move the copy into place: " + targetDatabaseFolder(m_target) +
+                                     "/archive/2019.db is a folder.");
         QVERIFY(!targetHasDatabases(m_target));
         QCOMPARE(readTree(m_target), (QMap<QString, QByteArray>{}));
         QVERIFY(QFileInfo(targetDatabaseFolder(m_target) + "/archive/2019.db").isDir());

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace migrator;
@@ -21,7 +23,40 @@ namespace {
 struct RunResult {
     int exitCode = -1;
     QString out;
+    QString err;
 };
+
+// An account that exists nowhere on this machine (no name, no files of its
+// own): the program runs as it the way it runs when nobody elevated it.
+constexpr uint kUser = 12345;
+constexpr uint kGroup = 12346;
+
+bool giveTo(const QString& path, uint user, uint group)
+{
+    return ::lchown(QFile::encodeName(path).constData(), user, group) == 0;
+}
+
+bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Every folder and file under root (root included) open to every account
+// for reading (programs for running), whatever the umask of the test run.
+bool openToEveryone(const QString& root)
+{
+    if (!setMode(root, 0755))
+        return false;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const bool program = entry.permissions() & QFile::ExeOwner;
+        if (!entry.isSymLink() && !setMode(entry.filePath(), entry.isDir() || program ? 0755 : 0644))
+            return false;
+    }
+    return true;
+}
 
 QStringList logTexts(const QString& targetRoot)
 {
@@ -52,7 +87,7 @@ private:
     }
 
     RunResult start(const QString& program, const QStringList& arguments,
-                    const QProcessEnvironment& extra = QProcessEnvironment())
+                    const QProcessEnvironment& extra = QProcessEnvironment(), bool unprivileged = false)
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -60,13 +95,64 @@ private:
         env.insert(extra);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir->path());
+        if (unprivileged) {
+            process.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kGroup) != 0 || ::setuid(kUser) != 0)
+                    ::_exit(125);
+            });
+        }
         process.start(program, arguments);
         RunResult result;
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
             return result;
         result.exitCode = process.exitCode();
         result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
         return result;
+    }
+
+    QString unprivilegedFolder() const { return m_dir->filePath("unprivileged"); }
+
+    // Readies a run of the test build by the account without rights. The
+    // build tree may lie where only root may enter, so the program (it
+    // links our libraries statically) runs from a copy in the test folder;
+    // that folder, the profiles and the program are opened to every
+    // account, the account gets a home of its own. Afterwards the test
+    // takes away what the account must not read.
+    bool prepareUnprivilegedRun()
+    {
+        const QString own = unprivilegedFolder();
+        if (!QDir().mkpath(own) || !QFile::copy(testBuild(), own + "/QuorDataMigratorTestBuild") ||
+            !openToEveryone(m_dir->path()))
+            return false;
+        for (const char* sub : {"home", "runtime", "tmp"}) {
+            if (!QDir().mkpath(own + "/" + sub) || !giveTo(own + "/" + sub, kUser, kGroup))
+                return false;
+        }
+        return setMode(own + "/runtime", 0700);
+    }
+
+    RunResult runUnprivileged(const QStringList& arguments)
+    {
+        const QString own = unprivilegedFolder();
+        QProcessEnvironment env;
+        env.insert("HOME", own + "/home");
+        env.insert("XDG_RUNTIME_DIR", own + "/runtime");
+        env.insert("XDG_CACHE_HOME", own + "/home/.cache");
+        env.insert("XDG_CONFIG_HOME", own + "/home/.config");
+        env.insert("XDG_DATA_HOME", own + "/home/.local/share");
+        env.insert("TMPDIR", own + "/tmp");
+        return start(own + "/QuorDataMigratorTestBuild", QStringList{"--profiles-root", m_profiles} + arguments, env,
+                     true);
+    }
+
+    // A home of the account without rights, for its data location.
+    QString unprivilegedTarget()
+    {
+        const QString home = m_dir->filePath("home/newcomer");
+        if (!QDir().mkpath(home) || !giveTo(home, kUser, kGroup))
+            return QString();
+        return home + "/.local/share/Tessara";
     }
 
 private slots:
@@ -78,7 +164,10 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        // In the system's temporary folder, which every account may enter
+        // (the test profile's own is root's only): some runs are made by an
+        // account without rights.
+        m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/tessara-migrator-XXXXXX"));
         QVERIFY(m_dir->isValid());
         m_profiles = m_dir->filePath("profiles");
         m_target = m_dir->filePath("home/nobody/.local/share/Tessara");
@@ -140,8 +229,99 @@ private slots:
 
         const RunResult result = run({"--silent", "--target", target});
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(logTexts(target), (QStringList{"Selected source: " + alice, "Migration failed while copying files."}));
+        const QStringList log = logTexts(target);
+        QVERIFY2(isTooDeepFailureLog(log, alice, target), qPrintable(log.join('\n')));
         QVERIFY(!targetHasDatabases(target));
+    }
+
+    void unreadableFileIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("mode");
+        QTest::newRow("silent") << QStringList{"--silent"};
+        QTest::newRow("window") << QStringList{};
+    }
+
+    void unreadableFileIsNamed()
+    {
+        // A run without rights meets a file of the other account that it
+        // may not read: the copy stops there, and the log says where and why.
+        QFETCH(QStringList, mode);
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(30));
+        const QString locked = alice + "/QuorClient/logs/locked.log";
+        QVERIFY(writeFile(locked, "not for others"));
+        const QString target = unprivilegedTarget();
+        QVERIFY(!target.isEmpty());
+        QVERIFY(prepareUnprivilegedRun());
+        QVERIFY(setMode(locked, 0));
+
+        const RunResult result = runUnprivileged(mode + QStringList{"--target", target});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(logTexts(target), (QStringList{"Selected source: " + alice,
+                                                "Cannot read " + locked + ": Permission denied",
+                                                "Migration failed while copying files."}));
+        QVERIFY(!targetHasDatabases(target));
+        QCOMPARE(stagingFolders(target), QStringList());
+    }
+
+    void unreadableFolderIsNamedAsLeftOut()
+    {
+        // A folder the run may not list looks empty to the listing; the log
+        // names it rather than passing its contents over in silence.
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(30));
+        const QString closed = alice + "/QuorClient/private";
+        QVERIFY(writeFile(closed + "/notes.txt", "not for others"));
+        const QString target = unprivilegedTarget();
+        QVERIFY(!target.isEmpty());
+        QVERIFY(prepareUnprivilegedRun());
+        QVERIFY(setMode(closed, 0700));
+
+        const RunResult result = runUnprivileged({"--silent", "--target", target});
+        QCOMPARE(result.exitCode, 0);
+        auto expected = readTree(alice);
+        expected.remove("QuorClient/private/notes.txt");
+        QCOMPARE(readTree(target, {"migration.log"}), expected);
+        QCOMPARE(logTexts(target),
+                 (QStringList{"Selected source: " + alice, QString("Copied %1 files.").arg(expected.size()),
+                              "Could not read the folder " + closed +
+                                  " (Permission denied): its contents were not copied.",
+                              "Skip icacls: account name not provided.", "Migration completed."}));
+    }
+
+    void leftoverOfAnElevatedRunIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("mode");
+        QTest::newRow("silent") << QStringList{"--silent"};
+        QTest::newRow("window") << QStringList{};
+    }
+
+    void leftoverOfAnElevatedRunIsNamed()
+    {
+        // An elevated run was killed while copying: its staging folder is
+        // root's. A later run without rights cannot remove it and says so,
+        // then migrates as usual.
+        QFETCH(QStringList, mode);
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(30));
+        const QString target = unprivilegedTarget();
+        QVERIFY(!target.isEmpty());
+        QVERIFY(QDir().mkpath(target));
+        const QString home = m_dir->filePath("home/newcomer");
+        for (const QString& folder : {home + "/.local", home + "/.local/share", target})
+            QVERIFY(giveTo(folder, kUser, kGroup));
+        const QString leftover = target + "/.migration-staging-Kx81qZ";
+        QVERIFY(writeFile(leftover + "/QuorClient/database/main.db", "half a copy"));
+        QVERIFY(prepareUnprivilegedRun());
+        QVERIFY(setMode(leftover, 0700));
+
+        const RunResult result = runUnprivileged(mode + QStringList{"--target", target});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(logTexts(target),
+                 (QStringList{"Could not remove " + leftover +
+                                  ", left by an earlier run: it belongs to another account (user id 0).",
+                              "Selected source: " + alice, QString("Copied %1 files.").arg(readTree(alice).size()),
+                              "Skip icacls: account name not provided.", "Migration completed."}));
+        QCOMPARE(readFile(leftover + "/QuorClient/database/main.db"), QByteArray("half a copy"));
+        QCOMPARE(readTree(target, {"migration.log", ".migration-staging-Kx81qZ/QuorClient/database/main.db"}),
+                 readTree(alice));
     }
 
     void windowModeRunsAndEchoes_data()
@@ -203,8 +383,6 @@ private slots:
         QVERIFY2(::geteuid() == 0, "the elevated run needs the tests to run as root");
         // A profile folder of a user without a name (an unused id), with
         // nothing of the program in it yet.
-        constexpr uint kUser = 12345;
-        constexpr uint kGroup = 12346;
         const QString home = m_dir->filePath("home/newcomer");
         QVERIFY(QDir().mkpath(home));
         QVERIFY(::chown(QFile::encodeName(home).constData(), kUser, kGroup) == 0);
@@ -274,9 +452,18 @@ private slots:
         QCOMPARE(readFile(victim), QByteArray("untouched"));
         QVERIFY(targetHasDatabases(m_target));
 
+        // A refused root is reported on standard error, in both modes,
+        // since nothing may be written inside it.
         const QString linkedRoot = m_dir->filePath("linked-root");
         QVERIFY(QFile::link(outside, linkedRoot));
-        QCOMPARE(run({"--silent", "--target", linkedRoot}).exitCode, 1);
+        for (const QStringList& mode : {QStringList{"--silent"}, QStringList{}}) {
+            const RunResult refused = run(mode + QStringList{"--target", linkedRoot});
+            QCOMPARE(refused.exitCode, 1);
+            QCOMPARE(refused.out, QString());
+            const QString line = "QuorDataMigrator: target folder " + linkedRoot +
+                                 " refused, nothing written there: it is a symbolic link";
+            QVERIFY2(refused.err.split('\n').contains(line), qPrintable(refused.err));
+        }
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 };

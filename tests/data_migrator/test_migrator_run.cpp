@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace migrator;
 using namespace migratortest;
 
@@ -178,7 +180,8 @@ private slots:
         const QString target = longTargetRoot(m_dir->path());
 
         QVERIFY(runMigrationSilent(options("carol", target)));
-        QCOMPARE(logTexts(target), (QStringList{"Selected source: " + alice, "Migration failed while copying files."}));
+        const QStringList log = logTexts(target);
+        QVERIFY2(isTooDeepFailureLog(log, alice, target), qPrintable(log.join('\n')));
         QVERIFY(!targetHasDatabases(target));
         QCOMPARE(stagingFolders(target), QStringList());
         QVERIFY(!QFileInfo::exists(m_tools + "/setfacl.argv"));
@@ -186,6 +189,59 @@ private slots:
         // The next run is not fooled into "already migrated".
         QVERIFY(runMigrationSilent(options("carol", target)));
         QCOMPARE(logTexts(target).last(), QString("Migration failed while copying files."));
+    }
+
+    void skippedLinksAreListed()
+    {
+        // A media folder on a second disk, a file link, one that leads
+        // nowhere: none is followed, each is named with what it says.
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(10));
+        const QString secondDisk = m_dir->filePath("second disk/media");
+        QVERIFY(writeFile(secondDisk + "/p1/video.mp4", QByteArray(5000, 'v')));
+        QVERIFY(QFile::link(secondDisk, alice + "/QuorClient/media"));
+        QVERIFY(::symlink("../settings.ini", QFile::encodeName(alice + "/QuorClient/database/settings-link.ini")) == 0);
+        QVERIFY(::symlink("/nowhere/at all", QFile::encodeName(alice + "/dangling")) == 0);
+        QVERIFY(::symlink("/nowhere", QFile::encodeName(alice + "/.hidden-link")) == 0);  // hidden, not seen
+
+        const auto copied = readTree(alice, {"QuorClient/database/settings-link.ini", "dangling", ".hidden-link"});
+
+        QVERIFY(!runMigrationSilent(options(QString())));
+        QCOMPARE(readTree(m_target, {"migration.log"}), copied);
+        QCOMPARE(logTexts(m_target),
+                 (QStringList{"Selected source: " + alice, QString("Copied %1 files.").arg(copied.size()),
+                              "Skipped symbolic link: " + alice +
+                                  "/QuorClient/database/settings-link.ini -> ../settings.ini",
+                              "Skipped symbolic link: " + alice + "/QuorClient/media -> " + secondDisk,
+                              "Skipped symbolic link: " + alice + "/dangling -> /nowhere/at all",
+                              "Skipped 3 symbolic links.", "Skip icacls: account name not provided.",
+                              "Migration completed."}));
+        QVERIFY(!QFileInfo::exists(m_target + "/QuorClient/media"));
+        QVERIFY(!QFileInfo(m_target + "/QuorClient/media").isSymLink());
+    }
+
+    void namesWithBackslashesAreCopied_data()
+    {
+        // "\" is an ordinary letter in a name here: "a\..\b" is one name.
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<bool>("folderInTarget");
+        QTest::newRow("file in the legacy root") << R"(a\..\b.txt)" << false;
+        QTest::newRow("folder in the legacy root") << R"(x\..\..\y/inside.txt)" << false;
+        QTest::newRow("file in a folder the target has") << R"(QuorClient/c\..\d.ini)" << true;
+    }
+
+    void namesWithBackslashesAreCopied()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(bool, folderInTarget);
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(10));
+        QVERIFY(writeFile(alice + "/" + relativePath, "odd name"));
+        if (folderInTarget)
+            QVERIFY(writeFile(m_target + "/QuorClient/mine.txt", "kept"));
+
+        QVERIFY(!runMigrationSilent(options(QString())));
+        QCOMPARE(logTexts(m_target).last(), QString("Migration completed."));
+        QCOMPARE(readFile(m_target + "/" + relativePath), QByteArray("odd name"));
+        QCOMPARE(readTree(m_target, {"migration.log", "QuorClient/mine.txt"}), readTree(alice));
     }
 
     void grantRunsSetfaclAsArgumentList()

@@ -191,6 +191,8 @@ private slots:
     void workerReportsProgressAndResult()
     {
         const QString source = makeLegacyProfile(m_profiles, "alice", at(1));
+        QVERIFY(writeFile(m_dir->filePath("elsewhere/od.png"), "on another disk"));
+        QVERIFY(QFile::link(m_dir->filePath("elsewhere"), source + "/QuorClient/images"));
         ScanTotals totals;
         QVERIFY(scanSourceTree(source, totals));
         QVERIFY(totals.totalBytes > 0);
@@ -215,6 +217,9 @@ private slots:
         QCOMPARE(readTree(m_target, {"migration.log"}), readTree(source));
         QCOMPARE(logTexts(m_target), (QStringList{"Selected source: " + source,
                                                   QString("Copied %1 files.").arg(totals.fileCount),
+                                                  "Skipped symbolic link: " + source + "/QuorClient/images -> " +
+                                                      m_dir->filePath("elsewhere"),
+                                                  "Skipped 1 symbolic links.",
                                                   "Skip icacls: account name not provided.", "Migration completed."}));
     }
 
@@ -244,7 +249,12 @@ private slots:
 
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
-        QCOMPARE(logTexts(target), (QStringList{"Selected source: " + source, failureText}));
+        const QStringList log = logTexts(target);
+        // A failed copy says what stopped it before the fixed line.
+        if (kind == "too deep")
+            QVERIFY2(isTooDeepFailureLog(log, source, target), qPrintable(log.join('\n')));
+        else
+            QCOMPARE(log, (QStringList{"Selected source: " + source, failureText}));
         QVERIFY(!targetHasDatabases(target));
     }
 

@@ -53,6 +53,9 @@ Profile::Profile()
         QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(m_dir.path() + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The first start must not look for an older installation among this
+    // machine's accounts.
+    tessara::test::markLegacyMigrationChecked(appData());
 }
 
 QString Profile::path(const QString& sub) const

@@ -62,6 +62,9 @@ profile="$work/profile"
 for sub in home config data cache state tmp; do mkdir -p "$profile/$sub"; done
 mkdir -m 700 "$profile/runtime"
 mkdir -p "$profile/data/Tessara"
+# As after the profile's first start: the installed migrator is never run,
+# it would search this machine's other accounts for an older installation.
+: > "$profile/data/Tessara/.migration_checked"
 cat > "$profile/data/Tessara/user_V2.ini" <<INI
 [General]
 user_computer_role=client
@@ -114,4 +117,6 @@ wait_for "$log" "Activated current application window: LoginWidget" "$app" || fa
 wait_for "$log" "NetworkChecker::onConnected" "$app" || fail "the login window did not reach the server"
 grep -qF "\"127.0.0.1\" 端口: $port" "$log" || fail "the login window asked another server"
 grep -q "ADB found at: $fake_bin/adb" "$log" || fail "the real adb was used"
+[ ! -e "$profile/data/Tessara/migration.log" ] \
+    || fail "the legacy data migrator ran: $(cat "$profile/data/Tessara/migration.log")"
 echo "PASS"

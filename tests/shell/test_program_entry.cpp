@@ -50,6 +50,9 @@ public:
             QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
         QFile::setPermissions(m_dir.path() + "/runtime",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The first start must not look for an older installation among
+        // this machine's accounts.
+        tessara::test::markLegacyMigrationChecked(appData());
     }
 
     QString path(const QString& sub) const { return m_dir.path() + QLatin1Char('/') + sub; }

@@ -1,5 +1,7 @@
 #include "support/TestProfile.h"
 
+#include "app/LegacyDataMigrator.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,14 @@ QString profileRoot()
 QString binDir()
 {
     return qEnvironmentVariable("TESSARA_BIN_DIR");
+}
+
+bool markLegacyMigrationChecked(const QString& appDataFolder)
+{
+    if (!QDir().mkpath(appDataFolder))
+        return false;
+    LegacyDataMigrator::writeMarker(appDataFolder);
+    return QFile::exists(LegacyDataMigrator::markerPath(appDataFolder));
 }
 
 bool useFakeAdb(QProcessEnvironment& env, const QString& folder)

@@ -18,6 +18,13 @@ QString profileRoot();
 // The folder that holds the built programs (Tessara, QuorServer, ...).
 QString binDir();
 
+// Marks a fresh profile's application data folder (made when missing) as
+// one the legacy data migrator has already looked at, as the program does
+// after its first start. A program started with the profile then never runs
+// the migrator, which would search the other accounts of this machine for
+// an older installation and copy what it finds into the profile.
+bool markLegacyMigrationChecked(const QString& appDataFolder);
+
 // Makes a program started with `env` find the stand-in adb
 // (tests/support/fake_adb.sh, recording into `folder`) first on its PATH,
 // so that a test running the real program never starts the machine's adb

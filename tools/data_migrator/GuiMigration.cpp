@@ -17,10 +17,15 @@ int runMigrationGui(const MigratorOptions& options)
 {
     const QString targetRoot = targetRootPath(options.target);
     // A root that cannot be used safely gets no log either.
-    if (!prepareTargetRoot(targetRoot))
+    QString refusal;
+    if (!prepareTargetRoot(targetRoot, &refusal)) {
+        reportRefusedTarget(targetRoot, refusal);
         return 1;
+    }
     const QString logFilePath = migrationLogPath(targetRoot);
     MigrationLog log(logFilePath, false);
+    for (const QString& note : removeLeftoverStaging(targetRoot))
+        appendMigrationLog(log, note);
 
     if (targetHasDatabases(targetRoot)) {
         appendMigrationLog(log, QStringLiteral("Skip migration: target already contains database files."));

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 
 namespace migrator {
+
+class MigrationLog;
 
 // Paths inside a target root (or a legacy data root).
 QString targetRootPath(const QString& target);       // cleaned
@@ -16,9 +20,15 @@ QString targetDatabaseFolder(const QString& root);    // "<root>/QuorClient/data
 // and the missing folders above it are created, each owned like the nearest
 // folder that existed above it (the user's home, when the program runs
 // elevated, not the elevated account); a root that is a symbolic link, or
-// not a folder, is refused; staging folders that a killed run left in the
-// root are removed. False when the root cannot be used.
-bool prepareTargetRoot(const QString& targetRoot);
+// not a folder, is refused. False when the root cannot be used, with the
+// reason in `refusal`.
+bool prepareTargetRoot(const QString& targetRoot, QString* refusal = nullptr);
+
+// Removes the staging folders that a killed run left in the target root.
+// One that belongs to another account is left alone unless this program
+// runs as root (an ordinary account cannot remove what an elevated run
+// made). Returns one line for each leftover that is still there.
+QStringList removeLeftoverStaging(const QString& targetRoot);
 
 // True when the database folder under the root holds a "*.db" file,
 // however deep.
@@ -45,21 +55,51 @@ bool scanSourceTree(const QString& folder, ScanTotals& totals);
 // Called after every copied file with the bytes copied so far.
 using CopyProgress = std::function<void(qint64 copiedBytes, const QString& fileName)>;
 
+// A symbolic link of the source tree that the copy left out.
+struct SkippedLink {
+    QString path;      // the link itself, in the source tree
+    QString linkText;  // what it says, never followed
+};
+
+// What a copy left behind, for the log.
+struct CopyReport {
+    // What stopped the copy: the path and the system's reason. Empty after
+    // a copy that went through.
+    QString failure;
+    QList<SkippedLink> skippedLinks;
+    // Folders of the source that could not be read, each as "<path>
+    // (<reason>)": their contents are not in the copy.
+    QStringList unreadableFolders;
+};
+
 // Copies the tree under source into destination, replacing files that
 // exist there and leaving other destination files alone. Stops at the
-// first failure; what was copied until then stays.
+// first failure; what was copied until then stays. Symbolic links are left
+// out and, like the failure, noted in the report when one is given.
 bool copyTreeWithProgress(const QString& source, const QString& destination, int& filesCopied,
-                          qint64& bytesCopied, const CopyProgress& progress = {});
+                          qint64& bytesCopied, const CopyProgress& progress = {}, CopyReport* report = nullptr);
 
 // The migration's copy: the tree is copied into a hidden staging folder
 // inside the target root and moved into place only once the whole copy has
 // succeeded, so a failed copy never leaves a partial database behind (which
 // would make every later run skip as already migrated). The staging folder
 // is removed in every case (one a killed run left behind goes at the next
-// prepareTargetRoot). Everything copied belongs to the target root's owner.
-// Nothing is moved through a symbolic link in the target: a link where the
-// tree would go refuses the whole move.
+// removeLeftoverStaging). Everything copied belongs to the target root's
+// owner. Nothing is moved through a symbolic link in the target: a link
+// where the tree would go refuses the whole move.
 bool copyIntoTargetRoot(const QString& source, const QString& targetRoot, int& filesCopied,
-                        qint64& bytesCopied, const CopyProgress& progress = {});
+                        qint64& bytesCopied, const CopyProgress& progress = {}, CopyReport* report = nullptr);
+
+// Logs how a copy ended. After a failure: what stopped it, then "Migration
+// failed while copying files.". After a copy that went through: "Copied N
+// files.", then each symbolic link and unreadable folder left out, and
+// "Skipped N symbolic links." when there were any.
+void logCopyResult(MigrationLog& log, bool copied, int filesCopied, const CopyReport& report);
+
+// Says on standard error why the target root cannot be used: nothing may be
+// written into a refused root, not even the log (it may lead elsewhere
+// through a link), and the main program passes standard error on to its
+// own log.
+void reportRefusedTarget(const QString& targetRoot, const QString& refusal);
 
 }  // namespace migrator

@@ -22,18 +22,21 @@ void MigrationWorker::runMigration(const QString& sourcePath, const QString& tar
     int files = 0;
     qint64 bytes = 0;
     const qint64 totalBytes = totals.totalBytes;
-    const bool copied = copyIntoTargetRoot(sourcePath, targetPath, files, bytes,
-                                           [this, totalBytes](qint64 copiedBytes, const QString& fileName) {
-                                               emit progressUpdated(copiedBytes, totalBytes, fileName);
-                                           });
+    CopyReport report;
+    const bool copied = copyIntoTargetRoot(
+        sourcePath, targetPath, files, bytes,
+        [this, totalBytes](qint64 copiedBytes, const QString& fileName) {
+            emit progressUpdated(copiedBytes, totalBytes, fileName);
+        },
+        &report);
     if (!copied) {
-        appendMigrationLog(log, QStringLiteral("Migration failed while copying files."));
+        logCopyResult(log, false, files, report);
         emit finished(false, files);
         return;
     }
     if (totalBytes > 0)
         emit progressUpdated(totalBytes, totalBytes, QString());
-    appendMigrationLog(log, QStringLiteral("Copied %1 files.").arg(files));
+    logCopyResult(log, true, files, report);
     logAccessGrant(log, targetPath, accountName);
     appendMigrationLog(log, QStringLiteral("Migration completed."));
     emit finished(true, files);

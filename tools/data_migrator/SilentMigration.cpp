@@ -13,9 +13,14 @@ bool runMigrationSilent(const MigratorOptions& options)
 {
     const QString targetRoot = targetRootPath(options.target);
     // A root that cannot be used safely gets no log either.
-    if (!prepareTargetRoot(targetRoot))
+    QString refusal;
+    if (!prepareTargetRoot(targetRoot, &refusal)) {
+        reportRefusedTarget(targetRoot, refusal);
         return true;
+    }
     MigrationLog log(migrationLogPath(targetRoot), options.silent);
+    for (const QString& note : removeLeftoverStaging(targetRoot))
+        appendMigrationLog(log, note);
 
     if (targetHasDatabases(targetRoot)) {
         appendMigrationLog(log, QStringLiteral("Skip migration: target already contains database files."));
@@ -30,11 +35,11 @@ bool runMigrationSilent(const MigratorOptions& options)
 
     int files = 0;
     qint64 bytes = 0;
-    if (!copyIntoTargetRoot(source, targetRoot, files, bytes)) {
-        appendMigrationLog(log, QStringLiteral("Migration failed while copying files."));
+    CopyReport report;
+    const bool copied = copyIntoTargetRoot(source, targetRoot, files, bytes, {}, &report);
+    logCopyResult(log, copied, files, report);
+    if (!copied)
         return true;
-    }
-    appendMigrationLog(log, QStringLiteral("Copied %1 files.").arg(files));
     logAccessGrant(log, targetRoot, options.account);
     appendMigrationLog(log, QStringLiteral("Migration completed."));
     return false;
