@@ -144,7 +144,9 @@ QString prepareLocalServerLog()
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return QString();
     utils::rotateLogFilesIfLarger(folder, kServerLogName, options().logMaxFileSize, options().logKeptFiles, true);
-    return utils::logFilePath(folder, kServerLogName);
+    const QString path = utils::logFilePath(folder, kServerLogName);
+    utils::makePrivateLogFile(path);
+    return path;
 }
 
 // adminPassword, when given, goes to the server through a pipe on its

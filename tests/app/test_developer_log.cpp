@@ -54,6 +54,9 @@ private slots:
         }
         const QString text = readAll(folder.path() + QStringLiteral("/logs/Tessara.log"));
         QVERIFY2(text.contains(QStringLiteral("[info] QuorServer health: healthy\n")), qPrintable(text));
+        QCOMPARE(QFileInfo(folder.path() + QStringLiteral("/logs/Tessara.log")).permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         QVERIFY(text.contains(QStringLiteral("[warning] Sync upload failed: 503\n")));
         QVERIFY(text.contains(QStringLiteral("[critical] Cannot open the local database\n")));
         QVERIFY(text.contains(QStringLiteral("[info] tessara.sync: pass ended\n")));

@@ -149,6 +149,9 @@ private slots:
 
         QVERIFY(startLocalServer(sandbox.storageRoot(), false));
         QVERIFY2(text("QuorServer.log").contains("QuorServer listening on"), qPrintable(text("QuorServer.log")));
+        QCOMPARE(QFileInfo(folder + "/QuorServer.log").permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         QVERIFY(stopLocalServerProcesses());
         QVERIFY(text("QuorServer.log").contains("QuorServer stopped"));
         QVERIFY(startLocalServer(sandbox.storageRoot(), false));

@@ -52,6 +52,7 @@ void openFile(LogState& s)
 {
     s.file.close();
     s.file.setFileName(logFilePath(s.folder, kLogName));
+    makePrivateLogFile(s.file.fileName());
     s.file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 

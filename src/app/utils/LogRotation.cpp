@@ -12,6 +12,15 @@ QString logFilePath(const QString& folder, const QString& name, int index)
                                             : QStringLiteral("%1.%2.log").arg(name).arg(index));
 }
 
+bool makePrivateLogFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    file.close();
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 bool rotateLogFiles(const QString& folder, const QString& name, int keptFiles, bool inPlace)
 {
     const int kept = qMax(1, keptFiles);

@@ -8,6 +8,10 @@ namespace utils {
 // are "<name>.1.log" (the newest of them), "<name>.2.log", ...
 QString logFilePath(const QString& folder, const QString& name, int index = 0);
 
+// Makes the file when it is missing and leaves it readable and writable by
+// its owner only (the account's messages are no other account's business).
+bool makePrivateLogFile(const QString& path);
+
 // Starts the log afresh: "<name>.log" becomes "<name>.1.log", each older
 // file moves one number up and the oldest beyond keptFiles (which counts
 // "<name>.log" too) is removed. With inPlace the text of "<name>.log" is
