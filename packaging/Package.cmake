@@ -22,10 +22,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 # The shipped programs carry no debug sections. xz is what dpkg reads on
 # every Debian release (zstd members are not part of the .deb format that
-# Debian 12's tools check); every core compresses.
+# Debian 12's tools check); four threads keep it quick.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-set(CPACK_THREADS 0)
+set(CPACK_THREADS 4)
 # The libraries the programs link come from dpkg-shlibdeps; these are what
 # they load or start at run time and no library names: elevation, Qt's
 # SQLite driver and platform plugins, Qt's image format plugins (TIFF

@@ -3,13 +3,15 @@
 
 The Qt and GStreamer plugins on a PC that installed the package are the
 ones of the packages its Depends bring, with theirs in turn. This takes the
-package's declared dependencies (first choice of every alternative, as apt
-takes them), follows them through this machine's dpkg database, keeps only
-the Qt and GStreamer plugins of those packages in a scratch folder, and
-opens with them what the shipped features open: every still type the exam
-import accepts, a tutorial video, an education video with sound and a
-spoken note. A type that needs a plugin of a package the package does not
-bring fails, whatever this machine has installed.
+package's declared dependencies (of each alternative the first that this
+machine has, as apt takes the first), follows them through this machine's
+dpkg database, keeps only the Qt and GStreamer plugins of those packages in
+a scratch folder, and opens with them what the shipped features open:
+every still type the exam import accepts, a tutorial video, an education
+video with sound and a spoken note, Qt's SQLite driver and TLS backend,
+and looks for the xcb platform and CUPS printing plugins. A check that
+needs a plugin of a package the package does not bring fails, whatever
+this machine has.
 
 Usage: package_runtime.py PACKAGE.deb RUNTIME_CHECK SOURCE_DIR
 """
@@ -154,7 +156,7 @@ def main():
                     # over to Qt's other backend, which a PC with those basic
                     # elements (a recommended package) never does.
                     "QT_MEDIA_BACKEND": "gstreamer"})
-        checks += ["qt:sqlite", "qt:tls", "qt:xcb"]
+        checks += ["qt:sqlite", "qt:tls", "qt:xcb", "qt:cups"]
         # One process a check: a player that crashes for a missing element
         # hides no other check.
         failed = []

@@ -2,8 +2,9 @@
 // plugins of a given folder: stills through Qt's image readers, videos and
 // sounds through Qt's media player (whose GStreamer elements come from
 // GStreamer's own plugin path), Qt's SQLite driver ("qt:sqlite"), its TLS
-// backend ("qt:tls") and the platform plugin of a desktop session
-// ("qt:xcb", read, not loaded: no display here). One line per check, "ok"
+// backend ("qt:tls"), the platform plugin of a desktop session ("qt:xcb")
+// and the printing of the reports ("qt:cups"; these two read, not loaded:
+// no display or printer here). One line per check, "ok"
 // or "FAIL" with the reason; the exit code is the number of failed checks.
 //
 //   runtime_check --make-stills FOLDER TYPE ...   writes one small still of
@@ -96,10 +97,10 @@ void checkPlayback(const QString& file, bool video)
            QStringLiteral("%1 %2").arg(video ? "video" : "sound", QFileInfo(file).fileName()), failure);
 }
 
-// Whether a plugin of the folder's "platforms" names the platform.
-bool hasPlatformPlugin(const QString& plugins, const QString& name)
+// Whether a plugin of the kind (a folder of the plugins) names the key.
+bool hasPlugin(const QString& plugins, const QString& kind, const QString& name)
 {
-    const QDir folder(plugins + QStringLiteral("/platforms"));
+    const QDir folder(plugins + QLatin1Char('/') + kind);
     for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
         const QJsonObject data = QPluginLoader(file.absoluteFilePath()).metaData().value("MetaData").toObject();
         if (data.value("Keys").toArray().contains(name))
@@ -153,7 +154,11 @@ int main(int argc, char** argv)
             report(QSslSocket::availableBackends().contains(QStringLiteral("openssl")),
                    QStringLiteral("Qt TLS backend"), QSslSocket::availableBackends().join(QLatin1Char(' ')));
         else if (argument == QLatin1String("qt:xcb"))
-            report(hasPlatformPlugin(plugins, QStringLiteral("xcb")), QStringLiteral("Qt platform plugin xcb"));
+            report(hasPlugin(plugins, QStringLiteral("platforms"), QStringLiteral("xcb")),
+                   QStringLiteral("Qt platform plugin xcb"));
+        else if (argument == QLatin1String("qt:cups"))
+            report(hasPlugin(plugins, QStringLiteral("printsupport"), QStringLiteral("cupsprintersupport")),
+                   QStringLiteral("Qt printing through CUPS (the reports)"));
         else
             report(false, argument, QStringLiteral("unknown check"));
     }
