@@ -50,15 +50,28 @@ install(FILES ${_bin}/audio/test.mp3 DESTINATION ${_dir}/audio)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/resources/drivers/reset_ap DESTINATION ${_dir}/drivers)
 
 # --- the desktop: command, menu entry, icon -------------------------------
-file(RELATIVE_PATH _link_target /usr/bin ${_dir}/Tessara)
+# The command links across top-level folders, so its target is absolute (a
+# relative one would follow /usr/bin if that were itself a link).
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
-file(CREATE_LINK ${_link_target} ${CMAKE_BINARY_DIR}/packaging/tessara SYMBOLIC)
+file(CREATE_LINK ${_dir}/Tessara ${CMAKE_BINARY_DIR}/packaging/tessara SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/tessara DESTINATION /usr/bin)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/tessara.desktop DESTINATION /usr/share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/images/logo.png
     DESTINATION /usr/share/icons/hicolor/64x64/apps RENAME tessara.png)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/images/logo@2x.png
     DESTINATION /usr/share/icons/hicolor/128x128/apps RENAME tessara.png)
+
+# --- the package's documents: its copyright and its changelog ------------
+# The changelog is compressed as Debian keeps them (gzip -9, no name or
+# time stamp in it, so that two builds give the same file).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
+execute_process(COMMAND gzip -9nc ${CMAKE_CURRENT_LIST_DIR}/debian/changelog
+    OUTPUT_FILE ${CMAKE_BINARY_DIR}/packaging/changelog.gz RESULT_VARIABLE _gzip_result)
+if(NOT _gzip_result EQUAL 0)
+    message(FATAL_ERROR "gzip of packaging/debian/changelog failed: ${_gzip_result}")
+endif()
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    DESTINATION /usr/share/doc/tessara)
 
 # --- what the package's postinst does on a PC ------------------------------
 # A plain install writes the installation's keys and the live server

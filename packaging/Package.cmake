@@ -9,25 +9,36 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessara)
 set(CPACK_PACKAGE_VENDOR "Halvane")
 set(CPACK_PACKAGE_CONTACT "Halvane <support@halvane.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tessara, the clinic workstation of the Nimbrel dry-eye camera")
-set(CPACK_PACKAGE_DESCRIPTION "Tessara with its helper programs, the gland analysis library and the clinic's local server QuorServer, in one program folder (${TESSARA_INSTALL_DIR}). The installation role (workstation or server PC) is asked once.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "clinic workstation of the Nimbrel dry-eye camera")
+# The summary names the program by what it is (Debian's rule: not by the
+# package's name); the longer text in lines of less than 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "Tessara with its helper programs, the gland analysis library and the
+clinic's local server QuorServer, in one program folder (${TESSARA_INSTALL_DIR}).
+The installation role (workstation or server PC) is asked once.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${TESSARA_INSTALL_DIR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
-# The shipped programs carry no debug sections; zstd keeps making the
-# package quick.
+# The shipped programs carry no debug sections. xz is what dpkg reads on
+# every Debian release (zstd members are not part of the .deb format that
+# Debian 12's tools check); four threads keep it quick.
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_COMPRESSION_TYPE zstd)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_THREADS 4)
 # The libraries the programs link come from dpkg-shlibdeps; these are what
 # they load or start at run time and no library names: elevation, Qt's
-# SQLite driver and platform plugins, the phone proxy's adb, Qt's own
-# translations, the data migrator's setfacl, debconf for the role, and the
-# fonts of the Chinese texts and of the tutorial player's full-screen mark.
+# SQLite driver and platform plugins, Qt's image format plugins (TIFF
+# stills), the GStreamer plugins of Qt's media player (the MP4 container,
+# WAV and the desktop's sound in -good, the H.264 and AAC decoders in
+# -libav: tutorials, education videos, spoken notes), the phone proxy's
+# adb, Qt's own translations, the data migrator's setfacl, debconf for the
+# role, and the fonts of the Chinese texts and of the tutorial player's
+# full-screen mark. tests/install/package_runtime.py opens each of those
+# media with only what these bring.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "pkexec, libqt6sql6-sqlite, qt6-qpa-plugins, adb, qt6-translations-l10n, acl, debconf (>= 0.5) | debconf-2.0, fonts-noto-cjk, fonts-symbola")
+    "pkexec, libqt6sql6-sqlite, qt6-qpa-plugins, qt6-image-formats-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, adb, qt6-translations-l10n, acl, debconf (>= 0.5) | debconf-2.0, fonts-noto-cjk, fonts-symbola")
 # What single features use where the PC has it: the IP settings
 # (NetworkManager), the light module (BlueZ), sound, opening folders and
 # web addresses.

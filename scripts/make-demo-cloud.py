@@ -103,11 +103,13 @@ def write(path, data):
 
 
 def client_version(source_dir):
-    """This build's version, as the program reports it."""
+    """This build's version, as the program reports it: the project's
+    version (which the Debian package carries too) and the build date."""
+    project = open(os.path.join(source_dir, "CMakeLists.txt"), encoding="utf-8").read()
+    version = re.search(r"project\(Tessara VERSION (\d+\.\d+\.\d+\.\d+)", project).group(1)
     text = open(os.path.join(source_dir, "src/app/GlobalConfig.cpp"), encoding="utf-8").read()
-    parts = [re.search(r"k%s = (\d+);" % name, text).group(1) for name in ("Major", "Minor", "Patch", "Build")]
     date = re.search(r'clientBuildDate\(\)\s*\{\s*return QStringLiteral\("(\d+)"\)', text).group(1)
-    return ".".join(parts), date
+    return version, date
 
 
 def demo_package(folder, version, private_key):

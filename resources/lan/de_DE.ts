@@ -4662,6 +4662,10 @@ Bitte warten...
         <source>download %p%</source>
         <translation>Download %p&#xa0;%</translation>
     </message>
+    <message>
+        <source>Nothing was installed: the installed version did not change. Tessara keeps running.</source>
+        <translation>Es wurde nichts installiert: Die installierte Version hat sich nicht geändert. Tessara läuft weiter.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

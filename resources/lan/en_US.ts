@@ -4662,6 +4662,10 @@ Please wait...
         <source>download %p%</source>
         <translation>download %p%</translation>
     </message>
+    <message>
+        <source>Nothing was installed: the installed version did not change. Tessara keeps running.</source>
+        <translation>Nothing was installed: the installed version did not change. Tessara keeps running.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

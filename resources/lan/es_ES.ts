@@ -4662,6 +4662,10 @@ Espere...
         <source>download %p%</source>
         <translation>descarga %p&#xa0;%</translation>
     </message>
+    <message>
+        <source>Nothing was installed: the installed version did not change. Tessara keeps running.</source>
+        <translation>No se ha instalado nada: la versión instalada no ha cambiado. Tessara sigue en funcionamiento.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

@@ -4662,6 +4662,10 @@ Patientez...
         <source>download %p%</source>
         <translation>téléchargement %p&#x202f;%</translation>
     </message>
+    <message>
+        <source>Nothing was installed: the installed version did not change. Tessara keeps running.</source>
+        <translation>Rien n&apos;a été installé&#x202f;: la version installée n&apos;a pas changé. Tessara continue de fonctionner.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

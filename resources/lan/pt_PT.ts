@@ -4662,6 +4662,10 @@ Aguarde...
         <source>download %p%</source>
         <translation>transferência %p%</translation>
     </message>
+    <message>
+        <source>Nothing was installed: the installed version did not change. Tessara keeps running.</source>
+        <translation>Não foi instalado nada: a versão instalada não mudou. O Tessara continua em execução.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

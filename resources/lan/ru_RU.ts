@@ -4662,6 +4662,10 @@ Please wait...
         <source>download %p%</source>
         <translation>загрузка %p%</translation>
     </message>
+    <message>
+        <source>Nothing was installed: the installed version did not change. Tessara keeps running.</source>
+        <translation>Ничего не установлено: установленная версия не изменилась. Tessara продолжает работу.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

@@ -4662,6 +4662,10 @@ Please wait...
         <source>download %p%</source>
         <translation>下载 %p%</translation>
     </message>
+    <message>
+        <source>Nothing was installed: the installed version did not change. Tessara keeps running.</source>
+        <translation>未安装任何内容：已安装的版本没有变化。Tessara 将继续运行。</translation>
+    </message>
 </context>
 <context>
     <name>ProgramVersionView</name>

@@ -31,10 +31,11 @@ void GlobalConfig::setCurrentPatientInfo(const PatientEntity& patient)
 
 QString GlobalConfig::clientVersion()
 {
-    constexpr int kMajor = 2;
-    constexpr int kMinor = 1;
-    constexpr int kPatch = 0;
-    constexpr int kBuild = 22;
+    // From the project's version, which the package carries too.
+    constexpr int kMajor = TESSARA_VERSION_MAJOR;
+    constexpr int kMinor = TESSARA_VERSION_MINOR;
+    constexpr int kPatch = TESSARA_VERSION_PATCH;
+    constexpr int kBuild = TESSARA_VERSION_BUILD;
     return QStringLiteral("%1.%2.%3.%4").arg(kMajor).arg(kMinor).arg(kPatch).arg(kBuild);
 }
 

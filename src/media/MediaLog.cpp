@@ -1,5 +1,7 @@
 #include "media/MediaLog.h"
 
+#include "app/utils/LogRotation.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -32,10 +34,11 @@ LogState& state()
     return s;
 }
 
+const QString kLogName = QStringLiteral("media");
+
 QString rotatedName(const QString& dir, int index)
 {
-    return QDir(dir).filePath(index == 0 ? QStringLiteral("media.log")
-                                         : QStringLiteral("media.%1.log").arg(index));
+    return utils::logFilePath(dir, kLogName, index);
 }
 
 // Called with the mutex held.
@@ -46,14 +49,7 @@ void rotateIfNeeded(LogState& s, qint64 incoming)
     if (s.file.size() == 0)
         return; // a single line longer than the limit still gets written
     s.file.close();
-    const int kept = qMax(1, s.maxFiles);
-    QFile::remove(rotatedName(s.dir, kept - 1));
-    for (int i = kept - 2; i >= 0; --i) {
-        if (QFile::exists(rotatedName(s.dir, i)))
-            QFile::rename(rotatedName(s.dir, i), rotatedName(s.dir, i + 1));
-    }
-    if (kept == 1)
-        QFile::remove(rotatedName(s.dir, 0));
+    utils::rotateLogFiles(s.dir, kLogName, s.maxFiles);
     s.file.setFileName(rotatedName(s.dir, 0));
     s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }

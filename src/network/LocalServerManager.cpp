@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/InstallRole.h"
+#include "app/utils/LogRotation.h"
 #include "app/utils/YamlConfigFile.h"
 #include "network/RestBuilder.h"
 #include "network/RestResponse.h"
@@ -132,6 +133,22 @@ QString firstAdministratorPassword()
     return askForAdministratorPassword();
 }
 
+const QString kServerLogName = QStringLiteral("QuorServer");
+
+// The server's log file, rotated when it has grown past its limit (in
+// place: a server that runs on keeps appending to it); empty when the logs
+// folder cannot be made.
+QString prepareLocalServerLog()
+{
+    const QString folder = localServerLogFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    utils::rotateLogFilesIfLarger(folder, kServerLogName, options().logMaxFileSize, options().logKeptFiles, true);
+    const QString path = utils::logFilePath(folder, kServerLogName);
+    utils::makePrivateLogFile(path);
+    return path;
+}
+
 // adminPassword, when given, goes to the server through a pipe on its
 // standard input, never its command line, environment or a file.
 bool startDetachedServer(const QString& adminPassword)
@@ -145,9 +162,18 @@ bool startDetachedServer(const QString& adminPassword)
     process.setProcessEnvironment(serverEnvironment());
     process.setWorkingDirectory(QFileInfo(localServerExecutablePath()).absolutePath());
     // No console and no inherited output: the server outlives the client.
+    // Its output goes to its log in the account's logs folder, appended (so
+    // a start keeps what the earlier ones wrote) and rotated before a start
+    // once it has grown past its limit.
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    const QString logFile = prepareLocalServerLog();
+    if (logFile.isEmpty()) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    } else {
+        process.setStandardOutputFile(logFile, QIODevice::Append);
+        process.setStandardErrorFile(logFile, QIODevice::Append);
+    }
     qint64 pid = 0;
     const bool started = adminPassword.isEmpty()
         ? process.startDetached(&pid)
@@ -255,6 +281,23 @@ QString localServerCommandLine()
 {
     return QStringLiteral("\"%1\" -config \"%2\"")
         .arg(QDir::toNativeSeparators(localServerExecutablePath()), QDir::toNativeSeparators(localServerConfigPath()));
+}
+
+QString localServerLogFolder()
+{
+    return AppSettings::instance().logsPath();
+}
+
+QString localServerLogPath()
+{
+    return utils::logFilePath(localServerLogFolder(), kServerLogName);
+}
+
+void watchLocalServerLog(QObject* owner)
+{
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, timer, [] { prepareLocalServerLog(); });
+    timer->start(qMax(1, options().logCheckIntervalMs));
 }
 
 QString localServerHealthUrl()
@@ -428,6 +471,8 @@ bool startLocalServer(const QString& databaseFolder, bool enableAutoStart)
 
     bool ready = false;
     if (isLocalServerRunning()) {
+        // A server that runs for weeks keeps its log within bounds too.
+        prepareLocalServerLog();
         if (!giveRunningServerItsAdministrator())
             return false;
         ready = waitForLocalServerReady(options().readyTimeoutMs);

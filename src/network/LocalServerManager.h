@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QObject;
 class QSettings;
 
 // Management of the local server program QuorServer on a "server" PC: its
@@ -32,6 +33,12 @@ struct LocalServerOptions
     // Folder of the automatic-start entry; empty for the user's XDG
     // autostart folder.
     QString autostartFolder;
+    // The server's log "QuorServer.log": its size that makes the next start
+    // rotate it, and how many files are kept (the log included).
+    qint64 logMaxFileSize = 2 * 1024 * 1024;
+    int logKeptFiles = 3;
+    // How often a running Tessara looks at the size of that log.
+    int logCheckIntervalMs = 10 * 60 * 1000;
 };
 
 const LocalServerOptions& localServerOptions();
@@ -63,6 +70,14 @@ QString localServerDirectory();
 QString localServerExecutablePath();
 QString localServerConfigPath();
 QString localServerCommandLine();
+// The server's output when Tessara starts it: "QuorServer.log" in the
+// account's logs folder (the older ones beside it as QuorServer.1.log, ...).
+QString localServerLogFolder();
+QString localServerLogPath();
+// While owner lives, looks at the server's log now and then and rotates it
+// where it is once it is past its limit: the server writes a line for
+// every request and may run for weeks.
+void watchLocalServerLog(QObject* owner);
 // The health and administration-configuration URLs of the local server.
 QString localServerHealthUrl();
 QString localServerAdminConfigsUrl();

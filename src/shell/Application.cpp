@@ -11,7 +11,9 @@
 #include "app/WindowActivation.h"
 #include "app/ports/LoginHostPort.h"
 #include "app/ports/MainHostPort.h"
+#include "app/GlobalConfig.h"
 #include "app/utils/CrashManager.h"
+#include "app/utils/DeveloperLog.h"
 #include "app/utils/SharedMemoryManager.h"
 #include "app/utils/UserLogManager.h"
 #include "devices/PellixDeviceService.h"
@@ -76,6 +78,11 @@ bool Application::initialize()
 
     AppSettings& settings = AppSettings::instance();
     const QString logs = settings.logsPath();
+    // From here on the developer messages are in "Tessara.log" as well,
+    // where the IT person of an installed PC finds them.
+    utils::DeveloperLog::install(logs);
+    qInfo().noquote() << "Tessara" << GlobalConfig::clientVersion() << GlobalConfig::clientBuildDate()
+                      << "started from" << QCoreApplication::applicationFilePath();
     media::LivePlayer::setLogDir(logs, kMediaLogMaxFileSize, kMediaLogFileCount, false);
     utils::CrashManager::instance().initialize(logs, QString());
     utils::UserLogManager::instance().initialize(logs, kUserLogMaxFileSize, kUserLogRetentionDays);
@@ -153,6 +160,7 @@ void Application::runStartupTasks()
     if (AppSettings::instance().computerRole() == QLatin1String("server")) {
         // Blocks while the local server starts and answers its health check.
         const bool ready = startLocalServer(QString(), true);
+        watchLocalServerLog(this);
         if (!m_startup)
             return;
         m_startup->serverReady = ready;

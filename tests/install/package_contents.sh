@@ -53,7 +53,7 @@ for program in Tessara TessaraNetworkHelper QuorDataMigrator server/QuorServer d
     entry "$folder/$program" | grep -q '^-rwxr-xr-x ' || fail "$program is not executable: $(entry "$folder/$program")"
 done
 link=$(entry /usr/bin/tessara)
-case "$link" in "lrwxrwxrwx ./usr/bin/tessara -> ../..$folder/Tessara") ;; *) fail "/usr/bin/tessara: $link" ;; esac
+case "$link" in "lrwxrwxrwx ./usr/bin/tessara -> $folder/Tessara") ;; *) fail "/usr/bin/tessara: $link" ;; esac
 # Never shipped: the stand-ins and test programs, the build's private
 # publisher key, and what the postinst makes (so that an update keeps it).
 for path in CloudServer CameraSim TessaraTestHost QuorServer publisher_key cloud_server camera_sim \

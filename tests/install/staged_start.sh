@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # `cmake --install` into a staging folder (DESTDIR; nothing lands on this
 # machine), then the installed programs as a clinic PC runs them: Tessara,
-# started through the /usr/bin link with a fresh profile, prepares the
+# started through a link from another folder (as /usr/bin/tessara, whose
+# target is absolute and so names the PC's own /opt) with a fresh profile,
+# prepares the
 # configuration of the server in its own "server" folder; the QuorServer of
 # that folder is started on a free port; Tessara starts against it and,
 # from its log, finds its translations (and Qt's), the analysis library and
-# reaches the login window, which a second start brings to the front.
-# Usage: staged_start.sh BUILD_DIR PROGRAM_FOLDER
+# reaches the login window, which a second start brings to the front. Its
+# developer messages are in Tessara.log of the profile's logs folder.
+# Usage: staged_start.sh BUILD_DIR PROGRAM_FOLDER VERSION
 set -euo pipefail
-build=$1 folder=$2
+build=$1 folder=$2 version=$3
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 pids=()
@@ -46,7 +49,10 @@ for path in CloudServer CameraSim TessaraTestHost publisher_key cloud_server cam
     [ ! -e "$installed/$path" ] || fail "the installation holds $folder/$path"
 done
 grep -qx "PrerequisitesVersion=[0-9.]*" "$installed/installation.ini" || fail "installation.ini: $(cat "$installed/installation.ini")"
-[ "$(readlink "$stage/usr/bin/tessara")" = "../..$folder/Tessara" ] || fail "/usr/bin/tessara: $(readlink "$stage/usr/bin/tessara")"
+[ "$(readlink "$stage/usr/bin/tessara")" = "$folder/Tessara" ] || fail "/usr/bin/tessara: $(readlink "$stage/usr/bin/tessara")"
+# The command as the PC has it, for the staged folder.
+mkdir -p "$work/bin"
+ln -s "$installed/Tessara" "$work/bin/tessara"
 
 # A fresh profile of a client PC whose server is the staged one. The phone
 # proxy finds the test's stand-in adb first, so no adb server starts here.
@@ -81,7 +87,7 @@ run() {
 
 # The server's configuration in the installed folder: found and prepared
 # by the installed program, through the link.
-( cd "$profile/home" && run "$stage/usr/bin/tessara" --prepare-server-config ) > "$work/prepare.log" 2>&1 \
+( cd "$profile/home" && run "$work/bin/tessara" --prepare-server-config ) > "$work/prepare.log" 2>&1 \
     || fail "tessara --prepare-server-config failed"
 grep -q "^  path: .*$profile/clinic-db" "$installed/server/configs/app.yaml" \
     || fail "server.path not written into the installed configuration: $(cat "$installed/server/configs/app.yaml")"
@@ -100,7 +106,7 @@ curl -sf "http://127.0.0.1:$port/api/v1/system/health" | grep -q healthy || fail
 ( cd "$profile/home" && exec env -i PATH="$PATH" FAKE_ADB_DIR="$FAKE_ADB_DIR" HOME="$profile/home" XDG_CONFIG_HOME="$profile/config" \
     XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" XDG_STATE_HOME="$profile/state" \
     XDG_RUNTIME_DIR="$profile/runtime" TMPDIR="$profile/tmp" QT_QPA_PLATFORM=offscreen \
-    QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox "$stage/usr/bin/tessara" ) > "$work/tessara.log" 2>&1 &
+    QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox "$work/bin/tessara" ) > "$work/tessara.log" 2>&1 &
 app=$!
 pids+=($app)
 log="$work/tessara.log"
@@ -110,7 +116,7 @@ grep -qF "Gland analysis library: $installed/libKalvoret.so found" "$log" || fai
 grep -qF "QuorServer auto-start skipped: client computer role selected" "$log" || fail "role"
 grep -q "Update server failed" "$log" && fail "server start failed"
 # The login window is the one window: a second start brings it to the front.
-( cd "$profile/home" && run "$stage/usr/bin/tessara" ) > "$work/second.log" 2>&1 || fail "the second start failed"
+( cd "$profile/home" && run "$work/bin/tessara" ) > "$work/second.log" 2>&1 || fail "the second start failed"
 grep -qF "Secondary instance forwarding payload: activate" "$work/second.log" || fail "no second instance"
 wait_for "$log" "Activated current application window: LoginWidget" "$app" || fail "no login window"
 # The login window reached the staged server at its address.
@@ -119,4 +125,9 @@ grep -qF "\"127.0.0.1\" 端口: $port" "$log" || fail "the login window asked an
 grep -q "ADB found at: $fake_bin/adb" "$log" || fail "the real adb was used"
 [ ! -e "$profile/data/Tessara/migration.log" ] \
     || fail "the legacy data migrator ran: $(cat "$profile/data/Tessara/migration.log")"
+# The same messages, from info up, in the account's own log file.
+developer_log="$profile/data/Tessara/QuorClient/logs/Tessara.log"
+grep -qF "[info] Tessara $version " "$developer_log" || fail "no start line in $developer_log: $(head -c 2000 "$developer_log")"
+grep -qF "started from $installed/Tessara" "$developer_log" || fail "Tessara.log names another program"
+grep -qF "QuorServer auto-start skipped: client computer role selected" "$developer_log" || fail "Tessara.log lacks the role"
 echo "PASS"

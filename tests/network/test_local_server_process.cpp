@@ -130,6 +130,69 @@ private slots:
         QVERIFY(QFileInfo::exists(moved + "/storage/tessara.db"));
     }
 
+    // The server's output is kept in the account's logs folder: appended
+    // across starts, rotated before a start once it has grown past its
+    // limit, and, for a server that runs on, rotated where it is, so that
+    // the running server goes on writing into QuorServer.log.
+    void serverOutputIsKeptInItsLog()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        const QString folder = AppSettings::instance().logsPath();
+        QCOMPARE(localServerLogPath(), folder + "/QuorServer.log");
+        for (const char* name : {"QuorServer.log", "QuorServer.1.log", "QuorServer.2.log"})
+            QFile::remove(folder + '/' + QLatin1String(name));
+        auto text = [&](const QString& name) {
+            QFile file(folder + '/' + name);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QVERIFY2(text("QuorServer.log").contains("QuorServer listening on"), qPrintable(text("QuorServer.log")));
+        QCOMPARE(QFileInfo(folder + "/QuorServer.log").permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QVERIFY(stopLocalServerProcesses());
+        QVERIFY(text("QuorServer.log").contains("QuorServer stopped"));
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QCOMPARE(text("QuorServer.log").count("QuorServer listening on"), 2);
+        QVERIFY(!QFileInfo::exists(folder + "/QuorServer.1.log"));
+
+        // Past the limit, with the server running: rotated in place.
+        LocalServerOptions small = localServerOptions();
+        small.logMaxFileSize = 10;
+        small.logKeptFiles = 2;
+        setLocalServerOptions(small);
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QCOMPARE(text("QuorServer.1.log").count("QuorServer listening on"), 2);
+        // The server writes on into the emptied file: the health check that
+        // the start awaited, then its stop.
+        QVERIFY(!text("QuorServer.log").contains("listening on"));
+        QVERIFY2(text("QuorServer.log").contains("GET /api/v1/system/health 200"), qPrintable(text("QuorServer.log")));
+        QVERIFY(stopLocalServerProcesses());
+        QVERIFY(text("QuorServer.log").endsWith("QuorServer stopped\n"));
+
+        // Past the limit before a start: the new start begins a new file and
+        // the oldest beyond the kept files (two here) is gone.
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QVERIFY(text("QuorServer.log").startsWith("QuorServer listening on"));
+        QVERIFY(text("QuorServer.1.log").endsWith("QuorServer stopped\n"));
+        QVERIFY(!text("QuorServer.1.log").contains("listening on"));
+
+        // While Tessara runs, the log of the running server (a line for
+        // every request) is kept within bounds now and then.
+        small.logCheckIntervalMs = 50;
+        setLocalServerOptions(small);
+        QObject owner;
+        watchLocalServerLog(&owner);
+        QVERIFY(probeLocalServerHealth(localServerHealthUrl(), QString(), 1000, true));
+        QTRY_VERIFY_WITH_TIMEOUT(text("QuorServer.1.log").contains("listening on"), 5000);
+        QVERIFY(probeLocalServerHealth(localServerHealthUrl(), QString(), 1000, true));
+        QTRY_VERIFY_WITH_TIMEOUT(!text("QuorServer.1.log").contains("listening on") &&
+                                     text("QuorServer.1.log").contains("GET /api/v1/system/health 200"),
+                                 5000);
+    }
+
     void stopClosesTheDatabaseBeforeTheServerEnds()
     {
         LocalServerSandbox sandbox;

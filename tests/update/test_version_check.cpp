@@ -17,6 +17,7 @@
 #include "app/SessionTypes.h"
 #include "platform/ElevatedLauncher.h"
 #include "platform/InstallerSignature.h"
+#include "platform/PackageDatabase.h"
 #include "support/CloudServerProcess.h"
 #include "support/EventRecorder.h"
 #include "support/ManualClock.h"
@@ -26,6 +27,7 @@
 #include "support/TestProfile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,8 +140,13 @@ public:
         calls.fetch_add(1);
         while (!released.load())
             QThread::msleep(5);
+        if (whileRunning)
+            whileRunning();
         return answer;
     }
+
+    // What the run does to the PC (say, install the package).
+    std::function<void()> whileRunning;
 
     std::atomic<int> calls{0};
     std::atomic<bool> released{false};
@@ -154,6 +161,67 @@ struct LauncherSwap
     explicit LauncherSwap(platform::ElevatedLauncher* launcher) { platform::ElevatedLauncher::setInstance(launcher); }
     ~LauncherSwap() { platform::ElevatedLauncher::setInstance(nullptr); }
 };
+
+// A dpkg database of the test's own (its "status" file), which the real
+// dpkg-query reads, and the program's package database pointed at it.
+class ScratchDpkg
+{
+public:
+    ScratchDpkg() : m_database(m_folder.path()) { platform::PackageDatabase::setInstance(&m_database); }
+    ~ScratchDpkg() { platform::PackageDatabase::setInstance(nullptr); }
+
+    // One package with its dpkg state ("installed", "config-files", ...);
+    // an empty version leaves the database empty.
+    bool hold(const QString& name, const QString& version, const QString& state = QStringLiteral("installed"))
+    {
+        QFile status(m_folder.path() + QStringLiteral("/status"));
+        if (!status.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        if (version.isEmpty())
+            return true;
+        const QString want = state == QLatin1String("installed") ? QStringLiteral("install") : QStringLiteral("deinstall");
+        const QString text = QStringLiteral("Package: %1\nStatus: %2 ok %3\nVersion: %4\nArchitecture: amd64\n"
+                                            "Maintainer: Test <test@localhost>\nDescription: test package\n")
+                                 .arg(name, want, state, version);
+        return status.write(text.toUtf8()) == text.toUtf8().size();
+    }
+    platform::DpkgPackageDatabase& database() { return m_database; }
+
+private:
+    QTemporaryDir m_folder;
+    platform::DpkgPackageDatabase m_database;
+};
+
+// A real package file of the name and version, built with dpkg-deb.
+QByteArray buildPackage(const QString& name, const QString& version)
+{
+    QTemporaryDir root;
+    if (!QDir().mkpath(root.path() + QStringLiteral("/tree/DEBIAN")))
+        return {};
+    QFile control(root.path() + QStringLiteral("/tree/DEBIAN/control"));
+    if (!control.open(QIODevice::WriteOnly))
+        return {};
+    control.write(QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test <test@localhost>\n"
+                                 "Description: test package\n")
+                      .arg(name, version)
+                      .toUtf8());
+    control.close();
+    QFile::setPermissions(root.path() + QStringLiteral("/tree"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                     QFile::ExeOwner | QFile::ReadGroup |
+                                                                     QFile::ExeGroup | QFile::ReadOther |
+                                                                     QFile::ExeOther);
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--root-owner-group"), QStringLiteral("--build"),
+                                             root.path() + QStringLiteral("/tree"),
+                                             root.path() + QStringLiteral("/package.deb")});
+    if (!build.waitForFinished(30000) || build.exitCode() != 0) {
+        qWarning() << build.readAll();
+        return {};
+    }
+    QFile file(root.path() + QStringLiteral("/package.deb"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QProgressDialog* busyWindow()
 {
@@ -194,6 +262,9 @@ private slots:
     void unsafeInstallerNameFailsTheDownload();
     void packageInstallsThroughTheElevatedLauncher_data();
     void packageInstallsThroughTheElevatedLauncher();
+    void dpkgTellsTheFilesPackageAndTheInstalledVersion_data();
+    void dpkgTellsTheFilesPackageAndTheInstalledVersion();
+    void programVersionIsThePackagesVersion();
     void demoCatalogOffersASignedTestPackage();
 
 private:
@@ -589,30 +660,46 @@ void TestVersionCheck::unsafeInstallerNameFailsTheDownload()
 
 // On Linux the installer is the program's package: once its signature holds,
 // apt-get installs it with administrator rights, off the GUI thread behind a
-// busy window; only a successful install quits the program.
+// busy window; only an install that changed the installed version of the
+// file's package quits the program (apt-get ends with 0 also when the same
+// version is there already and it installs nothing).
 void TestVersionCheck::packageInstallsThroughTheElevatedLauncher_data()
 {
     using Outcome = platform::ElevatedLauncher::Outcome;
     QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("message");  // empty: the program quits
-    QTest::newRow("installed") << int(Outcome::Finished) << 0 << QString();
-    QTest::newRow("elevation cancelled (126)")
-        << int(Outcome::Cancelled) << 126 << QStringLiteral("The update was cancelled. Tessara keeps running.");
-    QTest::newRow("apt-get failed") << int(Outcome::Finished) << 100
-                                    << QStringLiteral("The update could not be installed. Tessara keeps running.");
-    QTest::newRow("not authorised") << int(Outcome::Failed) << 127
-                                    << QStringLiteral("The update could not be installed. Tessara keeps running.");
-    QTest::newRow("apt-get crashed") << int(Outcome::Crashed) << -1
-                                     << QStringLiteral("The update could not be installed. Tessara keeps running.");
+    QTest::addColumn<QString>("before");     // the installed version before apt-get
+    QTest::addColumn<QString>("installs");   // the version apt-get leaves installed; empty: none
+    QTest::addColumn<QString>("message");    // empty: the program quits
+    const QString nothing =
+        QStringLiteral("Nothing was installed: the installed version did not change. Tessara keeps running.");
+    const QString failed = QStringLiteral("The update could not be installed. Tessara keeps running.");
+    QTest::newRow("installed") << int(Outcome::Finished) << 0 << "2.1.0.22" << "2.1.1.0" << QString();
+    QTest::newRow("installed on a PC without it") << int(Outcome::Finished) << 0 << "" << "2.1.1.0" << QString();
+    QTest::newRow("ended well, that version there already")
+        << int(Outcome::Finished) << 0 << "2.1.1.0" << "2.1.1.0" << nothing;
+    QTest::newRow("ended well, version unchanged") << int(Outcome::Finished) << 0 << "2.1.0.22" << "" << nothing;
+    QTest::newRow("ended well, nothing installed anywhere") << int(Outcome::Finished) << 0 << "" << "" << nothing;
+    QTest::newRow("elevation cancelled (126)") << int(Outcome::Cancelled) << 126 << "2.1.0.22" << ""
+                                               << QStringLiteral("The update was cancelled. Tessara keeps running.");
+    QTest::newRow("apt-get failed") << int(Outcome::Finished) << 100 << "2.1.0.22" << "" << failed;
+    QTest::newRow("not authorised") << int(Outcome::Failed) << 127 << "2.1.0.22" << "" << failed;
+    QTest::newRow("apt-get crashed") << int(Outcome::Crashed) << -1 << "2.1.0.22" << "" << failed;
 }
 
 void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
 {
     QFETCH(int, outcome);
     QFETCH(int, exitCode);
+    QFETCH(QString, before);
+    QFETCH(QString, installs);
     QFETCH(QString, message);
-    const QByteArray package("!<arch>\ndebian-binary   a stand-in package, never installed\n");
+    // A real package file of the next version; the PC's dpkg database is
+    // the test's own, which the stand-in apt-get changes as an install would.
+    const QByteArray package = buildPackage(QStringLiteral("tessara"), QStringLiteral("2.1.1.0"));
+    QVERIFY(!package.isEmpty());
+    ScratchDpkg dpkg;
+    QVERIFY(dpkg.hold(QStringLiteral("tessara"), before));
     const QString name = QStringLiteral("tessara_2.1.1.0_amd64.deb");
     QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name, package));
     QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name + QStringLiteral(".sig"),
@@ -625,6 +712,11 @@ void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
     HeldLauncher launcher;
     launcher.answer.outcome = platform::ElevatedLauncher::Outcome(outcome);
     launcher.answer.exitCode = exitCode;
+    bool changed = true;
+    launcher.whileRunning = [&] {
+        if (!installs.isEmpty() && installs != before)
+            changed = dpkg.hold(QStringLiteral("tessara"), installs);
+    };
     LauncherSwap swap(&launcher);
     tessara::test::EventRecorder quits(QStringLiteral("EVENT_QUIT_APP"));
     MessageBoxScript boxes;
@@ -651,6 +743,7 @@ void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
     launcher.released = true;
 
     QTRY_VERIFY_WITH_TIMEOUT(busyWindow() == nullptr, 5000);
+    QVERIFY(changed);
     if (message.isEmpty()) {
         QVERIFY(QTest::qWaitFor([&] { return quits.count() == 1; }, 5000));
         QCOMPARE(quits.data().first(), QVariant(true));
@@ -663,6 +756,51 @@ void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
         QCOMPARE(quits.count(), 0);
     }
     QCOMPARE(boxes.unexpected(), 0);
+}
+
+// What the update reads of dpkg: the package file's name and version, and
+// the installed version, which a removed package (its configuration kept)
+// or an unknown one does not have.
+void TestVersionCheck::dpkgTellsTheFilesPackageAndTheInstalledVersion_data()
+{
+    QTest::addColumn<QString>("state");  // of "tessara" 2.1.0.22 in the database; empty: none
+    QTest::addColumn<QString>("installed");
+    QTest::newRow("installed") << "installed" << "2.1.0.22";
+    QTest::newRow("removed, its configuration kept") << "config-files" << "";
+    QTest::newRow("half installed") << "half-installed" << "";
+    QTest::newRow("not known") << "" << "";
+}
+
+void TestVersionCheck::dpkgTellsTheFilesPackageAndTheInstalledVersion()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, installed);
+    ScratchDpkg dpkg;
+    QVERIFY(dpkg.hold(QStringLiteral("tessara"), state.isEmpty() ? QString() : QStringLiteral("2.1.0.22"), state));
+    QCOMPARE(dpkg.database().installedVersion(QStringLiteral("tessara")), installed);
+    QCOMPARE(dpkg.database().installedVersion(QStringLiteral("tessara-other")), QString());
+    QCOMPARE(dpkg.database().installedVersion(QString()), QString());
+
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("update.deb")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(buildPackage(QStringLiteral("tessara"), QStringLiteral("2.1.1.0")));
+    file.close();
+    const platform::PackageDatabase::PackageFile read = dpkg.database().readPackageFile(file.fileName());
+    QCOMPARE(read.name, QStringLiteral("tessara"));
+    QCOMPARE(read.version, QStringLiteral("2.1.1.0"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("!<arch>\nnot a package\n");
+    file.close();
+    QCOMPARE(dpkg.database().readPackageFile(file.fileName()).name, QString());
+    QCOMPARE(dpkg.database().readPackageFile(folder.filePath(QStringLiteral("missing.deb"))).name, QString());
+}
+
+// The program, "About" and the Debian package name one version, so that
+// apt takes a later build for a newer package.
+void TestVersionCheck::programVersionIsThePackagesVersion()
+{
+    QCOMPARE(GlobalConfig::clientVersion(), QStringLiteral(TESSARA_PACKAGE_VERSION));
 }
 
 // The miniature clinic's cloud offers the next build as a small test package

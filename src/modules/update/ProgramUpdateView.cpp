@@ -12,6 +12,7 @@
 #include "network/RestRequest.h"
 #include "platform/ElevatedLauncher.h"
 #include "platform/InstallerSignature.h"
+#include "platform/PackageDatabase.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -225,29 +226,48 @@ void ProgramUpdateView::installProgramPackage(const QString& filePath)
     busy->show();
 
     auto result = std::make_shared<platform::ElevatedLauncher::Result>();
+    auto versions = std::make_shared<PackageVersions>();
     const QString program = aptGetProgram();
     const QStringList arguments{QStringLiteral("install"), QStringLiteral("-y"), filePath};
     const QString folder = QFileInfo(filePath).absolutePath();
     qInfo().noquote() << "Installing the update package:" << program << arguments.join(QLatin1Char(' '));
-    QThread* worker = QThread::create([result, program, arguments, folder] {
+    QThread* worker = QThread::create([result, versions, program, arguments, folder, filePath] {
+        // apt-get ends with 0 also when it installs nothing (the package's
+        // version is there already): only a changed installed version of
+        // the file's package tells that the update went in.
+        platform::PackageDatabase& packages = platform::PackageDatabase::instance();
+        const QString name = packages.readPackageFile(filePath).name;
+        versions->before = packages.installedVersion(name);
         *result = platform::ElevatedLauncher::instance().runAndWait(program, arguments, folder);
+        versions->after = packages.installedVersion(name);
     });
     QPointer<QProgressDialog> guard(busy);
-    QObject::connect(worker, &QThread::finished, QCoreApplication::instance(), [worker, result, guard] {
+    QObject::connect(worker, &QThread::finished, QCoreApplication::instance(), [worker, result, versions, guard] {
         worker->deleteLater();
         if (guard)
             guard->close();
-        finishPackageInstall(*result);
+        finishPackageInstall(*result, *versions);
     });
     worker->start();
 }
 
-void ProgramUpdateView::finishPackageInstall(const platform::ElevatedLauncher::Result& result)
+void ProgramUpdateView::finishPackageInstall(const platform::ElevatedLauncher::Result& result,
+                                             const PackageVersions& versions)
 {
     using Outcome = platform::ElevatedLauncher::Outcome;
     if (result.outcome == Outcome::Finished && result.exitCode == 0) {
-        qInfo() << "Update package installed; quitting";
-        EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(true));
+        if (!versions.after.isEmpty() && versions.after != versions.before) {
+            qInfo().noquote() << "Update package installed:" << (versions.before.isEmpty() ? "-" : versions.before)
+                              << "->" << versions.after << "; quitting";
+            EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(true));
+            return;
+        }
+        qWarning().noquote() << "Update package not installed: apt-get ended well, the installed version stayed"
+                             << (versions.after.isEmpty() ? "(none)" : versions.after);
+        CommonMessageBox::warning(nullptr, tr("Update"),
+                                  tr("Nothing was installed: the installed version did not change. Tessara keeps "
+                                     "running."),
+                                  QString(), CommonMessageBox::AcceptButton);
         return;
     }
     // The program keeps running with its installed version.

@@ -15,8 +15,9 @@ class QPushButton;
 // carries the publisher's signature is started; the client then quits. The
 // program's Debian package (a ".deb", the installer on Linux) is installed
 // with `apt-get install -y` through the elevated launcher instead: the
-// client quits when that succeeds and says so and runs on when it was
-// cancelled or failed.
+// client quits when that installed the package's version and says so and
+// runs on when it was cancelled or failed, or when apt-get ended well but
+// the installed version stayed as it was (it was installed already).
 class ProgramUpdateView : public CommonWidget<QDialog>
 {
     Q_OBJECT
@@ -30,7 +31,14 @@ public:
     static void warnDownloadFailed();
     // The package installation and what its outcome leads to.
     static void installProgramPackage(const QString& filePath);
-    static void finishPackageInstall(const platform::ElevatedLauncher::Result& result);
+    // The installed versions of the file's package before and after apt-get.
+    struct PackageVersions
+    {
+        QString before;
+        QString after;
+    };
+    static void finishPackageInstall(const platform::ElevatedLauncher::Result& result,
+                                     const PackageVersions& versions);
 
 public slots:
     void startUpdate();
