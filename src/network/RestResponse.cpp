@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QNetworkReply>
 
 namespace {
 
@@ -83,15 +84,37 @@ QString readResponseMessageFromBody(const QByteArray& body, const QString& fallb
     return readResponseMessage(object, fallback);
 }
 
-bool isTransportFailure(int code)
+TransportFailure transportFailureOf(int code)
 {
-    return code >= 1 && code <= 99;
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportFailure::NotSent;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return TransportFailure::AnswerLost;
+    default:
+        return TransportFailure::None;
+    }
 }
 
-QString serverOnlyFailureText(int code, const QString& message)
+bool isTransportFailure(int code)
 {
-    if (!isTransportFailure(code))
+    return transportFailureOf(code) != TransportFailure::None;
+}
+
+QString serverOnlyFailureText(int code, const QString& message, ServerCall call)
+{
+    const TransportFailure failure = transportFailureOf(code);
+    if (failure == TransportFailure::None)
         return message;
+    if (failure == TransportFailure::AnswerLost && call == ServerCall::Change)
+        return QCoreApplication::translate("ServerOnlyOperation",
+                                           "The connection to the server broke off before its answer came, so the "
+                                           "change may have been saved all the same. Check before trying again.");
     return QCoreApplication::translate("ServerOnlyOperation",
                                        "The server is not reachable. Nothing was saved; try again once the server "
                                        "connection is restored.");

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -370,25 +371,37 @@ private slots:
         QVERIFY(qobject_cast<QPushButton*>(table->indexWidget(model->index(2, 4)))->isEnabled());
     }
 
+    // The room is checked on the server PC, whose disk takes the data; a
+    // client PC cannot see that disk (its own says nothing of it), so it
+    // asks without a capacity sentence and leaves the check to the server.
     void restorePreCheck_data()
     {
+        QTest::addColumn<QString>("role");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<qint64>("available");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("exactly three times") << qint64(1000) << qint64(3000) << false << true;
-        QTest::newRow("one byte short") << qint64(1000) << qint64(2999) << false << false;
-        QTest::newRow("read-only with room") << qint64(1000) << qint64(1) << true << false;
-        QTest::newRow("read-only huge room") << qint64(1000) << (qint64(1) << 50) << true << false;
-        QTest::newRow("empty backup needs nothing") << qint64(0) << qint64(0) << false << true;
+        QTest::newRow("exactly three times") << "server" << qint64(1000) << qint64(3000) << false << true;
+        QTest::newRow("one byte short") << "server" << qint64(1000) << qint64(2999) << false << false;
+        QTest::newRow("read-only with room") << "server" << qint64(1000) << qint64(1) << true << false;
+        QTest::newRow("read-only huge room") << "server" << qint64(1000) << (qint64(1) << 50) << true << false;
+        QTest::newRow("empty backup needs nothing") << "server" << qint64(0) << qint64(0) << false << true;
+        QTest::newRow("client PC, its own disk full") << "client" << qint64(1000) << qint64(0) << true << true;
     }
     void restorePreCheck()
     {
+        QFETCH(QString, role);
         QFETCH(qint64, size);
         QFETCH(qint64, available);
         QFETCH(bool, readOnly);
         QFETCH(bool, passes);
-        FixedVolume fixed(volume(available, readOnly));
+        AppSettings::instance().setComputerRole(role);
+        const auto serverAgain = qScopeGuard([] { AppSettings::instance().setComputerRole("server"); });
+        int volumeQueries = 0;
+        backupvolume::setQuery([&volumeQueries, available, readOnly](const QString&) {
+            ++volumeQueries;
+            return volume(available, readOnly);
+        });
         BackupListData list;
         list.items << backupItem(41, "/b/full.qrdb", size, true, QDateTime::currentDateTime());
         list.totalPages = 1;
@@ -401,12 +414,19 @@ private slots:
         QCOMPARE(script.boxes().size(), 1);
         const MessageBoxScript::Box box = script.boxes()[0];
         QCOMPARE(box.title, QStringLiteral("Restore Backup"));
+        QCOMPARE(volumeQueries > 0, role == "server");
         if (passes) {
             QCOMPARE(box.kind, int(CommonMessageBox::Question));
             QCOMPARE(box.buttons.size(), 2);
             QVERIFY(box.buttons.contains("Yes") && box.buttons.contains("Cancel"));
-            QVERIFY(box.lines.join('\n').contains(
-                QStringLiteral("approximately %1 required").arg(DatabaseManagerWidget::formatSize(3 * size))));
+            if (role == "server")
+                QVERIFY(box.lines.join('\n').contains(
+                    QStringLiteral("approximately %1 required").arg(DatabaseManagerWidget::formatSize(3 * size))));
+            else
+                QCOMPARE(box.lines.join('\n'),
+                         QStringLiteral("Are you sure you want to restore the backup: 'full.qrdb'?\nPlease note, this "
+                                        "will overwrite any existing data. The restoration process may take several "
+                                        "minutes."));
             QCOMPARE(restore.count(), 1);
             QCOMPARE(restore[0][0].toInt(), 41);
             QCOMPARE(restore[0][1].toString(), QStringLiteral("full.qrdb"));
