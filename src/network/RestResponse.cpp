@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QNetworkReply>
 
 namespace {
 
@@ -86,15 +85,17 @@ QString readResponseMessageFromBody(const QByteArray& body, const QString& fallb
 
 TransportFailure transportFailureOf(int code)
 {
+    // The QNetworkReply::NetworkError values, by number: this file is built
+    // with Qt Core alone (the reply fuzzer links nothing else).
     switch (code) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::SslHandshakeFailedError:
+    case 1:  // ConnectionRefusedError
+    case 3:  // HostNotFoundError
+    case 6:  // SslHandshakeFailedError
         return TransportFailure::NotSent;
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-    case QNetworkReply::TemporaryNetworkFailureError:
+    case 2:  // RemoteHostClosedError
+    case 4:  // TimeoutError
+    case 5:  // OperationCanceledError
+    case 7:  // TemporaryNetworkFailureError
         return TransportFailure::AnswerLost;
     default:
         return TransportFailure::None;

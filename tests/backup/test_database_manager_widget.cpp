@@ -297,6 +297,62 @@ private slots:
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 
+    // The longest outcomes of an export and an import (what happened when
+    // the server's answer was lost, a refusal on a second line) are shown
+    // whole in every shipped language: wrapped within the transfer page.
+    void transferOutcomesFitThePage_data() { addLocaleRows(); }
+    void transferOutcomesFitThePage()
+    {
+        QFETCH(QString, locale);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        const auto coordinatorText = [](const char* source) {
+            return QCoreApplication::translate("BackupCoordinator", source);
+        };
+        const QString exported =
+            coordinatorText("Backup completed successfully: %1")
+                .arg(QStringLiteral("/home/clinic/Documents/Tessara/backups/backup_20240506_070809_12.qrdb"))
+            + QLatin1Char('\n') + QStringLiteral("Packed in the default backup folder /var/lib/tessara/storage/backups: "
+                                                  "The backup folder /mnt/backups is a file");
+        const QStringList outcomes = {
+            exported,
+            coordinatorText("The connection to the server was lost while the backup was being downloaded. The backup "
+                            "is kept on the server and shown in the backups list; export again to save a copy on this "
+                            "PC."),
+            coordinatorText("The server's answer was lost, so the import may have started all the same. Wait a few "
+                            "minutes and check the patient data before importing again."),
+            coordinatorText("Database import could not be started.") + QLatin1Char('\n')
+                + coordinatorText("This file is an incremental backup; restore a full backup."),
+        };
+        QTest::mouseClick(child<QPushButton>(widget(), "btnTab3"), Qt::LeftButton);
+        QWidget* page = child<QWidget>(widget(), "pageTransfer");
+        QVERIFY(page && page->isVisible());
+        for (const QString& outcome : outcomes) {
+            for (const char* name : {"labelExport", "labelImport"}) {
+                if (QByteArray(name) == "labelExport") {
+                    widget()->showExportMessage(outcome);
+                    widget()->showExportSuccess(false);
+                } else {
+                    widget()->showImportMessage(outcome);
+                    widget()->showImportSuccess(false);
+                }
+                QCoreApplication::processEvents();
+                auto* label = child<QLabel>(widget(), name);
+                const QRect inPage(label->mapTo(page, QPoint(0, 0)), label->size());
+                QVERIFY2(page->rect().contains(inPage),
+                         qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside the page").arg(name).arg(inPage.x())
+                                        .arg(inPage.y()).arg(inPage.width()).arg(inPage.height())));
+                const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(),
+                                                                       Qt::TextWordWrap | label->alignment(), outcome);
+                QVERIFY2(needed.width() <= label->contentsRect().width()
+                             && needed.height() <= label->contentsRect().height(),
+                         qPrintable(QStringLiteral("%1: %2x%3 needed, %4x%5 shown: %6").arg(name)
+                                        .arg(needed.width()).arg(needed.height())
+                                        .arg(label->contentsRect().width()).arg(label->contentsRect().height())
+                                        .arg(outcome)));
+            }
+        }
+    }
+
     void operationErrorBox_data()
     {
         QTest::addColumn<QString>("text");

@@ -77,6 +77,16 @@ class TestQuorServerBackup : public QObject
         return done.value("status").toString() == "completed" ? started.id() : 0;
     }
 
+    // Uploads an image; answers its path below the files folder.
+    static QString uploadImage(ServerClient& client, const QByteArray& bytes)
+    {
+        return client.upload("api/v1/files/upload", "lid.jpg", bytes, "image/jpeg")
+            .data()
+            .value("storagePath")
+            .toString()
+            .mid(QStringLiteral("/storage/files").size());
+    }
+
     static QJsonObject restore(ServerClient& client, qint64 backupId)
     {
         const HttpResult started =
@@ -218,13 +228,7 @@ private slots:
 
         // The backup holds the first image; the second comes after it, and
         // the first is lost from the files folder.
-        const auto upload = [&client](const QByteArray& bytes) {
-            return client.upload("api/v1/files/upload", "lid.jpg", bytes, "image/jpeg")
-                .data()
-                .value("storagePath")
-                .toString()
-                .mid(QStringLiteral("/storage/files").size());
-        };
+        const auto upload = [&client](const QByteArray& bytes) { return uploadImage(client, bytes); };
         const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'i');
         const QString inBackup = upload(bytes);
         QVERIFY(QFileInfo::exists(filesFolder + inBackup));
@@ -292,13 +296,7 @@ private slots:
         ServerClient client(server.baseUrl());
         QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
 
-        const auto upload = [&client](const QByteArray& bytes) {
-            return client.upload("api/v1/files/upload", "lid.jpg", bytes, "image/jpeg")
-                .data()
-                .value("storagePath")
-                .toString()
-                .mid(QStringLiteral("/storage/files").size());
-        };
+        const auto upload = [&client](const QByteArray& bytes) { return uploadImage(client, bytes); };
         const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'l');
         const QString inBackup = upload(bytes);
         QVERIFY(QFileInfo(media + inBackup).isFile());

@@ -291,8 +291,7 @@ QString BackupCoordinator::settingsRefusalText(int refusal, const QString& serve
     case BackupSettingsRefusal::Unknown:
         break;
     }
-    const QString general = tr("Failed to save automatic backup settings.");
-    return serverText.trimmed().isEmpty() ? general : general + QLatin1Char('\n') + serverText.trimmed();
+    return withReason(tr("Failed to save automatic backup settings."), serverText.trimmed());
 }
 
 void BackupCoordinator::saveBackupSettings(const BackupSettingsData& settings)

@@ -513,6 +513,9 @@ QWidget* DatabaseManagerWidget::buildTransferPage()
         *label = new QLabel(page);
         (*label)->setObjectName(QStringLiteral("label%1").arg(prefix));
         (*label)->setStyleSheet(QStringLiteral("font-size:12px;color:black;"));
+        // An outcome may say on several lines what happened and where to
+        // look; it wraps within the page.
+        (*label)->setWordWrap(true);
         (*label)->hide();
         statusRow->addWidget(*label);
         *icon = createOutcomeIcon(page, prefix.toLower() + QStringLiteral("SuccessButton"));
