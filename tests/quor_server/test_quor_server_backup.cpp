@@ -333,7 +333,8 @@ private slots:
     void failedRestoreLeavesNoMediaBeside()
     {
         QuorServerProcess server;
-        const auto signedIn = startSignedIn(server, "1000");
+        // Two seconds between steps: room to lock the database in between.
+        const auto signedIn = startSignedIn(server, "2000");
         QVERIFY2(signedIn, qPrintable(server.errorString()));
         ServerClient& client = *signedIn;
         QCOMPARE(client.upload("api/v1/files/upload", "lid.jpg", "\xFF\xD8 a lid", "image/jpeg").status, 201);
@@ -351,13 +352,15 @@ private slots:
         QVERIFY(!taskId.isEmpty());
         // The media are put beside the files folder a step before the
         // database is replaced.
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(incoming).isDir(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(incoming).isDir(); }, 30000));
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
                  SQLITE_OK);
         sqlite3_busy_timeout(db, 5000);
         QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        QTest::qWait(7000);  // longer than the server waits for its writes
+        // Past the next step and the five seconds the server waits for a
+        // write there.
+        QTest::qWait(10000);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(db);
 
