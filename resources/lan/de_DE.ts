@@ -572,6 +572,42 @@ Freigegebener Speicher: %5</translation>
         <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
         <translation>Die Datei dieser Sicherung fehlt auf dem Server (verschoben oder gelöscht) und kann daher nicht wiederhergestellt werden.</translation>
     </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</source>
+        <translation>Die Antwort des Servers ging verloren; die Sicherung wurde möglicherweise trotzdem erstellt. Suchen Sie sie in der Sicherungsliste, bevor Sie erneut exportieren.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
+        <translation>Die Verbindung zum Server ging verloren, während die Sicherung erstellt wurde. Der Server setzt sie fort: Suchen Sie sie in der Sicherungsliste.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
+        <translation>Die Verbindung zum Server ging beim Herunterladen der Sicherung verloren. Die Sicherung bleibt auf dem Server und steht in der Sicherungsliste; exportieren Sie erneut, um eine Kopie auf diesem PC zu speichern.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the restore may have started all the same. Wait a few minutes and check the patient data before restoring again.</source>
+        <translation>Die Antwort des Servers ging verloren; die Wiederherstellung wurde möglicherweise trotzdem gestartet. Warten Sie einige Minuten und prüfen Sie die Patientendaten, bevor Sie erneut wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>This file is an incremental backup; restore a full backup.</source>
+        <translation>Diese Datei ist eine inkrementelle Sicherung; stellen Sie eine vollständige Sicherung wieder her.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the import may have started all the same. Wait a few minutes and check the patient data before importing again.</source>
+        <translation>Die Antwort des Servers ging verloren; der Import wurde möglicherweise trotzdem gestartet. Warten Sie einige Minuten und prüfen Sie die Patientendaten, bevor Sie erneut importieren.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the archive may have been started all the same. Look in the archive history before archiving again.</source>
+        <translation>Die Antwort des Servers ging verloren; die Archivierung wurde möglicherweise trotzdem gestartet. Sehen Sie im Archivverlauf nach, bevor Sie erneut archivieren.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
+        <translation>Die Verbindung zum Server ging verloren, während das Archiv erstellt wurde. Der Server setzt die Archivierung fort: Sobald sie abgeschlossen ist, steht das Archiv im Archivverlauf und kann von dort heruntergeladen werden.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
+        <translation>Die Verbindung zum Server ging beim Herunterladen des Archivs verloren. Das Archiv bleibt auf dem Server: Laden Sie es aus dem Archivverlauf erneut herunter.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -1528,6 +1564,10 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
         <source>Data migration failed. Please try again later.</source>
         <translation>Datenmigration fehlgeschlagen. Bitte versuchen Sie es später erneut.</translation>
     </message>
+    <message>
+        <source>The imported data will overwrite the existing database. Continue?</source>
+        <translation>Die importierten Daten überschreiben die vorhandene Datenbank. Fortfahren?</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseBackupProgress</name>
@@ -1947,6 +1987,12 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the backup: &apos;%1&apos;?
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
+        <translation>Möchten Sie die Sicherung „%1“ wirklich wiederherstellen?
+Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. Die Wiederherstellung kann mehrere Minuten dauern.</translation>
     </message>
 </context>
 <context>
@@ -5529,6 +5575,10 @@ Save changes before leaving?</source>
     <message>
         <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
         <translation>Der Server ist nicht erreichbar. Es wurde nichts gespeichert; versuchen Sie es erneut, sobald die Verbindung zum Server wiederhergestellt ist.</translation>
+    </message>
+    <message>
+        <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
+        <translation>Die Verbindung zum Server brach ab, bevor seine Antwort kam; die Änderung wurde daher möglicherweise trotzdem gespeichert. Prüfen Sie das, bevor Sie es erneut versuchen.</translation>
     </message>
 </context>
 <context>

@@ -572,6 +572,42 @@ Released Space: %5</translation>
         <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
         <translation>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</translation>
     </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</source>
+        <translation>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
+        <translation>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
+        <translation>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the restore may have started all the same. Wait a few minutes and check the patient data before restoring again.</source>
+        <translation>The server&apos;s answer was lost, so the restore may have started all the same. Wait a few minutes and check the patient data before restoring again.</translation>
+    </message>
+    <message>
+        <source>This file is an incremental backup; restore a full backup.</source>
+        <translation>This file is an incremental backup; restore a full backup.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the import may have started all the same. Wait a few minutes and check the patient data before importing again.</source>
+        <translation>The server&apos;s answer was lost, so the import may have started all the same. Wait a few minutes and check the patient data before importing again.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the archive may have been started all the same. Look in the archive history before archiving again.</source>
+        <translation>The server&apos;s answer was lost, so the archive may have been started all the same. Look in the archive history before archiving again.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
+        <translation>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
+        <translation>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -1528,6 +1564,10 @@ Open Device Binding to bind it?</translation>
         <source>Data migration failed. Please try again later.</source>
         <translation>Data migration failed. Please try again later.</translation>
     </message>
+    <message>
+        <source>The imported data will overwrite the existing database. Continue?</source>
+        <translation>The imported data will overwrite the existing database. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseBackupProgress</name>
@@ -1947,6 +1987,12 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the backup: &apos;%1&apos;?
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
+        <translation>Are you sure you want to restore the backup: &apos;%1&apos;?
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</translation>
     </message>
 </context>
 <context>
@@ -5529,6 +5575,10 @@ Save changes before leaving?</translation>
     <message>
         <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
         <translation>The server is not reachable. Nothing was saved; try again once the server connection is restored.</translation>
+    </message>
+    <message>
+        <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
+        <translation>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</translation>
     </message>
 </context>
 <context>

@@ -572,6 +572,42 @@ Espacio liberado: %5</translation>
         <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
         <translation>El archivo de esta copia de seguridad ya no está en el servidor (se movió o se eliminó), por lo que no se puede restaurar.</translation>
     </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</source>
+        <translation>Se perdió la respuesta del servidor, así que es posible que la copia de seguridad se haya creado de todos modos. Búsquela en la lista de copias de seguridad antes de volver a exportar.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
+        <translation>Se perdió la conexión con el servidor mientras se creaba la copia de seguridad. El servidor continúa con ella: búsquela en la lista de copias de seguridad.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
+        <translation>Se perdió la conexión con el servidor mientras se descargaba la copia de seguridad. La copia se conserva en el servidor y aparece en la lista de copias de seguridad; vuelva a exportar para guardar una copia en este PC.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the restore may have started all the same. Wait a few minutes and check the patient data before restoring again.</source>
+        <translation>Se perdió la respuesta del servidor, así que es posible que la restauración se haya iniciado de todos modos. Espere unos minutos y compruebe los datos de los pacientes antes de volver a restaurar.</translation>
+    </message>
+    <message>
+        <source>This file is an incremental backup; restore a full backup.</source>
+        <translation>Este archivo es una copia de seguridad incremental; restaure una copia de seguridad completa.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the import may have started all the same. Wait a few minutes and check the patient data before importing again.</source>
+        <translation>Se perdió la respuesta del servidor, así que es posible que la importación se haya iniciado de todos modos. Espere unos minutos y compruebe los datos de los pacientes antes de volver a importar.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the archive may have been started all the same. Look in the archive history before archiving again.</source>
+        <translation>Se perdió la respuesta del servidor, así que es posible que el archivado se haya iniciado de todos modos. Consulte el historial de archivados antes de volver a archivar.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
+        <translation>Se perdió la conexión con el servidor mientras se creaba el archivo. El servidor continúa con el archivado: cuando termine, el archivo aparecerá en el historial de archivados, desde donde se puede descargar.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
+        <translation>Se perdió la conexión con el servidor mientras se descargaba el archivo. El archivo se conserva en el servidor: vuelva a descargarlo desde el historial de archivados.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -1528,6 +1564,10 @@ Open Device Binding to bind it?</source>
         <source>Data migration failed. Please try again later.</source>
         <translation>Falló la migración de datos. Inténtelo de nuevo más tarde.</translation>
     </message>
+    <message>
+        <source>The imported data will overwrite the existing database. Continue?</source>
+        <translation>Los datos importados sobrescribirán la base de datos actual. ¿Continuar?</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseBackupProgress</name>
@@ -1947,6 +1987,12 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the backup: &apos;%1&apos;?
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
+        <translation>¿Seguro que desea restaurar la copia «%1»?
+Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauración puede tardar varios minutos.</translation>
     </message>
 </context>
 <context>
@@ -5529,6 +5575,10 @@ Save changes before leaving?</source>
     <message>
         <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
         <translation>No se puede acceder al servidor. No se ha guardado nada; inténtelo de nuevo cuando se restablezca la conexión con el servidor.</translation>
+    </message>
+    <message>
+        <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
+        <translation>La conexión con el servidor se interrumpió antes de recibir su respuesta, así que es posible que el cambio se haya guardado de todos modos. Compruébelo antes de volver a intentarlo.</translation>
     </message>
 </context>
 <context>

@@ -572,6 +572,42 @@ Espace libéré&#x202f;: %5</translation>
         <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
         <translation>Le fichier de cette sauvegarde est introuvable sur le serveur (déplacé ou supprimé) ; elle ne peut donc pas être restaurée.</translation>
     </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</source>
+        <translation>La réponse du serveur a été perdue&#x202f;; la sauvegarde a donc peut-être été créée malgré tout. Cherchez-la dans la liste des sauvegardes avant d&apos;exporter à nouveau.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
+        <translation>La connexion au serveur a été perdue pendant la création de la sauvegarde. Le serveur la poursuit&#x202f;: cherchez-la dans la liste des sauvegardes.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
+        <translation>La connexion au serveur a été perdue pendant le téléchargement de la sauvegarde. La sauvegarde est conservée sur le serveur et figure dans la liste des sauvegardes&#x202f;; exportez à nouveau pour en enregistrer une copie sur ce PC.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the restore may have started all the same. Wait a few minutes and check the patient data before restoring again.</source>
+        <translation>La réponse du serveur a été perdue&#x202f;; la restauration a donc peut-être démarré malgré tout. Attendez quelques minutes et vérifiez les données des patients avant de restaurer à nouveau.</translation>
+    </message>
+    <message>
+        <source>This file is an incremental backup; restore a full backup.</source>
+        <translation>Ce fichier est une sauvegarde incrémentielle&#x202f;; restaurez une sauvegarde complète.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the import may have started all the same. Wait a few minutes and check the patient data before importing again.</source>
+        <translation>La réponse du serveur a été perdue&#x202f;; l&apos;import a donc peut-être démarré malgré tout. Attendez quelques minutes et vérifiez les données des patients avant d&apos;importer à nouveau.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the archive may have been started all the same. Look in the archive history before archiving again.</source>
+        <translation>La réponse du serveur a été perdue&#x202f;; l&apos;archivage a donc peut-être démarré malgré tout. Consultez l&apos;historique des archivages avant d&apos;archiver à nouveau.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
+        <translation>La connexion au serveur a été perdue pendant la création de l&apos;archive. Le serveur poursuit l&apos;archivage&#x202f;: une fois terminée, l&apos;archive figure dans l&apos;historique des archivages, d&apos;où elle peut être téléchargée.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
+        <translation>La connexion au serveur a été perdue pendant le téléchargement de l&apos;archive. L&apos;archive est conservée sur le serveur&#x202f;: téléchargez-la à nouveau depuis l&apos;historique des archivages.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -1528,6 +1564,10 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
         <source>Data migration failed. Please try again later.</source>
         <translation>Échec de la migration des données. Réessayez plus tard.</translation>
     </message>
+    <message>
+        <source>The imported data will overwrite the existing database. Continue?</source>
+        <translation>Les données importées remplaceront la base de données actuelle. Continuer&#x202f;?</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseBackupProgress</name>
@@ -1947,6 +1987,12 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     <message>
         <source>%1 KB</source>
         <translation>%1 Ko</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the backup: &apos;%1&apos;?
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
+        <translation>Voulez-vous vraiment restaurer la sauvegarde «&#xa0;%1&#xa0;»&#x202f;?
+Attention&#x202f;: toutes les données existantes seront remplacées. La restauration peut prendre plusieurs minutes.</translation>
     </message>
 </context>
 <context>
@@ -5529,6 +5575,10 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
     <message>
         <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
         <translation>Le serveur est injoignable. Rien n&apos;a été enregistré&#x202f;; réessayez une fois la connexion au serveur rétablie.</translation>
+    </message>
+    <message>
+        <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
+        <translation>La connexion au serveur a été interrompue avant sa réponse&#x202f;; la modification a donc peut-être été enregistrée malgré tout. Vérifiez avant de réessayer.</translation>
     </message>
 </context>
 <context>

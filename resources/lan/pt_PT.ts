@@ -572,6 +572,42 @@ Espaço libertado: %5</translation>
         <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
         <translation>O ficheiro desta cópia de segurança já não existe no servidor (foi movido ou eliminado), pelo que não pode ser restaurada.</translation>
     </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</source>
+        <translation>A resposta do servidor perdeu-se, pelo que a cópia de segurança pode ter sido criada na mesma. Procure-a na lista de cópias de segurança antes de exportar novamente.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
+        <translation>A ligação ao servidor perdeu-se enquanto a cópia de segurança era criada. O servidor continua a criá-la: procure-a na lista de cópias de segurança.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
+        <translation>A ligação ao servidor perdeu-se durante a transferência da cópia de segurança. A cópia de segurança fica guardada no servidor e aparece na lista de cópias de segurança; exporte novamente para guardar uma cópia neste PC.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the restore may have started all the same. Wait a few minutes and check the patient data before restoring again.</source>
+        <translation>A resposta do servidor perdeu-se, pelo que o restauro pode ter sido iniciado na mesma. Aguarde alguns minutos e verifique os dados dos pacientes antes de restaurar novamente.</translation>
+    </message>
+    <message>
+        <source>This file is an incremental backup; restore a full backup.</source>
+        <translation>Este ficheiro é uma cópia de segurança incremental; restaure uma cópia de segurança completa.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the import may have started all the same. Wait a few minutes and check the patient data before importing again.</source>
+        <translation>A resposta do servidor perdeu-se, pelo que a importação pode ter sido iniciada na mesma. Aguarde alguns minutos e verifique os dados dos pacientes antes de importar novamente.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the archive may have been started all the same. Look in the archive history before archiving again.</source>
+        <translation>A resposta do servidor perdeu-se, pelo que o arquivamento pode ter sido iniciado na mesma. Consulte o histórico de arquivos antes de arquivar novamente.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
+        <translation>A ligação ao servidor perdeu-se enquanto o arquivo era criado. O servidor continua o arquivamento: quando estiver concluído, o arquivo aparece no histórico de arquivos, de onde pode ser transferido.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
+        <translation>A ligação ao servidor perdeu-se durante a transferência do arquivo. O arquivo fica guardado no servidor: transfira-o novamente a partir do histórico de arquivos.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -1528,6 +1564,10 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>Data migration failed. Please try again later.</source>
         <translation>Falha na migração de dados. Tente novamente mais tarde.</translation>
     </message>
+    <message>
+        <source>The imported data will overwrite the existing database. Continue?</source>
+        <translation>Os dados importados vão substituir a base de dados existente. Continuar?</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseBackupProgress</name>
@@ -1947,6 +1987,12 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the backup: &apos;%1&apos;?
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
+        <translation>Tem a certeza de que pretende restaurar a cópia de segurança «%1»?
+Tenha em atenção que esta ação substitui todos os dados existentes. O restauro pode demorar vários minutos.</translation>
     </message>
 </context>
 <context>
@@ -5529,6 +5575,10 @@ Guardar as alterações antes de sair?</translation>
     <message>
         <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
         <translation>O servidor não está acessível. Nada foi guardado; tente novamente quando a ligação ao servidor for restabelecida.</translation>
+    </message>
+    <message>
+        <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
+        <translation>A ligação ao servidor foi interrompida antes de chegar a resposta, pelo que a alteração pode ter sido guardada na mesma. Verifique antes de tentar novamente.</translation>
     </message>
 </context>
 <context>

@@ -572,6 +572,42 @@ Released Space: %5</source>
         <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
         <translation>Файл этой резервной копии отсутствует на сервере (перемещён или удалён), поэтому её нельзя восстановить.</translation>
     </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</source>
+        <translation>Ответ сервера потерян, поэтому резервная копия могла быть всё же создана. Прежде чем экспортировать снова, найдите её в списке резервных копий.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
+        <translation>Соединение с сервером потеряно во время создания резервной копии. Сервер продолжает работу: найдите копию в списке резервных копий.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
+        <translation>Соединение с сервером потеряно во время загрузки резервной копии. Копия хранится на сервере и показана в списке резервных копий; выполните экспорт снова, чтобы сохранить копию на этом ПК.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the restore may have started all the same. Wait a few minutes and check the patient data before restoring again.</source>
+        <translation>Ответ сервера потерян, поэтому восстановление могло всё же начаться. Подождите несколько минут и проверьте данные пациентов, прежде чем восстанавливать снова.</translation>
+    </message>
+    <message>
+        <source>This file is an incremental backup; restore a full backup.</source>
+        <translation>Этот файл — инкрементная резервная копия; восстановите полную резервную копию.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the import may have started all the same. Wait a few minutes and check the patient data before importing again.</source>
+        <translation>Ответ сервера потерян, поэтому импорт мог всё же начаться. Подождите несколько минут и проверьте данные пациентов, прежде чем импортировать снова.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the archive may have been started all the same. Look in the archive history before archiving again.</source>
+        <translation>Ответ сервера потерян, поэтому архивация могла всё же начаться. Прежде чем архивировать снова, проверьте историю архивов.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
+        <translation>Соединение с сервером потеряно во время создания архива. Сервер продолжает работу: когда архив будет готов, он появится в истории архивов, откуда его можно загрузить.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
+        <translation>Соединение с сервером потеряно во время загрузки архива. Архив хранится на сервере: загрузите его снова из истории архивов.</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -1528,6 +1564,10 @@ Open Device Binding to bind it?</source>
         <source>Data migration failed. Please try again later.</source>
         <translation>Ошибка переноса данных. Повторите попытку позже.</translation>
     </message>
+    <message>
+        <source>The imported data will overwrite the existing database. Continue?</source>
+        <translation>Импортированные данные заменят существующую базу данных. Продолжить?</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseBackupProgress</name>
@@ -1947,6 +1987,12 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>%1 KB</source>
         <translation>%1 КБ</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the backup: &apos;%1&apos;?
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
+        <translation>Восстановить резервную копию «%1»?
+Обратите внимание: все существующие данные будут перезаписаны. Восстановление может занять несколько минут.</translation>
     </message>
 </context>
 <context>
@@ -5529,6 +5575,10 @@ Save changes before leaving?</source>
     <message>
         <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
         <translation>Сервер недоступен. Ничего не сохранено; повторите попытку, когда соединение с сервером будет восстановлено.</translation>
+    </message>
+    <message>
+        <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
+        <translation>Соединение с сервером прервалось до получения ответа, поэтому изменение могло всё же сохраниться. Проверьте, прежде чем повторять попытку.</translation>
     </message>
 </context>
 <context>

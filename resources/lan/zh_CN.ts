@@ -572,6 +572,42 @@ Released Space: %5</source>
         <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
         <translation>该备份的文件在服务器上已不存在（已被移动或删除），因此无法恢复。</translation>
     </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</source>
+        <translation>服务器的响应已丢失，备份可能仍已创建。再次导出前，请先在备份列表中查找。</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
+        <translation>创建备份期间与服务器的连接已断开。服务器会继续完成备份：请在备份列表中查找。</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
+        <translation>下载备份期间与服务器的连接已断开。备份保留在服务器上，并显示在备份列表中；请重新导出以在此电脑上保存副本。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the restore may have started all the same. Wait a few minutes and check the patient data before restoring again.</source>
+        <translation>服务器的响应已丢失，恢复可能仍已开始。请等待几分钟，并在再次恢复前检查患者数据。</translation>
+    </message>
+    <message>
+        <source>This file is an incremental backup; restore a full backup.</source>
+        <translation>此文件是增量备份；请恢复完整备份。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the import may have started all the same. Wait a few minutes and check the patient data before importing again.</source>
+        <translation>服务器的响应已丢失，导入可能仍已开始。请等待几分钟，并在再次导入前检查患者数据。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was lost, so the archive may have been started all the same. Look in the archive history before archiving again.</source>
+        <translation>服务器的响应已丢失，归档可能仍已开始。再次归档前，请先查看归档历史。</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
+        <translation>创建归档期间与服务器的连接已断开。服务器会继续完成归档：完成后它将列在归档历史中，可从那里下载。</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
+        <translation>下载归档期间与服务器的连接已断开。归档保留在服务器上：请从归档历史中重新下载。</translation>
+    </message>
 </context>
 <context>
     <name>BackupServiceDataSource</name>
@@ -1528,6 +1564,10 @@ Open Device Binding to bind it?</source>
         <source>Data migration failed. Please try again later.</source>
         <translation>数据迁移失败。请稍后重试。</translation>
     </message>
+    <message>
+        <source>The imported data will overwrite the existing database. Continue?</source>
+        <translation>导入的数据将覆盖现有数据库。是否继续？</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseBackupProgress</name>
@@ -1947,6 +1987,12 @@ Please note, this will overwrite any existing data. The restoration process may 
     <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the backup: &apos;%1&apos;?
+Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
+        <translation>确定要恢复备份“%1”吗？
+请注意，这将覆盖所有现有数据。恢复过程可能需要几分钟。</translation>
     </message>
 </context>
 <context>
@@ -5529,6 +5575,10 @@ Save changes before leaving?</source>
     <message>
         <source>The server is not reachable. Nothing was saved; try again once the server connection is restored.</source>
         <translation>无法连接服务器。未保存任何内容；请在与服务器的连接恢复后重试。</translation>
+    </message>
+    <message>
+        <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
+        <translation>在收到服务器响应之前连接已中断，因此更改可能仍已保存。请先检查，再重试。</translation>
     </message>
 </context>
 <context>

@@ -67,7 +67,8 @@ public:
     enum Verb { Get = 0, Post = 1, Put = 2, Patch = 3, Delete = 4 };
 
     // Codes of failures decided by the client. Server codes and HTTP status
-    // are above 0, the HTTP layer's transport errors lie between 1 and 7.
+    // are above 0, the HTTP layer's transport errors lie between 1 and 7
+    // (isTransportFailure in RestResponse.h tells them).
     enum LocalError {
         SaveFailed = -1,          // a downloaded body could not be written
         NoBaseUrl = -2,           // nothing was sent: no base URL set
@@ -77,11 +78,6 @@ public:
         RedirectRefused = -6,     // cross-origin, downgrading or method-changing redirect
         UploadFileUnreadable = -7 // the file of an upload could not be opened
     };
-
-    // Network error numbers of the HTTP layer that mean the server was not
-    // reached or the transfer broke off (refused, closed, host not found,
-    // time-out, cancelled, secure handshake, temporary network failure).
-    static bool isTransportFailure(int code) { return code >= 1 && code <= 7; }
 
     explicit RestClient(QObject* parent = nullptr);
     ~RestClient() override;

@@ -3,6 +3,7 @@
 #include "app/GlobalConfig.h"
 #include "network/RequestSessionContext.h"
 #include "network/RestBuilder.h"
+#include "network/RestResponse.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -162,7 +163,7 @@ void RestRequest::reportFailure(const QString& path, int code, const QString& me
         onFailure(code, message);
     if (!self)
         return;
-    if (RestClient::isTransportFailure(code) && reportsHealth()) {
+    if (isTransportFailure(code) && reportsHealth()) {
         qWarning() << "Server request failed; awaiting health confirmation" << path << "error:" << code << message;
         RequestSessionContext::reportServerUnreachable();
     }

@@ -83,15 +83,39 @@ QString readResponseMessageFromBody(const QByteArray& body, const QString& fallb
     return readResponseMessage(object, fallback);
 }
 
-bool isTransportFailure(int code)
+TransportFailure transportFailureOf(int code)
 {
-    return code >= 1 && code <= 99;
+    // The QNetworkReply::NetworkError values, by number: this file is built
+    // with Qt Core alone (the reply fuzzer links nothing else).
+    switch (code) {
+    case 1:  // ConnectionRefusedError
+    case 3:  // HostNotFoundError
+    case 6:  // SslHandshakeFailedError
+        return TransportFailure::NotSent;
+    case 2:  // RemoteHostClosedError
+    case 4:  // TimeoutError
+    case 5:  // OperationCanceledError
+    case 7:  // TemporaryNetworkFailureError
+        return TransportFailure::AnswerLost;
+    default:
+        return TransportFailure::None;
+    }
 }
 
-QString serverOnlyFailureText(int code, const QString& message)
+bool isTransportFailure(int code)
 {
-    if (!isTransportFailure(code))
+    return transportFailureOf(code) != TransportFailure::None;
+}
+
+QString serverOnlyFailureText(int code, const QString& message, ServerCall call)
+{
+    const TransportFailure failure = transportFailureOf(code);
+    if (failure == TransportFailure::None)
         return message;
+    if (failure == TransportFailure::AnswerLost && call == ServerCall::Change)
+        return QCoreApplication::translate("ServerOnlyOperation",
+                                           "The connection to the server broke off before its answer came, so the "
+                                           "change may have been saved all the same. Check before trying again.");
     return QCoreApplication::translate("ServerOnlyOperation",
                                        "The server is not reachable. Nothing was saved; try again once the server "
                                        "connection is restored.");

@@ -35,14 +35,36 @@ QString readResponseMessage(const QJsonObject& object, const QString& fallback);
 // a JSON object.
 QString readResponseMessageFromBody(const QByteArray& body, const QString& fallback);
 
-// A failure code of RestClient that says no answer came from the server: the
-// QNetworkReply::NetworkError value of a transport failure (connection
-// refused, host not found, time-out, remote host closed, ...), 1 to 99. An
-// HTTP answer carries its status (100 and up) instead.
+// What a failure code of RestClient says of the request when no answer came
+// from the server: the QNetworkReply::NetworkError values 1 to 7 of a
+// transport failure. An HTTP answer carries its status (100 and up) and a
+// failure found before sending a negative code instead; both are None.
+enum class TransportFailure {
+    None,
+    // The request cannot have reached the server: connection refused, host
+    // not found, secure handshake failed (no request byte goes out before
+    // the handshake is done).
+    NotSent,
+    // The request may have reached the server and been acted on: the
+    // connection closed, the time-out, a transfer cancelled by the client's
+    // own limits, a temporary network failure.
+    AnswerLost,
+};
+TransportFailure transportFailureOf(int code);
+
+// transportFailureOf(code) is not None: the server gave no answer. The one
+// definition of a transport failure; every caller asks here.
 bool isTransportFailure(int code);
 
+// Whether the failed request only read from the server or asked it to change
+// something.
+enum class ServerCall { Read, Change };
+
 // For an operation that only the server can do (accounts, backups, restores,
-// archives, storage moves), nothing of which is kept to be sent later: the
-// program's own sentence that the server is not reachable and nothing was
-// saved when the failure is a transport failure; the message otherwise.
-QString serverOnlyFailureText(int code, const QString& message);
+// archives, storage moves), nothing of which is kept to be sent later, the
+// program's own sentence for a transport failure; the message otherwise:
+// - the server is not reachable and nothing was saved, when the request
+//   cannot have reached the server, or for a read;
+// - the answer was lost and the change may have been made, when a change
+//   may have reached the server.
+QString serverOnlyFailureText(int code, const QString& message, ServerCall call = ServerCall::Change);

@@ -494,23 +494,29 @@ private slots:
         QCOMPARE(finished.count(), 0);
     }
 
+    // The server's note on the finished backup (packed elsewhere than set)
+    // comes after the success sentence.
     void exportLandsUnderServerName_data()
     {
         QTest::addColumn<QString>("serverName");
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "quor_full_1.qrdb" << QStringList{} << "quor_full_1.qrdb";
-        QTest::newRow("taken") << "quor_full_1.qrdb" << QStringList{"quor_full_1.qrdb"} << "quor_full_1_1.qrdb";
+        QTest::addColumn<QString>("note");
+        QTest::newRow("plain") << "quor_full_1.qrdb" << QStringList{} << "quor_full_1.qrdb" << "";
+        QTest::newRow("taken") << "quor_full_1.qrdb" << QStringList{"quor_full_1.qrdb"} << "quor_full_1_1.qrdb" << "";
         QTest::newRow("taken twice") << "quor.full.qrdb" << QStringList{"quor.full.qrdb", "quor.full_1.qrdb"}
-                                     << "quor.full_2.qrdb";
-        QTest::newRow("no suffix taken") << "dump" << QStringList{"dump"} << "dump_1";
-        QTest::newRow("folder parts dropped") << "../../etc/sub/quor.qrdb" << QStringList{} << "quor.qrdb";
+                                     << "quor.full_2.qrdb" << "";
+        QTest::newRow("no suffix taken") << "dump" << QStringList{"dump"} << "dump_1" << "";
+        QTest::newRow("folder parts dropped") << "../../etc/sub/quor.qrdb" << QStringList{} << "quor.qrdb" << "";
+        QTest::newRow("server's note") << "quor.qrdb" << QStringList{} << "quor.qrdb"
+                                       << "Packed in the default backup folder /srv/backups: /x is a file";
     }
     void exportLandsUnderServerName()
     {
         QFETCH(QString, serverName);
         QFETCH(QStringList, existing);
         QFETCH(QString, expected);
+        QFETCH(QString, note);
         QTemporaryDir dir;
         for (const QString& name : existing)
             QVERIFY(writeFile(dir.filePath(name), "old"));
@@ -522,7 +528,7 @@ private slots:
         QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
         coordinator.exportDatabase(dir.path());
         useCases.creates[0].callback(UseCaseResult<BackupTaskResult>::ok({"t", 1}));
-        useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("completed", 100)));
+        useCases.taskPolls[0].callback(UseCaseResult<BackupTaskProgress>::ok(progressOf("completed", 100, note)));
         QVERIFY(QTest::qWaitFor([&] { return useCases.backupDownloads.size() == 1; }, 3000));
         const QString working = useCases.backupDownloads[0].args[1];
         QVERIFY(writeFile(working, "backup bytes"));
@@ -530,8 +536,8 @@ private slots:
 
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished[0][0].toBool(), true);
-        QCOMPARE(message.last()[0].toString(),
-                 "Backup completed successfully: " + QDir::toNativeSeparators(dir.filePath(expected)));
+        const QString success = "Backup completed successfully: " + QDir::toNativeSeparators(dir.filePath(expected));
+        QCOMPARE(message.last()[0].toString(), note.isEmpty() ? success : success + "\n" + note);
         QCOMPARE(readFile(dir.filePath(expected)), QByteArray("backup bytes"));
         QVERIFY(!QFileInfo::exists(working));
         for (const QString& name : existing)
@@ -804,19 +810,41 @@ private slots:
         QVERIFY(!order.last().startsWith("message"));
     }
 
+    // A restore that cannot start is told once, with the reason: the
+    // program's sentence, then its own words for a refusal it knows, else
+    // the text it got; no restore dialog follows. One whose answer was lost
+    // says it may run all the same.
     void restoreStarts_data()
     {
         QTest::addColumn<bool>("withUseCases");
         QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("errorMessage");
+        QTest::addColumn<int>("errorCode");
         QTest::addColumn<QString>("expectedFailure");
-        QTest::newRow("no use cases") << false << false << QString();
-        QTest::newRow("started") << true << true << QString();
-        QTest::newRow("refused") << true << false << "Database restore could not be started.";
+        const QString sentence = QStringLiteral("Database restore could not be started.");
+        QTest::newRow("no use cases") << false << false << QString() << 0 << QString();
+        QTest::newRow("started") << true << true << QString() << 0 << QString();
+        QTest::newRow("refused") << true << false << QString() << 0 << sentence;
+        QTest::newRow("refused with a text") << true << false << "Import source not found" << 0
+                                             << sentence + "\nImport source not found";
+        QTest::newRow("backup file missing")
+            << true << false << "The backup file b.qrdb is missing" << int(RestoreRefusal::BackupFileMissing)
+            << sentence + "\nThe file of this backup is missing on the server (moved or deleted), so it cannot be "
+                          "restored.";
+        QTest::newRow("incremental backup")
+            << true << false << "This file is an incremental backup: ..." << int(RestoreRefusal::IncrementalBackup)
+            << sentence + "\nThis file is an incremental backup; restore a full backup.";
+        QTest::newRow("answer lost")
+            << true << false << "lost" << int(BackupNoAnswer::AnswerLost)
+            << "The server's answer was lost, so the restore may have started all the same. Wait a few minutes and "
+               "check the patient data before restoring again.";
     }
     void restoreStarts()
     {
         QFETCH(bool, withUseCases);
         QFETCH(bool, succeeds);
+        QFETCH(QString, errorMessage);
+        QFETCH(int, errorCode);
         QFETCH(QString, expectedFailure);
         ScriptedBackupUseCases useCases;
         BackupStore store;
@@ -827,15 +855,68 @@ private slots:
         if (withUseCases) {
             QCOMPARE(useCases.restores.value(0).args, QStringList{"12"});
             useCases.restores[0].callback(succeeds ? UseCaseResult<BackupTaskResult>::ok({"rst-1", 12})
-                                                   : UseCaseResult<BackupTaskResult>::fail(QString()));
+                                                   : UseCaseResult<BackupTaskResult>::fail(errorMessage, errorCode));
+        }
+        QCOMPARE(failed.count(), expectedFailure.isEmpty() ? 0 : 1);
+        if (!expectedFailure.isEmpty()) {
+            QCOMPARE(failed[0][0].toString(), expectedFailure);
+            QCOMPARE(progress.count(), 0);
+            return;
         }
         QCOMPARE(progress.count(), 1);
         QCOMPARE(progress[0][0].toString(), QStringLiteral("quor_12.qrdb"));
         QCOMPARE(progress[0][1].toString(), succeeds ? QStringLiteral("rst-1") : QString());
         QCOMPARE(progress[0][2].toBool(), !succeeds);
-        QCOMPARE(failed.count(), expectedFailure.isEmpty() ? 0 : 1);
-        if (!expectedFailure.isEmpty())
-            QCOMPARE(failed[0][0].toString(), expectedFailure);
+    }
+
+    // An upload or import start that fails: the program's sentence, and a
+    // second line in its own words where it knows why; the server's own
+    // text of another refusal stays in the developer log.
+    void importStartFailures_data()
+    {
+        QTest::addColumn<QString>("step");  // "upload", "start"
+        QTest::addColumn<QString>("errorMessage");
+        QTest::addColumn<int>("errorCode");
+        QTest::addColumn<QString>("shown");
+        const QString unreachable = QStringLiteral(
+            "The server is not reachable. Nothing was saved; try again once the server connection is restored.");
+        QTest::newRow("upload refused by the server") << "upload" << "checksum mismatch" << 0
+                                                      << "Database backup upload failed.";
+        QTest::newRow("upload without the server") << "upload" << unreachable << int(BackupNoAnswer::NotSent)
+                                                   << "Database backup upload failed.\n" + unreachable;
+        QTest::newRow("start refused, reason unknown") << "start" << "An import is already running" << 0
+                                                       << "Database import could not be started.";
+        QTest::newRow("start of an incremental backup")
+            << "start" << "This file is an incremental backup: ..." << int(RestoreRefusal::IncrementalBackup)
+            << "Database import could not be started.\nThis file is an incremental backup; restore a full backup.";
+        QTest::newRow("start without the server") << "start" << unreachable << int(BackupNoAnswer::NotSent)
+                                                  << "Database import could not be started.\n" + unreachable;
+        QTest::newRow("start whose answer was lost")
+            << "start" << "broke off" << int(BackupNoAnswer::AnswerLost)
+            << "The server's answer was lost, so the import may have started all the same. Wait a few minutes and "
+               "check the patient data before importing again.";
+    }
+    void importStartFailures()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, errorMessage);
+        QFETCH(int, errorCode);
+        QFETCH(QString, shown);
+        ScriptedBackupUseCases useCases;
+        BackupStore store;
+        BackupCoordinator coordinator(&store, &useCases);
+        QStringList order;
+        recordImport(coordinator, &order);
+        coordinator.importDatabase("/tmp/x.qrdb");
+        if (step == "upload") {
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("Database backup upload failed: " + errorMessage));
+            useCases.uploads[0].callback(UseCaseResult<BackupUploadResult>::fail(errorMessage, errorCode));
+        } else {
+            useCases.uploads[0].callback(UseCaseResult<BackupUploadResult>::ok({4}));
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("Database import could not be started: " + errorMessage));
+            useCases.fileImports[0].callback(UseCaseResult<BackupTaskResult>::fail(errorMessage, errorCode));
+        }
+        QCOMPARE(order.mid(order.size() - 3), (QStringList{"busy 0", "message " + shown, "finished 0"}));
     }
 
     void languageChangeReemitsLastText()

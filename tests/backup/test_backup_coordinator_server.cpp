@@ -488,6 +488,13 @@ private slots:
         QVERIFY2(!exported.isEmpty(), qPrintable(message.isEmpty() ? QString() : message.last()[0].toString()));
         QVERIFY(QFileInfo(exported).size() > 0);
         QVERIFY(QFileInfo(automatic).isFile());
+        // The window says so after its success sentence.
+        const QStringList told = message.last()[0].toString().split('\n');
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[0], "Backup completed successfully: " + QDir::toNativeSeparators(exported));
+        QVERIFY2(told[1].startsWith("Packed in the default backup folder ") &&
+                     told[1].contains("The backup folder " + automatic + " is a file"),
+                 qPrintable(told[1]));
 
         // The task of such a backup names the folder it went to and why.
         BackupTaskResult started;
@@ -604,15 +611,18 @@ private slots:
     // A restore that fails leaves the window ready: the next restore of a
     // good backup reaches the server and completes. The failed one is a
     // backup whose file is gone on the server (refused at once, the window
-    // saying so in its own words), or one the server does not hold.
+    // saying so in its own words), or one the server does not hold (the
+    // server's text). Either is told in one box, with the reason; no restore
+    // dialog follows to say only that it failed.
     void failedRestoreLeavesTheWindowReady_data()
     {
         QTest::addColumn<bool>("refusedAtStart");
-        QTest::addColumn<QString>("reason");  // in the Database Manager's box
+        QTest::addColumn<QString>("told");  // the Database Manager's box
         QTest::newRow("backup file missing")
             << false
-            << "The file of this backup is missing on the server (moved or deleted), so it cannot be restored.";
-        QTest::newRow("start refused") << true << "";
+            << "Database restore could not be started.\nThe file of this backup is missing on the server (moved or "
+               "deleted), so it cannot be restored.";
+        QTest::newRow("start refused") << true << "Database restore could not be started.\nImport source not found";
     }
     void failedRestoreLeavesTheWindowReady()
     {
@@ -657,19 +667,21 @@ private slots:
 
         {
             RestoreDialogWatch watch;
+            QFETCH(QString, told);
+            // The question before the restore, when asked from its row.
+            const qsizetype asked = refusedAtStart ? 0 : 1;
             if (refusedAtStart)
                 emit window.widget.restoreBackupRequested(broken.id + 100000, QString());
             else
                 window.restoreButton(window.rowOf(QFileInfo(broken.filePath).fileName()))->click();
-            QVERIFY(QTest::qWaitFor([&] { return !watch.result.isEmpty(); }, 30000));
-            QCOMPARE(watch.result, QStringLiteral("Backup restoration failed."));
-            QFETCH(QString, reason);
-            if (!reason.isEmpty()) {
-                QStringList shown;
-                for (const auto& box : script.boxes())
-                    shown << box.lines.join(' ');
-                QVERIFY2(shown.join(" | ").contains(reason), qPrintable(shown.join(" | ")));
-            }
+            QVERIFY(QTest::qWaitFor([&] { return script.boxes().size() > asked; }, 30000));
+            QTest::qWait(300);  // room for a restore dialog, which must not come
+            QStringList shown;
+            for (qsizetype i = asked; i < script.boxes().size(); ++i)
+                shown << script.boxes()[i].lines.join('\n');
+            QCOMPARE(shown, QStringList{told});
+            QCOMPARE(watch.result, QString());
+            QCOMPARE(restores.count(), 0);
         }
         QVERIFY(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000));
         const qsizetype boxesBefore = script.boxes().size();
@@ -685,9 +697,9 @@ private slots:
             QVERIFY2(watch.result == QStringLiteral("Backup restoration completed successfully."),
                      qPrintable(watch.result + " | " + shown.join(" | ")));
         }
-        QCOMPARE(restores.count(), 2);
-        QVERIFY(!restores[1][1].toString().isEmpty());
-        QCOMPARE(restores[1][2].toBool(), false);
+        QCOMPARE(restores.count(), 1);
+        QVERIFY(!restores[0][1].toString().isEmpty());
+        QCOMPARE(restores[0][2].toBool(), false);
         backupvolume::setQuery({});
     }
 

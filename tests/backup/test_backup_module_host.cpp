@@ -269,26 +269,37 @@ private slots:
         QCOMPARE(server.requests().size(), 0);
     }
 
+    // The room is checked on the server PC, whose disk takes the data; a
+    // client PC cannot see that disk (its own says nothing of it), so it
+    // asks without a capacity sentence and leaves the check to the server.
     void importPreCheck_data()
     {
+        QTest::addColumn<QString>("role");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<qint64>("available");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("exactly three times") << qint64(4096) << qint64(3 * 4096) << true;
-        QTest::newRow("one byte short") << qint64(4096) << qint64(3 * 4096 - 1) << false;
-        QTest::newRow("empty file, any room") << qint64(0) << (qint64(1) << 50) << false;
+        QTest::newRow("exactly three times") << "server" << qint64(4096) << qint64(3 * 4096) << true;
+        QTest::newRow("one byte short") << "server" << qint64(4096) << qint64(3 * 4096 - 1) << false;
+        QTest::newRow("empty file, any room") << "server" << qint64(0) << (qint64(1) << 50) << false;
+        QTest::newRow("client PC, its own disk full") << "client" << qint64(4096) << qint64(0) << true;
     }
     void importPreCheck()
     {
+        QFETCH(QString, role);
         QFETCH(qint64, size);
         QFETCH(qint64, available);
         QFETCH(bool, passes);
+        AppSettings::instance().setComputerRole(role);
         ScriptedHttpServer server;
         QVERIFY(server.listen());
         QVERIFY(RestBuilder::instance().initialize(server.baseUrl(), "token"));
         const QString file = m_dir.filePath(QStringLiteral("import-%1.qrdb").arg(size));
         QVERIFY(writeFile(file, QByteArray(int(size), 'b')));
-        backupvolume::setQuery([available](const QString&) { return volume(available); });
+        int volumeQueries = 0;
+        backupvolume::setQuery([available, &volumeQueries](const QString&) {
+            ++volumeQueries;
+            return volume(available);
+        });
         QStringList asked;
         backupdialogs::setFileChooser([&](QWidget*, const QString& caption, const QString&, const QString& filter) {
             asked << caption << filter;
@@ -302,7 +313,12 @@ private slots:
         QCOMPARE(boxes.boxes().size(), 1);
         const MessageBoxScript::Box box = boxes.boxes()[0];
         QCOMPARE(box.title, QStringLiteral("Import Database"));
-        if (passes) {
+        QCOMPARE(volumeQueries > 0, role == "server");
+        if (role == "client") {
+            QCOMPARE(box.kind, int(CommonMessageBox::Question));
+            QCOMPARE(box.lines.join('\n'),
+                     QStringLiteral("The imported data will overwrite the existing database. Continue?"));
+        } else if (passes) {
             QCOMPARE(box.kind, int(CommonMessageBox::Question));
             QCOMPARE(box.lines.join('\n'),
                      QStringLiteral("Capacity check passed: %1 available, approximately %2 required. The imported "

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -296,6 +297,62 @@ private slots:
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 
+    // The longest outcomes of an export and an import (what happened when
+    // the server's answer was lost, a refusal on a second line) are shown
+    // whole in every shipped language: wrapped within the transfer page.
+    void transferOutcomesFitThePage_data() { addLocaleRows(); }
+    void transferOutcomesFitThePage()
+    {
+        QFETCH(QString, locale);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        const auto coordinatorText = [](const char* source) {
+            return QCoreApplication::translate("BackupCoordinator", source);
+        };
+        const QString exported =
+            coordinatorText("Backup completed successfully: %1")
+                .arg(QStringLiteral("/home/clinic/Documents/Tessara/backups/backup_20240506_070809_12.qrdb"))
+            + QLatin1Char('\n') + QStringLiteral("Packed in the default backup folder /var/lib/tessara/storage/backups: "
+                                                  "The backup folder /mnt/backups is a file");
+        const QStringList outcomes = {
+            exported,
+            coordinatorText("The connection to the server was lost while the backup was being downloaded. The backup "
+                            "is kept on the server and shown in the backups list; export again to save a copy on this "
+                            "PC."),
+            coordinatorText("The server's answer was lost, so the import may have started all the same. Wait a few "
+                            "minutes and check the patient data before importing again."),
+            coordinatorText("Database import could not be started.") + QLatin1Char('\n')
+                + coordinatorText("This file is an incremental backup; restore a full backup."),
+        };
+        QTest::mouseClick(child<QPushButton>(widget(), "btnTab3"), Qt::LeftButton);
+        QWidget* page = child<QWidget>(widget(), "pageTransfer");
+        QVERIFY(page && page->isVisible());
+        for (const QString& outcome : outcomes) {
+            for (const char* name : {"labelExport", "labelImport"}) {
+                if (QByteArray(name) == "labelExport") {
+                    widget()->showExportMessage(outcome);
+                    widget()->showExportSuccess(false);
+                } else {
+                    widget()->showImportMessage(outcome);
+                    widget()->showImportSuccess(false);
+                }
+                QCoreApplication::processEvents();
+                auto* label = child<QLabel>(widget(), name);
+                const QRect inPage(label->mapTo(page, QPoint(0, 0)), label->size());
+                QVERIFY2(page->rect().contains(inPage),
+                         qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside the page").arg(name).arg(inPage.x())
+                                        .arg(inPage.y()).arg(inPage.width()).arg(inPage.height())));
+                const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(),
+                                                                       Qt::TextWordWrap | label->alignment(), outcome);
+                QVERIFY2(needed.width() <= label->contentsRect().width()
+                             && needed.height() <= label->contentsRect().height(),
+                         qPrintable(QStringLiteral("%1: %2x%3 needed, %4x%5 shown: %6").arg(name)
+                                        .arg(needed.width()).arg(needed.height())
+                                        .arg(label->contentsRect().width()).arg(label->contentsRect().height())
+                                        .arg(outcome)));
+            }
+        }
+    }
+
     void operationErrorBox_data()
     {
         QTest::addColumn<QString>("text");
@@ -370,25 +427,37 @@ private slots:
         QVERIFY(qobject_cast<QPushButton*>(table->indexWidget(model->index(2, 4)))->isEnabled());
     }
 
+    // The room is checked on the server PC, whose disk takes the data; a
+    // client PC cannot see that disk (its own says nothing of it), so it
+    // asks without a capacity sentence and leaves the check to the server.
     void restorePreCheck_data()
     {
+        QTest::addColumn<QString>("role");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<qint64>("available");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("exactly three times") << qint64(1000) << qint64(3000) << false << true;
-        QTest::newRow("one byte short") << qint64(1000) << qint64(2999) << false << false;
-        QTest::newRow("read-only with room") << qint64(1000) << qint64(1) << true << false;
-        QTest::newRow("read-only huge room") << qint64(1000) << (qint64(1) << 50) << true << false;
-        QTest::newRow("empty backup needs nothing") << qint64(0) << qint64(0) << false << true;
+        QTest::newRow("exactly three times") << "server" << qint64(1000) << qint64(3000) << false << true;
+        QTest::newRow("one byte short") << "server" << qint64(1000) << qint64(2999) << false << false;
+        QTest::newRow("read-only with room") << "server" << qint64(1000) << qint64(1) << true << false;
+        QTest::newRow("read-only huge room") << "server" << qint64(1000) << (qint64(1) << 50) << true << false;
+        QTest::newRow("empty backup needs nothing") << "server" << qint64(0) << qint64(0) << false << true;
+        QTest::newRow("client PC, its own disk full") << "client" << qint64(1000) << qint64(0) << true << true;
     }
     void restorePreCheck()
     {
+        QFETCH(QString, role);
         QFETCH(qint64, size);
         QFETCH(qint64, available);
         QFETCH(bool, readOnly);
         QFETCH(bool, passes);
-        FixedVolume fixed(volume(available, readOnly));
+        AppSettings::instance().setComputerRole(role);
+        const auto serverAgain = qScopeGuard([] { AppSettings::instance().setComputerRole("server"); });
+        int volumeQueries = 0;
+        backupvolume::setQuery([&volumeQueries, available, readOnly](const QString&) {
+            ++volumeQueries;
+            return volume(available, readOnly);
+        });
         BackupListData list;
         list.items << backupItem(41, "/b/full.qrdb", size, true, QDateTime::currentDateTime());
         list.totalPages = 1;
@@ -401,12 +470,19 @@ private slots:
         QCOMPARE(script.boxes().size(), 1);
         const MessageBoxScript::Box box = script.boxes()[0];
         QCOMPARE(box.title, QStringLiteral("Restore Backup"));
+        QCOMPARE(volumeQueries > 0, role == "server");
         if (passes) {
             QCOMPARE(box.kind, int(CommonMessageBox::Question));
             QCOMPARE(box.buttons.size(), 2);
             QVERIFY(box.buttons.contains("Yes") && box.buttons.contains("Cancel"));
-            QVERIFY(box.lines.join('\n').contains(
-                QStringLiteral("approximately %1 required").arg(DatabaseManagerWidget::formatSize(3 * size))));
+            if (role == "server")
+                QVERIFY(box.lines.join('\n').contains(
+                    QStringLiteral("approximately %1 required").arg(DatabaseManagerWidget::formatSize(3 * size))));
+            else
+                QCOMPARE(box.lines.join('\n'),
+                         QStringLiteral("Are you sure you want to restore the backup: 'full.qrdb'?\nPlease note, this "
+                                        "will overwrite any existing data. The restoration process may take several "
+                                        "minutes."));
             QCOMPARE(restore.count(), 1);
             QCOMPARE(restore[0][0].toInt(), 41);
             QCOMPARE(restore[0][1].toString(), QStringLiteral("full.qrdb"));

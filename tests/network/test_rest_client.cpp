@@ -2,6 +2,7 @@
 
 #include "ClientRecorder.h"
 #include "ScriptedHttpServer.h"
+#include "network/RestResponse.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -367,7 +368,7 @@ void TestRestClient::refusedPortIsTransportFailure()
     QTRY_COMPARE(recorder.terminals, 1);
     QCOMPARE(recorder.events, (QStringList{"detailedFailed", "failed"}));
     QCOMPARE(recorder.code, int(QNetworkReply::ConnectionRefusedError));
-    QVERIFY(RestClient::isTransportFailure(recorder.code));
+    QVERIFY(isTransportFailure(recorder.code));
     QVERIFY(!recorder.message.isEmpty());
 }
 
@@ -385,7 +386,7 @@ void TestRestClient::transferTimeout()
     m_client->get(QStringLiteral("/slow"));
     QTRY_COMPARE_WITH_TIMEOUT(recorder.terminals, 1, 5000);
     QCOMPARE(recorder.events.last(), QStringLiteral("failed"));
-    QVERIFY2(RestClient::isTransportFailure(recorder.code), qPrintable(QString::number(recorder.code)));
+    QVERIFY2(isTransportFailure(recorder.code), qPrintable(QString::number(recorder.code)));
     QVERIFY(clock.elapsed() < 3000);
 }
 
@@ -831,7 +832,7 @@ void TestRestClient::localFailuresReported()
     else
         QCOMPARE(recorder.message, message);
     QCOMPARE(recorder.networkMessage, recorder.message);
-    QVERIFY(!RestClient::isTransportFailure(recorder.code));
+    QVERIFY(!isTransportFailure(recorder.code));
     QCOMPARE(m_server->requests().size(), 0);
     QCOMPARE(m_client->callsInFlight(), 0);
 }

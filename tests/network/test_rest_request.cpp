@@ -4,6 +4,7 @@
 #include "app/GlobalConfig.h"
 #include "database/QuorDBManager.h"
 #include "network/RestBuilder.h"
+#include "network/RestResponse.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
@@ -307,7 +308,7 @@ void TestRestRequest::transportFailureAsksForHealthCheck()
     if (situation == "404" || situation == "503")
         QCOMPARE(failureCode, situation.toInt());
     else
-        QVERIFY(RestClient::isTransportFailure(failureCode));
+        QVERIFY(isTransportFailure(failureCode));
     QCOMPARE(!healthLines().isEmpty(), asks);
 }
 

@@ -114,35 +114,54 @@ void TestRestResponse::errorCode()
 }
 
 // A failure with no answer from the server (RestClient's code is the
-// transport's error) becomes the program's sentence; an answer of the server,
-// and a failure found before anything was sent, keep their message.
+// transport's error) becomes the program's sentence: that nothing was saved
+// only where the request cannot have reached the server, or where it only
+// read; that a change may have been made once the request may have reached
+// it. An answer of the server, and a failure found before anything was
+// sent, keep their message.
 void TestRestResponse::serverOnlyFailure_data()
 {
+    const QString unreachable = QStringLiteral(
+        "The server is not reachable. Nothing was saved; try again once the server connection is restored.");
+    const QString lost = QStringLiteral("The connection to the server broke off before its answer came, so the change "
+                                        "may have been saved all the same. Check before trying again.");
+    const QString raw = QStringLiteral("RAW");
     QTest::addColumn<int>("code");
-    QTest::addColumn<bool>("transport");
-    QTest::newRow("connection refused") << int(QNetworkReply::ConnectionRefusedError) << true;
-    QTest::newRow("remote closed") << int(QNetworkReply::RemoteHostClosedError) << true;
-    QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError) << true;
-    QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << true;
-    QTest::newRow("idle abort") << int(QNetworkReply::OperationCanceledError) << true;
-    QTest::newRow("unknown network") << int(QNetworkReply::UnknownNetworkError) << true;
-    QTest::newRow("proxy refused") << int(QNetworkReply::ProxyConnectionRefusedError) << false;
-    QTest::newRow("HTTP 400") << 400 << false;
-    QTest::newRow("HTTP 500") << 500 << false;
-    QTest::newRow("none") << 0 << false;
-    QTest::newRow("no base URL") << -2 << false;
+    QTest::addColumn<int>("kind");  // TransportFailure
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("change");
+    const int notSent = int(TransportFailure::NotSent);
+    const int answerLost = int(TransportFailure::AnswerLost);
+    const int none = int(TransportFailure::None);
+    QTest::newRow("connection refused") << int(QNetworkReply::ConnectionRefusedError) << notSent << unreachable
+                                        << unreachable;
+    QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError) << notSent << unreachable << unreachable;
+    QTest::newRow("secure handshake") << int(QNetworkReply::SslHandshakeFailedError) << notSent << unreachable
+                                      << unreachable;
+    QTest::newRow("remote closed") << int(QNetworkReply::RemoteHostClosedError) << answerLost << unreachable << lost;
+    QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << answerLost << unreachable << lost;
+    QTest::newRow("idle abort") << int(QNetworkReply::OperationCanceledError) << answerLost << unreachable << lost;
+    QTest::newRow("network lost") << int(QNetworkReply::TemporaryNetworkFailureError) << answerLost << unreachable
+                                  << lost;
+    QTest::newRow("unknown network") << int(QNetworkReply::UnknownNetworkError) << none << raw << raw;
+    QTest::newRow("proxy refused") << int(QNetworkReply::ProxyConnectionRefusedError) << none << raw << raw;
+    QTest::newRow("HTTP 400") << 400 << none << raw << raw;
+    QTest::newRow("HTTP 500") << 500 << none << raw << raw;
+    QTest::newRow("none") << 0 << none << raw << raw;
+    QTest::newRow("no base URL") << -2 << none << raw << raw;
 }
 
 void TestRestResponse::serverOnlyFailure()
 {
     QFETCH(int, code);
-    QFETCH(bool, transport);
-    QCOMPARE(isTransportFailure(code), transport);
-    const QString raw = QStringLiteral("Connection refused");
-    QCOMPARE(serverOnlyFailureText(code, raw),
-             transport ? QStringLiteral("The server is not reachable. Nothing was saved; try again once the server "
-                                        "connection is restored.")
-                       : raw);
+    QFETCH(int, kind);
+    QFETCH(QString, read);
+    QFETCH(QString, change);
+    QCOMPARE(int(transportFailureOf(code)), kind);
+    QCOMPARE(isTransportFailure(code), kind != int(TransportFailure::None));
+    QCOMPARE(serverOnlyFailureText(code, QStringLiteral("RAW"), ServerCall::Read), read);
+    QCOMPARE(serverOnlyFailureText(code, QStringLiteral("RAW"), ServerCall::Change), change);
+    QCOMPARE(serverOnlyFailureText(code, QStringLiteral("RAW")), change);
 }
 
 TESSARA_TEST_MAIN(TestRestResponse)

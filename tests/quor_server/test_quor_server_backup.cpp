@@ -77,6 +77,16 @@ class TestQuorServerBackup : public QObject
         return done.value("status").toString() == "completed" ? started.id() : 0;
     }
 
+    // Uploads an image; answers its path below the files folder.
+    static QString uploadImage(ServerClient& client, const QByteArray& bytes)
+    {
+        return client.upload("api/v1/files/upload", "lid.jpg", bytes, "image/jpeg")
+            .data()
+            .value("storagePath")
+            .toString()
+            .mid(QStringLiteral("/storage/files").size());
+    }
+
     static QJsonObject restore(ServerClient& client, qint64 backupId)
     {
         const HttpResult started =
@@ -150,22 +160,26 @@ private slots:
     // former files are still served. Where the files folder itself cannot be
     // renamed (a disk mounted on it, really or through the test program's
     // seam), the media are put in place inside it. Whatever cannot be done
-    // is found before anything is replaced: the database stays today's too.
+    // is found before anything is replaced: the database stays today's too,
+    // also when the disk mounted on the files folder has no room for the
+    // media (its own disk, not the one they wait on beside it).
     void restorePutsMediaInPlace_data()
     {
         QTest::addColumn<bool>("otherFileSystem");
         QTest::addColumn<QString>("blocker");  // a file where the former folder is put aside
         QTest::addColumn<bool>("fixedFolder");  // the files folder cannot be renamed
         QTest::addColumn<QString>("status");
-        QTest::addColumn<bool>("mounted");  // a real disk (tmpfs) mounted on the files folder
-        QTest::newRow("files folder elsewhere") << true << "" << false << "completed" << false;
-        QTest::newRow("beside the server") << false << "" << false << "completed" << false;
-        QTest::newRow("former folder cannot be put aside") << false << ".replaced" << false << "failed" << false;
-        QTest::newRow("new folder cannot be made beside it") << false << ".incoming" << false << "failed" << false;
-        QTest::newRow("files folder cannot be moved") << false << "" << true << "completed" << false;
-        QTest::newRow("files folder elsewhere cannot be moved") << true << "" << true << "completed" << false;
-        QTest::newRow("cannot be moved, new folder cannot be made") << false << ".incoming" << true << "failed" << false;
-        QTest::newRow("a disk mounted on the files folder") << false << "" << false << "completed" << true;
+        QTest::addColumn<int>("mountedMb");  // a real disk (tmpfs) of that size mounted on the files folder; 0: none
+        QTest::newRow("files folder elsewhere") << true << "" << false << "completed" << 0;
+        QTest::newRow("beside the server") << false << "" << false << "completed" << 0;
+        QTest::newRow("former folder cannot be put aside") << false << ".replaced" << false << "failed" << 0;
+        QTest::newRow("new folder cannot be made beside it") << false << ".incoming" << false << "failed" << 0;
+        QTest::newRow("files folder cannot be moved") << false << "" << true << "completed" << 0;
+        QTest::newRow("files folder elsewhere cannot be moved") << true << "" << true << "completed" << 0;
+        QTest::newRow("cannot be moved, new folder cannot be made") << false << ".incoming" << true << "failed" << 0;
+        QTest::newRow("a disk mounted on the files folder") << false << "" << false << "completed" << 64;
+        // Less free than the media and the margin the server keeps.
+        QTest::newRow("a mounted disk without room for the media") << false << "" << false << "failed" << 8;
     }
 
     void restorePutsMediaInPlace()
@@ -173,13 +187,14 @@ private slots:
         QFETCH(bool, otherFileSystem);
         QFETCH(QString, blocker);
         QFETCH(bool, fixedFolder);
-        QFETCH(bool, mounted);
+        QFETCH(int, mountedMb);
+        const bool mounted = mountedMb > 0;
         QuorServerProcess server;
         server.setConfigValue("backup", "task_step_ms", "10");
         QString filesFolder = server.folder() + "/data/storage/files";
         std::unique_ptr<tessara::test::SmallDisk> disk;
         if (mounted) {
-            disk = std::make_unique<tessara::test::SmallDisk>(64 * 1024 * 1024);
+            disk = std::make_unique<tessara::test::SmallDisk>(qint64(mountedMb) * 1024 * 1024);
             QVERIFY2(disk->isMounted(), qPrintable(disk->errorString()));
             filesFolder = QDir::cleanPath(disk->path());
             server.setConfigValue("storage", "path", filesFolder);
@@ -213,13 +228,7 @@ private slots:
 
         // The backup holds the first image; the second comes after it, and
         // the first is lost from the files folder.
-        const auto upload = [&client](const QByteArray& bytes) {
-            return client.upload("api/v1/files/upload", "lid.jpg", bytes, "image/jpeg")
-                .data()
-                .value("storagePath")
-                .toString()
-                .mid(QStringLiteral("/storage/files").size());
-        };
+        const auto upload = [&client](const QByteArray& bytes) { return uploadImage(client, bytes); };
         const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'i');
         const QString inBackup = upload(bytes);
         QVERIFY(QFileInfo::exists(filesFolder + inBackup));
@@ -239,8 +248,9 @@ private slots:
         }
 
         const QJsonObject done = restore(client, backupId);
-        QTEST(done.value("status").toString(), "status");
-        if (blocker.isEmpty()) {
+        QFETCH(QString, status);
+        QCOMPARE(done.value("status").toString(), status);
+        if (status == "completed") {
             const HttpResult download = client.get("storage" + inBackup);
             QCOMPARE(download.status, 200);
             QCOMPARE(download.body, bytes);
@@ -256,10 +266,109 @@ private slots:
             // The former files folder is the files folder still, and the
             // database was not replaced either.
             QVERIFY(QFileInfo::exists(filesFolder + later));
-            QVERIFY(QFileInfo(filesFolder + blocker).isFile());
+            if (blocker.isEmpty())
+                QVERIFY(!QFileInfo::exists(filesFolder + ".incoming"));
+            else
+                QVERIFY(QFileInfo(filesFolder + blocker).isFile());
             QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 200);
             QCOMPARE(client.get("storage" + later).status, 200);
         }
+    }
+
+    // The files folder a link to a folder on another disk, a usual way to
+    // put the media on a large disk: a restore puts the media through the
+    // link, which stays the same link, and leaves nothing beside either
+    // folder, so the next restore completes the same way.
+    void restoreThroughALinkedFilesFolder()
+    {
+        tessara::test::SmallDisk disk(64 * 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        const QString media = QDir::cleanPath(disk.path()) + "/media";
+        QVERIFY(QDir().mkpath(media));
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "10");
+        const QString storage = server.folder() + "/data/storage";
+        const QString filesFolder = storage + "/files";
+        QVERIFY(QDir().mkpath(storage));
+        QVERIFY(QFile::link(media, filesFolder));
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+
+        const auto upload = [&client](const QByteArray& bytes) { return uploadImage(client, bytes); };
+        const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'l');
+        const QString inBackup = upload(bytes);
+        QVERIFY(QFileInfo(media + inBackup).isFile());
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        const QString later = upload("\xFF\xD8 a later image");
+        QVERIFY(QFileInfo(media + later).isFile());
+        const QStringList storageBefore = QDir(storage).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        for (int round = 1; round <= 2; ++round) {
+            QVERIFY(QFile::remove(media + inBackup));
+            const QJsonObject done = restore(client, backupId);
+            QVERIFY2(done.value("status").toString() == "completed",
+                     qPrintable(QString("round %1: %2").arg(round).arg(done.value("message").toString())));
+            QVERIFY2(QFileInfo(filesFolder).isSymLink(), qPrintable(QString("round %1").arg(round)));
+            QCOMPARE(QFileInfo(filesFolder).symLinkTarget(), media);
+            QFile restored(media + inBackup);
+            QVERIFY(restored.open(QIODevice::ReadOnly));
+            QCOMPARE(restored.readAll(), bytes);
+            QVERIFY(!QFileInfo::exists(media + later));
+            const HttpResult served = client.get("storage" + inBackup);
+            QCOMPARE(served.status, 200);
+            QCOMPARE(served.body, bytes);
+            QCOMPARE(QDir(storage).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), storageBefore);
+            QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{"media"});
+        }
+    }
+
+    // A restore that fails once its media wait beside the files folder (the
+    // database locked from outside when it is to be replaced) takes that
+    // copy of the backup's media away, and the clinic's data stay as they
+    // were.
+    void failedRestoreLeavesNoMediaBeside()
+    {
+        QuorServerProcess server;
+        // Two seconds between steps: room to lock the database in between.
+        const auto signedIn = startSignedIn(server, "2000");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        QCOMPARE(client.upload("api/v1/files/upload", "lid.jpg", "\xFF\xD8 a lid", "image/jpeg").status, 201);
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        const qint64 laterPatient =
+            client.post("api/v1/patients", {{"externalId", "AFTER-2"}, {"firstName", "A"}, {"lastName", "B"},
+                                            {"gender", "F"}, {"birthDate", "1970-01-01"}, {"notes", ""}})
+                .id();
+        QVERIFY(laterPatient > 0);
+        const QString incoming = server.folder() + "/data/storage/files.incoming";
+        const HttpResult started =
+            client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
+        const QString taskId = started.data().value("taskId").toString();
+        QVERIFY(!taskId.isEmpty());
+        // The media are put beside the files folder a step before the
+        // database is replaced.
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(incoming).isDir(); }, 30000));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
+                 SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        // Past the next step and the five seconds the server waits for a
+        // write there.
+        QTest::qWait(10000);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+
+        const QJsonObject done = followTask(client, taskId);
+        QCOMPARE(done.value("status").toString(), QStringLiteral("failed"));
+        QVERIFY2(!QFileInfo::exists(incoming), qPrintable(incoming));
+        QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 200);
+        server.stop();
     }
 
     // Once the archive is whole, its clean-up and its completed record

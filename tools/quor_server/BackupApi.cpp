@@ -537,6 +537,24 @@ public:
                 });
         }
         QDir(workFolder(QString::number(taskId))).removeRecursively();
+        // The media a failed import had put beside the files folder are not
+        // wanted (one import runs at a time); they are a whole copy of the
+        // backup's.
+        if (isImportTask(taskId))
+            clearOwnFolder(incomingFolder());
+    }
+
+    bool isImportTask(qint64 taskId)
+    {
+        try {
+            return m_db.scalar(QStringLiteral("SELECT kind FROM server_tasks WHERE id = :id"),
+                               {{QStringLiteral(":id"), taskId}})
+                       .toString()
+                   == QLatin1String("import");
+        } catch (const std::exception& e) {
+            qCWarning(lcBackup) << "task" << taskId << "kind not read:" << e.what();
+            return false;
+        }
     }
 
     void recordFailure(qint64 taskId, const QString& message, const QString& code)
@@ -580,10 +598,9 @@ public:
                                QStringLiteral("Import completed before the server restarted"));
                     QDir(workFolder(QString::number(task.first))).removeRecursively();
                 } else {
+                    // Media it had put beside the files folder go with it.
                     failTask(task.first, QStringLiteral("Import interrupted by a server restart"),
                              QStringLiteral("import.interrupted"));
-                    // Media it had put beside the files folder are not wanted.
-                    clearOwnFolder(incomingFolder());
                 }
             } else {
                 failTask(task.first, QStringLiteral("Task interrupted by a server restart"));
@@ -830,7 +847,7 @@ public:
     bool prepareMedia(qint64 taskId, QString* error)
     {
         const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
-        const QString filesRoot = QDir::cleanPath(m_context.config.filesPath);
+        const QString filesRoot = StoragePaths::realFilesFolder(m_context.config.filesPath);
         const QString incoming = incomingFolder();
         const QString old = replacedFolder();
         // A stop between the two renames of an earlier import left the
@@ -886,7 +903,7 @@ public:
     bool swapInFiles(qint64 taskId, QString* error)
     {
         const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
-        const QString filesRoot = QDir::cleanPath(m_context.config.filesPath);
+        const QString filesRoot = StoragePaths::realFilesFolder(m_context.config.filesPath);
         const QString incoming = incomingFolder();
         const QString old = replacedFolder();
         const QString aside = asideInside(filesRoot);

@@ -51,14 +51,24 @@ struct StoragePaths
         return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
     }
 
-    // The server's own folders: the files folder, then below the storage
-    // root the work folder of its tasks, the import uploads, the archives,
-    // and beside the files folder the two that a restore fills and empties
-    // (the imported media on their way in, the former ones put aside).
-    // Read by position: keep the order, add at the end.
-    static QStringList ownFolders(const QString& filesPath, const QString& rootPath)
+    // The files folder as a restore replaces it: where a link (a usual way
+    // to put the media on a larger disk) leads, so that the new media go
+    // there and the link stays; the folder itself otherwise.
+    static QString realFilesFolder(const QString& filesPath)
     {
         const QString files = QDir::cleanPath(filesPath);
+        return QFileInfo(files).isSymLink() ? realPlace(files) : files;
+    }
+
+    // The server's own folders: the files folder, then below the storage
+    // root the work folder of its tasks, the import uploads, the archives,
+    // and beside the files folder (where a link leads) the two that a
+    // restore fills and empties (the imported media on their way in, the
+    // former ones put aside). Read by position: keep the order, add at the
+    // end.
+    static QStringList ownFolders(const QString& filesPath, const QString& rootPath)
+    {
+        const QString files = realFilesFolder(filesPath);
         return {filesPath,
                 rootPath + QStringLiteral("/backup_work"),
                 rootPath + QStringLiteral("/import_uploads"),

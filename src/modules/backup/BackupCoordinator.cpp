@@ -32,6 +32,26 @@ QString errorOr(const UseCaseResult<T>& result, const QString& fallback)
     return result.errorMessage.isEmpty() ? fallback : result.errorMessage;
 }
 
+// The request went out and its answer was lost: the server may have done it.
+template <typename T>
+bool answerLost(const UseCaseResult<T>& result)
+{
+    return result.errorCode == int(BackupNoAnswer::AnswerLost);
+}
+
+// No answer came from the server, whether the request went out or not.
+template <typename T>
+bool noAnswer(const UseCaseResult<T>& result)
+{
+    return answerLost(result) || result.errorCode == int(BackupNoAnswer::NotSent);
+}
+
+// A sentence, and on a second line the reason when there is one.
+QString withReason(const QString& sentence, const QString& reason)
+{
+    return reason.isEmpty() ? sentence : sentence + QLatin1Char('\n') + reason;
+}
+
 }  // namespace
 
 BackupCoordinator::BackupCoordinator(BackupStore* store, BackupUseCases* useCases, QObject* parent)
@@ -107,7 +127,11 @@ void BackupCoordinator::exportDatabase(const QString& folder)
                                  if (!self)
                                      return;
                                  if (!result.success) {
-                                     self->failExport(errorOr(result, tr("Database export could not be started.")));
+                                     self->failExport(
+                                         answerLost(result)
+                                             ? tr("The server's answer was lost, so the backup may have been made all "
+                                                  "the same. Look for it in the backups list before exporting again.")
+                                             : errorOr(result, tr("Database export could not be started.")));
                                      return;
                                  }
                                  self->pollExportProgress(QString::number(result.value.id), workingPath,
@@ -127,15 +151,22 @@ void BackupCoordinator::pollExportProgress(const QString& backupId, const QStrin
         if (!self)
             return;
         if (!result.success) {
-            self->failExport(errorOr(result, tr("Unable to query database export progress.")));
+            // The task goes on at the server whatever became of this poll.
+            self->failExport(noAnswer(result)
+                                 ? tr("The connection to the server was lost while the backup was being made. The "
+                                      "server goes on with it: look for it in the backups list.")
+                                 : errorOr(result, tr("Unable to query database export progress.")));
             return;
         }
         emit self->exportProgressChanged(std::clamp(result.value.progress, 0, 100));
         const QString& status = result.value.status;
         if (status == QLatin1String("completed")) {
-            QTimer::singleShot(kExportPollIntervalMs, self.data(), [self, backupId, workingPath] {
+            // The server's note on a backup that did not go as set (packed
+            // in another folder) is told with the success.
+            const QString note = result.value.message.trimmed();
+            QTimer::singleShot(kExportPollIntervalMs, self.data(), [self, backupId, workingPath, note] {
                 if (self)
-                    self->startExportDownload(backupId, workingPath);
+                    self->startExportDownload(backupId, workingPath, note);
             });
         } else if (status == QLatin1String("failed")) {
             self->failExport(result.value.message.isEmpty() ? tr("Database export failed on the server.")
@@ -149,7 +180,8 @@ void BackupCoordinator::pollExportProgress(const QString& backupId, const QStrin
     });
 }
 
-void BackupCoordinator::startExportDownload(const QString& backupId, const QString& workingPath)
+void BackupCoordinator::startExportDownload(const QString& backupId, const QString& workingPath,
+                                            const QString& note)
 {
     if (!m_useCases) {
         failExport(tr("Backup failed!"));
@@ -162,18 +194,22 @@ void BackupCoordinator::startExportDownload(const QString& backupId, const QStri
             if (self)
                 emit self->exportProgressChanged(percent);
         },
-        [self](const UseCaseResult<BackupDownloadResult>& result) {
+        [self, note](const UseCaseResult<BackupDownloadResult>& result) {
             if (!self)
                 return;
             if (!result.success) {
-                self->failExport(errorOr(result, tr("Database export download failed.")));
+                self->failExport(noAnswer(result)
+                                     ? tr("The connection to the server was lost while the backup was being "
+                                          "downloaded. The backup is kept on the server and shown in the backups "
+                                          "list; export again to save a copy on this PC.")
+                                     : errorOr(result, tr("Database export download failed.")));
                 return;
             }
-            self->finishExportDownload(result.value);
+            self->finishExportDownload(result.value, note);
         });
 }
 
-void BackupCoordinator::finishExportDownload(const BackupDownloadResult& result)
+void BackupCoordinator::finishExportDownload(const BackupDownloadResult& result, const QString& note)
 {
     if (result.fileName.isEmpty()) {
         QFile::remove(result.filePath);
@@ -202,7 +238,8 @@ void BackupCoordinator::finishExportDownload(const BackupDownloadResult& result)
     }
     m_exportBusy = false;
     writeUserLog(QStringLiteral("Exported database"), false);
-    emit exportMessageChanged(tr("Backup completed successfully: %1").arg(QDir::toNativeSeparators(finalPath)));
+    emit exportMessageChanged(
+        withReason(tr("Backup completed successfully: %1").arg(QDir::toNativeSeparators(finalPath)), note));
     emit exportFinished(true);
 }
 
@@ -254,8 +291,7 @@ QString BackupCoordinator::settingsRefusalText(int refusal, const QString& serve
     case BackupSettingsRefusal::Unknown:
         break;
     }
-    const QString general = tr("Failed to save automatic backup settings.");
-    return serverText.trimmed().isEmpty() ? general : general + QLatin1Char('\n') + serverText.trimmed();
+    return withReason(tr("Failed to save automatic backup settings."), serverText.trimmed());
 }
 
 void BackupCoordinator::saveBackupSettings(const BackupSettingsData& settings)
@@ -314,14 +350,18 @@ void BackupCoordinator::restoreBackup(int backupId, const QString& fileName)
             return;
         }
         self->writeUserLog(QStringLiteral("Failed to install database backup"), true);
-        // The server's own text is English; a file gone (a folder removed
-        // after a move, a file deleted by hand) is said in the window's words.
-        if (result.errorCode == int(RestoreRefusal::BackupFileMissing))
-            emit self->operationFailed(tr("The file of this backup is missing on the server (moved or deleted), so "
-                                          "it cannot be restored."));
-        else
-            emit self->operationFailed(errorOr(result, tr("Database restore could not be started.")));
-        emit self->restoreProgressChanged(fileName, QString(), true);
+        // One message, with the reason: no restore dialog follows to say
+        // only that it failed.
+        if (answerLost(result)) {
+            emit self->operationFailed(tr("The server's answer was lost, so the restore may have started all the "
+                                          "same. Wait a few minutes and check the patient data before restoring "
+                                          "again."));
+            return;
+        }
+        QString reason = startRefusalText(result.errorCode);
+        if (reason.isEmpty())
+            reason = result.errorMessage.trimmed();
+        emit self->operationFailed(withReason(tr("Database restore could not be started."), reason));
     });
 }
 
@@ -381,7 +421,12 @@ void BackupCoordinator::importDatabase(const QString& filePath)
                 return;
             if (!uploaded.success) {
                 qWarning().noquote() << "Database backup upload failed:" << uploaded.errorMessage;
-                self->failImport(tr("Database backup upload failed."));
+                // The server's own text stays in the log; that it was not
+                // reached is said in the program's words.
+                self->failImport(withReason(tr("Database backup upload failed."),
+                                            uploaded.errorCode == int(BackupNoAnswer::NotSent)
+                                                ? uploaded.errorMessage
+                                                : QString()));
                 return;
             }
             emit self->importMessageChanged(tr("Validating the database backup..."));
@@ -396,13 +441,42 @@ void BackupCoordinator::importDatabase(const QString& filePath)
                                                   if (!started.success || started.value.taskId.isEmpty()) {
                                                       qWarning().noquote() << "Database import could not be started:"
                                                                            << started.errorMessage;
-                                                      self->failImport(tr("Database import could not be started."));
+                                                      self->failImport(importStartFailureText(started));
                                                       return;
                                                   }
                                                   self->m_importTaskAccepted = true;
                                                   self->pollImportProgress(started.value.taskId);
                                               });
         });
+}
+
+QString BackupCoordinator::startRefusalText(int refusal)
+{
+    switch (RestoreRefusal(refusal)) {
+    case RestoreRefusal::BackupFileMissing:
+        // A folder removed after a move, a file deleted by hand.
+        return tr("The file of this backup is missing on the server (moved or deleted), so it cannot be restored.");
+    case RestoreRefusal::IncrementalBackup:
+        return tr("This file is an incremental backup; restore a full backup.");
+    case RestoreRefusal::Unknown:
+        break;
+    }
+    return QString();
+}
+
+QString BackupCoordinator::importStartFailureText(const UseCaseResult<BackupTaskResult>& started)
+{
+    if (started.success)
+        return tr("Database import could not be started.");
+    if (answerLost(started))
+        return tr("The server's answer was lost, so the import may have started all the same. Wait a few minutes "
+                  "and check the patient data before importing again.");
+    // The server's own text of a refusal the program does not know stays in
+    // the log; that it was not reached is said in the program's words.
+    QString reason = startRefusalText(started.errorCode);
+    if (reason.isEmpty() && started.errorCode == int(BackupNoAnswer::NotSent))
+        reason = started.errorMessage;
+    return withReason(tr("Database import could not be started."), reason);
 }
 
 void BackupCoordinator::pollImportProgress(const QString& taskId)
@@ -625,7 +699,10 @@ void BackupCoordinator::startArchive(const ArchiveExportParams& params)
         if (!self)
             return;
         if (!started.success || started.value.taskId.isEmpty()) {
-            self->failArchive(errorOr(started, tr("Archive failed!")));
+            self->failArchive(answerLost(started)
+                                  ? tr("The server's answer was lost, so the archive may have been started all the "
+                                       "same. Look in the archive history before archiving again.")
+                                  : errorOr(started, tr("Archive failed!")));
             return;
         }
         ArchiveExportResult result = started.value;
@@ -647,7 +724,13 @@ void BackupCoordinator::pollArchiveProgress(const QString& taskId, const Archive
         if (!self)
             return;
         if (!answer.success) {
-            self->failArchive(errorOr(answer, tr("Archive progress failed.")));
+            // The task goes on at the server (and, when asked, removes what
+            // it archived) whatever became of this poll.
+            self->failArchive(noAnswer(answer)
+                                  ? tr("The connection to the server was lost while the archive was being made. The "
+                                       "server goes on with it: once it is done, it is listed in the archive "
+                                       "history, from where it can be downloaded.")
+                                  : errorOr(answer, tr("Archive progress failed.")));
             return;
         }
         const ArchiveTaskProgress& progress = answer.value;
@@ -698,7 +781,11 @@ void BackupCoordinator::startArchiveDownload(const QString& taskId, const QStrin
                 return;
             if (!downloaded.success) {
                 self->loadArchivePage(0);
-                self->failArchive(errorOr(downloaded, tr("Archive download failed!")));
+                self->failArchive(noAnswer(downloaded)
+                                      ? tr("The connection to the server was lost while the archive was being "
+                                           "downloaded. The archive is kept on the server: download it again from "
+                                           "the archive history.")
+                                      : errorOr(downloaded, tr("Archive download failed!")));
                 return;
             }
             ArchiveExportResult done = result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FeatureCoordinatorBase.h"
+#include "app/UseCaseResult.h"
 #include "modules/backup/BackupTypes.h"
 
 #include <QString>
@@ -27,7 +28,9 @@ public:
     void saveBackupSettings(const BackupSettingsData& settings);
 
     // Asks the server to restore one of its backups; the task id goes out in
-    // restoreProgressChanged, and the restore progress dialog follows it.
+    // restoreProgressChanged, and the restore progress dialog follows it. A
+    // start the server refused (or whose answer was lost) is told once,
+    // through operationFailed with the reason, and no dialog follows.
     void restoreBackup(int backupId, const QString& fileName);
     // Uploads a local backup file, starts the server's import and follows it
     // to its end. Ignored while an import runs.
@@ -64,6 +67,9 @@ public:
     // words for a refusal it knows, else its general text with the
     // server's as a detail.
     static QString settingsRefusalText(int refusal, const QString& serverText);
+    // The program's words for a refused restore or import start (a
+    // RestoreRefusal); empty for a refusal it does not know.
+    static QString startRefusalText(int refusal);
 
 signals:
     void importProgressChanged(int percent);
@@ -87,11 +93,13 @@ signals:
 
 private:
     void pollExportProgress(const QString& backupId, const QString& workingPath, const QString& taskId);
-    void startExportDownload(const QString& backupId, const QString& workingPath);
-    void finishExportDownload(const BackupDownloadResult& result);
+    // note: the server's note on the finished backup, told after the success.
+    void startExportDownload(const QString& backupId, const QString& workingPath, const QString& note);
+    void finishExportDownload(const BackupDownloadResult& result, const QString& note);
     void failExport(const QString& message);
     void pollImportProgress(const QString& taskId);
     void failImport(const QString& message);
+    static QString importStartFailureText(const UseCaseResult<BackupTaskResult>& started);
     void notifyImportRestart(bool completed);
     void pollArchiveProgress(const QString& taskId, const ArchiveExportParams& request,
                              const ArchiveExportResult& result);

@@ -36,8 +36,11 @@ BackupSettingsRefusal backupSettingsRefusal(const QString& errorCode)
 
 RestoreRefusal restoreRefusal(const QString& errorCode)
 {
-    return errorCode.trimmed() == QLatin1String("BACKUP_FILE_MISSING") ? RestoreRefusal::BackupFileMissing
-                                                                         : RestoreRefusal::Unknown;
+    static const QHash<QString, RestoreRefusal> refusals = {
+        {QStringLiteral("BACKUP_FILE_MISSING"), RestoreRefusal::BackupFileMissing},
+        {QStringLiteral("BACKUP_INCREMENTAL"), RestoreRefusal::IncrementalBackup},
+    };
+    return refusals.value(errorCode.trimmed(), RestoreRefusal::Unknown);
 }
 
 void registerBackupMetaTypes()
@@ -65,14 +68,31 @@ void report(const Callback<T>& callback, const UseCaseResult<T>& result)
         callback(result);
 }
 
+// The errorCode of a failure with the client's code: the kind of a transport
+// failure (no answer came), else what refusal makes of the answer's symbolic
+// "errorCode" (0 without refusal).
+int failureCode(int code, const QString& symbol, const std::function<int(const QString&)>& refusal)
+{
+    switch (transportFailureOf(code)) {
+    case TransportFailure::NotSent:
+        return int(BackupNoAnswer::NotSent);
+    case TransportFailure::AnswerLost:
+        return int(BackupNoAnswer::AnswerLost);
+    case TransportFailure::None:
+        break;
+    }
+    return refusal ? refusal(symbol) : 0;
+}
+
 // The shared call pattern: the success reply is read when its "code" says
 // success, otherwise it fails with its "message"; a transport failure fails
-// with the client's message. refusal, when given, turns the answer's
-// symbolic "errorCode" into the failure's errorCode. Exactly one of the
-// handlers calls back, then the request is released. The context check of
-// the request is not asked: nothing here writes to the cache.
+// with the program's sentence for a call of that kind, and its errorCode says
+// whether the request went out (BackupNoAnswer). refusal, when given, turns
+// the answer's symbolic "errorCode" into the failure's errorCode. Exactly one
+// of the handlers calls back, then the request is released. The context
+// check of the request is not asked: nothing here writes to the cache.
 template <typename T, typename Reader>
-void attach(RestRequest* request, Callback<T> callback, Reader reader,
+void attach(RestRequest* request, Callback<T> callback, Reader reader, ServerCall call,
             std::function<int(const QString& errorCode)> refusal = {})
 {
     if (!request) {
@@ -81,9 +101,8 @@ void attach(RestRequest* request, Callback<T> callback, Reader reader,
     }
     auto done = std::make_shared<bool>(false);
     auto errorCode = std::make_shared<QString>();
-    const auto codeOf = [refusal](const QString& symbol) { return refusal ? refusal(symbol) : 0; };
     QObject::connect(request, &RestRequest::success, request,
-                     [request, done, callback, reader, codeOf](const QJsonDocument& document) {
+                     [request, done, callback, reader, refusal](const QJsonDocument& document) {
                          if (*done)
                              return;
                          *done = true;
@@ -93,19 +112,19 @@ void attach(RestRequest* request, Callback<T> callback, Reader reader,
                          else
                              report(callback, UseCaseResult<T>::fail(
                                                   reply.value(QStringLiteral("message")).toString(),
-                                                  codeOf(readResponseErrorCode(reply))));
+                                                  failureCode(0, readResponseErrorCode(reply), refusal)));
                          request->deleteLater();
                      });
     // The symbolic code comes just before the failure itself.
     QObject::connect(request, &RestRequest::detailedFailed, request,
                      [errorCode](int, const QString& symbol, const QString&) { *errorCode = symbol; });
     QObject::connect(request, &RestRequest::failed, request,
-                     [request, done, callback, errorCode, codeOf](int code, const QString& message) {
+                     [request, done, callback, errorCode, refusal, call](int code, const QString& message) {
                          if (*done)
                              return;
                          *done = true;
-                         report(callback, UseCaseResult<T>::fail(serverOnlyFailureText(code, message),
-                                                                 codeOf(*errorCode)));
+                         report(callback, UseCaseResult<T>::fail(serverOnlyFailureText(code, message, call),
+                                                                 failureCode(code, *errorCode, refusal)));
                          request->deleteLater();
                      });
 }
@@ -122,12 +141,14 @@ QJsonDocument emptyDocument()
 void BackupServiceDataSource::listBackups(int page, int limit, Callback<BackupListData> callback)
 {
     attach<BackupListData>(RestApi::listBackups(page + 1, limit), std::move(callback),
-                           [page](const QJsonValue& data) { return backupListFromJson(data, page); });
+                           [page](const QJsonValue& data) { return backupListFromJson(data, page); },
+                           ServerCall::Read);
 }
 
 void BackupServiceDataSource::loadBackupSettings(Callback<BackupSettingsData> callback)
 {
-    attach<BackupSettingsData>(RestApi::getSystemConfigs(), std::move(callback), &backupSettingsFromJson);
+    attach<BackupSettingsData>(RestApi::getSystemConfigs(), std::move(callback), &backupSettingsFromJson,
+                               ServerCall::Read);
 }
 
 void BackupServiceDataSource::saveBackupSettings(const BackupSettingsData& settings, Callback<UseCaseVoid> callback)
@@ -135,14 +156,15 @@ void BackupServiceDataSource::saveBackupSettings(const BackupSettingsData& setti
     attach<UseCaseVoid>(RestApi::updateSystemConfigs(settings.autoBackupEnabled, settings.fullBackupInterval,
                                                      settings.incrementalBackupInterval,
                                                      settings.backupStoragePath.trimmed()),
-                        std::move(callback), [](const QJsonValue&) { return UseCaseVoid{}; },
+                        std::move(callback), [](const QJsonValue&) { return UseCaseVoid{}; }, ServerCall::Change,
                         [](const QString& errorCode) { return int(backupSettingsRefusal(errorCode)); });
 }
 
 void BackupServiceDataSource::startFileImport(qint64 fileId, Callback<BackupTaskResult> callback)
 {
     attach<BackupTaskResult>(RestApi::startDataImport(fileId, QStringLiteral("file"), kImportStartTimeoutMs),
-                             std::move(callback), &backupTaskFromJson);
+                             std::move(callback), &backupTaskFromJson, ServerCall::Change,
+                             [](const QString& code) { return int(restoreRefusal(code)); });
 }
 
 void BackupServiceDataSource::restoreBackup(int backupId, Callback<BackupTaskResult> callback)
@@ -155,23 +177,25 @@ void BackupServiceDataSource::restoreBackup(int backupId, Callback<BackupTaskRes
                                  result.taskId = backupTaskFromJson(value).taskId;
                                  return result;
                              },
-                             [](const QString& code) { return int(restoreRefusal(code)); });
+                             ServerCall::Change, [](const QString& code) { return int(restoreRefusal(code)); });
 }
 
 void BackupServiceDataSource::getTaskProgress(const QString& taskId, Callback<BackupTaskProgress> callback)
 {
-    attach<BackupTaskProgress>(RestApi::getTaskProgress(taskId), std::move(callback), &backupTaskProgressFromJson);
+    attach<BackupTaskProgress>(RestApi::getTaskProgress(taskId), std::move(callback), &backupTaskProgressFromJson,
+                               ServerCall::Read);
 }
 
 void BackupServiceDataSource::createBackup(const QString& description, Callback<BackupTaskResult> callback)
 {
-    attach<BackupTaskResult>(RestApi::createBackup(description, true), std::move(callback), &backupTaskFromJson);
+    attach<BackupTaskResult>(RestApi::createBackup(description, true), std::move(callback), &backupTaskFromJson,
+                             ServerCall::Change);
 }
 
 void BackupServiceDataSource::verifyPassword(const QString& password, Callback<UseCaseVoid> callback)
 {
     attach<UseCaseVoid>(RestApi::verifyPassword(password), std::move(callback),
-                        [](const QJsonValue&) { return UseCaseVoid{}; });
+                        [](const QJsonValue&) { return UseCaseVoid{}; }, ServerCall::Read);
 }
 
 // ---- Archives ---------------------------------------------------------------
@@ -181,25 +205,26 @@ void BackupServiceDataSource::startArchive(const ArchiveExportParams& params, Ca
     RestRequest* request = RestApi::startArchiveExport(params.password, params.includeVideos,
                                                        params.cleanupAfterSuccess, params.months, params.startDate,
                                                        params.endDate, params.cutoffDate, params.previewToken);
-    attach<ArchiveExportResult>(request, std::move(callback), &archiveExportFromJson);
+    attach<ArchiveExportResult>(request, std::move(callback), &archiveExportFromJson, ServerCall::Change);
 }
 
 void BackupServiceDataSource::listArchiveHistory(int page, int limit, Callback<ArchiveHistoryData> callback)
 {
     attach<ArchiveHistoryData>(RestApi::listArchiveExports(page + 1, limit), std::move(callback),
-                               [page](const QJsonValue& data) { return archiveHistoryFromJson(data, page); });
+                               [page](const QJsonValue& data) { return archiveHistoryFromJson(data, page); },
+                               ServerCall::Read);
 }
 
 void BackupServiceDataSource::previewArchive(int months, bool includeVideos, Callback<ArchivePreviewData> callback)
 {
     attach<ArchivePreviewData>(RestApi::previewArchiveExport(months, includeVideos), std::move(callback),
-                               &archivePreviewFromJson);
+                               &archivePreviewFromJson, ServerCall::Read);
 }
 
 void BackupServiceDataSource::getArchiveProgress(const QString& taskId, Callback<ArchiveTaskProgress> callback)
 {
     attach<ArchiveTaskProgress>(RestApi::getArchiveExportProgress(taskId), std::move(callback),
-                                &archiveProgressFromJson);
+                                &archiveProgressFromJson, ServerCall::Read);
 }
 
 // ---- Downloads ----------------------------------------------------------------
@@ -240,9 +265,16 @@ void runDownload(RestRequest* request, const QString& partPath, const QString& t
                              return;
                          *done = true;
                          QFile::remove(partPath);
+                         // A failure with a success status: the headers came and
+                         // the body broke off (closed, or cut by the client's own
+                         // limits), so the code is their status.
+                         const bool brokeOff = code >= 200 && code < 300;
                          report(callback, UseCaseResult<BackupDownloadResult>::fail(
-                                              code == RestClient::SaveFailed ? storeText.arg(message)
-                                                                             : serverOnlyFailureText(code, message)));
+                                              code == RestClient::SaveFailed
+                                                  ? storeText.arg(message)
+                                                  : serverOnlyFailureText(code, message, ServerCall::Read),
+                                              brokeOff ? int(BackupNoAnswer::AnswerLost)
+                                                       : failureCode(code, QString(), {})));
                          request->deleteLater();
                      });
 }
@@ -428,7 +460,9 @@ public:
     void createSession();
     void uploadNextChunk();
     void complete();
-    void fail(const QString& message);
+    // errorCode says, for a transport failure, whether the request went out
+    // (BackupNoAnswer).
+    void fail(const QString& message, int errorCode = 0);
 
 private:
     // Sends through a fresh request; `onReply` gets the reply object of a
@@ -463,7 +497,7 @@ void ImportUploadState::send(int timeoutMs, Send sendCall, std::function<void(co
             return;
         *done = true;
         request->deleteLater();
-        self->fail(serverOnlyFailureText(code, message));
+        self->fail(serverOnlyFailureText(code, message), failureCode(code, QString(), {}));
     });
     sendCall(request);
 }
@@ -566,12 +600,12 @@ void ImportUploadState::complete()
         });
 }
 
-void ImportUploadState::fail(const QString& message)
+void ImportUploadState::fail(const QString& message, int errorCode)
 {
     if (finished)
         return;
     finished = true;
-    report(completionCallback, UseCaseResult<BackupUploadResult>::fail(message));
+    report(completionCallback, UseCaseResult<BackupUploadResult>::fail(message, errorCode));
 }
 
 }  // namespace

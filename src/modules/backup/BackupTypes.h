@@ -38,14 +38,24 @@ enum class BackupSettingsRefusal : int {
 // The refusal named by a settings answer's "errorCode".
 BackupSettingsRefusal backupSettingsRefusal(const QString& errorCode);
 
-// Why the server refused to start a restore, from its answer's "errorCode";
-// carried as the failed start's errorCode.
+// Why the server refused to start a restore or an import, from its answer's
+// "errorCode"; carried as the failed start's errorCode.
 enum class RestoreRefusal : int {
     Unknown = 0,
     BackupFileMissing,  // the backup's file is no longer where its record says
+    IncrementalBackup,  // an incremental backup cannot be restored on its own
 };
 
 RestoreRefusal restoreRefusal(const QString& errorCode);
+
+// The errorCode of any failed call of the backup data source that got no
+// answer from the server. Negative, so it never meets a refusal's code.
+enum class BackupNoAnswer : int {
+    // The request cannot have reached the server: nothing was done.
+    NotSent = -1,
+    // The request was sent and its answer lost: the server may have done it.
+    AnswerLost = -2,
+};
 
 struct BackupListItem
 {

@@ -175,28 +175,34 @@ void DatabaseBackupModuleHost::onImportRequested()
     if (file.isEmpty() || !m_coordinator)
         return;
 
-    const QFileInfo info(file);
-    const qint64 size = info.isFile() ? info.size() : 0;
-    const qint64 required = 3 * size;
-    const BackupVolumeInfo volume = backupvolume::query(AppSettings::instance().databasePath());
-    const qint64 available = volume.valid ? volume.bytesAvailable : 0;
-    const bool passes =
-        info.isFile() && size > 0 && volume.valid && volume.ready && !volume.readOnly && available >= required;
-    if (!passes) {
-        CommonMessageBox::warning(nullptr, tr("Import Database"),
-                                  tr("Import pre-check failed. The backup must be a non-empty file and the database "
-                                     "directory must be writable with at least %1 free (%2 available).")
-                                      .arg(dataSize(required), dataSize(available)),
-                                  tr("OK"));
-        return;
+    QString question;
+    if (DatabaseManagerWidget::databaseIsOnThisPc()) {
+        const QFileInfo info(file);
+        const qint64 size = info.isFile() ? info.size() : 0;
+        const qint64 required = 3 * size;
+        const BackupVolumeInfo volume = backupvolume::query(AppSettings::instance().databasePath());
+        const qint64 available = volume.valid ? volume.bytesAvailable : 0;
+        const bool passes =
+            info.isFile() && size > 0 && volume.valid && volume.ready && !volume.readOnly && available >= required;
+        if (!passes) {
+            CommonMessageBox::warning(nullptr, tr("Import Database"),
+                                      tr("Import pre-check failed. The backup must be a non-empty file and the "
+                                         "database directory must be writable with at least %1 free (%2 "
+                                         "available).")
+                                          .arg(dataSize(required), dataSize(available)),
+                                      tr("OK"));
+            return;
+        }
+        question = tr("Capacity check passed: %1 available, approximately %2 required. The imported data will "
+                      "overwrite the existing database. Continue?")
+                       .arg(dataSize(available), dataSize(required));
+    } else {
+        // A client PC cannot see the disk of the server PC, which checks its
+        // own room and refuses an import that does not fit.
+        question = tr("The imported data will overwrite the existing database. Continue?");
     }
     QPointer<DatabaseBackupModuleHost> self(this);
-    const int answer = CommonMessageBox::question(
-        nullptr, tr("Import Database"),
-        tr("Capacity check passed: %1 available, approximately %2 required. The imported data will overwrite the "
-           "existing database. Continue?")
-            .arg(dataSize(available), dataSize(required)),
-        tr("Yes"), tr("Cancel"));
+    const int answer = CommonMessageBox::question(nullptr, tr("Import Database"), question, tr("Yes"), tr("Cancel"));
     if (!self || answer != CommonMessageBox::AcceptButton || !m_coordinator)
         return;
     m_importMessage.clear();

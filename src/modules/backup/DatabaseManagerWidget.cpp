@@ -513,6 +513,9 @@ QWidget* DatabaseManagerWidget::buildTransferPage()
         *label = new QLabel(page);
         (*label)->setObjectName(QStringLiteral("label%1").arg(prefix));
         (*label)->setStyleSheet(QStringLiteral("font-size:12px;color:black;"));
+        // An outcome may say on several lines what happened and where to
+        // look; it wraps within the page.
+        (*label)->setWordWrap(true);
         (*label)->hide();
         statusRow->addWidget(*label);
         *icon = createOutcomeIcon(page, prefix.toLower() + QStringLiteral("SuccessButton"));
@@ -1019,26 +1022,34 @@ void DatabaseManagerWidget::setBackupList(const BackupListData& list)
 
 void DatabaseManagerWidget::confirmRestore(const BackupListItem& item, const QString& fileName)
 {
-    const qint64 required = item.fileSize > 0 ? 3 * item.fileSize : 0;
-    const BackupVolumeInfo volume = backupvolume::query(AppSettings::instance().databasePath());
-    const bool determined = volume.valid && volume.ready;
-    const qint64 available = determined ? volume.bytesAvailable : 0;
-    if (!determined || volume.readOnly || (required > 0 && available < required)) {
-        CommonMessageBox::warning(nullptr, tr("Restore Backup"),
-                                  tr("Restore pre-check failed. Required space: %1; available space: %2. The target "
-                                     "database directory must be writable and have enough free space.")
-                                      .arg(formatSize(required), formatSize(available)),
-                                  QString());
-        return;
+    QString question;
+    if (databaseIsOnThisPc()) {
+        const qint64 required = item.fileSize > 0 ? 3 * item.fileSize : 0;
+        const BackupVolumeInfo volume = backupvolume::query(AppSettings::instance().databasePath());
+        const bool determined = volume.valid && volume.ready;
+        const qint64 available = determined ? volume.bytesAvailable : 0;
+        if (!determined || volume.readOnly || (required > 0 && available < required)) {
+            CommonMessageBox::warning(nullptr, tr("Restore Backup"),
+                                      tr("Restore pre-check failed. Required space: %1; available space: %2. The "
+                                         "target database directory must be writable and have enough free space.")
+                                          .arg(formatSize(required), formatSize(available)),
+                                      QString());
+            return;
+        }
+        question = tr("Are you sure you want to restore the backup: '%1'?\nCapacity check: sufficient (%2 available, "
+                      "approximately %3 required).\nPlease note, this will overwrite any existing data. The "
+                      "restoration process may take several minutes.")
+                       .arg(fileName, formatSize(available), formatSize(required));
+    } else {
+        // A client PC cannot see the disk of the server PC, which checks its
+        // own room and refuses a restore that does not fit.
+        question = tr("Are you sure you want to restore the backup: '%1'?\nPlease note, this will overwrite any "
+                      "existing data. The restoration process may take several minutes.")
+                       .arg(fileName);
     }
     QPointer<DatabaseManagerWidget> self(this);
-    const int answer = CommonMessageBox::question(
-        nullptr, tr("Restore Backup"),
-        tr("Are you sure you want to restore the backup: '%1'?\nCapacity check: sufficient (%2 available, "
-           "approximately %3 required).\nPlease note, this will overwrite any existing data. The restoration "
-           "process may take several minutes.")
-            .arg(fileName, formatSize(available), formatSize(required)),
-        tr("Yes"), tr("Cancel"));
+    const int answer =
+        CommonMessageBox::question(nullptr, tr("Restore Backup"), question, tr("Yes"), tr("Cancel"));
     if (self && answer == CommonMessageBox::AcceptButton)
         emit restoreBackupRequested(item.id, fileName);
 }

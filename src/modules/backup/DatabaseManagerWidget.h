@@ -44,6 +44,9 @@ public:
     void showRestoreProgress(const QString& backupName, const QString& taskId, bool failed);
 
     static QString formatSize(qint64 bytes);
+    // The clinic's database lies on this PC only when it is the server PC;
+    // only there can this PC tell how much room a restore or import has.
+    static bool databaseIsOnThisPc();
 
     // The folder move; tests put a runner in place of the real move (it runs
     // on the worker thread). Null brings the real move back.
@@ -134,8 +137,6 @@ private:
     QWidget* createPasswordCell(const QString& password);
     static void setPasswordRevealed(QWidget* cell, bool revealed);
     static void fitPasswordLabel(QWidget* cell, QLabel* label, QToolButton* show);
-    // The clinic's database lies on this PC only when it is the server PC.
-    static bool databaseIsOnThisPc();
     static QPixmap createCopyIcon();
 
     Form* m_form = nullptr;

@@ -9,6 +9,7 @@
 #include "modules/wifi/WizardWidgets.h"
 #include "network/RestClient.h"
 #include "network/RestRequest.h"
+#include "network/RestResponse.h"
 
 #include <QDebug>
 #include <QDir>
@@ -517,7 +518,7 @@ void DeviceWifiResetWidget::onResetFailed(int code, const QString& text)
         return;
     }
     qDebug() << "Request Wi-Fi reset failed" << code << text;
-    resetFailed(RestClient::isTransportFailure(code) ? tr("The device did not answer on the network.")
+    resetFailed(isTransportFailure(code) ? tr("The device did not answer on the network.")
                                                      : tr("The device answered with error %1.").arg(code));
 }
 
