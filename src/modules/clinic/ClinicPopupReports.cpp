@@ -232,6 +232,11 @@ void ClinicPopupOrchestrator::showExamDeviceSelector()
     if (!canEditCurrentPatient())
         return;
     auto* selector = new ExamDeviceSelector(m_deps.view);
-    connect(selector, &ExamDeviceSelector::deviceSelected, this, &ClinicPopupOrchestrator::examDeviceSelected);
+    // A new exam is made for the chosen device and shown: a recording
+    // running in the session ends and goes to its exam first.
+    connect(selector, &ExamDeviceSelector::deviceSelected, this, [this](const QString& device) {
+        finishRecording();
+        emit examDeviceSelected(device);
+    });
     runMarkedModal(selector, this, m_deps.popupController, ExamDevicePopup, m_callbacks.refreshNavigation);
 }
