@@ -430,38 +430,52 @@ void TestExamMediaUseCases::partlyStoredImportSucceedsWithTheStoredItems()
 void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName_data()
 {
     QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("oculus");
     QTest::addColumn<QString>("eyelid");
     QTest::addColumn<QString>("sourceType");
     QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("storedEyelid");
     QTest::addColumn<QString>("storedSource");
-    QTest::newRow("right upper lid, captured") << "04032026101112000NMBRU.jpg" << "OD" << "U" << "captured"
-                                                << "04032026101112000NMBRUE.jpg" << "captured";
-    QTest::newRow("left lower lid, imported png") << "0412.png" << "OS" << "L" << "imported" << "0412E.jpg"
-                                                  << "imported";
-    QTest::newRow("no eyelid") << "04032026101112000ORXLN.jpg" << "OS" << "" << "unknown"
-                               << "04032026101112000ORXLNE.jpg" << "unknown";
-    QTest::newRow("no stored name: the written file's") << "" << "OD" << "U" << "captured" << "capture-9c1eE.jpg"
-                                                        << "captured";
+    QTest::newRow("meibography, right upper lid, captured")
+        << "04032026101112000NMBRU.jpg" << "meibo" << "OD" << "U" << "captured" << "04032026101112000NMBRUE.jpg"
+        << "U" << "captured";
+    // A lid applies to no imported picture and to no other still: their
+    // copies carry none, which a tile would show.
+    QTest::newRow("left lower lid, imported png")
+        << "0412.png" << "" << "OS" << "L" << "imported" << "0412E.jpg" << "" << "imported";
+    QTest::newRow("colour still with the tool bar's lid")
+        << "04032026101112000NMBRU.jpg" << "" << "OD" << "U" << "captured" << "04032026101112000NMBRUE.jpg" << ""
+        << "captured";
+    QTest::newRow("no eyelid") << "04032026101112000ORXLN.jpg" << "meibo" << "OS" << "" << "unknown"
+                               << "04032026101112000ORXLNE.jpg" << "" << "unknown";
+    QTest::newRow("no stored name: the written file's")
+        << "" << "meibo" << "OD" << "U" << "captured" << "capture-9c1eE.jpg" << "U" << "captured";
 }
 
 // The viewer writes the copy beside its cache file; the stored item is a copy
-// of the item that was shown.
+// of the item that was shown, dated with its capture time and never a
+// meibography still to analyse.
 void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName()
 {
     QFETCH(QString, shownName);
+    QFETCH(QString, kind);
     QFETCH(QString, oculus);
     QFETCH(QString, eyelid);
     QFETCH(QString, sourceType);
     QFETCH(QString, storedName);
+    QFETCH(QString, storedEyelid);
     QFETCH(QString, storedSource);
     const QString written = m_files->path() + QStringLiteral("/capture-9c1eE.jpg");
     QVERIFY(writeJpeg(written, 64, 48));
     CommonExamListMediaItem shown = storedImage(QStringLiteral("e/image/capture-9c1e.jpg"));
     shown.displayName = shownName;
+    shown.captureKind = kind;
+    shown.device = QStringLiteral("Nimbrel");
     shown.oculus = oculus;
     shown.eyelid = eyelid;
     shown.sourceType = sourceType;
+    shown.createdAt = QStringLiteral("2026-03-04T10:11:12.000");
     Answer<Items> answer;
     m_useCases->importEditedImage(m_examId, written, shown, answer.callback());
     QVERIFY(QTest::qWaitFor([&] { return answer.calls > 0; }, 10000));
@@ -471,9 +485,10 @@ void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName()
     QCOMPARE(stored.name(), storedName);
     QCOMPARE(QFileInfo(stored.itemLocalPath()).fileName(), storedName);
     QCOMPARE(stored.oculus(), oculus);
-    QCOMPARE(stored.eyelid(), eyelid);
+    QCOMPARE(stored.eyelid(), storedEyelid);
     QCOMPARE(stored.sourceType(), storedSource);
     QCOMPARE(stored.itemType(), 0);
+    QCOMPARE(stored.imageMode(), QString());
     QTRY_COMPARE(filesBelow(storeRoot()), QStringList{storeRoot() + QLatin1Char('/') + stored.itemLocalPath()});
     // As the exam list reads it back from the store.
     QList<ExamItemEntity> listed;
@@ -486,7 +501,14 @@ void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName()
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.first().name(), storedName);
     QCOMPARE(listed.first().oculus(), oculus);
-    QCOMPARE(listed.first().eyelid(), eyelid);
+    QCOMPARE(listed.first().eyelid(), storedEyelid);
+    QCOMPARE(listed.first().createdAt(), shown.createdAt);
+    // Its tile shows the eyelid it carries, and no analysis is offered.
+    const CommonExamListMediaCapabilities caps =
+        mediaItemCapabilities(toCommonExamListMediaItem(listed.first(), QStringLiteral("Nimbrel")));
+    QCOMPARE(caps.eyelidApplies, !storedEyelid.isEmpty());
+    QVERIFY(!caps.gradingApplies);
+    QVERIFY(!caps.analysisApplies);
 }
 
 void TestExamMediaUseCases::useCasesGoneMidCopyAnswerNothingAndLeaveNoFiles()
