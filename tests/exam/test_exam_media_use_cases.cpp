@@ -10,6 +10,7 @@
 #include "imaging/MeiboResultImageFiles.h"
 #include "modules/exam/ExamMediaFiles.h"
 #include "modules/exam/ExamServiceDataSource.h"
+#include "modules/exam/ExportWatermark.h"
 #include "modules/exam/FavoriteDataSource.h"
 #include "modules/exam/ServiceExamUseCases.h"
 #include "network/RestBuilder.h"
@@ -18,6 +19,7 @@
 #include "services/MediaImportTransaction.h"
 #include "sync/QuorDBSyncManager.h"
 
+#include "support/ShippedTranslations.h"
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
@@ -156,6 +158,8 @@ private slots:
     void exportHeicWithWatermarkWritesJpeg();
     void exportVideoIgnoresTheWatermark();
     void exportReplacesAnExistingTarget();
+    void exportStampsTheMarksOfTheShownLanguage_data();
+    void exportStampsTheMarksOfTheShownLanguage();
     void failedExportKeepsTheExistingTarget();
     void exportOntoAFullDisk_data();
     void exportOntoAFullDisk();
@@ -655,6 +659,57 @@ void TestExamMediaUseCases::exportReplacesAnExistingTarget()
     QCOMPARE(reader.format(), QByteArray("png"));
     QCOMPARE(reader.size(), QSize(200, 100));
     QCOMPARE(QDir(m_files->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("eye.png")});
+}
+
+void TestExamMediaUseCases::exportStampsTheMarksOfTheShownLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("oculus");
+    QTest::addColumn<QString>("eyelid");
+    QTest::addColumn<QString>("shownSide");
+    QTest::addColumn<QString>("shownLid");
+    // A German "U" is the lower lid (unten): the upper one reads "O".
+    using S = QString;
+    QTest::newRow("German, right eye, upper lid") << S("de_DE") << S("OD") << S("U") << S("OD") << S("O");
+    QTest::newRow("French, left eye, lower lid") << S("fr_FR") << S("OS") << S("L") << S("OG") << S("I");
+    QTest::newRow("Portuguese, left eye, upper lid") << S("pt_PT") << S("OS") << S("U") << S("OE") << S("S");
+    QTest::newRow("Chinese, left eye, lower lid")
+        << S("zh_CN") << S("OS") << S("L") << S("OS") << QStringLiteral("\u4E0B");
+}
+
+// The watermark of a downloaded still carries the marks the workspace
+// paints on the picture in the examiner's language, not the stored codes.
+void TestExamMediaUseCases::exportStampsTheMarksOfTheShownLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, oculus);
+    QFETCH(QString, eyelid);
+    QFETCH(QString, shownSide);
+    QFETCH(QString, shownLid);
+    TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+    const QString relative = m_examId + QStringLiteral("/Image/u/eye.png");
+    QImage picture(800, 720, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QVERIFY(QDir().mkpath(QFileInfo(storeRoot() + QLatin1Char('/') + relative).absolutePath()));
+    QVERIFY(picture.save(storeRoot() + QLatin1Char('/') + relative, "PNG"));
+    CommonExamListMediaItem item = storedImage(relative);
+    item.oculus = oculus;
+    item.eyelid = eyelid;
+    const QString target = m_files->path() + QStringLiteral("/eye.png");
+    const UseCaseVoidResult result = runExport(item, target, true);
+    QVERIFY2(result.success, qPrintable(result.errorMessage));
+    const QImage written = QImage(target).convertToFormat(QImage::Format_RGB32);
+
+    ExportWatermarkMarks shown;
+    shown.eye = oculus == QLatin1String("OD") ? ExportWatermarkEye::Right : ExportWatermarkEye::Left;
+    shown.eyeSide = shownSide;
+    shown.eyelid = shownLid;
+    shown.hospitalName = QStringLiteral("Lakeside Clinic");
+    QCOMPARE(written, renderExportWatermark(picture, shown).convertToFormat(QImage::Format_RGB32));
+    ExportWatermarkMarks codes = shown;
+    codes.eyeSide = oculus;
+    codes.eyelid = eyelid;
+    QVERIFY(written != renderExportWatermark(picture, codes).convertToFormat(QImage::Format_RGB32));
 }
 
 void TestExamMediaUseCases::failedExportKeepsTheExistingTarget()

@@ -8,6 +8,7 @@
 #include "imaging/MeiboResultImageFiles.h"
 #include "modules/exam/ExamDataSource.h"
 #include "modules/exam/ExamMediaFiles.h"
+#include "modules/exam/ExportWatermark.h"
 #include "modules/exam/FavoriteDataSource.h"
 #include "platform/PathContainment.h"
 #include "services/CaptureFileNames.h"
@@ -712,8 +713,11 @@ void ServiceExamUseCases::exportExamMedia(const CommonExamListMediaItem& item, c
             watcher->deleteLater();
             result(written);
         });
+        // The marks are painted in the examiner's language, read here on the
+        // GUI thread where it is set.
+        const ExportWatermarkMarks marks = exportWatermarkMarks(item.oculus, item.eyelid, hospitalName);
         watcher->setFuture(
-            QtConcurrent::run(examMediaPool(), writeExportFile, item, sourcePath, targetPath, watermark, hospitalName));
+            QtConcurrent::run(examMediaPool(), writeExportFile, item, sourcePath, targetPath, watermark, marks));
         return;
     }
     if (item.url.isEmpty()) {
