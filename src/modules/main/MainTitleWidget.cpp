@@ -4,6 +4,7 @@
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
 #include "app/GlobalConfig.h"
+#include "app/ShownNumbers.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/LoginHostPort.h"
 #include "app/ports/MainHostPort.h"
@@ -291,7 +292,7 @@ MainTitleWidget::StorageGauge MainTitleWidget::gaugeFor(const VolumeSpace& space
         return gauge;
     }
     const double free = qBound(0.0, double(space.available) / double(space.total), 1.0);
-    gauge.text = tr("%1GB free").arg(QString::number(double(space.available) / 1073741824.0, 'f', 1));
+    gauge.text = tr("%1GB free").arg(ShownNumbers::decimal(double(space.available) / 1073741824.0, 1));
     gauge.value = int((1.0 - free) * 1000.0);
     gauge.low = free < 0.2;
     return gauge;
