@@ -628,6 +628,19 @@ private slots:
         const ClinicViewUi& form = capture.clinic->form();
         QVERIFY(takeStill(capture));
         QVERIFY(record(parts));
+        if (popup == Popup::PrintPreview) {
+            // The still to print is opened from the session's strip while
+            // the recording goes on.
+            QString stillId;
+            for (const CaptureEntity& pending : parts.captureStore->pendingCaptures()) {
+                if (pending.filePath().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+                    stillId = pending.id();
+            }
+            QVERIFY(!stillId.isEmpty());
+            parts.captureCoordinator->openCapture(stillId);
+            QTRY_COMPARE(parts.captureStore->workspaceMode(), int(CaptureWorkspaceMode::Image));
+            QVERIFY(recording(parts));
+        }
 
         bool recordingWhileOpen = false;
         switch (popup) {
@@ -656,9 +669,6 @@ private slots:
             QTRY_VERIFY(!shownPopup<ExamTbutReport>(capture.clinic));
             break;
         case Popup::PrintPreview: {
-            // The examiner checked the still on the exam page for printing.
-            parts.examPage->examList()->model()->setAllChecked(true);
-            QVERIFY(!parts.examPage->examList()->checkedMediaItemsInListOrder().isEmpty());
             bool previewed = false;
             tessara::test::whenModal<PatientReportPreviewDialog>([&](PatientReportPreviewDialog* dialog) {
                 previewed = true;
@@ -754,7 +764,10 @@ private slots:
                                          && parts.examStore->currentExamId() != capture.exam.id(),
                                      10000);
         }
-        QTRY_COMPARE(parts.routeGuard->currentPage(), ClinicExamPage);
+        // The chosen exam is shown; a new exam on the streaming camera opens
+        // its own capture page.
+        if (popup == Popup::ExamList)
+            QTRY_COMPARE(parts.routeGuard->currentPage(), ClinicExamPage);
         QVERIFY(!recording(parts));
         QVERIFY(!recordingAtChoice);
         QCOMPARE(videosAtChoice.size(), 1);

@@ -412,19 +412,10 @@ void ClinicPopupOrchestrator::syncExamAudios()
     popup->setRecordingEnabled(canEditCurrentPatient());
 }
 
-void ClinicPopupOrchestrator::finishRecording()
-{
-    if (m_callbacks.finishRecording)
-        m_callbacks.finishRecording();
-}
-
 void ClinicPopupOrchestrator::handleExamActivatedFromList(const QString& examId)
 {
     if (examId.isEmpty())
         return;
-    // The capture page is left for the chosen exam: the session is judged
-    // with the video of a running recording in it.
-    finishRecording();
     const QPointer<ClinicPopupOrchestrator> self(this);
     if (!guard(OpenExamList, [self, examId] {
             if (self)

@@ -71,11 +71,6 @@ struct ClinicPopupCallbacks
     // True when the action may run now; false when the workspace first
     // settles the capture session and calls the retry later. Empty: true.
     std::function<bool(ClinicNavigationRequest request, std::function<void()> retry)> navigationGuard;
-    // Ends a recording running on the capture page and hands its video to
-    // the session. Opening a popup keeps a recording running; choosing an
-    // exam of the list or a device for a new exam leaves the session, and
-    // the recording ends before the choice is acted on.
-    std::function<void()> finishRecording;
     std::function<ClinicNavSyncInput()> navigationContext;
     std::function<void()> refreshNavigation;
     std::function<QString()> currentPatientId;
@@ -148,7 +143,6 @@ private:
     QString currentPatientId() const;
     PatientEntity currentPatient() const;
     void onTbutReportLoaded(bool ok, const TbutReportViewData& data, const QString& error);
-    void finishRecording();
 
     ClinicPopupDependencies m_deps;
     ClinicPopupCallbacks m_callbacks;

@@ -232,11 +232,6 @@ void ClinicPopupOrchestrator::showExamDeviceSelector()
     if (!canEditCurrentPatient())
         return;
     auto* selector = new ExamDeviceSelector(m_deps.view);
-    // A new exam is made for the chosen device and shown: a recording
-    // running in the session ends and goes to its exam first.
-    connect(selector, &ExamDeviceSelector::deviceSelected, this, [this](const QString& device) {
-        finishRecording();
-        emit examDeviceSelected(device);
-    });
+    connect(selector, &ExamDeviceSelector::deviceSelected, this, &ClinicPopupOrchestrator::examDeviceSelected);
     runMarkedModal(selector, this, m_deps.popupController, ExamDevicePopup, m_callbacks.refreshNavigation);
 }

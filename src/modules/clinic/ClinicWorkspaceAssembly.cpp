@@ -293,12 +293,13 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     flowHooks.returnCapturePageToLive = hooks.interceptCaptureExit;
     flowHooks.navigationGate = hooks.requestNavigation;
     flowHooks.closePopups = hooks.closePopups;
-    const QPointer<CaptureUiBinder> guardedCaptureBinder(captureUiBinder);
-    const auto finishRecording = [guardedCaptureBinder]() {
-        if (guardedCaptureBinder)
-            guardedCaptureBinder->finishRecording();
-    };
-    flowHooks.finishRecording = finishRecording;
+    {
+        const QPointer<CaptureUiBinder> binder(captureUiBinder);
+        flowHooks.finishRecording = [binder]() {
+            if (binder)
+                binder->finishRecording();
+        };
+    }
     quickCapture->setHooks(flowHooks);
     quickCapture->connectButtons();
     parts.quickCaptureFlow = new QuickCapturePort(quickCapture, view);
@@ -491,7 +492,6 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     const QPointer<ClinicPresentationCoordinator> guardedPresentation(presentation);
     ClinicPopupCallbacks popupCallbacks;
     popupCallbacks.navigationGuard = hooks.requestNavigation;
-    popupCallbacks.finishRecording = finishRecording;
     popupCallbacks.navigationContext = hooks.navSyncInput;
     popupCallbacks.refreshNavigation = hooks.requestWorkspaceSync;
     popupCallbacks.currentPatientId = hooks.currentPatientId;
@@ -549,6 +549,7 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     const QPointer<ClinicPopupOrchestrator> guardedPopups(popups);
     const QPointer<ClinicSessionBridge> guardedBridge(sessionBridge);
     const QPointer<ClinicVoiceBridge> guardedVoice(voiceBridge);
+    const QPointer<CaptureUiBinder> guardedCaptureBinder(captureUiBinder);
     const QPointer<ExamUiBinder> guardedExamBinder(examUiBinder);
     parts.teardown = [guardedPopups, guardedBridge, guardedPresentation, guardedVoice, guardedCaptureBinder,
                       guardedExamBinder]() {
