@@ -374,7 +374,7 @@ Freigegebener Speicher: %5</translation>
     </message>
     <message>
         <source>Uploading database backup %1%...</source>
-        <translation>Datenbanksicherung wird hochgeladen %1%...</translation>
+        <translation>Datenbanksicherung wird hochgeladen %1&#xa0;%...</translation>
     </message>
     <message>
         <source>Database backup upload failed.</source>
@@ -1550,7 +1550,7 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
     </message>
     <message>
         <source>Tessara is packing the old database %1%...</source>
-        <translation>Tessara packt die alte Datenbank %1%...</translation>
+        <translation>Tessara packt die alte Datenbank %1&#xa0;%...</translation>
     </message>
     <message>
         <source>Import completed, but its local migration record could not be saved.</source>
@@ -4266,6 +4266,10 @@ Bitte warten...
         <comment>grade under a picture of the grade legend</comment>
         <translation>G%1</translation>
     </message>
+    <message>
+        <source>TBUT:%1s</source>
+        <translation>TBUT: %1 s</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -5700,6 +5704,19 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ShownNumbers</name>
+    <message>
+        <source>en_US</source>
+        <extracomment>The locale of this translation as language_COUNTRY, the name of the translation&apos;s file (de_DE, fr_FR); numbers on screen follow it.</extracomment>
+        <translation>de_DE</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>A percentage as painted on screen; %1 is the number. Keep the sign after it, with the non-breaking space your language writes there.</extracomment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+</context>
+<context>
     <name>SnapClient</name>
     <message>
         <source>Snapshot failed (HTTP %1)</source>
@@ -5912,7 +5929,7 @@ Es bleibt nur auf diesem PC.</translation>
     </message>
     <message>
         <source>%1% · %2 / %3</source>
-        <translation>%1% · %2 / %3</translation>
+        <translation>%1&#xa0;% · %2 / %3</translation>
     </message>
     <message>
         <source>Checking video…</source>

@@ -4266,6 +4266,10 @@ Please wait...
         <comment>grade under a picture of the grade legend</comment>
         <translation>G%1</translation>
     </message>
+    <message>
+        <source>TBUT:%1s</source>
+        <translation>TBUT:%1s</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -5697,6 +5701,19 @@ Save changes before leaving?</translation>
     <message>
         <source>User data source unavailable</source>
         <translation>User data source unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>ShownNumbers</name>
+    <message>
+        <source>en_US</source>
+        <extracomment>The locale of this translation as language_COUNTRY, the name of the translation&apos;s file (de_DE, fr_FR); numbers on screen follow it.</extracomment>
+        <translation>en_US</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>A percentage as painted on screen; %1 is the number. Keep the sign after it, with the non-breaking space your language writes there.</extracomment>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>

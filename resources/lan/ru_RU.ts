@@ -374,7 +374,7 @@ Released Space: %5</source>
     </message>
     <message>
         <source>Uploading database backup %1%...</source>
-        <translation>Отправка резервной копии базы данных %1%...</translation>
+        <translation>Отправка резервной копии базы данных %1&#xa0;%...</translation>
     </message>
     <message>
         <source>Database backup upload failed.</source>
@@ -1550,7 +1550,7 @@ Open Device Binding to bind it?</source>
     </message>
     <message>
         <source>Tessara is packing the old database %1%...</source>
-        <translation>Tessara упаковывает старую базу данных %1%...</translation>
+        <translation>Tessara упаковывает старую базу данных %1&#xa0;%...</translation>
     </message>
     <message>
         <source>Import completed, but its local migration record could not be saved.</source>
@@ -4266,6 +4266,10 @@ Please wait...
         <comment>grade under a picture of the grade legend</comment>
         <translation>G%1</translation>
     </message>
+    <message>
+        <source>TBUT:%1s</source>
+        <translation>TBUT: %1 с</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -5700,6 +5704,19 @@ Save changes before leaving?</source>
     </message>
 </context>
 <context>
+    <name>ShownNumbers</name>
+    <message>
+        <source>en_US</source>
+        <extracomment>The locale of this translation as language_COUNTRY, the name of the translation&apos;s file (de_DE, fr_FR); numbers on screen follow it.</extracomment>
+        <translation>ru_RU</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>A percentage as painted on screen; %1 is the number. Keep the sign after it, with the non-breaking space your language writes there.</extracomment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+</context>
+<context>
     <name>SnapClient</name>
     <message>
         <source>Snapshot failed (HTTP %1)</source>
@@ -5912,7 +5929,7 @@ It stays on this PC only.</source>
     </message>
     <message>
         <source>%1% · %2 / %3</source>
-        <translation>%1% · %2 / %3</translation>
+        <translation>%1&#xa0;% · %2 / %3</translation>
     </message>
     <message>
         <source>Checking video…</source>

@@ -4266,6 +4266,10 @@ Please wait...
         <comment>grade under a picture of the grade legend</comment>
         <translation>%1级</translation>
     </message>
+    <message>
+        <source>TBUT:%1s</source>
+        <translation>TBUT：%1秒</translation>
+    </message>
 </context>
 <context>
     <name>PatientReportPreviewDialog</name>
@@ -5697,6 +5701,19 @@ Save changes before leaving?</source>
     <message>
         <source>User data source unavailable</source>
         <translation>用户数据源不可用</translation>
+    </message>
+</context>
+<context>
+    <name>ShownNumbers</name>
+    <message>
+        <source>en_US</source>
+        <extracomment>The locale of this translation as language_COUNTRY, the name of the translation&apos;s file (de_DE, fr_FR); numbers on screen follow it.</extracomment>
+        <translation>zh_CN</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>A percentage as painted on screen; %1 is the number. Keep the sign after it, with the non-breaking space your language writes there.</extracomment>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>

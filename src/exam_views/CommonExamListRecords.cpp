@@ -114,10 +114,18 @@ CommonExamListMediaCapabilities mediaItemCapabilities(const CommonExamListMediaI
 {
     CommonExamListMediaCapabilities capabilities;
     capabilities.eyeSideApplies = normalizeExamItemSourceType(item.sourceType) != QLatin1String("imported");
-    capabilities.eyelidApplies = capabilities.eyeSideApplies
-                                 && item.device.trimmed().compare(QLatin1String("Corbelle"), Qt::CaseInsensitive) != 0
-                                 && !item.isVideo && isMeiboCaptureKind(item.captureKind);
-    capabilities.gradingApplies = capabilities.eyelidApplies;
+    const bool lidImage = capabilities.eyeSideApplies
+                          && item.device.trimmed().compare(QLatin1String("Corbelle"), Qt::CaseInsensitive) != 0
+                          && !item.isVideo;
+    const bool meibo = isMeiboCaptureKind(item.captureKind);
+    // An annotated copy of a meibography still keeps its source's eyelid
+    // (copies of other stills carry none) without the meibography kind,
+    // which would offer it to grading and the gland analysis.
+    // The stored name tells it (a stored still's own file is renamed).
+    const QString name = item.displayName.isEmpty() ? item.localPath : item.displayName;
+    const bool annotatedLid = !item.eyelid.isEmpty() && isAnnotatedCopyFile(name);
+    capabilities.eyelidApplies = lidImage && (meibo || annotatedLid);
+    capabilities.gradingApplies = lidImage && meibo;
     capabilities.analysisApplies = capabilities.gradingApplies && !item.isMeiboResult;
     return capabilities;
 }

@@ -1,5 +1,6 @@
 #include "imaging/DegreeItem.h"
 
+#include "app/ShownNumbers.h"
 #include "imaging/DrawingTool.h"
 #include "imaging/ShapeItems.h"
 
@@ -77,7 +78,7 @@ double DegreeItem::angleValue() const
 
 QString DegreeItem::valueText() const
 {
-    return QString::number(angleValue(), 'f', 1) + QChar(0x00B0);
+    return ShownNumbers::decimal(angleValue(), 1) + QChar(0x00B0);
 }
 
 QPoint DegreeItem::labelCenter() const

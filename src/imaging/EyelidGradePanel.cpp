@@ -9,8 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,6 +58,37 @@ QString cardStyle(const QString& name, int grade, bool selected)
         .arg(name, QLatin1String(kGrades[grade].fill), QString::number(selected ? 3 : 1),
              QLatin1String(selected ? kSelectedBorder : kGrades[grade].border));
 }
+
+// The rows of the open grade list, each in its grade's own colours whatever
+// the list's style sheet gives the row under the mouse or the chosen one:
+// the style's highlight would put white text on grade 1's yellow, and the
+// combo box's text colour (dark for grade 1) on every other row. The row
+// under the mouse is framed in its own text colour instead.
+class GradeRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QColor fill = index.data(Qt::BackgroundRole).value<QColor>();
+        const QColor text = index.data(Qt::ForegroundRole).value<QColor>();
+        painter->save();
+        painter->fillRect(opt.rect, fill);
+        if (opt.state & (QStyle::State_Selected | QStyle::State_MouseOver)) {
+            painter->setPen(QPen(text, 2));
+            painter->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
+        }
+        painter->setPen(text);
+        painter->setFont(opt.font);
+        const QRect textRect = opt.rect.adjusted(8, 0, -8, 0);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, textRect.width()));
+        painter->restore();
+    }
+};
 
 QToolButton* discButton(QWidget* parent, const char* objectName, const QString& icon)
 {
@@ -178,6 +211,7 @@ EyelidGradePanel::EyelidGradePanel(QWidget* parent) : QWidget(parent)
         m_combo->setItemData(grade + 1, QColor(gradeTextColour(grade)), Qt::ForegroundRole);
     }
     m_combo->setAttribute(Qt::WA_StyledBackground, true);
+    m_combo->setItemDelegate(new GradeRowDelegate(m_combo));
     m_combo->view()->setAlternatingRowColors(false);
     m_combo->view()->installEventFilter(this);
     if (QWidget* popup = m_combo->view()->window()) {

@@ -1,5 +1,7 @@
 #include "imaging/MeiboOverlayHtml.h"
 
+#include "app/ShownNumbers.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -20,7 +22,7 @@ QString buildMeiboOverlayHtml(bool analyzing, int dropoutPercent, int grade, boo
     } else {
         const QString dropout = (lowConfidence || dropoutPercent < 0)
             ? QCoreApplication::translate("MeiboOverlayText", "N/A")
-            : QStringLiteral("%1%").arg(dropoutPercent);
+            : ShownNumbers::percent(dropoutPercent);
         const QString gradeText = grade < 0 ? QCoreApplication::translate("MeiboOverlayText", "Not selected")
                                             : QString::number(grade);
         // One-pass substitution: a "%" in the inserted text stays as it is.

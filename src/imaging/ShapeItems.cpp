@@ -1,5 +1,6 @@
 #include "imaging/ShapeItems.h"
 
+#include "app/ShownNumbers.h"
 #include "imaging/DrawingTool.h"
 #include "imaging/GraphicsImageScene.h"
 
@@ -154,7 +155,7 @@ QString MesureItem::lengthText() const
     // In pixels of the stored picture, whatever size the viewer shows it at.
     const auto* imageScene = dynamic_cast<const GraphicsImageScene*>(scene());
     const double scale = imageScene ? imageScene->imagePixelScale() : 1.0;
-    return QString::number(QLineF(m_start, m_end).length() * scale, 'f', 1) + QStringLiteral(" px");
+    return ShownNumbers::decimal(QLineF(m_start, m_end).length() * scale, 1) + QStringLiteral(" px");
 }
 
 QPoint MesureItem::labelCenter() const

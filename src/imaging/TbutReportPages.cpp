@@ -1,6 +1,7 @@
 #include "imaging/TbutReportPages.h"
 
 #include "app/DateTimeText.h"
+#include "app/ShownNumbers.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int ChartPoints = 25;
-constexpr qint64 ChartCeiling = 16;
+constexpr double ChartCeiling = 16.0;
 
 const char* const TitleStyle = "font-weight: bold; font-size: 20px; color: #333333;";
 const char* const CaptionStyle = "font-weight: bold; font-size: 14px; color: #333333;";
@@ -74,23 +75,12 @@ void sortItems(QList<ExamItemEntity>& items, bool newestFirst)
 
 }  // namespace
 
-QList<ExamItemEntity> convertTbutToSeconds(const QList<ExamItemEntity>& items)
-{
-    QList<ExamItemEntity> converted;
-    converted.reserve(items.size());
-    for (const ExamItemEntity& item : items) {
-        ExamItemEntity copy = item;
-        copy.setTbut(item.tbut() / 1000);
-        converted.append(copy);
-    }
-    return converted;
-}
-
 TbutReportViewData buildTbutReportViewData(const PatientEntity& patient, const QList<ExamItemEntity>& items)
 {
     TbutReportViewData data;
     data.patient = patient;
-    for (const ExamItemEntity& item : convertTbutToSeconds(items)) {
+    // The stored milliseconds: the pages show them by the one TBUT rule.
+    for (const ExamItemEntity& item : items) {
         if (item.oculus() == QLatin1String("OS"))
             data.osItems.append(item);
         else if (item.oculus() == QLatin1String("OD"))
@@ -223,7 +213,7 @@ void fillTbutTable(const QList<ExamItemEntity>& items, QStandardItemModel* model
     for (int i = 0; i < items.size(); ++i) {
         const QString cells[3] = {QString::number(i + 1),
                                   formatReportDateTime(parseDateTimeText(items[i].tbutCreatedAt())),
-                                  QString::number(items[i].tbut())};
+                                  ShownNumbers::tbutText(items[i].tbut())};
         for (int c = 0; c < 3; ++c) {
             auto* cell = new QStandardItem(cells[c]);
             cell->setTextAlignment(Qt::AlignCenter);
@@ -379,7 +369,7 @@ void ExamTbutReportFirstPage::fillEye(const QList<ExamItemEntity>& items, QLineS
     sortTbutItemsOldestFirst(sorted);
     const qsizetype first = std::max<qsizetype>(0, sorted.size() - ChartPoints);
     for (qsizetype i = first; i < sorted.size(); ++i)
-        series->append(double(i - first), double(std::min(sorted[i].tbut(), ChartCeiling)));
+        series->append(double(i - first), std::min(ShownNumbers::tbutSeconds(sorted[i].tbut()), ChartCeiling));
     sortTbutItemsNewestFirst(sorted);
     fillTbutTable(sorted, model);
 }

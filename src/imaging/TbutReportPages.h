@@ -16,7 +16,8 @@ class QTableView;
 class QVBoxLayout;
 
 // The TBUT progression report's input: one patient and the TBUT items of
-// each eye, `tbut` in whole seconds.
+// each eye, `tbut` in stored milliseconds (the pages show it in seconds by
+// ShownNumbers' TBUT rule, as every other view does).
 struct TbutReportViewData
 {
     PatientEntity patient;
@@ -25,7 +26,6 @@ struct TbutReportViewData
 };
 
 TbutReportViewData buildTbutReportViewData(const PatientEntity& patient, const QList<ExamItemEntity>& items);
-QList<ExamItemEntity> convertTbutToSeconds(const QList<ExamItemEntity>& items);
 // Measurement time order; an unreadable time counts as the earliest.
 void sortTbutItemsNewestFirst(QList<ExamItemEntity>& items);
 void sortTbutItemsOldestFirst(QList<ExamItemEntity>& items);

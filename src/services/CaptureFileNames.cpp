@@ -86,6 +86,14 @@ bool isMeiboCaptureKind(const QString& kind)
     return normalizeCaptureKind(kind) == meiboCaptureKind();
 }
 
+bool isAnnotatedCopyFile(const QString& path)
+{
+    const QFileInfo info(QDir::fromNativeSeparators(path));
+    const QString base = info.completeBaseName();
+    return base.size() > 1 && base.endsWith(QLatin1Char('E'))
+           && info.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0;
+}
+
 bool isVideoCaptureFile(const QString& path)
 {
     static const QStringList videos{QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("mov"),

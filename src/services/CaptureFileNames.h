@@ -36,3 +36,9 @@ QString meiboCaptureKind();
 
 // True for the suffixes mp4, avi, mov, mkv and wmv (any case).
 bool isVideoCaptureFile(const QString& path);
+
+// True for the file of an annotated copy: its source's base name followed by
+// "E" and ".jpg", as the image viewer writes it. A capture's name ends in its
+// eyelid code (U, L or N) and an analysis result's in "-result", so neither
+// reads as a copy.
+bool isAnnotatedCopyFile(const QString& path);

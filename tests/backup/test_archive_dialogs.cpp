@@ -202,8 +202,11 @@ private slots:
         QFETCH(QStringList, units);
         TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
         QCOMPARE(::formatArchiveSize(0), QStringLiteral("0 ") + units.at(2));
-        QCOMPARE(::formatArchiveSize(10 * 1048576), QStringLiteral("10.0 ") + units.at(2));
-        QCOMPARE(::formatArchiveSize(qint64(1536) * 1048576), QStringLiteral("1.5 ") + units.at(3));
+        // The number in the language's own form: "1,5 Go".
+        const QString point = tessara::test::shownDecimalPoint(locale);
+        QCOMPARE(::formatArchiveSize(10 * 1048576), QStringLiteral("10") + point + QStringLiteral("0 ") + units.at(2));
+        QCOMPARE(::formatArchiveSize(qint64(1536) * 1048576),
+                 QStringLiteral("1") + point + QStringLiteral("5 ") + units.at(3));
     }
 
     void noExamsKeepStartOff()

@@ -189,9 +189,14 @@ private slots:
         QFETCH(QStringList, units);
         TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
         QCOMPARE(DatabaseManagerWidget::formatSize(1023), QStringLiteral("1023 ") + units.at(0));
-        QCOMPARE(DatabaseManagerWidget::formatSize(1536), QStringLiteral("1.50 ") + units.at(1));
-        QCOMPARE(DatabaseManagerWidget::formatSize(1048576), QStringLiteral("1.00 ") + units.at(2));
-        QCOMPARE(DatabaseManagerWidget::formatSize(1073741824), QStringLiteral("1.00 ") + units.at(3));
+        // The number in the language's own form: "1,50 Ko".
+        const QString point = tessara::test::shownDecimalPoint(locale);
+        const auto size = [&point](const char* whole, const char* decimals, const QString& unit) {
+            return QLatin1String(whole) + point + QLatin1String(decimals) + QLatin1Char(' ') + unit;
+        };
+        QCOMPARE(DatabaseManagerWidget::formatSize(1536), size("1", "50", units.at(1)));
+        QCOMPARE(DatabaseManagerWidget::formatSize(1048576), size("1", "00", units.at(2)));
+        QCOMPARE(DatabaseManagerWidget::formatSize(1073741824), size("1", "00", units.at(3)));
     }
 
     void pagerFollowsTheList_data()

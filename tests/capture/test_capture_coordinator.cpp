@@ -9,6 +9,7 @@
 #include "app/utils/UserLogManager.h"
 #include "database/CaptureDao.h"
 #include "database/ExamItemDao.h"
+#include "exam_views/CommonExamListRecords.h"
 #include "modules/capture/CaptureCoordinator.h"
 #include "modules/capture/CaptureServiceDataSource.h"
 #include "modules/capture/ServiceCaptureUseCases.h"
@@ -399,7 +400,7 @@ private slots:
             m_coordinator->addCapturedMeiboResultImage({still(QStringLiteral("r.jpg"))}, "OD", "L", "meibo",
                                                        parentId, 20, 1);
         } else if (kind == QLatin1String("annotated")) {
-            m_coordinator->addAnnotatedImage(still(QStringLiteral("aE.jpg")), "OD", "L");
+            m_coordinator->addAnnotatedImage(still(QStringLiteral("aE.jpg")), "OD", "L", QString());
         } else {
             QVERIFY(writeFile(folder + QStringLiteral("/audios/n.wav"), QByteArray(64, '\0')));
             m_coordinator->addCapturedAudio(folder + QStringLiteral("/audios/n.wav"));
@@ -416,6 +417,33 @@ private slots:
             QCOMPARE(captureLines.size(), 1);
             QVERIFY(logged(line, QStringLiteral("Success")));
         }
+    }
+
+    // An annotated copy of a meibography still, in a session whose stills
+    // are all meibography (the exam is the meibography camera's) and with
+    // the gland analysis installed: stored at once with its source's eye,
+    // eyelid and capture time, not as a still waiting for the analysis.
+    void annotatedCopyIsStoredAsDrawnOnItsSource()
+    {
+        ExamEntity exam = existingExam();
+        exam.setDevice(QStringLiteral("Orvanta"));
+        m_coordinator->startExistingExamCapture(m_patient, exam);
+        setLibraryPresent(true);
+        QSignalSpy persisted(m_coordinator.get(), &CaptureCoordinator::captureItemPersisted);
+        const QString sourceTime = QStringLiteral("2026-03-04T10:11:12.345");
+        m_coordinator->addAnnotatedImage(still(QStringLiteral("04032026101112345ORXRUE.jpg")), "OD", "U", sourceTime);
+        QTRY_COMPARE(persisted.count(), 1);
+        const ExamItemEntity stored = persisted.at(0).at(0).value<ExamItemEntity>();
+        QCOMPARE(stored.oculus(), QStringLiteral("OD"));
+        QCOMPARE(stored.eyelid(), QStringLiteral("U"));
+        QCOMPARE(stored.imageMode(), QString());
+        QCOMPARE(stored.createdAt(), sourceTime);
+        QVERIFY(!m_coordinator->flushDeferredMeiboPersists());
+        // Its tile carries the eyelid mark, with no analysis to offer.
+        const CommonExamListMediaCapabilities caps =
+            mediaItemCapabilities(toCommonExamListMediaItem(stored, QStringLiteral("Orvanta")));
+        QVERIFY(caps.eyelidApplies);
+        QVERIFY(!caps.analysisApplies);
     }
 
     void orvantaStillsAreMeibo()

@@ -91,8 +91,20 @@ private slots:
         QCOMPARE(page.livePanel()->currentView(), CaptureLiveViewOther);
     }
 
+    void annotatedSaveComesBackAsAnAnnotatedCopy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("eyelid");
+        // The eyelid goes with a copy of a meibography still only: on any
+        // other still the tool bar's lid is none of the picture's.
+        QTest::newRow("meibography still") << "meibo" << "L";
+        QTest::newRow("colour still") << "" << "";
+    }
+
     void annotatedSaveComesBackAsAnAnnotatedCopy()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, eyelid);
         CapturePageWidget page;
         page.resize(800, 600);
         page.show();
@@ -100,7 +112,10 @@ private slots:
         const QString folder = page.livePanel()->sessionFolder();
         QVERIFY(!folder.isEmpty());
         QSignalSpy loaded(page.livePanel()->imageViewer(), &ExamImageViewer::imageLoadFinished);
-        page.showCapture(capture(QStringLiteral("c1"), m_image, QStringLiteral("OS"), QStringLiteral("L")));
+        CaptureEntity source = capture(QStringLiteral("c1"), m_image, QStringLiteral("OS"), QStringLiteral("L"));
+        source.setImageMode(kind);
+        source.setCreatedAt(QStringLiteral("2026-03-04T10:11:12.345"));
+        page.showCapture(source);
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 5000);
         QVERIFY(loaded.last().at(0).toBool());
         QTRY_VERIFY_WITH_TIMEOUT(page.livePanel()->imageViewer()->imageShown(), 5000);
@@ -113,7 +128,9 @@ private slots:
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(folder).filePath("images"));
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(captured.at(0).at(1).toString(), QStringLiteral("OS"));
-        QCOMPARE(captured.at(0).at(2).toString(), QStringLiteral("L"));
+        QCOMPARE(captured.at(0).at(2).toString(), eyelid);
+        // Dated with the still it was drawn on.
+        QCOMPARE(captured.at(0).at(3).toString(), QStringLiteral("2026-03-04T10:11:12.345"));
     }
 
     void examineLineStaysAboveTheGradePanel()

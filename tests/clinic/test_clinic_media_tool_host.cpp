@@ -267,8 +267,40 @@ private slots:
         QTest::addColumn<qint64>("duration");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("under ten seconds") << qint64(9'999) << QStringLiteral("9S") << QStringLiteral("red");
-        QTest::newRow("ten seconds") << qint64(10'000) << QStringLiteral("10S") << QStringLiteral("green");
+        // One decimal, as the TBUT report and the patient report show it;
+        // the colour is judged on the value shown.
+        QTest::newRow("9.6 s") << qint64(9'600) << QStringLiteral("9.6S") << QStringLiteral("red");
+        QTest::newRow("10.4 s") << qint64(10'400) << QStringLiteral("10.4S") << QStringLiteral("green");
+        QTest::newRow("9.94 s, under ten") << qint64(9'940) << QStringLiteral("9.9S") << QStringLiteral("red");
+        QTest::newRow("9.96 s, shown as ten") << qint64(9'960) << QStringLiteral("10.0S") << QStringLiteral("green");
+    }
+
+    // A stored reading shown again reads in the examiner's language.
+    void tbutResultInTheShownLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("tbut");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("German, 9.6 s") << QStringLiteral("de_DE") << qint64(9'600) << QStringLiteral("9,6 s")
+                                       << QStringLiteral("red");
+        QTest::newRow("French, 10.4 s") << QStringLiteral("fr_FR") << qint64(10'400) << QStringLiteral("10,4 s")
+                                        << QStringLiteral("green");
+        QTest::newRow("Chinese, 9.6 s") << QStringLiteral("zh_CN") << qint64(9'600) << QStringLiteral("9.6秒")
+                                        << QStringLiteral("red");
+    }
+
+    void tbutResultInTheShownLanguage()
+    {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
+        QFETCH(qint64, tbut);
+        QFETCH(QString, text);
+        QFETCH(QString, colour);
+        ClinicMediaToolHost host;
+        host.showTbutResult(0, tbut);
+        auto* label = child<QLabel>(host, "labelTbutTime");
+        QCOMPARE(label->text(), text);
+        QVERIFY(label->styleSheet().contains(QStringLiteral("color:%1;").arg(colour)));
     }
 
     void tbutTimingColoursTheResult()

@@ -97,7 +97,17 @@ private slots:
         QTest::newRow("quick, recording only, description")
             << 5 << Session::QuickRecording << int(OpenExamDescription) << false;
         QTest::newRow("patient, recording only, leave") << 5 << Session::PatientRecording << int(LeaveWorkspace) << true;
-        QTest::newRow("patient, recording only, exam list") << 5 << Session::PatientRecording << int(OpenExamList) << true;
+        QTest::newRow("patient, recording only, another patient")
+            << 5 << Session::PatientRecording << int(SwitchPatient) << true;
+        // A popup over the capture page keeps the recording running: it is
+        // no content to settle before the popup opens.
+        for (int request : {int(OpenExamList), int(EditFavorite), int(OpenTbutReport), int(OpenPrintReport),
+                            int(OpenDeviceSelector)}) {
+            QTest::addRow("patient, recording only, popup %d", request)
+                << 5 << Session::PatientRecording << request << false;
+            QTest::addRow("quick, recording only, popup %d", request)
+                << 5 << Session::QuickRecording << request << false;
+        }
         QTest::newRow("no session, nothing pending, leave") << 5 << Session::None << int(LeaveWorkspace) << false;
         QTest::newRow("value outside the table, unsaved") << 5 << Session::PatientPending << 42 << true;
         QTest::newRow("value outside the table, saved") << 5 << Session::PatientStored << 42 << false;
@@ -115,6 +125,38 @@ private slots:
         QCOMPARE(guard.currentPage(), ClinicNoPage);
         guard.setCurrentPage(static_cast<ClinicPage>(page));
         QCOMPARE(guard.shouldConfirmLeave(static_cast<ClinicNavigationRequest>(request)), confirm);
+    }
+
+    // A leave the examiner still confirms in a question leaves a recording
+    // running out of the count; other unsaved content still holds it.
+    void leaveWithoutTheRunningRecording_data()
+    {
+        QTest::addColumn<Session>("session");
+        QTest::addColumn<bool>("withPendingStill");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("patient, recording only") << Session::PatientRecording << false << false;
+        QTest::newRow("quick, recording only") << Session::QuickRecording << false << false;
+        QTest::newRow("patient, recording and a still not stored") << Session::PatientRecording << true << true;
+        QTest::newRow("quick, recording and a still") << Session::QuickRecording << true << true;
+    }
+
+    void leaveWithoutTheRunningRecording()
+    {
+        QFETCH(Session, session);
+        QFETCH(bool, withPendingStill);
+        QFETCH(bool, confirm);
+        CaptureStore store;
+        prepare(store, session);
+        if (withPendingStill) {
+            CaptureEntity still;
+            still.setId(QStringLiteral("c2"));
+            still.setFilePath(QStringLiteral("clinic/capture/s/images/c2.jpg"));
+            store.addPendingCapture(still);
+        }
+        ClinicRouteGuard guard(&store);
+        guard.setCurrentPage(ClinicCapturePage);
+        QVERIFY(guard.shouldConfirmLeave(LeaveWorkspace, true));
+        QCOMPARE(guard.shouldConfirmLeave(LeaveWorkspace, false), confirm);
     }
 
     void destroyedStoreHoldsNothing()

@@ -489,11 +489,12 @@ void TestExamCoordinator::tbutReportData()
     QVERIFY2(ok, qPrintable(error));
     QCOMPARE(data.patient.id(), patientId);
     QCOMPARE(data.osItems.size(), 1);
-    QCOMPARE(data.osItems.first().tbut(), qint64(8));
+    // The stored milliseconds: the report shows them by the TBUT rule.
+    QCOMPARE(data.osItems.first().tbut(), qint64(8001));
     QCOMPARE(data.odItems.size(), 2);
     QList<qint64> right{data.odItems.at(0).tbut(), data.odItems.at(1).tbut()};
     std::sort(right.begin(), right.end());
-    QCOMPARE(right, (QList<qint64>{1, 12}));
+    QCOMPARE(right, (QList<qint64>{1000, 12999}));
 
     m_coordinator->loadTbutReportData(PatientEntity(), [&](bool o, const TbutReportViewData&, const QString& e) {
         ok = o;

@@ -10,6 +10,7 @@
 #include "imaging/MeiboResultImageFiles.h"
 #include "modules/exam/ExamMediaFiles.h"
 #include "modules/exam/ExamServiceDataSource.h"
+#include "modules/exam/ExportWatermark.h"
 #include "modules/exam/FavoriteDataSource.h"
 #include "modules/exam/ServiceExamUseCases.h"
 #include "network/RestBuilder.h"
@@ -18,6 +19,7 @@
 #include "services/MediaImportTransaction.h"
 #include "sync/QuorDBSyncManager.h"
 
+#include "support/ShippedTranslations.h"
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
@@ -156,6 +158,8 @@ private slots:
     void exportHeicWithWatermarkWritesJpeg();
     void exportVideoIgnoresTheWatermark();
     void exportReplacesAnExistingTarget();
+    void exportStampsTheMarksOfTheShownLanguage_data();
+    void exportStampsTheMarksOfTheShownLanguage();
     void failedExportKeepsTheExistingTarget();
     void exportOntoAFullDisk_data();
     void exportOntoAFullDisk();
@@ -430,38 +434,52 @@ void TestExamMediaUseCases::partlyStoredImportSucceedsWithTheStoredItems()
 void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName_data()
 {
     QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("oculus");
     QTest::addColumn<QString>("eyelid");
     QTest::addColumn<QString>("sourceType");
     QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("storedEyelid");
     QTest::addColumn<QString>("storedSource");
-    QTest::newRow("right upper lid, captured") << "04032026101112000NMBRU.jpg" << "OD" << "U" << "captured"
-                                                << "04032026101112000NMBRUE.jpg" << "captured";
-    QTest::newRow("left lower lid, imported png") << "0412.png" << "OS" << "L" << "imported" << "0412E.jpg"
-                                                  << "imported";
-    QTest::newRow("no eyelid") << "04032026101112000ORXLN.jpg" << "OS" << "" << "unknown"
-                               << "04032026101112000ORXLNE.jpg" << "unknown";
-    QTest::newRow("no stored name: the written file's") << "" << "OD" << "U" << "captured" << "capture-9c1eE.jpg"
-                                                        << "captured";
+    QTest::newRow("meibography, right upper lid, captured")
+        << "04032026101112000NMBRU.jpg" << "meibo" << "OD" << "U" << "captured" << "04032026101112000NMBRUE.jpg"
+        << "U" << "captured";
+    // A lid applies to no imported picture and to no other still: their
+    // copies carry none, which a tile would show.
+    QTest::newRow("left lower lid, imported png")
+        << "0412.png" << "" << "OS" << "L" << "imported" << "0412E.jpg" << "" << "imported";
+    QTest::newRow("colour still with the tool bar's lid")
+        << "04032026101112000NMBRU.jpg" << "" << "OD" << "U" << "captured" << "04032026101112000NMBRUE.jpg" << ""
+        << "captured";
+    QTest::newRow("no eyelid") << "04032026101112000ORXLN.jpg" << "meibo" << "OS" << "" << "unknown"
+                               << "04032026101112000ORXLNE.jpg" << "" << "unknown";
+    QTest::newRow("no stored name: the written file's")
+        << "" << "meibo" << "OD" << "U" << "captured" << "capture-9c1eE.jpg" << "U" << "captured";
 }
 
 // The viewer writes the copy beside its cache file; the stored item is a copy
-// of the item that was shown.
+// of the item that was shown, dated with its capture time and never a
+// meibography still to analyse.
 void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName()
 {
     QFETCH(QString, shownName);
+    QFETCH(QString, kind);
     QFETCH(QString, oculus);
     QFETCH(QString, eyelid);
     QFETCH(QString, sourceType);
     QFETCH(QString, storedName);
+    QFETCH(QString, storedEyelid);
     QFETCH(QString, storedSource);
     const QString written = m_files->path() + QStringLiteral("/capture-9c1eE.jpg");
     QVERIFY(writeJpeg(written, 64, 48));
     CommonExamListMediaItem shown = storedImage(QStringLiteral("e/image/capture-9c1e.jpg"));
     shown.displayName = shownName;
+    shown.captureKind = kind;
+    shown.device = QStringLiteral("Nimbrel");
     shown.oculus = oculus;
     shown.eyelid = eyelid;
     shown.sourceType = sourceType;
+    shown.createdAt = QStringLiteral("2026-03-04T10:11:12.000");
     Answer<Items> answer;
     m_useCases->importEditedImage(m_examId, written, shown, answer.callback());
     QVERIFY(QTest::qWaitFor([&] { return answer.calls > 0; }, 10000));
@@ -471,9 +489,10 @@ void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName()
     QCOMPARE(stored.name(), storedName);
     QCOMPARE(QFileInfo(stored.itemLocalPath()).fileName(), storedName);
     QCOMPARE(stored.oculus(), oculus);
-    QCOMPARE(stored.eyelid(), eyelid);
+    QCOMPARE(stored.eyelid(), storedEyelid);
     QCOMPARE(stored.sourceType(), storedSource);
     QCOMPARE(stored.itemType(), 0);
+    QCOMPARE(stored.imageMode(), QString());
     QTRY_COMPARE(filesBelow(storeRoot()), QStringList{storeRoot() + QLatin1Char('/') + stored.itemLocalPath()});
     // As the exam list reads it back from the store.
     QList<ExamItemEntity> listed;
@@ -486,7 +505,14 @@ void TestExamMediaUseCases::annotatedCopyTakesTheShownItemsEyeAndName()
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.first().name(), storedName);
     QCOMPARE(listed.first().oculus(), oculus);
-    QCOMPARE(listed.first().eyelid(), eyelid);
+    QCOMPARE(listed.first().eyelid(), storedEyelid);
+    QCOMPARE(listed.first().createdAt(), shown.createdAt);
+    // Its tile shows the eyelid it carries, and no analysis is offered.
+    const CommonExamListMediaCapabilities caps =
+        mediaItemCapabilities(toCommonExamListMediaItem(listed.first(), QStringLiteral("Nimbrel")));
+    QCOMPARE(caps.eyelidApplies, !storedEyelid.isEmpty());
+    QVERIFY(!caps.gradingApplies);
+    QVERIFY(!caps.analysisApplies);
 }
 
 void TestExamMediaUseCases::useCasesGoneMidCopyAnswerNothingAndLeaveNoFiles()
@@ -633,6 +659,57 @@ void TestExamMediaUseCases::exportReplacesAnExistingTarget()
     QCOMPARE(reader.format(), QByteArray("png"));
     QCOMPARE(reader.size(), QSize(200, 100));
     QCOMPARE(QDir(m_files->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("eye.png")});
+}
+
+void TestExamMediaUseCases::exportStampsTheMarksOfTheShownLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("oculus");
+    QTest::addColumn<QString>("eyelid");
+    QTest::addColumn<QString>("shownSide");
+    QTest::addColumn<QString>("shownLid");
+    // A German "U" is the lower lid (unten): the upper one reads "O".
+    using S = QString;
+    QTest::newRow("German, right eye, upper lid") << S("de_DE") << S("OD") << S("U") << S("OD") << S("O");
+    QTest::newRow("French, left eye, lower lid") << S("fr_FR") << S("OS") << S("L") << S("OG") << S("I");
+    QTest::newRow("Portuguese, left eye, upper lid") << S("pt_PT") << S("OS") << S("U") << S("OE") << S("S");
+    QTest::newRow("Chinese, left eye, lower lid")
+        << S("zh_CN") << S("OS") << S("L") << S("OS") << QStringLiteral("\u4E0B");
+}
+
+// The watermark of a downloaded still carries the marks the workspace
+// paints on the picture in the examiner's language, not the stored codes.
+void TestExamMediaUseCases::exportStampsTheMarksOfTheShownLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, oculus);
+    QFETCH(QString, eyelid);
+    QFETCH(QString, shownSide);
+    QFETCH(QString, shownLid);
+    TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+    const QString relative = m_examId + QStringLiteral("/Image/u/eye.png");
+    QImage picture(800, 720, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QVERIFY(QDir().mkpath(QFileInfo(storeRoot() + QLatin1Char('/') + relative).absolutePath()));
+    QVERIFY(picture.save(storeRoot() + QLatin1Char('/') + relative, "PNG"));
+    CommonExamListMediaItem item = storedImage(relative);
+    item.oculus = oculus;
+    item.eyelid = eyelid;
+    const QString target = m_files->path() + QStringLiteral("/eye.png");
+    const UseCaseVoidResult result = runExport(item, target, true);
+    QVERIFY2(result.success, qPrintable(result.errorMessage));
+    const QImage written = QImage(target).convertToFormat(QImage::Format_RGB32);
+
+    ExportWatermarkMarks shown;
+    shown.eye = oculus == QLatin1String("OD") ? ExportWatermarkEye::Right : ExportWatermarkEye::Left;
+    shown.eyeSide = shownSide;
+    shown.eyelid = shownLid;
+    shown.hospitalName = QStringLiteral("Lakeside Clinic");
+    QCOMPARE(written, renderExportWatermark(picture, shown).convertToFormat(QImage::Format_RGB32));
+    ExportWatermarkMarks codes = shown;
+    codes.eyeSide = oculus;
+    codes.eyelid = eyelid;
+    QVERIFY(written != renderExportWatermark(picture, codes).convertToFormat(QImage::Format_RGB32));
 }
 
 void TestExamMediaUseCases::failedExportKeepsTheExistingTarget()

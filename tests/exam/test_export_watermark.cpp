@@ -51,6 +51,13 @@ bool hasYellow(const QImage& image, const QRect& area)
     return false;
 }
 
+// The marks of a stored side code and eyelid code in the installed language
+// (none in these tests: the source texts), stamped on a copy.
+QImage stamp(const QImage& image, const QString& oculus, const QString& eyelid, const QString& hospitalName)
+{
+    return renderExportWatermark(image, exportWatermarkMarks(oculus, eyelid, hospitalName));
+}
+
 }  // namespace
 
 class TestExportWatermark : public QObject
@@ -115,16 +122,16 @@ void TestExportWatermark::rightEyeTopLeftWithNameBelow()
 {
     QFETCH(QString, oculus);
     const QImage source = blackImage(800, 720);
-    const QImage label = renderExportWatermark(source, oculus, QString(), QString());
-    QCOMPARE(label, renderExportWatermark(source, QStringLiteral("OD"), QString(), QString()));
+    const QImage label = stamp(source, oculus, QString(), QString());
+    QCOMPARE(label, stamp(source, QStringLiteral("OD"), QString(), QString()));
     const QRect labelInk = inkRect(label);
     QVERIFY(!labelInk.isEmpty());
     QVERIFY(labelInk.right() < 400);
     QVERIFY(labelInk.bottom() < 100);
     QVERIFY(hasYellow(label, labelInk));
 
-    const QImage both = renderExportWatermark(source, oculus, QString(), QStringLiteral("Lakeside Clinic"));
-    const QImage nameOnly = renderExportWatermark(source, QString(), QString(), QStringLiteral("Lakeside Clinic"));
+    const QImage both = stamp(source, oculus, QString(), QStringLiteral("Lakeside Clinic"));
+    const QImage nameOnly = stamp(source, QString(), QString(), QStringLiteral("Lakeside Clinic"));
     // The name sits right under the label: below its ink, at the left.
     const QRect nameInk = inkRect(both, QRect(0, labelInk.bottom() + 1, 800, 200));
     QVERIFY(!nameInk.isEmpty());
@@ -149,33 +156,33 @@ void TestExportWatermark::leftEyeTopRightNameTopLeft()
 {
     QFETCH(QString, oculus);
     const QImage source = blackImage(800, 720);
-    const QImage label = renderExportWatermark(source, oculus, QString(), QString());
-    QCOMPARE(label, renderExportWatermark(source, QStringLiteral("OS"), QString(), QString()));
+    const QImage label = stamp(source, oculus, QString(), QString());
+    QCOMPARE(label, stamp(source, QStringLiteral("OS"), QString(), QString()));
     const QRect labelInk = inkRect(label);
     QVERIFY(labelInk.left() > 400);
     QVERIFY(labelInk.right() < 800 - 16 + 2);
     QVERIFY(labelInk.bottom() < 100);
 
-    const QImage both = renderExportWatermark(source, oculus, QString(), QStringLiteral("Lakeside Clinic"));
+    const QImage both = stamp(source, oculus, QString(), QStringLiteral("Lakeside Clinic"));
     const QRect nameInk = inkRect(both, QRect(0, 0, 400, 720));
     QVERIFY(nameInk.left() < 40);
     // Same band as the label: the name is at the top, not pushed down.
     QVERIFY(nameInk.top() < labelInk.bottom());
-    QCOMPARE(nameInk, inkRect(renderExportWatermark(source, QString(), QString(), QStringLiteral("Lakeside Clinic"))));
+    QCOMPARE(nameInk, inkRect(stamp(source, QString(), QString(), QStringLiteral("Lakeside Clinic"))));
 }
 
 void TestExportWatermark::otherEyeCodeDrawsNoLabel()
 {
     const QImage source = blackImage(800, 720);
-    QCOMPARE(renderExportWatermark(source, QStringLiteral("OU"), QString(), QString()), source);
-    const QImage name = renderExportWatermark(source, QStringLiteral("x"), QString(), QStringLiteral("Clinic"));
-    QCOMPARE(name, renderExportWatermark(source, QString(), QString(), QStringLiteral("Clinic")));
+    QCOMPARE(stamp(source, QStringLiteral("OU"), QString(), QString()), source);
+    const QImage name = stamp(source, QStringLiteral("x"), QString(), QStringLiteral("Clinic"));
+    QCOMPARE(name, stamp(source, QString(), QString(), QStringLiteral("Clinic")));
 }
 
 void TestExportWatermark::eyelidBottomRight()
 {
     const QImage source = blackImage(800, 720);
-    const QImage marked = renderExportWatermark(source, QString(), QStringLiteral("U"), QString());
+    const QImage marked = stamp(source, QString(), QStringLiteral("U"), QString());
     const QRect ink = inkRect(marked);
     QVERIFY(!ink.isEmpty());
     QVERIFY(ink.left() > 700);
@@ -201,14 +208,14 @@ void TestExportWatermark::sizesFollowTheImageHeight()
     // The same letters as label ("OS", top right) and as name (top left):
     // their heights differ by the ratio of the two sizes.
     const QImage source = blackImage(1200, height);
-    const QImage marked = renderExportWatermark(source, QStringLiteral("OS"), QString(), QStringLiteral("OS"));
+    const QImage marked = stamp(source, QStringLiteral("OS"), QString(), QStringLiteral("OS"));
     const QRect label = inkRect(marked, QRect(600, 0, 600, height / 2));
     const QRect name = inkRect(marked, QRect(0, 0, 600, height / 2));
     QVERIFY(!label.isEmpty() && !name.isEmpty());
     const double measured = double(label.height()) / double(name.height());
     QVERIFY2(qAbs(measured - ratio) < 0.2, qPrintable(QStringLiteral("%1 vs %2").arg(measured).arg(ratio)));
     // A larger image gets larger marks.
-    const QImage larger = renderExportWatermark(blackImage(1200, height * 2), QStringLiteral("OS"), {}, {});
+    const QImage larger = stamp(blackImage(1200, height * 2), QStringLiteral("OS"), {}, {});
     QVERIFY(inkRect(larger).height() >= label.height());
 }
 
@@ -225,8 +232,8 @@ void TestExportWatermark::marginsFollowTheImageWidth()
     QFETCH(int, width);
     QFETCH(int, margin);
     const QImage source = blackImage(width, 360);
-    const QRect right = inkRect(renderExportWatermark(source, QStringLiteral("OD"), QString(), QString()));
-    const QRect left = inkRect(renderExportWatermark(source, QStringLiteral("OS"), QString(), QString()));
+    const QRect right = inkRect(stamp(source, QStringLiteral("OD"), QString(), QString()));
+    const QRect left = inkRect(stamp(source, QStringLiteral("OS"), QString(), QString()));
     // The pen starts at the margin; the glyph's own side bearing is small.
     QVERIFY2(right.left() >= margin && right.left() <= margin + 3, qPrintable(QString::number(right.left())));
     QVERIFY2(left.right() <= width - 1 - margin && left.right() >= width - 1 - margin - 4,
@@ -247,9 +254,9 @@ void TestExportWatermark::tooWideTextIsNotDrawn()
     QFETCH(QString, eyelid);
     QFETCH(QString, hospital);
     const QImage source = blackImage(120, 400);
-    QCOMPARE(renderExportWatermark(source, QString(), eyelid, hospital), source);
+    QCOMPARE(stamp(source, QString(), eyelid, hospital), source);
     // The same text on a wide image is drawn whole.
-    QVERIFY(renderExportWatermark(blackImage(1600, 400), QString(), eyelid, hospital) != blackImage(1600, 400));
+    QVERIFY(stamp(blackImage(1600, 400), QString(), eyelid, hospital) != blackImage(1600, 400));
 }
 
 void TestExportWatermark::emptyTextsChangeNoPixel()
@@ -258,19 +265,19 @@ void TestExportWatermark::emptyTextsChangeNoPixel()
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
             source.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
-    QCOMPARE(renderExportWatermark(source, QString(), QString(), QString()), source);
+    QCOMPARE(stamp(source, QString(), QString(), QString()), source);
 }
 
 void TestExportWatermark::nullImageStaysNull()
 {
-    QVERIFY(renderExportWatermark(QImage(), QStringLiteral("OD"), QStringLiteral("U"), QStringLiteral("C")).isNull());
+    QVERIFY(stamp(QImage(), QStringLiteral("OD"), QStringLiteral("U"), QStringLiteral("C")).isNull());
 }
 
 void TestExportWatermark::greyImageGetsAYellowMark()
 {
     QImage grey(400, 400, QImage::Format_Grayscale8);
     grey.fill(0);
-    const QImage marked = renderExportWatermark(grey, QStringLiteral("OD"), QString(), QString());
+    const QImage marked = stamp(grey, QStringLiteral("OD"), QString(), QString());
     QVERIFY(hasYellow(marked, QRect(0, 0, 200, 100)));
 }
 

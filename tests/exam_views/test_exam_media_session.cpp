@@ -172,7 +172,7 @@ void TestExamMediaSession::sameItemRefreshesInPlace()
     m_session->syncMediaItem(clip);
     QCOMPARE(videoViewer->loadSerial(), serial);
     QVERIFY(videoViewer->isPlaying());
-    QCOMPARE(tbutLabel()->text(), QStringLiteral("12S"));
+    QCOMPARE(tbutLabel()->text(), QStringLiteral("12.0S"));
     QCOMPARE(m_session->currentItem().tbut, qint64(12000));
 
     // A still: grade and labels change, the picture is not loaded again.

@@ -5,6 +5,7 @@
 #include "imaging/PointItem.h"
 #include "imaging/ShapeItems.h"
 #include "imaging/TextItem.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 
 #include <QGraphicsScene>
@@ -12,6 +13,7 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -157,6 +159,31 @@ private slots:
         QCOMPARE(item.lengthText(), text);
         QCOMPARE(item.labelCenter(), center);
         QCOMPARE(item.kind(), int(DrawingTool::Measure));
+    }
+
+    // The angle and the length painted on the picture use the decimal
+    // separator of the examiner's language.
+    void measurementsInTheShownLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("angleText");
+        QTest::addColumn<QString>("lengthText");
+        QTest::newRow("de_DE") << QStringLiteral("de_DE") << QStringLiteral("26,6\u00B0") << QStringLiteral("14,1 px");
+        QTest::newRow("ru_RU") << QStringLiteral("ru_RU") << QStringLiteral("26,6\u00B0") << QStringLiteral("14,1 px");
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << QStringLiteral("26.6\u00B0") << QStringLiteral("14.1 px");
+    }
+    void measurementsInTheShownLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, angleText);
+        QFETCH(QString, lengthText);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        // atan(1/2): 26.565 degrees.
+        std::unique_ptr<DegreeItem> degrees(angle(QPointF(0, 0), QPointF(100, 0), QPointF(100, 50)));
+        QCOMPARE(degrees->valueText(), angleText);
+        MesureItem ruler(QPointF(100, 100));
+        ruler.setEndPoint(QPointF(110, 110));
+        QCOMPARE(ruler.lengthText(), lengthText);
     }
 
     void strokeThinsPast2000Points()

@@ -4,6 +4,7 @@
 #include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -60,6 +61,62 @@ private slots:
                  qPrintable(ink.name()));
         if (grade == 1)
             QVERIFY(tessara::test::textContrast(image, area) > 4.5);
+    }
+
+    // The open grade list shows every row in its grade's own colours, the
+    // one under the mouse included, whichever grade is chosen: the highlight
+    // must not put white text on grade 1's yellow, nor the chosen grade's
+    // text colour on the other rows; the row under the mouse still shows
+    // that it is.
+    void gradeListRowsStayLegible_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("hovered");
+        for (int chosen = -1; chosen < 5; ++chosen) {
+            for (int hovered = 0; hovered < 6; ++hovered)
+                QTest::addRow("grade %d chosen, row %d under the mouse", chosen, hovered) << chosen << hovered;
+        }
+    }
+
+    void gradeListRowsStayLegible()
+    {
+        QFETCH(int, chosen);
+        QFETCH(int, hovered);
+        EyelidGradePanel panel;
+        panel.resize(1490, 132);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.setSelectedGrade(chosen);
+        auto* combo = panel.findChild<QComboBox*>(QStringLiteral("confirmCombo"));
+        QVERIFY(combo);
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        // The row as it looks while the mouse is over another one.
+        view->setCurrentIndex(combo->model()->index((hovered + 1) % combo->count(), combo->modelColumn()));
+        QCoreApplication::processEvents();
+        const QImage plain = view->viewport()->grab().toImage();
+        view->setCurrentIndex(combo->model()->index(hovered, combo->modelColumn()));
+        QCoreApplication::processEvents();
+        const QImage image = view->viewport()->grab().toImage();
+        combo->hidePopup();
+        // "Select Grade" light on dark grey; each grade's text on its fill,
+        // dark only on grade 1's yellow.
+        const QList<QColor> fills{QColor(0x2B, 0x2B, 0x2B), QColor(0x00, 0xAF, 0x00), QColor(0xFF, 0xF7, 0x00),
+                                  QColor(0xF2, 0xA9, 0x00), QColor(0xF2, 0x71, 0x00), QColor(0xBF, 0x00, 0x00)};
+        const auto near = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 40;
+        };
+        QCOMPARE(combo->count(), int(fills.size()));
+        for (int row = 0; row < combo->count(); ++row) {
+            const QRect rect = view->visualRect(combo->model()->index(row, combo->modelColumn())).adjusted(3, 3, -3, -3);
+            const QColor background = tessara::test::backgroundOf(image, rect);
+            const QColor ink = tessara::test::inkOf(image, rect);
+            const QColor text = row == 2 ? QColor(0x1A, 0x1A, 0x1A) : QColor(Qt::white);
+            QVERIFY2(near(background, fills.at(row)) && near(ink, text),
+                     qPrintable(QStringLiteral("row %1: %2 on %3").arg(row).arg(ink.name(), background.name())));
+        }
+        const QRect rect = view->visualRect(combo->model()->index(hovered, combo->modelColumn()));
+        QVERIFY2(image.copy(rect) != plain.copy(rect), "the row under the mouse looks as the others");
     }
 
     // At the width the capture viewer gives the panel on a 1440-pixel

@@ -384,6 +384,34 @@ private slots:
         QCOMPARE(plainText(buildMeiboOverlayHtml(true, rate, grade, unavailable, 16)), QStringLiteral("Analyzing..."));
     }
 
+    // The estimated dropout is a percentage as the examiner's language
+    // writes one: "32 %" in German and French, "32%" in English.
+    void dropoutPercentInTheShownLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("en_US") << QStringLiteral("en_US") << QStringLiteral("32%");
+        QTest::newRow("de_DE") << QStringLiteral("de_DE") << QStringLiteral("32\u00A0%");
+        QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << QStringLiteral("32\u202F%");
+        QTest::newRow("es_ES") << QStringLiteral("es_ES") << QStringLiteral("32\u00A0%");
+        QTest::newRow("ru_RU") << QStringLiteral("ru_RU") << QStringLiteral("32\u00A0%");
+        QTest::newRow("pt_PT") << QStringLiteral("pt_PT") << QStringLiteral("32%");
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << QStringLiteral("32%");
+    }
+    void dropoutPercentInTheShownLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, percent);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        const QString html = buildMeiboOverlayHtml(false, 32, 2, false, 16);
+        // The plain text of rich text turns a no-break space into a space:
+        // the value is read from its own span.
+        QVERIFY2(html.contains(QLatin1Char('>') + percent + QLatin1Char('<')), qPrintable(html));
+        const QString label = QCoreApplication::translate("MeiboOverlayText", "Estimated Gland dropout: %1");
+        QCOMPARE(plainText(html).section(QLatin1Char('\n'), 0, 0),
+                 label.arg(QString(percent).replace(QChar(0x00A0), QLatin1Char(' '))));
+    }
+
     // A dropout that could not be measured must not read as "no dropout"
     // beside a grade: its text is none of the words a language uses for
     // "none", "no" or zero.

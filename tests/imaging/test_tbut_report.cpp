@@ -2,6 +2,7 @@
 #include "imaging/ExamTbutReport.h"
 #include "app/PdfFileName.h"
 #include "support/SaveDialogDriver.h"
+#include "support/ShippedTranslations.h"
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
@@ -30,13 +31,14 @@ ExamItemEntity tbutItem(const QString& oculus, qint64 tbut, const QDateTime& at)
     return item;
 }
 
-// `count` items one day apart from 2026-01-01, TBUT i % 20 seconds.
+// `count` items one day apart from 2026-01-01, TBUT i % 20 seconds (stored
+// in milliseconds).
 QList<ExamItemEntity> series(int count, const QString& oculus = QStringLiteral("OS"))
 {
     QList<ExamItemEntity> items;
     const QDateTime start(QDate(2026, 1, 1), QTime(8, 0));
     for (int i = 0; i < count; ++i)
-        items.append(tbutItem(oculus, i % 20, start.addDays(i)));
+        items.append(tbutItem(oculus, (i % 20) * 1000, start.addDays(i)));
     // Stored order is not time order.
     std::reverse(items.begin(), items.begin() + count / 2);
     return items;
@@ -105,7 +107,7 @@ private slots:
     }
     void init() { m_logLines.clear(); }
 
-    void buildsSecondsPerEye()
+    void splitsTheStoredReadingsPerEye()
     {
         PatientEntity patient;
         patient.setLastName(QStringLiteral("Lin"));
@@ -115,17 +117,54 @@ private slots:
                       tbutItem(QStringLiteral("od"), 5000, t), tbutItem(QStringLiteral("OS"), 40000, t)});
         QCOMPARE(data.patient.lastName(), QStringLiteral("Lin"));
         QCOMPARE(data.osItems.size(), 2);
-        QCOMPARE(data.osItems[0].tbut(), 1);
-        QCOMPARE(data.osItems[1].tbut(), 40);
+        QCOMPARE(data.osItems[0].tbut(), 1999);
+        QCOMPARE(data.osItems[1].tbut(), 40000);
         QCOMPARE(data.odItems.size(), 1);
-        QCOMPARE(data.odItems[0].tbut(), 0);
+        QCOMPARE(data.odItems[0].tbut(), 999);
+    }
+
+    // The table and the chart show a reading as the tool bar and the
+    // patient report do: seconds with one decimal, in the shown language.
+    void readingsShowOneDecimal_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shortText");
+        QTest::addColumn<QString>("longText");
+        QTest::newRow("English") << QString() << QStringLiteral("9.6") << QStringLiteral("10.4");
+        QTest::newRow("German") << QStringLiteral("de_DE") << QStringLiteral("9,6") << QStringLiteral("10,4");
+        QTest::newRow("Chinese") << QStringLiteral("zh_CN") << QStringLiteral("9.6") << QStringLiteral("10.4");
+    }
+
+    void readingsShowOneDecimal()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, shortText);
+        QFETCH(QString, longText);
+        std::unique_ptr<tessara::test::ShippedTranslation> translation;
+        if (!locale.isEmpty()) {
+            translation = std::make_unique<tessara::test::ShippedTranslation>(locale);
+            QVERIFY2(translation->loaded(), qPrintable(translation->path()));
+        }
+        const QDateTime t(QDate(2026, 1, 1), QTime(9, 0));
+        const TbutReportViewData data = buildTbutReportViewData(
+            PatientEntity(), {tbutItem(QStringLiteral("OD"), 9600, t), tbutItem(QStringLiteral("OD"), 10400, t.addDays(1))});
+        ExamTbutReportFirstPage page;
+        page.setOdItems(data.odItems);
+        QStandardItemModel* model = page.odModel();
+        QCOMPARE(model->rowCount(), 2);
+        // Newest first.
+        QCOMPARE(model->item(0, 2)->text(), longText);
+        QCOMPARE(model->item(1, 2)->text(), shortText);
+        QCOMPARE(page.odSeries()->count(), 2);
+        QCOMPARE(page.odSeries()->at(0).y(), 9.6);
+        QCOMPARE(page.odSeries()->at(1).y(), 10.4);
     }
 
     void firstPageChartsNewest25()
     {
         ExamTbutReportFirstPage page;
         QList<ExamItemEntity> items = series(30);
-        items[7].setTbut(40);  // 2026-01-01 + (14 - 7) ... a value above the chart's top
+        items[7].setTbut(40'000);  // 2026-01-01 + (14 - 7) ... a value above the chart's top
         page.setOsItems(items);
         page.setOdItems({});
         QLineSeries* chart = page.osSeries();
@@ -136,7 +175,7 @@ private slots:
         sortTbutItemsOldestFirst(oldestFirst);
         for (int i = 0; i < 25; ++i) {
             QCOMPARE(chart->at(i).x(), double(i));
-            QCOMPARE(chart->at(i).y(), double(std::min<qint64>(oldestFirst[i + 5].tbut(), 16)));
+            QCOMPARE(chart->at(i).y(), double(std::min<qint64>(oldestFirst[i + 5].tbut() / 1000, 16)));
         }
         QStandardItemModel* model = page.osModel();
         QCOMPARE(model->rowCount(), 30);
@@ -144,10 +183,10 @@ private slots:
             QCOMPARE(model->item(row, 0)->text(), QString::number(row + 1));
             const ExamItemEntity& expected = oldestFirst[29 - row];
             QCOMPARE(model->item(row, 1)->text(), expected.tbutCreatedAt());
-            QCOMPARE(model->item(row, 2)->text(), QString::number(expected.tbut()));
+            QCOMPARE(model->item(row, 2)->text(), QStringLiteral("%1.0").arg(expected.tbut() / 1000));
         }
-        // The 40 s item: listed as "40", plotted on the "≥15" line at 16.
-        const int row40 = int(model->findItems(QStringLiteral("40"), Qt::MatchExactly, 2).value(0)->row());
+        // The 40 s item: listed as "40.0", plotted on the "≥15" line at 16.
+        const int row40 = int(model->findItems(QStringLiteral("40.0"), Qt::MatchExactly, 2).value(0)->row());
         const QString time40 = model->item(row40, 1)->text();
         bool plotted = false;
         for (int i = 0; i < 25; ++i)

@@ -14,6 +14,7 @@
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/RenderedContrast.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
@@ -218,6 +219,27 @@ private slots:
         QCOMPARE(part<QProgressBar>("storageProgress")->value(), value);
         QCOMPARE(part<QProgressBar>("storageProgress")->maximum(), 1000);
         QCOMPARE(part<QProgressBar>("storageProgress")->property("lowStorage").toBool(), low);
+    }
+
+    // The free space reads as the examiner's language writes a number.
+    void freeSpaceInTheShownLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << QStringLiteral("65,7 Go libres");
+        QTest::newRow("ru_RU") << QStringLiteral("ru_RU") << QStringLiteral("\u0421\u0432\u043E\u0431\u043E\u0434\u043D\u043E 65,7 \u0413\u0411");
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << QStringLiteral("\u53EF\u7528 65.7 GB");
+    }
+
+    void freeSpaceInTheShownLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        const qint64 gib = 1073741824;
+        const MainTitleWidget::StorageGauge gauge =
+            MainTitleWidget::gaugeFor(MainTitleWidget::VolumeSpace{gib * 657 / 10, gib * 100});
+        QCOMPARE(gauge.text, text);
     }
 
     void gaugeFollowsTheDiskOnEveryTick()

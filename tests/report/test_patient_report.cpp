@@ -508,8 +508,8 @@ private slots:
         QVERIFY(e.find(QStringLiteral("Eye Check Report")));
         QVERIFY(e.find(QStringLiteral("Male")));
         QVERIFY(e.find(QStringLiteral("Lin")));
-        QVERIFY(e.find(QStringLiteral("TBUT:1s")));
-        QVERIFY(e.find(QStringLiteral("TBUT:2s")));
+        QVERIFY(e.find(QStringLiteral("TBUT:0.4s")));
+        QVERIFY(e.find(QStringLiteral("TBUT:1.5s")));
         QVERIFY(e.allText().contains(QStringLiteral("Image unavailable")));
         // Age and ID are empty: "--" twice on the patient line.
         const QString line = e.textIn(QRectF(0, 2 * 124, 1191, 44));
@@ -678,6 +678,42 @@ private slots:
             QCOMPARE(text.contains(QStringLiteral("Doctor: Dr Wu")), last);
             QCOMPARE(text.contains(QStringLiteral("Eye Check Report")), i == 1);
         }
+    }
+
+    // A TBUT reads as on the tool bar and in the TBUT report: seconds with
+    // one decimal, in the language of the report's other texts.
+    void tbutReadsAsEverywhere_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shortText");
+        QTest::addColumn<QString>("longText");
+        QTest::newRow("English") << QStringLiteral("en_US") << QStringLiteral("TBUT:9.6s")
+                                 << QStringLiteral("TBUT:10.4s");
+        QTest::newRow("German") << QStringLiteral("de_DE") << QStringLiteral("TBUT: 9,6 s")
+                                << QStringLiteral("TBUT: 10,4 s");
+        QTest::newRow("French") << QStringLiteral("fr_FR") << QStringLiteral("TBUT : 9,6 s")
+                                << QStringLiteral("TBUT : 10,4 s");
+        QTest::newRow("Chinese") << QStringLiteral("zh_CN") << QStringLiteral("TBUT：9.6秒")
+                                 << QStringLiteral("TBUT：10.4秒");
+    }
+
+    void tbutReadsAsEverywhere()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, shortText);
+        QFETCH(QString, longText);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        PatientReportData data = reportWith({media(CorbelleImage, Right, Unspecified, picture(300, 400), -1, 9600),
+                                             media(CorbelleImage, Left, Unspecified, picture(300, 400), -1, 10400)},
+                                            QStringLiteral("Corbelle"));
+        const ReportPageLayout layout = PatientReportPainter::layoutReport(data);
+        const PaintedPage page = paintTwiceSize(data, layout, 0);
+        // A label of two scripts comes in one run per font.
+        QString runs;
+        for (const RecordingPaintEngine::Text& text : page.engine().texts)
+            runs += text.text;
+        QVERIFY2(runs.contains(shortText), qPrintable(page.engine().allText()));
+        QVERIFY2(runs.contains(longText), qPrintable(page.engine().allText()));
     }
 
     // The sex the profile leaves unspecified is stored as "other": the

@@ -65,6 +65,7 @@ public:
     void startQuickCapture() override { calls << "quick"; }
     void showMinimized() override { calls << "minimize"; }
     void prepareForQuit() override { calls << "prepareQuit"; }
+    void finishRecording() override { calls << "finishRecording"; }
     ClinicView* clinicView() const override { return nullptr; }
 };
 

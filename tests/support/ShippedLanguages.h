@@ -30,6 +30,16 @@ inline QStringList shippedLocales()
     return QString::fromLatin1(TESSARA_SHIPPED_LOCALES).split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+// The decimal separator a shipped language writes in the numbers it shows
+// (sizes, measurements, the TBUT): a comma in the European languages but
+// English, a point in English and Chinese.
+inline QString shownDecimalPoint(const QString& locale)
+{
+    static const QStringList comma = {QStringLiteral("de_DE"), QStringLiteral("es_ES"), QStringLiteral("fr_FR"),
+                                      QStringLiteral("pt_PT"), QStringLiteral("ru_RU")};
+    return comma.contains(locale) ? QStringLiteral(",") : QStringLiteral(".");
+}
+
 // A "locale" column with one row per shipped language.
 inline void addLocaleRows()
 {

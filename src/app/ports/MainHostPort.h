@@ -22,8 +22,14 @@ public:
     virtual void openPatientInClinic(const PatientEntity& patient, const QString& localExamId) = 0;
     virtual void startQuickCapture() = 0;
     virtual void showMinimized() = 0;
-    // The main window closes at program exit without asking.
+    // The main window closes at program exit without asking; a recording
+    // still running is finished first (finishRecording).
     virtual void prepareForQuit() = 0;
+    // A recording still running in the workspace ends now and its video goes
+    // to the capture session it was recorded in, while that session, its
+    // window and the cache are still there: before the program ends or a
+    // take-over by another device ends the session.
+    virtual void finishRecording() = 0;
     // The workspace view of the main window, or null.
     virtual ClinicView* clinicView() const = 0;
 };

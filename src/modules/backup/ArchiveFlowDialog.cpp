@@ -1,5 +1,6 @@
 #include "modules/backup/ArchiveFlowDialog.h"
 
+#include "app/ShownNumbers.h"
 #include "modules/backup/ArchivePasswordDialog.h"
 
 #include <algorithm>
@@ -83,8 +84,8 @@ QString formatArchiveSize(qint64 bytes)
     constexpr double kMiB = 1048576.0;
     constexpr double kGiB = 1073741824.0;
     if (bytes < qint64(kGiB))
-        return ArchiveFlowDialog::tr("%1 MB").arg(QString::number(double(bytes) / kMiB, 'f', 1));
-    return ArchiveFlowDialog::tr("%1 GB").arg(QString::number(double(bytes) / kGiB, 'f', 1));
+        return ArchiveFlowDialog::tr("%1 MB").arg(ShownNumbers::decimal(double(bytes) / kMiB, 1));
+    return ArchiveFlowDialog::tr("%1 GB").arg(ShownNumbers::decimal(double(bytes) / kGiB, 1));
 }
 
 QPushButton* ArchiveFlowDialog::createFooterButton(const QString& text, QWidget* parent, bool roundBottomLeft,
@@ -144,7 +145,7 @@ ArchiveFlowDialog::ArchiveFlowDialog(const ArchivePreviewData& preview, const Ar
                                       tr("Selected examinations will be saved in a password-protected ZIP archive "
                                          "and removed from the active database. This action cannot be undone."),
                                       kBodyStyle));
-    const QLocale locale = QLocale::system();
+    const QLocale locale = ShownNumbers::locale();
     const QString range = preview.endDate.isEmpty()
                               ? QStringLiteral("-")
                               : tr("%1 ~ %2 (inclusive)").arg(preview.startDate, lastArchivedDay(preview));
@@ -380,7 +381,7 @@ void ArchiveFlowDialog::setProgress(int percent, const QString& status)
     Q_UNUSED(status);
     const int bounded = qBound(0, percent, 100);
     m_progress->setValue(bounded);
-    m_percent->setText(QStringLiteral("%1%").arg(bounded));
+    m_percent->setText(ShownNumbers::percent(bounded));
 }
 
 void ArchiveFlowDialog::showFailure(const QString& message)
@@ -397,7 +398,7 @@ void ArchiveFlowDialog::showCompleted(const ArchiveExportResult& result)
     m_archivePassword = result.password;
     const qint64 size = result.fileSize > 0 ? result.fileSize : m_estimatedSize;
     m_summary->setText(tr("Archive File: %1\nPassword: %2\nExaminations: %3\nArchive Size: %4\nReleased Space: %5")
-                           .arg(result.fileName, m_archivePassword, QLocale::system().toString(result.examsArchived),
+                           .arg(result.fileName, m_archivePassword, ShownNumbers::locale().toString(result.examsArchived),
                                 formatArchiveSize(size), formatArchiveSize(size)));
     fitHeightToContents();
     showPage(2);

@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
+#include "app/ShownNumbers.h"
 #include "modules/backup/BackupCoordinator.h"
 #include "modules/backup/BackupFileDialogs.h"
 #include "modules/backup/BackupServiceDataSource.h"
@@ -62,7 +63,7 @@ bool signedInAdministrator()
 
 QString dataSize(qint64 bytes)
 {
-    return QLocale::system().formattedDataSize(bytes, 2, QLocale::DataSizeIecFormat);
+    return ShownNumbers::locale().formattedDataSize(bytes, 2, QLocale::DataSizeIecFormat);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
+#include "app/ShownNumbers.h"
 #include "app/utils/UserLogManager.h"
 #include "modules/backup/ArchiveFlowDialog.h"
 #include "modules/backup/BackupDialogFrame.h"
@@ -181,12 +182,12 @@ void DatabaseManagerWidget::setMoveRunner(MoveRunner runner)
 QString DatabaseManagerWidget::formatSize(qint64 bytes)
 {
     if (bytes >= kGiB)
-        return tr("%1 GB").arg(QString::number(double(bytes) / double(kGiB), 'f', 2));
+        return tr("%1 GB").arg(ShownNumbers::decimal(double(bytes) / double(kGiB), 2));
     if (bytes >= kMiB)
-        return tr("%1 MB").arg(QString::number(double(bytes) / double(kMiB), 'f', 2));
+        return tr("%1 MB").arg(ShownNumbers::decimal(double(bytes) / double(kMiB), 2));
     if (bytes < kKiB)
         return tr("%1 B").arg(QString::number(bytes));
-    return tr("%1 KB").arg(QString::number(double(bytes) / double(kKiB), 'f', 2));
+    return tr("%1 KB").arg(ShownNumbers::decimal(double(bytes) / double(kKiB), 2));
 }
 
 DatabaseManagerWidget::DatabaseManagerWidget(QWidget* parent)

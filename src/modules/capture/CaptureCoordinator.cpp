@@ -247,10 +247,12 @@ void CaptureCoordinator::addCapturedAudio(const QString& path)
     addCapturedImage(path);
 }
 
-void CaptureCoordinator::addAnnotatedImage(const QString& path, const QString& oculus, const QString& eyelid)
+void CaptureCoordinator::addAnnotatedImage(const QString& path, const QString& oculus, const QString& eyelid,
+                                           const QString& sourceCreatedAt)
 {
     NewCapture request = stillRequest(path, oculus, eyelid, QString());
     request.annotatedCopy = true;
+    request.createdAt = sourceCreatedAt;
     addSessionCapture(request, {});
 }
 
@@ -342,7 +344,13 @@ void CaptureCoordinator::addSessionCapture(const NewCapture& request, Completion
     QString mode = normalizeCaptureKind(request.kind);
     if (mode != meiboCaptureKind())
         mode = examDevice.compare(QLatin1String("Orvanta"), Qt::CaseInsensitive) == 0 ? meiboCaptureKind() : QString();
+    // An annotated copy is no still to analyse: as a meibography still it
+    // would wait for the gland analysis and be offered to it.
+    if (request.annotatedCopy)
+        mode.clear();
     record.setImageMode(mode);
+    if (!request.createdAt.isEmpty())
+        record.setCreatedAt(request.createdAt);
 
     QPointer<CaptureCoordinator> self(this);
     const bool annotatedCopy = request.annotatedCopy;

@@ -81,7 +81,11 @@ public slots:
     void addCapturedAudio(const QString& path);
     // An annotated copy of a still: stored like a still, but not taken by
     // a device (the user log does not call it a capture).
-    void addAnnotatedImage(const QString& path, const QString& oculus, const QString& eyelid);
+    // A copy the examiner drew on: stored with the given eye side and eyelid
+    // and dated with its source's capture time, never as a meibography still
+    // (which would offer it to the gland analysis).
+    void addAnnotatedImage(const QString& path, const QString& oculus, const QString& eyelid,
+                           const QString& sourceCreatedAt);
     RecordingSink createAudioRecordingSink();
     void persistSessionDescription(const QString& text);
     void persistSessionAudio(const QString& filePath);
@@ -114,6 +118,8 @@ private:
         int estimatedDropoutPercent = -1;
         int resultRenderVersion = 0;
         bool annotatedCopy = false;
+        // Empty: the time of saving.
+        QString createdAt;
     };
     using ExamDone = std::function<void(bool ok, const ExamEntity& exam)>;
     static NewCapture stillRequest(const QString& path, const QString& oculus, const QString& eyelid,

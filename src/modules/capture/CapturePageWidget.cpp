@@ -29,7 +29,14 @@ CapturePageWidget::CapturePageWidget(QWidget* parent)
     CaptureLivePanel* panel = m_livePanel;
     connect(panel, &CaptureLivePanel::imageCaptured, this, &CapturePageWidget::imageCaptured);
     connect(panel, &CaptureLivePanel::imageEditSaved, this,
-            [this](const QString& path) { emit annotatedImageSaved(path, m_currentOculus, m_currentEyelid); });
+            [this](const QString& path) {
+                // The copy is the picture it was drawn on: its eye side, its
+                // eyelid where one applies to it (a meibography still) and its
+                // capture time.
+                const bool lid = mediaItemCapabilities(m_editSource).eyelidApplies;
+                emit annotatedImageSaved(path, m_currentOculus, lid ? m_currentEyelid : QString(),
+                                         m_editSource.createdAt);
+            });
     connect(panel, &CaptureLivePanel::captureImageFinished, this, &CapturePageWidget::captureImageFinished);
     connect(panel, &CaptureLivePanel::captureImageFailed, this, &CapturePageWidget::captureImageFailed);
     connect(panel, &CaptureLivePanel::videoRecorded, this, &CapturePageWidget::videoRecorded);
@@ -47,6 +54,7 @@ CapturePageWidget::CapturePageWidget(QWidget* parent)
     connect(panel, &CaptureLivePanel::compareActiveMediaChanged, this, [this](const CommonExamListMediaItem& item) {
         m_currentOculus = item.oculus;
         m_currentEyelid = item.eyelid;
+        m_editSource = item;
         emit compareActiveMediaChanged(item);
     });
     connect(panel, &CaptureLivePanel::gradeSelected, this, &CapturePageWidget::gradeSelected);
@@ -108,6 +116,7 @@ void CapturePageWidget::stopSession()
     m_mediaList->setCaptures({}, {});
     m_currentOculus.clear();
     m_currentEyelid.clear();
+    m_editSource = CommonExamListMediaItem();
     m_sessionCaptures.clear();
     m_currentCapture = CaptureEntity();
     m_estimatedPercentByCapture.clear();
@@ -139,6 +148,7 @@ void CapturePageWidget::showCapture(const CaptureEntity& capture)
     CommonExamListMediaItem item =
         buildCaptureMediaItem(capture, estimatedPercentFor(capture.id()), analysisStateFor(capture.id()));
     item.localPath = absolute;
+    m_editSource = item;
     if (suffix == QLatin1String("mp4") || suffix == QLatin1String("mov")) {
         item.isVideo = true;
         m_livePanel->setAnalysisOverlay(QString(), -1, -1, false);

@@ -92,7 +92,10 @@ public:
 signals:
     void imageCaptured(const QString& filePath, const QString& oculus, const QString& eyelid);
     // An annotated copy of the still shown, saved into the session.
-    void annotatedImageSaved(const QString& filePath, const QString& oculus, const QString& eyelid);
+    // An annotated copy of the shown picture was written: the eye side and
+    // eyelid it carries and the capture time of the picture it was drawn on.
+    void annotatedImageSaved(const QString& filePath, const QString& oculus, const QString& eyelid,
+                             const QString& sourceCreatedAt);
     void captureImageFinished();
     void captureImageFailed();
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
@@ -121,6 +124,9 @@ private:
     CaptureSessionMediaList* m_mediaList = nullptr;
     QString m_currentOculus;
     QString m_currentEyelid;
+    // The picture shown for editing: the capture or the compare view's
+    // active medium.
+    CommonExamListMediaItem m_editSource;
     QList<CaptureEntity> m_sessionCaptures;
     CaptureEntity m_currentCapture;
     QHash<QString, int> m_estimatedPercentByCapture;

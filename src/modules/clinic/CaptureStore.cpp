@@ -16,9 +16,10 @@ CaptureStore::CaptureStore(QObject* parent)
 
 CaptureStore::~CaptureStore() = default;
 
-bool CaptureStore::hasUnsavedContent() const
+bool CaptureStore::hasUnsavedContent(bool countRunningRecording) const
 {
-    if (m_persistFailed || m_stillCaptureInFlight || m_recordingActive || m_recordingSaveInProgress)
+    if (m_persistFailed || m_stillCaptureInFlight || (countRunningRecording && m_recordingActive)
+        || m_recordingSaveInProgress)
         return true;
     for (const CaptureEntity& capture : m_pendingCaptures) {
         if (capture.examId().isEmpty())

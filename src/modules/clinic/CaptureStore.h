@@ -80,9 +80,9 @@ public:
     // of the session.
     bool recordingActive() const { return m_recordingActive; }
 
-    // Unsaved: a failed store, a still under way, a recording running or
-    // being handed over, or a capture not yet in an exam.
-    bool hasUnsavedContent() const;
+    // Unsaved: a failed store, a still under way, a recording running (when
+    // counted) or being handed over, or a capture not yet in an exam.
+    bool hasUnsavedContent(bool countRunningRecording = true) const;
     // The newest pending result capture of that parent, or empty.
     QString findPendingMeiboResultId(const QString& captureId) const;
 

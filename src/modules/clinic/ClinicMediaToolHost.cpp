@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
+#include "app/ShownNumbers.h"
 #include "app/utils/Clock.h"
 #include "imaging/MediaSlider.h"
 #include "modules/clinic/ClinicPenColorPicker.h"
@@ -1241,10 +1242,10 @@ void ClinicMediaToolHost::onTbutTick()
 void ClinicMediaToolHost::showTbutMs(qint64 ms)
 {
     m_tbutShownMs = ms;
-    const qint64 seconds = ms / 1000;
-    m_form->labelTbutTime->setText(tr("%1S").arg(seconds));
-    // A break-up time under ten seconds is a finding: shown red.
-    m_form->labelTbutTime->setStyleSheet(seconds > 9 ? kTbutLongStyle : kTbutShortStyle);
+    m_form->labelTbutTime->setText(tr("%1S").arg(ShownNumbers::tbutText(ms)));
+    // A break-up time under ten seconds is a finding: shown red, judged on
+    // the value shown.
+    m_form->labelTbutTime->setStyleSheet(ShownNumbers::tbutIsShort(ms) ? kTbutShortStyle : kTbutLongStyle);
 }
 
 void ClinicMediaToolHost::onColorClicked()

@@ -40,7 +40,15 @@ public:
 
     ClinicPage currentPage() const { return m_currentPage; }
     void setCurrentPage(ClinicPage page) { m_currentPage = page; }
+    // A running recording counts as unsaved content only for a request that
+    // ends the capture session: opening a popup (exam list, favourite, TBUT
+    // report, print preview, device selector) keeps it running.
     bool shouldConfirmLeave(ClinicNavigationRequest request) const;
+    // As above, with a running recording counted or not: a leave that the
+    // examiner still has to confirm in a question does not end it yet.
+    bool shouldConfirmLeave(ClinicNavigationRequest request, bool countRecording) const;
+    // The requests that only open a popup over the capture page.
+    static bool keepsRecording(ClinicNavigationRequest request);
 
 private:
     QPointer<CaptureStore> m_store;

@@ -635,15 +635,23 @@ bool ClinicView::saveWaitRunning() const
 
 bool ClinicView::requestNavigation(ClinicNavigationRequest kind, Continuation continuation)
 {
+    // A popup over the capture page keeps a recording running; what is
+    // chosen in it (an exam of the list, a device) leaves the page and ends
+    // the recording there.
+    return guardNavigation(kind, std::move(continuation), !ClinicRouteGuard::keepsRecording(kind));
+}
+
+bool ClinicView::guardNavigation(ClinicNavigationRequest kind, Continuation continuation, bool endsRecording)
+{
     if (saveWaitRunning())
         return false;
-    if (!parts.routeGuard || !parts.routeGuard->shouldConfirmLeave(kind))
+    if (!parts.routeGuard || !parts.routeGuard->shouldConfirmLeave(kind, endsRecording))
         return true;
     // The session's content is judged with the video of a running recording
     // in it: a video stored into the exam at once leaves nothing to wait for.
-    if (parts.captureStore && parts.captureStore->recordingActive()) {
+    if (endsRecording && parts.captureStore && parts.captureStore->recordingActive()) {
         finishRecording();
-        if (!parts.routeGuard->shouldConfirmLeave(kind))
+        if (!parts.routeGuard->shouldConfirmLeave(kind, true))
             return true;
     }
     if (parts.popupOrchestrator)
@@ -789,16 +797,29 @@ void ClinicView::saveAnalysisChain(bool examUnsaved, bool captureUnsaved, std::f
 
 void ClinicView::requestLeave(Continuation action)
 {
+    leave(std::move(action), true);
+}
+
+void ClinicView::requestLeaveBeforeQuestion(Continuation ask)
+{
+    leave(std::move(ask), false);
+}
+
+void ClinicView::leave(Continuation action, bool endsRecording)
+{
     if (saveWaitRunning())
         return;
     const QPointer<ClinicView> self(this);
-    confirmLeave([self, action]() {
+    confirmLeave([self, action, endsRecording]() {
         if (!self)
             return;
-        if (self->requestNavigation(LeaveWorkspace, [self, action]() {
-                if (self)
-                    self->requestLeave(action);
-            })) {
+        if (self->guardNavigation(
+                LeaveWorkspace,
+                [self, action, endsRecording]() {
+                    if (self)
+                        self->leave(action, endsRecording);
+                },
+                endsRecording)) {
             if (action)
                 action();
         }

@@ -112,8 +112,13 @@ public:
     void resumePendingNavigation();
     void confirmLeave(Continuation continuation);
     // Before the main module goes home, signs out or exits: the action runs
-    // only once analysis and capture content are safe.
+    // only once analysis and capture content are safe; a running recording
+    // is finished and handed to its session first.
     void requestLeave(Continuation action);
+    // Before a question whether to sign out or exit: as requestLeave, but a
+    // running recording keeps running, as the examiner may still say no;
+    // the question's yes goes through requestLeave.
+    void requestLeaveBeforeQuestion(Continuation ask);
     bool hasUnsavedWork() const;
     // A recording still running on the capture page ends now and its video
     // goes to the session it was recorded in (its exam, or the pending
@@ -161,6 +166,10 @@ private:
     void workspaceSync();
     PatientEntity headerPatient() const;
     bool saveWaitRunning() const;
+    // requestNavigation with a running recording ended first (endsRecording)
+    // or left running and not counted as the session's content.
+    bool guardNavigation(ClinicNavigationRequest kind, Continuation continuation, bool endsRecording);
+    void leave(Continuation action, bool endsRecording);
     void saveAnalysisChain(bool examUnsaved, bool captureUnsaved, std::function<void(bool)> done);
     void openPatientNow(const PatientEntity& patient, const QString& localExamId, qint64 remoteExamId,
                         quint64 generation);

@@ -71,7 +71,7 @@ PreparedMediaCopyResult copyPreparedMedia(const QString& storeRoot, const QList<
 }
 
 UseCaseVoidResult writeExportFile(const CommonExamListMediaItem& item, const QString& sourcePath,
-                                  const QString& targetPath, bool watermark, const QString& hospitalName)
+                                  const QString& targetPath, bool watermark, const ExportWatermarkMarks& marks)
 {
     const auto failed = [] { return UseCaseVoidResult::fail(saveFailed(), 0); };
     if (QFileInfo(targetPath).isDir())
@@ -81,7 +81,7 @@ UseCaseVoidResult writeExportFile(const CommonExamListMediaItem& item, const QSt
     if (watermark && !item.isVideo) {
         const QImage image = loadOrientedImage(sourcePath, item.captureOrientation);
         if (!image.isNull()) {
-            const QImage stamped = renderExportWatermark(image, item.oculus, item.eyelid, hospitalName);
+            const QImage stamped = renderExportWatermark(image, marks);
             if (!target.open(QIODevice::WriteOnly))
                 return failed();
             bool saved = false;

@@ -2,6 +2,7 @@
 
 #include "app/UseCaseResult.h"
 #include "exam_views/CommonExamListRecords.h"
+#include "modules/exam/ExportWatermark.h"
 #include "modules/exam/NewExamItem.h"
 
 #include <QList>
@@ -44,6 +45,7 @@ PreparedMediaCopyResult copyPreparedMedia(const QString& storeRoot, const QList<
 // anything else is copied byte for byte. The file is written under a
 // temporary name in the target's folder and replaces the target in one
 // rename, so an existing target stays intact until the new file is complete.
-// Failure: "Failed to save media file". Runs on the media pool.
+// The watermark draws `marks` as given (exportWatermarkMarks, made on the
+// GUI thread). Failure: "Failed to save media file". Runs on the media pool.
 UseCaseVoidResult writeExportFile(const CommonExamListMediaItem& item, const QString& sourcePath,
-                                  const QString& targetPath, bool watermark, const QString& hospitalName);
+                                  const QString& targetPath, bool watermark, const ExportWatermarkMarks& marks);

@@ -1,5 +1,7 @@
 #include "modules/exam/ExportWatermark.h"
 
+#include "exam_views/MediaMarks.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,14 +17,20 @@ QFont watermarkFont(int pointSize)
     return font;
 }
 
-QString lateralityLabel(const QString& oculus)
+ExportWatermarkEye eyeOf(const QString& oculus)
 {
     const QString code = oculus.toLower();
     if (code == QLatin1String("os") || code == QLatin1String("l"))
-        return QStringLiteral("OS");
+        return ExportWatermarkEye::Left;
     if (code == QLatin1String("od") || code == QLatin1String("r"))
-        return QStringLiteral("OD");
-    return QString();
+        return ExportWatermarkEye::Right;
+    return ExportWatermarkEye::None;
+}
+
+// The eye side's mark is drawn only with an eye to place it by.
+bool hasEyeSide(const ExportWatermarkMarks& marks)
+{
+    return marks.eye != ExportWatermarkEye::None && !marks.eyeSide.isEmpty();
 }
 
 void useWatermarkPen(QPainter& painter, int pointSize)
@@ -42,11 +50,23 @@ ExportWatermarkMetrics exportWatermarkMetrics(const QSize& imageSize)
     return metrics;
 }
 
-void drawWatermarkLaterality(QPainter& painter, const QSize& imageSize, const QString& oculus)
+ExportWatermarkMarks exportWatermarkMarks(const QString& oculus, const QString& eyelid, const QString& hospitalName)
 {
-    const QString label = lateralityLabel(oculus);
-    if (label.isEmpty())
+    ExportWatermarkMarks marks;
+    marks.eye = eyeOf(oculus);
+    if (marks.eye != ExportWatermarkEye::None)
+        marks.eyeSide = MediaMarks::oculus(marks.eye == ExportWatermarkEye::Right ? QStringLiteral("OD")
+                                                                                  : QStringLiteral("OS"));
+    marks.eyelid = MediaMarks::eyelid(eyelid);
+    marks.hospitalName = hospitalName;
+    return marks;
+}
+
+void drawWatermarkLaterality(QPainter& painter, const QSize& imageSize, const ExportWatermarkMarks& marks)
+{
+    if (!hasEyeSide(marks))
         return;
+    const QString& label = marks.eyeSide;
     const ExportWatermarkMetrics metrics = exportWatermarkMetrics(imageSize);
     useWatermarkPen(painter, metrics.largePointSize);
     const QFontMetrics fm = painter.fontMetrics();
@@ -55,7 +75,7 @@ void drawWatermarkLaterality(QPainter& painter, const QSize& imageSize, const QS
     const int m = metrics.margin;
     if (imageSize.width() < width + m || imageSize.height() < height + m)
         return;
-    const int x = label == QLatin1String("OD") ? m : imageSize.width() - m - width;
+    const int x = marks.eye == ExportWatermarkEye::Right ? m : imageSize.width() - m - width;
     painter.drawText(x, height + m, label);
 }
 
@@ -73,16 +93,16 @@ void drawWatermarkEyelid(QPainter& painter, const QSize& imageSize, const QStrin
     painter.drawText(imageSize.width() - m - width, imageSize.height() - m, eyelid);
 }
 
-void drawWatermarkHospitalName(QPainter& painter, const QSize& imageSize, const QString& hospitalName,
-                               const QString& oculus)
+void drawWatermarkHospitalName(QPainter& painter, const QSize& imageSize, const ExportWatermarkMarks& marks)
 {
+    const QString& hospitalName = marks.hospitalName;
     if (hospitalName.isEmpty())
         return;
     const ExportWatermarkMetrics metrics = exportWatermarkMetrics(imageSize);
     const int m = metrics.margin;
     int top = m;
-    if (lateralityLabel(oculus) == QLatin1String("OD")) {
-        // Below the "OD" label, measured in its font on this device.
+    if (hasEyeSide(marks) && marks.eye == ExportWatermarkEye::Right) {
+        // Below the right eye's mark, measured in its font on this device.
         painter.setFont(watermarkFont(metrics.largePointSize));
         top = painter.fontMetrics().height() + m;
     }
@@ -95,8 +115,7 @@ void drawWatermarkHospitalName(QPainter& painter, const QSize& imageSize, const 
     painter.drawText(m, top + height, hospitalName);
 }
 
-QImage renderExportWatermark(const QImage& image, const QString& oculus, const QString& eyelid,
-                             const QString& hospitalName)
+QImage renderExportWatermark(const QImage& image, const ExportWatermarkMarks& marks)
 {
     if (image.isNull())
         return image;
@@ -116,9 +135,9 @@ QImage renderExportWatermark(const QImage& image, const QString& oculus, const Q
     QPainter painter(&copy);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     const QSize size = copy.size();
-    drawWatermarkLaterality(painter, size, oculus);
-    drawWatermarkEyelid(painter, size, eyelid);
-    drawWatermarkHospitalName(painter, size, hospitalName, oculus);
+    drawWatermarkLaterality(painter, size, marks);
+    drawWatermarkEyelid(painter, size, marks.eyelid);
+    drawWatermarkHospitalName(painter, size, marks);
     painter.end();
     return copy;
 }

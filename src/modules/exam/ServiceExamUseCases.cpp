@@ -8,6 +8,7 @@
 #include "imaging/MeiboResultImageFiles.h"
 #include "modules/exam/ExamDataSource.h"
 #include "modules/exam/ExamMediaFiles.h"
+#include "modules/exam/ExportWatermark.h"
 #include "modules/exam/FavoriteDataSource.h"
 #include "platform/PathContainment.h"
 #include "services/CaptureFileNames.h"
@@ -562,7 +563,7 @@ void ServiceExamUseCases::importEditedImage(const QString& examId, const QString
     }
     // The written file is named after the viewer's cache file; the stored
     // copy takes the shown item's stored name, whose eye and eyelid codes a
-    // tile and a report show, with the edited suffix.
+    // tile and a report show, with the edited suffix that marks it as a copy.
     QString name = QFileInfo(filePath).fileName();
     const QString shownBase = QFileInfo(shownItem.displayName).completeBaseName();
     if (!shownBase.isEmpty())
@@ -574,7 +575,14 @@ void ServiceExamUseCases::importEditedImage(const QString& examId, const QString
         return;
     }
     item.oculus = shownItem.oculus;
-    item.eyelid = shownItem.eyelid;
+    // The eyelid only where it applies to the picture drawn on (a
+    // meibography still): the copy's tile shows it, as the source's does. The
+    // copy is no meibography still itself, which would offer it to the
+    // gland analysis.
+    item.eyelid = mediaItemCapabilities(shownItem).eyelidApplies ? shownItem.eyelid : QString();
+    // Dated with the picture drawn on, beside which it is listed.
+    if (!shownItem.createdAt.isEmpty())
+        item.createdAt = shownItem.createdAt;
     storeImportedItems(examId, {item}, result);
 }
 
@@ -705,8 +713,11 @@ void ServiceExamUseCases::exportExamMedia(const CommonExamListMediaItem& item, c
             watcher->deleteLater();
             result(written);
         });
+        // The marks are painted in the examiner's language, read here on the
+        // GUI thread where it is set.
+        const ExportWatermarkMarks marks = exportWatermarkMarks(item.oculus, item.eyelid, hospitalName);
         watcher->setFuture(
-            QtConcurrent::run(examMediaPool(), writeExportFile, item, sourcePath, targetPath, watermark, hospitalName));
+            QtConcurrent::run(examMediaPool(), writeExportFile, item, sourcePath, targetPath, watermark, marks));
         return;
     }
     if (item.url.isEmpty()) {

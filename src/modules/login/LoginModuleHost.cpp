@@ -2,6 +2,8 @@
 
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
+#include "app/ModuleRoot.h"
+#include "app/ports/MainHostPort.h"
 #include "app/UiBinderBase.h"
 #include "modules/login/DefaultLoginSyncGateway.h"
 #include "modules/login/LoginCoordinator.h"
@@ -208,6 +210,13 @@ void LoginModuleHost::onSessionReplaced(const QString&)
     m_signedIn = false;
     m_sessionReplacedHandled = true;
     stopSessionWatch();
+    // The session ends without a leave of the workspace: a recording still
+    // running goes to its capture session while the main window and the
+    // cache (closed by the sign-out) are there to take it.
+    if (ModuleRoot* root = ModuleRoot::instance()) {
+        if (MainHostPort* main = root->mainHostPort())
+            main->finishRecording();
+    }
     m_coordinator->signOut(false);
     EventManager::instance().postEvent(QStringLiteral("EVENT_HIDE_MAIN"));
     showLoginWindow();

@@ -184,12 +184,17 @@ void MainModuleHost::showMinimized()
 
 void MainModuleHost::prepareForQuit()
 {
-    // A recording still running is finished while its session is there to
-    // take the video; cut off by the quit it could not be played.
-    if (ClinicView* view = clinicView())
-        view->finishRecording();
+    finishRecording();
     if (m_view)
         m_view->setCloseAllowed(true);
+}
+
+void MainModuleHost::finishRecording()
+{
+    // Finished while its session is there to take the video; cut off by the
+    // quit or the window's end it could not be played.
+    if (ClinicView* view = clinicView())
+        view->finishRecording();
 }
 
 void MainModuleHost::allowMainViewClose()

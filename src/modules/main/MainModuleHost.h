@@ -33,6 +33,7 @@ public:
     void startQuickCapture() override;
     void showMinimized() override;
     void prepareForQuit() override;
+    void finishRecording() override;
     ClinicView* clinicView() const override;
 
     // A spoken command. Without a main window nobody is signed in, so the

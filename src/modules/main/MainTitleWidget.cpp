@@ -4,6 +4,7 @@
 #include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
 #include "app/GlobalConfig.h"
+#include "app/ShownNumbers.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/LoginHostPort.h"
 #include "app/ports/MainHostPort.h"
@@ -57,6 +58,39 @@ Port* port(Port* (ModuleRoot::*accessor)() const)
 {
     ModuleRoot* root = ModuleRoot::instance();
     return root ? (root->*accessor)() : nullptr;
+}
+
+// Runs the action once the clinic workspace (when one is open) has made its
+// capture content and analysis safe. Before a question (beforeQuestion) a
+// running recording keeps running: only the question's yes ends it.
+void afterWorkspaceLeave(const std::function<void()>& action, bool beforeQuestion)
+{
+    MainHostPort* main = port(&ModuleRoot::mainHostPort);
+    ClinicView* view = main ? main->clinicView() : nullptr;
+    if (!view)
+        action();
+    else if (beforeQuestion)
+        view->requestLeaveBeforeQuestion(action);
+    else
+        view->requestLeave(action);
+}
+
+void quitProgram()
+{
+    if (MainHostPort* main = port(&ModuleRoot::mainHostPort))
+        main->prepareForQuit();
+    EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(false));
+}
+
+void signOutNow()
+{
+    // Not from inside the title bar: hiding the main window deletes it.
+    QTimer::singleShot(0, [] {
+        if (MainHostPort* main = port(&ModuleRoot::mainHostPort))
+            main->hideMainWindow();
+        if (LoginHostPort* login = port(&ModuleRoot::loginHostPort))
+            login->signOut();
+    });
 }
 }  // namespace
 
@@ -258,7 +292,7 @@ MainTitleWidget::StorageGauge MainTitleWidget::gaugeFor(const VolumeSpace& space
         return gauge;
     }
     const double free = qBound(0.0, double(space.available) / double(space.total), 1.0);
-    gauge.text = tr("%1GB free").arg(QString::number(double(space.available) / 1073741824.0, 'f', 1));
+    gauge.text = tr("%1GB free").arg(ShownNumbers::decimal(double(space.available) / 1073741824.0, 1));
     gauge.value = int((1.0 - free) * 1000.0);
     gauge.low = free < 0.2;
     return gauge;
@@ -317,42 +351,38 @@ void MainTitleWidget::centerSearchBox()
     m_searchWidget->move(x, y);
 }
 
-// Runs the action once the clinic workspace (when one is open) has made its
-// capture content and analysis safe; the widget may be gone by then.
-void MainTitleWidget::afterWorkspaceLeave(void (MainTitleWidget::*action)())
+// The question comes once the workspace's content is safe; the widget may
+// be gone by then.
+void MainTitleWidget::askAfterWorkspaceLeave(void (MainTitleWidget::*ask)())
 {
     const QPointer<MainTitleWidget> self(this);
-    auto run = [self, action]() {
-        if (self)
-            (self.data()->*action)();
-    };
-    MainHostPort* main = port(&ModuleRoot::mainHostPort);
-    if (ClinicView* view = main ? main->clinicView() : nullptr)
-        view->requestLeave(run);
-    else
-        run();
+    afterWorkspaceLeave(
+        [self, ask]() {
+            if (self)
+                (self.data()->*ask)();
+        },
+        true);
 }
 
 void MainTitleWidget::confirmExit()
 {
-    afterWorkspaceLeave(&MainTitleWidget::askExit);
+    askAfterWorkspaceLeave(&MainTitleWidget::askExit);
 }
 
 void MainTitleWidget::confirmSignOut()
 {
-    afterWorkspaceLeave(&MainTitleWidget::askSignOut);
+    askAfterWorkspaceLeave(&MainTitleWidget::askSignOut);
 }
 
 void MainTitleWidget::askExit()
 {
     const int answer = CommonMessageBox::question(nullptr, tr("Exit"), tr("Are you sure to exit Tessara?"), tr("Yes"),
                                                   tr("Cancel"), 12);
-    // Only Yes quits; Escape or closing the box is no consent.
+    // Only Yes quits; Escape or closing the box is no consent. A recording
+    // still running goes to its session before the program ends.
     if (answer != CommonMessageBox::AcceptButton)
         return;
-    if (MainHostPort* main = port(&ModuleRoot::mainHostPort))
-        main->prepareForQuit();
-    EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(false));
+    afterWorkspaceLeave(quitProgram, false);
 }
 
 void MainTitleWidget::askSignOut()
@@ -361,13 +391,7 @@ void MainTitleWidget::askSignOut()
                                                   tr("Yes"), tr("Cancel"), 12);
     if (answer != CommonMessageBox::AcceptButton)
         return;
-    // Not from inside this widget: hiding the main window deletes it.
-    QTimer::singleShot(0, [] {
-        if (MainHostPort* main = port(&ModuleRoot::mainHostPort))
-            main->hideMainWindow();
-        if (LoginHostPort* login = port(&ModuleRoot::loginHostPort))
-            login->signOut();
-    });
+    afterWorkspaceLeave(signOutNow, false);
 }
 
 void MainTitleWidget::changeEvent(QEvent* event)

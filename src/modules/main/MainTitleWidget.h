@@ -60,7 +60,7 @@ private:
     void confirmSignOut();
     void askExit();
     void askSignOut();
-    void afterWorkspaceLeave(void (MainTitleWidget::*action)());
+    void askAfterWorkspaceLeave(void (MainTitleWidget::*ask)());
 
     QWidget* m_rootView = nullptr;
     QPushButton* m_btnBackToMain = nullptr;

@@ -162,9 +162,10 @@ void MainView::closeEvent(QCloseEvent* event)
             self->confirmExit();
     };
     // The workspace first makes its capture content and analysis safe (or
-    // has the examiner discard them); only then comes the exit question.
+    // has the examiner discard them); only then comes the exit question. A
+    // running recording keeps running until the question's yes.
     if (m_clinicView)
-        m_clinicView->requestLeave(ask);
+        m_clinicView->requestLeaveBeforeQuestion(ask);
     else
         ask();
 }
@@ -180,9 +181,16 @@ void MainView::confirmExit()
     // return to the home screen all keep the window.
     if (answer != CommonMessageBox::AcceptButton)
         return;
-    if (self)
-        m_closeAllowed = true;
-    EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(false));
+    auto quit = [self]() {
+        if (self)
+            self->m_closeAllowed = true;
+        EventManager::instance().postEvent(QStringLiteral("EVENT_QUIT_APP"), QVariant(false));
+    };
+    // A recording still running goes to its session before the program ends.
+    if (self && self->m_clinicView)
+        self->m_clinicView->requestLeave(quit);
+    else
+        quit();
 }
 
 void MainView::changeEvent(QEvent* event)

@@ -2,6 +2,8 @@
 // every image and legend rectangle computed, blocks distributed over pages.
 #include "modules/report/PatientReportPainter.h"
 
+#include "app/ShownNumbers.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
@@ -44,8 +46,7 @@ QString tbutTextFor(const ReportMediaEntry& media)
 {
     if (media.kind != CorbelleImage || media.tbut <= 0)
         return QString();
-    const long long seconds = std::max<long long>(1, std::llround(double(media.tbut) / 1000.0));
-    return QStringLiteral("TBUT:%1s").arg(seconds);
+    return PatientReportPainter::tr("TBUT:%1s").arg(ShownNumbers::tbutText(media.tbut));
 }
 
 QString gradeTextFor(const ReportMediaEntry& media)

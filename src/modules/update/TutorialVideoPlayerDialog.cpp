@@ -1,5 +1,6 @@
 #include "modules/update/TutorialVideoPlayerDialog.h"
 
+#include "app/ShownNumbers.h"
 #include "imaging/MediaSlider.h"
 #include "modules/update/TutorialVideoDownloadTask.h"
 
@@ -56,7 +57,7 @@ QString formatPlaybackTime(qint64 ms)
 
 QString formatMegabytes(qint64 bytes)
 {
-    return QStringLiteral("%1 MB").arg(double(std::max<qint64>(bytes, 0)) / 1048576.0, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(ShownNumbers::decimal(double(std::max<qint64>(bytes, 0)) / 1048576.0, 1));
 }
 
 QIcon makeWhiteIcon(const QString& path, const QSize& size)
