@@ -20,6 +20,7 @@
 #include "network/RestRequest.h"
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
+#include "support/NamedServerAccount.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 
@@ -515,6 +516,34 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(calls.load(), searches);
         QVERIFY(!host.legacyDiscoveryRunning());
+        QCOMPARE(boxes.boxes().size(), 0);
+    }
+
+    // On the server PC whose local server belongs to another account no old
+    // data are looked for: their import would replace the clinic's database
+    // from this account. With this account's own server they are.
+    void otherAccountsServerIsNotOfferedOldData()
+    {
+        UserAccount user;
+        user.setRole("admin");
+        GlobalConfig::instance().setCurrentUserAccount(user);
+        QVERIFY(RestBuilder::instance().initialize("http://127.0.0.1:1234/", "token"));
+        AppSettings::instance().setComputerRole("server");
+        std::atomic<int> calls{0};
+        DatabaseBackupModuleHost::setDiscoveryRunner([&](const QStringList&, const QString&) {
+            ++calls;
+            return Discovery{};
+        });
+        DatabaseBackupModuleHost host;
+        MessageBoxScript boxes;
+        {
+            NamedServerAccount named("clinic-server");
+            EventManager::instance().postEvent("EVENT_SHOW_MAIN", {});
+            QTest::qWait(300);
+            QCOMPARE(calls.load(), 0);
+        }
+        EventManager::instance().postEvent("EVENT_SHOW_MAIN", {});
+        QVERIFY(QTest::qWaitFor([&] { return calls.load() == 1 && !host.legacyDiscoveryRunning(); }, 5000));
         QCOMPARE(boxes.boxes().size(), 0);
     }
 

@@ -2,8 +2,9 @@
 # `cmake --install` into a staging folder (DESTDIR; nothing lands on this
 # machine), then the installed programs as a clinic PC runs them: Tessara,
 # started through the /usr/bin link with a fresh profile, prepares the
-# configuration of the server in its own "server" folder; the QuorServer of
-# that folder is started on a free port; Tessara starts against it and,
+# server's configuration, made in the profile from the shipped one while the
+# program folder stays as installed; the installed QuorServer is started with
+# it on a free port; Tessara starts against it and,
 # from its log, finds its translations (and Qt's), the analysis library and
 # reaches the login window, which a second start brings to the front.
 # Usage: staged_start.sh BUILD_DIR PROGRAM_FOLDER
@@ -38,11 +39,11 @@ stage="$work/stage"
 DESTDIR="$stage" cmake --install "$build" > "$work/install.log" 2>&1 || fail "cmake --install failed"
 installed="$stage$folder"
 for path in Tessara TessaraNetworkHelper QuorDataMigrator libKalvoret.so server/QuorServer \
-            server/configs/app.yaml server/configs/app.yaml.default installation.ini \
+            server/configs/app.yaml.default installation.ini \
             lan/de_DE.qm guide/InstructionForUse.pdf audio/test.mp3 drivers/reset_ap; do
     [ -e "$installed/$path" ] || fail "the installation lacks $folder/$path"
 done
-for path in CloudServer CameraSim TessaraTestHost publisher_key cloud_server camera_sim; do
+for path in CloudServer CameraSim TessaraTestHost publisher_key cloud_server camera_sim server/configs/app.yaml; do
     [ ! -e "$installed/$path" ] || fail "the installation holds $folder/$path"
 done
 grep -qx "PrerequisitesVersion=[0-9.]*" "$installed/installation.ini" || fail "installation.ini: $(cat "$installed/installation.ini")"
@@ -76,15 +77,21 @@ run() {
         QUORSERVER_ADMIN_PASSWORD=staged-install-check "$@"
 }
 
-# The server's configuration in the installed folder: found and prepared
-# by the installed program, through the link.
+# The server's configuration: made from the installed one by the installed
+# program, through the link, in the profile; the program folder is left as
+# installed.
+program_folder() { find "$installed" -printf '%p %y %m %u:%g %s %T@\n' | sort | sha256sum; }
+installed_state=$(program_folder)
 ( cd "$profile/home" && run "$stage/usr/bin/tessara" --prepare-server-config ) > "$work/prepare.log" 2>&1 \
     || fail "tessara --prepare-server-config failed"
-grep -q "^  path: .*$profile/clinic-db" "$installed/server/configs/app.yaml" \
-    || fail "server.path not written into the installed configuration: $(cat "$installed/server/configs/app.yaml")"
+config="$profile/data/Tessara/server/configs/app.yaml"
+grep -q "^  path: .*$profile/clinic-db" "$config" || fail "server.path not written into the profile's configuration"
+cmp -s <(grep -v "^  path: " "$config") <(grep -v "^  path: " "$installed/server/configs/app.yaml.default") \
+    || fail "the configuration was not made from the installed one"
+[ "$(program_folder)" = "$installed_state" ] || fail "preparing the server changed the program folder"
 
 # The server of the staged folder, on this test's own port and address.
-run "$installed/server/QuorServer" -config "$installed/server/configs/app.yaml" --port "$port" --host 127.0.0.1 \
+run "$installed/server/QuorServer" -config "$config" --port "$port" --host 127.0.0.1 \
     > "$work/server.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do
