@@ -70,8 +70,10 @@ user_language=de_DE
 user_database_path=$profile/clinic-db
 user_server_address_list=127.0.0.1:$port
 INI
+# In place of the calling (sub)shell: called in a subshell or in the
+# background only, so that a background job's pid is the program's.
 run() {
-    env -i PATH="$PATH" FAKE_ADB_DIR="$FAKE_ADB_DIR" HOME="$profile/home" XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" \
+    exec env -i PATH="$PATH" FAKE_ADB_DIR="$FAKE_ADB_DIR" HOME="$profile/home" XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" \
         XDG_CACHE_HOME="$profile/cache" XDG_STATE_HOME="$profile/state" XDG_RUNTIME_DIR="$profile/runtime" \
         TMPDIR="$profile/tmp" QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox \
         QUORSERVER_ADMIN_PASSWORD=staged-install-check "$@"

@@ -29,7 +29,13 @@ cleanup() {
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     for name in "$first" "$second"; do
-        if id "$name" >/dev/null 2>&1; then userdel "$name" >/dev/null 2>&1 || true; fi
+        id "$name" >/dev/null 2>&1 || continue
+        # Whatever still runs as a throw-away account is this test's.
+        for pid in $(ps -o pid= -u "$name"); do kill -KILL "$pid" 2>/dev/null || true; done
+        for _ in $(seq 1 50); do
+            userdel "$name" >/dev/null 2>&1 && break
+            sleep 0.1
+        done
     done
     rm -rf "$work"
 }
@@ -77,11 +83,13 @@ grep -qx "ServerAccount=$first" "$installed/installation.ini" || fail "installat
 program_folder() { find "$installed" -printf '%p %y %m %u:%g %s %T@\n' | sort | sha256sum; }
 before=$(program_folder)
 
-# Runs a command as an account, with that account's fresh profile.
+# Runs a command as an account, with that account's fresh profile, in place
+# of the calling (sub)shell: called in a subshell or in the background only,
+# so that a background job's pid is the program's.
 as() {
     local name=$1 home="$work/home-$1"
     shift
-    setpriv --reuid="$name" --regid="$name" --init-groups env -i PATH=/usr/bin:/bin HOME="$home" \
+    exec setpriv --reuid="$name" --regid="$name" --init-groups env -i PATH=/usr/bin:/bin HOME="$home" \
         XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$home" TMPDIR="$home" QT_QPA_PLATFORM=offscreen \
         QUORSERVER_ADMIN_PASSWORD=two-accounts-check "$@"
@@ -96,6 +104,19 @@ config=$(live_config "$first")
 grep -q "^  path: .*$work/home-$first/data/Tessara/QuorDatabase" "$config" || fail "server.path: $(cat "$config")"
 grep -q "dsn: $disk/clinic.db" "$config" || fail "the earlier configuration was not carried over: $(cat "$config")"
 [ "$(program_folder)" = "$before" ] || fail "preparing the server changed the program folder"
+
+# The server refuses a configuration that another account may change: here
+# through a group the second account has.
+shared="$(dirname "$config")/shared.yaml"
+cp "$config" "$shared"
+chown "$first:$second" "$shared"
+chmod 664 "$shared"
+rc=0
+( timeout 20 setpriv --reuid="$first" --regid="$first" --init-groups \
+    "$installed/server/QuorServer" -config "$shared" --port 0 ) > "$work/refused.log" 2>&1 || rc=$?
+[ "$rc" = 2 ] && grep -q "^Refusing the configuration $shared: " "$work/refused.log" \
+    || fail "a configuration the group of $second may write was not refused (exit $rc)"
+rm -f "$shared"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 as "$first" "$installed/server/QuorServer" -config "$config" --port "$port" > "$work/server.log" 2>&1 &
