@@ -42,6 +42,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace tessara::test;
@@ -484,18 +485,32 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("recorded");
+        // The server PC, with its local server this account's or, as the
+        // installation names, another account's: the import would replace
+        // the clinic's database from this account.
+        QTest::addColumn<QString>("serverAccount");  // "" not a server PC, "own", or another account
         QTest::addColumn<int>("searches");
-        QTest::newRow("administrator on loopback") << "admin" << "http://127.0.0.1:1234/" << false << 1;
-        QTest::newRow("not an administrator") << "doctor" << "http://127.0.0.1:1234/" << false << 0;
-        QTest::newRow("server elsewhere named localhost") << "admin" << "http://localhost.example.org/" << false << 0;
-        QTest::newRow("migration recorded") << "admin" << "http://127.0.0.1:1234/" << true << 0;
+        QTest::newRow("administrator on loopback") << "admin" << "http://127.0.0.1:1234/" << false << "" << 1;
+        QTest::newRow("not an administrator") << "doctor" << "http://127.0.0.1:1234/" << false << "" << 0;
+        QTest::newRow("server elsewhere named localhost")
+            << "admin" << "http://localhost.example.org/" << false << "" << 0;
+        QTest::newRow("migration recorded") << "admin" << "http://127.0.0.1:1234/" << true << "" << 0;
+        QTest::newRow("server PC of this account") << "admin" << "http://127.0.0.1:1234/" << false << "own" << 1;
+        QTest::newRow("server PC of another account")
+            << "admin" << "http://127.0.0.1:1234/" << false << "clinic-server" << 0;
     }
     void whoIsOffered()
     {
         QFETCH(QString, role);
         QFETCH(QString, url);
         QFETCH(bool, recorded);
+        QFETCH(QString, serverAccount);
         QFETCH(int, searches);
+        if (!serverAccount.isEmpty())
+            AppSettings::instance().setComputerRole("server");
+        std::unique_ptr<NamedServerAccount> named;
+        if (!serverAccount.isEmpty() && serverAccount != "own")
+            named = std::make_unique<NamedServerAccount>(serverAccount);
         UserAccount user;
         user.account = "u";
         user.setRole(role);
@@ -516,34 +531,6 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(calls.load(), searches);
         QVERIFY(!host.legacyDiscoveryRunning());
-        QCOMPARE(boxes.boxes().size(), 0);
-    }
-
-    // On the server PC whose local server belongs to another account no old
-    // data are looked for: their import would replace the clinic's database
-    // from this account. With this account's own server they are.
-    void otherAccountsServerIsNotOfferedOldData()
-    {
-        UserAccount user;
-        user.setRole("admin");
-        GlobalConfig::instance().setCurrentUserAccount(user);
-        QVERIFY(RestBuilder::instance().initialize("http://127.0.0.1:1234/", "token"));
-        AppSettings::instance().setComputerRole("server");
-        std::atomic<int> calls{0};
-        DatabaseBackupModuleHost::setDiscoveryRunner([&](const QStringList&, const QString&) {
-            ++calls;
-            return Discovery{};
-        });
-        DatabaseBackupModuleHost host;
-        MessageBoxScript boxes;
-        {
-            NamedServerAccount named("clinic-server");
-            EventManager::instance().postEvent("EVENT_SHOW_MAIN", {});
-            QTest::qWait(300);
-            QCOMPARE(calls.load(), 0);
-        }
-        EventManager::instance().postEvent("EVENT_SHOW_MAIN", {});
-        QVERIFY(QTest::qWaitFor([&] { return calls.load() == 1 && !host.legacyDiscoveryRunning(); }, 5000));
         QCOMPARE(boxes.boxes().size(), 0);
     }
 

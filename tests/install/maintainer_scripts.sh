@@ -11,6 +11,7 @@
 set -euo pipefail
 build=$1 folder=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/support.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 umask 022
 [ "$(id -u)" = 0 ] || fail "runs as root only (it changes owners and makes a throw-away account)"
@@ -21,18 +22,12 @@ pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if id "$account" >/dev/null 2>&1; then userdel "$account" >/dev/null 2>&1 || true; fi
+    remove_account "$account"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# useradd waits for no lock: another run may hold the account files.
-for _ in $(seq 1 50); do
-    useradd --no-create-home --home-dir "$work/home" --shell /usr/sbin/nologin --user-group "$account" \
-        2>"$work/useradd.log" && break
-    sleep 0.2
-done
-id "$account" >/dev/null 2>&1 || fail "cannot make the throw-away account: $(cat "$work/useradd.log")"
+make_account "$account" "$work/home" || exit 1
 uid=$(id -u "$account")
 
 # --- the scripts, pointed at the scratch folder ------------------------------
@@ -43,13 +38,7 @@ db_stop() { :; }
 db_purge() { :; }
 STUB
 scratch="$work/pc$folder"
-for script in postinst prerm postrm; do
-    [ -f "$build/packaging/debian/$script" ] || fail "the package has no $script"
-    sed -e "s|/usr/share/debconf/confmodule|$stub|g" -e "s|\"$folder|\"$scratch|g" \
-        "$build/packaging/debian/$script" > "$work/$script"
-    grep -q "\"$scratch" "$work/$script" || fail "$script names no program folder"
-    ! grep -q "\"$folder" "$work/$script" || fail "$script still names $folder"
-done
+point_scripts "$build" "$folder" "$scratch" "$stub" "$work" || exit 1
 run() {  # run SCRIPT ARGUMENTS... with ROLE, INSTALLER (a user id) and RECONFIGURE from the caller
     ROLE_FILE="$work/role" SUDO_UID="${INSTALLER:-}" DEBCONF_RECONFIGURE="${RECONFIGURE:-}" \
         sh "$work/$1" "${@:2}" || fail "$1 $* failed"

@@ -14,6 +14,7 @@
 # Usage: two_accounts.sh BUILD_DIR PROGRAM_FOLDER
 set -euo pipefail
 build=$1 folder=$2
+. "$(dirname "$0")/support.sh"
 fail() {
     echo "FAIL: $*"
     for log in "$work"/*.log; do echo "--- $log"; tail -n 40 "$log"; done
@@ -28,28 +29,14 @@ pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    for name in "$first" "$second"; do
-        id "$name" >/dev/null 2>&1 || continue
-        # Whatever still runs as a throw-away account is this test's.
-        for pid in $(ps -o pid= -u "$name"); do kill -KILL "$pid" 2>/dev/null || true; done
-        for _ in $(seq 1 50); do
-            userdel "$name" >/dev/null 2>&1 && break
-            sleep 0.1
-        done
-    done
+    remove_account "$first"
+    remove_account "$second"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# useradd waits for no lock: another run may hold the account files.
 for name in "$first" "$second"; do
-    for _ in $(seq 1 50); do
-        useradd --no-create-home --home-dir "$work/home-$name" --shell /usr/sbin/nologin --user-group "$name" \
-            2>"$work/useradd.log" && break
-        sleep 0.2
-    done
-    id "$name" >/dev/null 2>&1 || fail "cannot make the account $name: $(cat "$work/useradd.log")"
-    install -d -m 700 -o "$name" -g "$name" "$work/home-$name"
+    make_account "$name" "$work/home-$name" || fail "no account $name"
 done
 
 # --- the installation ---------------------------------------------------------
@@ -76,8 +63,7 @@ cat > "$work/confmodule" <<'STUB'
 db_get() { RET=server; return 0; }
 db_stop() { :; }
 STUB
-sed -e "s|/usr/share/debconf/confmodule|$work/confmodule|g" -e "s|\"$folder|\"$installed|g" \
-    "$build/packaging/debian/postinst" > "$work/postinst"
+point_scripts "$build" "$folder" "$installed" "$work/confmodule" "$work" || fail "no maintainer scripts"
 SUDO_UID=$(id -u "$first") sh "$work/postinst" configure 1.0.0 > "$work/postinst.log" 2>&1 || fail "postinst failed"
 grep -qx "ServerAccount=$first" "$installed/installation.ini" || fail "installation.ini: $(cat "$installed/installation.ini")"
 program_folder() { find "$installed" -printf '%p %y %m %u:%g %s %T@\n' | sort | sha256sum; }
