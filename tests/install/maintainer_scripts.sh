@@ -183,6 +183,14 @@ run postinst configure 1.0.0
 ! running "$stubborn" || fail "the update left a server that ignores the stop request running"
 running "$current" || fail "the update ended a server of the program there now"
 running "$elsewhere" || fail "the update ended a QuorServer of another folder"
+# Given to another account (a reconfiguration by that account's sudo), the
+# server PC's former account's server ends.
+printf '[Software.Halvane.Tessara]\nInstallRole=server\nServerAccount=former-%s\n' "$account" > "$ini"
+INSTALLER=$uid RECONFIGURE=1 run postinst configure 1.0.0
+[ "$(ini_value ServerAccount)" = "$account" ] || fail "the reconfiguration did not name $account: $(cat "$ini")"
+! running "$current" || fail "the former account's server still runs"
+start "$scratch/server/QuorServer" 600
+current=$started
 # The prerm of an update and of a removal end the server of the program.
 run prerm upgrade 2.0.0
 ! running "$current" || fail "the prerm of an update left the server running"
