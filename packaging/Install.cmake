@@ -31,8 +31,9 @@ install(TARGETS Tessara TessaraNetworkHelper QuorDataMigrator RUNTIME DESTINATIO
 install(TARGETS Kalvoret LIBRARY DESTINATION ${_dir} NAMELINK_SKIP)
 install(TARGETS QuorServer RUNTIME DESTINATION ${_dir}/server)
 # The server's configuration is the client's to rewrite (server.path at
-# every start): the installation carries the shipped one as a template and
-# makes the live copy once, never replacing it on an update.
+# every start), and the program folder is root's: the installation carries
+# only the shipped configuration, from which each account makes its own
+# live one (see LocalServerManager).
 install(FILES ${PROJECT_SOURCE_DIR}/tools/quor_server/configs/app.yaml
     DESTINATION ${_dir}/server/configs RENAME app.yaml.default)
 
@@ -47,7 +48,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/modules/update/guide/InstructionForUse.p
               ${PROJECT_SOURCE_DIR}/src/modules/update/guide/zh_CN.pdf
     DESTINATION ${_dir}/guide)
 install(FILES ${_bin}/audio/test.mp3 DESTINATION ${_dir}/audio)
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/resources/drivers/reset_ap DESTINATION ${_dir}/drivers)
+# reset_ap is the text the camera reads from its drive, not a program.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/drivers/reset_ap DESTINATION ${_dir}/drivers)
 
 # --- the desktop: command, menu entry, icon -------------------------------
 # The command links across top-level folders, so its target is absolute (a
@@ -74,9 +76,9 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/pac
     DESTINATION /usr/share/doc/tessara)
 
 # --- what the package's postinst does on a PC ------------------------------
-# A plain install writes the installation's keys and the live server
-# configuration itself; the package leaves both to its postinst, so that an
-# update keeps them (TESSARA_PACKAGING is set while CPack installs).
+# A plain install writes the installation's keys itself; the package leaves
+# them to its postinst, so that an update keeps them (TESSARA_PACKAGING is
+# set while CPack installs).
 install(CODE "
 if(NOT DEFINED ENV{TESSARA_PACKAGING})
     set(_folder \"\$ENV{DESTDIR}${_dir}\")
@@ -86,9 +88,6 @@ if(NOT DEFINED ENV{TESSARA_PACKAGING})
     endif()
     message(STATUS \"Writing: \${_folder}/installation.ini (role ${TESSARA_INSTALL_ROLE})\")
     file(WRITE \"\${_folder}/installation.ini\" \"\${_ini}\")
-    if(NOT EXISTS \"\${_folder}/server/configs/app.yaml\")
-        file(COPY_FILE \"\${_folder}/server/configs/app.yaml.default\" \"\${_folder}/server/configs/app.yaml\")
-    endif()
 endif()
 ")
 

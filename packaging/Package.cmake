@@ -44,10 +44,14 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # web addresses.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "network-manager, bluez, pulseaudio | pipewire-pulse, xdg-utils")
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/postinst.in ${CMAKE_BINARY_DIR}/packaging/debian/postinst @ONLY
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/postrm.in ${CMAKE_BINARY_DIR}/packaging/debian/postrm @ONLY
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The postinst and the prerm end the local server of the package's program
+# with one shell function.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/end-servers.sh TESSARA_END_SERVERS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/debian/end-servers.sh)
+foreach(_script postinst prerm postrm)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/${_script}.in ${CMAKE_BINARY_DIR}/packaging/debian/${_script} @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/config ${CMAKE_BINARY_DIR}/packaging/debian/config COPYONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/templates ${CMAKE_BINARY_DIR}/packaging/debian/templates COPYONLY)
@@ -55,6 +59,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_BINARY_DIR}/packaging/debian/config
     ${CMAKE_BINARY_DIR}/packaging/debian/templates
     ${CMAKE_BINARY_DIR}/packaging/debian/postinst
+    ${CMAKE_BINARY_DIR}/packaging/debian/prerm
     ${CMAKE_BINARY_DIR}/packaging/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

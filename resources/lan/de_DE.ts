@@ -3174,6 +3174,13 @@ Möchten Sie den Löschvorgang wirklich fortsetzen?</translation>
     </message>
 </context>
 <context>
+    <name>LocalServerManager</name>
+    <message>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>Der lokale Server dieses PCs gehört zum Benutzerkonto „%1“. Tessara nutzt ihn, wie er läuft; von diesem Konto aus wird er weder verschoben noch neu gestartet. Um ihn zu starten oder die Datenbank der Praxis zu verschieben, wiederherzustellen oder zu importieren, melden Sie sich an diesem PC als „%1“ an.</translation>
+    </message>
+</context>
+<context>
     <name>LoginCoordinator</name>
     <message>
         <source>Cannot connect to the server. Please check the network and try again.</source>

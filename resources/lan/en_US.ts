@@ -3174,6 +3174,13 @@ Make sure you want to continue deleting?</translation>
     </message>
 </context>
 <context>
+    <name>LocalServerManager</name>
+    <message>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>LoginCoordinator</name>
     <message>
         <source>Cannot connect to the server. Please check the network and try again.</source>

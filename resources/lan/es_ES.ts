@@ -3174,6 +3174,13 @@ Make sure you want to continue deleting?</source>
     </message>
 </context>
 <context>
+    <name>LocalServerManager</name>
+    <message>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>El servidor local de este PC pertenece a la cuenta de usuario «%1». Tessara lo usa tal como se está ejecutando y no lo mueve ni lo reinicia desde esta cuenta. Para iniciarlo, o para mover, restaurar o importar la base de datos de la clínica, inicie sesión en este PC como «%1».</translation>
+    </message>
+</context>
+<context>
     <name>LoginCoordinator</name>
     <message>
         <source>Cannot connect to the server. Please check the network and try again.</source>

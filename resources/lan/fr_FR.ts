@@ -3174,6 +3174,13 @@ Voulez-vous vraiment continuer&#x202f;?</translation>
     </message>
 </context>
 <context>
+    <name>LocalServerManager</name>
+    <message>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>Le serveur local de ce PC appartient au compte utilisateur «&#xa0;%1&#xa0;». Tessara l&apos;utilise tel qu&apos;il fonctionne et ne le déplace ni ne le redémarre depuis ce compte. Pour le démarrer, ou pour déplacer, restaurer ou importer la base de données de la clinique, ouvrez une session sur ce PC en tant que «&#xa0;%1&#xa0;».</translation>
+    </message>
+</context>
+<context>
     <name>LoginCoordinator</name>
     <message>
         <source>Cannot connect to the server. Please check the network and try again.</source>

@@ -3174,6 +3174,13 @@ Tem a certeza de que pretende continuar?</translation>
     </message>
 </context>
 <context>
+    <name>LocalServerManager</name>
+    <message>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>O servidor local deste PC pertence à conta de utilizador &quot;%1&quot;. O Tessara utiliza-o tal como está em execução e não o move nem o reinicia a partir desta conta. Para o iniciar, ou para mover, restaurar ou importar a base de dados da clínica, inicie sessão neste PC como &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>LoginCoordinator</name>
     <message>
         <source>Cannot connect to the server. Please check the network and try again.</source>

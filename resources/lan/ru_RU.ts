@@ -3174,6 +3174,13 @@ Make sure you want to continue deleting?</source>
     </message>
 </context>
 <context>
+    <name>LocalServerManager</name>
+    <message>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>Локальный сервер этого ПК принадлежит учётной записи «%1». Tessara использует его в том виде, в каком он работает, и не перемещает и не перезапускает его из этой учётной записи. Чтобы запустить его или переместить, восстановить либо импортировать базу данных клиники, войдите на этот ПК как «%1».</translation>
+    </message>
+</context>
+<context>
     <name>LoginCoordinator</name>
     <message>
         <source>Cannot connect to the server. Please check the network and try again.</source>

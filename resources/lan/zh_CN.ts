@@ -3174,6 +3174,13 @@ Make sure you want to continue deleting?</source>
     </message>
 </context>
 <context>
+    <name>LocalServerManager</name>
+    <message>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>本机的本地服务器属于账户“%1”。Tessara 按其当前运行状态使用它，不会从此账户移动或重新启动它。如需启动它，或移动、恢复、导入诊所数据库，请以“%1”身份登录本机。</translation>
+    </message>
+</context>
+<context>
     <name>LoginCoordinator</name>
     <message>
         <source>Cannot connect to the server. Please check the network and try again.</source>

@@ -125,6 +125,7 @@ void AppSettings::removeValue(const QString& key)
 }
 
 QString AppSettings::userSettingsFilePath() const { return appDataPath() + "/user_V2.ini"; }
+QString AppSettings::serverConfigFolder() const { return appDataPath() + "/server/configs"; }
 QString AppSettings::dataRootPath() const { return appDataPath() + "/QuorClient"; }
 QString AppSettings::logsPath() const { return dataRootPath() + "/logs"; }
 QString AppSettings::tempPath() const { return dataRootPath() + "/temp"; }

@@ -34,6 +34,10 @@ public:
     QString archivePath() const;
     QString applicationDirPath() const;
     QString programSettingsFilePath() const;
+    // This account's own configuration folder of the PC's local server,
+    // "server/configs" in the per-user data folder: where the program folder
+    // holds no configuration of this account's (an installed one is root's).
+    QString serverConfigFolder() const;
     // Creates the folder when missing; answers its absolute path either way.
     QString ensureDirectory(const QString& path) const;
 

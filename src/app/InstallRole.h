@@ -7,6 +7,9 @@ inline constexpr char kRunRegistryKey[] = "HKEY_CURRENT_USER\\Software\\Microsof
 inline constexpr char kInstallRegistryKey[] = "HKEY_CURRENT_USER\\Software\\Halvane\\Tessara";
 inline constexpr char kLocalServerRunValue[] = "QuorServer";
 inline constexpr char kInstallRoleValue[] = "InstallRole";
+// The account that runs the server PC's local server, where the installation
+// knows it (the package names the account that installed it).
+inline constexpr char kServerAccountValue[] = "ServerAccount";
 
 // Whether this PC was installed as the clinic's server PC: a registered
 // automatic start of the local server counts, else the installation's

@@ -8,9 +8,11 @@
 #include "network/RestResponse.h"
 #include "platform/AutostartEntry.h"
 #include "platform/DetachedStart.h"
+#include "platform/FileOwnership.h"
 #include "platform/InstallRegistry.h"
 #include "platform/ProcessTable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -68,22 +70,121 @@ QString configuredServerPath()
     return config.get(kServerPathKey);
 }
 
-// The processes running this program's own server executable.
-QList<platform::ProcessEntry> serverProcesses()
+// The configuration beside the server, the shipped one an installation
+// carries beside it, and this account's own.
+QString besideConfigPath()
 {
+    return localServerDirectory() + QStringLiteral("/configs/app.yaml");
+}
+
+QString shippedConfigPath()
+{
+    return localServerDirectory() + QStringLiteral("/configs/app.yaml.default");
+}
+
+QString accountConfigPath()
+{
+    return AppSettings::instance().serverConfigFolder() + QStringLiteral("/app.yaml");
+}
+
+// The processes running this program's own server executable, by whose
+// they are. Another account's process is recognised by its command line
+// where its image cannot be read (only root reads it).
+struct ServerProcesses
+{
+    QList<platform::ProcessEntry> current;   // this account's, running the program file there now
+    QList<platform::ProcessEntry> replaced;  // this account's, running a program file an update replaced
+    QList<platform::ProcessEntry> others;    // another account's
+
+    QList<platform::ProcessEntry> own() const { return current + replaced; }
+};
+
+ServerProcesses serverProcesses()
+{
+    ServerProcesses result;
     QList<platform::ProcessEntry> all;
     if (!platform::ProcessTable::instance().snapshot(&all))
-        return {};
+        return result;
     const QString target = normalizeLocalPath(localServerExecutablePath());
-    QList<platform::ProcessEntry> matching;
+    const qint64 self = qint64(platform::currentAccount());
     for (const platform::ProcessEntry& entry : std::as_const(all)) {
-        if (entry.imageName.compare(kExecutableName, Qt::CaseInsensitive) != 0)
+        const bool imageKnown = !entry.imagePath.isEmpty();
+        const QString path = imageKnown ? entry.imagePath : entry.launchPath;
+        if (!QDir::isAbsolutePath(path) || QFileInfo(path).fileName().compare(kExecutableName, Qt::CaseInsensitive) != 0)
             continue;
-        const QString image = normalizeLocalPath(entry.imagePath);
-        if (!image.isEmpty() && image.compare(target, kPathCase) == 0)
-            matching.append(entry);
+        const QString image = normalizeLocalPath(path);
+        if (image.isEmpty() || image.compare(target, kPathCase) != 0)
+            continue;
+        if (entry.account >= 0 && entry.account != self)
+            result.others.append(entry);
+        else if (!imageKnown)
+            continue;
+        else if (entry.imageDeleted)
+            result.replaced.append(entry);
+        else
+            result.current.append(entry);
     }
-    return matching;
+    return result;
+}
+
+// Asks each process to stop, kills the ones that do not end in time; false
+// when one of them could not be ended.
+bool stopServerProcesses(const QList<platform::ProcessEntry>& processes)
+{
+    bool allStopped = true;
+    for (const platform::ProcessEntry& process : processes) {
+        const auto outcome = platform::ProcessTable::instance().stop(process.pid, process.imagePath,
+                                                                     options().stopGraceMs, options().killWaitMs);
+        switch (outcome) {
+        case platform::ProcessTable::StopOutcome::Ended:
+        case platform::ProcessTable::StopOutcome::NotFound:
+            break;
+        case platform::ProcessTable::StopOutcome::Killed:
+            qWarning().noquote() << "QuorServer did not stop within" << options().stopGraceMs << "ms and was killed, pid"
+                                 << process.pid;
+            break;
+        case platform::ProcessTable::StopOutcome::Failed:
+            qWarning().noquote() << "Cannot stop QuorServer, pid" << process.pid;
+            allStopped = false;
+            break;
+        }
+    }
+    return allStopped;
+}
+
+// A server of this account that still runs the program an update replaced
+// would go on serving the old program: it ends, so that the program there
+// now is started.
+bool stopReplacedServers()
+{
+    const QList<platform::ProcessEntry> replaced = serverProcesses().replaced;
+    if (replaced.isEmpty())
+        return true;
+    qInfo().noquote() << "Stopping QuorServer that runs a replaced program, pids" << replaced.size();
+    return stopServerProcesses(replaced) && serverProcesses().replaced.isEmpty();
+}
+
+// An account's own configuration is made once, from the configuration an
+// earlier installation kept beside the server (so that its keys carry over)
+// or else from the shipped one.
+bool makeAccountConfig(const QString& configPath)
+{
+    if (configPath != accountConfigPath())
+        return false;
+    const QString source = QFileInfo::exists(besideConfigPath()) ? besideConfigPath() : shippedConfigPath();
+    if (!QFileInfo::exists(source))
+        return false;
+    QString reason;
+    if (!platform::ensurePrivateFolder(QFileInfo(configPath).absolutePath(), &reason)) {
+        qInfo().noquote() << "Create QuorServer config folder failed:" << reason;
+        return false;
+    }
+    if (!QFile::copy(source, configPath)) {
+        qInfo().noquote() << "Create QuorServer config failed:" << configPath;
+        return false;
+    }
+    qInfo().noquote() << "QuorServer config of this account made from" << source;
+    return true;
 }
 
 LocalServerAdminPasswordPrompt& adminPasswordPrompt()
@@ -274,7 +375,16 @@ QString localServerExecutablePath()
 
 QString localServerConfigPath()
 {
-    return localServerDirectory() + QStringLiteral("/configs/app.yaml");
+    // The configuration beside the server is the live one where this account
+    // owns it (the build's folder, a program folder of the account's own),
+    // and where no shipped one stands beside it to make another from. An
+    // installed program folder is root's and no account may change it, so
+    // each account keeps its own configuration.
+    const QString beside = besideConfigPath();
+    const platform::FileOwner owner = platform::ownerOf(beside);
+    if (owner.valid ? owner.user == platform::currentAccount() : !QFileInfo::exists(shippedConfigPath()))
+        return beside;
+    return accountConfigPath();
 }
 
 QString localServerCommandLine()
@@ -351,7 +461,7 @@ bool setLocalServerAutoStart(bool enable, QSettings* runKey)
 
 bool stopLocalServerForClientRole(bool serverRole, QSettings* runKey)
 {
-    if (!serverRole && !findLocalServerProcesses().isEmpty()) {
+    if (!serverRole && !serverProcesses().own().isEmpty()) {
         qInfo().noquote() << "Stopping local QuorServer after switching to client role";
         if (!stopLocalServerProcesses()) {
             qWarning().noquote() << "Cannot stop local QuorServer; removing auto-start so it cannot return after reboot";
@@ -365,7 +475,7 @@ bool stopLocalServerForClientRole(bool serverRole, QSettings* runKey)
 QList<qint64> findLocalServerProcesses()
 {
     QList<qint64> pids;
-    for (const platform::ProcessEntry& entry : serverProcesses())
+    for (const platform::ProcessEntry& entry : serverProcesses().current)
         pids.append(entry.pid);
     return pids;
 }
@@ -377,28 +487,33 @@ bool isLocalServerRunning()
 
 bool stopLocalServerProcesses()
 {
-    const QList<platform::ProcessEntry> processes = serverProcesses();
+    const QList<platform::ProcessEntry> processes = serverProcesses().own();
     if (processes.isEmpty())
         return true;
-    bool allStopped = true;
-    for (const platform::ProcessEntry& process : processes) {
-        const auto outcome = platform::ProcessTable::instance().stop(process.pid, process.imagePath,
-                                                                     options().stopGraceMs, options().killWaitMs);
-        switch (outcome) {
-        case platform::ProcessTable::StopOutcome::Ended:
-        case platform::ProcessTable::StopOutcome::NotFound:
-            break;
-        case platform::ProcessTable::StopOutcome::Killed:
-            qWarning().noquote() << "QuorServer did not stop within" << options().stopGraceMs << "ms and was killed, pid"
-                                 << process.pid;
-            break;
-        case platform::ProcessTable::StopOutcome::Failed:
-            qWarning().noquote() << "Cannot stop QuorServer, pid" << process.pid;
-            allStopped = false;
-            break;
-        }
-    }
-    return allStopped && serverProcesses().isEmpty();
+    const bool allStopped = stopServerProcesses(processes);
+    return allStopped && serverProcesses().own().isEmpty();
+}
+
+QString localServerOtherAccount()
+{
+    const ServerProcesses processes = serverProcesses();
+    if (!processes.others.isEmpty())
+        return platform::accountName(unsigned(processes.others.first().account));
+    const std::unique_ptr<QSettings> key =
+        platform::InstallRegistry::instance().openKey(QString::fromLatin1(kInstallRegistryKey));
+    const QString named = key->value(QString::fromLatin1(kServerAccountValue)).toString().trimmed();
+    if (!named.isEmpty() && named != platform::accountName(platform::currentAccount()))
+        return named;
+    return QString();
+}
+
+QString localServerOtherAccountNotice(const QString& account)
+{
+    return QCoreApplication::translate("LocalServerManager",
+                                       "This PC's local server belongs to the account \"%1\". Tessara uses it as it "
+                                       "runs and does not move or restart it from this account. To start it, or to "
+                                       "move, restore or import the clinic's database, sign in to this PC as \"%1\".")
+        .arg(account);
 }
 
 bool prepareLocalServerConfig(const QString& databaseFolder)
@@ -408,9 +523,15 @@ bool prepareLocalServerConfig(const QString& databaseFolder)
         qInfo().noquote() << "QuorServer database path is empty";
         return false;
     }
+    const QString otherAccount = localServerOtherAccount();
+    if (!otherAccount.isEmpty()) {
+        qInfo().noquote() << "QuorServer belongs to the account" << otherAccount
+                          << "and is not prepared from this account";
+        return false;
+    }
     const QString root = normalizeLocalPath(folder);
     const QString configPath = localServerConfigPath();
-    if (!QFileInfo::exists(configPath)) {
+    if (!QFileInfo::exists(configPath) && !makeAccountConfig(configPath)) {
         qInfo().noquote() << "QuorServer config not found:" << configPath;
         return false;
     }
@@ -461,11 +582,20 @@ bool startLocalServer(const QString& databaseFolder, bool enableAutoStart)
         qInfo().noquote() << "QuorServer not found:" << executable;
         return false;
     }
+    // Another account's server is the clinic's: used as it runs, never
+    // prepared, moved or restarted from here.
+    const QString otherAccount = localServerOtherAccount();
+    if (!otherAccount.isEmpty()) {
+        qInfo().noquote() << "QuorServer belongs to the account" << otherAccount << "and is used as it runs";
+        return probeLocalServerHealth(localServerHealthUrl(), QString(), 1000, true);
+    }
     const QString before = configuredServerPath();
     if (!prepareLocalServerConfig(databaseFolder))
         return false;
     const bool configChanged = before != configuredServerPath();
 
+    if (!stopReplacedServers())
+        return false;
     if (isLocalServerRunning() && configChanged && !stopLocalServerProcesses())
         return false;
 
@@ -488,9 +618,17 @@ bool startLocalServer(const QString& databaseFolder, bool enableAutoStart)
 
 LocalServerRestartResult restartLocalServer(const QString& databaseFolder)
 {
+    const bool serverPc = AppSettings::instance().computerRole() == QLatin1String("server");
+    if (serverPc) {
+        const QString otherAccount = localServerOtherAccount();
+        if (!otherAccount.isEmpty()) {
+            qInfo().noquote() << "QuorServer restart refused: the server belongs to the account" << otherAccount;
+            return LocalServerRestartFailed;
+        }
+    }
     if (!stopLocalServerProcesses())
         return LocalServerRestartFailed;
-    if (AppSettings::instance().computerRole() == QLatin1String("server"))
+    if (serverPc)
         return startLocalServer(databaseFolder, true) ? LocalServerRestarted : LocalServerRestartFailed;
     qInfo().noquote() << "QuorServer restart skipped: this workstation is not configured as server";
     return LocalServerRestartSkipped;

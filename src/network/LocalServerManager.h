@@ -65,7 +65,14 @@ bool setLocalServerAutoStart(bool enable, QSettings* runKey = nullptr);
 bool stopLocalServerForClientRole(bool serverRole, QSettings* runKey = nullptr);
 
 // The "server" folder inside the program's folder, the executable in it,
-// its configuration "configs/app.yaml", and the automatic-start command.
+// its live configuration, and the automatic-start command. The live
+// configuration is "configs/app.yaml" in the server folder where this
+// account owns that file (or where the folder has no shipped
+// "app.yaml.default" to make one from); otherwise, in an installed program
+// folder that is root's, it is this account's own
+// (AppSettings::serverConfigFolder), made at the first preparation from the
+// "configs/app.yaml" an earlier installation kept there, else from the
+// shipped one.
 QString localServerDirectory();
 QString localServerExecutablePath();
 QString localServerConfigPath();
@@ -82,13 +89,26 @@ void watchLocalServerLog(QObject* owner);
 QString localServerHealthUrl();
 QString localServerAdminConfigsUrl();
 
-// Processes whose image is this program's own server executable; a
-// QuorServer that runs from any other folder is never counted.
+// Processes of this account whose image is this program's own server
+// executable as it is now; a QuorServer that runs from any other folder, one
+// that still runs a program file an update replaced, and another account's
+// are never counted.
 QList<qint64> findLocalServerProcesses();
 bool isLocalServerRunning();
-// Asks every such process to stop, kills the ones that do not end in time;
-// true when none runs afterwards.
+// Asks every such process of this account, a replaced program's included,
+// to stop, kills the ones that do not end in time; true when none runs
+// afterwards. Another account's server is never stopped.
 bool stopLocalServerProcesses();
+
+// The account this PC's local server belongs to when that is another one
+// than the account running this program: the account of a running server of
+// this program's executable, else the account the installation names (the
+// value "ServerAccount" of the installation's key). Empty when the server is
+// this account's, or nobody's yet. Such a server is the clinic's: it is used
+// as it runs, and neither prepared, moved, stopped nor restarted from here.
+QString localServerOtherAccount();
+// The notice that says so, in plain words, naming the account.
+QString localServerOtherAccountNotice(const QString& account);
 
 // The first administrator of a new local server. Before the server program
 // is started on a database without any account, the prompt is asked for the
@@ -112,12 +132,16 @@ bool localServerHasAdministrator(int timeoutMs = 15000);
 // Makes the storage folder (and database from the server's template) in
 // databaseFolder, or in AppSettings::databasePath when empty, and names it
 // as "server.path" in the server's configuration. An unchanged path is not
-// rewritten; a rewritten one is read back and compared.
+// rewritten; a rewritten one is read back and compared. False, touching
+// nothing, when the server belongs to another account.
 bool prepareLocalServerConfig(const QString& databaseFolder);
 // Prepares the configuration and makes sure the server runs and answers
 // "healthy": a running server with an unchanged configuration is only
-// waited for, one whose configuration changed is restarted.
+// waited for, one whose configuration changed is restarted, one that runs a
+// replaced program is stopped and the program there now started. Another
+// account's server is only asked whether it answers.
 bool startLocalServer(const QString& databaseFolder, bool enableAutoStart);
+// Fails without starting anything when the server belongs to another account.
 LocalServerRestartResult restartLocalServer(const QString& databaseFolder);
 
 // One GET of url (with a bearer token when given), true when it answers

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <vector>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,24 @@ bool setOwner(const QString& path, const FileOwner& owner)
     if (current.user == owner.user && current.group == owner.group)
         return true;
     return ::lchown(QFile::encodeName(path).constData(), owner.user, owner.group) == 0;
+}
+
+unsigned int currentAccount()
+{
+    return ::geteuid();
+}
+
+QString accountName(unsigned int account)
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 1 << 20)
+        buffer.resize(buffer.size() * 2);
+    if (found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(account);
 }
 
 bool ensurePrivateFolder(const QString& path, QString* reason)

@@ -22,6 +22,12 @@ FileOwner ownerOf(const QString& path);
 // owner; true when it belongs to the owner afterwards.
 bool setOwner(const QString& path, const FileOwner& owner);
 
+// The account this process runs as (its effective user id).
+unsigned int currentAccount();
+// The login name of an account, or its number as text when the PC knows no
+// name for it.
+QString accountName(unsigned int account);
+
 // Makes the folder when it is missing (its parents as usual, the folder
 // itself with mode 0700) and keeps it private to the account that runs this
 // process: it must be a real folder, not a link, owned by the account; a

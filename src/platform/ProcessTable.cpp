@@ -55,6 +55,35 @@ bool isAlive(qint64 pid)
     return state != 'Z' && state != 'X';
 }
 
+// The effective user id from the "Uid:" line of the status file (real,
+// effective, saved, file system); -1 when it cannot be read.
+qint64 accountOf(qint64 pid)
+{
+    QFile status(QString::fromLatin1(procPath(pid, "status")));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
+        bool ok = false;
+        const qint64 account = fields.size() >= 2 ? fields.at(1).toLongLong(&ok) : -1;
+        return ok ? account : -1;
+    }
+    return -1;
+}
+
+// The command line's first argument (the arguments are separated by NULs).
+QString launchPathOf(qint64 pid)
+{
+    QFile commandLine(QString::fromLatin1(procPath(pid, "cmdline")));
+    if (!commandLine.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray text = commandLine.read(PATH_MAX + 1);
+    const int end = text.indexOf('\0');
+    return QFile::decodeName(end < 0 ? text : text.left(end));
+}
+
 // A handle that follows one process, so that neither a signal nor a wait
 // can hit another process that later gets the same pid.
 class ProcessHandle
@@ -127,16 +156,21 @@ void ProcessTable::setInstance(ProcessTable* table)
     g_override = table;
 }
 
-QString ProcFsProcessTable::imagePathOf(qint64 pid)
+QString ProcFsProcessTable::imagePathOf(qint64 pid, bool* deleted)
 {
+    if (deleted)
+        *deleted = false;
     char buffer[PATH_MAX + 1];
     const ssize_t length = ::readlink(procPath(pid, "exe").constData(), buffer, PATH_MAX);
     if (length <= 0)
         return QString();
     QByteArray target(buffer, int(length));
     static const QByteArray deletedMark(" (deleted)");
-    if (target.endsWith(deletedMark))
+    if (target.endsWith(deletedMark)) {
         target.chop(deletedMark.size());
+        if (deleted)
+            *deleted = true;
+    }
     return QFile::decodeName(target);
 }
 
@@ -156,8 +190,11 @@ bool ProcFsProcessTable::snapshot(QList<ProcessEntry>* processes) const
             continue;
         ProcessEntry entry;
         entry.pid = pid;
-        entry.imagePath = imagePathOf(pid);
+        entry.imagePath = imagePathOf(pid, &entry.imageDeleted);
         entry.imageName = entry.imagePath.isEmpty() ? QString() : QFileInfo(entry.imagePath).fileName();
+        entry.account = accountOf(pid);
+        if (entry.imagePath.isEmpty())
+            entry.launchPath = launchPathOf(pid);
         processes->append(entry);
     }
     return true;

@@ -14,6 +14,17 @@ struct ProcessEntry
     QString imagePath;
     // File name of the image ("QuorServer"); empty with the path.
     QString imageName;
+    // The image file was deleted or replaced while the process ran (an
+    // update put a new program in its place); imagePath names its former
+    // path. Such a process runs the program as it was, not the file there now.
+    bool imageDeleted = false;
+    // The account the process runs as (its effective user id); -1 when it
+    // cannot be read.
+    qint64 account = -1;
+    // The program as the process's command line names it (its first
+    // argument), read only where imagePath cannot be (another account's
+    // process): it is what the starter wrote, not a checked path.
+    QString launchPath;
 };
 
 // The running processes of this PC and a graceful way to end one of them.
@@ -55,8 +66,9 @@ public:
 
     // The image path of one process, or an empty text. A deleted or
     // replaced image (an update swapped the file while it ran) is named by
-    // its former path, without the kernel's " (deleted)" mark.
-    static QString imagePathOf(qint64 pid);
+    // its former path, without the kernel's " (deleted)" mark; deleted, when
+    // given, tells whether the mark was there.
+    static QString imagePathOf(qint64 pid, bool* deleted = nullptr);
 };
 
 }  // namespace platform

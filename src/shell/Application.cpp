@@ -146,6 +146,9 @@ bool Application::start()
         CommonMessageBox::information(nullptr, tr("Tessara"), text, QString(), CommonMessageBox::AcceptButton);
         return false;
     }
+    if (!state.serverAccount.isEmpty())
+        CommonMessageBox::information(nullptr, tr("Tessara"), localServerOtherAccountNotice(state.serverAccount),
+                                      QString(), CommonMessageBox::AcceptButton);
     if (state.signedIn)
         EventManager::instance().postEvent(QStringLiteral("EVENT_SHOW_MAIN"), QVariant());
     else
@@ -157,7 +160,15 @@ void Application::runStartupTasks()
 {
     if (!m_startup)
         return;
-    if (AppSettings::instance().computerRole() == QLatin1String("server")) {
+    const bool serverPc = AppSettings::instance().computerRole() == QLatin1String("server");
+    const QString serverAccount = serverPc ? localServerOtherAccount() : QString();
+    if (!serverAccount.isEmpty()) {
+        // The clinic's server is another account's: this account goes on
+        // with it as it runs, and is told why it does not start its own.
+        qInfo().noquote() << "QuorServer auto-start skipped: the local server belongs to the account" << serverAccount;
+        m_startup->serverReady = true;
+        m_startup->serverAccount = serverAccount;
+    } else if (serverPc) {
         // Blocks while the local server starts and answers its health check.
         const bool ready = startLocalServer(QString(), true);
         watchLocalServerLog(this);

@@ -58,6 +58,8 @@ private:
     struct StartupState
     {
         bool serverReady = false;
+        // The server PC's local server belongs to another account: its name.
+        QString serverAccount;
         bool signedIn = false;
         bool autoLoginFinished = false;
         bool setupInitialized = false;

@@ -26,6 +26,7 @@
 #include "network/RestRequest.h"
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
+#include "support/NamedServerAccount.h"
 #include "support/QuorServerProcess.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
@@ -335,6 +336,35 @@ private slots:
         QVERIFY(!host.coordinator()->importBusy());
         QCOMPARE(host.importMessage(), QString());
         QCOMPARE(host.migrationResultText(), QString());
+        QTest::qWait(100);
+        QCOMPARE(server.requests().size(), 0);
+    }
+
+    // On the server PC whose local server belongs to another account an
+    // import, which replaces the clinic's database and restarts the server,
+    // is refused with the reason before a file is even asked for.
+    void otherAccountsDatabaseIsNotImported()
+    {
+        ScriptedHttpServer server;
+        QVERIFY(server.listen());
+        QVERIFY(RestBuilder::instance().initialize(server.baseUrl(), "token"));
+        AppSettings::instance().setComputerRole("server");
+        NamedServerAccount named("clinic-server");
+        bool asked = false;
+        backupdialogs::setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+            asked = true;
+            return m_dir.filePath("import.qrdb");
+        });
+        DatabaseBackupModuleHost host;
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        host.onImportRequested();
+        QVERIFY(!asked);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("Import Database"));
+        QCOMPARE(boxes.boxes()[0].kind, int(CommonMessageBox::Warning));
+        QCOMPARE(boxes.boxes()[0].lines.join(' '), localServerOtherAccountNotice("clinic-server"));
+        QVERIFY(!host.coordinator()->importBusy());
         QTest::qWait(100);
         QCOMPARE(server.requests().size(), 0);
     }

@@ -7,7 +7,9 @@
 #include "modules/backup/BackupFileDialogs.h"
 #include "modules/backup/BackupVolume.h"
 #include "modules/backup/DatabaseManagerWidget.h"
+#include "network/LocalServerManager.h"
 #include "support/MessageBoxScript.h"
+#include "support/NamedServerAccount.h"
 #include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 
@@ -153,6 +155,49 @@ private slots:
         DatabaseManagerWidget server;
         QVERIFY(child<QPushButton>(&server, "btnChoseDatabaseDir")->isEnabled());
         QCOMPARE(child<QLabel>(&server, "labelDatabaseDir")->text(), m_dir.filePath("current"));
+    }
+
+    // The server PC's local server belongs to another account: moving or
+    // restoring the clinic's database from this account is refused, saying
+    // why, before a folder is chosen or a restore is asked for.
+    void otherAccountsDatabaseIsNeitherMovedNorRestored()
+    {
+        NamedServerAccount named("clinic-server");
+        bool chooserOpened = false;
+        backupdialogs::setFolderChooser([&](QWidget*, const QString&, const QString&) {
+            chooserOpened = true;
+            return m_dir.filePath("elsewhere");
+        });
+        int moves = 0;
+        DatabaseManagerWidget::setMoveRunner([&moves](const DatabasePathMigration::Request&) {
+            ++moves;
+            return DatabasePathMigration::Result{};
+        });
+        FixedVolume fixed(volume(qint64(1) << 40));
+        BackupListData list;
+        list.items << backupItem(7, "/b/full.qrdb", 100, true, QDateTime::currentDateTime());
+        list.totalPages = 1;
+        widget()->setBackupList(list);
+        QSignalSpy restore(widget(), &DatabaseManagerWidget::restoreBackupRequested);
+        MessageBoxScript script;
+        script.answer(CommonMessageBox::AcceptButton).answer(CommonMessageBox::AcceptButton);
+
+        QTest::mouseClick(child<QPushButton>(widget(), "btnChoseDatabaseDir"), Qt::LeftButton);
+        auto* table = child<QTableView>(widget(), "tableView");
+        QTest::mouseClick(table->indexWidget(widget()->backupModel()->index(0, 4)), Qt::LeftButton);
+
+        QVERIFY(!chooserOpened);
+        QVERIFY(!widget()->isMoveBusy());
+        QCOMPARE(moves, 0);
+        QCOMPARE(restore.count(), 0);
+        QCOMPARE(script.boxes().size(), 2);
+        const QString notice = localServerOtherAccountNotice("clinic-server");
+        QCOMPARE(script.boxes()[0].title, QStringLiteral("Database storage path"));
+        QCOMPARE(script.boxes()[1].title, QStringLiteral("Restore Backup"));
+        for (const MessageBoxScript::Box& box : script.boxes()) {
+            QCOMPARE(box.kind, int(CommonMessageBox::Warning));
+            QCOMPARE(box.lines.join(' '), notice);
+        }
     }
 
     void formatSize_data()

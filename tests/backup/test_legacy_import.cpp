@@ -20,6 +20,7 @@
 #include "network/RestRequest.h"
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
+#include "support/NamedServerAccount.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 
@@ -41,6 +42,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace tessara::test;
@@ -483,18 +485,32 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("recorded");
+        // The server PC, with its local server this account's or, as the
+        // installation names, another account's: the import would replace
+        // the clinic's database from this account.
+        QTest::addColumn<QString>("serverAccount");  // "" not a server PC, "own", or another account
         QTest::addColumn<int>("searches");
-        QTest::newRow("administrator on loopback") << "admin" << "http://127.0.0.1:1234/" << false << 1;
-        QTest::newRow("not an administrator") << "doctor" << "http://127.0.0.1:1234/" << false << 0;
-        QTest::newRow("server elsewhere named localhost") << "admin" << "http://localhost.example.org/" << false << 0;
-        QTest::newRow("migration recorded") << "admin" << "http://127.0.0.1:1234/" << true << 0;
+        QTest::newRow("administrator on loopback") << "admin" << "http://127.0.0.1:1234/" << false << "" << 1;
+        QTest::newRow("not an administrator") << "doctor" << "http://127.0.0.1:1234/" << false << "" << 0;
+        QTest::newRow("server elsewhere named localhost")
+            << "admin" << "http://localhost.example.org/" << false << "" << 0;
+        QTest::newRow("migration recorded") << "admin" << "http://127.0.0.1:1234/" << true << "" << 0;
+        QTest::newRow("server PC of this account") << "admin" << "http://127.0.0.1:1234/" << false << "own" << 1;
+        QTest::newRow("server PC of another account")
+            << "admin" << "http://127.0.0.1:1234/" << false << "clinic-server" << 0;
     }
     void whoIsOffered()
     {
         QFETCH(QString, role);
         QFETCH(QString, url);
         QFETCH(bool, recorded);
+        QFETCH(QString, serverAccount);
         QFETCH(int, searches);
+        if (!serverAccount.isEmpty())
+            AppSettings::instance().setComputerRole("server");
+        std::unique_ptr<NamedServerAccount> named;
+        if (!serverAccount.isEmpty() && serverAccount != "own")
+            named = std::make_unique<NamedServerAccount>(serverAccount);
         UserAccount user;
         user.account = "u";
         user.setRole(role);

@@ -51,9 +51,13 @@ public:
     bool snapshot(QList<platform::ProcessEntry>* processes) const override
     {
         processes->clear();
-        if (setupRunning)
-            processes->append({4242, QStringLiteral("/opt/tessara/prerequisites/Tessara_Driver_Setup.exe"),
-                               QStringLiteral("Tessara_Driver_Setup.exe")});
+        if (setupRunning) {
+            platform::ProcessEntry setup;
+            setup.pid = 4242;
+            setup.imagePath = QStringLiteral("/opt/tessara/prerequisites/Tessara_Driver_Setup.exe");
+            setup.imageName = QStringLiteral("Tessara_Driver_Setup.exe");
+            processes->append(setup);
+        }
         return true;
     }
     StopOutcome stop(qint64, const QString&, int, int) override { return StopOutcome::NotFound; }

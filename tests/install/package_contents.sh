@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the built tree into a scratch folder (never
 # installs it) and reads it back with dpkg-deb: its control fields and
-# declared dependencies, its file list, stripped programs, and its postinst
-# run against a scratch program folder with a stand-in debconf.
+# declared dependencies, its file list and modes, stripped programs, and its
+# maintainer scripts, which are the build's (maintainer_scripts.sh runs
+# those).
 # Usage: package_contents.sh BUILD_DIR PROGRAM_FOLDER VERSION
 set -euo pipefail
 build=$1 folder=$2 version=$3
@@ -33,7 +34,7 @@ for package in pkexec libqt6sql6-sqlite qt6-qpa-plugins adb qt6-translations-l10
     echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -qx "$package" \
         || fail "Depends lacks $package"
 done
-for script in config templates postinst postrm; do
+for script in config templates postinst prerm postrm; do
     echo "$info" | grep -Eq "^ +[0-9]+ bytes, +[0-9]+ lines +\*? *$script( |$)" || fail "no control file $script"
 done
 
@@ -49,9 +50,16 @@ for path in "$folder/Tessara" "$folder/TessaraNetworkHelper" "$folder/QuorDataMi
             /usr/share/applications/tessara.desktop /usr/share/icons/hicolor/128x128/apps/tessara.png; do
     [ -n "$(entry "$path")" ] || fail "the package lacks $path"
 done
-for program in Tessara TessaraNetworkHelper QuorDataMigrator server/QuorServer drivers/reset_ap; do
+for program in Tessara TessaraNetworkHelper QuorDataMigrator server/QuorServer; do
     entry "$folder/$program" | grep -q '^-rwxr-xr-x ' || fail "$program is not executable: $(entry "$folder/$program")"
 done
+# Data files, the camera's reset text among them, are no programs; nothing
+# is writable but by its owner, root.
+for path in drivers/reset_ap server/configs/app.yaml.default lan/de_DE.qm guide/en_US.pdf audio/test.mp3; do
+    entry "$folder/$path" | grep -q '^-rw-r--r-- ' || fail "$path is not a plain file: $(entry "$folder/$path")"
+done
+open=$(dpkg-deb -c "$deb" | awk '$1 !~ /^l/ && ($1 ~ /^.....w/ || $1 ~ /^........w/ || $2 != "root/root")')
+[ -z "$open" ] || fail "entries others may change: $open"
 link=$(entry /usr/bin/tessara)
 case "$link" in "lrwxrwxrwx ./usr/bin/tessara -> $folder/Tessara") ;; *) fail "/usr/bin/tessara: $link" ;; esac
 # Never shipped: the stand-ins and test programs, the build's private
@@ -70,49 +78,9 @@ done
 grep -qx "Exec=tessara" "$work/root/usr/share/applications/tessara.desktop" || fail "desktop entry Exec"
 grep -qx "Icon=tessara" "$work/root/usr/share/applications/tessara.desktop" || fail "desktop entry Icon"
 
-# --- the postinst, against a scratch folder and a stand-in debconf ---------
+# --- the maintainer scripts are the build's ---------------------------------
 dpkg-deb -e "$deb" "$work/control"
-stub="$work/confmodule"
-cat > "$stub" <<'STUB'
-db_get() { RET=$(cat "$ROLE_FILE"); return 0; }
-db_stop() { :; }
-STUB
-scratch="$work/pc$folder"
-mkdir -p "$scratch/server/configs"
-cp "$work/root$folder/server/configs/app.yaml.default" "$scratch/server/configs/"
-sed -e "s|/usr/share/debconf/confmodule|$stub|" -e "s|^folder=\"$folder\"|folder=\"$scratch\"|" \
-    "$work/control/postinst" > "$work/postinst"
-grep -q "^folder=\"$scratch\"" "$work/postinst" || fail "postinst names no program folder"
-ini="$scratch/installation.ini"
-run_postinst() { ROLE_FILE="$work/role" SUDO_UID="${2:-}" sh "$work/postinst" configure "$1" || fail "postinst failed"; }
-ini_value() { python3 - "$ini" "$1" <<'PY'
-import configparser, sys
-p = configparser.RawConfigParser(strict=False, interpolation=None); p.optionxform = str
-p.read(sys.argv[1])
-print(p.get("Software.Halvane.Tessara", sys.argv[2], fallback=""))
-PY
-}
-
-# A fresh server PC.
-echo server > "$work/role"
-run_postinst "" 4242
-[ "$(ini_value InstallRole)" = server ] || fail "server PC: InstallRole=$(ini_value InstallRole)"
-[ -n "$(ini_value PrerequisitesVersion)" ] || fail "no PrerequisitesVersion"
-cmp -s "$scratch/server/configs/app.yaml" "$scratch/server/configs/app.yaml.default" || fail "no live configuration made"
-[ "$(stat -c %u "$scratch/server/configs/app.yaml")" = 4242 ] || fail "configuration not the installing user's"
-# The client rewrites the configuration; an update keeps it and the file's
-# other keys and groups.
-echo "  path: /home/clinic/QuorDatabase" >> "$scratch/server/configs/app.yaml"
-printf '[Software.Halvane.Tessara]\nInstallRole=server\nPrerequisitesVersion=1.0\nOther=kept\n[Elsewhere]\nKey=also kept\n' > "$ini"
-run_postinst "$version"
-grep -q "/home/clinic/QuorDatabase" "$scratch/server/configs/app.yaml" || fail "update replaced the configuration"
-[ "$(ini_value Other)" = kept ] || fail "update dropped a key of the group: $(cat "$ini")"
-grep -q '^Key=also kept$' "$ini" || fail "update dropped another group: $(cat "$ini")"
-[ "$(ini_value PrerequisitesVersion)" != 1.0 ] || fail "PrerequisitesVersion not renewed"
-[ "$(grep -c '^\[Software.Halvane.Tessara\]' "$ini")" = 1 ] || fail "the group twice: $(cat "$ini")"
-# The same PC answered "client" later: no server role any more.
-echo client > "$work/role"
-run_postinst "$version"
-[ -z "$(ini_value InstallRole)" ] || fail "client PC: InstallRole=$(ini_value InstallRole)"
-[ "$(ini_value Other)" = kept ] || fail "client PC dropped a key"
+for script in postinst prerm postrm; do
+    cmp -s "$work/control/$script" "$build/packaging/debian/$script" || fail "the package's $script is not the build's"
+done
 echo "PASS"

@@ -3,9 +3,9 @@
 # machine), then the installed programs as a clinic PC runs them: Tessara,
 # started through a link from another folder (as /usr/bin/tessara, whose
 # target is absolute and so names the PC's own /opt) with a fresh profile,
-# prepares the
-# configuration of the server in its own "server" folder; the QuorServer of
-# that folder is started on a free port; Tessara starts against it and,
+# prepares the server's configuration, made in the profile from the shipped
+# one while the program folder stays as installed; the installed QuorServer is
+# started with it on a free port; Tessara starts against it and,
 # from its log, finds its translations (and Qt's), the analysis library and
 # reaches the login window, which a second start brings to the front. Its
 # developer messages are in Tessara.log of the profile's logs folder.
@@ -41,11 +41,11 @@ stage="$work/stage"
 DESTDIR="$stage" cmake --install "$build" > "$work/install.log" 2>&1 || fail "cmake --install failed"
 installed="$stage$folder"
 for path in Tessara TessaraNetworkHelper QuorDataMigrator libKalvoret.so server/QuorServer \
-            server/configs/app.yaml server/configs/app.yaml.default installation.ini \
+            server/configs/app.yaml.default installation.ini \
             lan/de_DE.qm guide/InstructionForUse.pdf audio/test.mp3 drivers/reset_ap; do
     [ -e "$installed/$path" ] || fail "the installation lacks $folder/$path"
 done
-for path in CloudServer CameraSim TessaraTestHost publisher_key cloud_server camera_sim; do
+for path in CloudServer CameraSim TessaraTestHost publisher_key cloud_server camera_sim server/configs/app.yaml; do
     [ ! -e "$installed/$path" ] || fail "the installation holds $folder/$path"
 done
 grep -qx "PrerequisitesVersion=[0-9.]*" "$installed/installation.ini" || fail "installation.ini: $(cat "$installed/installation.ini")"
@@ -78,22 +78,30 @@ user_language=de_DE
 user_database_path=$profile/clinic-db
 user_server_address_list=127.0.0.1:$port
 INI
+# In place of the calling (sub)shell: called in a subshell or in the
+# background only, so that a background job's pid is the program's.
 run() {
-    env -i PATH="$PATH" FAKE_ADB_DIR="$FAKE_ADB_DIR" HOME="$profile/home" XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" \
+    exec env -i PATH="$PATH" FAKE_ADB_DIR="$FAKE_ADB_DIR" HOME="$profile/home" XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" \
         XDG_CACHE_HOME="$profile/cache" XDG_STATE_HOME="$profile/state" XDG_RUNTIME_DIR="$profile/runtime" \
         TMPDIR="$profile/tmp" QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox \
         QUORSERVER_ADMIN_PASSWORD=staged-install-check "$@"
 }
 
-# The server's configuration in the installed folder: found and prepared
-# by the installed program, through the link.
+# The server's configuration: made from the installed one by the installed
+# program, through the link, in the profile; the program folder is left as
+# installed.
+program_folder() { find "$installed" -printf '%p %y %m %u:%g %s %T@\n' | sort | sha256sum; }
+installed_state=$(program_folder)
 ( cd "$profile/home" && run "$work/bin/tessara" --prepare-server-config ) > "$work/prepare.log" 2>&1 \
     || fail "tessara --prepare-server-config failed"
-grep -q "^  path: .*$profile/clinic-db" "$installed/server/configs/app.yaml" \
-    || fail "server.path not written into the installed configuration: $(cat "$installed/server/configs/app.yaml")"
+config="$profile/data/Tessara/server/configs/app.yaml"
+grep -q "^  path: .*$profile/clinic-db" "$config" || fail "server.path not written into the profile's configuration"
+cmp -s <(grep -v "^  path: " "$config") <(grep -v "^  path: " "$installed/server/configs/app.yaml.default") \
+    || fail "the configuration was not made from the installed one"
+[ "$(program_folder)" = "$installed_state" ] || fail "preparing the server changed the program folder"
 
 # The server of the staged folder, on this test's own port and address.
-run "$installed/server/QuorServer" -config "$installed/server/configs/app.yaml" --port "$port" --host 127.0.0.1 \
+run "$installed/server/QuorServer" -config "$config" --port "$port" --host 127.0.0.1 \
     > "$work/server.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do

@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using tessara::test::LocalServerSandbox;
 
 namespace {
@@ -196,6 +198,73 @@ private slots:
         QCOMPARE(serverPathOf(localServerConfigPath()), ::normalizeLocalPath(chosen));
         QVERIFY(QFileInfo(chosen + "/storage").isDir());
         AppSettings::instance().removeValue("user_database_path");
+    }
+
+    // An installed program folder is root's: the live configuration is the
+    // account's own, made once from what the folder holds, which stays as it
+    // was. A configuration beside the server of this account's own is the
+    // live one.
+    void eachAccountKeepsItsOwnConfiguration_data()
+    {
+        QTest::addColumn<bool>("besideExists");
+        QTest::addColumn<bool>("besideIsOwn");
+        QTest::addColumn<QString>("madeFrom");  // "default", "beside", or "" for none (the one beside is live)
+        QTest::newRow("shipped configuration only") << false << false << "default";
+        QTest::newRow("earlier installation's configuration") << true << false << "beside";
+        QTest::newRow("configuration of this account's own") << true << true << "";
+    }
+    void eachAccountKeepsItsOwnConfiguration()
+    {
+        QFETCH(bool, besideExists);
+        QFETCH(bool, besideIsOwn);
+        QFETCH(QString, madeFrom);
+        LocalServerSandbox sandbox;
+        const QString account = AppSettings::instance().serverConfigFolder() + "/app.yaml";
+        QDir(AppSettings::instance().serverConfigFolder()).removeRecursively();
+        const QString configs = localServerDirectory() + "/configs";
+        QVERIFY(QDir().mkpath(configs));
+        auto writeFile = [](const QString& path, const QByteArray& text) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        QVERIFY(writeFile(configs + "/app.yaml.default", "# shipped\nserver:\n  path: \"\"\n"));
+        if (besideExists) {
+            QVERIFY(writeFile(configs + "/app.yaml",
+                              "# earlier installation\nserver:\n  path: \"\"\ndatabase:\n  dsn: /disk2/clinic.db\n"));
+            // An installed folder's file is root's; as root the test hands it
+            // to an account that is not the one running it.
+            if (!besideIsOwn)
+                QVERIFY2(::chown(QFile::encodeName(configs + "/app.yaml").constData(), 4242, 4242) == 0,
+                         "the test hands a file to another account and runs as root");
+        }
+        const auto stateOf = [&configs] {
+            QStringList state;
+            for (const QFileInfo& info : QDir(configs).entryInfoList(QDir::Files))
+                state << info.fileName() + ' ' + readAll(info.filePath()).toHex() + ' '
+                             + info.lastModified().toString(Qt::ISODateWithMs);
+            return state;
+        };
+        const QStringList before = stateOf();
+
+        QVERIFY(prepareLocalServerConfig(sandbox.storageRoot()));
+
+        const QString root = ::normalizeLocalPath(sandbox.storageRoot());
+        if (madeFrom.isEmpty()) {
+            QCOMPARE(localServerConfigPath(), configs + "/app.yaml");
+            QCOMPARE(serverPathOf(configs + "/app.yaml"), root);
+            QVERIFY(!QFileInfo::exists(account));
+            return;
+        }
+        QCOMPARE(localServerConfigPath(), account);
+        QCOMPARE(stateOf(), before);
+        QCOMPARE(serverPathOf(account), root);
+        const QByteArray text = readAll(account);
+        QVERIFY2(text.startsWith(madeFrom == "beside" ? "# earlier installation" : "# shipped"), text.constData());
+        QCOMPARE(text.contains("dsn: /disk2/clinic.db"), madeFrom == "beside");
+        QCOMPARE(QFileInfo(QFileInfo(account).absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
+        // The automatic start names the account's configuration.
+        QCOMPARE(localServerCommandLine(), QString("\"%1\" -config \"%2\"").arg(localServerExecutablePath(), account));
+        QDir(AppSettings::instance().serverConfigFolder()).removeRecursively();
     }
 
     void missingConfigurationFailsBeforeAnythingIsMade()

@@ -9,6 +9,7 @@
 #include "network/LocalServerManager.h"
 #include "network/RestBuilder.h"
 #include "platform/AutostartEntry.h"
+#include "platform/FileOwnership.h"
 #include "platform/ProcessTable.h"
 #include "support/TestMain.h"
 
@@ -18,6 +19,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <grp.h>
+#include <unistd.h>
 
 using tessara::test::LocalServerSandbox;
 
@@ -47,6 +52,53 @@ QString configuredPath()
 bool processExists(qint64 pid)
 {
     return !platform::ProcFsProcessTable::imagePathOf(pid).isEmpty();
+}
+
+// The real process list and one more process: another account's, whose
+// image this account cannot read, started as this PC's server program.
+class TableWithAnotherAccount : public platform::ProcessTable
+{
+public:
+    bool snapshot(QList<platform::ProcessEntry>* processes) const override
+    {
+        if (!m_real.snapshot(processes))
+            return false;
+        platform::ProcessEntry entry;
+        entry.pid = pid;
+        entry.account = 4242;
+        entry.launchPath = launchPath;
+        processes->append(entry);
+        return true;
+    }
+    StopOutcome stop(qint64 target, const QString& image, int graceMs, int killWaitMs) override
+    {
+        stopped << target;
+        return target == pid ? StopOutcome::Failed : m_real.stop(target, image, graceMs, killWaitMs);
+    }
+    qint64 pid = 0;
+    QString launchPath;
+    mutable QList<qint64> stopped;
+
+private:
+    platform::ProcFsProcessTable m_real;
+};
+
+// A process id that no process has.
+qint64 unusedPid()
+{
+    for (qint64 pid = 4194000; pid > 1000; --pid) {
+        if (!QFileInfo::exists(QString("/proc/%1").arg(pid)))
+            return pid;
+    }
+    return 0;
+}
+
+// The installation names the server PC's account.
+void nameServerAccount(const LocalServerSandbox& sandbox, const QString& account)
+{
+    QSettings store(sandbox.installationFile(), QSettings::IniFormat);
+    store.setValue(QStringLiteral("Software.Halvane.Tessara/") + kServerAccountValue, account);
+    store.sync();
 }
 }  // namespace
 
@@ -276,6 +328,156 @@ private slots:
 
         other.terminate();
         QVERIFY(other.waitForFinished(5000));
+    }
+
+    // An update replaced the program file while the server ran: that server
+    // runs the old program and is not taken for this PC's server; the next
+    // start ends it and starts the program there now.
+    void serverOfAReplacedProgramGivesWayToTheNewOne()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QList<qint64> old = findLocalServerProcesses();
+        QCOMPARE(old.size(), 1);
+        bool deleted = false;
+        QCOMPARE(platform::ProcFsProcessTable::imagePathOf(old.first(), &deleted), localServerExecutablePath());
+        QVERIFY(!deleted);
+
+        // Replaced as a package update replaces it: a new file in its place.
+        QVERIFY(LocalServerSandbox::copyProgram(LocalServerSandbox::standInProgram(), localServerExecutablePath()));
+        QCOMPARE(platform::ProcFsProcessTable::imagePathOf(old.first(), &deleted), localServerExecutablePath());
+        QVERIFY(deleted);
+        QVERIFY(!isLocalServerRunning());
+        QVERIFY(findLocalServerProcesses().isEmpty());
+
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QList<qint64> current = findLocalServerProcesses();
+        QCOMPARE(current.size(), 1);
+        QVERIFY(current != old);
+        QVERIFY(!processExists(old.first()));
+        QVERIFY(platform::ProcFsProcessTable::imagePathOf(current.first(), &deleted) == localServerExecutablePath());
+        QVERIFY(!deleted);
+    }
+
+    // A second account on the server PC: the server that runs for the
+    // first one (here a real one, run as another user id) is the clinic's.
+    // It is neither prepared, moved, stopped nor restarted, and it serves.
+    void anotherAccountsServerIsUsedAsItRuns()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        const uid_t other = 4242;
+        // Outside this test's private profile, which the other user id cannot enter.
+        QTemporaryDir shared(QStringLiteral("/tmp/tessara-other-account-XXXXXX"));
+        QVERIFY(shared.isValid());
+        QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                         | QFileDevice::ExeOther));
+        const QString data = shared.path() + "/data";
+        QVERIFY(QDir().mkpath(data));
+        QFile otherConfig(data + "/app.yaml");
+        QVERIFY(otherConfig.open(QIODevice::WriteOnly));
+        otherConfig.write(QString("server:\n  path: %1\n  host: 127.0.0.1\n  port: %2\nauth:\n  pbkdf2_iterations: 1000\n")
+                              .arg(data)
+                              .arg(sandbox.port())
+                              .toUtf8());
+        otherConfig.close();
+        // The test runs as root, as the suite does, to run a process as another user id.
+        for (const QString& path : {data, data + "/app.yaml"})
+            QVERIFY2(::chown(QFile::encodeName(path).constData(), other, other) == 0, "runs as root only");
+        QProcess server;
+        server.setProgram(localServerExecutablePath());
+        server.setArguments({"-config", data + "/app.yaml"});
+        server.setChildProcessModifier([other] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(other) != 0 || ::setuid(other) != 0)
+                ::_exit(126);
+        });
+        server.start();
+        QVERIFY(server.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(probeLocalServerHealth(localServerHealthUrl(), QString(), 500, true), 15000);
+
+        QCOMPARE(localServerOtherAccount(), platform::accountName(other));
+        QVERIFY(localServerOtherAccountNotice(localServerOtherAccount()).contains(platform::accountName(other)));
+        QVERIFY(findLocalServerProcesses().isEmpty());
+        QFile own(localServerConfigPath());
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        const QByteArray ownConfig = own.readAll();
+        own.close();
+
+        QVERIFY(startLocalServer(sandbox.storageRoot(), true));
+        QVERIFY(!prepareLocalServerConfig(sandbox.storageRoot()));
+        QVERIFY(stopLocalServerProcesses());
+        AppSettings::instance().setComputerRole("server");
+        QCOMPARE(restartLocalServer(sandbox.storageRoot()), LocalServerRestartFailed);
+
+        QCOMPARE(server.state(), QProcess::Running);
+        QVERIFY(findLocalServerProcesses().isEmpty());
+        QVERIFY(!QFileInfo::exists(sandbox.storageRoot()));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), ownConfig);
+        QVERIFY(!platform::AutostartEntry("QuorServer").exists());
+        QVERIFY(probeLocalServerHealth(localServerHealthUrl(), QString(), 1000, true));
+        server.terminate();
+        QVERIFY(server.waitForFinished(5000));
+    }
+
+    // Another account's process, whose image this account cannot read, is
+    // told by the program its command line names: an absolute path of this
+    // PC's server program. It is never asked to stop.
+    void anotherAccountsProcessIsToldByItsCommandLine_data()
+    {
+        QTest::addColumn<QString>("launch");  // "@" stands for the server program's path
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("this PC's server program") << "@" << true;
+        QTest::newRow("through another spelling") << "@/../QuorServer" << true;
+        QTest::newRow("relative name") << "QuorServer" << false;
+        QTest::newRow("another folder") << "/elsewhere/server/QuorServer" << false;
+        QTest::newRow("another program") << "@.sh" << false;
+    }
+    void anotherAccountsProcessIsToldByItsCommandLine()
+    {
+        QFETCH(QString, launch);
+        QFETCH(bool, counted);
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        const QString program = localServerExecutablePath();
+        TableWithAnotherAccount table;
+        table.pid = unusedPid();
+        table.launchPath = launch == "@/../QuorServer" ? localServerDirectory() + "/../server/QuorServer"
+                                                       : QString(launch).replace('@', program);
+        platform::ProcessTable::setInstance(&table);
+        const QString account = localServerOtherAccount();
+        const bool stopped = stopLocalServerProcesses();
+        platform::ProcessTable::setInstance(nullptr);
+        QCOMPARE(account, counted ? platform::accountName(4242) : QString());
+        QVERIFY(stopped);
+        QVERIFY(!table.stopped.contains(table.pid));
+    }
+
+    // Two profiles of one account: the installation names another account
+    // for the server PC, so this profile leaves the running server as it is.
+    void serverOfTheAccountTheInstallationNamesIsLeftAsItRuns()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        AppSettings::instance().setComputerRole("server");
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const QList<qint64> first = findLocalServerProcesses();
+        QCOMPARE(first.size(), 1);
+        // This account itself named: nothing changes.
+        nameServerAccount(sandbox, platform::accountName(platform::currentAccount()));
+        QCOMPARE(localServerOtherAccount(), QString());
+
+        const QString named = platform::accountName(platform::currentAccount()) + "-clinic";
+        nameServerAccount(sandbox, named);
+        QCOMPARE(localServerOtherAccount(), named);
+        const QString moved = sandbox.tempFolder() + "/moved";
+        QVERIFY(startLocalServer(moved, false));
+        QCOMPARE(restartLocalServer(moved), LocalServerRestartFailed);
+        QCOMPARE(findLocalServerProcesses(), first);
+        QCOMPARE(configuredPath(), normalizeLocalPath(sandbox.storageRoot()));
+        QVERIFY(!QFileInfo::exists(moved));
     }
 
     void switchingToClientStopsTheServerAndItsAutomaticStart()

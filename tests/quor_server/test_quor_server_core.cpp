@@ -19,7 +19,29 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace quorserver;
+
+namespace {
+// Whether an account has the group as its primary group.
+bool accountWithGroup(gid_t group)
+{
+    bool found = false;
+    ::setpwent();
+    while (const struct passwd* account = ::getpwent()) {
+        if (account->pw_gid == group) {
+            found = true;
+            break;
+        }
+    }
+    ::endpwent();
+    return found;
+}
+}  // namespace
 
 class TestQuorServerCore : public QObject
 {
@@ -190,6 +212,74 @@ private slots:
         QCOMPARE(ServerConfig::load(dir.path(), {"-config", dir.path() + "/none.yaml"}, &config, &message),
                  ServerConfig::LoadResult::Error);
         QCOMPARE(ServerConfig::load(dir.path(), {"--port"}, &config, &message), ServerConfig::LoadResult::Error);
+    }
+
+    // The file decides where the clinic's database and files go: one that an
+    // account other than root and the server's may change, in place or by
+    // replacing it in its folder, is refused; an absolute database.dsn in a
+    // file of the server's own is kept. The test runs as root, as the suite
+    // does, to hand the file to another user id.
+    void configurationOthersMayChangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("the server's own file and folder") << "" << true;
+        QTest::newRow("file writable by every account") << "file o+w" << false;
+        QTest::newRow("folder writable by every account") << "folder o+w" << false;
+        QTest::newRow("sticky folder writable by every account") << "folder o+wt" << true;
+        QTest::newRow("file of another account") << "file owner" << false;
+        QTest::newRow("folder of another account") << "folder owner" << false;
+        QTest::newRow("file writable by a group no other account has") << "file g+w" << true;
+        QTest::newRow("link in a folder every account may write") << "link" << false;
+    }
+    void configurationOthersMayChangeIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/install/configs";
+        QVERIFY(QDir().mkpath(folder));
+        QString path = folder + "/app.yaml";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("database:\n  dsn: /mnt/disk2/clinic.db\n");
+        file.close();
+        const QByteArray native = QFile::encodeName(path);
+        const QByteArray nativeFolder = QFile::encodeName(folder);
+        int rc = 0;
+        if (change == "file o+w") {
+            rc = ::chmod(native.constData(), 0646);
+        } else if (change == "folder o+w") {
+            rc = ::chmod(nativeFolder.constData(), 0777);
+        } else if (change == "folder o+wt") {
+            rc = ::chmod(nativeFolder.constData(), 01777);
+        } else if (change == "file owner") {
+            rc = ::chown(native.constData(), 4242, gid_t(-1));
+        } else if (change == "folder owner") {
+            rc = ::chown(nativeFolder.constData(), 4242, gid_t(-1));
+        } else if (change == "file g+w") {
+            gid_t unused = 4343;
+            while (::getgrgid(unused) || accountWithGroup(unused))
+                ++unused;
+            rc = ::chown(native.constData(), uid_t(-1), unused) | ::chmod(native.constData(), 0664);
+        } else if (change == "link") {
+            const QString open = dir.path() + "/open";
+            QVERIFY(QDir().mkpath(open));
+            rc = ::chmod(QFile::encodeName(open).constData(), 0777);
+            QVERIFY(QFile::link(path, open + "/app.yaml"));
+            path = open + "/app.yaml";
+        }
+        QVERIFY2(rc == 0, "changing owners needs root");
+
+        ServerConfig config;
+        QString message;
+        const ServerConfig::LoadResult result = ServerConfig::load(dir.path() + "/install", {"-config", path}, &config,
+                                                                   &message);
+        QCOMPARE(result, accepted ? ServerConfig::LoadResult::Ok : ServerConfig::LoadResult::Error);
+        if (accepted)
+            QCOMPARE(config.databasePath, QStringLiteral("/mnt/disk2/clinic.db"));
+        else
+            QVERIFY2(message.startsWith("Refusing the configuration " + path + ": "), qPrintable(message));
     }
 
     void seedOption_data()

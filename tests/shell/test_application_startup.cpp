@@ -17,11 +17,16 @@
 #include "modules/login/LoginWidget.h"
 #include "modules/main/MainModuleHost.h"
 #include "modules/main/MainView.h"
+#include "network/LocalServerManager.h"
 #include "support/MessageBoxScript.h"
+#include "support/NamedServerAccount.h"
 #include "usbproxy/AdbManager.h"
 #include "usbproxy/UsbProxyService.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <memory>
 #include <QPointer>
 #include <QTimer>
 
@@ -302,6 +307,35 @@ private slots:
         QTest::qWait(100);
         deliverEvents();
         QVERIFY(shows.names.isEmpty());
+    }
+
+    // A "server" PC whose local server belongs to another account (here the
+    // installation names it): this account is told whose server it is and
+    // goes on to the login window with that server as it runs; it neither
+    // prepares nor starts one of its own.
+    void serverOfAnotherAccountIsUsedAsItRuns()
+    {
+        auto named = std::make_unique<tessara::test::NamedServerAccount>("clinic-server");
+        AppSettings::instance().setComputerRole(QStringLiteral("server"));
+        ScriptedLoginPort port;
+        testApp()->setLoginPort(&port);
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(4);
+        ShowRecorder shows;
+        LogCapture log;
+        const bool started = testApp()->start();
+        named.reset();
+        QVERIFY(started);
+        QCOMPARE(port.tries, 1);
+        QCOMPARE(log.count("QuorServer not found:"), 0);
+        QCOMPARE(log.count("Update server failed"), 0);
+        QCOMPARE(log.count("QuorServer auto-start skipped: the local server belongs to the account clinic-server"), 1);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Tessara"));
+        QCOMPARE(boxes.boxes().first().lines.join(' '), localServerOtherAccountNotice("clinic-server"));
+        QVERIFY(boxes.boxes().first().lines.join(' ').contains("\"clinic-server\""));
+        QTRY_COMPARE(shows.names, QStringList{"EVENT_SHOW_LOGIN"});
+        QVERIFY(!QFileInfo::exists(AppSettings::instance().serverConfigFolder() + "/app.yaml"));
     }
 
     void clientPcNeverNeedsAServer()

@@ -1,9 +1,18 @@
 #include "quor_server/ServerConfig.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <yaml-cpp/yaml.h>
+
+#include <cerrno>
+#include <vector>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 namespace quorserver {
@@ -31,6 +40,94 @@ bool yamlValue(const YAML::Node& root, const char* section, const char* key, QSt
     if (!node.IsScalar())
         throw YAML::Exception(YAML::Mark::null_mark(), std::string(section) + "." + key + " must be a scalar");
     *value = QString::fromStdString(node.Scalar());
+    return true;
+}
+
+// Whether an account other than root and the one this server runs as
+// belongs to the group: as a member, or with it as its primary group.
+bool groupHasOtherAccounts(gid_t group)
+{
+    const uid_t self = ::geteuid();
+    const auto other = [self](uid_t account) { return account != 0 && account != self; };
+    long size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    struct group entry{};
+    struct group* found = nullptr;
+    while (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 1 << 22)
+        buffer.resize(buffer.size() * 2);
+    if (found) {
+        for (char** member = found->gr_mem; member && *member; ++member) {
+            std::vector<char> accountBuffer(16384);
+            struct passwd account{};
+            struct passwd* known = nullptr;
+            ::getpwnam_r(*member, &account, accountBuffer.data(), accountBuffer.size(), &known);
+            // A member the PC cannot name is nobody to trust.
+            if (!known || other(known->pw_uid))
+                return true;
+        }
+    }
+    bool shared = false;
+    ::setpwent();
+    while (const struct passwd* account = ::getpwent()) {
+        if (account->pw_gid == group && other(account->pw_uid)) {
+            shared = true;
+            break;
+        }
+    }
+    ::endpwent();
+    return shared;
+}
+
+// Why an account other than root and the one this server runs as may
+// change the entry, or an empty text. In a folder with the sticky bit
+// nobody replaces another's file, so its write bits do not count.
+QString otherWriter(const QString& path, const struct stat& info)
+{
+    if (info.st_uid != 0 && info.st_uid != ::geteuid())
+        return QStringLiteral("%1 belongs to another account").arg(path);
+    if (S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX))
+        return QString();
+    if (info.st_mode & S_IWOTH)
+        return QStringLiteral("every account may write %1").arg(path);
+    if ((info.st_mode & S_IWGRP) && groupHasOtherAccounts(info.st_gid))
+        return QStringLiteral("other accounts of its group may write %1").arg(path);
+    return QString();
+}
+
+// The configuration's text, read from the file that was checked: the
+// server keeps its database and files where the file says, so it reads no
+// file that another account may change, in place or by replacing it in its
+// folder (the folder of the name given and the one the file really lies in).
+bool readOwnConfiguration(const QString& path, QByteArray* text, QString* message)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *message = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    struct stat info{};
+    QString why;
+    if (::fstat(file.handle(), &info) != 0)
+        why = QStringLiteral("cannot tell who owns %1").arg(path);
+    if (why.isEmpty())
+        why = otherWriter(path, info);
+    const QStringList folders = {QFileInfo(path).absolutePath(),
+                                 QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath()};
+    for (const QString& folder : folders) {
+        if (!why.isEmpty())
+            break;
+        if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+            why = QStringLiteral("cannot tell who owns %1").arg(folder);
+        else
+            why = otherWriter(folder, info);
+    }
+    if (!why.isEmpty()) {
+        *message = QStringLiteral("Refusing the configuration %1: %2. Only root and the account that runs the "
+                                  "server may change it.")
+                       .arg(path, why);
+        return false;
+    }
+    *text = file.readAll();
     return true;
 }
 
@@ -163,8 +260,11 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
 
     QString serverPath, dsn = QStringLiteral("storage/tessara.db"), filesPath = QStringLiteral("storage/files");
     if (QFileInfo::exists(result.configPath)) {
+        QByteArray text;
+        if (!readOwnConfiguration(result.configPath, &text, message))
+            return LoadResult::Error;
         try {
-            const YAML::Node root = YAML::LoadFile(QFile::encodeName(result.configPath).toStdString());
+            const YAML::Node root = YAML::Load(text.toStdString());
             if (root && !root.IsNull() && !root.IsMap())
                 throw YAML::Exception(YAML::Mark::null_mark(), "the top level is not a map");
             QString value;

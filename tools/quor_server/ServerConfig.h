@@ -17,6 +17,10 @@ namespace quorserver {
 // (uploaded files, relative to the storage root), storage.max_upload_mb,
 // auth.admin_account, auth.admin_password, auth.pbkdf2_iterations,
 // auth.access_token_ttl_minutes, auth.refresh_token_ttl_days, org.name.
+// database.dsn and storage.path may be absolute (another disk). Since the
+// file decides where the clinic's data go, a file that an account other
+// than root and the one running the server may change (it owns the file or
+// its folder, or may write either) is refused, and the server does not start.
 struct ServerConfig
 {
     QString configPath;  // the configuration file that was read (may not exist)

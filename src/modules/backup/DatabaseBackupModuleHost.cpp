@@ -10,6 +10,7 @@
 #include "modules/backup/BackupStore.h"
 #include "modules/backup/BackupUseCases.h"
 #include "modules/backup/BackupVolume.h"
+#include "modules/backup/DatabaseBackupProgress.h"
 #include "modules/backup/DatabaseManagerBinder.h"
 #include "modules/backup/DatabaseManagerWidget.h"
 #include "modules/backup/ServerMigrateWidget.h"
@@ -171,6 +172,11 @@ void DatabaseBackupModuleHost::onImportRequested()
 {
     if (m_legacyImportRunning || (m_coordinator && m_coordinator->importBusy()))
         return;
+    const QString refusal = otherAccountServerNotice();
+    if (!refusal.isEmpty()) {
+        CommonMessageBox::warning(nullptr, tr("Import Database"), refusal, tr("OK"));
+        return;
+    }
     const QString file = backupdialogs::chooseFile(nullptr, tr("Select Import File"), QString(),
                                                    tr("Backup Files (*.zip *.qrdb);;All Files (*.*)"));
     if (file.isEmpty() || !m_coordinator)
@@ -281,6 +287,10 @@ void DatabaseBackupModuleHost::checkLegacyData()
     const QString baseUrl = RestBuilder::instance().baseUrl();
     if (!isLoopbackServer(baseUrl))
         return;
+    if (!otherAccountServerNotice().isEmpty()) {
+        qInfo().noquote() << "Old data are not looked for: the local server belongs to another account";
+        return;
+    }
     AppSettings& settings = AppSettings::instance();
     const bool migrated = settings.value(kMigratedKey, false).toBool();
     const QStringList handled = settings.value(LegacyDirectoryImport::handledPathsKey(), QStringList()).toStringList();

@@ -276,6 +276,14 @@ bool isLocalServerAlive()
     return AppSettings::instance().computerRole() == QLatin1String("server") && isLocalServerRunning();
 }
 
+QString otherAccountServerNotice()
+{
+    if (AppSettings::instance().computerRole() != QLatin1String("server"))
+        return QString();
+    const QString account = localServerOtherAccount();
+    return account.isEmpty() ? QString() : localServerOtherAccountNotice(account);
+}
+
 bool restartServerAfterRestore()
 {
     const LocalServerRestartResult result = restartLocalServer(QString());

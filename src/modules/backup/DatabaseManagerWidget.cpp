@@ -821,6 +821,11 @@ void DatabaseManagerWidget::onSetDatabasePath()
 {
     if (m_moveBusy || !databaseIsOnThisPc())
         return;
+    const QString refusal = otherAccountServerNotice();
+    if (!refusal.isEmpty()) {
+        CommonMessageBox::warning(nullptr, tr("Database storage path"), refusal, QString());
+        return;
+    }
     Form& f = *m_form;
     const QString current = AppSettings::instance().databasePath();
     QPointer<DatabaseManagerWidget> self(this);
@@ -1023,6 +1028,11 @@ void DatabaseManagerWidget::setBackupList(const BackupListData& list)
 
 void DatabaseManagerWidget::confirmRestore(const BackupListItem& item, const QString& fileName)
 {
+    const QString refusal = otherAccountServerNotice();
+    if (!refusal.isEmpty()) {
+        CommonMessageBox::warning(nullptr, tr("Restore Backup"), refusal, QString());
+        return;
+    }
     QString question;
     if (databaseIsOnThisPc()) {
         const qint64 required = item.fileSize > 0 ? 3 * item.fileSize : 0;
