@@ -133,7 +133,8 @@ private:
     void setStepLabelsDone(bool done);
     QWidget* createPasswordCell(const QString& password);
     static void setPasswordRevealed(QWidget* cell, bool revealed);
-    static void fitPasswordLabel(QWidget* cell, QLabel* label, QToolButton* show);
+    static void fitPasswordLabel(QWidget* cell);
+    static void setPasswordRowHeight(QWidget* cell, int textHeight);
     // The clinic's database lies on this PC only when it is the server PC.
     static bool databaseIsOnThisPc();
     static QPixmap createCopyIcon();
