@@ -517,6 +517,27 @@ private slots:
                  qPrintable(QStringLiteral("%1 < %2").arg(age->width()).arg(age->sizeHint().width())));
     }
 
+    // The headings of the backup list and of the archive history read whole
+    // in every shipped language.
+    void tableHeadingsAreNotCut_data() { tessara::test::addLocaleRows(); }
+    void tableHeadingsAreNotCut()
+    {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
+        DatabaseManagerWidget widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QStringList cut;
+        for (const auto& [tab, table] : {std::pair{"btnTab2", "tableView"}, std::pair{"btnTab4", "archiveTableView"}}) {
+            widget.findChild<QPushButton*>(QLatin1String(tab))->click();
+            QCoreApplication::processEvents();
+            auto* view = widget.findChild<QTableView*>(QLatin1String(table));
+            QVERIFY2(view && view->isVisible(), table);
+            for (const QString& heading : tessara::test::headerOverflow(view->horizontalHeader()))
+                cut << QLatin1String(table) + QStringLiteral(" ") + heading;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
     void blankLocationOpensNoWizard()
     {
         DatabaseManagerWidget widget;

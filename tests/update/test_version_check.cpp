@@ -190,6 +190,8 @@ private slots:
     void progressBar();
     void progressTextInEachLanguage_data();
     void progressTextInEachLanguage();
+    void versionWindowTextsFitInEachLanguage_data();
+    void versionWindowTextsFitInEachLanguage();
     void installer_data();
     void installer();
     void unsafeInstallerNameFailsTheDownload();
@@ -517,6 +519,39 @@ void TestVersionCheck::progressTextInEachLanguage()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     view.onDownloadProgress(250, 1000);
     QCOMPARE(bar->text(), text);
+}
+
+void TestVersionCheck::versionWindowTextsFitInEachLanguage_data()
+{
+    tessara::test::addLocaleRows();
+}
+
+// The version window's headline and text read whole in every shipped
+// language, whatever the last check said.
+void TestVersionCheck::versionWindowTextsFitInEachLanguage()
+{
+    QFETCH(QString, locale);
+    TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+    using Outcome = GlobalConfig::VersionCheckOutcome;
+    QStringList cut;
+    for (const auto& [confirmed, outcome] : {std::pair{true, Outcome::Answered}, std::pair{false, Outcome::NotChecked},
+                                             std::pair{false, Outcome::NothingFound},
+                                             std::pair{false, Outcome::Failed}}) {
+        ProgramVersionView view(confirmed, outcome);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (const char* name : {"labelVer", "labelVersion"}) {
+            auto* label = view.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY(label);
+            label->ensurePolished();
+            const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            const QString overflow =
+                tessara::test::textOverflow(QFontMetrics(label->font()), label->contentsRect(), flags, label->text());
+            if (!overflow.isEmpty())
+                cut << overflow;
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void TestVersionCheck::installer_data()
