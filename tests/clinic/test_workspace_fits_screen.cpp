@@ -15,6 +15,7 @@
 #include "modules/clinic/ClinicNavigationRules.h"
 #include "sync/QuorDBSyncManager.h"
 
+#include "support/OffscreenScreens.h"
 #include "support/MessageBoxScript.h"
 #include "support/ShippedLanguages.h"
 #include "support/TestProfile.h"
@@ -194,26 +195,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    tessara::test::isolateProfile();
-    // The offscreen platform with one screen of the workspace's design size;
-    // the workspace reads the screen once per process.
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    const QJsonObject screen{{"name", "screen-main"}, {"x", 0}, {"y", 0}, {"width", kScreenWidth},
-                             {"height", kScreenHeight}, {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}};
-    file.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestWorkspaceFitsScreen tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARA_TEST_MAIN_ON_SCREENS(TestWorkspaceFitsScreen,
+                             QJsonArray{tessara::test::offscreenScreen(QStringLiteral("screen-main"), 0, kScreenWidth,
+                                                                       kScreenHeight)})
 
 #include "test_workspace_fits_screen.moc"
