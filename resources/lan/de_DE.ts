@@ -2063,7 +2063,7 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     </message>
     <message>
         <source>Unbind</source>
-        <translation>Zuordnung aufheben</translation>
+        <translation>Lösen</translation>
     </message>
     <message>
         <source>Bind</source>
@@ -4757,6 +4757,10 @@ Bitte warten...
     <message>
         <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
         <translation>Dies ist Version %1 %2. Der Update-Server war nicht erreichbar; bitte prüfen Sie die Netzwerkverbindung und versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information was found on the update server; please try again later.</source>
+        <translation>Dies ist Version %1 %2. Auf dem Update-Server wurden keine Update-Informationen gefunden; bitte versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>

@@ -4758,6 +4758,10 @@ Please wait...
         <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
         <translation>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</translation>
     </message>
+    <message>
+        <source>This is version %1 %2. No update information was found on the update server; please try again later.</source>
+        <translation>This is version %1 %2. No update information was found on the update server; please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>

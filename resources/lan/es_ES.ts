@@ -1770,7 +1770,7 @@ proceso puede tardar varios minutos.</translation>
     </message>
     <message>
         <source>Exams</source>
-        <translation>Exámenes</translation>
+        <translation>Exám.</translation>
     </message>
     <message>
         <source>File</source>
@@ -2063,7 +2063,7 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     </message>
     <message>
         <source>Unbind</source>
-        <translation>Desvincular</translation>
+        <translation>Liberar</translation>
     </message>
     <message>
         <source>Bind</source>
@@ -4752,11 +4752,15 @@ Espere...
     </message>
     <message>
         <source>The update check failed</source>
-        <translation>La comprobación de actualizaciones ha fallado</translation>
+        <translation>Error al buscar actualizaciones</translation>
     </message>
     <message>
         <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
         <translation>Esta es la versión %1 %2. No se ha podido contactar con el servidor de actualizaciones; compruebe la conexión de red e inténtelo más tarde.</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information was found on the update server; please try again later.</source>
+        <translation>Esta es la versión %1 %2. No se ha encontrado información de actualización en el servidor de actualizaciones; inténtelo más tarde.</translation>
     </message>
 </context>
 <context>
@@ -6042,7 +6046,7 @@ Solo se conserva en este PC.</translation>
     </message>
     <message>
         <source>Is admin</source>
-        <translation>Administrador</translation>
+        <translation>Admin</translation>
     </message>
     <message>
         <source>Status</source>

@@ -1686,7 +1686,7 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Backup type</source>
-        <translation>Type de sauvegarde</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Create time</source>
@@ -1770,7 +1770,7 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Exams</source>
-        <translation>Examens</translation>
+        <translation>Exam.</translation>
     </message>
     <message>
         <source>File</source>
@@ -4758,6 +4758,10 @@ Patientez...
         <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
         <translation>Ceci est la version %1 %2. Le serveur de mises à jour est injoignable&#x202f;; veuillez vérifier la connexion réseau et réessayer plus tard.</translation>
     </message>
+    <message>
+        <source>This is version %1 %2. No update information was found on the update server; please try again later.</source>
+        <translation>Ceci est la version %1 %2. Aucune information de mise à jour n&apos;a été trouvée sur le serveur de mises à jour&#x202f;; veuillez réessayer plus tard.</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>
@@ -6030,7 +6034,7 @@ Il reste uniquement sur ce PC.</translation>
     </message>
     <message>
         <source>User account</source>
-        <translation>Compte utilisateur</translation>
+        <translation>Compte</translation>
     </message>
     <message>
         <source>First name</source>
@@ -6042,7 +6046,7 @@ Il reste uniquement sur ce PC.</translation>
     </message>
     <message>
         <source>Is admin</source>
-        <translation>Administrateur</translation>
+        <translation>Admin</translation>
     </message>
     <message>
         <source>Status</source>

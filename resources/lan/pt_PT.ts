@@ -2063,7 +2063,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Unbind</source>
-        <translation>Desassociar</translation>
+        <translation>Libertar</translation>
     </message>
     <message>
         <source>Bind</source>
@@ -4758,6 +4758,10 @@ Aguarde...
         <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
         <translation>Esta é a versão %1 %2. Não foi possível contactar o servidor de atualizações; verifique a ligação de rede e tente novamente mais tarde.</translation>
     </message>
+    <message>
+        <source>This is version %1 %2. No update information was found on the update server; please try again later.</source>
+        <translation>Esta é a versão %1 %2. Não foi encontrada informação de atualização no servidor de atualizações; tente novamente mais tarde.</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>
@@ -6030,7 +6034,7 @@ Fica apenas neste PC.</translation>
     </message>
     <message>
         <source>User account</source>
-        <translation>Conta de utilizador</translation>
+        <translation>Conta</translation>
     </message>
     <message>
         <source>First name</source>

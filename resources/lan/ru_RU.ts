@@ -3944,7 +3944,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Automatic (DHCP)</source>
-        <translation>Автоматически (DHCP)</translation>
+        <translation>Авто (DHCP)</translation>
     </message>
     <message>
         <source>Static</source>
@@ -4757,6 +4757,10 @@ Please wait...
     <message>
         <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
         <translation>Это версия %1 %2. Сервер обновлений недоступен; проверьте сетевое подключение и повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>This is version %1 %2. No update information was found on the update server; please try again later.</source>
+        <translation>Это версия %1 %2. На сервере обновлений не найдено сведений об обновлении; повторите попытку позже.</translation>
     </message>
 </context>
 <context>
@@ -6042,7 +6046,7 @@ It stays on this PC only.</source>
     </message>
     <message>
         <source>Is admin</source>
-        <translation>Администратор</translation>
+        <translation>Админ</translation>
     </message>
     <message>
         <source>Status</source>

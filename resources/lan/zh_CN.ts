@@ -4758,6 +4758,10 @@ Please wait...
         <source>This is version %1 %2. The update server could not be reached; please check the network connection and try again later.</source>
         <translation>当前版本为 %1 %2。无法连接更新服务器，请检查网络连接后稍后再试。</translation>
     </message>
+    <message>
+        <source>This is version %1 %2. No update information was found on the update server; please try again later.</source>
+        <translation>当前版本为 %1 %2。更新服务器上未找到更新信息，请稍后再试。</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>

@@ -29,9 +29,12 @@ public:
 
     const VersionInfo& versionInfo() const { return m_versionInfo; }
     void setVersionInfo(const VersionInfo& info);
-    // Whether the last update check of this run got no answer.
-    bool lastVersionCheckFailed() const { return m_lastVersionCheckFailed; }
-    void setLastVersionCheckFailed(bool failed) { m_lastVersionCheckFailed = failed; }
+    // How the last update check of this run ended: not made yet, answered
+    // with a version file, answered that there is no version file (the
+    // cloud was reached), or without an answer.
+    enum class VersionCheckOutcome { NotChecked, Answered, NothingFound, Failed };
+    VersionCheckOutcome lastVersionCheck() const { return m_lastVersionCheck; }
+    void setLastVersionCheck(VersionCheckOutcome outcome) { m_lastVersionCheck = outcome; }
 
     const PatientEntity& currentPatientInfo() const { return m_currentPatientInfo; }
     // Emits on every write, also when the same patient is stored again.
@@ -59,7 +62,7 @@ private:
     UserAccount m_currentUserAccount;
     HospitalInfoEntity m_hospitalInfo;
     VersionInfo m_versionInfo;
-    bool m_lastVersionCheckFailed = false;
+    VersionCheckOutcome m_lastVersionCheck = VersionCheckOutcome::NotChecked;
     PatientEntity m_currentPatientInfo;
     QString m_accessToken;
     QString m_refreshToken;

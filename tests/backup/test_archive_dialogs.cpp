@@ -520,6 +520,27 @@ private slots:
                  qPrintable(QStringLiteral("%1 < %2").arg(age->width()).arg(age->sizeHint().width())));
     }
 
+    // The headings of the backup list and of the archive history read whole
+    // in every shipped language.
+    void tableHeadingsAreNotCut_data() { tessara::test::addLocaleRows(); }
+    void tableHeadingsAreNotCut()
+    {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
+        DatabaseManagerWidget widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QStringList cut;
+        for (const auto& [tab, table] : {std::pair{"btnTab2", "tableView"}, std::pair{"btnTab4", "archiveTableView"}}) {
+            widget.findChild<QPushButton*>(QLatin1String(tab))->click();
+            QCoreApplication::processEvents();
+            auto* view = widget.findChild<QTableView*>(QLatin1String(table));
+            QVERIFY2(view && view->isVisible(), table);
+            for (const QString& heading : tessara::test::headerOverflow(view->horizontalHeader()))
+                cut << QLatin1String(table) + QStringLiteral(" ") + heading;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
     void blankLocationOpensNoWizard()
     {
         DatabaseManagerWidget widget;
@@ -640,12 +661,17 @@ private slots:
     void revealedPasswordIsReadableWhole_data()
     {
         QTest::addColumn<QString>("password");
-        // The generated passwords are 16 characters of letters and digits.
+        // The generated passwords are 16 characters of letters and digits;
+        // an older archive may carry a longer one.
         QTest::newRow("wide letters") << QStringLiteral("WMWMWMWMWMWMWMWM");
         QTest::newRow("mixed") << QStringLiteral("Qm7kX2pW9vRt6mq6Dj");
         QTest::newRow("short") << QStringLiteral("S3cret");
+        QTest::newRow("long") << QStringLiteral("WMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWM");
     }
 
+    // A revealed password is read whole at the usual 14 px, broken into
+    // lines where its column is too narrow, with its row grown to show
+    // every line; also after the column is made narrower.
     void revealedPasswordIsReadableWhole()
     {
         QFETCH(QString, password);
@@ -665,19 +691,47 @@ private slots:
         QVERIFY(cell);
         auto* label = cell->findChild<QLabel*>("passwordLabel");
         auto* show = cell->findChild<QToolButton*>("showPasswordButton");
+        const int usualRow = table->rowHeight(0);
+        const auto verifyWhole = [&]() {
+            QApplication::processEvents();
+            label->ensurePolished();
+            QCOMPARE(label->font().pixelSize(), 14);
+            QCOMPARE(QString(label->text()).remove(QLatin1Char('\n')), password);
+            // Every line lies left of the eye icon, and every line within
+            // the label's height.
+            const QFontMetrics metrics(label->font());
+            const QRect room = label->contentsRect();
+            for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+                QVERIFY2(metrics.horizontalAdvance(line) <= room.width(),
+                         qPrintable(QStringLiteral("\"%1\": %2 px in %3 px")
+                                        .arg(line)
+                                        .arg(metrics.horizontalAdvance(line))
+                                        .arg(room.width())));
+            }
+            // The row takes its new height with the view's next layout.
+            const auto cut = [&] {
+                return tessara::test::textOverflow(metrics, label->contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                                                   label->text());
+            };
+            QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut()));
+            QVERIFY(label->geometry().right() < show->geometry().left());
+        };
+        show->click();
+        verifyWhole();
+        if (QTest::currentTestFailed())
+            return;
+        table->setColumnWidth(4, 150);
+        verifyWhole();
+        if (QTest::currentTestFailed())
+            return;
+        // Hidden again, the mask is drawn at the usual size in a row of the
+        // usual height.
         show->click();
         QApplication::processEvents();
         label->ensurePolished();
-        QCOMPARE(label->text(), password);
-        // Every character lies left of the eye icon, inside the label.
-        const int advance = QFontMetrics(label->font()).horizontalAdvance(password);
-        QVERIFY2(advance <= label->contentsRect().width(),
-                 qPrintable(QStringLiteral("%1 px of text in %2 px").arg(advance).arg(label->contentsRect().width())));
-        QVERIFY(label->geometry().right() < show->geometry().left());
-        // Hidden again, the mask is drawn at the usual size.
-        show->click();
-        label->ensurePolished();
+        QCOMPARE(label->text(), QStringLiteral("......"));
         QCOMPARE(label->font().pixelSize(), 14);
+        QCOMPARE(table->rowHeight(0), usualRow);
     }
 
     void historyRows()

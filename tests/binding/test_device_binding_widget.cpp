@@ -2,6 +2,7 @@
 // buttons as the binding host feeds it.
 #include "modules/binding/DeviceBindingWidget.h"
 
+#include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -94,6 +95,8 @@ private slots:
     void enabledButtonsEmitTheirRequest();
     void lastConnected_data();
     void lastConnected();
+    void actionTextsAreNotCut_data();
+    void actionTextsAreNotCut();
 };
 
 void TestDeviceBindingWidget::newDialogShowsTheEmptyLightTab()
@@ -295,6 +298,35 @@ void TestDeviceBindingWidget::lastConnected()
     QTableWidgetItem* item = tableOf(dialog)->item(0, 2);
     QVERIFY(item);
     QCOMPARE(item->text(), shown);
+}
+
+void TestDeviceBindingWidget::actionTextsAreNotCut_data()
+{
+    tessara::test::addLocaleRows();
+}
+
+// In every shipped language, "Bind" and "Unbind" read whole on the table's
+// buttons.
+void TestDeviceBindingWidget::actionTextsAreNotCut()
+{
+    TESSARA_SHOW_ROW_LANGUAGE(language);
+    DeviceBindingWidget dialog;
+    dialog.setBindingActionsEnabled(true);
+    ProbedDevice bound = camera(QStringLiteral("A4:5E:60:C2:10:01"));
+    bound.bindState = QStringLiteral("self");
+    dialog.setDevices({bound, camera(QStringLiteral("A4:5E:60:C2:10:02"))});
+    showNmbTab(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QStringList cut;
+    for (int row = 0; row < 2; ++row) {
+        QPushButton* action = actionButton(dialog, row);
+        QVERIFY(action);
+        const QString overflow = tessara::test::buttonOverflow(action);
+        if (!overflow.isEmpty())
+            cut << overflow;
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 TESSARA_TEST_MAIN(TestDeviceBindingWidget)

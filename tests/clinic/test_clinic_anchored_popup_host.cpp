@@ -5,6 +5,7 @@
 #include "app/RoundedWindowAgent.h"
 #include "modules/clinic/ClinicAnchoredPopupHost.h"
 
+#include "support/OffscreenScreens.h"
 #include "support/TestProfile.h"
 
 #include <QApplication>
@@ -310,22 +311,7 @@ void TestClinicAnchoredPopupHost::missingWidgetsDoNothing()
     delete p.popup;
 }
 
-int main(int argc, char** argv)
-{
-    tessara::test::isolateProfile();
-    QTemporaryDir folder;
-    const QString config = folder.filePath("screens.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "screen-main", "x": 0, "y": 0, "width": 1920, "height": 1080,
-        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    TestClinicAnchoredPopupHost tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARA_TEST_MAIN_ON_SCREENS(TestClinicAnchoredPopupHost,
+                             QJsonArray{tessara::test::offscreenScreen(QStringLiteral("screen-main"), 0, 1920, 1080)})
 
 #include "test_clinic_anchored_popup_host.moc"

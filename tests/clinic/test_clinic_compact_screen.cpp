@@ -7,6 +7,7 @@
 #include "app/ScreenMetrics.h"
 #include "exam_views/ClinicMediaWorkspaceWidget.h"
 
+#include "support/OffscreenScreens.h"
 #include "support/TestProfile.h"
 
 #include <QApplication>
@@ -26,10 +27,8 @@ namespace {
 QJsonObject screensConfig(int width, int height)
 {
     QJsonArray screens;
-    if (width > 0) {
-        screens.append(QJsonObject{{"name", "screen-main"}, {"x", 0}, {"y", 0}, {"width", width},
-                                   {"height", height}, {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}});
-    }
+    if (width > 0)
+        screens.append(tessara::test::offscreenScreen(QStringLiteral("screen-main"), 0, width, height));
     return QJsonObject{{"screens", screens}};
 }
 
@@ -136,13 +135,8 @@ int main(int argc, char** argv)
     const int width = kind == "none" ? 0 : kind.toInt();
     if (kind != "none" && width <= 0)
         return 2;
-    const QString config = folder.filePath("screens.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!tessara::test::useOffscreenScreens(folder, screensConfig(width, 1080).value("screens").toArray()))
         return 1;
-    file.write(QJsonDocument(screensConfig(width, 1080)).toJson());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
     QApplication app(argc, argv);
     TestClinicCompactScreen tc;
     QTEST_SET_MAIN_SOURCE_PATH

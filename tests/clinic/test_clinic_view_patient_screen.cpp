@@ -4,6 +4,7 @@
 #include "app/ModuleRoot.h"
 #include "modules/clinic/ClinicView.h"
 #include "modules/patient_screen/PatientScreenModuleHost.h"
+#include "support/OffscreenScreens.h"
 #include "support/FakeClinicWorkspace.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestProfile.h"
@@ -24,12 +25,6 @@ using tessara::test::FakeClinicWorkspace;
 using tessara::test::FakePresentation;
 
 namespace {
-
-QJsonObject screen(const QString& name, int x, int w, int h)
-{
-    return QJsonObject{{"name", name}, {"x", x}, {"y", 0}, {"width", w}, {"height", h},
-                       {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}};
-}
 
 PatientScreenModuleHost* patientScreen()
 {
@@ -112,22 +107,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    tessara::test::isolateProfile();
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    const QJsonArray screens = {screen(QStringLiteral("main"), 0, 1920, 1080),
-                                screen(QStringLiteral("patient"), 1920, 1280, 1024)};
-    file.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    TestClinicViewPatientScreen tc;
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARA_TEST_MAIN_ON_SCREENS(TestClinicViewPatientScreen,
+                             QJsonArray{tessara::test::offscreenScreen(QStringLiteral("main"), 0, 1920, 1080),
+                                        tessara::test::offscreenScreen(QStringLiteral("patient"), 1920, 1280, 1024)})
 
 #include "test_clinic_view_patient_screen.moc"

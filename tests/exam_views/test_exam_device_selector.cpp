@@ -3,6 +3,7 @@
 
 #include "exam_views/ExamDeviceSelector.h"
 
+#include "support/OffscreenScreens.h"
 #include "support/TestProfile.h"
 
 #include <QApplication>
@@ -146,22 +147,7 @@ void TestExamDeviceSelector::returnAndEnterNeitherChooseNorClose()
     QCOMPARE(m_chosen->count(), 0);
 }
 
-int main(int argc, char** argv)
-{
-    tessara::test::isolateProfile();
-    QTemporaryDir folder;
-    const QString config = folder.filePath("screens.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "screen-main", "x": 0, "y": 0, "width": 1920, "height": 1080,
-        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    TestExamDeviceSelector tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARA_TEST_MAIN_ON_SCREENS(TestExamDeviceSelector,
+                             QJsonArray{tessara::test::offscreenScreen(QStringLiteral("screen-main"), 0, 1920, 1080, 2)})
 
 #include "test_exam_device_selector.moc"

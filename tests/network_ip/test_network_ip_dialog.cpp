@@ -9,6 +9,7 @@
 #include "app/CommonMessageBox.h"
 #include "modules/network/NetworkIpSettingsDialog.h"
 
+#include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -98,6 +101,8 @@ private slots:
     void failedApplyKeepsTheDialogOpen();
     void missingHelperLeavesApplyDisabled();
     void withoutNetworkManagerTheHintSaysSo();
+    void choicesAndHintReadWholeInEveryLanguage_data();
+    void choicesAndHintReadWholeInEveryLanguage();
     void appliesThroughTheRealHelperOnTheMock();
 
 private:
@@ -359,6 +364,63 @@ void TestNetworkIpDialog::withoutNetworkManagerTheHintSaysSo()
     const QWidget* apply = child<QPushButton>(&dialog, "btnApply");
     QVERIFY(dialog.rect().contains(inDialog));
     QVERIFY(inDialog.bottom() < apply->mapTo(&dialog, QPoint(0, 0)).y());
+}
+
+void TestNetworkIpDialog::choicesAndHintReadWholeInEveryLanguage_data()
+{
+    tessara::test::addLocaleRows();
+}
+
+// In every shipped language, on a PC whose system message bus cannot be
+// reached (a long hint the loading can end with), both address choices read
+// whole in the dialog's width, and the hint is shown whole above the
+// buttons.
+void TestNetworkIpDialog::choicesAndHintReadWholeInEveryLanguage()
+{
+    TESSARA_SHOW_ROW_LANGUAGE(language);
+    FakeHelper::remove();
+    QVERIFY(QFile::copy(QStringLiteral(TESSARA_NETWORK_HELPER_PATH), NetworkIpConfigService::helperPath()));
+    NetworkIpConfigService::setBasicAdapterSource([] {
+        return QList<NetworkAdapterConfig>{adapter({}, "Wired connection 1", "enp0s3")};
+    });
+    const QByteArray bus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    auto restoreBus = qScopeGuard([bus] { qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus); });
+    NetworkIpSettingsDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* hint = child<QLabel>(&dialog, "labelHint");
+    const QString loading = QCoreApplication::translate("NetworkIpSettingsDialog", "Loading network details…");
+    QTRY_VERIFY_WITH_TIMEOUT(hint->text() != loading, 15000);
+    const QString unavailable =
+        QCoreApplication::translate("NetworkIpConfigService", "The system message bus (D-Bus) is unavailable.");
+    QVERIFY2(hint->text().contains(unavailable), qPrintable(hint->text()));
+    QCoreApplication::processEvents();
+
+    QStringList cut;
+    // As wide as ever; taller only where the hint needs more lines, and
+    // never beyond a 768-pixel screen.
+    if (dialog.width() != 480 || dialog.height() < 300 || dialog.height() > 768)
+        cut << QStringLiteral("the dialog is %1 x %2").arg(dialog.width()).arg(dialog.height());
+    for (const char* name : {"radioAutomatic", "radioStatic"}) {
+        auto* radio = child<QRadioButton>(&dialog, name);
+        const QString overflow = tessara::test::buttonOverflow(radio, QStyle::SE_RadioButtonContents);
+        if (!overflow.isEmpty())
+            cut << overflow;
+        const QRect shown(radio->mapTo(&dialog, QPoint(0, 0)), radio->size());
+        if (!dialog.rect().adjusted(0, 0, -20, 0).contains(shown))
+            cut << QStringLiteral("%1 reaches x %2").arg(QLatin1String(name)).arg(shown.right());
+    }
+    // The hint is indented to stand under the fields.
+    const QRect room = hint->contentsRect().adjusted(std::max(hint->indent(), 0), 0, 0, 0);
+    const QString hintCut = tessara::test::textOverflow(QFontMetrics(hint->font()), room,
+                                                        int(hint->alignment()) | Qt::TextWordWrap, hint->text());
+    if (!hintCut.isEmpty())
+        cut << hintCut;
+    const QRect text(hint->mapTo(&dialog, hint->contentsRect().topLeft()), hint->contentsRect().size());
+    if (text.bottom() >= child<QPushButton>(&dialog, "btnApply")->mapTo(&dialog, QPoint(0, 0)).y())
+        cut << QStringLiteral("the hint reaches the buttons");
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void TestNetworkIpDialog::appliesThroughTheRealHelperOnTheMock()

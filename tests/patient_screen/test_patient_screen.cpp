@@ -17,6 +17,7 @@
 #include "modules/patient_screen/PatientScreenSettingsDialog.h"
 #include "modules/patient_screen/PatientScreenWindow.h"
 #include "platform/DisplayConfig.h"
+#include "support/OffscreenScreens.h"
 #include "support/TestProfile.h"
 
 #include <QApplication>
@@ -739,21 +740,6 @@ void TestPatientScreen::dialogStartWithoutDefaultKeepsTheStoredOne()
 
 // The offscreen platform with two screens side by side; the tests change
 // the screens through the platform's configuration.
-int main(int argc, char** argv)
-{
-    tessara::test::isolateProfile();
-    QTemporaryDir folder;
-    const QString config = folder.filePath("screens.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(QJsonDocument(QJsonObject{{"screens", kTwoScreens}}).toJson());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    TestPatientScreen tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARA_TEST_MAIN_ON_SCREENS(TestPatientScreen, kTwoScreens)
 
 #include "test_patient_screen.moc"

@@ -7,6 +7,7 @@
 #include "modules/patient_screen/PatientScreenModuleHost.h"
 #include "modules/patient_screen/PatientScreenDisplayWatcher.h"
 #include "modules/preferences/PreferencesWindow.h"
+#include "support/OffscreenScreens.h"
 #include "support/TestProfile.h"
 
 #include <QApplication>
@@ -97,24 +98,8 @@ private slots:
 };
 
 // The offscreen platform with two screens, side by side.
-int main(int argc, char** argv)
-{
-    tessara::test::isolateProfile();
-    QTemporaryDir folder;
-    const QString config = folder.filePath("screens.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [
-        {"name": "screen-main", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-        {"name": "screen-patient", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-    ]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    TestPreferencesTwoScreens tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARA_TEST_MAIN_ON_SCREENS(TestPreferencesTwoScreens,
+                             QJsonArray{tessara::test::offscreenScreen(QStringLiteral("screen-main"), 0, 1920, 1080),
+                                        tessara::test::offscreenScreen(QStringLiteral("screen-patient"), 1920, 1280, 1024)})
 
 #include "test_preferences_two_screens.moc"

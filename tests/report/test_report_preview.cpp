@@ -21,6 +21,8 @@
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -148,6 +150,7 @@ private slots:
     void printedPagesFollowTheChosenRange();
     void printAcceptedToFileIsLoggedAndAnnounced();
     void rangeStartingAfterTheLastPagePrintsNothing();
+    void previewFitsTheScreen();
     void pagesFillTheViewportWidth();
     void pageHeightFollowsThePageSize_data();
     void pageHeightFollowsThePageSize();
@@ -433,6 +436,21 @@ void TestReportPreview::rangeStartingAfterTheLastPagePrintsNothing()
     QCOMPARE(boxes.boxes().first().lines.join(QLatin1Char(' ')),
              QStringLiteral("The chosen pages start after the last page of the report (page 3). Nothing was printed."));
     QVERIFY(!userLogText().mid(before.size()).contains(QStringLiteral("Printed report")));
+}
+
+// On a screen lower than its 800 × 900 (as this test's offscreen screen is),
+// the preview opens within the screen, so that its title bar with Print and
+// Save is on the screen.
+void TestReportPreview::previewFitsTheScreen()
+{
+    PatientReportPreviewDialog preview(reportOfPages(2));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY2(preview.width() <= screen.width() && preview.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                            .arg(preview.width())
+                            .arg(preview.height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
 }
 
 void TestReportPreview::pagesFillTheViewportWidth()

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -142,6 +143,27 @@ inline QString buttonOverflow(QAbstractButton* button, QStyle::SubElement conten
     if (needed <= room.width())
         return QString();
     return QStringLiteral("%1 \"%2\": %3 in %4").arg(button->objectName(), button->text()).arg(needed).arg(room.width());
+}
+
+// The visible sections of a header whose heading does not fit the section
+// (the style sheet's font and padding included), each with what it needed
+// against what there was.
+inline QStringList headerOverflow(QHeaderView* header)
+{
+    header->ensurePolished();
+    QStringList cut;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const int needed = header->sectionSizeHint(section);
+        if (needed > header->sectionSize(section)) {
+            cut << QStringLiteral("\"%1\": %2 in %3")
+                       .arg(header->model()->headerData(section, header->orientation()).toString())
+                       .arg(needed)
+                       .arg(header->sectionSize(section));
+        }
+    }
+    return cut;
 }
 
 }  // namespace tessara::test

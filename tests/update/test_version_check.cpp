@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -257,6 +258,8 @@ private slots:
     void progressBar();
     void progressTextInEachLanguage_data();
     void progressTextInEachLanguage();
+    void versionWindowTextsFitInEachLanguage_data();
+    void versionWindowTextsFitInEachLanguage();
     void installer_data();
     void installer();
     void unsafeInstallerNameFailsTheDownload();
@@ -284,7 +287,7 @@ void TestVersionCheck::init()
     setProgramValue(QStringLiteral("cloud/storageBaseUrl"), m_cloud.origin());
     setProgramValue(QStringLiteral("debug/mode"), QString());
     GlobalConfig::instance().setVersionInfo(VersionInfo());
-    GlobalConfig::instance().setLastVersionCheckFailed(false);
+    GlobalConfig::instance().setLastVersionCheck(GlobalConfig::VersionCheckOutcome::NotChecked);
     m_cloud.control(QJsonObject{{"resetCounters", true}});
 }
 
@@ -411,8 +414,9 @@ void TestVersionCheck::failureKeepsTheVersion()
 
 void TestVersionCheck::windowFollowsWhatTheCheckSaid_data()
 {
-    // "none": no check made; "failed": a check without an answer; else the
-    // version the check's file names.
+    // "none": no check made; "missing": the cloud answers that it holds no
+    // version file (404); "unreachable": nothing answers at the cloud's
+    // address; else the version the check's file names.
     QTest::addColumn<QString>("check");
     QTest::addColumn<bool>("updateWindow");
     QTest::addColumn<QString>("headline");
@@ -420,13 +424,18 @@ void TestVersionCheck::windowFollowsWhatTheCheckSaid_data()
     const QString unknown =
         QStringLiteral("This is version 2.1.0.22 20261005. No update information is available; please try again later.");
     QTest::newRow("no check") << "none" << false << "No update information" << unknown;
+    const QString nothingFound = QStringLiteral("This is version 2.1.0.22 20261005. No update information was found "
+                                                "on the update server; please try again later.");
+    QTest::newRow("no version file") << "missing" << false << "No update information" << nothingFound;
     const QString failed = QStringLiteral("This is version 2.1.0.22 20261005. The update server could not be "
                                           "reached; please check the network connection and try again later.");
-    QTest::newRow("failed check") << "failed" << false << "The update check failed" << failed;
-    // A check that named this version, then one that failed: the window
-    // tells the last one's failure, not "up to date".
-    QTest::newRow("own version, then a failed check") << "2.1.0.22,failed" << false << "The update check failed"
-                                                      << failed;
+    QTest::newRow("unreachable cloud") << "unreachable" << false << "The update check failed" << failed;
+    // A check that named this version, then one that did not: the window
+    // tells what the last one said, not "up to date".
+    QTest::newRow("own version, then an unreachable cloud") << "2.1.0.22,unreachable" << false
+                                                            << "The update check failed" << failed;
+    QTest::newRow("own version, then no version file") << "2.1.0.22,missing" << false << "No update information"
+                                                       << nothingFound;
     QTest::newRow("own version") << "2.1.0.22" << false << "You're up to date"
                                  << "Version 2.1.0.22 20261005 is currently the latest version available";
     QTest::newRow("other version") << "2.1.1.0" << true << QString() << QString();
@@ -438,23 +447,40 @@ void TestVersionCheck::windowFollowsWhatTheCheckSaid()
     QFETCH(bool, updateWindow);
     QFETCH(QString, headline);
     QFETCH(QString, text);
+    using Outcome = GlobalConfig::VersionCheckOutcome;
     const QString stored = m_cloud.folder() + QStringLiteral("/storage/") + kVersionFile;
     ModalCatcher<ProgramUpdateNoticeWidget> notices;
     int requests = 0;
     for (const QString& step : check.split(QLatin1Char(','))) {
         if (step == QLatin1String("none"))
             break;
-        if (step == QLatin1String("failed"))
-            QVERIFY(QFile::remove(stored) || !QFile::exists(stored));
-        else
-            QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(step)));
+        GlobalConfig::instance().setLastVersionCheck(Outcome::NotChecked);
+        const bool unreachable = step == QLatin1String("unreachable");
+        if (unreachable) {
+            // A loopback port that nothing listens on.
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            const quint16 closed = probe.serverPort();
+            probe.close();
+            setProgramValue(QStringLiteral("cloud/storageBaseUrl"),
+                            QStringLiteral("https://127.0.0.1:%1").arg(closed));
+        } else {
+            setProgramValue(QStringLiteral("cloud/storageBaseUrl"), m_cloud.origin());
+            if (step == QLatin1String("missing"))
+                QVERIFY(QFile::remove(stored) || !QFile::exists(stored));
+            else
+                QVERIFY(m_cloud.putStorageFile(kVersionFile, versionFile(step)));
+        }
         VersionCheckService service;
         service.fetchRemoteVersion();
-        QVERIFY(waitForRequests(++requests));
-        if (step == QLatin1String("failed"))
-            QVERIFY(QTest::qWaitFor([] { return GlobalConfig::instance().lastVersionCheckFailed(); }, 15000));
-        else
-            QVERIFY(QTest::qWaitFor([&] { return GlobalConfig::instance().versionInfo().version == step; }, 15000));
+        if (!unreachable)
+            QVERIFY(waitForRequests(++requests));
+        const Outcome expected = unreachable                        ? Outcome::Failed
+                                 : step == QLatin1String("missing") ? Outcome::NothingFound
+                                                                    : Outcome::Answered;
+        QVERIFY(QTest::qWaitFor([&] { return GlobalConfig::instance().lastVersionCheck() == expected; }, 15000));
+        if (expected == Outcome::Answered)
+            QCOMPARE(GlobalConfig::instance().versionInfo().version, step);
     }
 
     ModalCatcher<ProgramVersionView> versionWindows;
@@ -564,6 +590,39 @@ void TestVersionCheck::progressTextInEachLanguage()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     view.onDownloadProgress(250, 1000);
     QCOMPARE(bar->text(), text);
+}
+
+void TestVersionCheck::versionWindowTextsFitInEachLanguage_data()
+{
+    tessara::test::addLocaleRows();
+}
+
+// The version window's headline and text read whole in every shipped
+// language, whatever the last check said.
+void TestVersionCheck::versionWindowTextsFitInEachLanguage()
+{
+    QFETCH(QString, locale);
+    TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+    using Outcome = GlobalConfig::VersionCheckOutcome;
+    QStringList cut;
+    for (const auto& [confirmed, outcome] : {std::pair{true, Outcome::Answered}, std::pair{false, Outcome::NotChecked},
+                                             std::pair{false, Outcome::NothingFound},
+                                             std::pair{false, Outcome::Failed}}) {
+        ProgramVersionView view(confirmed, outcome);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (const char* name : {"labelVer", "labelVersion"}) {
+            auto* label = view.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY(label);
+            label->ensurePolished();
+            const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            const QString overflow =
+                tessara::test::textOverflow(QFontMetrics(label->font()), label->contentsRect(), flags, label->text());
+            if (!overflow.isEmpty())
+                cut << overflow;
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void TestVersionCheck::installer_data()

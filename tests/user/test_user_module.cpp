@@ -18,6 +18,7 @@
 #include "modules/user/UserValidator.h"
 #include "support/MessageBoxScript.h"
 #include "support/RenderedContrast.h"
+#include "support/ShippedLanguages.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -603,6 +604,20 @@ private slots:
             QCOMPARE(edited[0][0].toInt(), 2);
         if (reserved)
             QVERIFY(widget.model()->index(1, 0).data().toString().startsWith("SupperOstrel"));
+    }
+
+    // In every shipped language the list's headings read whole.
+    void headingsAreNotCut_data() { tessara::test::addLocaleRows(); }
+    void headingsAreNotCut()
+    {
+        TESSARA_SHOW_ROW_LANGUAGE(language);
+        UserManagementWidget widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* table = widget.findChild<QTableView*>(QStringLiteral("tableView"));
+        QVERIFY(table);
+        const QStringList cut = tessara::test::headerOverflow(table->horizontalHeader());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     void cells()

@@ -32,13 +32,17 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTextLayout>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <functional>
 
 namespace {
 
@@ -80,13 +84,34 @@ const QString kPathLabelStyle =
 const QString kPendingStepStyle = QStringLiteral("color: #666666; font-size: 14px; font-weight: normal;");
 const QString kDoneStepStyle = QStringLiteral("color: #3185C7; font-size: 14px; font-weight: normal;");
 const QString kMaskedPassword = QStringLiteral("......");
-constexpr int kPasswordFontPx = 14;
-constexpr int kMinPasswordFontPx = 8;
+constexpr int kArchivePasswordColumn = 4;
 
-QString passwordLabelStyle(int pixels)
+// Calls back when the widget it watches changes its width.
+class ResizeWatch : public QObject
 {
-    return QStringLiteral("font-size: %1px; font-weight: normal; color: #333333; background: transparent;").arg(pixels);
-}
+public:
+    ResizeWatch(QObject* parent, std::function<void()> onWidthChange)
+        : QObject(parent)
+        , m_onWidthChange(std::move(onWidthChange))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                m_onWidthChange();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onWidthChange;
+};
+const QString kPasswordLabelStyle =
+    QStringLiteral("font-size: 14px; font-weight: normal; color: #333333; background: transparent;");
 const QString kHideIcon = QStringLiteral(":/images/icon_archive_password_hide.png");
 const QString kShowIcon = QStringLiteral(":/images/icon_archive_password_show.png");
 const QString kPasswordButtonStyle =
@@ -700,6 +725,7 @@ void DatabaseManagerWidget::setUpArchiveTable()
     header->setSectionResizeMode(3, QHeaderView::Stretch);
     header->setSectionResizeMode(5, QHeaderView::ResizeToContents);
     header->setStretchLastSection(false);
+
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFixedHeight(34);
     table->verticalHeader()->setVisible(false);
@@ -1399,7 +1425,8 @@ void DatabaseManagerWidget::setArchiveHistory(const ArchiveHistoryData& history)
         });
         fileRow->addWidget(retry);
         f.archiveTableView->setIndexWidget(m_archiveModel->index(row, 3), fileWidget);
-        f.archiveTableView->setIndexWidget(m_archiveModel->index(row, 4), createPasswordCell(item.password));
+        f.archiveTableView->setIndexWidget(m_archiveModel->index(row, kArchivePasswordColumn),
+                                           createPasswordCell(item.password));
     }
     m_archivePage = history.page;
     m_archiveTotalPages = history.totalPages < 2 ? 1 : history.totalPages;
@@ -1416,9 +1443,9 @@ QWidget* DatabaseManagerWidget::createPasswordCell(const QString& password)
     row->setSpacing(6);
     auto* label = new QLabel(password.isEmpty() ? QStringLiteral("-") : kMaskedPassword, cell);
     label->setObjectName(QStringLiteral("passwordLabel"));
-    label->setStyleSheet(passwordLabelStyle(kPasswordFontPx));
-    // The label takes what the buttons leave; a revealed password is fitted
-    // into that room rather than pushing under the buttons.
+    label->setStyleSheet(kPasswordLabelStyle);
+    // The label takes what the buttons leave; a revealed password is broken
+    // into lines in that room rather than pushing under the buttons.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setProperty("password", password);
     row->addWidget(label, 1);
@@ -1445,6 +1472,13 @@ QWidget* DatabaseManagerWidget::createPasswordCell(const QString& password)
     const bool hasPassword = !password.isEmpty();
     show->setEnabled(hasPassword);
     copy->setEnabled(hasPassword);
+    // A revealed password is broken into lines again when its column is
+    // given another width.
+    cell->installEventFilter(new ResizeWatch(cell, [cell] {
+        auto* shown = cell->findChild<QLabel*>(QStringLiteral("passwordLabel"));
+        if (shown && shown->property("revealed").toBool())
+            fitPasswordLabel(cell);
+    }));
     if (hasPassword) {
         connect(show, &QToolButton::toggled, cell, [cell](bool revealed) { setPasswordRevealed(cell, revealed); });
         connect(copy, &QToolButton::clicked, cell, [password] {
@@ -1461,34 +1495,78 @@ void DatabaseManagerWidget::setPasswordRevealed(QWidget* cell, bool revealed)
     auto* show = cell->findChild<QToolButton*>(QStringLiteral("showPasswordButton"));
     if (!label || !show)
         return;
-    label->setText(revealed ? label->property("password").toString() : kMaskedPassword);
-    fitPasswordLabel(cell, label, show);
+    label->setProperty("revealed", revealed);
+    fitPasswordLabel(cell);
     show->setIcon(QIcon(revealed ? kShowIcon : kHideIcon));
     show->setProperty("iconPath", revealed ? kShowIcon : kHideIcon);
     show->setToolTip(revealed ? tr("Hide password") : tr("Show password"));
 }
 
-void DatabaseManagerWidget::fitPasswordLabel(QWidget* cell, QLabel* label, QToolButton* show)
+void DatabaseManagerWidget::fitPasswordLabel(QWidget* cell)
 {
-    // The column keeps its width, so a long revealed password gets a smaller
-    // type instead of losing its last characters under the icons: written
-    // down by hand, it is the only key to the archived exams.
-    int pixels = kPasswordFontPx;
-    const QString text = label->text();
-    if (text != kMaskedPassword && text != QLatin1String("-")) {
-        const auto* copy = cell->findChild<QToolButton*>(QStringLiteral("copyPasswordButton"));
-        const auto* row = cell->layout();
-        const int spacing = row ? row->spacing() : 0;
-        const int room = cell->contentsRect().width() - show->sizeHint().width()
-                         - (copy ? copy->sizeHint().width() + spacing : 0) - spacing;
-        QFont font = label->font();
-        for (; pixels > kMinPasswordFontPx; --pixels) {
-            font.setPixelSize(pixels);
-            if (QFontMetrics(font).horizontalAdvance(text) <= room)
-                break;
+    auto* label = cell->findChild<QLabel*>(QStringLiteral("passwordLabel"));
+    if (!label)
+        return;
+    const QString password = label->property("password").toString();
+    if (!label->property("revealed").toBool() || password.isEmpty()) {
+        label->setText(password.isEmpty() ? QStringLiteral("-") : kMaskedPassword);
+        setPasswordRowHeight(cell, 0);
+        return;
+    }
+    // The column keeps its width, so a long revealed password is broken
+    // into lines at the usual size, wherever a line is full, rather than
+    // shrunk or cut under the icons: written down by hand, it is the only
+    // key to the archived exams.
+    const auto* row = cell->layout();
+    const int spacing = row ? row->spacing() : 0;
+    int buttons = 0;
+    for (const char* name : {"showPasswordButton", "copyPasswordButton"}) {
+        if (const auto* button = cell->findChild<QToolButton*>(QLatin1String(name)))
+            buttons += button->sizeHint().width() + spacing;
+    }
+    const QMargins margins = label->contentsMargins();
+    const int room = cell->contentsRect().width() - buttons - margins.left() - margins.right();
+    if (room <= 0) {
+        // Not laid out yet: broken into lines once the cell has its width.
+        label->setText(password);
+        return;
+    }
+    label->ensurePolished();
+    QTextLayout layout(password, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        lines << password.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    const QString text = lines.join(QLatin1Char('\n'));
+    label->setText(text);
+    const QRect needed = QFontMetrics(label->font()).boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignLeft, text);
+    setPasswordRowHeight(cell, needed.height() + margins.top() + margins.bottom());
+}
+
+void DatabaseManagerWidget::setPasswordRowHeight(QWidget* cell, int textHeight)
+{
+    // An index widget lies on its view's viewport.
+    QWidget* viewport = cell->parentWidget();
+    auto* table = viewport ? qobject_cast<QTableView*>(viewport->parentWidget()) : nullptr;
+    const QAbstractItemModel* model = table ? table->model() : nullptr;
+    if (!model)
+        return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (table->indexWidget(model->index(row, column)) != cell)
+                continue;
+            // The cell lies inside its row's padding, which stays.
+            const int inset = std::max(0, table->rowHeight(row) - cell->height());
+            table->setRowHeight(row, std::max(table->verticalHeader()->defaultSectionSize(), textHeight + inset));
+            return;
         }
     }
-    label->setStyleSheet(passwordLabelStyle(pixels));
 }
 
 QPixmap DatabaseManagerWidget::createCopyIcon()

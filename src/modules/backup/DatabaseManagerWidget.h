@@ -136,7 +136,8 @@ private:
     void setStepLabelsDone(bool done);
     QWidget* createPasswordCell(const QString& password);
     static void setPasswordRevealed(QWidget* cell, bool revealed);
-    static void fitPasswordLabel(QWidget* cell, QLabel* label, QToolButton* show);
+    static void fitPasswordLabel(QWidget* cell);
+    static void setPasswordRowHeight(QWidget* cell, int textHeight);
     static QPixmap createCopyIcon();
 
     Form* m_form = nullptr;

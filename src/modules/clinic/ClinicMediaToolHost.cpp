@@ -97,6 +97,54 @@ QString hoverImageStyle(const QString& name)
         .arg(name);
 }
 
+// A gap between two controls of a tool bar page: the page's spacing while
+// the bar has the room, less, down to none, where the screen is too narrow
+// for every control of the page at that spacing (as on a 1366-pixel screen
+// with the longer texts of some languages). Like the spacing of a box
+// layout it is absent when the control after it is hidden or no control
+// before it is shown.
+class PageGap : public QSpacerItem
+{
+public:
+    PageGap(int width, QLayoutItem* next, QList<QLayoutItem*> before)
+        : QSpacerItem(width, 0, QSizePolicy::Maximum, QSizePolicy::Minimum)
+        , m_next(next)
+        , m_before(std::move(before))
+    {
+    }
+
+    bool isEmpty() const override
+    {
+        return m_next->isEmpty()
+               || std::all_of(m_before.cbegin(), m_before.cend(), [](QLayoutItem* item) { return item->isEmpty(); });
+    }
+
+private:
+    QLayoutItem* m_next;
+    QList<QLayoutItem*> m_before;
+};
+
+// Gives the spacing of a page's layout to gaps that yield when room is short.
+void letGapsYield(QBoxLayout* layout)
+{
+    const int gap = layout->spacing();
+    QList<QLayoutItem*> items;
+    for (int i = 0; i < layout->count(); ++i)
+        items << layout->itemAt(i);
+    layout->setSpacing(0);
+    QList<QLayoutItem*> before;
+    int position = 0;
+    for (QLayoutItem* item : std::as_const(items)) {
+        // No spacing goes before a spacer, which is always empty.
+        if (!item->spacerItem() && !before.isEmpty()) {
+            layout->insertItem(position, new PageGap(gap, item, before));
+            ++position;
+        }
+        before << item;
+        ++position;
+    }
+}
+
 constexpr int kComboMinimumWidth = 95;
 constexpr int kGradeButtonMinimumWidth = 100;
 
@@ -361,6 +409,7 @@ void ClinicMediaToolHost::buildForm()
     selectorLayout->addWidget(f.oculusCombobox);
     selectorLayout->addWidget(f.eyelidCombobox);
     live->addWidget(selectors);
+    letGapsYield(live);
     f.toolStackedWidget->addWidget(f.livePage);
 
     // Video page.
@@ -449,6 +498,7 @@ void ClinicMediaToolHost::buildForm()
     video->addWidget(f.videoOculusCombobox);
     video->addWidget(f.videoEyelidCombobox);
     video->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    letGapsYield(video);
     f.toolStackedWidget->addWidget(f.videoPage);
 
     // Image page.
@@ -518,6 +568,7 @@ void ClinicMediaToolHost::buildForm()
     f.btnGrade->setVisible(false);
     image->addWidget(f.btnGrade);
     image->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    letGapsYield(image);
     f.toolStackedWidget->addWidget(f.imagePage);
     f.toolStackedWidget->setCurrentWidget(f.emptyPage);
 

@@ -4,6 +4,7 @@
 
 #include "app/CommonMessageBox.h"
 #include "app/FileChooser.h"
+#include "app/ScreenMetrics.h"
 #include "modules/report/PatientReportPreviewPage.h"
 #include "modules/report/PatientReportPrintService.h"
 
@@ -23,7 +24,9 @@ PatientReportPreviewDialog::PatientReportPreviewDialog(const PatientReportData& 
     , m_printService(new PatientReportPrintService(this))
 {
     setWindowTitle(tr("Report Preview"));
-    resize(800, 900);
+    // 800 × 900, but within the screen: on a 768-pixel screen the title bar
+    // with Print and Save would otherwise lie above its top.
+    resize(clampToScreen(QSize(800, 900)));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

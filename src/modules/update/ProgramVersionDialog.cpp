@@ -17,8 +17,9 @@ void showProgramVersionDialog()
     if (!isUpdateOnOffer(version)) {
         // "Up to date" only once a check has named this very version and
         // the last one did not fail; with no answer yet nothing is known.
-        const bool failed = GlobalConfig::instance().lastVersionCheckFailed();
-        ProgramVersionView view(!failed && !version.isEmpty(), failed);
+        const GlobalConfig::VersionCheckOutcome last = GlobalConfig::instance().lastVersionCheck();
+        const bool confirmed = last == GlobalConfig::VersionCheckOutcome::Answered && !version.isEmpty();
+        ProgramVersionView view(confirmed, last);
         view.exec();
     } else {
         ProgramUpdateView view;

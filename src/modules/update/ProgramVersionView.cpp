@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ProgramVersionView::ProgramVersionView(bool confirmedLatest, bool checkFailed, QWidget* parent)
+ProgramVersionView::ProgramVersionView(bool confirmedLatest, GlobalConfig::VersionCheckOutcome lastCheck,
+                                       QWidget* parent)
     : CommonWidget<QDialog>(parent)
 {
     setRoundedFrame(1, 10, 15, true);
@@ -34,6 +35,8 @@ ProgramVersionView::ProgramVersionView(bool confirmedLatest, bool checkFailed, Q
     logo->setGeometry(40, 38, 60, 60);
     logo->setScaledContents(true);
     logo->setPixmap(QPixmap(QStringLiteral(":/images/about_logo.png")));
+    const bool checkFailed = !confirmedLatest && lastCheck == GlobalConfig::VersionCheckOutcome::Failed;
+    const bool nothingFound = !confirmedLatest && lastCheck == GlobalConfig::VersionCheckOutcome::NothingFound;
     auto* headline = new QLabel(confirmedLatest ? tr("You're up to date")
                                 : checkFailed   ? tr("The update check failed")
                                                 : tr("No update information"),
@@ -46,6 +49,9 @@ ProgramVersionView::ProgramVersionView(bool confirmedLatest, bool checkFailed, Q
         : checkFailed
             ? tr("This is version %1 %2. The update server could not be reached; please check the network "
                  "connection and try again later.")
+        : nothingFound
+            ? tr("This is version %1 %2. No update information was found on the update server; please try again "
+                 "later.")
             : tr("This is version %1 %2. No update information is available; please try again later.");
     auto* version =
         new QLabel(text.arg(GlobalConfig::clientVersion(), GlobalConfig::clientBuildDate()), body);

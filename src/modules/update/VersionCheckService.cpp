@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kHttpNotFound = 404;
+
 QStringList textsOf(const QJsonValue& value)
 {
     QStringList texts;
@@ -48,7 +50,11 @@ void VersionCheckService::fetchRemoteVersion()
     });
     connect(request, &RestRequest::failed, this, [request](int code, const QString& message) {
         request->deleteLater();
-        GlobalConfig::instance().setLastVersionCheckFailed(true);
+        // A cloud that answers "not found" was reached: it simply holds no
+        // version file for this client, which is not a network fault.
+        GlobalConfig::instance().setLastVersionCheck(code == kHttpNotFound
+                                                         ? GlobalConfig::VersionCheckOutcome::NothingFound
+                                                         : GlobalConfig::VersionCheckOutcome::Failed);
         qDebug() << "VersionCheckService::fetchRemoteVersion failed" << code << message;
     });
 }
@@ -64,7 +70,7 @@ void VersionCheckService::applyRemoteVersion(const QJsonDocument& document)
     info.path = object.value(QLatin1String("path")).toString();
     info.zhCNchanges = textsOf(object.value(QLatin1String("zhCNchanges")));
     info.enUSchanges = textsOf(object.value(QLatin1String("enUSchanges")));
-    GlobalConfig::instance().setLastVersionCheckFailed(false);
+    GlobalConfig::instance().setLastVersionCheck(GlobalConfig::VersionCheckOutcome::Answered);
     GlobalConfig::instance().setVersionInfo(info);
     notifyNewVersionOnce();
 }
