@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
@@ -418,6 +419,17 @@ private slots:
         QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", kSsid}}));
         QTest::qWait(300);
         QVERIFY(page.rows().isEmpty());
+    }
+
+    // Outside the tests the page hears the devices on their own port.
+    void thePageListensOnTheDevicesAnnouncementPort()
+    {
+        DeviceWifiResetWidget::setAnnouncementPort(DeviceWifiResetWidget::kAnnouncementPort);
+        const auto restore = qScopeGuard([this] { DeviceWifiResetWidget::setAnnouncementPort(m_announcementPort); });
+        DeviceWifiResetWidget page;
+        QVERIFY(page.listener());
+        QCOMPARE(page.listener()->port(), quint16(6020));
+        QVERIFY(page.listener()->isListening());
     }
 
     // ---- the reset page: network reset
