@@ -18,11 +18,12 @@ endfunction()
 # tessara_watch_test_processes(<test> ...)
 # After these tests the check "processes_left_behind" (tests/CMakeLists.txt)
 # looks for processes they started that still run: each test's environment
-# names the build folder, which what it starts inherits. Call it after the
-# test's last ENVIRONMENT is set.
+# names the build folder and the test, which what it starts inherits. Call it
+# after the test's last ENVIRONMENT is set.
 function(tessara_watch_test_processes)
     foreach(test IN LISTS ARGN)
-        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "TESSARA_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}")
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+            "TESSARA_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}" "TESSARA_TEST_NAME=${test}")
         set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED tessara_test_processes)
     endforeach()
 endfunction()

@@ -72,13 +72,14 @@ INI
 # Runs a program with the profile's environment in place of the shell that
 # calls it, so only ever from a subshell: "( run ... )", or "run ... &",
 # whose $! is then the program itself, which cleanup ends. The suite's check
-# for processes left behind knows the programs by the build folder they
-# carry.
+# for processes left behind knows the programs by the build folder and test
+# they carry.
 run() {
     exec env -i PATH="$PATH" FAKE_ADB_DIR="$FAKE_ADB_DIR" HOME="$profile/home" XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" \
         XDG_CACHE_HOME="$profile/cache" XDG_STATE_HOME="$profile/state" XDG_RUNTIME_DIR="$profile/runtime" \
         TMPDIR="$profile/tmp" QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox \
-        TESSARA_TEST_BUILD_DIR="${TESSARA_TEST_BUILD_DIR:-}" QUORSERVER_ADMIN_PASSWORD=staged-install-check "$@"
+        TESSARA_TEST_BUILD_DIR="${TESSARA_TEST_BUILD_DIR:-}" TESSARA_TEST_NAME="${TESSARA_TEST_NAME:-}" \
+        QUORSERVER_ADMIN_PASSWORD=staged-install-check "$@"
 }
 
 # The server's configuration in the installed folder: found and prepared
@@ -103,7 +104,7 @@ curl -sf "http://127.0.0.1:$port/api/v1/system/health" | grep -q healthy || fail
     XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" XDG_STATE_HOME="$profile/state" \
     XDG_RUNTIME_DIR="$profile/runtime" TMPDIR="$profile/tmp" QT_QPA_PLATFORM=offscreen \
     QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox TESSARA_TEST_BUILD_DIR="${TESSARA_TEST_BUILD_DIR:-}" \
-    "$stage/usr/bin/tessara" ) > "$work/tessara.log" 2>&1 &
+    TESSARA_TEST_NAME="${TESSARA_TEST_NAME:-}" "$stage/usr/bin/tessara" ) > "$work/tessara.log" 2>&1 &
 app=$!
 pids+=($app)
 log="$work/tessara.log"

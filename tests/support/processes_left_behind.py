@@ -2,12 +2,13 @@
 """Runs after the tests of one build folder: fails when a process that one of
 them started still runs once that test has ended, and ends such processes.
 
-A test of the build folder BUILD carries TESSARA_TEST_BUILD_DIR=BUILD in its
-environment (CTest sets it), and everything it starts inherits it. Such a
-process belongs to a test that still runs as long as a CTest process is among
-its ancestors; once its test has ended it is handed to the system and has
-none. Processes of other build folders (another name in the variable) and
-processes started by hand are never looked at.
+A test of the build folder BUILD carries TESSARA_TEST_BUILD_DIR=BUILD and its
+name in TESSARA_TEST_NAME in its environment (CTest sets them), and
+everything it starts inherits them. Such a process belongs to a test that
+still runs while a CTest process is among its ancestors, or while a process of
+a test of that name still has one (a program a test starts detached is handed
+to the system at once). Processes of other build folders (another name in the
+variable) and processes started by hand are never looked at.
 
 Usage: processes_left_behind.py BUILD [GRACE_SECONDS]
 """
@@ -61,23 +62,35 @@ def under_ctest(pid):
     return False
 
 
+def test_name(variables):
+    for variable in variables:
+        if variable.startswith(b"TESSARA_TEST_NAME="):
+            return variable[len(b"TESSARA_TEST_NAME="):]
+    return None
+
+
 def left_behind(marker):
     me = os.getpid()
-    found = []
+    marked = {}
     for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) == me:
-            continue
-        pid = int(entry)
-        if marker in environment(pid) and not under_ctest(pid):
-            found.append(pid)
-    return found
+        if entry.isdigit() and int(entry) != me:
+            variables = environment(int(entry))
+            if marker in variables:
+                marked[int(entry)] = variables
+    outside = [pid for pid in marked if not under_ctest(pid)]
+    if not outside:
+        return []
+    running = {test_name(marked[pid]) for pid in marked if pid not in outside}
+    running.discard(None)
+    return [pid for pid in outside if test_name(marked[pid]) not in running]
 
 
 def end(pids, marker, signal_number):
     # Asked again right before the signal: a number that meanwhile went to
-    # another process is left alone.
+    # another process, or a process whose test started again, is left alone.
+    still = set(left_behind(marker))
     for pid in pids:
-        if marker in environment(pid) and not under_ctest(pid):
+        if pid in still:
             try:
                 os.kill(pid, signal_number)
             except OSError:

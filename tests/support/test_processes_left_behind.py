@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The check for processes left behind (processes_left_behind.py) against
 processes this test leaves on purpose: one that a test of the checked build
-folder started and that outlived it, one of another build folder, and one of
-the checked folder whose test still runs. Only the first is reported and
-ended."""
+folder started and that outlived it, one of another build folder, one under
+a test of the checked folder that still runs, and one handed to the system
+by a test that still runs. Only the first is reported and ended. CTest runs
+this test: its processes have CTest among their ancestors."""
 import os
 import subprocess
 import sys
@@ -13,10 +14,10 @@ import time
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "processes_left_behind.py")
 
 
-def orphan(build):
-    """A sleeping process whose parent has ended, as a daemon a test started
-    and forgot; its number."""
-    env = dict(os.environ, TESSARA_TEST_BUILD_DIR=build)
+def orphan(build, test):
+    """A sleeping process whose parent has ended, as a daemon a test started;
+    its number."""
+    env = dict(os.environ, TESSARA_TEST_BUILD_DIR=build, TESSARA_TEST_NAME=test)
     read, write = os.pipe()
     if os.fork() == 0:
         os.close(read)
@@ -46,10 +47,13 @@ def main():
         other = os.path.join(scratch, "other-build")
         os.makedirs(checked)
         os.makedirs(other)
-        left = orphan(checked)
-        foreign = orphan(other)
-        # Under this test, which CTest runs: its test still runs.
-        running = subprocess.Popen(["sleep", "120"], env=dict(os.environ, TESSARA_TEST_BUILD_DIR=checked))
+        left = orphan(checked, "ended_test")
+        foreign = orphan(other, "ended_test")
+        detached = orphan(checked, "running_test")
+        # Under this test, which CTest runs: the test "running_test" runs.
+        running = subprocess.Popen(["sleep", "120"],
+                                   env=dict(os.environ, TESSARA_TEST_BUILD_DIR=checked,
+                                            TESSARA_TEST_NAME="running_test"))
         failures = []
         try:
             result = subprocess.run([sys.executable, CHECK, checked, "1"], capture_output=True, text=True,
@@ -59,21 +63,29 @@ def main():
                 failures.append(f"the check answered {result.returncode}, not 1")
             if f"  {left}: " not in result.stdout:
                 failures.append("the process left behind was not named")
-            if f"  {foreign}: " in result.stdout or f"  {running.pid}: " in result.stdout:
-                failures.append("a process of another build folder or of a running test was named")
+            for pid in (foreign, detached, running.pid):
+                if f"  {pid}: " in result.stdout:
+                    failures.append("a process of another build folder or of a running test was named")
             deadline = time.monotonic() + 10
             while alive(left) and time.monotonic() < deadline:
                 time.sleep(0.1)
             if alive(left):
                 failures.append("the process left behind still runs")
-            if not alive(foreign) or running.poll() is not None:
+            if not alive(foreign) or not alive(detached) or running.poll() is not None:
                 failures.append("a process of another build folder or of a running test was ended")
             quiet = subprocess.run([sys.executable, CHECK, checked, "1"], capture_output=True, text=True,
                                    timeout=60)
             if quiet.returncode != 0:
                 failures.append(f"with nothing left behind the check answered {quiet.returncode}")
+            # Its test ended: the detached process is left behind now.
+            running.kill()
+            running.wait()
+            ended = subprocess.run([sys.executable, CHECK, checked, "1"], capture_output=True, text=True,
+                                   timeout=60)
+            if ended.returncode != 1 or f"  {detached}: " not in ended.stdout:
+                failures.append("a process whose test had ended was not named")
         finally:
-            for pid in (left, foreign):
+            for pid in (left, foreign, detached):
                 try:
                     os.kill(pid, 9)
                 except OSError:
