@@ -15,6 +15,19 @@ function(tessara_add_library target)
     endif()
 endfunction()
 
+# tessara_watch_test_processes(<test> ...)
+# After these tests the check "processes_left_behind" (tests/CMakeLists.txt)
+# looks for processes they started that still run: each test's environment
+# names the build folder and the test, which what it starts inherits. Call it
+# after the test's last ENVIRONMENT is set.
+function(tessara_watch_test_processes)
+    foreach(test IN LISTS ARGN)
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+            "TESSARA_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}" "TESSARA_TEST_NAME=${test}")
+        set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED tessara_test_processes)
+    endforeach()
+endfunction()
+
 # tessara_add_qt_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK ...]
 #                     [TIMEOUT seconds] [ENVIRONMENT VAR=value ...])
 # One Qt Test executable registered with CTest. Tests run offscreen; the
@@ -35,6 +48,7 @@ function(tessara_add_qt_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox;TESSARA_BIN_DIR=${TESSARA_BIN_DIR};${ARG_ENVIRONMENT}")
+    tessara_watch_test_processes(${name})
     if(ARG_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()

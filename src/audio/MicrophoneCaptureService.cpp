@@ -445,10 +445,12 @@ void MicrophoneCaptureService::onCaptureData(const void* frames, quint32 frameCo
     // A quarter second is the latency the ring allows, but a sound server
     // may hand its audio over in far larger blocks (PulseAudio with a long
     // source latency delivers about two seconds per block). The ring takes
-    // the largest block this stream has delivered on top of the quarter
-    // second, as far as its memory holds; a block larger than any before is
-    // still a gap.
-    const quint64 largest = m_largestBlock.load(std::memory_order_relaxed);
+    // the stream's buffer as the audio API reports it, or the largest block
+    // this stream has delivered where that is larger, on top of the quarter
+    // second, as far as its memory holds; a block larger than both is still
+    // a gap.
+    const quint64 buffer = quint64(std::max(m_format.bufferFrames, 0)) * bytesPerFrame;
+    const quint64 largest = std::max(m_largestBlock.load(std::memory_order_relaxed), buffer);
     const quint64 usable = std::min(kRingBytes, quarter + largest);
     if (size > largest)
         m_largestBlock.store(std::min(size, kRingBytes), std::memory_order_relaxed);

@@ -57,6 +57,10 @@ struct CaptureFormat
     int sampleRate = 0;
     int channels = 0;
     int sampleFormat = 0;
+    // The frames the stream's buffer holds as the audio API reports it once
+    // the stream runs (0 where it does not say): a sound server may hand a
+    // whole buffer over in one block.
+    int bufferFrames = 0;
 };
 
 class MicrophoneCaptureBackend

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <climits>
 
 namespace {
 
@@ -55,8 +56,9 @@ public:
     QIODevice* io = nullptr;
 
     // Runs on the capture thread; false with errorText when the stream
-    // cannot start.
-    bool start(const QAudioDevice& device, const QAudioFormat& format, QString& errorText)
+    // cannot start. bufferFrames: the stream's buffer as Qt reports it once
+    // the stream runs, before any block is read.
+    bool start(const QAudioDevice& device, const QAudioFormat& format, QString& errorText, int& bufferFrames)
     {
         source = new QAudioSource(device, format, this);
         // Three periods of 20 ms.
@@ -72,6 +74,10 @@ public:
             return false;
         }
         bytesPerFrame = format.bytesPerFrame();
+        const qsizetype bufferBytes = source->bufferSize();
+        bufferFrames = bufferBytes > 0 && bytesPerFrame > 0
+            ? int(qMin<qsizetype>(bufferBytes / bytesPerFrame, INT_MAX))
+            : 0;
         connect(io, &QIODevice::readyRead, this, &CaptureReader::drain);
         return true;
     }
@@ -204,15 +210,20 @@ bool NativeCaptureBackend::open(const QByteArray& deviceId, CaptureFormat& forma
         format.sampleRate = attempt.sampleRate();
         format.channels = attempt.channelCount();
         format.sampleFormat = codeOfQtFormat(attempt.sampleFormat());
+        format.bufferFrames = 0;
         bool started = false;
         QString error;
         CaptureReader* reader = stream->reader;
+        int* bufferFrames = &format.bufferFrames;
         QMetaObject::invokeMethod(
-            reader, [reader, &device, &attempt, &error, &started] { started = reader->start(device, attempt, error); },
+            reader,
+            [reader, &device, &attempt, &error, &started, bufferFrames] {
+                started = reader->start(device, attempt, error, *bufferFrames);
+            },
             Qt::BlockingQueuedConnection);
         if (started) {
             qInfo().noquote() << "Microphone/open" << deviceId << attempt.sampleRate() << attempt.channelCount()
-                              << format.sampleFormat << "native";
+                              << format.sampleFormat << "native, buffer" << format.bufferFrames << "frames";
             m_stream = std::move(stream);
             return true;
         }

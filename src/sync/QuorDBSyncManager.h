@@ -190,6 +190,7 @@ public:
     // The focused pulls report their state here; without a probe the scan
     // never waits for them.
     void setFocusedPullProbe(FocusedPullProbe probe) { m_focusedPullProbe = std::move(probe); }
+    FocusedPullProbe focusedPullProbe() const { return m_focusedPullProbe; }
     // Replaces the free-space inspection of the quarantine (null: the real
     // volume).
     void setVolumeSpaceProbe(VolumeSpaceProbe probe);

@@ -2,6 +2,7 @@
 #include "app/AppConstants.h"
 #include "app/utils/SharedMemoryManager.h"
 #include "support/TestMain.h"
+#include "support/TestProfile.h"
 
 #include <QCryptographicHash>
 #include <QDialog>
@@ -59,6 +60,40 @@ public:
 private:
     QByteArray m_saved;
 };
+
+// An environment variable with another value while the object lives.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const QString& value)
+        : m_name(name)
+        , m_saved(qgetenv(name))
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedVariable()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_saved;
+    bool m_wasSet;
+};
+
+// A folder path below the test's profile that is `length` bytes long.
+QString pathOfLength(const QString& under, int length)
+{
+    QString path = under + QStringLiteral("/a-deep-account-folder");
+    while (path.size() < length)
+        path += QStringLiteral("/deeper");
+    return path.left(length);
+}
 
 // The mode bits of an entry itself (links are not followed); -1 when absent.
 int modeOf(const QString& path)
@@ -235,6 +270,69 @@ private slots:
         }
         QFile::remove(folder);
         QVERIFY(QDir(folder).removeRecursively());
+    }
+
+    // A deep home (or runtime) folder makes the usual socket path longer
+    // than a socket address holds: the name moves to a short folder of the
+    // account's own, where a second start finds the first.
+    void longFoldersGiveAShortName_data()
+    {
+        QTest::addColumn<bool>("withRuntimeFolder");
+        QTest::newRow("data folder, no runtime folder") << false;
+        QTest::newRow("runtime folder") << true;
+    }
+    void longFoldersGiveAShortName()
+    {
+        QFETCH(bool, withRuntimeFolder);
+        const QString deep = pathOfLength(tessara::test::profileRoot(), 110);
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(QFile::setPermissions(deep, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const ScopedVariable data("XDG_DATA_HOME", deep);
+        const ScopedVariable runtime("XDG_RUNTIME_DIR", withRuntimeFolder ? deep : QString());
+
+        const QString name = utils::SharedMemoryManager::defaultServerName();
+        QVERIFY2(QFile::encodeName(name).size() < qsizetype(sizeof(sockaddr_un::sun_path)), qPrintable(name));
+        const QString folder = QFileInfo(name).absolutePath();
+        QCOMPARE(folder, QDir(QDir::tempPath()).filePath(QStringLiteral("tessara-%1").arg(::geteuid())));
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(QFileInfo(folder).ownerId(), uint(::geteuid()));
+
+        auto& manager = utils::SharedMemoryManager::instance();
+        manager.setServerName(name);
+        QVERIFY(manager.tryBecomePrimary());
+        QVERIFY(manager.isListening());
+        QSignalSpy activation(&manager, &utils::SharedMemoryManager::activationRequested);
+        sendRaw(utils::SharedMemoryManager::defaultServerName(), "activate");
+        QTRY_COMPARE(activation.count(), 1);
+        manager.release();
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir(tessara::test::profileRoot() + QStringLiteral("/a-deep-account-folder")).removeRecursively());
+    }
+
+    // A name nobody answers on and that cannot be listened on is no first
+    // instance: the start goes on, unguarded.
+    void nameThatCannotBeListenedOnStartsUnguarded_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("folderExists");
+        QTest::newRow("too long for a socket") << pathOfLength(QDir::tempPath(), 120) << true;
+        QTest::newRow("folder missing") << QDir::tempPath() + QStringLiteral("/no-such-folder") << false;
+    }
+    void nameThatCannotBeListenedOnStartsUnguarded()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, folderExists);
+        if (folderExists)
+            QVERIFY(QDir().mkpath(folder));
+        const QString name = folder + QStringLiteral("/Tessara_Instance");
+        auto& manager = utils::SharedMemoryManager::instance();
+        manager.setServerName(name);
+        QVERIFY(manager.tryBecomePrimary());
+        QVERIFY(!manager.isListening());
+        manager.release();
+        QVERIFY(!QFileInfo::exists(name));
+        if (folderExists)
+            QVERIFY(QDir(QDir::tempPath() + QStringLiteral("/a-deep-account-folder")).removeRecursively());
     }
 
     void firstInstanceListensSecondForwards()

@@ -121,6 +121,19 @@ public:
         return index;
     }
 
+    // True when the sound server itself lists the source by that name.
+    bool listsSource(const QString& name) const
+    {
+        const Result result = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")});
+        if (result.exitCode != 0)
+            return false;
+        for (const QString& line : result.output.split(QLatin1Char('\n'))) {
+            if (line.section(QLatin1Char('\t'), 1, 1) == name)
+                return true;
+        }
+        return false;
+    }
+
     bool unloadModule(int index) const
     {
         return pactl({QStringLiteral("unload-module"), QString::number(index)}).exitCode == 0;

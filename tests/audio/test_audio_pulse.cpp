@@ -45,6 +45,10 @@ QByteArray idOfSource(const QString& pulseName)
     return QByteArrayLiteral("pulse:") + pulseName.toUtf8().toBase64();
 }
 
+// How long the sound server may take to announce a new or removed source:
+// quick when the machine is quiet, many seconds when it is loaded.
+constexpr int kSoundServerMs = 60000;
+
 QList<CaptureChunk> takeAll(const CaptureSubscriptionPtr& subscription)
 {
     QList<CaptureChunk> chunks;
@@ -71,6 +75,15 @@ class TestAudioPulse : public QObject
                 return true;
         }
         return false;
+    }
+
+    // A source just loaded reaches the service only after the sound server
+    // has it and has told Qt about it: first the server's own list, then
+    // the service's, each given the time a loaded machine needs.
+    bool waitListed(MicrophoneCaptureService& service, const QString& pulseName)
+    {
+        return QTest::qWaitFor([&] { return m_pulse.listsSource(pulseName); }, kSoundServerMs)
+            && QTest::qWaitFor([&] { return listed(service, idOfSource(pulseName)); }, kSoundServerMs);
     }
 
 private slots:
@@ -152,21 +165,34 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return service->snapshot().state == int(audio_capture::CaptureState::Idle); }, 5000));
     }
 
+    // The running stream's buffer, as Qt reports it, comes with the format,
+    // so that the capture ring can take blocks of its size.
+    void theOpenStreamReportsItsBuffer()
+    {
+        NativeCaptureBackend backend;
+        CaptureFormat format;
+        QString error;
+        QVERIFY2(backend.open(idOfSource("mic"), format, [](const void*, quint32) {}, error), qPrintable(error));
+        QCOMPARE(format.sampleRate, 48000);
+        QVERIFY2(format.bufferFrames >= 960, qPrintable(QString::number(format.bufferFrames)));
+        backend.close();
+    }
+
     void unloadingTheOpenSourceEndsTheRecording()
     {
         const int module = m_pulse.loadPipeSource(QStringLiteral("usbmic"));
         QVERIFY(module >= 0);
         QVERIFY(m_pulse.startFeeding(QStringLiteral("usbmic")));
         auto service = nativeService();
-        QVERIFY(QTest::qWaitFor([&] { return listed(*service, idOfSource("usbmic")); }, 10000));
+        QVERIFY(waitListed(*service, QStringLiteral("usbmic")));
         QSignalSpy finished(service.get(), &MicrophoneCaptureService::selectionFinished);
         service->selectMicrophone(idOfSource("usbmic"));
-        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, kSoundServerMs));
         CaptureSubscriptionPtr recording = service->subscribe(nullptr, CaptureConsumerKind::Recording);
-        QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() > 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() > 0; }, kSoundServerMs));
         QCOMPARE(service->snapshot().activeDeviceId, idOfSource("usbmic"));
         QVERIFY(m_pulse.unloadModule(module));
-        QVERIFY(QTest::qWaitFor([&] { return !recording->errorText().isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !recording->errorText().isEmpty(); }, kSoundServerMs));
         QCOMPARE(recording->errorText(), QStringLiteral("Microphone disconnected"));
         QCOMPARE(recording->errorCode(), 1);
         service->unsubscribe(recording);
@@ -186,7 +212,8 @@ private slots:
             }
             return false;
         };
-        QVERIFY(QTest::qWaitFor([&] { return isDefault(idOfSource("deskmic")); }, 10000));
+        QVERIFY(waitListed(*service, QStringLiteral("deskmic")));
+        QVERIFY(QTest::qWaitFor([&] { return isDefault(idOfSource("deskmic")); }, kSoundServerMs));
         CaptureSubscriptionPtr test = service->subscribe(nullptr, CaptureConsumerKind::MicrophoneTest);
         QVERIFY(QTest::qWaitFor([&] {
             return service->snapshot().activeDeviceId == idOfSource("deskmic")
@@ -262,8 +289,8 @@ private slots:
             auto* button = page.findChild<QPushButton*>(QStringLiteral("btnMicphoneTest"));
             QVERIFY(button);
             QCOMPARE(button->text(), QStringLiteral("Test"));
-            QVERIFY(QTest::qWaitFor([&] { return listed(service, idOfSource("burstmic")) && button->isEnabled(); },
-                                    10000));
+            QVERIFY(waitListed(service, QStringLiteral("burstmic")));
+            QVERIFY(QTest::qWaitFor([&] { return button->isEnabled(); }, 10000));
             QSignalSpy errors(page.manager(), &CommonAudioManager::error);
             QList<double> levels;
             connect(page.manager(), &CommonAudioManager::audioVolumeLevelChanged, &page,

@@ -137,13 +137,31 @@ private slots:
 
     // A sound server that hands over about two seconds per block (PulseAudio
     // with a long source latency), on every read: each block reaches the
-    // consumer, newest frames last, and the device stays open.
+    // consumer, newest frames last, and the device stays open. The stream
+    // may begin with a small block: then the buffer the audio API reports
+    // tells the ring what is coming.
+    void twoSecondBlocksOnEveryRead_data()
+    {
+        QTest::addColumn<int>("bufferFrames");  // as the audio API reports it; 0: not reported
+        QTest::addColumn<int>("firstBlockFrames");  // 0: the first block is two seconds as well
+        QTest::newRow("two seconds from the first block, buffer not reported") << 0 << 0;
+        QTest::newRow("small first block, two-second buffer reported") << 96000 << 960;
+    }
+
     void twoSecondBlocksOnEveryRead()
     {
+        QFETCH(int, bufferFrames);
+        QFETCH(int, firstBlockFrames);
         Rig rig;
+        rig.device->format.bufferFrames = bufferFrames;
         QObject owner;
         CaptureSubscriptionPtr sub = rig.service->subscribe(&owner, CaptureConsumerKind::MicrophoneTest);
         QVERIFY(rig.waitOpen());
+        if (firstBlockFrames > 0) {
+            rig.device->push(floatFrames(firstBlockFrames, 0.05f));
+            QVERIFY(QTest::qWaitFor([&] { return sub->queuedBytes() == firstBlockFrames * 4; }, 5000));
+            takeAll(sub);
+        }
         const float levels[] = {0.2f, 0.6f, 0.1f, 0.9f, 0.4f};
         for (const float level : levels) {
             // 96000 frames of 32-bit float mono at 48 kHz: 384000 bytes.

@@ -40,7 +40,7 @@ namespace {
 class TestLink : public DeviceBindingLink
 {
 public:
-    QString address = QStringLiteral("127.0.0.1");
+    QString address = CameraSimProcess::ownHost();
     bool needsBinding = false;
     QString activeNmbAddress() const override { return address; }
     bool needsNmbBinding() const override { return needsBinding; }
@@ -122,7 +122,7 @@ void TestCaptureLivePanel::initTestCase()
 
 void TestCaptureLivePanel::init()
 {
-    m_link.address = QStringLiteral("127.0.0.1");
+    m_link.address = m_camera->host();
     m_link.needsBinding = false;
     DeviceBindingLink::registerLink(&m_link);
     if (!m_camera->isRunning())
@@ -461,7 +461,7 @@ void TestCaptureLivePanel::reopenFromOutsideKeepsTheReviewedCapture()
     m_link.address.clear();
     panel.reconnectLiveStream();
     QCOMPARE(panel.currentView(), CaptureLiveViewImage);
-    m_link.address = QStringLiteral("127.0.0.1");
+    m_link.address = m_camera->host();
     panel.showLive();
     QVERIFY(panel.isOpening());
     QTRY_VERIFY_WITH_TIMEOUT(!panel.isOpening() && panel.currentView() == CaptureLiveViewLive, 10000);

@@ -56,7 +56,7 @@ const QString kLight = QStringLiteral("0A:00:00:00:00:0B");
 class SimulatorLink : public DeviceBindingLink
 {
 public:
-    QString activeNmbAddress() const override { return QStringLiteral("127.0.0.1"); }
+    QString activeNmbAddress() const override { return CameraSimProcess::ownHost(); }
     bool needsNmbBinding() const override { return false; }
 };
 

@@ -38,7 +38,7 @@ const QString kModePage = QStringLiteral("/cgi-bin/camnet/setusrstatus.cgi?-act=
 class ScriptedBindingLink : public DeviceBindingLink
 {
 public:
-    QString activeNmbAddress() const override { return QStringLiteral("127.0.0.1"); }
+    QString activeNmbAddress() const override { return CameraSimProcess::ownHost(); }
     QString boundDeviceId(const QString& kind) const override
     {
         return kind == QLatin1String("plx") ? kLight : QString();

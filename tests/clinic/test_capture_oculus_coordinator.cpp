@@ -25,7 +25,7 @@ namespace {
 class CameraAtLoopback : public DeviceBindingLink
 {
 public:
-    QString activeNmbAddress() const override { return QStringLiteral("127.0.0.1"); }
+    QString activeNmbAddress() const override { return CameraSimProcess::ownHost(); }
 };
 
 const QString Cgi = QStringLiteral("/cgi-bin/camnet/");

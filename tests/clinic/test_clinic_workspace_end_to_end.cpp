@@ -56,7 +56,7 @@ namespace {
 class SimulatorLink : public DeviceBindingLink
 {
 public:
-    QString activeNmbAddress() const override { return QStringLiteral("127.0.0.1"); }
+    QString activeNmbAddress() const override { return CameraSimProcess::ownHost(); }
     bool needsNmbBinding() const override { return false; }
 };
 

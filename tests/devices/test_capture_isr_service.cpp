@@ -126,7 +126,7 @@ void TestCaptureIsrService::setStatusSendsTheWireValue()
 {
     QFETCH(QString, mode);
     QFETCH(QString, wire);
-    m_link.address = QStringLiteral("127.0.0.1");
+    m_link.address = m_camera->host();
     DeviceBindingLink::registerLink(&m_link);
 
     CaptureIsrService service;
@@ -154,7 +154,7 @@ void TestCaptureIsrService::setStatusSendsTheWireValue()
 
 void TestCaptureIsrService::cameraErrorIsAFailure()
 {
-    m_link.address = QStringLiteral("127.0.0.1");
+    m_link.address = m_camera->host();
     DeviceBindingLink::registerLink(&m_link);
     QVERIFY(m_camera->script("/cgi-bin/camnet/setusrstatus.cgi", QJsonObject{{"status", 500}, {"body", "busy"}}, 1,
                              "cgi"));
@@ -196,7 +196,7 @@ void TestCaptureIsrService::modesChosenMeanwhileFollowTheAnswer_data()
 void TestCaptureIsrService::modesChosenMeanwhileFollowTheAnswer()
 {
     QFETCH(int, firstStatus);
-    m_link.address = QStringLiteral("127.0.0.1");
+    m_link.address = m_camera->host();
     DeviceBindingLink::registerLink(&m_link);
     QVERIFY(m_camera->script("/cgi-bin/camnet/setusrstatus.cgi",
                              QJsonObject{{"status", firstStatus}, {"body", "success"}, {"delayMs", 1500}}, 1, "cgi"));

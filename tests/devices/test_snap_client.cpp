@@ -55,7 +55,19 @@ QJsonObject textReply(int status, const QByteArray& body)
     return QJsonObject{{"status", status}, {"body", QString::fromUtf8(body)}};
 }
 
-const QByteArray SnapHead = "GET /snap HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+// A URL on the camera's address ("http://<address>" and the rest), and the
+// request head the client sends there.
+QString onCamera(const QString& rest)
+{
+    return QStringLiteral("http://") + CameraSimProcess::ownHost() + rest;
+}
+
+QByteArray requestHead(const QByteArray& path)
+{
+    return "GET " + path + " HTTP/1.1\r\nHost: " + CameraSimProcess::ownHost().toLatin1() +
+           "\r\nConnection: close\r\n\r\n";
+}
+
 const QString RemoteClosed = QStringLiteral("The remote host closed the connection");
 
 // Files below a folder, recursively (to see that a failure leaves none,
@@ -123,62 +135,63 @@ void TestSnapClient::requestAndReply_data()
     QTest::addColumn<QString>("expectedError");  // empty: success
     QTest::addColumn<QByteArray>("expectedFile");  // empty with success: the camera's own JPEG
 
-    const QString snap = QStringLiteral("http://127.0.0.1:6010/snap");
+    const QString snap = onCamera(QStringLiteral(":6010/snap"));
+    const QByteArray snapHead = requestHead("/snap");
     const QByteArray jpeg = smallJpeg();
     const QByteArray seven = QByteArray("\xFF\xD8\xFF\xE0" "abc", 7);
     const QByteArray okHead = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(jpeg.size()) + "\r\n\r\n";
 
-    QTest::newRow("camera's still") << snap << "" << "" << QJsonObject() << SnapHead << "" << QByteArray();
-    QTest::newRow("no port is 80") << "http://127.0.0.1/snap" << "/snap" << "cgi" << jpegReply() << SnapHead << ""
-                                   << jpeg;
-    QTest::newRow("no path is /") << "http://127.0.0.1:6010" << "/" << "snap" << jpegReply()
-                                  << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
-                                  << "" << jpeg;
-    QTest::newRow("query and fragment not sent") << "http://127.0.0.1:6010/snap?size=big#top" << "/snap" << "snap"
-                                                 << jpegReply() << SnapHead << "" << jpeg;
-    QTest::newRow("path decoded") << "http://127.0.0.1:6010/sn%61p" << "/snap" << "snap" << jpegReply() << SnapHead
-                                  << "" << jpeg;
+    QTest::newRow("camera's still") << snap << "" << "" << QJsonObject() << snapHead << "" << QByteArray();
+    QTest::newRow("no port is 80") << onCamera(QStringLiteral("/snap")) << "/snap" << "cgi" << jpegReply()
+                                   << snapHead << "" << jpeg;
+    QTest::newRow("no path is /") << onCamera(QStringLiteral(":6010")) << "/" << "snap" << jpegReply()
+                                  << requestHead("/") << "" << jpeg;
+    QTest::newRow("query and fragment not sent")
+        << onCamera(QStringLiteral(":6010/snap?size=big#top")) << "/snap" << "snap" << jpegReply() << snapHead << ""
+        << jpeg;
+    QTest::newRow("path decoded") << onCamera(QStringLiteral(":6010/sn%61p")) << "/snap" << "snap" << jpegReply()
+                                  << snapHead << "" << jpeg;
     QTest::newRow("header end split across reads")
-        << snap << "/snap" << "snap" << rawReply(okHead + jpeg, QJsonArray{int(okHead.size()) - 2}) << SnapHead << ""
+        << snap << "/snap" << "snap" << rawReply(okHead + jpeg, QJsonArray{int(okHead.size()) - 2}) << snapHead << ""
         << jpeg;
     QTest::newRow("body in several reads")
         << snap << "/snap" << "snap"
-        << rawReply(okHead + jpeg, QJsonArray{5, int(okHead.size()) + 3, int(okHead.size()) + 100}) << SnapHead << ""
+        << rawReply(okHead + jpeg, QJsonArray{5, int(okHead.size()) + 3, int(okHead.size()) + 100}) << snapHead << ""
         << jpeg;
     QTest::newRow("length in any case with spaces, extra bytes ignored")
         << snap << "/snap" << "snap" << rawReply("HTTP/1.1 200 OK\r\nContent-LENGTH:  7 \r\n\r\n" + seven + "EXTRA")
-        << SnapHead << "" << seven;
+        << snapHead << "" << seven;
     QTest::newRow("only the first length counts")
         << snap << "/snap" << "snap"
-        << rawReply("HTTP/1.1 200 OK\r\nContent-Length: 7\r\ncontent-length: 9\r\n\r\n" + seven + "XY") << SnapHead
+        << rawReply("HTTP/1.1 200 OK\r\nContent-Length: 7\r\ncontent-length: 9\r\n\r\n" + seven + "XY") << snapHead
         << "" << seven;
     QTest::newRow("success false") << snap << "/snap" << "snap"
-                                   << textReply(200, R"({"success":false,"message":"Camera busy"})") << SnapHead
+                                   << textReply(200, R"({"success":false,"message":"Camera busy"})") << snapHead
                                    << "Camera busy" << QByteArray();
     QTest::newRow("success false without message")
-        << snap << "/snap" << "snap" << textReply(200, R"({"success":false})") << SnapHead << "" << QByteArray();
+        << snap << "/snap" << "snap" << textReply(200, R"({"success":false})") << snapHead << "" << QByteArray();
     QTest::newRow("success false on an error status")
-        << snap << "/snap" << "snap" << textReply(500, R"({"success":false,"message":"Sensor fault"})") << SnapHead
+        << snap << "/snap" << "snap" << textReply(500, R"({"success":false,"message":"Sensor fault"})") << snapHead
         << "Sensor fault" << QByteArray();
     QTest::newRow("success true is no image")
-        << snap << "/snap" << "snap" << textReply(200, R"({"success":true})") << SnapHead
+        << snap << "/snap" << "snap" << textReply(200, R"({"success":true})") << snapHead
         << "The camera did not send a JPEG image" << QByteArray();
-    QTest::newRow("error page") << snap << "/snap" << "snap" << textReply(404, "<html>Not Found</html>") << SnapHead
+    QTest::newRow("error page") << snap << "/snap" << "snap" << textReply(404, "<html>Not Found</html>") << snapHead
                                 << "Snapshot failed (HTTP 404)" << QByteArray();
     QTest::newRow("error status with a JPEG body")
-        << snap << "/snap" << "snap" << jpegReply(500) << SnapHead << "Snapshot failed (HTTP 500)" << QByteArray();
+        << snap << "/snap" << "snap" << jpegReply(500) << snapHead << "Snapshot failed (HTTP 500)" << QByteArray();
     QTest::newRow("status line unreadable")
-        << snap << "/snap" << "snap" << rawReply("garbage\r\nContent-Length: 7\r\n\r\n" + seven) << SnapHead
+        << snap << "/snap" << "snap" << rawReply("garbage\r\nContent-Length: 7\r\n\r\n" + seven) << snapHead
         << "Snapshot failed (HTTP 0)" << QByteArray();
     QTest::newRow("page that is not a JPEG")
-        << snap << "/snap" << "snap" << textReply(200, "<html>hello</html>") << SnapHead
+        << snap << "/snap" << "snap" << textReply(200, "<html>hello</html>") << snapHead
         << "The camera did not send a JPEG image" << QByteArray();
     QJsonObject cut = jpegReply();
     cut.insert("closeAfterBytes", 60);
     QTest::newRow("closed before the body is complete")
-        << snap << "/snap" << "snap" << cut << SnapHead << RemoteClosed << QByteArray();
+        << snap << "/snap" << "snap" << cut << snapHead << RemoteClosed << QByteArray();
     QTest::newRow("no length: ends when the camera closes")
-        << snap << "/snap" << "snap" << rawReply("HTTP/1.1 200 OK\r\n\r\n" + jpeg) << SnapHead << RemoteClosed
+        << snap << "/snap" << "snap" << rawReply("HTTP/1.1 200 OK\r\n\r\n" + jpeg) << snapHead << RemoteClosed
         << QByteArray();
 }
 
@@ -258,7 +271,7 @@ void TestSnapClient::secondRequestDropsTheFirst()
 {
     QVERIFY(m_camera->script("/snap", QJsonObject{{"silent", true}}, 1));
     SnapClient client;
-    client.setSnapUrl(QStringLiteral("http://127.0.0.1:6010/snap"));
+    client.setSnapUrl(onCamera(QStringLiteral(":6010/snap")));
     QSignalSpy success(&client, &SnapClient::snapSuccess);
     QSignalSpy failed(&client, &SnapClient::snapFailed);
     const QString first = m_dir->path() + QStringLiteral("/first.jpg");
@@ -282,7 +295,7 @@ void TestSnapClient::silentCameraTimesOut()
     QCOMPARE(SnapClient::DefaultTimeoutMs, 5000);
     QVERIFY(m_camera->script("/snap", QJsonObject{{"silent", true}}));
     client.setTimeout(300);
-    client.setSnapUrl(QStringLiteral("http://127.0.0.1:6010/snap"));
+    client.setSnapUrl(onCamera(QStringLiteral(":6010/snap")));
     QSignalSpy success(&client, &SnapClient::snapSuccess);
     QSignalSpy failed(&client, &SnapClient::snapFailed);
     QElapsedTimer clock;
@@ -328,7 +341,7 @@ void TestSnapClient::unwritableTargetFails()
     }
     const QStringList before = filesBelow(m_dir->path());
     SnapClient client;
-    client.setSnapUrl(QStringLiteral("http://127.0.0.1:6010/snap"));
+    client.setSnapUrl(onCamera(QStringLiteral(":6010/snap")));
     QSignalSpy success(&client, &SnapClient::snapSuccess);
     QSignalSpy failed(&client, &SnapClient::snapFailed);
     client.requestSnapshot(m_dir->path() + QLatin1Char('/') + target);
@@ -345,7 +358,7 @@ void TestSnapClient::shortWriteLeavesNoFile()
     const QByteArray big = "HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n\xFF\xD8" + QByteArray(199998, 'j');
     QVERIFY(m_camera->script("/snap", rawReply(big)));
     SnapClient client;
-    client.setSnapUrl(QStringLiteral("http://127.0.0.1:6010/snap"));
+    client.setSnapUrl(onCamera(QStringLiteral(":6010/snap")));
     QSignalSpy success(&client, &SnapClient::snapSuccess);
     QSignalSpy failed(&client, &SnapClient::snapFailed);
 
@@ -374,7 +387,7 @@ void TestSnapClient::fullDiskKeepsEarlierStillsAndRecovers()
     const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(jpeg.size()) + "\r\n\r\n" + jpeg;
     QVERIFY(m_camera->script("/snap", rawReply(reply), -1));
     SnapClient client;
-    client.setSnapUrl(QStringLiteral("http://127.0.0.1:6010/snap"));
+    client.setSnapUrl(onCamera(QStringLiteral(":6010/snap")));
     QSignalSpy success(&client, &SnapClient::snapSuccess);
     QSignalSpy failed(&client, &SnapClient::snapFailed);
     const QString earlier = disk.path() + QStringLiteral("/images/earlier.jpg");
@@ -414,7 +427,7 @@ void TestSnapClient::destructionWaitsForTheSaveAndDeliversNothing()
 
     QVERIFY(m_camera->script("/snap", jpegReply()));
     auto* client = new SnapClient;
-    client->setSnapUrl(QStringLiteral("http://127.0.0.1:6010/snap"));
+    client->setSnapUrl(onCamera(QStringLiteral(":6010/snap")));
     int signals_ = 0;
     QObject watcher;
     connect(client, &SnapClient::snapSuccess, &watcher, [&] { ++signals_; });

@@ -7,6 +7,7 @@
 // Each row runs with a fresh profile.
 
 #include "TessaraClient.h"
+#include "support/CameraSimProcess.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -45,9 +46,6 @@ using tessara::e2e::waitUntil;
 namespace {
 constexpr int kStartupMs = 30000;
 constexpr int kUserWaitMs = 10000;
-// The camera simulator's own address: the camera's fixed ports (RTSP 554,
-// snapshot 6010, CGI 80) on a loopback address no other test uses.
-const QString kCameraHost = QStringLiteral("127.0.0.57");
 const QString kCameraMac = QStringLiteral("A4:5E:60:C2:10:01");
 const QString kLightAddress = QStringLiteral("0A:1B:2C:3D:4E:5F");
 const QString kMachineId = QStringLiteral("kill-test-pc");
@@ -497,7 +495,10 @@ private slots:
         m_proxy = std::make_unique<HoldingProxy>(m_port);
         QVERIFY(m_proxy->listen());
 
-        // The camera, bound to this PC on the server as an installer would.
+        // The camera, bound to this PC on the server as an installer would:
+        // its fixed ports (RTSP 554, snapshot 6010, CGI 80) on this test's
+        // own loopback address.
+        const QString cameraHost = tessara::test::CameraSimProcess::ownHost();
         m_camera = std::make_unique<QProcess>();
         m_camera->setProcessChannelMode(QProcess::MergedChannels);
         m_camera->setStandardOutputFile(m_serverDir.filePath(QStringLiteral("camera.log")));
@@ -505,7 +506,7 @@ private slots:
         cameraEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_camera->setProcessEnvironment(cameraEnv);
         m_camera->start(tessara::test::binDir() + "/CameraSim",
-                        {QStringLiteral("--host"), kCameraHost, QStringLiteral("--control"),
+                        {QStringLiteral("--host"), cameraHost, QStringLiteral("--control"),
                          m_serverDir.filePath(QStringLiteral("camera.sock"))});
         QVERIFY(m_camera->waitForStarted(10000));
         QVERIFY2(waitUntil([&]() {
@@ -535,7 +536,7 @@ private slots:
         m_folder = std::make_unique<ProgramFolder>(QStringLiteral("client"));
         QVERIFY(m_folder->isReady());
         QSettings program(m_folder->path() + QStringLiteral("/Tessara.exe.ini"), QSettings::IniFormat);
-        program.setValue(QStringLiteral("device/deviceVirtualIp"), kCameraHost);
+        program.setValue(QStringLiteral("device/deviceVirtualIp"), cameraHost);
         program.setValue(QStringLiteral("debug/bluetoothBackend"), QStringLiteral("simulated"));
         program.sync();
         QVERIFY(QFile::copy(analysisLibrary, m_folder->path() + QStringLiteral("/libKalvoret.so")));

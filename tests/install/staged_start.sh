@@ -78,12 +78,16 @@ user_language=de_DE
 user_database_path=$profile/clinic-db
 user_server_address_list=127.0.0.1:$port
 INI
-# In place of the calling (sub)shell: called in a subshell or in the
-# background only, so that a background job's pid is the program's.
+# Runs a program with the profile's environment in place of the shell that
+# calls it, so only ever from a subshell: "( run ... )", or "run ... &",
+# whose $! is then the program itself, which cleanup ends. The suite's check
+# for processes left behind knows the programs by the build folder and test
+# they carry.
 run() {
     exec env -i PATH="$PATH" FAKE_ADB_DIR="$FAKE_ADB_DIR" HOME="$profile/home" XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" \
         XDG_CACHE_HOME="$profile/cache" XDG_STATE_HOME="$profile/state" XDG_RUNTIME_DIR="$profile/runtime" \
         TMPDIR="$profile/tmp" QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox \
+        TESSARA_TEST_BUILD_DIR="${TESSARA_TEST_BUILD_DIR:-}" TESSARA_TEST_NAME="${TESSARA_TEST_NAME:-}" \
         QUORSERVER_ADMIN_PASSWORD=staged-install-check "$@"
 }
 
@@ -114,7 +118,8 @@ curl -sf "http://127.0.0.1:$port/api/v1/system/health" | grep -q healthy || fail
 ( cd "$profile/home" && exec env -i PATH="$PATH" FAKE_ADB_DIR="$FAKE_ADB_DIR" HOME="$profile/home" XDG_CONFIG_HOME="$profile/config" \
     XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" XDG_STATE_HOME="$profile/state" \
     XDG_RUNTIME_DIR="$profile/runtime" TMPDIR="$profile/tmp" QT_QPA_PLATFORM=offscreen \
-    QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox "$work/bin/tessara" ) > "$work/tessara.log" 2>&1 &
+    QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox TESSARA_TEST_BUILD_DIR="${TESSARA_TEST_BUILD_DIR:-}" \
+    TESSARA_TEST_NAME="${TESSARA_TEST_NAME:-}" "$work/bin/tessara" ) > "$work/tessara.log" 2>&1 &
 app=$!
 pids+=($app)
 log="$work/tessara.log"

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 constexpr int kRunTimeoutMs = 40000;
 
@@ -362,6 +364,43 @@ private slots:
         QVERIFY2(first.waitForLine("Activated current application window: LoginWidget Tessara", 5000),
                  qPrintable(first.output()));
         QCOMPARE(first.finish(), 0);
+    }
+
+    // A deep home and no runtime folder (su, some kiosk set-ups): the
+    // single-instance name in the data folder would not fit a socket
+    // address. The program still shows its window, with the name in a
+    // short folder of the account's own, and a second start still only
+    // raises the first.
+    void deepHomeWithoutRuntimeFolderStartsOnce()
+    {
+        ProgramFolder folder;
+        Profile profile;
+        QString home = profile.path("home");
+        while (home.size() < 90)
+            home += QStringLiteral("/clinic-account");
+        const QString data = home + QStringLiteral("/.local/share");
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/Tessara")));
+        {
+            QSettings settings(data + QStringLiteral("/Tessara/user_V2.ini"), QSettings::IniFormat);
+            settings.setValue("user_computer_role", "client");
+        }
+        const QMap<QString, QString> account{{"HOME", home}, {"XDG_DATA_HOME", data}, {"XDG_RUNTIME_DIR", ""}};
+        QMap<QString, QString> quitLater = account;
+        quitLater.insert("TESSARA_TEST_QUIT_AFTER_MS", "4000");
+        Run first(folder, profile, {}, quitLater);
+        QVERIFY2(first.waitForLine("setup signalInitialized: 1"), qPrintable(first.output()));
+        const QString name = profile.path("tmp") + QStringLiteral("/tessara-%1/Tessara_Instance").arg(::geteuid());
+        QVERIFY2(QFileInfo::exists(name), qPrintable(first.output()));
+
+        Run second(folder, profile, {}, account);
+        QCOMPARE(second.finish(10000), 0);
+        QVERIFY2(second.output().contains("Secondary instance forwarding payload: activate"),
+                 qPrintable(second.output()));
+        QVERIFY(!second.output().contains("setup signalInitialized"));
+        QVERIFY2(first.waitForLine("Activated current application window: LoginWidget Tessara", 5000),
+                 qPrintable(first.output()));
+        QCOMPARE(first.finish(), 0);
+        QVERIFY(!QFileInfo::exists(name));
     }
 
     void serverPcStartsTheStandInBeforeTheLoginWindow()

@@ -8,13 +8,48 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
 #include <QUuid>
 
 namespace tessara::test {
 
 CameraSimProcess::CameraSimProcess() : CameraSimProcess(Options()) {}
 
-CameraSimProcess::CameraSimProcess(Options options) : m_options(std::move(options)) {}
+CameraSimProcess::CameraSimProcess(Options options) : m_options(std::move(options))
+{
+    if (m_options.host.isEmpty())
+        m_options.host = m_options.fixedPorts || m_options.snapPort ? ownHost() : QStringLiteral("127.0.0.1");
+}
+
+QString CameraSimProcess::ownHost()
+{
+    static const QString host = [] {
+        // A port somebody listens on is taken; one this account may not bind
+        // (not root) tells nothing, and the camera's own start will say so.
+        const auto free = [](const QHostAddress& address) {
+            for (const quint16 port : {quint16(554), quint16(6010), quint16(80)}) {
+                QTcpServer probe;
+                if (!probe.listen(address, port) && probe.serverError() == QAbstractSocket::AddressInUseError)
+                    return false;
+            }
+            return true;
+        };
+        // Away from the low addresses that tests and scripts/run-app name.
+        QRandomGenerator* random = QRandomGenerator::system();
+        QString candidate;
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            candidate = QStringLiteral("127.%1.%2.%3")
+                            .arg(random->bounded(100, 255))
+                            .arg(random->bounded(0, 256))
+                            .arg(random->bounded(1, 255));
+            if (free(QHostAddress(candidate)))
+                break;
+        }
+        return candidate;
+    }();
+    return host;
+}
 
 CameraSimProcess::~CameraSimProcess()
 {

@@ -22,17 +22,20 @@ namespace tessara::test {
 //     QVERIFY(camera.script("/snap", QJsonObject{{"status", 500}}));
 //     client.setSnapUrl(camera.snapUrl());
 //
-// By default every port is a free one. With fixedPorts the camera takes the
-// ports it has in the clinic (RTSP 554, snapshot 6010, CGI 80): binding them
-// needs root, and a test that does so carries the CTest RESOURCE_LOCK
-// "camera_ports".
+// By default every port is a free one, on 127.0.0.1. With fixedPorts the
+// camera takes the ports it has in the clinic (RTSP 554, snapshot 6010,
+// CGI 80), which needs root, on the loopback address of this test process
+// (ownHost): another test, of this run or of another run of the suite on the
+// same machine, never holds them there.
 class CameraSimProcess
 {
 public:
     struct Options
     {
         bool fixedPorts = false;
-        QString host = QStringLiteral("127.0.0.1");
+        // Empty: ownHost() when the camera takes a fixed port (fixedPorts or
+        // snapPort), else 127.0.0.1.
+        QString host;
         QString rtspSuffix;  // a second stream path, such as "live"
         QString clipPath;    // empty: the small clip beside the program
         int rebootMs = 5000;  // silence after a firmware upload
@@ -75,6 +78,11 @@ public:
     QByteArray output() const;
 
     static QString programPath();
+    // The loopback address of this test process for a camera on fixed
+    // ports: one of 127.0.0.0/8 chosen at random at the first call, where
+    // nothing listens on those ports, and the same for the rest of the
+    // process (a camera started again comes back where it was).
+    static QString ownHost();
     // A clip made by the build: "640x360" or "1920x1080".
     static QString clipPath(const QString& size = QStringLiteral("640x360"));
     // A clip of 250 pictures that carry their frame number (mediatest's

@@ -10,13 +10,26 @@
 #include "support/TestMain.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 using namespace synctest;
 using quordb::ClinicalFocusedPulls;
 using quordb::FocusedPullScheduler;
 using Result = FocusedPullScheduler::Result;
 
+// One pass of the sync engine in the scan tests: the clock moved on by
+// advanceMs, the focused pulls as pulls says ('r' a pull runs, 'd' a
+// subscribed target is due, 'o' one is due while the pulls are switched off,
+// '-' nothing is due), and whether the scan step ran.
+struct ScanPass
+{
+    qint64 advanceMs = 0;
+    char pulls = '-';
+    bool scans = false;
+};
+
 Q_DECLARE_METATYPE(QList<int>)
+Q_DECLARE_METATYPE(QList<ScanPass>)
 
 namespace {
 
@@ -61,7 +74,9 @@ private slots:
     void onlyOneRunAtATime();
     void requestWrapperComparesChangeClocks();
     void gateFollowsApplicationAndEngine();
+    void scanYieldsToFocusedPulls_data();
     void scanYieldsToFocusedPulls();
+    void focusedPullsTellTheScanTheirState();
 
 private:
     std::unique_ptr<FocusedPullScheduler> makeScheduler()
@@ -425,54 +440,127 @@ void TestFocusedPullScheduler::gateFollowsApplicationAndEngine()
     QVERIFY(!scheduler.isEnabled());
 }
 
+// The scan step against the focused pulls' state, pass by pass, the way the
+// sync engine reads it: the test sets that state itself (the engine's probe)
+// and moves the clock, and the engine's own timed passes are an hour away,
+// so every pass comes at a moment the test chose.
+void TestFocusedPullScheduler::scanYieldsToFocusedPulls_data()
+{
+    QTest::addColumn<QList<ScanPass>>("passes");
+    QTest::newRow("nothing due: the scan runs") << QList<ScanPass>{{100, '-', true}};
+    QTest::newRow("due while the pulls are off: the scan runs") << QList<ScanPass>{{100, 'o', true}};
+    QTest::newRow("a running pull holds the scan however long")
+        << QList<ScanPass>{{100, 'r', false}, {20000, 'r', false}, {600000, 'r', false}, {100, '-', true}};
+    QTest::newRow("a due target holds the scan for 10 s")
+        << QList<ScanPass>{{100, 'd', false}, {5000, 'd', false}, {4950, 'd', false}, {50, 'd', true}};
+    QTest::newRow("the hold starts at the first pass that finds a target due")
+        << QList<ScanPass>{{100, 'r', false}, {30000, 'd', false}, {9950, 'd', false}, {50, 'd', true}};
+    // A running pull neither starts nor ends the hold: it counts from the
+    // first pass that found a target due, whatever ran in between.
+    QTest::newRow("a pull that runs meanwhile keeps the hold's start")
+        << QList<ScanPass>{{100, 'd', false}, {3000, 'r', false}, {7000, 'd', true}};
+}
+
 void TestFocusedPullScheduler::scanYieldsToFocusedPulls()
+{
+    QFETCH(QList<ScanPass>, passes);
+    tessara::test::ManualClock clock(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+    BackgroundServer server;
+    QVERIFY(server.start());
+    RestBuilder::instance().initialize(server.baseUrl());
+    signIn(kUid);
+
+    const QuorDBSyncManager::Timing savedTiming = engine().timing();
+    QuorDBSyncManager::Timing timing = savedTiming;
+    timing.firstPassDelayMs = timing.minPassDelayMs = timing.maxPassDelayMs = 3'600'000;
+    const QuorDBSyncManager::FocusedPullProbe focusedPulls = engine().focusedPullProbe();
+    QuorDBSyncManager::FocusedPullState state;
+    int probed = 0;
+    int scanSteps = 0;
+    quordb::BackgroundScanPulls pulls;
+    // The scan's first read, which never ends: one step at most.
+    pulls.pullHospitalInfo = [&scanSteps](std::function<void(bool, const QString&)>) { ++scanSteps; };
+    const auto restore = qScopeGuard([&] {
+        engine().stop();
+        engine().scanCoordinator()->setPulls({});
+        engine().setFocusedPullProbe(focusedPulls);
+        engine().setTiming(savedTiming);
+    });
+    engine().setTiming(timing);
+    engine().setFocusedPullProbe([&] {
+        ++probed;
+        return state;
+    });
+    engine().scanCoordinator()->setPulls(pulls);
+    engine().setOnline(true);
+    QVERIFY(engine().initializeServerCache(server.baseUrl(), newServerId()));
+    engine().checkDataVersion(QStringLiteral("v1"));
+    QVERIFY(engine().remoteReadsAllowed());
+
+    for (int i = 0; i < passes.size(); ++i) {
+        const ScanPass& pass = passes.at(i);
+        // The pulls' state and the clock change together, between passes.
+        state.running = pass.pulls == 'r';
+        state.enabled = pass.pulls != 'o';
+        state.targetDue = pass.pulls == 'd' || pass.pulls == 'o';
+        clock.advanceMs(pass.advanceMs);
+        const int before = probed;
+        engine().triggerProcess();
+        QVERIFY2(QTest::qWaitFor([&] { return probed > before; }, 10000),
+                 qPrintable(QStringLiteral("pass %1 did not come to the scan").arg(i + 1)));
+        QVERIFY2(scanSteps == (pass.scans ? 1 : 0),
+                 qPrintable(QStringLiteral("pass %1: %2 scan steps").arg(i + 1).arg(scanSteps)));
+    }
+}
+
+// What the focused pulls tell the scan (the probe they give the engine):
+// a pull under way, whether they are switched on, and whether a subscribed
+// target is due by the clock.
+void TestFocusedPullScheduler::focusedPullsTellTheScanTheirState()
 {
     tessara::test::ManualClock clock(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
     BackgroundServer server;
     QVERIFY(server.start());
     RestBuilder::instance().initialize(server.baseUrl());
     signIn(kUid);
-    int scanSteps = 0;
-    quordb::BackgroundScanPulls pulls;
-    pulls.pullHospitalInfo = [&scanSteps](std::function<void(bool, const QString&)>) { ++scanSteps; };
-    engine().scanCoordinator()->setPulls(pulls);
-
-    // A subscribed target whose first read runs until the test ends it.
     ClinicalFocusedPulls& focused = ClinicalFocusedPulls::instance();
     focused.setApplicationActive(true);
     FocusedPullScheduler& scheduler = focused.scheduler();
+    const QuorDBSyncManager::FocusedPullProbe probe = engine().focusedPullProbe();
+    QVERIFY(probe);
     QObject owner;
     ScriptedTarget target;
+    const auto restore = qScopeGuard([&] {
+        scheduler.setTargets(&owner, {}, false);
+        engine().stop();
+    });
     scheduler.setTargets(&owner, {{QStringLiteral("exam-list"), target.run()}}, true);
+    QVERIFY(!probe().enabled);  // no cache yet
+
     engine().setOnline(true);
     QVERIFY(engine().initializeServerCache(server.baseUrl(), newServerId()));
     engine().checkDataVersion(QStringLiteral("v1"));
-    QTRY_COMPARE(target.runs, 1);
+    QuorDBSyncManager::FocusedPullState state = probe();
+    QVERIFY(state.enabled);
+    QVERIFY(state.targetDue);
+    QVERIFY(!state.running);
 
-    // While a focused pull runs, the scan waits, however long it takes.
-    clock.advanceMs(20000);
-    engine().triggerProcess();
-    QTest::qWait(300);
-    QCOMPARE(scanSteps, 0);
-
-    // A due target holds the scan back for at most 10 s. (Ending the read
-    // and moving the clock happen without a pass in between.)
+    scheduler.runNext();
+    QCOMPARE(target.runs, 1);
+    QVERIFY(probe().running);
     target.complete(Result::Failed);
-    clock.advanceMs(5000);
-    QVERIFY(scheduler.hasDueTarget());
-    engine().triggerProcess();
-    QTest::qWait(200);
-    QCOMPARE(scanSteps, 0);
-    clock.advanceMs(9900);
-    engine().triggerProcess();
-    QTest::qWait(200);
-    QCOMPARE(scanSteps, 0);
-    clock.advanceMs(200);
-    engine().triggerProcess();
-    QTRY_COMPARE_WITH_TIMEOUT(scanSteps, 1, 2000);
+    state = probe();
+    QVERIFY(!state.running);
+    QVERIFY(!state.targetDue);  // again in 5 s
+    clock.advanceMs(4999);
+    QVERIFY(!probe().targetDue);
+    clock.advanceMs(1);
+    QVERIFY(probe().targetDue);
 
-    engine().stop();
-    engine().scanCoordinator()->setPulls({});
+    focused.setApplicationActive(false);
+    QVERIFY(!probe().enabled);
+    focused.setApplicationActive(true);
+    QVERIFY(probe().enabled);
 }
 
 TESSARA_TEST_MAIN(TestFocusedPullScheduler)

@@ -29,12 +29,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <atomic>
 #include <memory>
@@ -134,10 +136,18 @@ private slots:
         QVERIFY(QFile::copy(installed, mine));
         m_resetFile = mine;
 
+        // The device's own port on this test's loopback address, and the
+        // announcements on a port of this test's own: of several sockets
+        // that share a port, only one hears a datagram sent to it.
         CameraSimProcess::Options options;
         options.snapPort = DeviceWifiResetWidget::kDevicePort;
         m_camera = std::make_unique<CameraSimProcess>(options);
         QVERIFY2(m_camera->start(), qPrintable(m_camera->errorString()));
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+        m_announcementPort = probe.localPort();
+        probe.close();
+        DeviceWifiResetWidget::setAnnouncementPort(m_announcementPort);
     }
     void init()
     {
@@ -348,17 +358,17 @@ private slots:
         DeviceWifiResetWidget page;
         QVERIFY(page.rows().isEmpty());  // saved devices wait for their announcement
         QVERIFY(!page.nextButton()->isEnabled());
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", "ignored"}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", "ignored"}}));
         QTRY_COMPARE_WITH_TIMEOUT(page.rows().size(), qsizetype(1), 3000);
         const DeviceWifiItem* row = page.rows().first();
         QCOMPARE(row->ssid(), kSsid);
-        QCOMPARE(row->deviceInfo().value("ip").toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(row->deviceInfo().value("ip").toString(), m_camera->host());
         QCOMPARE(row->deviceInfo().value("isLocal").toBool(), false);
         QVERIFY(row->isSelected());
         QVERIFY(page.nextButton()->isEnabled());
 
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", "again"}}));
-        QVERIFY(announce({{"mac", "AA:BB:CC:DD:EE:02"}, {"ip", "127.0.0.1"}, {"sn", "NMB100-77"}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", "again"}}));
+        QVERIFY(announce({{"mac", "AA:BB:CC:DD:EE:02"}, {"ip", m_camera->host()}, {"sn", "NMB100-77"}}));
         QTRY_COMPARE_WITH_TIMEOUT(page.rows().size(), qsizetype(2), 3000);
         QTest::qWait(200);
         QCOMPARE(rowNames(page), (QStringList{kSsid, "NMB100-77"}));
@@ -376,7 +386,12 @@ private slots:
         QTest::newRow("another host") << "10.0.0.99";
         QTest::newRow("not IPv4") << "::1";
         QTest::newRow("a name") << "localhost";
-        QTest::newRow("leading zeros") << "127.000.000.001";
+        // The device's own address with a leading zero on every part, which
+        // makes each part octal: the same address in another spelling.
+        QStringList octal;
+        for (const QString& part : CameraSimProcess::ownHost().split(QLatin1Char('.')))
+            octal << QLatin1Char('0') + QString::number(part.toInt(), 8);
+        QTest::newRow("leading zeros") << octal.join(QLatin1Char('.'));
         QTest::newRow("missing") << "";
     }
     void anAnnouncementNamingAnotherAddressIsIgnored()
@@ -391,7 +406,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!log.containing(QtWarningMsg, "Ignored a device announcement").isEmpty(), 3000);
         QVERIFY(page.rows().isEmpty());
         // The same device announcing its own address is listed.
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", kSsid}}));
         QTRY_COMPARE_WITH_TIMEOUT(page.rows().size(), qsizetype(1), 3000);
     }
 
@@ -401,9 +416,20 @@ private slots:
         QVERIFY(page.listener());
         emit page.listener()->networkInterfacesChanged();
         QVERIFY(!page.listener());
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", kSsid}}));
         QTest::qWait(300);
         QVERIFY(page.rows().isEmpty());
+    }
+
+    // Outside the tests the page hears the devices on their own port.
+    void thePageListensOnTheDevicesAnnouncementPort()
+    {
+        DeviceWifiResetWidget::setAnnouncementPort(DeviceWifiResetWidget::kAnnouncementPort);
+        const auto restore = qScopeGuard([this] { DeviceWifiResetWidget::setAnnouncementPort(m_announcementPort); });
+        DeviceWifiResetWidget page;
+        QVERIFY(page.listener());
+        QCOMPARE(page.listener()->port(), quint16(6020));
+        QVERIFY(page.listener()->isListening());
     }
 
     // ---- the reset page: network reset
@@ -416,7 +442,7 @@ private slots:
         QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
         QSignalSpy finished(&page, &QDialog::finished);
         page.open();
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", kSsid}}));
         QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
         QElapsedTimer clock;
         clock.start();
@@ -475,7 +501,7 @@ private slots:
         QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
         QSignalSpy finished(&page, &QDialog::finished);
         page.open();
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", kSsid}}));
         QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
         QElapsedTimer clock;
         clock.start();
@@ -518,7 +544,7 @@ private slots:
         DeviceWifiResetWidget page;
         page.open();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", kSsid}}));
         QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
         QTest::mouseClick(page.nextButton(), Qt::LeftButton);
         DeviceWifiMessage* overlay = page.messageOverlay();
@@ -548,7 +574,7 @@ private slots:
         QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
         QSignalSpy finished(&page, &QDialog::finished);
         page.open();
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", "x"}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", "x"}}));
         QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
         QTest::mouseClick(page.nextButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_mock.scanRequests(dev) >= 1, 5000);
@@ -575,7 +601,7 @@ private slots:
         DeviceWifiResetWidget page;
         QSignalSpy finished(&page, &QDialog::finished);
         page.open();
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", kSsid}}));
         QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
         page.nextButton()->setFocus();
         QTest::keyClick(page.nextButton(), Qt::Key_Return);
@@ -721,7 +747,7 @@ private slots:
         QSignalSpy logged(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
         QSignalSpy finished(&page, &QDialog::finished);
         page.open();
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", kSsid}}));
         QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
         QTest::mouseClick(page.nextButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(), QStringLiteral("Data Sync Setting timeout. Please try again."), 10000);
@@ -737,7 +763,7 @@ private slots:
         QVERIFY(!m_mock.addAccessPoint(dev, "device", "XYZ-1", "02:11:22:33:44:55").isEmpty());
         DeviceWifiResetWidget page;
         page.open();
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", "XYZ-1"}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", "XYZ-1"}}));
         QTRY_VERIFY_WITH_TIMEOUT(page.nextButton()->isEnabled(), 3000);
         QTest::mouseClick(page.nextButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(page.messageOverlay()->message(), QStringLiteral("Unsupported device"), 10000);
@@ -754,7 +780,7 @@ private slots:
         QSignalSpy finished(page, &QDialog::finished);
         page->open();
         QVERIFY(QTest::qWaitForWindowExposed(page));
-        QVERIFY(announce({{"mac", kMac}, {"ip", "127.0.0.1"}, {"sn", kSsid}}));
+        QVERIFY(announce({{"mac", kMac}, {"ip", m_camera->host()}, {"sn", kSsid}}));
         QTRY_VERIFY_WITH_TIMEOUT(page->nextButton()->isEnabled(), 3000);
         QTest::mouseClick(page->nextButton(), Qt::LeftButton);
         QTest::keyClick(page, Qt::Key_Escape);
@@ -898,7 +924,8 @@ private:
 
     bool announce(const QJsonObject& payload)
     {
-        const QJsonObject reply = m_camera->command(QJsonObject{{"cmd", "announce"}, {"payload", payload}});
+        const QJsonObject reply = m_camera->command(
+            QJsonObject{{"cmd", "announce"}, {"payload", payload}, {"port", int(m_announcementPort)}});
         return reply.value("ok").toBool();
     }
     static void writeFile(const QString& path, const QByteArray& bytes)
@@ -915,6 +942,7 @@ private:
 
     WifiMock m_mock;
     std::unique_ptr<CameraSimProcess> m_camera;
+    quint16 m_announcementPort = 0;
     QString m_resetFile;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "platform/FileOwnership.h"
+#include "platform/LocalSocketPath.h"
 
 #include <QDebug>
 #include <QDir>
@@ -13,6 +14,17 @@ namespace {
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
 const QByteArray kActivate = QByteArrayLiteral("activate");
+
+// True when an instance listens on the name and takes a connection.
+bool primaryAnswers(const QString& name)
+{
+    QLocalSocket probe;
+    probe.connectToServer(name, QIODevice::ReadWrite);
+    if (!probe.waitForConnected(kConnectTimeoutMs))
+        return false;
+    probe.disconnectFromServer();
+    return true;
+}
 }  // namespace
 
 SharedMemoryManager& SharedMemoryManager::instance()
@@ -31,9 +43,29 @@ SharedMemoryManager::SharedMemoryManager()
 QString SharedMemoryManager::privateFolder()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty())
-        return QString();
-    return QDir(data).filePath(QStringLiteral("Tessara/instance"));
+    if (!data.isEmpty()) {
+        const QString folder = QDir(data).filePath(QStringLiteral("Tessara/instance"));
+        if (platform::fitsLocalSocketAddress(QDir(folder).filePath(AppConstants::kSingleInstanceServerName)))
+            return folder;
+    }
+    return shortPrivateFolder();
+}
+
+QString SharedMemoryManager::shortPrivateFolder()
+{
+    // A socket path holds about a hundred bytes, which a deep home folder
+    // uses up. The temporary folder is short (the session's own where it
+    // has one); another account may make the folder first, which
+    // ensurePrivateFolder then refuses.
+    QStringList bases{QDir::tempPath()};
+    if (QDir::cleanPath(bases.first()) != QLatin1String("/tmp"))
+        bases << QStringLiteral("/tmp");
+    for (const QString& base : std::as_const(bases)) {
+        const QString folder = QDir(base).filePath(platform::accountSocketFolderName());
+        if (platform::fitsLocalSocketAddress(QDir(folder).filePath(AppConstants::kSingleInstanceServerName)))
+            return folder;
+    }
+    return QString();
 }
 
 QString SharedMemoryManager::defaultServerName()
@@ -46,14 +78,20 @@ QString SharedMemoryManager::defaultServerName()
     // would name a folder in the shared temporary folder, which another
     // account can make first.
     const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString folder;
     if (!session.isEmpty()) {
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty() && QDir::cleanPath(runtime) == QDir::cleanPath(session))
-            return QDir(runtime).filePath(AppConstants::kSingleInstanceServerName);
+        if (!runtime.isEmpty() && QDir::cleanPath(runtime) == QDir::cleanPath(session)) {
+            const QString name = QDir(runtime).filePath(AppConstants::kSingleInstanceServerName);
+            if (platform::fitsLocalSocketAddress(name))
+                return name;
+            folder = shortPrivateFolder();
+        }
     }
     // Without it (su, some kiosk set-ups), a fixed folder of the account's
     // own in its data folder, kept at mode 0700.
-    const QString folder = privateFolder();
+    if (folder.isEmpty())
+        folder = privateFolder();
     QString reason;
     if (!platform::ensurePrivateFolder(folder, &reason)) {
         qWarning().noquote() << "No private folder for the single-instance name:" << reason;
@@ -77,19 +115,22 @@ bool SharedMemoryManager::tryBecomePrimary()
         qWarning().noquote() << "Starting without the single-instance guard";
         return true;
     }
-    {
-        QLocalSocket probe;
-        probe.connectToServer(m_serverName, QIODevice::ReadWrite);
-        if (probe.waitForConnected(kConnectTimeoutMs)) {
-            probe.disconnectFromServer();
-            return false;
-        }
-    }
+    if (primaryAnswers(m_serverName))
+        return false;
     if (!m_server.listen(m_serverName)) {
         // A primary that died leaves its socket file behind.
         QLocalServer::removeServer(m_serverName);
-        if (!m_server.listen(m_serverName))
-            return false;
+        if (!m_server.listen(m_serverName)) {
+            // Only a first instance that answers ends this start: one may
+            // have come up meanwhile. Otherwise the name cannot be used at
+            // all, and the start goes on without the guard rather than end
+            // without a window.
+            if (primaryAnswers(m_serverName))
+                return false;
+            qWarning().noquote() << "Starting without the single-instance guard: cannot listen on" << m_serverName
+                                 << "-" << m_server.errorString();
+            return true;
+        }
     }
     m_listening = true;
     connect(&m_server, &QLocalServer::newConnection, this, &SharedMemoryManager::onNewConnection,

@@ -43,6 +43,12 @@ int& resetTimeoutMs()
     return value;
 }
 
+quint16& announcementPort()
+{
+    static quint16 port = DeviceWifiResetWidget::kAnnouncementPort;
+    return port;
+}
+
 const QString kDeviceGroup = QStringLiteral("Device");
 
 void writeUserLog(const QString& action, bool failed)
@@ -133,6 +139,8 @@ VolumeScan scanVolumesOff(const DeviceWifiResetWidget::VolumeSource& source, con
 void DeviceWifiResetWidget::setVolumeSource(VolumeSource source) { volumeSource() = std::move(source); }
 
 void DeviceWifiResetWidget::setResetTimeoutMs(int milliseconds) { resetTimeoutMs() = milliseconds; }
+
+void DeviceWifiResetWidget::setAnnouncementPort(quint16 port) { announcementPort() = port; }
 
 QStringList DeviceWifiResetWidget::systemVolumes()
 {
@@ -226,8 +234,8 @@ DeviceWifiResetWidget::DeviceWifiResetWidget(QWidget* parent)
     m_listener = new UdpBroadcastSocket(this);
     connect(m_listener, &UdpBroadcastSocket::dataReceived, this, &DeviceWifiResetWidget::onAnnouncement);
     connect(m_listener, &UdpBroadcastSocket::networkInterfacesChanged, this, &DeviceWifiResetWidget::onInterfacesChanged);
-    if (!m_listener->bind(kAnnouncementPort))
-        qDebug() << "UDP Socket 启动失败" << kAnnouncementPort;
+    if (!m_listener->bind(announcementPort()))
+        qDebug() << "UDP Socket 启动失败" << announcementPort();
 
     connect(m_volumeTimer, &QTimer::timeout, this, &DeviceWifiResetWidget::scanVolumes);
     m_volumeTimer->start(1500);

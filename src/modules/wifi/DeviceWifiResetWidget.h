@@ -47,6 +47,10 @@ public:
     // How long the page waits for the device's network after a positive
     // reply (90 s); tests shorten it.
     static void setResetTimeoutMs(int milliseconds);
+    // The UDP port the page hears the announcements on (kAnnouncementPort);
+    // tests that run beside other test runs on one machine take a free one,
+    // since only one of several sockets sharing a port hears a datagram.
+    static void setAnnouncementPort(quint16 port);
 
     explicit DeviceWifiResetWidget(QWidget* parent = nullptr);
     ~DeviceWifiResetWidget() override;
