@@ -66,6 +66,10 @@ STUB
 point_scripts "$build" "$folder" "$installed" "$work/confmodule" "$work" || fail "no maintainer scripts"
 SUDO_UID=$(id -u "$first") sh "$work/postinst" configure 1.0.0 > "$work/postinst.log" 2>&1 || fail "postinst failed"
 grep -qx "ServerAccount=$first" "$installed/installation.ini" || fail "installation.ini: $(cat "$installed/installation.ini")"
+# Started through a link from another folder, as /usr/bin/tessara (whose
+# absolute target names the PC's own /opt, not this staging folder).
+mkdir -p "$work/bin" && chmod 755 "$work/bin"
+ln -s "$installed/Tessara" "$work/bin/tessara"
 program_folder() { find "$installed" -printf '%p %y %m %u:%g %s %T@\n' | sort | sha256sum; }
 before=$(program_folder)
 
@@ -83,7 +87,7 @@ as() {
 live_config() { echo "$work/home-$1/data/Tessara/server/configs/app.yaml"; }
 
 # --- the server's account ---------------------------------------------------
-( cd / && as "$first" "$stage/usr/bin/tessara" --prepare-server-config ) > "$work/first.log" 2>&1 \
+( cd / && as "$first" "$work/bin/tessara" --prepare-server-config ) > "$work/first.log" 2>&1 \
     || fail "the server's account could not prepare its server"
 config=$(live_config "$first")
 [ "$(stat -c %U "$config" 2>/dev/null)" = "$first" ] || fail "no live configuration of $first: $config"
@@ -120,7 +124,7 @@ config_sum=$(sha256sum "$config")
 
 # --- the second account -------------------------------------------------------
 second_start() {  # the case: what tells the second account whose server it is
-    ( cd / && as "$second" "$stage/usr/bin/tessara" --prepare-server-config ) > "$work/second.log" 2>&1 \
+    ( cd / && as "$second" "$work/bin/tessara" --prepare-server-config ) > "$work/second.log" 2>&1 \
         && fail "$1: the second account prepared the server"
     grep -qF "QuorServer belongs to the account $first" "$work/second.log" || fail "$1: the owner is not named"
     [ ! -e "$(live_config "$second")" ] || fail "$1: the second account made a configuration of its own"
