@@ -1,6 +1,7 @@
 #include "app/EditConflictDialog.h"
 
 #include "app/DialogTitleBar.h"
+#include "app/EventManager.h"
 #include "app/ScreenMetrics.h"
 
 #include <QButtonGroup>
@@ -18,6 +19,7 @@
 namespace {
 
 const QSize kDialogSize(640, 560);
+const char kBackToMainEvent[] = "EVENT_BACKTO_MAIN";
 
 const char kStyleSheet[] = R"(
 #rootView { background: #FFFFFF; border: 1px solid #CCCCCC; border-radius: 10px; }
@@ -159,6 +161,7 @@ EditConflictDialog::EditConflictDialog(const QList<EditConflict>& conflicts, QWi
 
     setStyleSheet(QString::fromLatin1(kStyleSheet));
     refreshSave();
+    subscribeEvent(QString::fromLatin1(kBackToMainEvent), this, &EditConflictDialog::onBackToMain);
 
     // As tall as the values need, within the screen.
     const QSize bounds = clampToScreen(kDialogSize);
@@ -170,7 +173,16 @@ EditConflictDialog::EditConflictDialog(const QList<EditConflict>& conflicts, QWi
     setMaximumSize(bounds);
 }
 
-EditConflictDialog::~EditConflictDialog() = default;
+EditConflictDialog::~EditConflictDialog()
+{
+    unsubscribeEvent(QString::fromLatin1(kBackToMainEvent), this, &EditConflictDialog::onBackToMain);
+}
+
+void EditConflictDialog::onBackToMain(const QString&, const QVariant&)
+{
+    // The return home (idle time, another sign-in) leaves nobody to answer.
+    done(QDialog::Rejected);
+}
 
 QList<int> EditConflictDialog::choices() const
 {

@@ -31,7 +31,7 @@ struct EditConflict
 // group per value, and asks which to keep: the examiner's, the other one, or
 // (for free texts) both. Save stays disabled until every value has a choice;
 // Escape and close requests do not end it, so no value is decided for the
-// examiner.
+// examiner; the return home ("EVENT_BACKTO_MAIN") ends it unanswered.
 class EditConflictDialog : public CommonWidget<QDialog>
 {
     Q_OBJECT
@@ -46,8 +46,8 @@ public:
     QPushButton* saveButton() const { return m_save; }
 
     // Runs the question modally over `parent` (which owns the dialog, so the
-    // question goes with it). The choices, or none when the dialog went away
-    // unanswered.
+    // question goes with it). The choices, or none when it ended unanswered
+    // (the return home, or the owner gone).
     static std::optional<QList<Choice>> ask(QWidget* parent, const QList<EditConflict>& conflicts);
 
     // Both texts kept: the other workstation's, then the examiner's on the
@@ -59,6 +59,7 @@ public slots:
 
 private:
     void refreshSave();
+    void onBackToMain(const QString& eventName, const QVariant& data);
 
     QList<QButtonGroup*> m_groups;
     QPushButton* m_save = nullptr;

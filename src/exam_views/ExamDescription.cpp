@@ -172,9 +172,9 @@ void ExamDescription::hideEvent(QHideEvent* event)
         return;
     QString committed = text;
     if (storedElsewhere && *storedElsewhere != text) {
-        // The examiner closed the panel: ask. When it goes with its window
-        // (the workspace closing), nobody can be asked, and both texts are
-        // kept so that neither is lost.
+        // The examiner closed the panel: ask. When it goes with its window,
+        // or the question ends unanswered, nobody decides, and both texts
+        // are kept so that neither is lost.
         std::optional<EditConflictDialog::Choice> choice = EditConflictDialog::KeepBoth;
         if (isHidden() && (isWindow() || window()->isVisible()))
             choice = askAboutStoredText(*storedElsewhere, text);
@@ -213,8 +213,11 @@ std::optional<EditConflictDialog::Choice> ExamDescription::askAboutStoredText(co
     // it); the dialog goes with it and nothing of the panel is touched.
     const QPointer<ExamDescription> self(this);
     const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(this, {conflict});
-    if (!self || !answer || answer->isEmpty())
+    if (!self)
         return std::nullopt;
+    // Ended unanswered (the return home): nothing is lost.
+    if (!answer || answer->isEmpty())
+        return EditConflictDialog::KeepBoth;
     return answer->first();
 }
 

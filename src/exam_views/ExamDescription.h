@@ -59,7 +59,8 @@ private:
     void refreshAddButton();
     void applyEditorStyle();
     void onTemplatePicked(const QString& text);
-    // None when the panel went while asking.
+    // None when the panel went while asking; keeping both when the question
+    // ended unanswered.
     std::optional<EditConflictDialog::Choice> askAboutStoredText(const QString& theirs, const QString& mine);
 
     QWidget* m_rootView = nullptr;

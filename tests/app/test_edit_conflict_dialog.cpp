@@ -3,6 +3,7 @@
 // goes while it runs), and that it fits a 1366 x 768 screen in every shipped
 // language.
 #include "app/EditConflictDialog.h"
+#include "app/EventManager.h"
 
 #include "support/ModalWatch.h"
 #include "support/ShippedLanguages.h"
@@ -104,6 +105,19 @@ private slots:
         const auto answer = EditConflictDialog::ask(owner, {conflict("notes", "a", "b", true)});
         QVERIFY(!guard);
         QVERIFY(!answer);
+    }
+
+    // The return home (idle time, another sign-in) ends the question
+    // unanswered, as it ends the message boxes.
+    void returnHomeEndsTheQuestionUnanswered()
+    {
+        QWidget owner;
+        owner.show();
+        whenModal<EditConflictDialog>(
+            [](EditConflictDialog*) { EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN")); });
+        const auto answer = EditConflictDialog::ask(&owner, {conflict("notes", "a", "b", true)});
+        QVERIFY(!answer);
+        QVERIFY(owner.findChildren<EditConflictDialog*>().isEmpty());
     }
 
     void keptBothIsTheirsThenMine()

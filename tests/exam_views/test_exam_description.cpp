@@ -1,5 +1,6 @@
 // The text and favourite conclusion panels as real widgets.
 #include "app/EditConflictDialog.h"
+#include "app/EventManager.h"
 #include "exam_views/ExamDescription.h"
 #include "exam_views/ExamFavoriteDescription.h"
 
@@ -56,6 +57,7 @@ private slots:
     void setTextWhileFocusedKeepsTheTypedText_data();
     void setTextWhileFocusedKeepsTheTypedText();
     void storedTextBackToTheStartAsksNothing();
+    void unansweredQuestionKeepsBothTexts();
     void closingWithItsWindowKeepsBothTexts();
     void setTextWhileFocusedWithTheSameTextCommitsNothing();
     void pickedTemplateCommitsAtOnce();
@@ -151,6 +153,22 @@ void TestExamDescription::storedTextBackToTheStartAsksNothing()
     panel.hide();
     QCOMPARE(commits.size(), 1);
     QCOMPARE(commits.first().first().toString(), QStringLiteral("old more"));
+}
+
+// The question ends unanswered (the return home after idle time): nobody
+// decided, and neither text is lost.
+void TestExamDescription::unansweredQuestionKeepsBothTexts()
+{
+    ExamDescription panel;
+    panel.setText(QStringLiteral("old"));
+    typeAtTheEnd(panel, QStringLiteral(" mine"));
+    panel.setText(QStringLiteral("theirs"));
+    QSignalSpy commits(&panel, &ExamDescription::descriptionCommitted);
+    whenModal<EditConflictDialog>(
+        [](EditConflictDialog*) { EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN")); });
+    panel.hide();
+    QCOMPARE(commits.size(), 1);
+    QCOMPARE(commits.first().first().toString(), QStringLiteral("theirs\nold mine"));
 }
 
 // The panel goes with its window (the workspace closing): nobody can be
