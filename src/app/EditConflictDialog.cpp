@@ -114,18 +114,16 @@ EditConflictDialog::EditConflictDialog(const QList<EditConflict>& conflicts, QWi
         auto* field = new QLabel(conflict.label, group);
         field->setObjectName(QStringLiteral("fieldLabel"));
         grid->addWidget(field, 0, 0, 1, 2);
-        auto* theirsSide = new QLabel(tr("Other workstation"), group);
-        theirsSide->setObjectName(QStringLiteral("sideLabel"));
-        grid->addWidget(theirsSide, 1, 0, Qt::AlignTop);
-        QLabel* theirs = valueLabel(conflict.theirs, group);
-        theirs->setProperty("side", QStringLiteral("theirs"));
-        grid->addWidget(theirs, 1, 1);
-        auto* mineSide = new QLabel(tr("Yours"), group);
-        mineSide->setObjectName(QStringLiteral("sideLabel"));
-        grid->addWidget(mineSide, 2, 0, Qt::AlignTop);
-        QLabel* mine = valueLabel(conflict.mine, group);
-        mine->setProperty("side", QStringLiteral("mine"));
-        grid->addWidget(mine, 2, 1);
+        const auto addSide = [group, grid](int row, const QString& name, const QString& side, const QString& value) {
+            auto* sideLabel = new QLabel(name, group);
+            sideLabel->setObjectName(QStringLiteral("sideLabel"));
+            grid->addWidget(sideLabel, row, 0, Qt::AlignTop);
+            QLabel* shown = valueLabel(value, group);
+            shown->setProperty("side", side);
+            grid->addWidget(shown, row, 1);
+        };
+        addSide(1, tr("Other workstation"), QStringLiteral("theirs"), conflict.theirs);
+        addSide(2, tr("Yours"), QStringLiteral("mine"), conflict.mine);
         grid->setColumnStretch(1, 1);
 
         auto* choicesRow = new QHBoxLayout;

@@ -7,17 +7,15 @@
 
 #include "support/ModalWatch.h"
 #include "support/ShippedLanguages.h"
-#include "support/TestProfile.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 
 using tessara::test::whenModal;
@@ -183,22 +181,8 @@ private slots:
 };
 
 // The offscreen platform with one 1366 x 768 screen.
-int main(int argc, char** argv)
-{
-    tessara::test::isolateProfile();
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "screen-main", "x": 0, "y": 0, "width": 1366, "height": 768,
-        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    TestEditConflictDialog tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARA_TEST_MAIN_ON_SCREENS(TestEditConflictDialog,
+                             R"({"screens": [{"name": "screen-main", "x": 0, "y": 0, "width": 1366, "height": 768,
+                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
 
 #include "test_edit_conflict_dialog.moc"

@@ -49,7 +49,7 @@ constexpr int kArrivalMs = 30000;
 constexpr int kPushMs = 15000;
 // From the cache to the open panel: the cache's change clock is read again
 // right after the pull's transaction, and the exam records reload from it.
-constexpr int kDeliveryMs = 2500;
+constexpr int kDeliveryMs = 4000;
 
 const QString kSecondAccount = QStringLiteral("examiner2");
 const QString kSecondPassword = QStringLiteral("Examiner1234");

@@ -686,21 +686,7 @@ void TestEducationViewer::arrowsDisableAtTheEnds()
 }
 
 // The offscreen platform with one 800 x 600 screen.
-int main(int argc, char** argv)
-{
-    tessara::test::isolateProfile();
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "screen-main", "x": 0, "y": 0, "width": 800, "height": 600,
-        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    TestEducationViewer tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TESSARA_TEST_MAIN_ON_SCREENS(TestEducationViewer,
+                             R"({"screens": [{"name": "screen-main", "x": 0, "y": 0, "width": 800, "height": 600,
+                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
 #include "test_education_viewer.moc"
