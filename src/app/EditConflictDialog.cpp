@@ -18,7 +18,7 @@
 
 namespace {
 
-const QSize kDialogSize(640, 560);
+const QSize kDialogSize(640, 700);
 const char kBackToMainEvent[] = "EVENT_BACKTO_MAIN";
 
 const char kStyleSheet[] = R"(
@@ -67,8 +67,6 @@ EditConflictDialog::EditConflictDialog(const QList<EditConflict>& conflicts, QWi
     setRoundedFrame(1, 10, 15, true);
     enableShadow(QColor(0, 0, 0, 100));
     setMovable(true);
-    // A choice is needed: closing the window decides nothing.
-    setCloseBlocked(true);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +135,9 @@ EditConflictDialog::EditConflictDialog(const QList<EditConflict>& conflicts, QWi
         for (QAbstractButton* button : buttons->buttons())
             choicesRow->addWidget(button);
         choicesRow->addStretch(1);
-        grid->addLayout(choicesRow, 3, 1);
+        // Under both columns: the choices take the whole width, which the
+        // longer languages need.
+        grid->addLayout(choicesRow, 3, 0, 1, 2);
         connect(buttons, &QButtonGroup::idToggled, this, &EditConflictDialog::refreshSave);
         m_groups.append(buttons);
         listLayout->addWidget(group);
@@ -167,7 +167,8 @@ EditConflictDialog::EditConflictDialog(const QList<EditConflict>& conflicts, QWi
     const int listHeight =
         listLayout->hasHeightForWidth() ? listLayout->heightForWidth(listWidth) : list->sizeHint().height();
     const int chrome = sizeHint().height() - scroll->sizeHint().height();
-    resize(bounds.width(), qBound(240, chrome + listHeight + 4, bounds.height()));
+    // Some room for the wrapped lines that the size hints do not foresee.
+    resize(bounds.width(), qBound(240, chrome + listHeight + 40, bounds.height()));
     setMaximumSize(bounds);
 }
 
@@ -196,9 +197,14 @@ void EditConflictDialog::refreshSave()
     m_save->setEnabled(std::none_of(chosen.cbegin(), chosen.cend(), [](int id) { return id < 0; }));
 }
 
-void EditConflictDialog::reject()
+void EditConflictDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Escape decides nothing either; only Save ends the question.
+    // Escape is no answer: the question stays until Save.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    CommonWidget<QDialog>::keyPressEvent(event);
 }
 
 std::optional<QList<EditConflictDialog::Choice>> EditConflictDialog::ask(QWidget* parent,

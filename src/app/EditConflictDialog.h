@@ -29,9 +29,10 @@ struct EditConflict
 
 // Shows what another workstation saved beside the examiner's own value, one
 // group per value, and asks which to keep: the examiner's, the other one, or
-// (for free texts) both. Save stays disabled until every value has a choice;
-// Escape and close requests do not end it, so no value is decided for the
-// examiner; the return home ("EVENT_BACKTO_MAIN") ends it unanswered.
+// (for free texts) both. Save stays disabled until every value has a choice
+// and Escape does nothing, so no value is decided for the examiner; a close
+// request (the program quitting) and the return home ("EVENT_BACKTO_MAIN")
+// end it unanswered.
 class EditConflictDialog : public CommonWidget<QDialog>
 {
     Q_OBJECT
@@ -47,15 +48,15 @@ public:
 
     // Runs the question modally over `parent` (which owns the dialog, so the
     // question goes with it). The choices, or none when it ended unanswered
-    // (the return home, or the owner gone).
+    // (a close request, the return home, or the owner gone).
     static std::optional<QList<Choice>> ask(QWidget* parent, const QList<EditConflict>& conflicts);
 
     // Both texts kept: the other workstation's, then the examiner's on the
     // next line (an empty one adds nothing).
     static QString keptBoth(const QString& theirs, const QString& mine);
 
-public slots:
-    void reject() override;
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshSave();

@@ -63,9 +63,8 @@ private slots:
 
         dialog.findChild<QWidget*>("description")->findChild<QRadioButton*>("keepBoth")->click();
         QVERIFY(!dialog.saveButton()->isEnabled());
-        // Neither Escape nor a close request decides for the examiner.
+        // Escape decides nothing for the examiner.
         QTest::keyClick(&dialog, Qt::Key_Escape);
-        dialog.close();
         QVERIFY(dialog.isVisible());
         dialog.findChild<QWidget*>("lastName")->findChild<QRadioButton*>("takeTheirs")->click();
         QVERIFY(dialog.saveButton()->isEnabled());
@@ -106,13 +105,26 @@ private slots:
     }
 
     // The return home (idle time, another sign-in) ends the question
-    // unanswered, as it ends the message boxes.
-    void returnHomeEndsTheQuestionUnanswered()
+    // unanswered, as it ends the message boxes; so does a close request,
+    // which the program's quitting sends to every window.
+    void returnHomeOrCloseEndsTheQuestionUnanswered_data()
     {
+        QTest::addColumn<bool>("home");
+        QTest::newRow("return home") << true;
+        QTest::newRow("close request") << false;
+    }
+
+    void returnHomeOrCloseEndsTheQuestionUnanswered()
+    {
+        QFETCH(bool, home);
         QWidget owner;
         owner.show();
-        whenModal<EditConflictDialog>(
-            [](EditConflictDialog*) { EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN")); });
+        whenModal<EditConflictDialog>([home](EditConflictDialog* dialog) {
+            if (home)
+                EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
+            else
+                dialog->close();
+        });
         const auto answer = EditConflictDialog::ask(&owner, {conflict("notes", "a", "b", true)});
         QVERIFY(!answer);
         QVERIFY(owner.findChildren<EditConflictDialog*>().isEmpty());
@@ -148,18 +160,26 @@ private slots:
             QVERIFY2(dialog.windowTitle() != QLatin1String("Changed on another workstation"),
                      qPrintable(dialog.windowTitle()));
         QStringList cut;
+        // The values scroll up and down only: every choice and every value
+        // lies within the width of the area they scroll in.
+        QWidget* viewport = dialog.findChild<QScrollArea*>("conflictArea")->viewport();
+        QList<QWidget*> placedWidgets;
         for (QRadioButton* radio : dialog.findChildren<QRadioButton*>()) {
             const QString overflow = tessara::test::buttonOverflow(radio, QStyle::SE_RadioButtonContents);
             if (!overflow.isEmpty())
                 cut << overflow;
-            // The row of choices lies within the dialog's width.
-            const QRect placed(radio->mapTo(&dialog, QPoint(0, 0)), radio->size());
-            if (placed.left() < 0 || placed.right() >= dialog.width())
-                cut << QStringLiteral("%1 at %2..%3 of %4")
-                           .arg(radio->text())
+            placedWidgets << radio;
+        }
+        for (QLabel* label : dialog.findChildren<QLabel*>(QStringLiteral("valueLabel")))
+            placedWidgets << label;
+        for (QWidget* widget : placedWidgets) {
+            const QRect placed(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+            if (placed.left() < 0 || placed.right() >= viewport->width())
+                cut << QStringLiteral("%1 \"%2\" at %3..%4 of %5")
+                           .arg(widget->objectName(), widget->property("text").toString().left(20))
                            .arg(placed.left())
                            .arg(placed.right())
-                           .arg(dialog.width());
+                           .arg(viewport->width());
         }
         const QString save = tessara::test::buttonOverflow(dialog.saveButton());
         if (!save.isEmpty())
