@@ -32,20 +32,29 @@ import tempfile
 
 
 def pdf(pages, width, height, size=28, background=None):
-    """A PDF of text pages of width x height points (one list of lines a page),
-    black on the paper or white on a background colour (0-255 components)."""
+    """A PDF of text pages of width x height points, black on the paper or
+    white on a background colour (0-255 components). A page is a list of
+    lines, set from the top left corner, or a dict of "lines" with its own
+    "x" and "top" (the first line's baseline, in points from the left and
+    top edges) and "size"."""
     objects = []
     count = len(pages)
     kids = " ".join("%d 0 R" % (3 + 2 * i) for i in range(count))
     objects.append(b"<< /Type /Catalog /Pages 2 0 R >>")
     objects.append(("<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, count)).encode())
     font = 3 + 2 * count
-    for i, lines in enumerate(pages):
+    for i, page in enumerate(pages):
+        if not isinstance(page, dict):
+            page = {"lines": page}
+        lines = page["lines"]
+        line_size = page.get("size", size)
+        x = page.get("x", line_size)
+        top = page.get("top", 2 * line_size + 10)
         out = []
         if background:
             out += ["%.3f %.3f %.3f rg" % tuple(c / 255 for c in background), "0 0 %d %d re f" % (width, height),
                     "1 1 1 rg"]
-        out += ["BT", "/F1 %d Tf" % size, "%d %d Td" % (size, height - 2 * size - 10), "%d TL" % (size * 10 // 7)]
+        out += ["BT", "/F1 %d Tf" % line_size, "%d %d Td" % (x, height - top), "%d TL" % (line_size * 10 // 7)]
         for line in lines:
             safe = line.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
             out.append("(%s) Tj T*" % safe)
@@ -67,18 +76,25 @@ def pdf(pages, width, height, size=28, background=None):
     return body
 
 
+# The deck as the program fills it: with photos, template pages 5 and 6
+# (counting from 0) carry the upper and lower eyelid photos in their left
+# half (x 47 to 472 of 960) and page 7 the other photos in two boxes from
+# y 64 to 493 (captions included); the texts of these pages stay clear of
+# the photos. The pages in between are left out of a deck with photos.
 DECK = [
     ["Dry Eye Report", "", "Your examination today"],
     ["What is dry eye?", "", "The tear film protects the eye.", "When it breaks up early, the eye feels dry."],
     ["Meibomian glands", "", "Glands in the eyelids add oil to the tears."],
     ["Tear break-up time", "", "How long the tear film stays whole after a blink."],
-    ["Your photos (right eye)", "", "The photos of your exam are shown here."],
     ["Eyelid grading", "", "Grade 0 to 4: how much of the gland area is lost."],
+    {"lines": ["Your photos:", "upper eyelids", "", "The glands of your upper", "eyelids, as the camera", "saw them."],
+     "x": 520, "top": 110, "size": 24},
+    {"lines": ["Your photos:", "lower eyelids", "", "The glands of your lower", "eyelids, as the camera", "saw them."],
+     "x": 520, "top": 110, "size": 24},
+    {"lines": ["Your photos"], "x": 47, "top": 46, "size": 24},
     ["Care at home", "", "Warm compresses, lid hygiene, regular breaks from screens."],
     ["Blinking", "", "Complete blinks spread the tear film."],
-    ["Your photos (left eye)", "", "The photos of your exam are shown here."],
-    ["Follow-up", "", "Come back as your examiner advises."],
-    ["Questions?", "", "Ask your examiner."],
+    ["Follow-up and questions", "", "Come back as your examiner advises.", "Ask your examiner about anything unclear."],
 ]
 
 

@@ -2269,6 +2269,45 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     </message>
 </context>
 <context>
+    <name>EditConflictDialog</name>
+    <message>
+        <source>(empty)</source>
+        <translation>(leer)</translation>
+    </message>
+    <message>
+        <source>Changed on another workstation</source>
+        <translation>An einem anderen Arbeitsplatz geändert</translation>
+    </message>
+    <message>
+        <source>Another workstation saved a change while you were editing. Choose what to keep.</source>
+        <translation>Ein anderer Arbeitsplatz hat während Ihrer Bearbeitung eine Änderung gespeichert. Wählen Sie, was erhalten bleiben soll.</translation>
+    </message>
+    <message>
+        <source>Other workstation</source>
+        <translation>Anderer Arbeitsplatz</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Ihre Eingabe</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>Meine behalten</translation>
+    </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Die andere übernehmen</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Beide behalten</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
     <name>EducationCatalogDialog</name>
     <message>
         <source>No education materials.</source>
@@ -3116,6 +3155,10 @@ Möchten Sie den Löschvorgang wirklich fortsetzen?</translation>
     <message>
         <source>Save</source>
         <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Patient ID</source>
+        <translation>Patienten-ID</translation>
     </message>
 </context>
 <context>

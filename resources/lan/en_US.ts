@@ -2269,6 +2269,45 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
 </context>
 <context>
+    <name>EditConflictDialog</name>
+    <message>
+        <source>(empty)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>Changed on another workstation</source>
+        <translation>Changed on another workstation</translation>
+    </message>
+    <message>
+        <source>Another workstation saved a change while you were editing. Choose what to keep.</source>
+        <translation>Another workstation saved a change while you were editing. Choose what to keep.</translation>
+    </message>
+    <message>
+        <source>Other workstation</source>
+        <translation>Other workstation</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Yours</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>Keep mine</translation>
+    </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Take theirs</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Keep both</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
     <name>EducationCatalogDialog</name>
     <message>
         <source>No education materials.</source>
@@ -3116,6 +3155,10 @@ Make sure you want to continue deleting?</translation>
     <message>
         <source>Save</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>Patient ID</source>
+        <translation>Patient ID</translation>
     </message>
 </context>
 <context>

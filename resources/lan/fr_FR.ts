@@ -2269,6 +2269,45 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     </message>
 </context>
 <context>
+    <name>EditConflictDialog</name>
+    <message>
+        <source>(empty)</source>
+        <translation>(vide)</translation>
+    </message>
+    <message>
+        <source>Changed on another workstation</source>
+        <translation>Modifié sur un autre poste</translation>
+    </message>
+    <message>
+        <source>Another workstation saved a change while you were editing. Choose what to keep.</source>
+        <translation>Un autre poste a enregistré une modification pendant votre saisie. Choisissez ce que vous souhaitez conserver.</translation>
+    </message>
+    <message>
+        <source>Other workstation</source>
+        <translation>Autre poste</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>La vôtre</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>Garder la mienne</translation>
+    </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Prendre l&apos;autre</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Garder les deux</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+</context>
+<context>
     <name>EducationCatalogDialog</name>
     <message>
         <source>No education materials.</source>
@@ -3116,6 +3155,10 @@ Voulez-vous vraiment continuer&#x202f;?</translation>
     <message>
         <source>Save</source>
         <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Patient ID</source>
+        <translation>ID du patient</translation>
     </message>
 </context>
 <context>

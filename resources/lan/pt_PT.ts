@@ -2269,6 +2269,45 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
 </context>
 <context>
+    <name>EditConflictDialog</name>
+    <message>
+        <source>(empty)</source>
+        <translation>(vazio)</translation>
+    </message>
+    <message>
+        <source>Changed on another workstation</source>
+        <translation>Alterado noutro posto de trabalho</translation>
+    </message>
+    <message>
+        <source>Another workstation saved a change while you were editing. Choose what to keep.</source>
+        <translation>Outro posto de trabalho guardou uma alteração enquanto editava. Escolha o que pretende manter.</translation>
+    </message>
+    <message>
+        <source>Other workstation</source>
+        <translation>Outro posto de trabalho</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>A sua</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>Manter a minha</translation>
+    </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Aceitar a outra</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Manter ambas</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+</context>
+<context>
     <name>EducationCatalogDialog</name>
     <message>
         <source>No education materials.</source>
@@ -3116,6 +3155,10 @@ Tem a certeza de que pretende continuar?</translation>
     <message>
         <source>Save</source>
         <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Patient ID</source>
+        <translation>ID do paciente</translation>
     </message>
 </context>
 <context>

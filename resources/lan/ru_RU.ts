@@ -2269,6 +2269,45 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
 </context>
 <context>
+    <name>EditConflictDialog</name>
+    <message>
+        <source>(empty)</source>
+        <translation>(пусто)</translation>
+    </message>
+    <message>
+        <source>Changed on another workstation</source>
+        <translation>Изменено на другом рабочем месте</translation>
+    </message>
+    <message>
+        <source>Another workstation saved a change while you were editing. Choose what to keep.</source>
+        <translation>Другое рабочее место сохранило изменение, пока вы редактировали. Выберите, что сохранить.</translation>
+    </message>
+    <message>
+        <source>Other workstation</source>
+        <translation>Другое рабочее место</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Ваш вариант</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>Оставить мой</translation>
+    </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Принять другой</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Оставить оба</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+</context>
+<context>
     <name>EducationCatalogDialog</name>
     <message>
         <source>No education materials.</source>
@@ -3116,6 +3155,10 @@ Make sure you want to continue deleting?</source>
     <message>
         <source>Save</source>
         <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Patient ID</source>
+        <translation>ID пациента</translation>
     </message>
 </context>
 <context>

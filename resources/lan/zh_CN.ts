@@ -2269,6 +2269,45 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
 </context>
 <context>
+    <name>EditConflictDialog</name>
+    <message>
+        <source>(empty)</source>
+        <translation>（空）</translation>
+    </message>
+    <message>
+        <source>Changed on another workstation</source>
+        <translation>已在另一工作站上更改</translation>
+    </message>
+    <message>
+        <source>Another workstation saved a change while you were editing. Choose what to keep.</source>
+        <translation>您编辑期间，另一工作站保存了更改。请选择要保留的内容。</translation>
+    </message>
+    <message>
+        <source>Other workstation</source>
+        <translation>另一工作站</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>您的内容</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>保留我的</translation>
+    </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>采用对方的</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>两者都保留</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
     <name>EducationCatalogDialog</name>
     <message>
         <source>No education materials.</source>
@@ -3116,6 +3155,10 @@ Make sure you want to continue deleting?</source>
     <message>
         <source>Save</source>
         <translation>保存</translation>
+    </message>
+    <message>
+        <source>Patient ID</source>
+        <translation>患者 ID</translation>
     </message>
 </context>
 <context>

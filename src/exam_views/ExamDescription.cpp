@@ -6,10 +6,13 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 ExamDescription::ExamDescription(QWidget* parent)
     : QWidget(parent)
@@ -96,11 +99,21 @@ void ExamDescription::changeEvent(QEvent* event)
 void ExamDescription::setText(const QString& text)
 {
     if (m_edit->hasFocus()) {
-        // The examiner's typing wins over a fill from the store.
-        if (m_edit->toPlainText() == text)
+        // The examiner's typing wins over a fill from the store. A stored
+        // text other than the one the examiner started from was saved
+        // elsewhere meanwhile (another workstation): it is kept aside, so
+        // that the commit asks before replacing it.
+        if (m_edit->toPlainText() == text) {
             m_committedText = text;
+            m_storedElsewhere.reset();
+        } else if (text != m_committedText) {
+            m_storedElsewhere = text;
+        } else {
+            m_storedElsewhere.reset();
+        }
     } else {
         m_committedText = text;
+        m_storedElsewhere.reset();
         const QSignalBlocker blocker(m_edit);
         m_edit->setPlainText(text);
     }
@@ -152,12 +165,60 @@ void ExamDescription::onTemplatePicked(const QString& text)
 
 void ExamDescription::hideEvent(QHideEvent* event)
 {
-    const QString text = m_edit->toPlainText();
-    if (text != m_committedText) {
-        m_committedText = text;
-        emit descriptionCommitted(text);
-    }
     QWidget::hideEvent(event);
+    const QString text = m_edit->toPlainText();
+    const std::optional<QString> storedElsewhere = std::exchange(m_storedElsewhere, std::nullopt);
+    if (text == m_committedText)
+        return;
+    QString committed = text;
+    if (storedElsewhere && *storedElsewhere != text) {
+        // The examiner closed the panel: ask. When it goes with its window,
+        // or the question ends unanswered, nobody decides, and both texts
+        // are kept so that neither is lost.
+        std::optional<EditConflictDialog::Choice> choice = EditConflictDialog::KeepBoth;
+        if (isHidden() && (isWindow() || window()->isVisible()))
+            choice = askAboutStoredText(*storedElsewhere, text);
+        if (!choice)
+            return;
+        if (*choice == EditConflictDialog::TakeTheirs) {
+            // Already stored: nothing to save.
+            m_committedText = *storedElsewhere;
+            const QSignalBlocker blocker(m_edit);
+            m_edit->setPlainText(*storedElsewhere);
+            refreshAddButton();
+            return;
+        }
+        if (*choice == EditConflictDialog::KeepBoth)
+            committed = EditConflictDialog::keptBoth(*storedElsewhere, text);
+    }
+    m_committedText = committed;
+    if (committed != text) {
+        const QSignalBlocker blocker(m_edit);
+        m_edit->setPlainText(committed);
+        refreshAddButton();
+    }
+    emit descriptionCommitted(committed);
+}
+
+std::optional<EditConflictDialog::Choice> ExamDescription::askAboutStoredText(const QString& theirs,
+                                                                             const QString& mine)
+{
+    EditConflict conflict;
+    conflict.key = QStringLiteral("description");
+    conflict.label = tr("Description");
+    conflict.theirs = theirs;
+    conflict.mine = mine;
+    conflict.canKeepBoth = true;
+    // The panel may go while the question runs (the workspace closing under
+    // it); the dialog goes with it and nothing of the panel is touched.
+    const QPointer<ExamDescription> self(this);
+    const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(this, {conflict});
+    if (!self)
+        return std::nullopt;
+    // Ended unanswered (the return home): nothing is lost.
+    if (!answer || answer->isEmpty())
+        return EditConflictDialog::KeepBoth;
+    return answer->first();
 }
 
 void ExamDescription::refreshAddButton()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/EditConflictDialog.h"
 #include "database/entities/TemplateEntity.h"
 
 #include <QHash>
 #include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -15,14 +18,19 @@ class QToolButton;
 // The text conclusion popup of the exam and capture pages with the picker
 // of the examiner's diagnosis templates. It stores nothing: it commits the
 // text when hidden (if it changed since the last commit) and at once when a
-// template is picked; the host stores what it commits.
+// template is picked; the host stores what it commits. A text stored
+// elsewhere while the examiner was typing is not replaced without a word:
+// the commit shows it and lets the examiner keep theirs, the stored one or
+// both.
 class ExamDescription : public QWidget
 {
     Q_OBJECT
 public:
     explicit ExamDescription(QWidget* parent = nullptr);
 
-    // Fills the editor, unless the examiner is typing in it.
+    // Fills the editor, unless the examiner is typing in it; then a text
+    // other than the one the typing started from is kept for the commit's
+    // question.
     void setText(const QString& text);
     void setEditable(bool editable);
     void setTemplates(const QList<TemplateEntity>& templates);
@@ -51,6 +59,9 @@ private:
     void refreshAddButton();
     void applyEditorStyle();
     void onTemplatePicked(const QString& text);
+    // None when the panel went while asking; keeping both when the question
+    // ended unanswered.
+    std::optional<EditConflictDialog::Choice> askAboutStoredText(const QString& theirs, const QString& mine);
 
     QWidget* m_rootView = nullptr;
     QWidget* m_titleWidget = nullptr;
@@ -60,6 +71,9 @@ private:
     QToolButton* m_addButton = nullptr;
     QTextEdit* m_edit = nullptr;
     QString m_committedText;
+    // The stored text that arrived while the examiner typed, when it differs
+    // from the one the typing started from.
+    std::optional<QString> m_storedElsewhere;
     bool m_editable = true;
     // The picker starts with two sample types; from the first template list
     // on its first item is "Select Template".

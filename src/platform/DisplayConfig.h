@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -27,8 +28,21 @@ struct DisplayConfig
 
 // On this platform: one target per Qt screen (its name, no device path, its
 // model as friendly name), as many targets as screens, and extend mode when
-// no two screen geometries overlap (mirrored outputs share one area).
+// no two screens of one desktop overlap (mirrored outputs share one area).
+// Separate X screens are desktops of their own, each starting at 0,0: they
+// overlap nothing.
 DisplayConfig queryDisplayConfig();
+
+// One screen as the query sees it: the desktop it belongs to (screens of one
+// desktop are each other's virtual siblings) and its area on that desktop.
+struct DisplayScreen
+{
+    QString name;
+    QString model;
+    int desktop = 0;
+    QRect geometry;
+};
+DisplayConfig displayConfigOf(const QList<DisplayScreen>& screens);
 
 // Replaces the query (tests, another desktop); an empty function restores
 // the built-in one.

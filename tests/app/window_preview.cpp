@@ -1,9 +1,10 @@
 // Shows one window of the shell and writes a picture of the screen around
 // it, for looking at layouts by eye (scripts/screenshot runs it under Xvfb).
-//   tessara_window_preview <setup|message|question> <out.png> [locale]
+//   tessara_window_preview <setup|message|question|conflict> <out.png> [locale]
 
 #include "app/ApplicationSetupView.h"
 #include "app/CommonMessageBox.h"
+#include "app/EditConflictDialog.h"
 #include "app/LanguageManager.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <setup|message|question> <out.png> [locale]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <setup|message|question|conflict> <out.png> [locale]\n", argv[0]);
         return 2;
     }
     const QString window = QString::fromLocal8Bit(argv[1]);
@@ -76,6 +77,23 @@ int main(int argc, char** argv)
             CommonMessageBox::questionWithDetail(nullptr, "Unsaved changes",
                                                  "The report has changes that are not saved. Save them now?");
         }
+    } else if (window == "conflict") {
+        // The patient form's question after another workstation's save, with
+        // the form's own field names.
+        const auto field = [](const char* text) { return QCoreApplication::translate("LayeredPatientProfileDialog", text); };
+        EditConflictDialog dialog({{"lastName", field("Last name"), "Lindqvist", "Lind", false},
+                                   {"gender", field("Gender"), field("Female"), field("Not Specified"), false},
+                                   {"notes", field("Note"),
+                                    "Contact lenses since 2019.\nDry at night, drops before sleep.",
+                                    "Contact lenses since 2019.\nDrops twice a day; check again in three months.",
+                                    true}});
+        centre(&dialog);
+        dialog.show();
+        QTimer::singleShot(800, [&]() {
+            saved = grabAround(&dialog, out);
+            app.quit();
+        });
+        app.exec();
     } else {
         std::fprintf(stderr, "unknown window %s\n", argv[1]);
         return 2;

@@ -416,4 +416,87 @@ QStringList TessaraClient::answerMessageBoxes(const QStringList& titles, const Q
     return answered;
 }
 
+// ---- Steps of a user at a workstation ----------------------------------------------------
+
+qint64 signIn(TessaraClient& client, const QString& account, const QString& password, int loginWindowMs)
+{
+    if (!client.waitForWindow(QStringLiteral("LoginWidget"), loginWindowMs))
+        return -1;
+    if (!client.setText(QStringLiteral("LoginWidget/accountEdit"), account) ||
+        !client.setText(QStringLiteral("LoginWidget/passwordEdit"), password))
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    if (!client.click(QStringLiteral("LoginWidget/signInButton")))
+        return -1;
+    if (!client.waitForWindow(QStringLiteral("MainView"), 20000) ||
+        !client.waitForNoWindow(QStringLiteral("LoginWidget"), 5000))
+        return -1;
+    const qint64 elapsed = clock.elapsed();
+    // The title bar names the signed-in account.
+    if (!waitUntil([&]() { return client.text(QStringLiteral("MainView/labelAccount")) == account; }, 3000))
+        return -1;
+    return elapsed;
+}
+
+bool pickTitleMenu(TessaraClient& client, const QString& button, const QString& row)
+{
+    if (!client.click(QStringLiteral("MainView/%1").arg(button)))
+        return false;
+    if (!client.waitForWindow(QStringLiteral("TitleToolTips"), 3000))
+        return false;
+    return client.click(QStringLiteral("TitleToolTips/ToolTipsItem[%1]").arg(row));
+}
+
+bool openPatientList(TessaraClient& client, int timeoutMs)
+{
+    if (client.hasWindow(QStringLiteral("LayeredPatientListDialog")))
+        return true;
+    return pickTitleMenu(client, QStringLiteral("btnPatient"), QStringLiteral("Patient List")) &&
+           client.waitForWindow(QStringLiteral("LayeredPatientListDialog"), timeoutMs);
+}
+
+QString patientListTable()
+{
+    return QStringLiteral("LayeredPatientListDialog/tableView");
+}
+
+int rowOfPatient(const QList<QStringList>& rows, const QString& id)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows.at(i).isEmpty() && rows.at(i).first() == id)
+            return i;
+    }
+    return -1;
+}
+
+bool waitForPatientListIdle(TessaraClient& client)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool idle = waitUntil(
+        [&]() { return client.property(patientListTable(), QStringLiteral("enabled")).toBool(); }, 20000);
+    if (clock.elapsed() > 500)
+        qInfo().noquote() << client.name() << "patient list loading for" << clock.elapsed() << "ms";
+    return idle;
+}
+
+QString failureText(TessaraClient& client)
+{
+    const QString error = client.lastError();
+    QString shown;
+    if (client.isRunning()) {
+        const QJsonObject reply = client.send({{QStringLiteral("cmd"), QStringLiteral("windows")}});
+        shown = QString::fromUtf8(
+            QJsonDocument(reply.value(QStringLiteral("windows")).toArray()).toJson(QJsonDocument::Compact));
+        for (const char* label : {"headlineLabel", "descriptionLabel"}) {
+            const QString text = client.text(QStringLiteral("CommonMessageBox/") + QString::fromLatin1(label));
+            if (!text.isEmpty())
+                shown += QStringLiteral("\nmessage box: ") + text;
+        }
+    }
+    return error + QStringLiteral("\nshown: ") + shown + QStringLiteral("\n--- output of ") + client.name() +
+           QStringLiteral(" ---\n") + client.output().right(4000);
+}
+
 }  // namespace tessara::e2e

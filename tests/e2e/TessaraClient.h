@@ -123,4 +123,22 @@ private:
     QString m_error;
 };
 
+// ---- Steps of a user at a workstation ----------------------------------------------------
+
+// Signs in through the login window (waited for up to `loginWindowMs`); the
+// time until the main window shows and names the account, or -1.
+qint64 signIn(TessaraClient& client, const QString& account, const QString& password, int loginWindowMs);
+// Opens a title-bar menu and picks one of its rows.
+bool pickTitleMenu(TessaraClient& client, const QString& button, const QString& row);
+// The patient list from the title bar's patient menu (or the one open).
+bool openPatientList(TessaraClient& client, int timeoutMs);
+QString patientListTable();
+// The row of the list that shows the patient id first, or -1.
+int rowOfPatient(const QList<QStringList>& rows, const QString& id);
+// The list takes no input while it loads a page; true once it does.
+bool waitForPatientListIdle(TessaraClient& client);
+// What went wrong, what the program shows (windows, message box texts) and
+// the end of its output.
+QString failureText(TessaraClient& client);
+
 }  // namespace tessara::e2e

@@ -26,7 +26,14 @@
 
 #include <memory>
 
+using tessara::e2e::failureText;
 using tessara::e2e::freePort;
+using tessara::e2e::openPatientList;
+using tessara::e2e::patientListTable;
+using tessara::e2e::pickTitleMenu;
+using tessara::e2e::rowOfPatient;
+using tessara::e2e::signIn;
+using tessara::e2e::waitForPatientListIdle;
 using tessara::e2e::Profile;
 using tessara::e2e::randomPassword;
 using tessara::e2e::ProgramFolder;
@@ -109,38 +116,6 @@ class TestEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    // Signs in through the login window; the time until the main window shows.
-    qint64 signIn(TessaraClient& client, const QString& account, const QString& password)
-    {
-        if (!client.waitForWindow(QStringLiteral("LoginWidget"), kStartupMs))
-            return -1;
-        if (!client.setText(QStringLiteral("LoginWidget/accountEdit"), account) ||
-            !client.setText(QStringLiteral("LoginWidget/passwordEdit"), password))
-            return -1;
-        QElapsedTimer clock;
-        clock.start();
-        if (!client.click(QStringLiteral("LoginWidget/signInButton")))
-            return -1;
-        if (!client.waitForWindow(QStringLiteral("MainView"), 20000) ||
-            !client.waitForNoWindow(QStringLiteral("LoginWidget"), 5000))
-            return -1;
-        const qint64 elapsed = clock.elapsed();
-        // The title bar names the signed-in account.
-        if (!waitUntil([&]() { return client.text(QStringLiteral("MainView/labelAccount")) == account; }, 3000))
-            return -1;
-        return elapsed;
-    }
-
-    // Opens a title-bar menu and picks one of its rows.
-    bool pickTitleMenu(TessaraClient& client, const QString& button, const QString& row)
-    {
-        if (!client.click(QStringLiteral("MainView/%1").arg(button)))
-            return false;
-        if (!client.waitForWindow(QStringLiteral("TitleToolTips"), 3000))
-            return false;
-        return client.click(QStringLiteral("TitleToolTips/ToolTipsItem[%1]").arg(row));
-    }
-
     bool standInHealthy()
     {
         QNetworkAccessManager manager;
@@ -172,61 +147,18 @@ private:
         waitUntil([&]() { return standInProcesses().isEmpty(); }, 10000);
     }
 
-    // What went wrong, what the program shows (windows, message box texts)
-    // and the end of its output.
-    QString failureText(TessaraClient& client)
-    {
-        const QString error = client.lastError();
-        QString shown;
-        if (client.isRunning()) {
-            const QJsonObject reply = client.send({{QStringLiteral("cmd"), QStringLiteral("windows")}});
-            shown = QString::fromUtf8(QJsonDocument(reply.value(QStringLiteral("windows")).toArray()).toJson(
-                QJsonDocument::Compact));
-            for (const char* label : {"headlineLabel", "descriptionLabel"}) {
-                const QString text =
-                    client.text(QStringLiteral("CommonMessageBox/") + QString::fromLatin1(label));
-                if (!text.isEmpty())
-                    shown += QStringLiteral("\nmessage box: ") + text;
-            }
-        }
-        return error + QStringLiteral("\nshown: ") + shown + QStringLiteral("\n--- output of ") + client.name() +
-               QStringLiteral(" ---\n") + client.output().right(4000);
-    }
-
-
     // ---- Patients through the patient list and profile dialogs ----------------------------
-
-    static QString listTable() { return QStringLiteral("LayeredPatientListDialog/tableView"); }
-
-    // The patient list opens from the title bar's patient menu.
-    bool openPatientList(TessaraClient& client)
-    {
-        if (client.hasWindow(QStringLiteral("LayeredPatientListDialog")))
-            return true;
-        return pickTitleMenu(client, QStringLiteral("btnPatient"), QStringLiteral("Patient List")) &&
-               client.waitForWindow(QStringLiteral("LayeredPatientListDialog"), kUserWaitMs);
-    }
-
-    // The row of the list that shows the patient id, or -1.
-    static int rowOf(const QList<QStringList>& rows, const QString& id)
-    {
-        for (int i = 0; i < rows.size(); ++i) {
-            if (!rows.at(i).isEmpty() && rows.at(i).first() == id)
-                return i;
-        }
-        return -1;
-    }
 
     static bool rowShows(const QList<QStringList>& rows, const QString& id, const QString& text)
     {
-        const int row = rowOf(rows, id);
+        const int row = rowOfPatient(rows, id);
         return row >= 0 && rows.at(row).join(QLatin1Char('|')).contains(text);
     }
 
     // Waits until the list shows the patient with the text, without refreshing.
     bool waitForPatient(TessaraClient& client, const QString& id, const QString& text, int timeoutMs)
     {
-        return waitUntil([&]() { return rowShows(client.rows(listTable()), id, text); }, timeoutMs, 100);
+        return waitUntil([&]() { return rowShows(client.rows(patientListTable()), id, text); }, timeoutMs, 100);
     }
 
     // Presses the list's refresh button until it shows the patient with the
@@ -236,24 +168,12 @@ private:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < timeoutMs) {
-            if (!waitForListIdle(client) || !client.click(QStringLiteral("LayeredPatientListDialog/refreshButton")))
+            if (!waitForPatientListIdle(client) || !client.click(QStringLiteral("LayeredPatientListDialog/refreshButton")))
                 return -1;
             if (waitForPatient(client, id, text, 1500))
                 return clock.elapsed();
         }
         return -1;
-    }
-
-    // The list takes no input while it loads a page; true once it does.
-    bool waitForListIdle(TessaraClient& client)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        const bool idle = waitUntil([&]() { return client.property(listTable(), QStringLiteral("enabled")).toBool(); },
-                                    20000);
-        if (clock.elapsed() > 500)
-            qInfo().noquote() << client.name() << "patient list loading for" << clock.elapsed() << "ms";
-        return idle;
     }
 
     // Fills the profile dialog that is open and saves it; true once the
@@ -275,7 +195,7 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        if (!waitForListIdle(client))
+        if (!waitForPatientListIdle(client))
             return -1;
         if (!client.click(QStringLiteral("LayeredPatientListDialog/addButton")))
             return -1;
@@ -288,7 +208,7 @@ private:
             return -1;
         // A new patient opens in the clinic workspace; the list closes.
         if (!client.waitForNoWindow(QStringLiteral("LayeredPatientListDialog"), kUserWaitMs) ||
-            !openPatientList(client))
+            !openPatientList(client, kUserWaitMs))
             return -1;
         return waitForPatient(client, id, last, kUserWaitMs) ? clock.elapsed() : -1;
     }
@@ -298,10 +218,10 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        if (!waitForListIdle(client))
+        if (!waitForPatientListIdle(client))
             return -1;
-        const int row = rowOf(client.rows(listTable()), id);
-        if (row < 0 || !client.select(listTable(), row))
+        const int row = rowOfPatient(client.rows(patientListTable()), id);
+        if (row < 0 || !client.select(patientListTable(), row))
             return -1;
         if (!waitUntil([&]() { return client.property(QStringLiteral("LayeredPatientListDialog/editButton"),
                                                       QStringLiteral("enabled")).toBool(); },
@@ -496,7 +416,7 @@ private slots:
         QCOMPARE(standInProcesses().size(), 1);
         QVERIFY(standInHealthy());
 
-        const qint64 signInMs = signIn(b, QStringLiteral("Admin"), m_adminPassword);
+        const qint64 signInMs = signIn(b, QStringLiteral("Admin"), m_adminPassword, kStartupMs);
         QVERIFY2(signInMs >= 0, qPrintable(failureText(b)));
         qInfo().noquote() << "administrator sign-in:" << signInMs << "ms";
         QVERIFY2(signInMs < kUserWaitMs, qPrintable(QStringLiteral("sign-in took %1 ms").arg(signInMs)));
@@ -538,7 +458,7 @@ private slots:
         qInfo().noquote() << "client start-up to the login window:" << clock.elapsed() << "ms";
         QVERIFY2(a.output().contains(QStringLiteral("QuorServer auto-start skipped: client computer role selected")),
                  qPrintable(failureText(a)));
-        const qint64 signInMs = signIn(a, kDoctorAccount, kDoctorPassword);
+        const qint64 signInMs = signIn(a, kDoctorAccount, kDoctorPassword, kStartupMs);
         QVERIFY2(signInMs >= 0, qPrintable(failureText(a)));
         qInfo().noquote() << "doctor sign-in:" << signInMs << "ms";
         QVERIFY2(signInMs < kUserWaitMs, qPrintable(QStringLiteral("sign-in took %1 ms").arg(signInMs)));
@@ -558,14 +478,14 @@ private slots:
     {
         TessaraClient& a = *m_clientA;
         TessaraClient& b = *m_clientB;
-        QVERIFY2(openPatientList(a), qPrintable(QStringLiteral("the patient list did not open from the title bar's "
+        QVERIFY2(openPatientList(a, kUserWaitMs), qPrintable(QStringLiteral("the patient list did not open from the title bar's "
                                                                "patient menu at the client PC\n") +
                                                failureText(a)));
         const qint64 added = addPatient(a, QStringLiteral("E2E-001"), QStringLiteral("Ada"), QStringLiteral("Lind"));
         QVERIFY2(added >= 0, qPrintable(failureText(a)));
         qInfo().noquote() << "patient created and listed at the client PC:" << added << "ms";
 
-        QVERIFY2(openPatientList(b), qPrintable(failureText(b)));
+        QVERIFY2(openPatientList(b, kUserWaitMs), qPrintable(failureText(b)));
         const qint64 seen = refreshUntilShown(b, QStringLiteral("E2E-001"), QStringLiteral("Lind"), 15000);
         QVERIFY2(seen >= 0, qPrintable(failureText(b)));
         qInfo().noquote() << "patient seen at the server PC after" << seen << "ms of refreshing";
@@ -655,7 +575,7 @@ private slots:
         QVERIFY(startStandInAgain());
         qInfo().noquote() << "stand-in healthy again after" << clock.elapsed() << "ms";
         // The doctor signs in again at the client PC; the sync engine starts.
-        const qint64 signInMs = signIn(a, kDoctorAccount, kDoctorPassword);
+        const qint64 signInMs = signIn(a, kDoctorAccount, kDoctorPassword, kStartupMs);
         QVERIFY2(signInMs >= 0, qPrintable(failureText(a)));
         qInfo().noquote() << "doctor signed in again:" << signInMs << "ms";
         const QMap<QString, QStringList> expected{
@@ -679,14 +599,14 @@ private slots:
 
         // Both PCs notice that the server is back; the server PC sees the work.
         b.answerMessageBoxes({QStringLiteral("Server disconnected")});
-        QVERIFY2(openPatientList(b), qPrintable(failureText(b)));
+        QVERIFY2(openPatientList(b, kUserWaitMs), qPrintable(failureText(b)));
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             const qint64 seen = refreshUntilShown(b, it.key(), it.value().first(), 15000);
             QVERIFY2(seen >= 0, qPrintable(failureText(b)));
         }
         qInfo().noquote() << "server PC shows all offline work" << clock.elapsed() << "ms after the restart";
         // The client PC lists the same, now from the server too.
-        QVERIFY2(openPatientList(a), qPrintable(failureText(a)));
+        QVERIFY2(openPatientList(a, kUserWaitMs), qPrintable(failureText(a)));
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(refreshUntilShown(a, it.key(), it.value().first(), kUserWaitMs) >= 0, qPrintable(failureText(a)));
         QVERIFY(a.property(QStringLiteral("MainView/btnUserProfile"), QStringLiteral("enabled")).toBool());
@@ -713,7 +633,7 @@ private slots:
         QVERIFY2(b.waitForNoWindow(QStringLiteral("MainView"), kUserWaitMs), qPrintable(failureText(b)));
 
         // ... and signs in there as the doctor, who is signed in at the client PC.
-        const qint64 signInMs = signIn(b, kDoctorAccount, kDoctorPassword);
+        const qint64 signInMs = signIn(b, kDoctorAccount, kDoctorPassword, kStartupMs);
         QVERIFY2(signInMs >= 0, qPrintable(failureText(b)));
         QElapsedTimer clock;
         clock.start();

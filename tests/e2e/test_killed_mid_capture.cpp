@@ -36,6 +36,7 @@
 
 #include <memory>
 
+using tessara::e2e::failureText;
 using tessara::e2e::freePort;
 using tessara::e2e::Profile;
 using tessara::e2e::randomPassword;
@@ -257,23 +258,6 @@ private:
         env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/pulse"));
         env.insert(QStringLiteral("FAKE_KV_LOG"), m_analysisLog);
         return std::make_unique<TessaraClient>(QStringLiteral("workstation"), *m_folder, profile, env);
-    }
-
-    QString failureText(TessaraClient& client)
-    {
-        QString shown;
-        if (client.isRunning()) {
-            const QJsonObject reply = client.send({{QStringLiteral("cmd"), QStringLiteral("windows")}});
-            shown = QString::fromUtf8(
-                QJsonDocument(reply.value(QStringLiteral("windows")).toArray()).toJson(QJsonDocument::Compact));
-            for (const char* label : {"headlineLabel", "descriptionLabel"}) {
-                const QString text = client.text(QStringLiteral("CommonMessageBox/") + QString::fromLatin1(label));
-                if (!text.isEmpty())
-                    shown += QStringLiteral("\nmessage box: ") + text;
-            }
-        }
-        return client.lastError() + QStringLiteral("\nshown: ") + shown + QStringLiteral("\n--- output ---\n") +
-               client.output().right(5000);
     }
 
     // Starts the program and waits for the main window, signing in when the

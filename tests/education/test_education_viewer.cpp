@@ -5,6 +5,8 @@
 #include "modules/education/EducationCatalogDialog.h"
 #include "modules/education/EducationContinueBar.h"
 #include "modules/education/EducationCoverPage.h"
+#include "modules/education/EducationPresentation.h"
+#include "modules/education/EducationSelection.h"
 #include "modules/education/EducationViewerWidget.h"
 
 #include "support/OffscreenScreens.h"
@@ -13,6 +15,11 @@
 #include "EducationPhotoFixtures.h"
 
 #include <QBuffer>
+#include <QDate>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -105,6 +112,7 @@ private slots:
     void renderSize_data();
     void renderSize();
     void pagesThroughADeckWithPhotoPages();
+    void demoDeckCarriesTwoTickedStillsOnItsPhotoPage();
     void samePagesKeptOnlyForTheSameContent();
     void resultsAfterCancelAreDropped();
     void nullNeighbourFails();
@@ -290,6 +298,91 @@ void TestEducationViewer::pagesThroughADeckWithPhotoPages()
     QCOMPARE(viewer.currentPageIndex(), 9);
     QVERIFY(changed.size() > before);
     QVERIFY(!changed.last().at(0).value<QImage>().isNull());
+}
+
+// The miniature clinic's dry-eye deck, made by its generator, opened as the
+// program opens it with two ticked stills: the photos land on the deck's
+// own photo page, clear of its text, and every content page is shown as it
+// is.
+void TestEducationViewer::demoDeckCarriesTwoTickedStillsOnItsPhotoPage()
+{
+    QTemporaryDir folder;
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral("python3"), {QStringLiteral(TESSARA_SOURCE_DIR "/scripts/make-demo-cloud.py"),
+                                             folder.path(), QStringLiteral("https://127.0.0.1:4443"),
+                                             QStringLiteral(TESSARA_SOURCE_DIR), tessara::test::binDir()});
+    QVERIFY(script.waitForFinished(60000));
+    QVERIFY2(script.exitCode() == 0, script.readAll().constData());
+    QFile deckFile(folder.filePath(QStringLiteral("files/dry-eye-deck.pdf")));
+    QVERIFY(deckFile.open(QIODevice::ReadOnly));
+    const QByteArray deck = deckFile.readAll();
+
+    const QString right = folder.filePath(QStringLiteral("still-right.jpg"));
+    const QString left = folder.filePath(QStringLiteral("still-left.jpg"));
+    QVERIFY(writeJpeg(right, QSize(640, 480), Qt::red));
+    QVERIFY(writeJpeg(left, QSize(640, 480), Qt::green));
+    EducationSelection selection;
+    selection.photos << photoItem(QStringLiteral("s1"), right, QStringLiteral("OD"))
+                     << photoItem(QStringLiteral("s2"), left, QStringLiteral("OS"));
+    selection.examinationDate = QDate(2026, 3, 2);
+    EducationPresentation presentation;
+    QSignalSpy ready(&presentation, &EducationPresentation::ready);
+    QSignalSpy refused(&presentation, &EducationPresentation::failed);
+    presentation.prepare(deck, true, selection, QStringLiteral("Ann Lee"), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(ready.size() + refused.size(), 1, 20000);
+    QCOMPARE(refused.size(), 0);
+    const auto document = ready.first().first().value<EducationPreparedDocument>();
+    QCOMPARE(document.pageCount, 11);
+
+    // The title of each page the viewer shows: the page itself, or for a
+    // photo page the template page behind its photos.
+    QPdfDocument pdf;
+    QBuffer buffer;
+    buffer.setData(deck);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    pdf.load(&buffer);
+    QCOMPARE(pdf.pageCount(), 11);
+    EducationViewerWidget viewer;
+    viewer.resize(960, 540);
+    viewer.show();
+    QSignalSpy changed(&viewer, &EducationViewerWidget::pageChanged);
+    viewer.showDocument(document);
+    const EducationPageSequence sequence = viewer.pageSequence();
+    QStringList titles;
+    QList<int> photoPages;
+    for (int i = 0; i < sequence.size(); ++i) {
+        const EducationPageRef page = sequence.at(i);
+        const int shown = page.isPhotoPage() ? photoPageTemplateIndex(document.photoPages.at(page.photoPage).kind)
+                                             : page.templatePage;
+        titles << pdf.getAllText(shown).text().split(QRegularExpression(QStringLiteral("[\\r\\n]"))).first();
+        if (page.isPhotoPage())
+            photoPages << i;
+    }
+    QCOMPARE(titles, (QStringList{"Dry Eye Report", "What is dry eye?", "Meibomian glands", "Tear break-up time",
+                                  "Eyelid grading", "Your photos", "Care at home", "Blinking",
+                                  "Follow-up and questions"}));
+    QCOMPARE(photoPages, QList<int>{5});
+    QCOMPARE(document.photoPages.size(), 1);
+    QCOMPARE(document.photoPages.first().photos.size(), 2);
+
+    // The photo page's text lies outside the two photo boxes with their
+    // captions (page units, 960 x 540), and both photos are drawn.
+    const QRectF text = pdf.getAllText(photoPageTemplateIndex(document.photoPages.first().kind)).boundingRectangle();
+    QVERIFY(!text.isEmpty());
+    for (const QRectF box : {QRectF(47, 64, 400, 429), QRectF(512, 64, 400, 429)})
+        QVERIFY2(!text.intersects(box), qPrintable(QStringLiteral("text at %1,%2 %3 x %4")
+                                                       .arg(text.x()).arg(text.y()).arg(text.width()).arg(text.height())));
+    for (int i = 0; i <= 5; ++i) {
+        if (i > 0)
+            press(viewer, Qt::Key_Right);
+        QTRY_VERIFY(!changed.isEmpty() && !changed.last().at(0).value<QImage>().isNull());
+        const QImage shown = changed.last().at(0).value<QImage>();
+        const bool photos = i == 5;
+        QCOMPARE(!areaOf(shown, Qt::red, 30).isEmpty(), photos);
+        QCOMPARE(!areaOf(shown, Qt::green, 30).isEmpty(), photos);
+        changed.clear();
+    }
 }
 
 void TestEducationViewer::samePagesKeptOnlyForTheSameContent()

@@ -1,10 +1,15 @@
 // The text and favourite conclusion panels as real widgets.
+#include "app/EditConflictDialog.h"
+#include "app/EventManager.h"
 #include "exam_views/ExamDescription.h"
 #include "exam_views/ExamFavoriteDescription.h"
 
+#include "support/ModalWatch.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -22,7 +27,26 @@ TemplateEntity makeTemplate(const QString& type, const QString& description)
     return entry;
 }
 
+// Shows the panel and types at the end of its editor, which keeps the focus.
+void typeAtTheEnd(ExamDescription& panel, const QString& text)
+{
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.activateWindow();
+    panel.editor()->setFocus();
+    QTRY_VERIFY(panel.editor()->hasFocus());
+    panel.editor()->moveCursor(QTextCursor::End);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(panel.editor(), Qt::Key_Return);
+        QTest::keyClicks(panel.editor(), lines.at(i));
+    }
+}
+
 }  // namespace
+
+using tessara::test::whenModal;
 
 class TestExamDescription : public QObject
 {
@@ -30,7 +54,11 @@ class TestExamDescription : public QObject
 
 private slots:
     void hideCommitsOnlyAfterAnEdit();
+    void setTextWhileFocusedKeepsTheTypedText_data();
     void setTextWhileFocusedKeepsTheTypedText();
+    void storedTextBackToTheStartAsksNothing();
+    void unansweredQuestionKeepsBothTexts();
+    void closingWithItsWindowKeepsBothTexts();
     void setTextWhileFocusedWithTheSameTextCommitsNothing();
     void pickedTemplateCommitsAtOnce();
     void templatesAreListedByType();
@@ -38,6 +66,7 @@ private slots:
     void addButtonEmitsTheUntrimmedText();
     void refusedCommitIsCommittedAgainOnTheNextHide();
     void favouritePanelCommitsOnEveryHide();
+    void cleanup() { tessara::test::dropModalWatches(); }
 };
 
 void TestExamDescription::hideCommitsOnlyAfterAnEdit()
@@ -59,24 +88,109 @@ void TestExamDescription::hideCommitsOnlyAfterAnEdit()
     QCOMPARE(commits.size(), 1);
 }
 
+// A text stored elsewhere (another workstation's save reaching the cache)
+// while the examiner types: the editor keeps the typing, and the close shows
+// both texts and commits what the examiner chooses.
+void TestExamDescription::setTextWhileFocusedKeepsTheTypedText_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QStringList>("commits");
+    QTest::addColumn<QString>("committed");
+    QTest::newRow("keep mine") << "keepMine" << QStringList{"old\nA"} << "old\nA";
+    QTest::newRow("take theirs") << "takeTheirs" << QStringList{} << "old\nB from the store";
+    QTest::newRow("keep both") << "keepBoth" << QStringList{"old\nB from the store\nold\nA"}
+                               << "old\nB from the store\nold\nA";
+}
+
 void TestExamDescription::setTextWhileFocusedKeepsTheTypedText()
+{
+    QFETCH(QString, choice);
+    QFETCH(QStringList, commits);
+    QFETCH(QString, committed);
+    ExamDescription panel;
+    panel.setText(QStringLiteral("old"));
+    typeAtTheEnd(panel, QStringLiteral("\nA"));
+    const QString typed = panel.editor()->toPlainText();
+    QCOMPARE(typed, QStringLiteral("old\nA"));
+    QSignalSpy spy(&panel, &ExamDescription::descriptionCommitted);
+    panel.setText(QStringLiteral("old\nB from the store"));
+    QCOMPARE(panel.editor()->toPlainText(), typed);
+    QCOMPARE(panel.committedText(), QStringLiteral("old"));
+
+    QStringList shown;
+    whenModal<EditConflictDialog>([&shown, choice](EditConflictDialog* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("valueLabel")))
+            shown << label->property("side").toString() + QLatin1Char(':') + label->text();
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        dialog->findChild<QRadioButton*>(choice)->click();
+        dialog->saveButton()->click();
+    });
+    panel.hide();
+    QCOMPARE(shown, (QStringList{QStringLiteral("theirs:old\nB from the store"), QStringLiteral("mine:old\nA")}));
+    QStringList emitted;
+    for (const QList<QVariant>& commit : std::as_const(spy))
+        emitted << commit.first().toString();
+    QCOMPARE(emitted, commits);
+    QCOMPARE(panel.committedText(), committed);
+    QCOMPARE(panel.editor()->toPlainText(), committed);
+    // Asked once: the next close has nothing to ask or commit.
+    panel.show();
+    panel.hide();
+    QCOMPARE(spy.size(), commits.size());
+}
+
+// Nothing left to ask: the stored text came back to the one the typing
+// started from, or the examiner typed the stored text.
+void TestExamDescription::storedTextBackToTheStartAsksNothing()
 {
     ExamDescription panel;
     panel.setText(QStringLiteral("old"));
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    panel.activateWindow();
-    panel.editor()->setFocus();
-    QTRY_VERIFY(panel.editor()->hasFocus());
-    QTest::keyClicks(panel.editor(), QStringLiteral("A"));
-    const QString typed = panel.editor()->toPlainText();
+    typeAtTheEnd(panel, QStringLiteral(" more"));
+    panel.setText(QStringLiteral("changed"));
+    panel.setText(QStringLiteral("old"));
     QSignalSpy commits(&panel, &ExamDescription::descriptionCommitted);
-    panel.setText(QStringLiteral("B from the store"));
-    QCOMPARE(panel.editor()->toPlainText(), typed);
-    QCOMPARE(panel.committedText(), QStringLiteral("old"));
+    whenModal<EditConflictDialog>([](EditConflictDialog* dialog) { QFAIL(qPrintable(dialog->windowTitle())); });
     panel.hide();
     QCOMPARE(commits.size(), 1);
-    QCOMPARE(commits.first().first().toString(), typed);
+    QCOMPARE(commits.first().first().toString(), QStringLiteral("old more"));
+}
+
+// The question ends unanswered (the return home after idle time): nobody
+// decided, and neither text is lost.
+void TestExamDescription::unansweredQuestionKeepsBothTexts()
+{
+    ExamDescription panel;
+    panel.setText(QStringLiteral("old"));
+    typeAtTheEnd(panel, QStringLiteral(" mine"));
+    panel.setText(QStringLiteral("theirs"));
+    QSignalSpy commits(&panel, &ExamDescription::descriptionCommitted);
+    whenModal<EditConflictDialog>(
+        [](EditConflictDialog*) { EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN")); });
+    panel.hide();
+    QCOMPARE(commits.size(), 1);
+    QCOMPARE(commits.first().first().toString(), QStringLiteral("theirs\nold mine"));
+}
+
+// The panel goes with its window (the workspace closing): nobody can be
+// asked, and neither text is lost.
+void TestExamDescription::closingWithItsWindowKeepsBothTexts()
+{
+    auto* window = new QWidget;
+    auto* panel = new ExamDescription(window);
+    panel->setText(QStringLiteral("old"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    panel->editor()->setFocus();
+    QTRY_VERIFY(panel->editor()->hasFocus());
+    panel->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(panel->editor(), QStringLiteral(" mine"));
+    panel->setText(QStringLiteral("theirs"));
+    QSignalSpy commits(panel, &ExamDescription::descriptionCommitted);
+    whenModal<EditConflictDialog>([](EditConflictDialog* dialog) { QFAIL(qPrintable(dialog->windowTitle())); });
+    delete window;
+    QCOMPARE(commits.size(), 1);
+    QCOMPARE(commits.first().first().toString(), QStringLiteral("theirs\nold mine"));
 }
 
 void TestExamDescription::setTextWhileFocusedWithTheSameTextCommitsNothing()

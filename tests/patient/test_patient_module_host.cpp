@@ -9,6 +9,7 @@
 #include "app/AppDialog.h"
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
+#include "app/EditConflictDialog.h"
 #include "app/EventManager.h"
 #include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
@@ -60,6 +61,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -220,6 +223,7 @@ private slots:
 
     void cleanup()
     {
+        tessara::test::dropModalWatches();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<AppDialog*>(widget))
                 widget->close();
@@ -482,6 +486,72 @@ private slots:
         QCOMPARE(GlobalConfig::instance().currentPatientInfo().firstName(), QString("Olga Maria"));
         QCOMPARE(GlobalConfig::instance().currentPatientInfo().id(), open.id());
         QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // Another workstation saves the patient while the form is open here; its
+    // save reaches this cache (the search pull of the list). Saving the form
+    // then shows what the other one changed and saves what is chosen; a
+    // value nobody else changed is not asked about.
+    void valuesSavedElsewhereAreAskedAboutOnSave_data()
+    {
+        QTest::addColumn<QString>("noteChoice");
+        QTest::addColumn<QString>("nameChoice");
+        QTest::addColumn<QString>("keptNote");
+        QTest::addColumn<QString>("keptLastName");
+        QTest::newRow("keep both notes, take their name")
+            << "keepBoth" << "takeTheirs" << "lenses\nnight drops\nlenses\nday drops" << "Elsewhere";
+        QTest::newRow("keep mine") << "keepMine" << "keepMine" << "lenses\nday drops" << "Here";
+    }
+
+    void valuesSavedElsewhereAreAskedAboutOnSave()
+    {
+        QFETCH(QString, noteChoice);
+        QFETCH(QString, nameChoice);
+        QFETCH(QString, keptNote);
+        QFETCH(QString, keptLastName);
+        PatientEntity patient = storedPatient(uniqueId("TWO"), "Tove", "Here");
+        patient.setNotes(QStringLiteral("lenses"));
+        bool saved = false;
+        PatientService::instance().updatePatient(patient, [&saved](bool ok, const QString&, const PatientEntity&) {
+            saved = ok;
+        });
+        QTRY_VERIFY(saved);
+        const qint64 remoteId = SyncRegistryStore::instance().entry(QStringLiteral("patients"), patient.id()).remoteId;
+        QVERIFY(remoteId > 0);
+        openList(patient.externalId());
+        host()->editPatient(patient.id());
+        QTRY_VERIFY(host()->profileDialog());
+        QPointer<LayeredPatientProfileDialog> form = host()->profileDialog();
+        part<QTextEdit>(form, "commentTextEdit")->setPlainText(QStringLiteral("lenses\nday drops"));
+        part<QLineEdit>(form, "firstNameLineEdit")->setText(QStringLiteral("Tova"));
+
+        // The other workstation's save, and this cache's pull of it.
+        QVERIFY(!dataOf(call(RestApi::updatePatient(remoteId, patient.externalId(), "Tove", "Elsewhere", "female",
+                                                    "1985-07-14", "lenses\nnight drops", false)))
+                     .isEmpty());
+        bool pulled = false;
+        PatientService::instance().searchRemote(0, 10, patient.externalId(), [&pulled](bool ok) { pulled = ok; });
+        QTRY_VERIFY(pulled);
+        QCOMPARE(PatientDao::instance().findById(patient.id()).notes(), QString("lenses\nnight drops"));
+
+        QStringList asked;
+        tessara::test::whenModal<EditConflictDialog>([&](EditConflictDialog* dialog) {
+            for (QWidget* group : dialog->findChild<QWidget*>("conflictList")->findChildren<QWidget*>(
+                     QString(), Qt::FindDirectChildrenOnly))
+                asked << group->objectName();
+            dialog->findChild<QWidget*>("notes")->findChild<QRadioButton*>(noteChoice)->click();
+            dialog->findChild<QWidget*>("lastName")->findChild<QRadioButton*>(nameChoice)->click();
+            dialog->saveButton()->click();
+        });
+        part<QPushButton>(form, "saveButton")->click();
+        QCOMPARE(asked, (QStringList{"lastName", "notes"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!host()->profileDialog(), 15000);
+        const PatientEntity stored = PatientDao::instance().findById(patient.id());
+        QCOMPARE(stored.notes(), keptNote);
+        QCOMPARE(stored.lastName(), keptLastName);
+        QCOMPARE(stored.firstName(), QString("Tova"));
+        QTRY_COMPARE_WITH_TIMEOUT(dataOf(call(RestApi::getPatient(remoteId))).value("notes").toString(), keptNote,
+                                  15000);
     }
 
     void deleteFromTheList()

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
 
 using tessara::test::ManualClock;
@@ -235,6 +236,97 @@ private slots:
         QCOMPARE(submitted.count(), 0);
         QVERIFY(form->isVisible());
         QCOMPARE(part<QPushButton>(form, "saveButton")->focusPolicy(), Qt::NoFocus);
+    }
+
+    // A save from another workstation that reached the cache while the form
+    // was open: which values the form's save would replace, compared as the
+    // form saves them, and how they are shown.
+    void valuesChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QStringList>("conflict");  // key, theirs, mine, keep both; empty for none
+        QTest::newRow("note changed on both") << "notes" << "dry eye" << "dry eye\nlenses" << "dry eye\ndrops"
+                                              << QStringList{"notes", "dry eye\nlenses", "dry eye\ndrops", "both"};
+        QTest::newRow("changed elsewhere, untouched here")
+            << "lastName" << "Lovelace" << "King" << "Lovelace" << QStringList{"lastName", "King", "Lovelace", ""};
+        QTest::newRow("the same change on both") << "firstName" << "Ada" << "Augusta" << "Augusta" << QStringList{};
+        QTest::newRow("changed here only") << "firstName" << "Ada" << "Ada" << "Ava" << QStringList{};
+        QTest::newRow("gender changed elsewhere, shown as the box shows it")
+            << "gender" << "female" << "male" << "female" << QStringList{"gender", "Male", "Female", ""};
+        QTest::newRow("old gender code, as the form saves it") << "gender" << "F" << "F" << "other" << QStringList{};
+        QTest::newRow("gender code the box shows alike") << "gender" << "F" << "x" << "other" << QStringList{};
+        QTest::newRow("birth dates the form cannot show") << "birthDate" << "1800-01-01" << "garbage" << ""
+                                                          << QStringList{};
+        QTest::newRow("birth date changed elsewhere")
+            << "birthDate" << "1985-07-14" << "1985-07-15" << "1985-07-14"
+            << QStringList{"birthDate", "1985-07-15", "1985-07-14", ""};
+        QTest::newRow("patient ID changed elsewhere")
+            << "externalId" << "P-100" << "P-101" << "P-100" << QStringList{"externalId", "P-101", "P-100", ""};
+    }
+
+    void valuesChangedElsewhere()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, opened);
+        QFETCH(QString, stored);
+        QFETCH(QString, edited);
+        QFETCH(QStringList, conflict);
+        const auto with = [&field](const QString& value) {
+            PatientEntity patient = storedPatient();
+            const QHash<QString, std::function<void(const QString&)>> setters{
+                {"externalId", [&patient](const QString& v) { patient.setExternalId(v); }},
+                {"firstName", [&patient](const QString& v) { patient.setFirstName(v); }},
+                {"lastName", [&patient](const QString& v) { patient.setLastName(v); }},
+                {"birthDate", [&patient](const QString& v) { patient.setBirthDate(v); }},
+                {"gender", [&patient](const QString& v) { patient.setGender(v); }},
+                {"notes", [&patient](const QString& v) { patient.setNotes(v); }}};
+            setters.value(field)(value);
+            return patient;
+        };
+        const QList<EditConflict> found = LayeredPatientProfileDialog::editConflicts(with(opened), with(stored), with(edited));
+        if (conflict.isEmpty()) {
+            QCOMPARE(found.size(), 0);
+            return;
+        }
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().key, conflict.at(0));
+        QCOMPARE(found.first().theirs, conflict.at(1));
+        QCOMPARE(found.first().mine, conflict.at(2));
+        QCOMPARE(found.first().canKeepBoth, conflict.at(3) == "both");
+        QVERIFY(!found.first().label.isEmpty());
+    }
+
+    // The saved patient: the stored copy (also for what the form does not
+    // show), the form's values, and for each conflict the value chosen.
+    void resolvedEditFollowsTheChoices()
+    {
+        const PatientEntity opened = storedPatient();
+        PatientEntity stored = opened;
+        stored.setIsShared(false);
+        stored.setLastName(QStringLiteral("King"));
+        stored.setNotes(QStringLiteral("dry eye\nlenses"));
+        stored.setBirthDate(QStringLiteral("1985-07-15"));
+        PatientEntity edited = opened;
+        edited.setFirstName(QStringLiteral("Ava"));
+        edited.setNotes(QStringLiteral("dry eye\ndrops"));
+        const QList<EditConflict> conflicts = LayeredPatientProfileDialog::editConflicts(opened, stored, edited);
+        QStringList keys;
+        for (const EditConflict& conflict : conflicts)
+            keys << conflict.key;
+        QCOMPARE(keys, (QStringList{"lastName", "birthDate", "notes"}));
+        const PatientEntity resolved = LayeredPatientProfileDialog::resolveEdit(
+            stored, edited, conflicts,
+            {EditConflictDialog::TakeTheirs, EditConflictDialog::KeepMine, EditConflictDialog::KeepBoth});
+        QCOMPARE(resolved.id(), opened.id());
+        QCOMPARE(resolved.firstName(), QString("Ava"));
+        QCOMPARE(resolved.lastName(), QString("King"));
+        QCOMPARE(resolved.birthDate(), QString("1985-07-14"));
+        QCOMPARE(resolved.notes(), QString("dry eye\nlenses\ndry eye\ndrops"));
+        QCOMPARE(resolved.isShared(), false);
+        QCOMPARE(resolved.gender(), QString("female"));
     }
 
     void titleAndClose()

@@ -116,6 +116,9 @@ private slots:
 
     void startRefusals_data();
     void startRefusals();
+    void separateScreensAreNoMirror_data();
+    void separateScreensAreNoMirror();
+    void startOnAScreenOfItsOwnAtTheOrigin();
     void startWithAutoStoresAuto();
     void startWithAKeyStoresItsV2Key();
     void oldKeyIsRewrittenOnce();
@@ -308,6 +311,65 @@ void TestPatientScreen::startRefusals()
     QVERIFY(!controller.isRunning());
     QVERIFY(!AppSettings::instance().value("user_patient_screen_monitor").isValid());
     QVERIFY(!AppSettings::instance().value("user_patient_screen_enabled_v4").isValid());
+}
+
+// Mirrored outputs share an area of one desktop; separate X screens are
+// desktops of their own, each starting at 0,0, and overlap nothing.
+void TestPatientScreen::separateScreensAreNoMirror_data()
+{
+    QTest::addColumn<QList<DisplayScreen>>("screens");
+    QTest::addColumn<bool>("extend");
+    const QRect full(0, 0, 1920, 1080);
+    QTest::newRow("mirrored on one desktop")
+        << QList<DisplayScreen>{{"main", "", 0, full}, {"patient", "", 0, full}} << false;
+    QTest::newRow("side by side on one desktop")
+        << QList<DisplayScreen>{{"main", "", 0, full}, {"patient", "", 0, QRect(1920, 0, 1280, 1024)}} << true;
+    QTest::newRow("two X screens") << QList<DisplayScreen>{{"screen", "", 0, QRect(0, 0, 1366, 768)},
+                                                           {"screen", "", 1, full}}
+                                   << true;
+    QTest::newRow("an extended desktop and an X screen of its own")
+        << QList<DisplayScreen>{{"left", "", 0, full}, {"right", "", 0, QRect(1920, 0, 1920, 1080)},
+                                {"wall", "", 1, full}}
+        << true;
+    QTest::newRow("an X screen of its own beside a mirrored pair")
+        << QList<DisplayScreen>{{"a", "", 0, full}, {"b", "", 0, full}, {"wall", "", 1, full}} << false;
+}
+
+void TestPatientScreen::separateScreensAreNoMirror()
+{
+    QFETCH(QList<DisplayScreen>, screens);
+    QFETCH(bool, extend);
+    const DisplayConfig config = displayConfigOf(screens);
+    QVERIFY(config.ok);
+    QCOMPARE(config.extendMode, extend);
+    QCOMPARE(config.activeTargetCount, int(screens.size()));
+    QCOMPARE(config.targets.size(), screens.size());
+}
+
+// Two screens at 0,0: on one desktop (as the offscreen platform's screens
+// are) they are a mirror and refused; as separate X screens the patient
+// screen starts on the second one.
+void TestPatientScreen::startOnAScreenOfItsOwnAtTheOrigin()
+{
+    setScreens({screen("main", 0, 0), screen("patient", 0, 0, 1280, 1024)});
+    QCoreApplication::processEvents();
+    QVERIFY(!queryDisplayConfig().extendMode);
+    {
+        PatientScreenController mirrored;
+        QVERIFY(!mirrored.start("auto", true).ok);
+    }
+    setDisplayConfigQuery([] {
+        QList<DisplayScreen> screens;
+        int desktop = 0;
+        for (QScreen* s : QGuiApplication::screens())
+            screens.append(DisplayScreen{s->name(), s->model(), desktop++, s->geometry()});
+        return displayConfigOf(screens);
+    });
+    PatientScreenController controller;
+    const PatientScreenResult result = controller.start("auto", true);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QVERIFY(controller.window()->isVisible());
+    QCOMPARE(controller.window()->screen(), screenNamed("patient"));
 }
 
 void TestPatientScreen::startWithAutoStoresAuto()

@@ -167,6 +167,28 @@ QString stripMnemonic(QString text)
     return text.remove(QLatin1Char('&'));
 }
 
+// Asks for the window's activation and waits a little for the window
+// system's answer.
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    for (int i = 0; i < 20 && QApplication::activeWindow() != window; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void activateWindowOf(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    if (QApplication::activeWindow() == window)
+        return;
+    // A tool window (a popup panel) becomes active from the window it
+    // belongs to, as after the click that opened it.
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible() && QApplication::activeWindow() != owner)
+        activate(owner);
+    activate(window);
+}
+
 // Runs fn once the current reply is on its way, if the widget still exists.
 void afterReply(QObject* context, QWidget* widget, std::function<void(QWidget*)> fn)
 {
@@ -408,6 +430,11 @@ QJsonObject TestControlChannel::execute(const QJsonObject& command)
     const QString unreachable = reachabilityError(widget);
     if (!unreachable.isEmpty())
         return failure(unreachable);
+
+    if (cmd == QLatin1String("setText") || cmd == QLatin1String("type"))
+        // A user types into a field of the window they work in: it is the
+        // active one, so the field keeps the keyboard focus it is given.
+        activateWindowOf(widget);
 
     if (cmd == QLatin1String("setText")) {
         const QString text = command.value(QStringLiteral("text")).toString();

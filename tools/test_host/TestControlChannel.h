@@ -39,7 +39,10 @@ namespace shell {
 //
 // Clicks, keys and actions are answered first and carried out right after,
 // so that a modal dialog they open does not hold the reply back. Disabled or
-// hidden widgets are refused, as a user could not reach them either.
+// hidden widgets are refused, as a user could not reach them either. Text
+// goes into the active window, as a user's typing does: setText and type
+// activate the widget's window first (a tool window after the window it
+// belongs to), so the field keeps the keyboard focus.
 class TestControlChannel : public QObject
 {
     Q_OBJECT

@@ -43,6 +43,82 @@ bool inRange(const QDate& date)
     return date.isValid() && date.year() >= 1900 && date <= utils::Clock::today();
 }
 
+// The gender box's entry for a stored gender, and the gender each entry saves.
+int genderIndex(const QString& gender)
+{
+    const QString lower = gender.toLower();
+    if (lower == QLatin1String("female"))
+        return 1;
+    if (lower == QLatin1String("male"))
+        return 2;
+    return 0;
+}
+
+QString genderOfIndex(int index)
+{
+    switch (index) {
+    case 1:
+        return QStringLiteral("female");
+    case 2:
+        return QStringLiteral("male");
+    default:
+        return QStringLiteral("other");
+    }
+}
+
+// The birth date as the form shows it and saves it unchanged: empty when it
+// is no date the form takes.
+QString formBirthDate(const QString& birthDate)
+{
+    const QDate born = QDate::fromString(birthDate, kDateFormat);
+    return inRange(born) ? born.toString(kDateFormat) : QString();
+}
+
+// One field of the form: its value as the form would save it, and how a
+// value is put into a patient.
+struct FormField
+{
+    const char* key;
+    QString label;
+    QString (*value)(const PatientEntity&);
+    void (*set)(PatientEntity&, const QString&);
+    bool freeText;
+};
+
+QList<FormField> formFields()
+{
+    return {
+        {"externalId", LayeredPatientProfileDialog::tr("Patient ID"),
+         [](const PatientEntity& p) { return p.externalId(); },
+         [](PatientEntity& p, const QString& v) { p.setExternalId(v); }, false},
+        {"firstName", LayeredPatientProfileDialog::tr("First name"),
+         [](const PatientEntity& p) { return p.firstName(); },
+         [](PatientEntity& p, const QString& v) { p.setFirstName(v); }, false},
+        {"lastName", LayeredPatientProfileDialog::tr("Last name"), [](const PatientEntity& p) { return p.lastName(); },
+         [](PatientEntity& p, const QString& v) { p.setLastName(v); }, false},
+        {"birthDate", LayeredPatientProfileDialog::tr("Birth date"),
+         [](const PatientEntity& p) { return formBirthDate(p.birthDate()); },
+         [](PatientEntity& p, const QString& v) { p.setBirthDate(v); }, false},
+        {"gender", LayeredPatientProfileDialog::tr("Gender"),
+         [](const PatientEntity& p) { return genderOfIndex(genderIndex(p.gender())); },
+         [](PatientEntity& p, const QString& v) { p.setGender(v); }, false},
+        {"notes", LayeredPatientProfileDialog::tr("Note"), [](const PatientEntity& p) { return p.notes(); },
+         [](PatientEntity& p, const QString& v) { p.setNotes(v); }, true},
+    };
+}
+
+QString shownGender(const QString& gender)
+{
+    switch (genderIndex(gender)) {
+    case 1:
+        return LayeredPatientProfileDialog::tr("Female");
+    case 2:
+        return LayeredPatientProfileDialog::tr("Male");
+    default:
+        return LayeredPatientProfileDialog::tr("Not Specified");
+    }
+}
+
 QLabel* fieldLabel(const QString& text, QWidget* parent, bool exact)
 {
     auto* label = new QLabel(text, parent);
@@ -187,16 +263,10 @@ void LayeredPatientProfileDialog::setPatient(const PatientEntity& patient)
     m_ui->firstNameLineEdit->setText(patient.firstName());
     m_ui->lastNameLineEdit->setText(patient.lastName());
     m_ui->idLineEdit->setText(patient.externalId());
-    const QString gender = patient.gender().toLower();
-    if (gender == QLatin1String("female"))
-        m_ui->genderComboBox->setCurrentIndex(1);
-    else if (gender == QLatin1String("male"))
-        m_ui->genderComboBox->setCurrentIndex(2);
-    else
-        m_ui->genderComboBox->setCurrentIndex(0);
-    const QDate born = QDate::fromString(patient.birthDate(), kDateFormat);
-    if (inRange(born))
-        m_ui->birthDateLineEdit->setDate(born);
+    m_ui->genderComboBox->setCurrentIndex(genderIndex(patient.gender()));
+    const QString born = formBirthDate(patient.birthDate());
+    if (!born.isEmpty())
+        m_ui->birthDateLineEdit->setDate(QDate::fromString(born, kDateFormat));
     else
         m_ui->birthDateLineEdit->clearDate();
     m_ui->commentTextEdit->setPlainText(patient.notes());
@@ -216,19 +286,59 @@ PatientEntity LayeredPatientProfileDialog::collectPatient() const
     patient.setExternalId(m_ui->idLineEdit->text());
     const QDate born = m_ui->birthDateLineEdit->date();
     patient.setBirthDate(inRange(born) ? born.toString(kDateFormat) : QString());
-    switch (m_ui->genderComboBox->currentIndex()) {
-    case 1:
-        patient.setGender(QStringLiteral("female"));
-        break;
-    case 2:
-        patient.setGender(QStringLiteral("male"));
-        break;
-    default:
-        patient.setGender(QStringLiteral("other"));
-        break;
-    }
+    patient.setGender(genderOfIndex(m_ui->genderComboBox->currentIndex()));
     patient.setNotes(m_ui->commentTextEdit->toPlainText());
     return patient;
+}
+
+void LayeredPatientProfileDialog::rebase(const PatientEntity& stored, const PatientEntity& shown)
+{
+    setPatient(shown);
+    m_patient = stored;
+}
+
+QList<EditConflict> LayeredPatientProfileDialog::editConflicts(const PatientEntity& opened,
+                                                               const PatientEntity& stored,
+                                                               const PatientEntity& edited)
+{
+    QList<EditConflict> conflicts;
+    for (const FormField& field : formFields()) {
+        const QString theirs = field.value(stored);
+        const QString mine = field.value(edited);
+        if (theirs == field.value(opened) || theirs == mine)
+            continue;
+        EditConflict conflict;
+        conflict.key = QLatin1String(field.key);
+        conflict.label = field.label;
+        const bool gender = conflict.key == QLatin1String("gender");
+        conflict.theirs = gender ? shownGender(theirs) : theirs;
+        conflict.mine = gender ? shownGender(mine) : mine;
+        conflict.canKeepBoth = field.freeText;
+        conflicts.append(conflict);
+    }
+    return conflicts;
+}
+
+PatientEntity LayeredPatientProfileDialog::resolveEdit(const PatientEntity& stored, const PatientEntity& edited,
+                                                       const QList<EditConflict>& conflicts,
+                                                       const QList<EditConflictDialog::Choice>& choices)
+{
+    PatientEntity resolved = stored;
+    for (const FormField& field : formFields()) {
+        const QString key = QLatin1String(field.key);
+        EditConflictDialog::Choice choice = EditConflictDialog::KeepMine;
+        for (qsizetype i = 0; i < conflicts.size() && i < choices.size(); ++i) {
+            if (conflicts.at(i).key == key)
+                choice = choices.at(i);
+        }
+        if (choice == EditConflictDialog::TakeTheirs)
+            continue;
+        const QString mine = field.value(edited);
+        field.set(resolved, choice == EditConflictDialog::KeepBoth
+                                ? EditConflictDialog::keptBoth(field.value(stored), mine)
+                                : mine);
+    }
+    return resolved;
 }
 
 void LayeredPatientProfileDialog::setSubmitPending(bool pending)

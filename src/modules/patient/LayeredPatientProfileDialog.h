@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDialog.h"
+#include "app/EditConflictDialog.h"
 #include "database/entities/PatientEntity.h"
 
 class BirthDateEdit;
@@ -29,6 +30,22 @@ public:
     // The kept patient with the form's values; properties the form does
     // not show pass through unchanged.
     PatientEntity collectPatient() const;
+    // The patient the form was filled with.
+    PatientEntity openedPatient() const { return m_patient; }
+    // The form starts anew from `stored` (what the cache holds now) and
+    // shows `shown`.
+    void rebase(const PatientEntity& stored, const PatientEntity& shown);
+
+    // The form's values that the stored patient changed since the form was
+    // opened and that the edited patient would replace with another value,
+    // as the form shows them. Values are compared as the form saves them.
+    static QList<EditConflict> editConflicts(const PatientEntity& opened, const PatientEntity& stored,
+                                             const PatientEntity& edited);
+    // The patient to save: the stored one with the edited form's values,
+    // except where a conflict's choice takes the stored value or keeps both.
+    static PatientEntity resolveEdit(const PatientEntity& stored, const PatientEntity& edited,
+                                     const QList<EditConflict>& conflicts,
+                                     const QList<EditConflictDialog::Choice>& choices);
 
     // While a submit is pending, Save is disabled and ignored.
     void setSubmitPending(bool pending);

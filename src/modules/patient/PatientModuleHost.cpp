@@ -2,6 +2,7 @@
 
 #include "app/AppDialog.h"
 #include "app/CommonMessageBox.h"
+#include "app/EditConflictDialog.h"
 #include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/MainHostPort.h"
@@ -240,12 +241,52 @@ void PatientModuleHost::onProfileSubmitted(const PatientEntity& patient)
         m_coordinator->createPatient(patient, false);
         break;
     case PatientProfileMode::Edit:
-        m_coordinator->updatePatient(patient);
+        submitEdit(patient);
         break;
     case PatientProfileMode::None:
         endSubmit();
         break;
     }
+}
+
+void PatientModuleHost::submitEdit(const PatientEntity& edited)
+{
+    // The cache follows the server while the form is open: what another
+    // workstation saved meanwhile is in it now. A value it changed since the
+    // form was opened is replaced only after the examiner has seen it.
+    const QPointer<LayeredPatientProfileDialog> dialog = m_profileDialog;
+    const PatientEntity opened = dialog ? dialog->openedPatient() : edited;
+    const QPointer<PatientModuleHost> self(this);
+    m_useCases->getPatient(edited.id(), [self, dialog, opened, edited](const UseCaseResult<PatientEntity>& stored) {
+        if (!self)
+            return;
+        if (!stored.success || stored.value.id().isEmpty()) {
+            // The update says what became of the patient.
+            self->m_coordinator->updatePatient(edited);
+            return;
+        }
+        const QList<EditConflict> conflicts = LayeredPatientProfileDialog::editConflicts(opened, stored.value, edited);
+        QList<EditConflictDialog::Choice> choices;
+        if (!conflicts.isEmpty()) {
+            if (!dialog)
+                return;
+            const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(dialog, conflicts);
+            // The form (and the question with it) may have gone meanwhile.
+            if (!self || !dialog || self->m_profileDialog != dialog)
+                return;
+            if (!answer) {
+                self->endSubmit();
+                return;
+            }
+            choices = *answer;
+        }
+        const PatientEntity resolved = LayeredPatientProfileDialog::resolveEdit(stored.value, edited, conflicts, choices);
+        if (!conflicts.isEmpty())
+            // A save that is refused keeps the form open on what was chosen,
+            // from the patient as stored now.
+            dialog->rebase(stored.value, resolved);
+        self->m_coordinator->updatePatient(resolved);
+    });
 }
 
 void PatientModuleHost::endSubmit()

@@ -72,6 +72,7 @@ private:
     void closeProfile();
     void onProfileFinished();
     void onProfileSubmitted(const PatientEntity& patient);
+    void submitEdit(const PatientEntity& edited);
     void openPendingEdit();
     void endSubmit();
 
