@@ -700,7 +700,7 @@ Dieses Gerät diesem PC zuordnen?</translation>
     </message>
     <message>
         <source>PLX-100 Pellix Lighting Module</source>
-        <translation>PLX-100 Pellix Beleuchtungsmodul</translation>
+        <translation>PLX-100 Pellix-Beleuchtungsmodul</translation>
     </message>
     <message>
         <source>Device Binding</source>
@@ -854,7 +854,7 @@ Das Telefon wird direkt mit dem Gerät verbunden</translation>
     <name>CaptureLightCoordinator</name>
     <message>
         <source>White light is unavailable in Meibo mode.</source>
-        <translation>Weißlicht ist im Meibographie-Modus nicht verfügbar.</translation>
+        <translation>Weißlicht ist im Meibo-Modus nicht verfügbar.</translation>
     </message>
     <message>
         <source>PLX-100 Unavailable</source>
@@ -895,7 +895,7 @@ Das Telefon wird direkt mit dem Gerät verbunden</translation>
     <name>CapturePlxLightPolicy</name>
     <message>
         <source>Failed to connect to the PLX-100 lighting module. The infrared light cannot be turned on. Please turn on the PLX-100 and select Meibo mode again.</source>
-        <translation>Verbindung zum Beleuchtungsmodul PLX-100 fehlgeschlagen. Das Infrarotlicht kann nicht eingeschaltet werden. Bitte schalten Sie das PLX-100 ein und wählen Sie erneut den Meibographie-Modus.</translation>
+        <translation>Verbindung zum Beleuchtungsmodul PLX-100 fehlgeschlagen. Das Infrarotlicht kann nicht eingeschaltet werden. Bitte schalten Sie das PLX-100 ein und wählen Sie erneut den Meibo-Modus.</translation>
     </message>
 </context>
 <context>
@@ -1018,10 +1018,6 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
         <translation>Das Video konnte nicht aufgenommen werden. Prüfen Sie das Livebild der Kamera und nehmen Sie erneut auf.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>Schnellaufnahme</translation>
-    </message>
-    <message>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>Das Kamerabild ist während der Aufnahme für %1 (begonnen um %2) ausgefallen. Die Aufnahme wurde beendet; das Video bis dahin ist gespeichert.</translation>
     </message>
@@ -1032,6 +1028,10 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
     <message>
         <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
         <translation>Das Bild konnte nicht aufgenommen werden: Die Kamera ist nicht verbunden oder antwortet nicht. Prüfen Sie die Verbindung der Kamera und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
+        <translation>Das Kamerabild ist während der Videoaufnahme der Schnellaufnahme (begonnen um %1) ausgefallen. Die Aufnahme wurde beendet; das Video bis dahin ist gespeichert.</translation>
     </message>
 </context>
 <context>
@@ -4602,7 +4602,7 @@ Bitte warten...
     </message>
     <message>
         <source>Download</source>
-        <translation>Herunterladen</translation>
+        <translation>Downloads</translation>
     </message>
     <message>
         <source>Language</source>
@@ -4826,7 +4826,7 @@ Bitte warten...
     </message>
     <message>
         <source>Folder</source>
-        <translation>Verzeichnis</translation>
+        <translation>Ordner</translation>
     </message>
     <message>
         <source>Shortcut</source>
@@ -4871,7 +4871,7 @@ Soll sie überschrieben werden?</translation>
     </message>
     <message>
         <source>&amp;New Folder</source>
-        <translation>&amp;Neues Verzeichnis</translation>
+        <translation>&amp;Neuer Ordner</translation>
     </message>
     <message>
         <source>&amp;Open</source>
@@ -4909,11 +4909,11 @@ Möchten Sie die Datei trotzdem löschen?</translation>
     </message>
     <message>
         <source>Change to detail view mode</source>
-        <translation>Wechsle zu Detailansicht</translation>
+        <translation>Zur Detailansicht wechseln</translation>
     </message>
     <message>
         <source>Change to list view mode</source>
-        <translation>Wechsle zu Listenansicht</translation>
+        <translation>Zur Listenansicht wechseln</translation>
     </message>
     <message>
         <source>Could not delete directory.</source>
@@ -4973,7 +4973,7 @@ Möchten Sie die Datei trotzdem löschen?</translation>
     </message>
     <message>
         <source>Go to the parent directory</source>
-        <translation>Gehe zum übergeordneten Verzeichnis</translation>
+        <translation>Zum übergeordneten Verzeichnis wechseln</translation>
     </message>
     <message>
         <source>List View</source>
@@ -4989,7 +4989,7 @@ Möchten Sie die Datei trotzdem löschen?</translation>
     </message>
     <message>
         <source>New Folder</source>
-        <translation>Neues Verzeichnis</translation>
+        <translation>Neuer Ordner</translation>
     </message>
     <message>
         <source>Open</source>
@@ -5053,6 +5053,37 @@ Möchten Sie die Datei trotzdem löschen?</translation>
     <message>
         <source>Type</source>
         <translation>Typ</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>Wieder&amp;herstellen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Einf&amp;ügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
     </message>
 </context>
 <context>
@@ -5390,6 +5421,41 @@ Save changes before leaving?</source>
     <message>
         <source>Short side binding</source>
         <translation>Kurze Seite</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>Wieder&amp;herstellen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>&amp;Link-Adresse kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Einf&amp;ügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
     </message>
 </context>
 <context>
@@ -5849,9 +5915,9 @@ Save changes before leaving?</source>
         <source>%1 was refused by the server and has not been sent:
 %2
 It stays on this PC only.</source>
-        <translation>%1 wurde vom Server abgelehnt und nicht gesendet:
+        <translation>Eintrag vom Server abgelehnt und nicht gesendet: %1
 %2
-Es bleibt nur auf diesem PC.</translation>
+Der Eintrag bleibt nur auf diesem PC.</translation>
     </message>
     <message>
         <source>Server&apos;s reply: %1</source>

@@ -1018,10 +1018,6 @@ Open Device Binding to bind it?</translation>
         <translation>The video could not be recorded. Check the live picture of the camera and record again.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>quick capture</translation>
-    </message>
-    <message>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</translation>
     </message>
@@ -1032,6 +1028,10 @@ Open Device Binding to bind it?</translation>
     <message>
         <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
         <translation>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
+        <translation>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</translation>
     </message>
 </context>
 <context>
@@ -5056,6 +5056,37 @@ Do you want to delete it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Device Binding</source>
@@ -5390,6 +5421,41 @@ Save changes before leaving?</translation>
     <message>
         <source>Short side binding</source>
         <translation>Short side binding</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>Copy &amp;Link Location</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
     </message>
 </context>
 <context>

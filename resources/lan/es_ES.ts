@@ -502,7 +502,7 @@ Espacio liberado: %5</translation>
     </message>
     <message>
         <source>Archive location is required.</source>
-        <translation>Se requiere la ubicación del archivo.</translation>
+        <translation>Se requiere la ubicación del archivado.</translation>
     </message>
     <message>
         <source>Cannot write to the selected archive directory: %1. Choose another location before archiving.</source>
@@ -522,7 +522,7 @@ Espacio liberado: %5</translation>
     </message>
     <message>
         <source>Archive download failed!</source>
-        <translation>¡Falló la descarga del archivo!</translation>
+        <translation>¡Falló la descarga del archivado!</translation>
     </message>
     <message>
         <source>Archive completed successfully!</source>
@@ -530,11 +530,11 @@ Espacio liberado: %5</translation>
     </message>
     <message>
         <source>Archive download information is incomplete.</source>
-        <translation>La información de descarga del archivo está incompleta.</translation>
+        <translation>La información de descarga del archivado está incompleta.</translation>
     </message>
     <message>
         <source>Retrying archive download...</source>
-        <translation>Reintentando la descarga del archivo...</translation>
+        <translation>Reintentando la descarga del archivado...</translation>
     </message>
     <message>
         <source>Backup completed successfully: %1</source>
@@ -602,11 +602,11 @@ Espacio liberado: %5</translation>
     </message>
     <message>
         <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
-        <translation>Se perdió la conexión con el servidor mientras se creaba el archivo. El servidor continúa con el archivado: cuando termine, el archivo aparecerá en el historial de archivados, desde donde se puede descargar.</translation>
+        <translation>Se perdió la conexión con el servidor mientras se creaba el archivado. El servidor continúa con él: cuando termine, aparecerá en el historial de archivados, desde donde se puede descargar.</translation>
     </message>
     <message>
         <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
-        <translation>Se perdió la conexión con el servidor mientras se descargaba el archivo. El archivo se conserva en el servidor: vuelva a descargarlo desde el historial de archivados.</translation>
+        <translation>Se perdió la conexión con el servidor mientras se descargaba el archivado. El archivado se conserva en el servidor: vuelva a descargarlo desde el historial de archivados.</translation>
     </message>
 </context>
 <context>
@@ -637,15 +637,15 @@ Espacio liberado: %5</translation>
     </message>
     <message>
         <source>Archive verification failed. Please retry the download from archive history.</source>
-        <translation>Falló la verificación del archivo. Vuelva a descargarlo desde el historial de archivados.</translation>
+        <translation>Falló la verificación del archivado. Vuelva a descargarlo desde el historial de archivados.</translation>
     </message>
     <message>
         <source>The selected archive target already exists.</source>
-        <translation>El archivo de destino seleccionado ya existe.</translation>
+        <translation>El destino del archivado seleccionado ya existe.</translation>
     </message>
     <message>
         <source>Unable to save archive file to the selected directory.</source>
-        <translation>No se puede guardar el archivo en la carpeta seleccionada.</translation>
+        <translation>No se puede guardar el archivo del archivado en la carpeta seleccionada.</translation>
     </message>
     <message>
         <source>The database backup could not be stored on this PC. %1</source>
@@ -653,7 +653,7 @@ Espacio liberado: %5</translation>
     </message>
     <message>
         <source>The archive could not be stored on this PC. %1</source>
-        <translation>No se pudo guardar el archivo histórico en este PC. %1</translation>
+        <translation>No se pudo guardar el archivado en este PC. %1</translation>
     </message>
 </context>
 <context>
@@ -1018,10 +1018,6 @@ Open Device Binding to bind it?</source>
         <translation>No se pudo grabar el vídeo. Compruebe la imagen en directo de la cámara y vuelva a grabar.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>captura rápida</translation>
-    </message>
-    <message>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>Se perdió la imagen de la cámara durante la grabación de %1 iniciada a las %2. La grabación terminó; el vídeo grabado hasta entonces está guardado.</translation>
     </message>
@@ -1032,6 +1028,10 @@ Open Device Binding to bind it?</source>
     <message>
         <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
         <translation>No se ha podido tomar la imagen: la cámara no está conectada o no responde. Compruebe la conexión de la cámara e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
+        <translation>Se perdió la imagen de la cámara durante la grabación de la captura rápida iniciada a las %1. La grabación terminó; el vídeo grabado hasta entonces está guardado.</translation>
     </message>
 </context>
 <context>
@@ -1730,7 +1730,7 @@ proceso puede tardar varios minutos.</translation>
     </message>
     <message>
         <source>Archive location</source>
-        <translation>Ubicación del archivo</translation>
+        <translation>Ubicación del archivado</translation>
     </message>
     <message>
         <source>Analyzing archive data...</source>
@@ -1742,11 +1742,11 @@ proceso puede tardar varios minutos.</translation>
     </message>
     <message>
         <source>Calculating archive size</source>
-        <translation>Calculando el tamaño del archivo</translation>
+        <translation>Calculando el tamaño del archivado</translation>
     </message>
     <message>
         <source>Generating archive information</source>
-        <translation>Generando la información del archivo</translation>
+        <translation>Generando la información del archivado</translation>
     </message>
     <message>
         <source>Checking storage location</source>
@@ -1882,7 +1882,7 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     </message>
     <message>
         <source>Please select an archive location.</source>
-        <translation>Seleccione una ubicación para el archivo.</translation>
+        <translation>Seleccione una ubicación para el archivado.</translation>
     </message>
     <message>
         <source>Archive failed. Please close and try again.</source>
@@ -1890,11 +1890,11 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     </message>
     <message>
         <source>Open archive folder</source>
-        <translation>Abrir carpeta del archivo</translation>
+        <translation>Abrir carpeta del archivado</translation>
     </message>
     <message>
         <source>Retry archive download</source>
-        <translation>Reintentar la descarga del archivo</translation>
+        <translation>Reintentar la descarga del archivado</translation>
     </message>
     <message>
         <source>Show password</source>
@@ -1962,11 +1962,11 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     </message>
     <message>
         <source>The archive was saved to %1</source>
-        <translation>El archivo se guardó en %1</translation>
+        <translation>El archivado se guardó en %1</translation>
     </message>
     <message>
         <source>The archive download failed.</source>
-        <translation>La descarga del archivo falló.</translation>
+        <translation>La descarga del archivado falló.</translation>
     </message>
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
@@ -3595,12 +3595,12 @@ Inténtelo de nuevo.</translation>
     <message>
         <source>U</source>
         <comment>mark of the upper eyelid painted on a picture</comment>
-        <translation>S</translation>
+        <translation>Sup</translation>
     </message>
     <message>
         <source>L</source>
         <comment>mark of the lower eyelid painted on a picture</comment>
-        <translation>I</translation>
+        <translation>Inf</translation>
     </message>
 </context>
 <context>
@@ -4822,7 +4822,7 @@ Espere...
     </message>
     <message>
         <source>File Folder</source>
-        <translation>Nueva carpeta</translation>
+        <translation>Carpeta de archivos</translation>
     </message>
     <message>
         <source>Folder</source>
@@ -4852,13 +4852,13 @@ Verifique que el nombre del directorio es correcto.</translation>
 File not found.
 Please verify the correct file name was given.</source>
         <translation>%1
-Fichero no encontrado.
-Verifique que el nombre del fichero es correcto.</translation>
+Archivo no encontrado.
+Verifique que el nombre del archivo es correcto.</translation>
     </message>
     <message>
         <source>%1 already exists.
 Do you want to replace it?</source>
-        <translation>El fichero %1 ya existe.
+        <translation>El archivo %1 ya existe.
 ¿Desea reemplazarlo?</translation>
     </message>
     <message>
@@ -4893,7 +4893,7 @@ Do you want to delete it anyway?</source>
     </message>
     <message>
         <source>All Files (*)</source>
-        <translation>Todos los ficheros (*)</translation>
+        <translation>Todos los archivos (*)</translation>
     </message>
     <message>
         <source>All files (*)</source>
@@ -4909,11 +4909,11 @@ Do you want to delete it anyway?</source>
     </message>
     <message>
         <source>Change to detail view mode</source>
-        <translation>Cambiar a modo de vista detallada</translation>
+        <translation>Cambiar a vista detallada</translation>
     </message>
     <message>
         <source>Change to list view mode</source>
-        <translation>Cambiar el modo de vista de la lista</translation>
+        <translation>Cambiar a vista de lista</translation>
     </message>
     <message>
         <source>Could not delete directory.</source>
@@ -4945,7 +4945,7 @@ Do you want to delete it anyway?</source>
     </message>
     <message>
         <source>File &amp;name:</source>
-        <translation>&amp;Nombre de fichero:</translation>
+        <translation>&amp;Nombre de archivo:</translation>
     </message>
     <message>
         <source>Files</source>
@@ -4953,7 +4953,7 @@ Do you want to delete it anyway?</source>
     </message>
     <message>
         <source>Files of type:</source>
-        <translation>Ficheros de tipo:</translation>
+        <translation>Archivos de tipo:</translation>
     </message>
     <message>
         <source>Find Directory</source>
@@ -4973,7 +4973,7 @@ Do you want to delete it anyway?</source>
     </message>
     <message>
         <source>Go to the parent directory</source>
-        <translation>r al directorio superior</translation>
+        <translation>Ir al directorio superior</translation>
     </message>
     <message>
         <source>List View</source>
@@ -5017,7 +5017,7 @@ Do you want to delete it anyway?</source>
     </message>
     <message>
         <source>Show &amp;hidden files</source>
-        <translation>Mostrar los fic&amp;heros ocultos</translation>
+        <translation>Mostrar los arc&amp;hivos ocultos</translation>
     </message>
     <message>
         <source>Sidebar</source>
@@ -5053,6 +5053,37 @@ Do you want to delete it anyway?</source>
     <message>
         <source>Type</source>
         <translation>Tipo</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Deshacer</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rehacer</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cor&amp;tar</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Pegar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
     </message>
 </context>
 <context>
@@ -5390,6 +5421,41 @@ Save changes before leaving?</source>
     <message>
         <source>Short side binding</source>
         <translation>Encuadernación por el lado corto</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Deshacer</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rehacer</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cor&amp;tar</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>Copiar la ubicación del en&amp;lace</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Pegar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
     </message>
 </context>
 <context>
@@ -5849,9 +5915,9 @@ Save changes before leaving?</source>
         <source>%1 was refused by the server and has not been sent:
 %2
 It stays on this PC only.</source>
-        <translation>%1: el servidor lo ha rechazado y no se ha enviado:
+        <translation>Registro rechazado por el servidor y no enviado: %1
 %2
-Solo se conserva en este PC.</translation>
+Este registro solo se conserva en este PC.</translation>
     </message>
     <message>
         <source>Server&apos;s reply: %1</source>

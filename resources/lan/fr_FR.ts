@@ -87,7 +87,7 @@
     <name>Application</name>
     <message>
         <source>Update server failed, please restart the application.</source>
-        <translation>Échec de la mise à jour du serveur ; redémarrez l&apos;application.</translation>
+        <translation>Échec de la mise à jour du serveur&#x202f;; redémarrez l&apos;application.</translation>
     </message>
     <message>
         <source>Tessara</source>
@@ -478,11 +478,11 @@ Espace libéré&#x202f;: %5</translation>
     </message>
     <message>
         <source>%1 irregular records skipped or repaired; see server logs.</source>
-        <translation>%1 enregistrements irréguliers ignorés ou réparés ; voir les journaux du serveur.</translation>
+        <translation>%1 enregistrements irréguliers ignorés ou réparés&#x202f;; voir les journaux du serveur.</translation>
     </message>
     <message>
         <source>Current business data was cleared; original data was not restored automatically.</source>
-        <translation>Les données cliniques actuelles ont été effacées ; les données d&apos;origine n&apos;ont pas été restaurées automatiquement.</translation>
+        <translation>Les données cliniques actuelles ont été effacées&#x202f;; les données d&apos;origine n&apos;ont pas été restaurées automatiquement.</translation>
     </message>
     <message>
         <source>Archive preview is unavailable.</source>
@@ -570,7 +570,7 @@ Espace libéré&#x202f;: %5</translation>
     </message>
     <message>
         <source>The file of this backup is missing on the server (moved or deleted), so it cannot be restored.</source>
-        <translation>Le fichier de cette sauvegarde est introuvable sur le serveur (déplacé ou supprimé) ; elle ne peut donc pas être restaurée.</translation>
+        <translation>Le fichier de cette sauvegarde est introuvable sur le serveur (déplacé ou supprimé)&#x202f;; elle ne peut donc pas être restaurée.</translation>
     </message>
     <message>
         <source>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</source>
@@ -625,7 +625,7 @@ Espace libéré&#x202f;: %5</translation>
     </message>
     <message>
         <source>Database backup verification failed; the incomplete file was discarded.</source>
-        <translation>Échec de la vérification de la sauvegarde ; le fichier incomplet a été supprimé.</translation>
+        <translation>Échec de la vérification de la sauvegarde&#x202f;; le fichier incomplet a été supprimé.</translation>
     </message>
     <message>
         <source>The selected backup target already exists.</source>
@@ -739,7 +739,7 @@ Associer cet appareil à ce PC&#x202f;?</translation>
     </message>
     <message>
         <source>Are you sure you want to unbind device &quot;%1&quot;?</source>
-        <translation>Voulez-vous vraiment dissocier l&apos;appareil « %1 »&#x202f;?</translation>
+        <translation>Voulez-vous vraiment dissocier l&apos;appareil «&#xa0;%1&#xa0;»&#x202f;?</translation>
     </message>
     <message>
         <source>Unbind</source>
@@ -1018,12 +1018,8 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
         <translation>La vidéo n&apos;a pas pu être enregistrée. Vérifiez l&apos;image en direct de la caméra et enregistrez à nouveau.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>capture rapide</translation>
-    </message>
-    <message>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
-        <translation>L’image de la caméra a été perdue pendant l’enregistrement pour %1 commencé à %2. L’enregistrement a été arrêté ; la vidéo enregistrée jusque-là est conservée.</translation>
+        <translation>L’image de la caméra a été perdue pendant l’enregistrement pour %1 commencé à %2. L’enregistrement a été arrêté&#x202f;; la vidéo enregistrée jusque-là est conservée.</translation>
     </message>
     <message>
         <source>Capture Image</source>
@@ -1032,6 +1028,10 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
     <message>
         <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
         <translation>L&apos;image n&apos;a pas pu être prise&#x202f;: la caméra n&apos;est pas connectée ou ne répond pas. Vérifiez la connexion de la caméra et réessayez.</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
+        <translation>L’image de la caméra a été perdue pendant l’enregistrement de la capture rapide commencé à %1. L’enregistrement a été arrêté&#x202f;; la vidéo enregistrée jusque-là est conservée.</translation>
     </message>
 </context>
 <context>
@@ -1514,7 +1514,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
     </message>
     <message>
         <source>This workstation is not installed as the server, so QuorServer was not started here. Restart QuorServer on the server machine before signing in again, otherwise sign-in will keep failing.</source>
-        <translation>Ce poste n&apos;est pas installé comme serveur ; QuorServer n&apos;y a donc pas été démarré. Redémarrez QuorServer sur le serveur avant de vous reconnecter, sinon la connexion continuera d&apos;échouer.</translation>
+        <translation>Ce poste n&apos;est pas installé comme serveur&#x202f;; QuorServer n&apos;y a donc pas été démarré. Redémarrez QuorServer sur le serveur avant de vous reconnecter, sinon la connexion continuera d&apos;échouer.</translation>
     </message>
     <message>
         <source>QuorServer could not be restarted and cannot serve requests. Restart it manually before signing in again, otherwise sign-in will keep failing.</source>
@@ -1542,7 +1542,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
     </message>
     <message>
         <source>The old data in %1 will be migrated into %2. Migration clears current business data and imports the old data; the original directory is kept unchanged. Close the old Tessara / QuorServer before starting. Continue?</source>
-        <translation>Les anciennes données de %1 seront migrées vers %2. La migration efface les données cliniques actuelles et importe les anciennes ; le dossier d&apos;origine n&apos;est pas modifié. Fermez l&apos;ancien Tessara / QuorServer avant de commencer. Continuer&#x202f;?</translation>
+        <translation>Les anciennes données de %1 seront migrées vers %2. La migration efface les données cliniques actuelles et importe les anciennes&#x202f;; le dossier d&apos;origine n&apos;est pas modifié. Fermez l&apos;ancien Tessara / QuorServer avant de commencer. Continuer&#x202f;?</translation>
     </message>
     <message>
         <source>Tessara is migrating the old database to newest version...</source>
@@ -1582,7 +1582,7 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
     <message>
         <source>Restoring &apos;%1&apos;. Please wait... This 
 process may take several minutes.</source>
-        <translation>Restauration de « %1 ». Patientez... Cette 
+        <translation>Restauration de «&#xa0;%1&#xa0;». Patientez... Cette 
 opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
@@ -1615,7 +1615,7 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>This workstation is not installed as the server, so QuorServer was not started here. Restart QuorServer on the server machine before signing in again, otherwise sign-in will keep failing.</source>
-        <translation>Ce poste n&apos;est pas installé comme serveur ; QuorServer n&apos;y a donc pas été démarré. Redémarrez QuorServer sur le serveur avant de vous reconnecter, sinon la connexion continuera d&apos;échouer.</translation>
+        <translation>Ce poste n&apos;est pas installé comme serveur&#x202f;; QuorServer n&apos;y a donc pas été démarré. Redémarrez QuorServer sur le serveur avant de vous reconnecter, sinon la connexion continuera d&apos;échouer.</translation>
     </message>
     <message>
         <source>QuorServer could not be restarted and cannot serve requests. Restart it manually before signing in again, otherwise sign-in will keep failing.</source>
@@ -1838,13 +1838,13 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Restore pre-check failed. Required space: %1; available space: %2. The target database directory must be writable and have enough free space.</source>
-        <translation>Échec de la vérification préalable. Espace nécessaire&#x202f;: %1 ; espace disponible&#x202f;: %2. Le dossier de destination de la base de données doit être accessible en écriture et disposer d&apos;assez d&apos;espace libre.</translation>
+        <translation>Échec de la vérification préalable. Espace nécessaire&#x202f;: %1&#x202f;; espace disponible&#x202f;: %2. Le dossier de destination de la base de données doit être accessible en écriture et disposer d&apos;assez d&apos;espace libre.</translation>
     </message>
     <message>
         <source>Are you sure you want to restore the backup: &apos;%1&apos;?
 Capacity check: sufficient (%2 available, approximately %3 required).
 Please note, this will overwrite any existing data. The restoration process may take several minutes.</source>
-        <translation>Voulez-vous vraiment restaurer la sauvegarde « %1 »&#x202f;?
+        <translation>Voulez-vous vraiment restaurer la sauvegarde «&#xa0;%1&#xa0;»&#x202f;?
 Capacité&#x202f;: suffisante (%2 disponibles, environ %3 nécessaires).
 Attention&#x202f;: toutes les données existantes seront remplacées. La restauration peut prendre plusieurs minutes.</translation>
     </message>
@@ -1862,7 +1862,7 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     </message>
     <message>
         <source>Archive examinations before: %1</source>
-        <translation>Archiver les examens antérieurs au&#x202f;: %1</translation>
+        <translation>Archiver les examens antérieurs au %1</translation>
     </message>
     <message>
         <source>Analysis complete</source>
@@ -2093,7 +2093,7 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     </message>
     <message>
         <source>Please unplug the device and restart it. The power indicator will flash rapidly for about 20 seconds during Wi-Fi setup. Afterward, a network named “%1” will become visible in your phone’s Wi-Fi list. To use the &quot;Cable Data Sync.&quot; mode, connect to this network and enter the password: %2.</source>
-        <translation>Débranchez l&apos;appareil et redémarrez-le. Le voyant d&apos;alimentation clignote rapidement pendant environ 20 secondes pendant la configuration Wi-Fi. Ensuite, un réseau nommé « %1 » apparaît dans la liste Wi-Fi de votre téléphone. Pour utiliser le mode « Synchronisation par câble », connectez-vous à ce réseau et saisissez le mot de passe&#x202f;: %2.</translation>
+        <translation>Débranchez l&apos;appareil et redémarrez-le. Le voyant d&apos;alimentation clignote rapidement pendant environ 20 secondes pendant la configuration Wi-Fi. Ensuite, un réseau nommé «&#xa0;%1&#xa0;» apparaît dans la liste Wi-Fi de votre téléphone. Pour utiliser le mode «&#xa0;Synchronisation par câble&#xa0;», connectez-vous à ce réseau et saisissez le mot de passe&#x202f;: %2.</translation>
     </message>
 </context>
 <context>
@@ -2151,11 +2151,11 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     </message>
     <message>
         <source>Tessara is transferring the “Cable Data Sync configuration to the device. Please wait...</source>
-        <translation>Tessara transfère la configuration « Synchronisation par câble » vers l&apos;appareil. Patientez...</translation>
+        <translation>Tessara transfère la configuration «&#xa0;Synchronisation par câble&#xa0;» vers l&apos;appareil. Patientez...</translation>
     </message>
     <message>
         <source>Failed to transfer the “Cable Data Sync configuration to the device. Please try again.</source>
-        <translation>Impossible de transférer la configuration « Synchronisation par câble » vers l&apos;appareil. Réessayez.</translation>
+        <translation>Impossible de transférer la configuration «&#xa0;Synchronisation par câble&#xa0;» vers l&apos;appareil. Réessayez.</translation>
     </message>
     <message>
         <source>The device refused to switch to its own network.</source>
@@ -2187,7 +2187,7 @@ Attention&#x202f;: toutes les données existantes seront remplacées. La restaur
     </message>
     <message>
         <source>This PC has no usable Wi-Fi adapter: %1. The device cannot be set up over the network; use Cable Data Sync instead, with the device connected to this PC by its USB cable.</source>
-        <translation>Ce PC n&apos;a aucun adaptateur Wi-Fi utilisable&#x202f;: %1. L&apos;appareil ne peut pas être configuré par le réseau&#x202f;; utilisez plutôt « Synchronisation par câble », avec l&apos;appareil relié à ce PC par son câble USB.</translation>
+        <translation>Ce PC n&apos;a aucun adaptateur Wi-Fi utilisable&#x202f;: %1. L&apos;appareil ne peut pas être configuré par le réseau&#x202f;; utilisez plutôt «&#xa0;Synchronisation par câble&#xa0;», avec l&apos;appareil relié à ce PC par son câble USB.</translation>
     </message>
 </context>
 <context>
@@ -2948,7 +2948,7 @@ Continuer&#x202f;?</translation>
     </message>
     <message>
         <source>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</source>
-        <translation>Le serveur de ce PC n&apos;a pas encore d&apos;administrateur. Définissez le mot de passe du compte administrateur « %1 »&#x202f;: choisissez-en un ou laissez Tessara en générer un.</translation>
+        <translation>Le serveur de ce PC n&apos;a pas encore d&apos;administrateur. Définissez le mot de passe du compte administrateur «&#xa0;%1&#xa0;»&#x202f;: choisissez-en un ou laissez Tessara en générer un.</translation>
     </message>
     <message>
         <source>Choose a password</source>
@@ -3695,7 +3695,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Native audio device operation is unresponsive; restart the application if it does not recover</source>
-        <translation>Le périphérique audio ne répond pas ; redémarrez l&apos;application s&apos;il ne se rétablit pas</translation>
+        <translation>Le périphérique audio ne répond pas&#x202f;; redémarrez l&apos;application s&apos;il ne se rétablit pas</translation>
     </message>
     <message>
         <source>Microphone disconnected by system sleep/resume</source>
@@ -3711,7 +3711,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Voice recognition is unresponsive; restart the application. Recording is unaffected.</source>
-        <translation>La reconnaissance vocale ne répond pas ; redémarrez l&apos;application. L&apos;enregistrement n&apos;est pas affecté.</translation>
+        <translation>La reconnaissance vocale ne répond pas&#x202f;; redémarrez l&apos;application. L&apos;enregistrement n&apos;est pas affecté.</translation>
     </message>
     <message>
         <source>Recording queue overflow or capture discontinuity</source>
@@ -3723,7 +3723,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Selected microphone is unavailable; using system default</source>
-        <translation>Le microphone sélectionné est indisponible ; utilisation de celui par défaut du système</translation>
+        <translation>Le microphone sélectionné est indisponible&#x202f;; utilisation de celui par défaut du système</translation>
     </message>
     <message>
         <source>No microphone available</source>
@@ -3735,11 +3735,11 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Saved microphone name is missing or ambiguous; reselect the device</source>
-        <translation>Le nom du microphone enregistré est absent ou ambigu ; sélectionnez à nouveau le périphérique</translation>
+        <translation>Le nom du microphone enregistré est absent ou ambigu&#x202f;; sélectionnez à nouveau le périphérique</translation>
     </message>
     <message>
         <source>Saved speaker name is missing or ambiguous; reselect the device</source>
-        <translation>Le nom du haut-parleur enregistré est absent ou ambigu ; sélectionnez à nouveau le périphérique</translation>
+        <translation>Le nom du haut-parleur enregistré est absent ou ambigu&#x202f;; sélectionnez à nouveau le périphérique</translation>
     </message>
     <message>
         <source>Microphone disconnected</source>
@@ -3759,7 +3759,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Saved microphone is unavailable or ambiguous; reselect it or confirm the active fallback</source>
-        <translation>Le microphone enregistré est indisponible ou ambigu ; sélectionnez-le à nouveau ou confirmez le remplaçant actif</translation>
+        <translation>Le microphone enregistré est indisponible ou ambigu&#x202f;; sélectionnez-le à nouveau ou confirmez le remplaçant actif</translation>
     </message>
 </context>
 <context>
@@ -3933,7 +3933,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Restoring the previous network configuration also failed; please check the system network settings.</source>
-        <translation>Le rétablissement de la configuration réseau précédente a aussi échoué ; vérifiez les paramètres réseau du système.</translation>
+        <translation>Le rétablissement de la configuration réseau précédente a aussi échoué&#x202f;; vérifiez les paramètres réseau du système.</translation>
     </message>
     <message>
         <source>NetworkManager is not running or does not answer.</source>
@@ -3941,7 +3941,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>Applying IP settings timed out; the settings may still change. Please verify the adapter configuration in the system network settings before retrying.</source>
-        <translation>L&apos;application des paramètres IP a expiré ; les paramètres peuvent encore changer. Vérifiez la configuration de la carte réseau dans les paramètres réseau du système avant de réessayer.</translation>
+        <translation>L&apos;application des paramètres IP a expiré&#x202f;; les paramètres peuvent encore changer. Vérifiez la configuration de la carte réseau dans les paramètres réseau du système avant de réessayer.</translation>
     </message>
 </context>
 <context>
@@ -4736,7 +4736,7 @@ Patientez...
     </message>
     <message>
         <source>Program Download failed, please try again later.</source>
-        <translation>Échec du téléchargement du programme ; réessayez plus tard.</translation>
+        <translation>Échec du téléchargement du programme&#x202f;; réessayez plus tard.</translation>
     </message>
     <message>
         <source>Update</source>
@@ -4791,7 +4791,7 @@ Patientez...
     </message>
     <message>
         <source>This is version %1 %2. No update information is available; please try again later.</source>
-        <translation>Ceci est la version %1 %2. Aucune information de mise à jour n&apos;est disponible ; veuillez réessayer plus tard.</translation>
+        <translation>Ceci est la version %1 %2. Aucune information de mise à jour n&apos;est disponible&#x202f;; veuillez réessayer plus tard.</translation>
     </message>
     <message>
         <source>The update check failed</source>
@@ -4909,11 +4909,11 @@ Voulez-vous quand même le supprimer&#x202f;?</translation>
     </message>
     <message>
         <source>Change to detail view mode</source>
-        <translation>Affichage la vue sous forme détaillée</translation>
+        <translation>Afficher la vue détaillée</translation>
     </message>
     <message>
         <source>Change to list view mode</source>
-        <translation>Affiche la vue sous forme de liste</translation>
+        <translation>Afficher la vue en liste</translation>
     </message>
     <message>
         <source>Could not delete directory.</source>
@@ -4921,11 +4921,11 @@ Voulez-vous quand même le supprimer&#x202f;?</translation>
     </message>
     <message>
         <source>Create New Folder</source>
-        <translation>Créer un nouveau dossier</translation>
+        <translation>Créer un dossier</translation>
     </message>
     <message>
         <source>Create a New Folder</source>
-        <translation>Crée un nouveau dossier</translation>
+        <translation>Créer un dossier</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -4969,11 +4969,11 @@ Voulez-vous quand même le supprimer&#x202f;?</translation>
     </message>
     <message>
         <source>Go forward</source>
-        <translation>Va à l&apos;élément suivant</translation>
+        <translation>Aller à l&apos;élément suivant</translation>
     </message>
     <message>
         <source>Go to the parent directory</source>
-        <translation>Va au dossier parent</translation>
+        <translation>Aller au dossier parent</translation>
     </message>
     <message>
         <source>List View</source>
@@ -5053,6 +5053,37 @@ Voulez-vous quand même le supprimer&#x202f;?</translation>
     <message>
         <source>Type</source>
         <translation>Type</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>Cop&amp;ier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Co&amp;ller</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
     </message>
 </context>
 <context>
@@ -5316,7 +5347,7 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
     <name>QPrintDialog</name>
     <message>
         <source>%1 does not follow the correct syntax. Please use &apos;,&apos; to separate ranges and pages, &apos;-&apos; to define ranges and make sure ranges do not intersect with each other.</source>
-        <translation>%1 ne respecte pas la syntaxe. Séparez les intervalles et les pages par « , », définissez les intervalles avec « - » et veillez à ce qu&apos;ils ne se chevauchent pas.</translation>
+        <translation>%1 ne respecte pas la syntaxe. Séparez les intervalles et les pages par «&#xa0;,&#xa0;», définissez les intervalles avec «&#xa0;-&#xa0;» et veillez à ce qu&apos;ils ne se chevauchent pas.</translation>
     </message>
     <message>
         <source>Invalid Pages Definition</source>
@@ -5390,6 +5421,41 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
     <message>
         <source>Short side binding</source>
         <translation>Reliure bord court</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>Cop&amp;ier</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>Copier l&apos;adresse du &amp;lien</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Co&amp;ller</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
     </message>
 </context>
 <context>
@@ -5523,15 +5589,15 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
     </message>
     <message>
         <source>The Nimbrel driver is not installed, so Nimbrel cannot be used. Please install the driver.</source>
-        <translation>Le pilote Nimbrel n&apos;est pas installé ; le Nimbrel est donc inutilisable. Installez le pilote.</translation>
+        <translation>Le pilote Nimbrel n&apos;est pas installé&#x202f;; le Nimbrel est donc inutilisable. Installez le pilote.</translation>
     </message>
     <message>
         <source>The Nimbrel driver is installed but not working, so Nimbrel cannot be used. Please reinstall the driver.</source>
-        <translation>Le pilote Nimbrel est installé mais ne fonctionne pas ; le Nimbrel est donc inutilisable. Réinstallez le pilote.</translation>
+        <translation>Le pilote Nimbrel est installé mais ne fonctionne pas&#x202f;; le Nimbrel est donc inutilisable. Réinstallez le pilote.</translation>
     </message>
     <message>
         <source>The Nimbrel device is running a generic system RNDIS driver instead of the Tessara driver, so Nimbrel cannot be used. Install the Tessara driver to switch the device over.</source>
-        <translation>L&apos;appareil Nimbrel utilise un pilote RNDIS générique du système au lieu du pilote Tessara ; il est donc inutilisable. Installez le pilote Tessara pour le basculer.</translation>
+        <translation>L&apos;appareil Nimbrel utilise un pilote RNDIS générique du système au lieu du pilote Tessara&#x202f;; il est donc inutilisable. Installez le pilote Tessara pour le basculer.</translation>
     </message>
     <message>
         <source>The Nimbrel network device is disabled. Please allow it on this computer, then reconnect the device.</source>
@@ -5551,7 +5617,7 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
     </message>
     <message>
         <source>The Nimbrel driver is working, but its network address is not configured, so the device cannot be reached. Run the driver setup to repair the network configuration.</source>
-        <translation>Le pilote Nimbrel fonctionne, mais son adresse réseau n&apos;est pas configurée ; l&apos;appareil est donc injoignable. Lancez l&apos;installation du pilote pour réparer la configuration réseau.</translation>
+        <translation>Le pilote Nimbrel fonctionne, mais son adresse réseau n&apos;est pas configurée&#x202f;; l&apos;appareil est donc injoignable. Lancez l&apos;installation du pilote pour réparer la configuration réseau.</translation>
     </message>
     <message>
         <source>Unable to check the Nimbrel network status on this computer. Please run the driver setup manually or contact IT.</source>
@@ -5835,11 +5901,11 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
     </message>
     <message>
         <source>The diagnosis template &quot;%1&quot;</source>
-        <translation>Le modèle de diagnostic « %1 »</translation>
+        <translation>Le modèle de diagnostic «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>The favourite &quot;%1&quot;</source>
-        <translation>Le favori « %1 »</translation>
+        <translation>Le favori «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>A favourite</source>
@@ -5849,9 +5915,9 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
         <source>%1 was refused by the server and has not been sent:
 %2
 It stays on this PC only.</source>
-        <translation>%1&#x202f;: refusé par le serveur et non envoyé&#x202f;:
+        <translation>Élément refusé par le serveur et non envoyé&#x202f;: %1
 %2
-Il reste uniquement sur ce PC.</translation>
+Cet élément reste uniquement sur ce PC.</translation>
     </message>
     <message>
         <source>Server&apos;s reply: %1</source>
@@ -5888,7 +5954,7 @@ Il reste uniquement sur ce PC.</translation>
     </message>
     <message>
         <source>The code is duplicated, please re-input</source>
-        <translation>Ce code existe déjà ; saisissez-le à nouveau</translation>
+        <translation>Ce code existe déjà&#x202f;; saisissez-le à nouveau</translation>
     </message>
 </context>
 <context>
@@ -6182,7 +6248,7 @@ Il reste uniquement sur ce PC.</translation>
     </message>
     <message>
         <source>RNNoise/VAD unavailable at %1 Hz; using direct PCM conversion</source>
-        <translation>RNNoise/VAD indisponible à %1 Hz ; conversion PCM directe utilisée</translation>
+        <translation>RNNoise/VAD indisponible à %1 Hz&#x202f;; conversion PCM directe utilisée</translation>
     </message>
     <message>
         <source>Voice recognizer state reset after prolonged audio without a pause.</source>

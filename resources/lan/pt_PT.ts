@@ -125,7 +125,7 @@
     </message>
     <message>
         <source>Keep examinations from %1 onward.</source>
-        <translation>Manter os exames a partir de %1.</translation>
+        <translation>Os exames a partir de %1 são mantidos.</translation>
     </message>
     <message>
         <source>Examinations: %1</source>
@@ -796,7 +796,7 @@ Associar este dispositivo a este PC?</translation>
     <name>CableDataSyncWidget</name>
     <message>
         <source>Data Sync Setting</source>
-        <translation>Definição da sincronização de dados</translation>
+        <translation>Definições de sincronização de dados</translation>
     </message>
     <message>
         <source>Step 1</source>
@@ -854,7 +854,7 @@ O telemóvel liga-se diretamente ao dispositivo</translation>
     <name>CaptureLightCoordinator</name>
     <message>
         <source>White light is unavailable in Meibo mode.</source>
-        <translation>A luz branca não está disponível no modo de meibografia.</translation>
+        <translation>A luz branca não está disponível no modo Meibo.</translation>
     </message>
     <message>
         <source>PLX-100 Unavailable</source>
@@ -895,7 +895,7 @@ O telemóvel liga-se diretamente ao dispositivo</translation>
     <name>CapturePlxLightPolicy</name>
     <message>
         <source>Failed to connect to the PLX-100 lighting module. The infrared light cannot be turned on. Please turn on the PLX-100 and select Meibo mode again.</source>
-        <translation>Falha ao ligar ao módulo de iluminação PLX-100. Não é possível acender a luz infravermelha. Ligue o PLX-100 e selecione novamente o modo de meibografia.</translation>
+        <translation>Falha ao ligar ao módulo de iluminação PLX-100. Não é possível acender a luz infravermelha. Ligue o PLX-100 e selecione novamente o modo Meibo.</translation>
     </message>
 </context>
 <context>
@@ -1018,10 +1018,6 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <translation>Não foi possível gravar o vídeo. Verifique a imagem em direto da câmara e grave novamente.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>captura rápida</translation>
-    </message>
-    <message>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>A imagem da câmara perdeu-se durante a gravação de %1 iniciada às %2. A gravação terminou; o vídeo gravado até então está guardado.</translation>
     </message>
@@ -1032,6 +1028,10 @@ Abrir a Associação de dispositivos para a associar?</translation>
     <message>
         <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
         <translation>Não foi possível captar a imagem: a câmara não está ligada ou não responde. Verifique a ligação da câmara e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
+        <translation>A imagem da câmara perdeu-se durante a gravação da captura rápida iniciada às %1. A gravação terminou; o vídeo gravado até então está guardado.</translation>
     </message>
 </context>
 <context>
@@ -2085,7 +2085,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Data Sync Setting</source>
-        <translation>Definição da sincronização de dados</translation>
+        <translation>Definições de sincronização de dados</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2100,7 +2100,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     <name>DeviceWifiMessage</name>
     <message>
         <source>Data Sync Setting</source>
-        <translation>Definição da sincronização de dados</translation>
+        <translation>Definições de sincronização de dados</translation>
     </message>
     <message>
         <source>Data Sync Setting is in progress, please wait...</source>
@@ -2115,7 +2115,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     <name>DeviceWifiResetWidget</name>
     <message>
         <source>Data Sync Setting</source>
-        <translation>Definição da sincronização de dados</translation>
+        <translation>Definições de sincronização de dados</translation>
     </message>
     <message>
         <source>Step 2</source>
@@ -2171,7 +2171,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Data Sync Setting failed: %1 Please try again.</source>
-        <translation>Falha na definição da sincronização de dados: %1 Tente novamente.</translation>
+        <translation>Falha nas definições de sincronização de dados: %1 Tente novamente.</translation>
     </message>
     <message>
         <source>its Wi-Fi service (NetworkManager) is not running</source>
@@ -2948,7 +2948,7 @@ Continuar?</translation>
     </message>
     <message>
         <source>This PC&apos;s server has no administrator yet. Set the password of the administrator account &quot;%1&quot;: choose one, or let Tessara generate one.</source>
-        <translation>O servidor deste PC ainda não tem administrador. Defina a palavra-passe da conta de administrador &quot;%1&quot;: escolha uma ou deixe o Tessara gerar uma.</translation>
+        <translation>O servidor deste PC ainda não tem administrador. Defina a palavra-passe da conta de administrador «%1»: escolha uma ou deixe o Tessara gerar uma.</translation>
     </message>
     <message>
         <source>Choose a password</source>
@@ -3220,7 +3220,7 @@ Tem a certeza de que pretende continuar?</translation>
     <name>LocalServerManager</name>
     <message>
         <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
-        <translation>O servidor local deste PC pertence à conta de utilizador &quot;%1&quot;. O Tessara utiliza-o tal como está em execução e não o move nem o reinicia a partir desta conta. Para o iniciar, ou para mover, restaurar ou importar a base de dados da clínica, inicie sessão neste PC como &quot;%1&quot;.</translation>
+        <translation>O servidor local deste PC pertence à conta de utilizador «%1». O Tessara utiliza-o tal como está em execução e não o move nem o reinicia a partir desta conta. Para o iniciar, ou para mover, restaurar ou importar a base de dados da clínica, inicie sessão neste PC como «%1».</translation>
     </message>
 </context>
 <context>
@@ -5056,6 +5056,37 @@ Pretende eliminá-lo mesmo assim?</translation>
     </message>
 </context>
 <context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Anular</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Refazer</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cor&amp;tar</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Co&amp;lar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Device Binding</source>
@@ -5390,6 +5421,41 @@ Guardar as alterações antes de sair?</translation>
     <message>
         <source>Short side binding</source>
         <translation>Encadernação no lado menor</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Anular</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Refazer</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cor&amp;tar</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>Copiar &amp;localização da ligação</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Co&amp;lar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
     </message>
 </context>
 <context>
@@ -5849,9 +5915,9 @@ Guardar as alterações antes de sair?</translation>
         <source>%1 was refused by the server and has not been sent:
 %2
 It stays on this PC only.</source>
-        <translation>%1: foi recusado pelo servidor e não foi enviado:
+        <translation>Registo recusado pelo servidor e não enviado: %1
 %2
-Fica apenas neste PC.</translation>
+Este registo fica apenas neste PC.</translation>
     </message>
     <message>
         <source>Server&apos;s reply: %1</source>

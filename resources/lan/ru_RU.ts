@@ -338,7 +338,7 @@ Released Space: %5</source>
     </message>
     <message>
         <source>Database export download failed.</source>
-        <translation>Не удалось загрузить экспорт базы данных.</translation>
+        <translation>Не удалось скачать экспорт базы данных.</translation>
     </message>
     <message>
         <source>The server did not provide a valid backup file name.</source>
@@ -522,7 +522,7 @@ Released Space: %5</source>
     </message>
     <message>
         <source>Archive download failed!</source>
-        <translation>Не удалось загрузить архив!</translation>
+        <translation>Не удалось скачать архив!</translation>
     </message>
     <message>
         <source>Archive completed successfully!</source>
@@ -530,11 +530,11 @@ Released Space: %5</source>
     </message>
     <message>
         <source>Archive download information is incomplete.</source>
-        <translation>Неполные сведения для загрузки архива.</translation>
+        <translation>Неполные сведения для скачивания архива.</translation>
     </message>
     <message>
         <source>Retrying archive download...</source>
-        <translation>Повторная загрузка архива...</translation>
+        <translation>Повторное скачивание архива...</translation>
     </message>
     <message>
         <source>Backup completed successfully: %1</source>
@@ -582,7 +582,7 @@ Released Space: %5</source>
     </message>
     <message>
         <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
-        <translation>Соединение с сервером потеряно во время загрузки резервной копии. Копия хранится на сервере и показана в списке резервных копий; выполните экспорт снова, чтобы сохранить копию на этом ПК.</translation>
+        <translation>Соединение с сервером потеряно во время скачивания резервной копии. Копия хранится на сервере и показана в списке резервных копий; выполните экспорт снова, чтобы сохранить копию на этом ПК.</translation>
     </message>
     <message>
         <source>The server&apos;s answer was lost, so the restore may have started all the same. Wait a few minutes and check the patient data before restoring again.</source>
@@ -602,11 +602,11 @@ Released Space: %5</source>
     </message>
     <message>
         <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
-        <translation>Соединение с сервером потеряно во время создания архива. Сервер продолжает работу: когда архив будет готов, он появится в истории архивов, откуда его можно загрузить.</translation>
+        <translation>Соединение с сервером потеряно во время создания архива. Сервер продолжает работу: когда архив будет готов, он появится в истории архивов, откуда его можно скачать.</translation>
     </message>
     <message>
         <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
-        <translation>Соединение с сервером потеряно во время загрузки архива. Архив хранится на сервере: загрузите его снова из истории архивов.</translation>
+        <translation>Соединение с сервером потеряно во время скачивания архива. Архив хранится на сервере: скачайте его снова из истории архивов.</translation>
     </message>
 </context>
 <context>
@@ -621,7 +621,7 @@ Released Space: %5</source>
     </message>
     <message>
         <source>Downloaded database backup is empty.</source>
-        <translation>Загруженная резервная копия базы данных пуста.</translation>
+        <translation>Скачанная резервная копия базы данных пуста.</translation>
     </message>
     <message>
         <source>Database backup verification failed; the incomplete file was discarded.</source>
@@ -637,7 +637,7 @@ Released Space: %5</source>
     </message>
     <message>
         <source>Archive verification failed. Please retry the download from archive history.</source>
-        <translation>Ошибка проверки архива. Повторите загрузку из истории архивов.</translation>
+        <translation>Ошибка проверки архива. Повторите скачивание из истории архивов.</translation>
     </message>
     <message>
         <source>The selected archive target already exists.</source>
@@ -1018,12 +1018,8 @@ Open Device Binding to bind it?</source>
         <translation>Не удалось записать видео. Проверьте изображение камеры в реальном времени и повторите запись.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>быстрая съёмка</translation>
-    </message>
-    <message>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
-        <translation>Изображение камеры пропало во время записи для %1, начатой в %2. Запись остановлена; видео до этого момента сохранено.</translation>
+        <translation>Изображение камеры пропало во время записи, начатой в %2 (пациент: %1). Запись остановлена; видео до этого момента сохранено.</translation>
     </message>
     <message>
         <source>Capture Image</source>
@@ -1032,6 +1028,10 @@ Open Device Binding to bind it?</source>
     <message>
         <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
         <translation>Не удалось сделать снимок: камера не подключена или не отвечает. Проверьте подключение камеры и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
+        <translation>Изображение камеры пропало во время записи быстрой съёмки, начатой в %1. Запись остановлена; видео до этого момента сохранено.</translation>
     </message>
 </context>
 <context>
@@ -1894,7 +1894,7 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
     <message>
         <source>Retry archive download</source>
-        <translation>Повторить загрузку архива</translation>
+        <translation>Повторить скачивание архива</translation>
     </message>
     <message>
         <source>Show password</source>
@@ -1966,7 +1966,7 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
     <message>
         <source>The archive download failed.</source>
-        <translation>Не удалось загрузить архив.</translation>
+        <translation>Не удалось скачать архив.</translation>
     </message>
     <message>
         <source>The database is kept on the server PC; it can be moved there only.</source>
@@ -2557,7 +2557,7 @@ Continue?</source>
     </message>
     <message>
         <source>Failed to download the clean render source. Please try again.</source>
-        <translation>Не удалось загрузить исходное необработанное изображение. Повторите попытку.</translation>
+        <translation>Не удалось скачать исходное необработанное изображение. Повторите попытку.</translation>
     </message>
 </context>
 <context>
@@ -2809,7 +2809,7 @@ Continue?</source>
     </message>
     <message>
         <source>Choose Download Folder</source>
-        <translation>Выберите папку для загрузки</translation>
+        <translation>Выберите папку для скачивания</translation>
     </message>
 </context>
 <context>
@@ -4131,12 +4131,12 @@ Please turn it on and connect it to your computer, then try again.</source>
     <message>
         <source>Downloading Nimbrel firmware new version %1.
 Please wait...</source>
-        <translation>Загрузка новой версии прошивки Nimbrel %1.
+        <translation>Скачивание новой версии прошивки Nimbrel %1.
 Подождите...</translation>
     </message>
     <message>
         <source>Nimbrel firmware new version %1 downloaded.</source>
-        <translation>Новая версия прошивки Nimbrel %1 загружена.</translation>
+        <translation>Новая версия прошивки Nimbrel %1 скачана.</translation>
     </message>
     <message>
         <source>Installing Nimbrel firmware new version %1. 
@@ -4148,7 +4148,7 @@ Please wait...
     </message>
     <message>
         <source>Failed to download Nimbrel firmware new version %1.</source>
-        <translation>Не удалось загрузить новую версию прошивки Nimbrel %1.</translation>
+        <translation>Не удалось скачать новую версию прошивки Nimbrel %1.</translation>
     </message>
     <message>
         <source>Failed to install Nimbrel firmware new version %1.</source>
@@ -4654,15 +4654,15 @@ Please wait...
     </message>
     <message>
         <source>Default photo and video download folder</source>
-        <translation>Папка загрузки фото и видео по умолчанию</translation>
+        <translation>Папка для скачивания фото и видео по умолчанию</translation>
     </message>
     <message>
         <source>Save downloaded photos and videos to the selected folder automatically</source>
-        <translation>Автоматически сохранять загруженные фото и видео в выбранную папку</translation>
+        <translation>Автоматически сохранять скачанные фото и видео в выбранную папку</translation>
     </message>
     <message>
         <source>Download photos with annotations</source>
-        <translation>Загружать фото с пометками</translation>
+        <translation>Скачивать фото с пометками</translation>
     </message>
     <message>
         <source>Include institution name, device name, examination date, eye laterality (OS/OD), upper/lower</source>
@@ -4732,11 +4732,11 @@ Please wait...
     </message>
     <message>
         <source>Download failed</source>
-        <translation>Ошибка загрузки</translation>
+        <translation>Ошибка скачивания</translation>
     </message>
     <message>
         <source>Program Download failed, please try again later.</source>
-        <translation>Не удалось загрузить программу, повторите попытку позже.</translation>
+        <translation>Не удалось скачать программу, повторите попытку позже.</translation>
     </message>
     <message>
         <source>Update</source>
@@ -4760,7 +4760,7 @@ Please wait...
     </message>
     <message>
         <source>download %p%</source>
-        <translation>загрузка %p%</translation>
+        <translation>скачивание %p%</translation>
     </message>
     <message>
         <source>Nothing was installed: the installed version did not change. Tessara keeps running.</source>
@@ -5056,6 +5056,37 @@ Do you want to delete it anyway?</source>
     </message>
 </context>
 <context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить действие</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить действие</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Вырезать</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>В&amp;ставить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Device Binding</source>
@@ -5249,7 +5280,7 @@ Save changes before leaving?</source>
     </message>
     <message>
         <source>Failed to download media file</source>
-        <translation>Не удалось загрузить медиафайл</translation>
+        <translation>Не удалось скачать медиафайл</translation>
     </message>
     <message>
         <source>Male</source>
@@ -5390,6 +5421,41 @@ Save changes before leaving?</source>
     <message>
         <source>Short side binding</source>
         <translation>Переплёт по короткой стороне</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить действие</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить действие</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Вырезать</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>Скопировать &amp;адрес ссылки</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>В&amp;ставить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
     </message>
 </context>
 <context>
@@ -5948,7 +6014,7 @@ It stays on this PC only.</source>
     </message>
     <message>
         <source>The video download failed: %1</source>
-        <translation>Ошибка загрузки видео: %1</translation>
+        <translation>Ошибка скачивания видео: %1</translation>
     </message>
     <message>
         <source>The video server returned HTTP %1.</source>
@@ -5956,11 +6022,11 @@ It stays on this PC only.</source>
     </message>
     <message>
         <source>The downloaded video size is incorrect.</source>
-        <translation>Неверный размер загруженного видео.</translation>
+        <translation>Неверный размер скачанного видео.</translation>
     </message>
     <message>
         <source>The downloaded video did not pass verification.</source>
-        <translation>Загруженное видео не прошло проверку.</translation>
+        <translation>Скачанное видео не прошло проверку.</translation>
     </message>
     <message>
         <source>The video cache could not be saved: %1</source>
@@ -5995,7 +6061,7 @@ It stays on this PC only.</source>
     </message>
     <message>
         <source>Downloading video…</source>
-        <translation>Загрузка видео…</translation>
+        <translation>Скачивание видео…</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -6007,15 +6073,15 @@ It stays on this PC only.</source>
     </message>
     <message>
         <source>Download complete. Checking file integrity.</source>
-        <translation>Загрузка завершена. Проверка целостности файла.</translation>
+        <translation>Скачивание завершено. Проверка целостности файла.</translation>
     </message>
     <message>
         <source>Video not downloaded</source>
-        <translation>Видео не загружено</translation>
+        <translation>Видео не скачано</translation>
     </message>
     <message>
         <source>Download the video to play it on this device.</source>
-        <translation>Загрузите видео, чтобы воспроизвести его на этом устройстве.</translation>
+        <translation>Скачайте видео, чтобы воспроизвести его на этом устройстве.</translation>
     </message>
     <message>
         <source>Download</source>

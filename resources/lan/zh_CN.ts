@@ -434,7 +434,7 @@ Released Space: %5</source>
     </message>
     <message>
         <source>Clearing current business data</source>
-        <translation>正在清除当前业务数据</translation>
+        <translation>正在清除当前临床数据</translation>
     </message>
     <message>
         <source>Migrating legacy data</source>
@@ -482,7 +482,7 @@ Released Space: %5</source>
     </message>
     <message>
         <source>Current business data was cleared; original data was not restored automatically.</source>
-        <translation>当前业务数据已被清除；原数据未自动恢复。</translation>
+        <translation>当前临床数据已被清除；原数据未自动恢复。</translation>
     </message>
     <message>
         <source>Archive preview is unavailable.</source>
@@ -1018,10 +1018,6 @@ Open Device Binding to bind it?</source>
         <translation>视频未能录制。请检查相机的实时画面后重新录制。</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>快速采集</translation>
-    </message>
-    <message>
         <source>The camera picture was lost during the recording for %1 started at %2. The recording was ended; the video up to then is stored.</source>
         <translation>为 %1 录制（开始于 %2）期间相机画面丢失。录制已结束，此前录制的视频已保存。</translation>
     </message>
@@ -1032,6 +1028,10 @@ Open Device Binding to bind it?</source>
     <message>
         <source>The still could not be taken: the camera is not connected or does not answer. Check the camera&apos;s connection and try again.</source>
         <translation>无法拍摄图像：相机未连接或无响应。请检查相机连接后重试。</translation>
+    </message>
+    <message>
+        <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
+        <translation>快速采集录制（开始于 %1）期间相机画面丢失。录制已结束，此前录制的视频已保存。</translation>
     </message>
 </context>
 <context>
@@ -1382,7 +1382,7 @@ Open Device Binding to bind it?</source>
     </message>
     <message>
         <source>TBUT progression</source>
-        <translation>TBUT 进展</translation>
+        <translation>TBUT 变化趋势</translation>
     </message>
     <message>
         <source>Print</source>
@@ -1542,7 +1542,7 @@ Open Device Binding to bind it?</source>
     </message>
     <message>
         <source>The old data in %1 will be migrated into %2. Migration clears current business data and imports the old data; the original directory is kept unchanged. Close the old Tessara / QuorServer before starting. Continue?</source>
-        <translation>%1 中的旧数据将迁移到 %2。迁移会清除当前业务数据并导入旧数据；原目录保持不变。开始前请关闭旧版 Tessara / QuorServer。是否继续？</translation>
+        <translation>%1 中的旧数据将迁移到 %2。迁移会清除当前临床数据并导入旧数据；原目录保持不变。开始前请关闭旧版 Tessara / QuorServer。是否继续？</translation>
     </message>
     <message>
         <source>Tessara is migrating the old database to newest version...</source>
@@ -2521,7 +2521,7 @@ Continue?</source>
     </message>
     <message>
         <source>Exam use cases are unavailable</source>
-        <translation>检查用例不可用</translation>
+        <translation>检查功能不可用</translation>
     </message>
     <message>
         <source>Patient is empty</source>
@@ -3173,7 +3173,7 @@ Make sure you want to continue deleting?</source>
     </message>
     <message>
         <source>Select a directory containing exactly one old business database: %1</source>
-        <translation>请选择仅包含一个旧业务数据库的目录：%1</translation>
+        <translation>请选择仅包含一个旧临床数据库的目录：%1</translation>
     </message>
     <message>
         <source>The selected directory is the current database or an installation template.</source>
@@ -5048,11 +5048,42 @@ Do you want to delete it anyway?</source>
     </message>
     <message>
         <source>Size</source>
-        <translation>体积</translation>
+        <translation>大小</translation>
     </message>
     <message>
         <source>Type</source>
         <translation>类型</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤消(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>剪切(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>粘贴(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
     </message>
 </context>
 <context>
@@ -5390,6 +5421,41 @@ Save changes before leaving?</source>
     <message>
         <source>Short side binding</source>
         <translation>短边装订</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤消(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>剪切(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>复制链接地址(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>粘贴(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
     </message>
 </context>
 <context>

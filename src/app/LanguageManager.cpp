@@ -109,6 +109,28 @@ namespace {
     QT_TRANSLATE_NOOP("QFileSystemModel", "Type"),
 };
 
+// The context menu of every text field (QLineEdit) and text box
+// (QWidgetTextControl). For European Portuguese it would come from the
+// Brazilian catalogue ("Excluir"), so the program's translation carries it for
+// every language (the others as their own Qt catalogue has them).
+[[maybe_unused]] constexpr const char* kTextFieldMenuTexts[] = {
+    QT_TRANSLATE_NOOP("QLineEdit", "&Undo"),
+    QT_TRANSLATE_NOOP("QLineEdit", "&Redo"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"),
+    QT_TRANSLATE_NOOP("QLineEdit", "&Copy"),
+    QT_TRANSLATE_NOOP("QLineEdit", "&Paste"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Delete"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Select All"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "&Undo"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "&Redo"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "Cu&t"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "&Copy"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "Copy &Link Location"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"),
+    QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"),
+};
+
 // The program's translation with Qt's own for the same locale behind it, as
 // one translator: a change of language installs or removes one object, so
 // every window hears of it once.

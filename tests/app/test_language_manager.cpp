@@ -12,9 +12,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 QString yes()
@@ -182,6 +187,32 @@ private slots:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
         QVERIFY(texts.contains(QStringLiteral("Ficheiros do tipo:")));
+    }
+
+    // The context menu of a text field and of a text box in European
+    // Portuguese: Qt's Brazilian catalogue would say "Excluir" and "Desfazer".
+    void textFieldMenusShowEuropeanPortuguese()
+    {
+        LanguageManager::instance()->setLanguage("pt_PT");
+        QTRY_COMPARE(yes(), QStringLiteral("Sim"));
+        QLineEdit field(QStringLiteral("texto"));
+        QTextEdit box;
+        box.setPlainText(QStringLiteral("texto"));
+        box.selectAll();
+        field.selectAll();
+        const std::unique_ptr<QMenu> fieldMenu(field.createStandardContextMenu());
+        const std::unique_ptr<QMenu> boxMenu(box.createStandardContextMenu());
+        for (QMenu* menu : {fieldMenu.get(), boxMenu.get()}) {
+            QStringList texts;
+            for (const QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    texts << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+            }
+            QVERIFY2(texts.contains(QStringLiteral("Eliminar")), qPrintable(texts.join(QStringLiteral(" | "))));
+            QVERIFY2(texts.contains(QStringLiteral("Anular")), qPrintable(texts.join(QStringLiteral(" | "))));
+            QVERIFY2(!texts.contains(QStringLiteral("Excluir")) && !texts.contains(QStringLiteral("Desfazer")),
+                     qPrintable(texts.join(QStringLiteral(" | "))));
+        }
     }
 
     void twoSwitchesInARowLeaveTheSecond()

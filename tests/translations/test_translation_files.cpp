@@ -167,7 +167,8 @@ private slots:
 
     // Rules every message of a language follows: one question mark at a
     // time; French puts a narrow no-break space (U+202F) before "%", ":",
-    // "?" and "!", so that a sign never starts a line alone; German asks no
+    // ";", "?" and "!", so that a sign never starts a line alone, and a
+    // no-break space (U+00A0) inside « »; German asks no
     // question after "Bitte"; European Portuguese writes OE for the left eye;
     // every opened quotation mark is closed ("„…“" in German, "“…”" elsewhere).
     void translationsFollowTheirLanguagesTypography_data() { translatedLocales(); }
@@ -178,7 +179,9 @@ private slots:
         QVERIFY2(messagesOf(locale, &messages), qPrintable(locale + QStringLiteral(".ts is missing or empty")));
         // A space before a sign; "%1", "%L1", "%n" and a progress bar's "%p",
         // "%v" and "%m" are placeholders, not signs.
-        static const QRegularExpression spaceBeforeSign(QStringLiteral("[ \\x{00A0}](%(?!L?\\d|[npvm])|[:?!])"));
+        static const QRegularExpression spaceBeforeSign(QStringLiteral("[ \\x{00A0}](%(?!L?\\d|[npvm])|[:;?!])"));
+        static const QRegularExpression guillemetOpened(QStringLiteral("\\x{00AB}(?!\\x{00A0})"));
+        static const QRegularExpression guillemetClosed(QStringLiteral("(?<!\\x{00A0})\\x{00BB}"));
         const bool french = locale.startsWith(QLatin1String("fr"));
         const bool german = locale.startsWith(QLatin1String("de"));
         const bool portuguese = locale.startsWith(QLatin1String("pt"));
@@ -197,6 +200,10 @@ private slots:
                 const QRegularExpressionMatch space = spaceBeforeSign.match(text);
                 if (space.hasMatch())
                     broken << shown(message) + QStringLiteral(": breaking space before \"%1\"").arg(space.captured(1));
+                // Guillemets hold their text with no-break spaces, never a plain
+                // space or none at all.
+                if (text.contains(guillemetOpened) || text.contains(guillemetClosed))
+                    broken << shown(message) + QStringLiteral(": « » without no-break spaces inside");
             }
             // A request ("Bitte …") is no question.
             if (german && text.contains(pleaseAsked))

@@ -652,17 +652,23 @@ void CaptureUiBinder::tellRecordingCutOff()
     if (m_toolHost)
         m_toolHost->setRecording(false);
     // Named while the session is still the one the video was recorded in.
-    QString whose = tr("quick capture");
-    if (m_store && m_store->launchKind() != CaptureLaunchKind::QuickCapture) {
+    // A quick capture has no patient to name: it gets a sentence of its own,
+    // so that every language can build it whole.
+    const QString started = m_recordingStartedAt.time().toString(QStringLiteral("HH:mm:ss"));
+    QString text;
+    if (!m_store || m_store->launchKind() == CaptureLaunchKind::QuickCapture) {
+        text = tr("The camera picture was lost during the quick capture's recording started at %1. The recording "
+                  "was ended; the video up to then is stored.")
+                   .arg(started);
+    } else {
         const PatientEntity patient = m_store->launchPatient();
-        whose = QStringLiteral("%1 %2").arg(patient.firstName(), patient.lastName()).trimmed();
+        QString whose = QStringLiteral("%1 %2").arg(patient.firstName(), patient.lastName()).trimmed();
         if (!patient.externalId().isEmpty())
             whose = whose.isEmpty() ? patient.externalId() : QStringLiteral("%1 (%2)").arg(whose, patient.externalId());
+        text = tr("The camera picture was lost during the recording for %1 started at %2. The recording "
+                  "was ended; the video up to then is stored.")
+                   .arg(whose, started);
     }
-    const QString started = m_recordingStartedAt.time().toString(QStringLiteral("HH:mm:ss"));
-    const QString text = tr("The camera picture was lost during the recording for %1 started at %2. The recording "
-                            "was ended; the video up to then is stored.")
-                             .arg(whose, started);
     QTimer::singleShot(0, this, [this, text] {
         CommonMessageBox::information(m_page, tr("Record Video"), text, QString(), CommonMessageBox::AcceptButton);
     });
