@@ -145,8 +145,10 @@ public:
             return false;
         // Only for a language the program has itself, so that the screen
         // never mixes two languages.
+        // Without a catalogue of Qt's own, Qt's texts stay in English; the
+        // log line of the installed translation says which came (hasQtTexts).
         const QString folder = LanguageManager::qtTranslationsPath();
-        m_qt.load(QLocale(locale), QStringLiteral("qt"), QStringLiteral("_"), folder);
+        [[maybe_unused]] const bool qtTexts = m_qt.load(QLocale(locale), QStringLiteral("qt"), QStringLiteral("_"), folder);
         // A country whose Qt 6 catalog is missing (Qt's European Portuguese
         // dates from Qt 4: no standard buttons, an old file dialog) takes the
         // rest from another country's catalog of the same language.
@@ -156,8 +158,9 @@ public:
             !qtFolder.exists(QStringLiteral("qtbase_%1.qm").arg(language))) {
             const QStringList variants = qtFolder.entryList({QStringLiteral("qtbase_%1_*.qm").arg(language)},
                                                             QDir::Files, QDir::Name);
-            if (!variants.isEmpty())
-                m_variant.load(qtFolder.filePath(variants.first()));
+            if (!variants.isEmpty()) {
+                [[maybe_unused]] const bool variant = m_variant.load(qtFolder.filePath(variants.first()));
+            }
         }
         return true;
     }

@@ -572,7 +572,7 @@ void TestVersionCheck::progressTextInEachLanguage_data()
         {QStringLiteral("es_ES"), QStringLiteral("descarga 25\u00A0%")},
         {QStringLiteral("fr_FR"), QStringLiteral("t\u00E9l\u00E9chargement 25\u202F%")},
         {QStringLiteral("pt_PT"), QStringLiteral("transfer\u00EAncia 25%")},
-        {QStringLiteral("ru_RU"), QStringLiteral("\u0437\u0430\u0433\u0440\u0443\u0437\u043A\u0430 25%")},
+        {QStringLiteral("ru_RU"), QStringLiteral("\u0441\u043A\u0430\u0447\u0438\u0432\u0430\u043D\u0438\u0435 25%")},
         {QStringLiteral("zh_CN"), QStringLiteral("\u4E0B\u8F7D 25%")}};
     for (const QString& locale : tessara::test::shippedLocales())
         QTest::newRow(qPrintable(locale)) << locale << texts.value(locale, QStringLiteral("<no expectation>"));
