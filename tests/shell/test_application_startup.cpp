@@ -338,6 +338,32 @@ private slots:
         QVERIFY(!QFileInfo::exists(AppSettings::instance().serverConfigFolder() + "/app.yaml"));
     }
 
+    // A server PC whose installation names no server account: no account
+    // starts a server (and a clinic) of its own; this one is told how to
+    // name the account and goes on to the login window.
+    void serverPcNamingNobodyStartsNoServer()
+    {
+        auto nobody = std::make_unique<tessara::test::NamedServerAccount>(QString(), QStringLiteral("server"));
+        AppSettings::instance().setComputerRole(QStringLiteral("server"));
+        ScriptedLoginPort port;
+        testApp()->setLoginPort(&port);
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(4);
+        ShowRecorder shows;
+        LogCapture log;
+        const bool started = testApp()->start();
+        nobody.reset();
+        QVERIFY(started);
+        QCOMPARE(port.tries, 1);
+        QCOMPARE(log.count("QuorServer not found:"), 0);
+        QCOMPARE(log.count("Update server failed"), 0);
+        QCOMPARE(log.count("QuorServer auto-start skipped: this server PC names no server account"), 1);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().first().lines.join(' '), localServerNoAccountNotice());
+        QTRY_COMPARE(shows.names, QStringList{"EVENT_SHOW_LOGIN"});
+        QVERIFY(!QFileInfo::exists(AppSettings::instance().serverConfigFolder() + "/app.yaml"));
+    }
+
     void clientPcNeverNeedsAServer()
     {
         AppSettings::instance().setComputerRole(QStringLiteral("Server"));  // not exactly "server"
