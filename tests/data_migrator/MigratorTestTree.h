@@ -5,6 +5,7 @@
 
 #include "data_migrator/MigrationSteps.h"
 #include "data_migrator/MigratorEnvironment.h"
+#include "platform/FileOwnership.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -74,6 +75,15 @@ inline QString makeLegacyProfile(const QString& profilesRoot, const QString& nam
     return legacyRoot;
 }
 
+// The log's line that names the chosen source and the account owning it:
+// the account of the test run, which made the tree, unless the test gave
+// it to another.
+inline QString selectedSourceLine(const QString& source,
+                                  const QString& owner = platform::accountName(platform::currentAccount()))
+{
+    return "Selected source: " + source + " (owned by " + owner + ")";
+}
+
 // The names of the staging folders left in a target root.
 inline QStringList stagingFolders(const QString& targetRoot)
 {
@@ -111,7 +121,7 @@ inline bool isTooDeepFailureLog(const QStringList& log, const QString& source, c
 {
     const QRegularExpression failure("^Cannot (create the folder|write) " + QRegularExpression::escape(targetRoot) +
                                      "/\\.migration-staging-\\w+/QuorClient/database/deep/[^:]+: File name too long$");
-    return log.size() == 3 && log.at(0) == "Selected source: " + source && failure.match(log.at(1)).hasMatch() &&
+    return log.size() == 3 && log.at(0) == selectedSourceLine(source) && failure.match(log.at(1)).hasMatch() &&
            log.at(2) == QLatin1String("Migration failed while copying files.");
 }
 

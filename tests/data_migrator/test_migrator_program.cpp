@@ -209,7 +209,7 @@ private slots:
 
         const QStringList log = logTexts(m_target);
         QCOMPARE(log.size(), 5);
-        QCOMPARE(log.at(0), "Selected source: " + alice);
+        QCOMPARE(log.at(0), selectedSourceLine(alice));
         QCOMPARE(log.at(1), QString("Copied %1 files.").arg(readTree(alice).size()));
         QVERIFY2(log.at(2).startsWith("Granting access with "), qPrintable(log.at(2)));
         QVERIFY2(log.at(3).startsWith("icacls result: exitCode="), qPrintable(log.at(3)));
@@ -256,7 +256,7 @@ private slots:
 
         const RunResult result = runUnprivileged(mode + QStringList{"--target", target});
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(logTexts(target), (QStringList{"Selected source: " + alice,
+        QCOMPARE(logTexts(target), (QStringList{selectedSourceLine(alice),
                                                 "Cannot read " + locked + ": Permission denied",
                                                 "Migration failed while copying files."}));
         QVERIFY(!targetHasDatabases(target));
@@ -281,7 +281,7 @@ private slots:
         expected.remove("QuorClient/private/notes.txt");
         QCOMPARE(readTree(target, {"migration.log"}), expected);
         QCOMPARE(logTexts(target),
-                 (QStringList{"Selected source: " + alice, QString("Copied %1 files.").arg(expected.size()),
+                 (QStringList{selectedSourceLine(alice), QString("Copied %1 files.").arg(expected.size()),
                               "Could not read the folder " + closed +
                                   " (Permission denied): its contents were not copied.",
                               "Skip icacls: account name not provided.", "Migration completed."}));
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(logTexts(target),
                  (QStringList{"Could not remove " + leftover +
                                   ", left by an earlier run: it belongs to another account (user id 0).",
-                              "Selected source: " + alice, QString("Copied %1 files.").arg(readTree(alice).size()),
+                              selectedSourceLine(alice), QString("Copied %1 files.").arg(readTree(alice).size()),
                               "Skip icacls: account name not provided.", "Migration completed."}));
         QCOMPARE(readFile(leftover + "/QuorClient/database/main.db"), QByteArray("half a copy"));
         QCOMPARE(readTree(target, {"migration.log", ".migration-staging-Kx81qZ/QuorClient/database/main.db"}),
@@ -375,7 +375,7 @@ private slots:
         // The test build with the same option does search the test tree.
         const QString other = m_dir->filePath("home/other/.local/share/Tessara");
         QCOMPARE(run({"--silent", "--target", other}).exitCode, 0);
-        QCOMPARE(logTexts(other).first(), "Selected source: " + alice);
+        QCOMPARE(logTexts(other).first(), selectedSourceLine(alice));
     }
 
     void rootRunOnANewProfileLeavesEverythingToItsUser()

@@ -215,7 +215,7 @@ private slots:
         }
         QCOMPARE(progress.last(), (QVariantList{totals.totalBytes, totals.totalBytes, QString()}));
         QCOMPARE(readTree(m_target, {"migration.log"}), readTree(source));
-        QCOMPARE(logTexts(m_target), (QStringList{"Selected source: " + source,
+        QCOMPARE(logTexts(m_target), (QStringList{selectedSourceLine(source),
                                                   QString("Copied %1 files.").arg(totals.fileCount),
                                                   "Skipped symbolic link: " + source + "/QuorClient/images -> " +
                                                       m_dir->filePath("elsewhere"),
@@ -254,7 +254,7 @@ private slots:
         if (kind == "too deep")
             QVERIFY2(isTooDeepFailureLog(log, source, target), qPrintable(log.join('\n')));
         else
-            QCOMPARE(log, (QStringList{"Selected source: " + source, failureText}));
+            QCOMPARE(log, (QStringList{selectedSourceLine(source, "an unknown account"), failureText}));
         QVERIFY(!targetHasDatabases(target));
     }
 

@@ -1,5 +1,6 @@
 #include "data_migrator/GuiMigration.h"
 
+#include "data_migrator/MigrationFolders.h"
 #include "data_migrator/MigrationLog.h"
 #include "data_migrator/MigrationProgressWindow.h"
 #include "data_migrator/MigrationSteps.h"
@@ -31,7 +32,11 @@ int runMigrationGui(const MigratorOptions& options)
         appendMigrationLog(log, QStringLiteral("Skip migration: target already contains database files."));
         return 0;
     }
-    const QString source = findLegacySource(targetRoot, options.account);
+    const QString account = runAccount(options.account);
+    QStringList passedOver;
+    const QString source = findLegacySource(targetRoot, account, &passedOver);
+    for (const QString& note : std::as_const(passedOver))
+        appendMigrationLog(log, note);
     if (source.isEmpty()) {
         appendMigrationLog(log, QStringLiteral("Skip migration: no valid legacy source found."));
         return 0;
@@ -50,7 +55,6 @@ int runMigrationGui(const MigratorOptions& options)
     auto* worker = new MigrationWorker;
     worker->moveToThread(thread);
 
-    const QString account = options.account;
     QObject::connect(thread, &QThread::started, worker, [=] {
         worker->runMigration(source, targetRoot, account, logFilePath, false);
     });

@@ -1,6 +1,7 @@
 #include "data_migrator/SilentMigration.h"
 
 #include "data_migrator/AccessGrant.h"
+#include "data_migrator/MigrationFolders.h"
 #include "data_migrator/MigrationLog.h"
 #include "data_migrator/MigrationSteps.h"
 #include "data_migrator/MigratorOptions.h"
@@ -26,12 +27,16 @@ bool runMigrationSilent(const MigratorOptions& options)
         appendMigrationLog(log, QStringLiteral("Skip migration: target already contains database files."));
         return false;
     }
-    const QString source = findLegacySource(targetRoot, options.account);
+    const QString account = runAccount(options.account);
+    QStringList passedOver;
+    const QString source = findLegacySource(targetRoot, account, &passedOver);
+    for (const QString& note : std::as_const(passedOver))
+        appendMigrationLog(log, note);
     if (source.isEmpty()) {
         appendMigrationLog(log, QStringLiteral("Skip migration: no valid legacy source found."));
         return false;
     }
-    appendMigrationLog(log, QStringLiteral("Selected source: %1").arg(source));
+    appendMigrationLog(log, selectedSourceText(source));
 
     int files = 0;
     qint64 bytes = 0;
@@ -40,7 +45,7 @@ bool runMigrationSilent(const MigratorOptions& options)
     logCopyResult(log, copied, files, report);
     if (!copied)
         return true;
-    logAccessGrant(log, targetRoot, options.account);
+    logAccessGrant(log, targetRoot, account);
     appendMigrationLog(log, QStringLiteral("Migration completed."));
     return false;
 }
