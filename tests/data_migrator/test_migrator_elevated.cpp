@@ -19,8 +19,10 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cerrno>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,6 +238,41 @@ private slots:
         QVERIFY2(logTexts(m_target).contains("Skipped symbolic link: " + alice + "/" + entry + " -> " + link),
                  qPrintable(logTexts(m_target).join('\n')));
         QCOMPARE(snapshot(m_system), m_systemBefore);
+    }
+
+    void sourceFileSwappedForANamedPipeIsLeftOut()
+    {
+        // A file that became a named pipe is neither waited on nor read: a
+        // pipe would hold the elevated program as long as its writer likes,
+        // and feed it whatever the writer sends.
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(10));
+        const QString entry = alice + "/QuorClient/settings.ini";
+        QMap<QString, QByteArray> expected = readTree(alice);
+        expected.remove("QuorClient/settings.ini");
+        int writer = -1;
+        setStepHook([&](const QString& step, const QString& path) {
+            if (step != "source entry" || path != entry || writer >= 0)
+                return;
+            QVERIFY(QFile::rename(entry, m_dir->filePath("settings.away")));
+            QVERIFY(::mkfifo(QFile::encodeName(entry).constData(), 0644) == 0);
+            writer = ::open(QFile::encodeName(entry).constData(), O_RDWR | O_NONBLOCK);
+            QVERIFY(writer >= 0);
+            const QByteArray fed = kSystemMark + "fed through the pipe";
+            QCOMPARE(::write(writer, fed.constData(), size_t(fed.size())), ssize_t(fed.size()));
+        });
+        // The writer lets go after a moment, so that a program that does
+        // read the pipe ends rather than waits for ever.
+        std::thread closer([&writer] {
+            QThread::msleep(300);
+            ::close(writer);
+        });
+
+        const bool failed = runMigrationSilent(options());
+        closer.join();
+        QVERIFY(writer >= 0);
+        QVERIFY(!failed);
+        QCOMPARE(systemFilesIn(m_target), QStringList());
+        QCOMPARE(readTree(m_target, {"migration.log"}), expected);
     }
 
     void linkOnTheWayToALegacyRootIsNotFollowed_data()

@@ -33,14 +33,9 @@ int runMigrationGui(const MigratorOptions& options)
         return 0;
     }
     const QString account = runAccount(options.account);
-    QStringList passedOver;
-    const QString source = findLegacySource(targetRoot, account, &passedOver);
-    for (const QString& note : std::as_const(passedOver))
-        appendMigrationLog(log, note);
-    if (source.isEmpty()) {
-        appendMigrationLog(log, QStringLiteral("Skip migration: no valid legacy source found."));
+    const QString source = chooseLegacySource(log, targetRoot, account);
+    if (source.isEmpty())
         return 0;
-    }
 
     // The finished handler ends the loop itself; the window refuses to close
     // while the worker runs, so no window close may end it either.

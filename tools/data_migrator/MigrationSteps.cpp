@@ -239,6 +239,10 @@ bool copyFolder(const HeldFolder& source, const HeldFolder& destination, CopyRun
                 noteLink(source, name, run);
                 continue;
             }
+            // No longer a file but a named pipe, say: left out as the
+            // listing leaves it out.
+            if (error == EINVAL && source.entryStatus(name).kind == EntryStatus::Other)
+                continue;
             return noteFailure(run.report,
                                QStringLiteral("Cannot read %1: %2").arg(source.entryPath(name), systemErrorText(error)));
         }
@@ -465,6 +469,17 @@ QString findLegacySource(const QString& targetRoot, const QString& account, QStr
         }
     }
     return best;
+}
+
+QString chooseLegacySource(MigrationLog& log, const QString& targetRoot, const QString& account)
+{
+    QStringList passedOver;
+    const QString source = findLegacySource(targetRoot, account, &passedOver);
+    for (const QString& note : std::as_const(passedOver))
+        appendMigrationLog(log, note);
+    if (source.isEmpty())
+        appendMigrationLog(log, QStringLiteral("Skip migration: no valid legacy source found."));
+    return source;
 }
 
 QString selectedSourceText(const QString& source)

@@ -49,6 +49,10 @@ qint64 latestDatabaseTime(const QString& legacyRoot);
 // log in `notes`. Empty when no profile qualifies.
 QString findLegacySource(const QString& targetRoot, const QString& account, QStringList* notes = nullptr);
 
+// The source search of a run: logs each profile passed over and, when none
+// qualifies, "Skip migration: no valid legacy source found.".
+QString chooseLegacySource(MigrationLog& log, const QString& targetRoot, const QString& account);
+
 // "Selected source: <legacy root> (owned by <account>)": the account that
 // owns the legacy root, by name where the PC knows one.
 QString selectedSourceText(const QString& source);

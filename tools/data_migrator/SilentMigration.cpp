@@ -28,14 +28,9 @@ bool runMigrationSilent(const MigratorOptions& options)
         return false;
     }
     const QString account = runAccount(options.account);
-    QStringList passedOver;
-    const QString source = findLegacySource(targetRoot, account, &passedOver);
-    for (const QString& note : std::as_const(passedOver))
-        appendMigrationLog(log, note);
-    if (source.isEmpty()) {
-        appendMigrationLog(log, QStringLiteral("Skip migration: no valid legacy source found."));
+    const QString source = chooseLegacySource(log, targetRoot, account);
+    if (source.isEmpty())
         return false;
-    }
     appendMigrationLog(log, selectedSourceText(source));
 
     int files = 0;
