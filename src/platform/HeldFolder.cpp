@@ -59,6 +59,17 @@ EntryStatus statusOf(int fd)
     return statusFrom(info);
 }
 
+// A name for a call: a single entry and, for an entry to make, one whose
+// path fits the system's limit.
+bool usableName(const QString& name, const QString& path, bool toMake, int* error)
+{
+    if (!isSingleName(name))
+        return fail(error, EINVAL);
+    if (toMake && !fitsPathLimit(path))
+        return fail(error, ENAMETOOLONG);
+    return true;
+}
+
 int closeKeepingError(int fd)
 {
     const int saved = errno;
@@ -189,10 +200,8 @@ EntryStatus HeldFolder::status() const
 
 EntryStatus HeldFolder::entryStatus(const QString& name, int* error) const
 {
-    if (!isSingleName(name)) {
-        fail(error, EINVAL);
+    if (!usableName(name, QString(), false, error))
         return {};
-    }
     struct stat info{};
     if (::fstatat(m_fd, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         fail(error, errno);
@@ -236,10 +245,8 @@ QStringList HeldFolder::entryNames(int* error) const
 
 HeldFolder HeldFolder::openFolder(const QString& name, int* error) const
 {
-    if (!isSingleName(name)) {
-        fail(error, EINVAL);
+    if (!usableName(name, QString(), false, error))
         return {};
-    }
     const int fd =
         ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -251,14 +258,8 @@ HeldFolder HeldFolder::openFolder(const QString& name, int* error) const
 
 HeldFolder HeldFolder::makeFolder(const QString& name, unsigned int permissions, int* error) const
 {
-    if (!isSingleName(name)) {
-        fail(error, EINVAL);
+    if (!usableName(name, entryPath(name), true, error))
         return {};
-    }
-    if (!fitsPathLimit(entryPath(name))) {
-        fail(error, ENAMETOOLONG);
-        return {};
-    }
     if (::mkdirat(m_fd, QFile::encodeName(name).constData(), mode_t(permissions & 0777)) != 0) {
         fail(error, errno);
         return {};
@@ -271,14 +272,8 @@ HeldFolder HeldFolder::makeFolder(const QString& name, unsigned int permissions,
     return made;
 }
 
-HeldFile HeldFolder::openFile(const QString& name, int* error) const
+HeldFile HeldFolder::regularFile(int fd, int* error)
 {
-    if (!isSingleName(name)) {
-        fail(error, EINVAL);
-        return {};
-    }
-    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         fail(error, errno);
         return {};
@@ -291,24 +286,23 @@ HeldFile HeldFolder::openFile(const QString& name, int* error) const
     return file;
 }
 
+HeldFile HeldFolder::openFile(const QString& name, int* error) const
+{
+    if (!usableName(name, QString(), false, error))
+        return {};
+    return regularFile(::openat(m_fd, QFile::encodeName(name).constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC),
+                       error);
+}
+
 HeldFile HeldFolder::createFile(const QString& name, unsigned int permissions, int* error) const
 {
-    if (!isSingleName(name)) {
-        fail(error, EINVAL);
+    if (!usableName(name, entryPath(name), true, error))
         return {};
-    }
-    if (!fitsPathLimit(entryPath(name))) {
-        fail(error, ENAMETOOLONG);
-        return {};
-    }
-    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                            mode_t(permissions & 0777));
-    if (fd < 0) {
-        fail(error, errno);
-        return {};
-    }
-    return HeldFile(fd);
+    return regularFile(::openat(m_fd, QFile::encodeName(name).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                                mode_t(permissions & 0777)),
+                       error);
 }
 
 HeldFile HeldFolder::openForAppending(const QString& name, unsigned int permissions, bool* created,
@@ -316,36 +310,24 @@ HeldFile HeldFolder::openForAppending(const QString& name, unsigned int permissi
 {
     if (created)
         *created = false;
-    if (!isSingleName(name)) {
-        fail(error, EINVAL);
+    if (!usableName(name, QString(), false, error))
         return {};
-    }
     const QByteArray native = QFile::encodeName(name);
     constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::openat(m_fd, native.constData(), kFlags | O_CREAT | O_EXCL, mode_t(permissions & 0777));
     const bool made = fd >= 0;
     if (!made && errno == EEXIST)
         fd = ::openat(m_fd, native.constData(), kFlags);
-    if (fd < 0) {
-        fail(error, errno);
-        return {};
-    }
-    HeldFile file(fd);
-    if (file.status().kind != EntryStatus::File) {
-        fail(error, EINVAL);
-        return {};
-    }
+    HeldFile file = regularFile(fd, error);
     if (created)
-        *created = made;
+        *created = made && file.isOpen();
     return file;
 }
 
 QString HeldFolder::readLink(const QString& name, int* error) const
 {
-    if (!isSingleName(name)) {
-        fail(error, EINVAL);
+    if (!usableName(name, QString(), false, error))
         return {};
-    }
     const QByteArray native = QFile::encodeName(name);
     std::vector<char> buffer(256);
     for (;;) {

@@ -115,6 +115,9 @@ public:
 
 private:
     HeldFolder(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    // A descriptor just opened, held when it is a regular file (EINVAL and
+    // closed otherwise); the system's error when the open failed.
+    static HeldFile regularFile(int fd, int* error);
     int m_fd = -1;
     QString m_path;
 };
