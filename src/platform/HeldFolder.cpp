@@ -59,6 +59,18 @@ EntryStatus statusOf(int fd)
     return statusFrom(info);
 }
 
+// Gives the entry held by `fd` to the owner (nothing to do when it is the
+// owner's already).
+bool giveTo(int fd, const FileOwner& owner, int* error)
+{
+    if (!owner.valid)
+        return fail(error, EINVAL);
+    const EntryStatus current = statusOf(fd);
+    if (current.owner.valid && current.owner.user == owner.user && current.owner.group == owner.group)
+        return true;
+    return ::fchown(fd, owner.user, owner.group) == 0 || fail(error, errno);
+}
+
 // A name for a call: a single entry and, for an entry to make, one whose
 // path fits the system's limit.
 bool usableName(const QString& name, const QString& path, bool toMake, int* error)
@@ -130,12 +142,7 @@ bool HeldFile::write(const char* data, qint64 size, int* error)
 
 bool HeldFile::setOwner(const FileOwner& owner, int* error)
 {
-    if (!owner.valid)
-        return fail(error, EINVAL);
-    const EntryStatus current = status();
-    if (current.owner.valid && current.owner.user == owner.user && current.owner.group == owner.group)
-        return true;
-    return ::fchown(m_fd, owner.user, owner.group) == 0 || fail(error, errno);
+    return giveTo(m_fd, owner, error);
 }
 
 bool HeldFile::setPermissions(unsigned int permissions, int* error)
@@ -361,12 +368,7 @@ bool HeldFolder::removeEntry(const QString& name, bool folder, int* error) const
 
 bool HeldFolder::setOwner(const FileOwner& owner, int* error) const
 {
-    if (!owner.valid)
-        return fail(error, EINVAL);
-    const EntryStatus current = status();
-    if (current.owner.valid && current.owner.user == owner.user && current.owner.group == owner.group)
-        return true;
-    return ::fchown(m_fd, owner.user, owner.group) == 0 || fail(error, errno);
+    return giveTo(m_fd, owner, error);
 }
 
 bool fitsPathLimit(const QString& path)

@@ -18,6 +18,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace migratortest {
 
 inline bool writeFile(const QString& path, const QByteArray& content, const QDateTime& modified = {})
@@ -82,6 +85,36 @@ inline QString selectedSourceLine(const QString& source,
                                   const QString& owner = platform::accountName(platform::currentAccount()))
 {
     return "Selected source: " + source + " (owned by " + owner + ")";
+}
+
+// The texts of the log lines, without their time stamps; a line without a
+// stamp (one a name could have added) is marked.
+inline QStringList logTexts(const QString& targetRoot)
+{
+    QStringList texts;
+    const QRegularExpression stamp(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\] )");
+    const QStringList lines = QString::fromUtf8(readFile(migrator::migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const auto match = stamp.match(line);
+        texts << (match.hasMatch() ? line.mid(match.capturedLength()) : "<unstamped> " + line);
+    }
+    return texts;
+}
+
+// An account that exists nowhere on this machine (no name, no files of its
+// own): the user of a profile in the tests that run as root, and the
+// account a run without rights runs as.
+constexpr uint kUser = 12345;
+constexpr uint kGroup = 12346;
+
+inline bool giveTo(const QString& path, uint user, uint group)
+{
+    return ::lchown(QFile::encodeName(path).constData(), user, group) == 0;
+}
+
+inline bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 // The names of the staging folders left in a target root.

@@ -32,19 +32,6 @@ using namespace migratortest;
 
 namespace {
 
-constexpr uint kUser = 12345;
-constexpr uint kGroup = 12346;
-
-bool giveTo(const QString& path, uint user, uint group)
-{
-    return ::lchown(QFile::encodeName(path).constData(), user, group) == 0;
-}
-
-bool setMode(const QString& path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
 bool makeLink(const QString& linkText, const QString& path)
 {
     return ::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(path).constData()) == 0;
@@ -74,15 +61,6 @@ QMap<QString, QString> snapshot(const QString& root)
         entries.insert(QDir(root).relativeFilePath(path), what);
     }
     return entries;
-}
-
-QStringList logTexts(const QString& targetRoot)
-{
-    QStringList texts;
-    const QStringList lines = QString::fromUtf8(readFile(migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines)
-        texts << line.section("] ", 1);
-    return texts;
 }
 
 // What every file of the stand-in system folder begins with.

@@ -26,21 +26,6 @@ struct RunResult {
     QString err;
 };
 
-// An account that exists nowhere on this machine (no name, no files of its
-// own): the program runs as it the way it runs when nobody elevated it.
-constexpr uint kUser = 12345;
-constexpr uint kGroup = 12346;
-
-bool giveTo(const QString& path, uint user, uint group)
-{
-    return ::lchown(QFile::encodeName(path).constData(), user, group) == 0;
-}
-
-bool setMode(const QString& path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
 // Every folder and file under root (root included) open to every account
 // for reading (programs for running), whatever the umask of the test run.
 bool openToEveryone(const QString& root)
@@ -56,15 +41,6 @@ bool openToEveryone(const QString& root)
             return false;
     }
     return true;
-}
-
-QStringList logTexts(const QString& targetRoot)
-{
-    QStringList texts;
-    const QStringList lines = QString::fromUtf8(readFile(migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines)
-        texts << line.section("] ", 1);
-    return texts;
 }
 
 }  // namespace

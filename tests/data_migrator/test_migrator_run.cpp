@@ -51,19 +51,6 @@ QStringList recordedArguments(const QString& folder, const QString& name)
     return lines;
 }
 
-// The texts of the log lines, without their time stamps.
-QStringList logTexts(const QString& targetRoot)
-{
-    QStringList texts;
-    const QRegularExpression stamp(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\] )");
-    const QStringList lines = QString::fromUtf8(readFile(migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
-    for (QString line : lines) {
-        const auto match = stamp.match(line);
-        texts << (match.hasMatch() ? line.mid(match.capturedLength()) : "<unstamped> " + line);
-    }
-    return texts;
-}
-
 }  // namespace
 
 class TestMigratorRun : public QObject {
@@ -239,7 +226,7 @@ private slots:
             alice = makeLegacyProfile(m_profiles, "alice", at(50));
             // The owner named is the legacy folder's, here an account
             // without a name.
-            QVERIFY(::lchown(QFile::encodeName(alice).constData(), 12345, 12346) == 0);
+            QVERIFY(giveTo(alice, kUser, kGroup));
         }
 
         QVERIFY(!runMigrationSilent(options(QString())));

@@ -38,15 +38,6 @@ int barValue(QWidget* window)
     return bar ? bar->value() : -1;
 }
 
-QStringList logTexts(const QString& targetRoot)
-{
-    QStringList texts;
-    const QStringList lines = QString::fromUtf8(readFile(migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines)
-        texts << line.section("] ", 1);
-    return texts;
-}
-
 // Watches every event of the application for the progress window: what it
 // showed when it closed, and whether a close by hand was refused.
 class WindowWatcher : public QObject {

@@ -259,56 +259,34 @@ QString placeRefusal(const QString& destination, const EntryStatus& there)
     return QStringLiteral("Cannot move the copy into place: %1 is not a folder.").arg(destination);
 }
 
-// True when every staged entry can take its place in the target: no staged
-// file lands on a folder, no staged folder on something that is not one,
-// and nothing on a symbolic link.
-bool canMergeInto(const HeldFolder& staged, const HeldFolder& target, CopyReport* report)
+// Walks the staged tree against the target. With `move` false it only
+// checks that every staged entry can take its place: no staged file lands
+// on a folder, no staged folder on something that is not one, and nothing
+// on a symbolic link. With `move` true it moves the tree in: folders the
+// target lacks in one rename, files replacing their counterparts, each
+// place looked at again right before its move in case a link appeared
+// since the check; the renames go between the held folders only.
+bool placeStaged(const HeldFolder& staged, const HeldFolder& target, bool move, CopyReport* report)
 {
     for (const QString& name : staged.entryNames()) {
         const EntryStatus entry = staged.entryStatus(name);
         const EntryStatus there = target.entryStatus(name);
         const QString destination = target.entryPath(name);
+        int error = 0;
         if (there.kind == EntryStatus::SymbolicLink)
             return noteFailure(report, placeRefusal(destination, there));
-        if (entry.kind == EntryStatus::Folder) {
-            if (there.kind == EntryStatus::Missing)
-                continue;
+        if (entry.kind == EntryStatus::Folder && there.kind != EntryStatus::Missing) {
             if (there.kind != EntryStatus::Folder)
                 return noteFailure(report, placeRefusal(destination, there));
-            int error = 0;
             const HeldFolder below = target.openFolder(name, &error);
             if (!below.isOpen())
                 return noteFailure(report, placeRefusal(destination, target.entryStatus(name)));
-            if (!canMergeInto(staged.openFolder(name), below, report))
+            if (!placeStaged(staged.openFolder(name), below, move, report))
                 return false;
-        } else if (there.kind == EntryStatus::Folder) {
+        } else if (entry.kind != EntryStatus::Folder && there.kind == EntryStatus::Folder) {
             return noteFailure(report,
                                QStringLiteral("Cannot move the copy into place: %1 is a folder.").arg(destination));
-        }
-    }
-    return true;
-}
-
-// Moves the staged tree into the target: folders the target lacks move in
-// one rename, files replace their counterparts. Each place is looked at
-// again right before the move, in case a link appeared since the check;
-// the renames go between the held folders only.
-bool mergeInto(const HeldFolder& staged, const HeldFolder& target, CopyReport* report)
-{
-    for (const QString& name : staged.entryNames()) {
-        const EntryStatus entry = staged.entryStatus(name);
-        const EntryStatus there = target.entryStatus(name);
-        const QString destination = target.entryPath(name);
-        if (there.kind == EntryStatus::SymbolicLink)
-            return noteFailure(report, placeRefusal(destination, there));
-        int error = 0;
-        if (entry.kind == EntryStatus::Folder && there.kind != EntryStatus::Missing) {
-            const HeldFolder below = target.openFolder(name, &error);
-            if (!below.isOpen())
-                return noteFailure(report, placeRefusal(destination, target.entryStatus(name)));
-            if (!mergeInto(staged.openFolder(name), below, report))
-                return false;
-        } else if (!staged.moveEntry(name, target, name, &error)) {
+        } else if (move && !staged.moveEntry(name, target, name, &error)) {
             return noteFailure(report,
                                QStringLiteral("Cannot move %1 into place: %2").arg(destination, systemErrorText(error)));
         }
@@ -548,8 +526,8 @@ bool copyIntoTargetRoot(const QString& source, const QString& targetRoot, int& f
     }
     reachStep(QStringLiteral("staging folder made"), staging.folder.path());
     CopyRun run{filesCopied, bytesCopied, progress, report, root.status().owner};
-    const bool moved = copyFolder(from, staging.folder, run) && canMergeInto(staging.folder, root, report) &&
-                       mergeInto(staging.folder, root, report);
+    const bool moved = copyFolder(from, staging.folder, run) && placeStaged(staging.folder, root, false, report) &&
+                       placeStaged(staging.folder, root, true, report);
     removeStaging(root, staging);
     return moved;
 }
