@@ -1195,9 +1195,16 @@ private slots:
         const QJsonObject first = backups().at(0).toObject();
         QVERIFY2(first.value("message").toString().contains("reserve of " + reserve), qPrintable(first.value("message").toString()));
 
-        // Hours pass: the attempts go on in the same row.
+        // Hours pass: the attempts go on in the same row, read between two
+        // of them (one that runs holds the row as "running" for a moment).
         QTest::qWait(3500);
-        const QJsonArray later = backups();
+        QJsonArray later;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                later = backups();
+                return later.size() != 1 || later.at(0).toObject().value("status").toString() != "running";
+            },
+            5000));
         QCOMPARE(later.size(), 1);
         const QJsonObject row = later.at(0).toObject();
         QCOMPARE(row.value("id").toInteger(), first.value("id").toInteger());
