@@ -108,6 +108,19 @@ class TestBackupFailureTexts : public QObject
         });
     }
 
+    // Points the client where no answer can come from: "refused" (nothing
+    // listens), "no network" (no connection can be made); anything else
+    // leaves it on the scripted server.
+    static bool pointClientFor(const QString& how)
+    {
+        if (how == QLatin1String("refused"))
+            return RestBuilder::instance().initialize(
+                QStringLiteral("http://127.0.0.1:%1/").arg(closedLoopbackPort()));
+        if (how == QLatin1String("no network"))
+            return RestBuilder::instance().initialize(QString::fromLatin1(kUnreachableNetwork));
+        return true;
+    }
+
     int requestsTo(const QString& step) const
     {
         int count = 0;
@@ -188,11 +201,7 @@ private slots:
         QFETCH(QString, failingStep);
         QFETCH(QString, how);
         QFETCH(QString, told);
-        if (failingStep == QLatin1String("refused"))
-            QVERIFY(RestBuilder::instance().initialize(
-                QStringLiteral("http://127.0.0.1:%1/").arg(closedLoopbackPort())));
-        else if (failingStep == QLatin1String("no network"))
-            QVERIFY(RestBuilder::instance().initialize(QString::fromLatin1(kUnreachableNetwork)));
+        QVERIFY(pointClientFor(failingStep));
         script(failingStep, how);
         const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(folder));
@@ -237,11 +246,7 @@ private slots:
     void readWithoutAnswer()
     {
         QFETCH(QString, how);
-        if (how == QLatin1String("refused"))
-            QVERIFY(RestBuilder::instance().initialize(
-                QStringLiteral("http://127.0.0.1:%1/").arg(closedLoopbackPort())));
-        else if (how == QLatin1String("no network"))
-            QVERIFY(RestBuilder::instance().initialize(QString::fromLatin1(kUnreachableNetwork)));
+        QVERIFY(pointClientFor(how));
         m_server.setHandler([](const RecordedRequest&) { return noAnswer(QStringLiteral("closes")); });
         BackupCoordinator coordinator(&m_store, &m_useCases);
         QSignalSpy failed(&coordinator, &BackupCoordinator::archivePreviewFailed);
@@ -283,9 +288,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, answer);
         QFETCH(QString, told);
-        if (answer == QLatin1String("refused"))
-            QVERIFY(RestBuilder::instance().initialize(
-                QStringLiteral("http://127.0.0.1:%1/").arg(closedLoopbackPort())));
+        QVERIFY(pointClientFor(answer));
         const QByteArray upload = "backup bytes";
         m_server.setHandler([answer, upload](const RecordedRequest& request) {
             const QString path = request.path();
