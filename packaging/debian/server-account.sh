@@ -3,9 +3,10 @@
 # desktop user who runs it (sudo or pkexec name them), or, run as root, the
 # answer to the question "tessara/server-account". Otherwise an account once
 # named stays, whoever installs an update; else the question's answer (a
-# preseeded one), the desktop user who installs the package, the account
-# whose server runs, the only account with its own server configuration, and
-# the one an earlier installation gave the server's configuration folder.
+# preseeded one, or the account whose server ran when apt asked before an
+# update), the account whose server runs, the desktop user who installs the
+# package, the only account with its own server configuration, and the one
+# an earlier installation gave the server's configuration folder.
 # Uses $folder, $ini and $configs, and the debconf module.
 server_account() {
     installer=$(account_of "${SUDO_UID:-${PKEXEC_UID:-}}")
@@ -20,8 +21,8 @@ server_account() {
     # the processes and the accounts of the PC.
     candidate=$(known_account)
     [ -n "$candidate" ] || candidate=$answer
-    [ -n "$candidate" ] || candidate=$installer
     [ -n "$candidate" ] || candidate=$(running_server_account)
+    [ -n "$candidate" ] || candidate=$installer
     [ -n "$candidate" ] || candidate=$(configured_account)
     [ -n "$candidate" ] || candidate=$(earlier_configs_account)
     echo "$candidate"

@@ -188,8 +188,15 @@ server_of_second=$!
 runs_program "$server_of_second"
 unnamed_update "$second" "the server of one of them runs"
 [ -d "/proc/$server_of_second" ] || fail "the named account's server was ended"
+# apt asks the questions before the update: the old package's prerm has
+# ended that server by the time the postinst runs.
+printf '[Software.Halvane.Tessara]\nInstallRole=server\n' > "$ini"
+: > "$work/answer"
+debconf_env sh "$work/config" configure 1.0 || fail "config before the update failed"
 kill -KILL "$server_of_second"
 wait "$server_of_second" 2>/dev/null || true
+debconf_env sh "$work/postinst" configure 1.0 2> "$work/stderr" || fail "postinst after the update failed"
+[ "$(ini_value ServerAccount)" = "$second" ] || fail "the server that ran before the update: $(cat "$ini")"
 rm -rf "$work/home/.local" "$work/home-second/.local"
 
 # --- updates keep the file's other keys and groups ---------------------------
