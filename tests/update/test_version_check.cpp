@@ -960,14 +960,16 @@ void TestVersionCheck::onlyTheCheckedPackageIsInstalled()
     showProgramVersionDialog();
     QCOMPARE(windows.seen, 1);
 
+    // Quit, or the message that tells why not.
+    QVERIFY(QTest::qWaitFor([&] { return quits.count() > 0 || boxes.boxes().size() == 2; }, 30000));
     if (installed) {
-        QVERIFY(QTest::qWaitFor([&] { return quits.count() == 1; }, 30000));
         QCOMPARE(readFile(launcher.received), package);
+        QCOMPARE(quits.count(), 1);
         QCOMPARE(boxes.boxes().size(), 1);
     } else {
-        QVERIFY(QTest::qWaitFor([&] { return boxes.boxes().size() == 2; }, 30000));
         QVERIFY(swappedIn);
         QVERIFY2(!QFile::exists(launcher.received), "the swapped package reached apt-get");
+        QCOMPARE(boxes.boxes().size(), 2);
         QVERIFY2(boxes.boxes().at(1).lines.contains(
                      QStringLiteral("The update could not be installed. Tessara keeps running.")),
                  qPrintable(boxes.boxes().at(1).lines.join('|')));
