@@ -38,6 +38,7 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -256,10 +257,19 @@ public:
                                     "cp \"$3\" '" + QFile::encodeName(received) + "' || exit 100\n") &&
                   QFile::setPermissions(aptGet, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // A test that failed early does not pull the launcher from under the
+    // install's thread.
+    ~InstallingLauncher()
+    {
+        for (int i = 0; i < 12000 && m_running.load(); ++i)
+            QThread::msleep(5);
+    }
     bool isReady() const { return m_ready; }
 
     Result runAndWait(const QString& program, const QStringList& arguments, const QString&) override
     {
+        m_running = true;
+        const auto done = qScopeGuard([this] { m_running = false; });
         if (beforeRun)
             beforeRun();
         QString run = program;
@@ -296,6 +306,7 @@ public:
 
 private:
     bool m_ready = false;
+    std::atomic<bool> m_running{false};
 };
 
 QProgressDialog* busyWindow()
