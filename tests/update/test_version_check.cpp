@@ -226,6 +226,19 @@ QByteArray buildPackage(const QString& name, const QString& version,
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Opens the window that the version check chose and presses its "Install";
+// the window must close by itself. Returns how many update windows opened.
+int installFromTheUpdateWindow()
+{
+    ModalCatcher<ProgramUpdateView> windows;
+    windows.result = -1;
+    windows.action = [](ProgramUpdateView* view) {
+        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
+    };
+    showProgramVersionDialog();
+    return windows.seen;
+}
+
 bool writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
@@ -359,6 +372,7 @@ private slots:
 
 private:
     bool waitForRequests(int count);
+    bool offerSignedPackage(const QString& name, const QByteArray& package);
 
     CloudServerProcess m_cloud;
 };
@@ -386,6 +400,20 @@ void TestVersionCheck::cleanupTestCase()
 bool TestVersionCheck::waitForRequests(int count)
 {
     return QTest::qWaitFor([&] { return m_cloud.control().value("storageRequests").toInt() >= count; }, 15000);
+}
+
+// The storage offers version 2.1.1.0 as the package file of the name, with
+// the publisher's signature beside it.
+bool TestVersionCheck::offerSignedPackage(const QString& name, const QByteArray& package)
+{
+    if (!m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name, package) ||
+        !m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name + QStringLiteral(".sig"), sign(package)))
+        return false;
+    VersionInfo info;
+    info.version = QStringLiteral("2.1.1.0");
+    info.path = m_cloud.origin() + QStringLiteral("/tessara/prod/windows/") + name;
+    GlobalConfig::instance().setVersionInfo(info);
+    return true;
 }
 
 void TestVersionCheck::sameVersionShowsNoNotice()
@@ -754,13 +782,7 @@ void TestVersionCheck::installer()
     boxes.answer(answer);
     if (answer == CommonMessageBox::AcceptButton && !started)
         boxes.answer(CommonMessageBox::AcceptButton);  // the warning
-    ModalCatcher<ProgramUpdateView> windows;
-    windows.result = -1;  // the window must close by itself
-    windows.action = [](ProgramUpdateView* view) {
-        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
-    };
-    showProgramVersionDialog();
-    QCOMPARE(windows.seen, 1);
+    QCOMPARE(installFromTheUpdateWindow(), 1);
     const QString saved = AppSettings::instance().tempPath() + QLatin1Char('/') + name;
     QVERIFY(QFile::exists(saved));
     QCOMPARE(boxes.boxes().size(), 0);  // the question follows later
@@ -792,12 +814,7 @@ void TestVersionCheck::unsafeInstallerNameFailsTheDownload()
     GlobalConfig::instance().setVersionInfo(info);
     MessageBoxScript boxes;
     boxes.answer(CommonMessageBox::AcceptButton);
-    ModalCatcher<ProgramUpdateView> windows;
-    windows.result = -1;
-    windows.action = [](ProgramUpdateView* view) {
-        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
-    };
-    showProgramVersionDialog();
+    QCOMPARE(installFromTheUpdateWindow(), 1);
     QVERIFY(QTest::qWaitFor([&] { return boxes.boxes().size() == 1; }, 5000));
     QCOMPARE(boxes.boxes().first().title, QStringLiteral("Download failed"));
     QCOMPARE(m_cloud.control().value("storageRequests").toInt(), 0);
@@ -848,13 +865,7 @@ void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
     ScratchDpkg dpkg;
     QVERIFY(dpkg.hold(QStringLiteral("tessara"), before));
     const QString name = QStringLiteral("tessara_2.1.1.0_amd64.deb");
-    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name, package));
-    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name + QStringLiteral(".sig"),
-                                   sign(package)));
-    VersionInfo info;
-    info.version = QStringLiteral("2.1.1.0");
-    info.path = m_cloud.origin() + QStringLiteral("/tessara/prod/windows/") + name;
-    GlobalConfig::instance().setVersionInfo(info);
+    QVERIFY(offerSignedPackage(name, package));
 
     HeldLauncher launcher;
     launcher.answer.outcome = platform::ElevatedLauncher::Outcome(outcome);
@@ -870,13 +881,7 @@ void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
     boxes.answer(CommonMessageBox::AcceptButton);  // "Tessara will be updated, ..."
     if (!message.isEmpty())
         boxes.answer(CommonMessageBox::AcceptButton);
-    ModalCatcher<ProgramUpdateView> windows;
-    windows.result = -1;
-    windows.action = [](ProgramUpdateView* view) {
-        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
-    };
-    showProgramVersionDialog();
-    QCOMPARE(windows.seen, 1);
+    QCOMPARE(installFromTheUpdateWindow(), 1);
 
     // While apt-get runs the event loop turns and the busy window shows.
     QVERIFY(QTest::qWaitFor([&] { return launcher.calls.load() == 1; }, 10000));
@@ -927,13 +932,7 @@ void TestVersionCheck::onlyTheCheckedPackageIsInstalled()
     ScratchDpkg dpkg;
     QVERIFY(dpkg.hold(QStringLiteral("tessara"), QStringLiteral("2.1.0.22")));
     const QString name = QStringLiteral("tessara_2.1.1.0_amd64.deb");
-    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name, package));
-    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name + QStringLiteral(".sig"),
-                                   sign(package)));
-    VersionInfo info;
-    info.version = QStringLiteral("2.1.1.0");
-    info.path = m_cloud.origin() + QStringLiteral("/tessara/prod/windows/") + name;
-    GlobalConfig::instance().setVersionInfo(info);
+    QVERIFY(offerSignedPackage(name, package));
 
     QTemporaryDir folder;
     InstallingLauncher launcher(folder.path());
@@ -963,13 +962,7 @@ void TestVersionCheck::onlyTheCheckedPackageIsInstalled()
     boxes.answer(CommonMessageBox::AcceptButton);  // "Tessara will be updated, ..."
     if (!installed)
         boxes.answer(CommonMessageBox::AcceptButton);
-    ModalCatcher<ProgramUpdateView> windows;
-    windows.result = -1;
-    windows.action = [](ProgramUpdateView* view) {
-        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
-    };
-    showProgramVersionDialog();
-    QCOMPARE(windows.seen, 1);
+    QCOMPARE(installFromTheUpdateWindow(), 1);
 
     // Quit, or the message that tells why not.
     QVERIFY(QTest::qWaitFor([&] { return quits.count() > 0 || boxes.boxes().size() == 2; }, 30000));
