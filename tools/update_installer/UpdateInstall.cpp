@@ -1,22 +1,21 @@
 #include "update_installer/UpdateInstall.h"
 
+#include "platform/FileOwnership.h"
+#include "platform/HeldFolder.h"
 #include "platform/InstallerSignature.h"
 
-#include <algorithm>
+#include <QFile>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <string_view>
-#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,59 +23,31 @@
 namespace updateinstaller {
 namespace {
 
+using platform::EntryStatus;
+using platform::HeldFile;
+using platform::HeldFolder;
+
 // The program's own package: a signed package of another name (an older
 // helper package, a test package) is not the update.
-constexpr char kProgramPackage[] = "tessara";
-constexpr char kStagedPackage[] = "tessara.deb";
-constexpr char kStagedSignature[] = "tessara.deb.sig";
+const QString kProgramPackage = QStringLiteral("tessara");
+const QString kStagedPackage = QStringLiteral("tessara.deb");
+const QString kStagedSignature = QStringLiteral("tessara.deb.sig");
 // One byte more than an Ed25519 signature: a longer file fails the check
 // without being copied whole.
-constexpr off_t kSignatureCopyLimit = 65;
-constexpr size_t kOutputLimit = 64 * 1024;
-constexpr size_t kCopyBuffer = 1 << 20;
+constexpr qint64 kSignatureCopyLimit = 65;
+constexpr qsizetype kOutputLimit = 64 * 1024;
+constexpr qint64 kCopyBuffer = 1 << 20;
 
-void say(const std::string& text)
+void say(const QString& text)
 {
-    std::fprintf(stderr, "TessaraUpdateInstaller: %s\n", text.c_str());
+    std::fprintf(stderr, "TessaraUpdateInstaller: %s\n", text.toLocal8Bit().constData());
 }
 
-std::string lastError()
+QString reason(int error)
 {
-    return std::strerror(errno);
+    return error == ELOOP ? QStringLiteral("it is a symbolic link")
+                          : (error == EINVAL ? QStringLiteral("it is not a regular file") : platform::systemErrorText(error));
 }
-
-// An open descriptor, closed when it goes.
-class Descriptor
-{
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { reset(); }
-
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    bool isValid() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
 
 // The account that asked for the install: pkexec names it in PKEXEC_UID.
 // Without it root started the program itself.
@@ -90,33 +61,32 @@ struct Account
 
 bool readAskingAccount(Account* account)
 {
-    const char* value = std::getenv("PKEXEC_UID");
-    if (!value)
+    if (!qEnvironmentVariableIsSet("PKEXEC_UID"))
         return true;
-    const std::string_view text(value);
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string_view::npos) {
-        say("PKEXEC_UID is no account number");
-        return false;
-    }
-    const unsigned long long number = std::strtoull(value, nullptr, 10);
+    const QByteArray text = qgetenv("PKEXEC_UID");
+    bool number = !text.isEmpty() && text.size() <= 10;
+    for (char c : text)
+        number = number && c >= '0' && c <= '9';
+    const qulonglong uid = number ? text.toULongLong() : 0;
     // (uid_t)-1 is no account: it means "unchanged" to seteuid.
-    if (number >= std::numeric_limits<uid_t>::max()) {
-        say("PKEXEC_UID is no account number");
+    if (!number || uid >= std::numeric_limits<uid_t>::max()) {
+        say(QStringLiteral("PKEXEC_UID is no account number"));
         return false;
     }
-    const passwd* entry = ::getpwuid(uid_t(number));
-    if (!entry) {
-        say("the asking account " + std::string(text) + " is not known");
+    const platform::AccountInfo info = platform::accountInfo(uint(uid));
+    if (!info.known) {
+        say(QStringLiteral("the asking account %1 is not known").arg(uid));
         return false;
     }
     account->asked = true;
-    account->uid = entry->pw_uid;
-    account->gid = entry->pw_gid;
+    account->uid = info.user;
+    account->gid = info.group;
+    const QByteArray name = info.name.toLocal8Bit();
     int count = 0;
-    ::getgrouplist(entry->pw_name, entry->pw_gid, nullptr, &count);
+    ::getgrouplist(name.constData(), info.group, nullptr, &count);
     account->groups.resize(size_t(count > 0 ? count : 1));
     count = int(account->groups.size());
-    if (::getgrouplist(entry->pw_name, entry->pw_gid, account->groups.data(), &count) < 0)
+    if (::getgrouplist(name.constData(), info.group, account->groups.data(), &count) < 0)
         count = 0;
     account->groups.resize(size_t(count));
     return true;
@@ -161,7 +131,7 @@ private:
         if (::seteuid(0) != 0 || ::setegid(m_savedGid) != 0 ||
             ::setgroups(m_savedGroups.size(), m_savedGroups.data()) != 0) {
             // Going on with another account's rights would act for it.
-            say("cannot take root's rights back: " + lastError());
+            say(QStringLiteral("cannot take root's rights back: ") + platform::systemErrorText(errno));
             std::abort();
         }
     }
@@ -172,74 +142,45 @@ private:
     std::vector<gid_t> m_savedGroups;
 };
 
-// A file to copy: a regular file, never reached through a link at its last
-// step and never waited on (a FIFO or a device).
-Descriptor openSource(const std::string& path, const std::string& what, struct stat* info)
-{
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.isValid()) {
-        say(what + " " + path + " cannot be read: " + (errno == ELOOP ? "it is a symbolic link" : lastError()));
-        return {};
-    }
-    if (::fstat(file.get(), info) != 0 || !S_ISREG(info->st_mode)) {
-        say(what + " " + path + " is not a file");
-        return {};
-    }
-    return file;
-}
-
 // Root's and writable by no one else. In a sticky folder (such as /tmp) no
 // one else may move or remove root's entries, so it may be writable by all.
-bool isRootsAlone(const struct stat& info)
+bool isRootsAlone(const EntryStatus& status)
 {
-    return S_ISDIR(info.st_mode) && info.st_uid == 0 &&
-           ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0);
+    return status.kind == EntryStatus::Folder && status.owner.valid && status.owner.user == 0 &&
+           ((status.permissions & 022) == 0 || status.sticky);
 }
 
-// Opens the folder at an absolute path one step at a time from "/",
-// following no link; every step must be root's alone. canonical receives
-// the path as walked.
-Descriptor openRootsFolder(const std::string& path, std::string* canonical)
+// The folder at an absolute path, opened one step at a time from "/",
+// following no link; every step must be root's alone.
+HeldFolder openRootsFolder(const QString& path)
 {
-    if (path.empty() || path.front() != '/') {
-        say("the staging folder " + path + " is no absolute path");
+    if (!path.startsWith(QLatin1Char('/'))) {
+        say(QStringLiteral("the staging folder %1 is no absolute path").arg(path));
         return {};
     }
-    Descriptor folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat info {};
-    if (!folder.isValid() || ::fstat(folder.get(), &info) != 0 || !isRootsAlone(info)) {
-        say("the root folder is not root's alone");
+    HeldFolder folder = HeldFolder::open(QStringLiteral("/"), false);
+    if (!folder.isOpen() || !isRootsAlone(folder.status())) {
+        say(QStringLiteral("the root folder is not root's alone"));
         return {};
     }
-    canonical->clear();
-    size_t start = 1;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string step = path.substr(start, end - start);
-        start = end + 1;
-        if (step.empty() || step == ".")
+    for (const QString& step : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("."))
             continue;
-        if (step == "..") {
-            say("the staging folder " + path + " names \"..\"");
+        int error = 0;
+        HeldFolder next = folder.openFolder(step, &error);
+        const QString reached = folder.entryPath(step);
+        if (!next.isOpen()) {
+            say(QStringLiteral("the staging folder %1 cannot be opened: %2")
+                    .arg(reached, error == ELOOP || error == ENOTDIR ? QStringLiteral("it is a symbolic link or no folder")
+                                                                     : platform::systemErrorText(error)));
             return {};
         }
-        Descriptor next(::openat(folder.get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        *canonical += '/' + step;
-        if (!next.isValid()) {
-            say("the staging folder " + *canonical + " cannot be opened: " +
-                (errno == ELOOP || errno == ENOTDIR ? "it is a symbolic link or no folder" : lastError()));
-            return {};
-        }
-        if (::fstat(next.get(), &info) != 0 || !isRootsAlone(info)) {
-            say("the staging folder " + *canonical + " is not root's alone");
+        if (!isRootsAlone(next.status())) {
+            say(QStringLiteral("the staging folder %1 is not root's alone").arg(reached));
             return {};
         }
         folder = std::move(next);
     }
-    if (canonical->empty())
-        *canonical = "/";
     return folder;
 }
 
@@ -248,148 +189,126 @@ Descriptor openRootsFolder(const std::string& path, std::string* canonical)
 class RunFolder
 {
 public:
-    RunFolder(int parent, const std::string& parentPath) : m_parent(parent)
+    explicit RunFolder(const HeldFolder& parent) : m_parent(parent)
     {
-        for (int attempt = 0; attempt < 16 && !m_made; ++attempt) {
+        int error = EEXIST;
+        for (int attempt = 0; attempt < 16 && !m_folder.isOpen() && error == EEXIST; ++attempt) {
             unsigned char bytes[6];
-            if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes))
+            if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+                error = errno;
                 break;
-            m_name = "tessara-update-";
-            for (unsigned char byte : bytes) {
-                static constexpr char kHex[] = "0123456789abcdef";
-                m_name += kHex[byte >> 4];
-                m_name += kHex[byte & 15];
             }
-            if (::mkdirat(parent, m_name.c_str(), 0700) == 0)
-                m_made = true;
-            else if (errno != EEXIST)
-                break;
+            m_name = QStringLiteral("tessara-update-") +
+                     QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toHex());
+            m_folder = parent.makeFolder(m_name, 0700, &error);
         }
-        if (!m_made) {
-            say("cannot make a folder in " + parentPath + ": " + lastError());
+        if (!m_folder.isOpen()) {
+            say(QStringLiteral("cannot make a folder in %1: %2").arg(parent.path(), platform::systemErrorText(error)));
             return;
         }
-        m_folder = Descriptor(::openat(parent, m_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat info {};
-        if (!m_folder.isValid() || ::fchmod(m_folder.get(), 0700) != 0 || ::fstat(m_folder.get(), &info) != 0 ||
-            info.st_uid != 0 || (info.st_mode & 077) != 0) {
-            say("cannot hold the folder " + m_name + " in " + parentPath);
-            m_folder.reset();
-            return;
+        if ((m_folder.status().permissions & 077) != 0) {
+            say(QStringLiteral("the folder %1 is open to others").arg(m_folder.path()));
+            m_folder = HeldFolder();
+            remove();
         }
-        m_path = (parentPath == "/" ? std::string() : parentPath) + '/' + m_name;
     }
     ~RunFolder()
     {
-        if (m_folder.isValid()) {
-            ::unlinkat(m_folder.get(), kStagedPackage, 0);
-            ::unlinkat(m_folder.get(), kStagedSignature, 0);
+        if (m_folder.isOpen()) {
+            m_folder.removeEntry(kStagedPackage, false);
+            m_folder.removeEntry(kStagedSignature, false);
+            m_folder = HeldFolder();
+            remove();
         }
-        if (m_made && ::unlinkat(m_parent, m_name.c_str(), AT_REMOVEDIR) != 0)
-            say("cannot remove the folder " + m_path + ": " + lastError());
     }
     RunFolder(const RunFolder&) = delete;
     RunFolder& operator=(const RunFolder&) = delete;
 
-    bool isValid() const { return m_folder.isValid(); }
-    int descriptor() const { return m_folder.get(); }
-    std::string filePath(const char* name) const { return m_path + '/' + name; }
+    const HeldFolder& folder() const { return m_folder; }
 
 private:
-    int m_parent;
-    bool m_made = false;
-    std::string m_name;
-    std::string m_path;
-    Descriptor m_folder;
-};
-
-bool writeAll(int file, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(file, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= size_t(written);
+    void remove()
+    {
+        int error = 0;
+        if (!m_parent.removeEntry(m_name, true, &error))
+            say(QStringLiteral("cannot remove the folder %1: %2")
+                    .arg(m_parent.entryPath(m_name), platform::systemErrorText(error)));
     }
-    return true;
-}
+
+    const HeldFolder& m_parent;
+    QString m_name;
+    HeldFolder m_folder;
+};
 
 // Copies up to limit bytes of source into a new file of the folder, a chunk
 // at a time.
-bool copyInto(int source, int folder, const char* name, off_t limit)
+bool copyInto(HeldFile& source, const HeldFolder& folder, const QString& name, qint64 limit, int* error)
 {
-    Descriptor target(::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!target.isValid())
+    HeldFile target = folder.createFile(name, 0600, error);
+    if (!target.isOpen())
         return false;
-    std::vector<char> buffer(kCopyBuffer);
-    off_t copied = 0;
+    std::vector<char> buffer(static_cast<size_t>(kCopyBuffer));
+    qint64 copied = 0;
     while (copied < limit) {
-        const size_t want = size_t(std::min<off_t>(off_t(buffer.size()), limit - copied));
-        const ssize_t got = ::read(source, buffer.data(), want);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const qint64 got = source.read(buffer.data(), qMin(kCopyBuffer, limit - copied), error);
         if (got < 0)
             return false;
         if (got == 0)
             break;
-        if (!writeAll(target.get(), buffer.data(), size_t(got)))
+        if (!target.write(buffer.data(), got, error))
             return false;
         copied += got;
     }
     // Some file systems tell of a full disk only when the file is closed.
-    return ::close(target.release()) == 0;
+    return target.close(error);
 }
 
 }  // namespace
 
-int runProgram(const std::string& program, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment, std::string* output)
+int runProgram(const QString& program, const QStringList& arguments, const QStringList& environment,
+               QByteArray* output)
 {
-    std::vector<std::string> env{"PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
-    env.insert(env.end(), environment.begin(), environment.end());
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<QByteArray> texts{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    const size_t argumentCount = texts.size();
+    texts.push_back(QByteArrayLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin"));
+    for (const QString& entry : environment)
+        texts.push_back(entry.toLocal8Bit());
+    std::vector<char*> argv;
     std::vector<char*> envp;
-    for (const std::string& entry : env)
-        envp.push_back(const_cast<char*>(entry.c_str()));
+    for (size_t i = 0; i < texts.size(); ++i)
+        (i < argumentCount ? argv : envp).push_back(texts[i].data());
+    argv.push_back(nullptr);
     envp.push_back(nullptr);
 
     int pipe[2] = {-1, -1};
     if (output && ::pipe2(pipe, O_CLOEXEC) != 0)
         return -1;
-    Descriptor readEnd(pipe[0]);
-    Descriptor writeEnd(pipe[1]);
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (output)
-        ::posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 1);
+        ::posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
     pid_t pid = -1;
-    const int started = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int started = ::posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
-    writeEnd.reset();
-    if (started != 0) {
-        errno = started;
-        return -1;
-    }
     if (output) {
+        ::close(pipe[1]);
         // Read to the end, so that the program never waits on a full pipe.
         char chunk[4096];
         for (;;) {
-            const ssize_t got = ::read(readEnd.get(), chunk, sizeof chunk);
+            const ssize_t got = started == 0 ? ::read(pipe[0], chunk, sizeof chunk) : 0;
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
                 break;
-            if (output->size() < kOutputLimit)
-                output->append(chunk, std::min(size_t(got), kOutputLimit - output->size()));
+            output->append(chunk, qMin(qsizetype(got), kOutputLimit - output->size()));
         }
+        ::close(pipe[0]);
     }
+    if (started != 0)
+        return -1;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
@@ -398,92 +317,105 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int installPackage(const std::string& packagePath, const Settings& settings)
+int installPackage(const QString& packagePath, const Settings& settings)
 {
     if (::geteuid() != 0) {
-        say("runs as root only (the program update starts it through pkexec)");
+        say(QStringLiteral("runs as root only (the program update starts it through pkexec)"));
         return kNotAdministrator;
     }
-    if (packagePath.empty() || packagePath.front() != '/') {
-        say("the package must be named by an absolute path");
+    if (!packagePath.startsWith(QLatin1Char('/'))) {
+        say(QStringLiteral("the package must be named by an absolute path"));
         return kUsage;
     }
     Account account;
     if (!readAskingAccount(&account))
         return kUsage;
 
-    // The account's files are opened with its own rights, once; from then
-    // on only root's copies are read.
-    Descriptor package;
-    Descriptor signature;
-    struct stat packageInfo {};
+    // The account's files are opened with its own rights, once (the links
+    // on the way to its folder are its own); from then on only root's
+    // copies are read.
+    const qsizetype slash = packagePath.lastIndexOf(QLatin1Char('/'));
+    const QString name = packagePath.mid(slash + 1);
+    HeldFile package;
+    HeldFile signature;
     {
-        AccountRights rights(account);
+        const AccountRights rights(account);
         if (!rights.isOk()) {
-            say("cannot take the rights of the asking account: " + lastError());
+            say(QStringLiteral("cannot take the rights of the asking account: ") + platform::systemErrorText(errno));
             return kUnreadable;
         }
-        package = openSource(packagePath, "the package", &packageInfo);
-        struct stat signatureInfo {};
-        if (package.isValid())
-            signature = openSource(packagePath + ".sig", "its signature", &signatureInfo);
+        int error = 0;
+        const HeldFolder folder = HeldFolder::open(slash == 0 ? QStringLiteral("/") : packagePath.left(slash), true,
+                                                   &error);
+        if (folder.isOpen())
+            package = folder.openFile(name, &error);
+        if (!package.isOpen()) {
+            say(QStringLiteral("the package %1 cannot be read: %2").arg(packagePath, reason(error)));
+            return kUnreadable;
+        }
+        signature = folder.openFile(name + QStringLiteral(".sig"), &error);
+        if (!signature.isOpen()) {
+            say(QStringLiteral("its signature %1.sig cannot be read: %2").arg(packagePath, reason(error)));
+            return kUnreadable;
+        }
     }
-    if (!package.isValid() || !signature.isValid())
-        return kUnreadable;
 
-    std::string parentPath;
-    const Descriptor parent = openRootsFolder(settings.stagingParent, &parentPath);
-    if (!parent.isValid())
+    const HeldFolder parent = openRootsFolder(settings.stagingParent);
+    if (!parent.isOpen())
         return kStagingFailed;
-    const RunFolder run(parent.get(), parentPath);
-    if (!run.isValid())
+    const RunFolder run(parent);
+    const HeldFolder& staged = run.folder();
+    if (!staged.isOpen())
         return kStagingFailed;
     // The copy takes no more than an ordinary account could still write:
-    // root's reserve stays free.
+    // root's reserve stays free. (The path is root's alone on every step.)
+    const qint64 size = package.status().size;
     struct statvfs space {};
-    if (::fstatvfs(run.descriptor(), &space) != 0 ||
-        (unsigned long long)space.f_bavail * space.f_frsize < (unsigned long long)packageInfo.st_size) {
-        say("there is no room for a copy of the package in " + parentPath);
+    if (::statvfs(QFile::encodeName(staged.path()).constData(), &space) != 0 ||
+        quint64(space.f_bavail) * space.f_frsize < quint64(size)) {
+        say(QStringLiteral("there is no room for a copy of the package in %1").arg(parent.path()));
         return kStagingFailed;
     }
-    if (!copyInto(package.get(), run.descriptor(), kStagedPackage, packageInfo.st_size) ||
-        !copyInto(signature.get(), run.descriptor(), kStagedSignature, kSignatureCopyLimit)) {
-        say("the copy into " + parentPath + " failed: " + lastError());
+    int error = 0;
+    if (!copyInto(package, staged, kStagedPackage, size, &error) ||
+        !copyInto(signature, staged, kStagedSignature, kSignatureCopyLimit, &error)) {
+        say(QStringLiteral("the copy into %1 failed: %2").arg(staged.path(), platform::systemErrorText(error)));
         return kStagingFailed;
     }
-    package.reset();
-    signature.reset();
+    package.close();
+    signature.close();
     if (settings.afterCopy)
         settings.afterCopy();
 
-    const Descriptor copy(::openat(run.descriptor(), kStagedPackage, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    const Descriptor copySignature(::openat(run.descriptor(), kStagedSignature, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!copy.isValid() || !copySignature.isValid()) {
-        say("cannot open the copies again: " + lastError());
+    const HeldFile copy = staged.openFile(kStagedPackage, &error);
+    const HeldFile copySignature = staged.openFile(kStagedSignature, &error);
+    if (!copy.isOpen() || !copySignature.isOpen()) {
+        say(QStringLiteral("cannot open the copies again: ") + platform::systemErrorText(error));
         return kStagingFailed;
     }
-    if (InstallerSignature::verifyOpenFiles(copy.get(), copySignature.get()) != InstallerSignature::Result::Valid) {
-        say("the package does not carry the publisher's signature: nothing was installed");
+    if (InstallerSignature::verifyOpenFiles(copy.descriptor(), copySignature.descriptor()) !=
+        InstallerSignature::Result::Valid) {
+        say(QStringLiteral("the package does not carry the publisher's signature: nothing was installed"));
         return kBadSignature;
     }
 
-    const std::string stagedPath = run.filePath(kStagedPackage);
-    std::string name;
-    const int read = runProgram(settings.dpkgDeb, {"--field", stagedPath, "Package"}, {}, &name);
-    while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
-        name.pop_back();
-    if (read != 0 || name != kProgramPackage) {
-        say(read != 0 ? std::string("dpkg-deb cannot read the package: nothing was installed")
-                      : "the package is \"" + name + "\", not the program's \"" + kProgramPackage +
-                            "\": nothing was installed");
+    const QString stagedPath = staged.entryPath(kStagedPackage);
+    QByteArray field;
+    const int read = runProgram(settings.dpkgDeb, {QStringLiteral("--field"), stagedPath, QStringLiteral("Package")},
+                                {}, &field);
+    const QString packageName = QString::fromUtf8(field).trimmed();
+    if (read != 0 || packageName != kProgramPackage) {
+        say(read != 0 ? QStringLiteral("dpkg-deb cannot read the package: nothing was installed")
+                      : QStringLiteral("the package is \"%1\", not the program's \"%2\": nothing was installed")
+                            .arg(packageName, kProgramPackage));
         return kOtherPackage;
     }
 
-    const int installed =
-        runProgram(settings.aptGet, {"install", "-y", stagedPath}, {"DEBIAN_FRONTEND=noninteractive"});
+    const int installed = runProgram(settings.aptGet, {QStringLiteral("install"), QStringLiteral("-y"), stagedPath},
+                                     {QStringLiteral("DEBIAN_FRONTEND=noninteractive")});
     if (installed < 0 || installed == 126 || installed == 127) {
-        say("apt-get did not run to its end" +
-            (installed < 0 ? std::string() : " (exit code " + std::to_string(installed) + ")"));
+        say(QStringLiteral("apt-get did not run to its end") +
+            (installed < 0 ? QString() : QStringLiteral(" (exit code %1)").arg(installed)));
         return kAptGetFailed;
     }
     return installed;

@@ -6,37 +6,38 @@
 
 #include "update_installer/UpdateInstall.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <cstdio>
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     updateinstaller::Settings settings;
 #ifdef TESSARA_UPDATE_INSTALLER_TEST_BUILD
     // The test build only, never the shipped program (run as root, it lets
     // no caller choose its folder or the programs it runs): a scratch
     // staging folder, a stand-in apt-get, and a program run once the copies
     // are made.
-    std::string afterCopy;
+    QString afterCopy;
     for (const auto& [option, value] : {std::pair{"--staging-parent", &settings.stagingParent},
                                         std::pair{"--apt-get", &settings.aptGet},
                                         std::pair{"--after-copy", &afterCopy}}) {
-        for (size_t i = 0; i + 1 < arguments.size(); ++i) {
-            if (arguments[i] == option) {
-                *value = arguments[i + 1];
-                arguments.erase(arguments.begin() + long(i), arguments.begin() + long(i) + 2);
-                break;
-            }
+        const qsizetype at = arguments.indexOf(QLatin1String(option));
+        if (at >= 0 && at + 1 < arguments.size()) {
+            *value = arguments.at(at + 1);
+            arguments.remove(at, 2);
         }
     }
-    if (!afterCopy.empty())
-        settings.afterCopy = [afterCopy] { updateinstaller::runProgram(afterCopy, {}, {}); };
+    if (!afterCopy.isEmpty())
+        settings.afterCopy = [afterCopy] { updateinstaller::runProgram(afterCopy, {}); };
 #endif
     if (arguments.size() != 1) {
         std::fprintf(stderr, "Usage: TessaraUpdateInstaller PACKAGE (its signature beside it as PACKAGE.sig)\n");
         return updateinstaller::kUsage;
     }
-    return updateinstaller::installPackage(arguments.front(), settings);
+    return updateinstaller::installPackage(arguments.first(), settings);
 }
