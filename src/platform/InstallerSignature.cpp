@@ -18,10 +18,10 @@ QByteArray readAll(const QString& path, bool* ok)
     return *ok ? file.readAll() : QByteArray();
 }
 
-}  // namespace
-
 // An Ed25519 signature is 64 bytes.
 constexpr qint64 kSignatureSize = 64;
+
+}  // namespace
 
 QByteArray InstallerSignature::publisherKey()
 {
