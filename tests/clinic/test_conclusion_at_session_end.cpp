@@ -202,8 +202,11 @@ class TestConclusionAtSessionEnd : public QObject
         if (!QTest::qWaitFor([&] { return workspace.panel->isVisible(); }, 5000)
             || workspace.panel->editor()->toPlainText() != kStored)
             return false;
+        // Typing, with the keyboard focus in the editor.
         workspace.panel->activateWindow();
         workspace.panel->editor()->setFocus();
+        if (!QTest::qWaitFor([&] { return workspace.panel->editor()->hasFocus(); }, 5000))
+            return false;
         workspace.panel->editor()->moveCursor(QTextCursor::End);
         QTest::keyClicks(workspace.panel->editor(), kTyped);
         if (workspace.panel->editor()->toPlainText() != kStored + kTyped)
@@ -335,6 +338,15 @@ private slots:
         } else {
             leave();
         }
+        // A question that comes anyway (over the home page, the login
+        // window) is ended, so that the row fails instead of waiting.
+        bool askedAfter = false;
+        const auto endLateQuestion = [&askedAfter](EditConflictDialog* dialog) {
+            askedAfter = true;
+            dialog->done(QDialog::Rejected);
+        };
+        if (!questionOpen)
+            whenModal<EditConflictDialog>(endLateQuestion);
 
         switch (way) {
         case Way::TakeOver:
@@ -369,6 +381,7 @@ private slots:
         // Nothing is asked later either, over whatever shows now.
         QTest::qWait(300);
         QCOMPARE(shownQuestions(), 0);
+        QVERIFY(!askedAfter);
         QCOMPARE(ExamDao::instance().findById(examId).diagnosis(), kept);
         QTRY_COMPARE_WITH_TIMEOUT(serverDiagnosis(workspace.remoteExamId), kept, 15000);
         QCOMPARE(boxes.unexpected(), 0);
