@@ -32,6 +32,8 @@
 #include "sync/QuorDBSyncManager.h"
 #include "sync/SyncIdentityResolver.h"
 
+#include "ProgramSession.h"
+
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
 #include "support/ModalWatch.h"
@@ -120,22 +122,7 @@ class TestConclusionAtSessionEnd : public QObject
         return PatientDao::instance().findById(patient.id());
     }
 
-    // The same account signs in again after the session ended, as the
-    // examiner does in the login window; the main window comes back on the
-    // same server's cache.
-    bool signInAgain()
-    {
-        if (tessara::test::signInAsAdmin(m_server).isEmpty())
-            return false;
-        GlobalConfig::instance().setCurrentUserAccount(
-            tessara::test::signedInAccount(m_server.adminAccount(), QStringLiteral("admin"), 1));
-        if (!tessara::test::openServerCache(m_server.baseUrl(), tessara::test::serverVersion()))
-            return false;
-        QuorDBSyncManager::instance().setOnline(true);
-        emit login()->coordinator()->sessionEstablished();
-        auto* host = dynamic_cast<MainModuleHost*>(main());
-        return host && QTest::qWaitFor([host] { return host->mainView() && host->mainView()->isVisible(); }, 10000);
-    }
+    bool signInAgain() { return tessara::test::signInAgain(m_server, *m_root); }
 
     // The exam on the server, as another workstation sees it.
     QString serverDiagnosis(qint64 remoteExamId)
@@ -234,13 +221,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        QVERIFY(!tessara::test::signInAsAdmin(m_server).isEmpty());
-        GlobalConfig::instance().setCurrentUserAccount(
-            tessara::test::signedInAccount(m_server.adminAccount(), QStringLiteral("admin"), 1));
-        const tessara::test::ServerVersion version = tessara::test::serverVersion();
-        QVERIFY(!version.serverId.isEmpty());
-        QVERIFY(tessara::test::openServerCache(m_server.baseUrl(), version));
-        QuorDBSyncManager::instance().setOnline(true);
+        QVERIFY(tessara::test::signInAndOpenCache(m_server));
         m_root = std::make_unique<ModuleRoot>();
         m_root->initialize();
         QVERIFY(!tessara::test::signInAsAdmin(m_server).isEmpty());

@@ -234,6 +234,8 @@ void TestExamCoordinatorConclusions::refusedDescriptionIsHandedBack()
     QSignalSpy handedBack(m_coordinator.get(), &ExamCoordinator::descriptionSaveFailed);
     const QString before = m_store->currentExamDescription();
     m_coordinator->updateCurrentExamDescription(QStringLiteral("Typed conclusion"));
+    // The notice waits until the commit is over: no box runs inside it.
+    QCOMPARE(boxes.boxes().size(), 0);
     QTRY_COMPARE(handedBack.size(), 1);
     QCOMPARE(handedBack.first().at(0).toString(), m_examId);
     QCOMPARE(handedBack.first().at(1).toString(), QStringLiteral("Typed conclusion"));

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -111,7 +112,11 @@ void ExamCoordinator::updateExamDescription(const QString& examId, const QString
         }
         writeLog(QStringLiteral("Failed to save text conclusion"), true);
         emit self->descriptionSaveFailed(examId, text);
-        tellExaminer(tr("Save"), tr("Failed to save the text conclusion. Please try again."));
+        // Told once the commit is over: it may come from the panel's hide or
+        // from the workspace closing, where no box's event loop may run.
+        QTimer::singleShot(0, self, [] {
+            tellExaminer(tr("Save"), tr("Failed to save the text conclusion. Please try again."));
+        });
     });
 }
 
