@@ -106,6 +106,7 @@ void ExamDescription::fill(const QString& text)
 {
     m_committedText = text;
     m_storedElsewhere.reset();
+    m_keptAfterRefusal = false;
     const QSignalBlocker blocker(m_edit);
     m_edit->setPlainText(text);
     refreshAddButton();
@@ -113,14 +114,16 @@ void ExamDescription::fill(const QString& text)
 
 void ExamDescription::setText(const QString& text, const QString& target)
 {
-    // Typing goes on while the panel is open, and while its close asks.
-    const bool typing = (isVisible() || m_question) && hasUnsavedTyping();
+    // Typing goes on while the panel is open and while its close asks; a
+    // text the store refused waits in the closed panel for another try.
+    const bool open = isVisible() || m_question;
+    const bool typing = (open || m_keptAfterRefusal) && hasUnsavedTyping();
     if (target != m_target) {
         // Filled for another exam or capture: what was typed for the one
         // before goes there, as a close by the workspace would.
         if (m_question)
             settleQuestion();
-        else if (typing)
+        else if (open && typing)
             commitTyped(false);
         m_target = target;
         fill(text);
@@ -148,6 +151,7 @@ void ExamDescription::setText(const QString& text, const QString& target)
 void ExamDescription::restoreCommittedText(const QString& storedText)
 {
     m_committedText = storedText;
+    m_keptAfterRefusal = hasUnsavedTyping();
 }
 
 void ExamDescription::setEditable(bool editable)
@@ -210,6 +214,7 @@ void ExamDescription::commit(const QString& text, const QString& target)
 {
     if (target == m_target) {
         m_committedText = text;
+        m_keptAfterRefusal = false;
         if (m_edit->toPlainText() != text) {
             const QSignalBlocker blocker(m_edit);
             m_edit->setPlainText(text);

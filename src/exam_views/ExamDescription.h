@@ -113,6 +113,9 @@ private:
     std::optional<Question> m_question;
     quint64 m_questionSerial = 0;
     bool m_closingWithWorkspace = false;
+    // The editor holds a text the host could not store: a fill for the same
+    // target keeps it for another try.
+    bool m_keptAfterRefusal = false;
     bool m_editable = true;
     // The picker starts with two sample types; from the first template list
     // on its first item is "Select Template".

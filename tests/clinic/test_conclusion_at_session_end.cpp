@@ -47,6 +47,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
@@ -254,6 +255,7 @@ private slots:
         QTest::addColumn<Way>("way");
         QTest::newRow("question open: take-over by another device") << true << Way::TakeOver;
         QTest::newRow("question open: idle return home") << true << Way::IdleHome;
+        QTest::newRow("question open: quit event") << true << Way::QuitEvent;
         QTest::newRow("panel open: take-over by another device") << false << Way::TakeOver;
         QTest::newRow("panel open: idle return home") << false << Way::IdleHome;
         QTest::newRow("panel open: sign-out button, Yes") << false << Way::SignOut;
@@ -306,13 +308,20 @@ private slots:
                 break;
             }
         };
+        // A question still open well after the session ended is ended, so
+        // that the row fails instead of waiting.
+        bool leftOpen = false;
         if (questionOpen) {
             // The examiner closes the panel; while the question is open
             // the session ends.
             bool asked = false;
-            whenModal<EditConflictDialog>([&](EditConflictDialog*) {
+            whenModal<EditConflictDialog>([&](EditConflictDialog* dialog) {
                 asked = true;
                 leave();
+                QTimer::singleShot(3000, dialog, [dialog, &leftOpen] {
+                    leftOpen = true;
+                    dialog->done(QDialog::Rejected);
+                });
             });
             workspace.clinic->form().btnNavTextDiagnosis->click();
             QTRY_VERIFY_WITH_TIMEOUT(asked, 5000);
@@ -363,6 +372,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(shownQuestions(), 0);
         QVERIFY(!askedAfter);
+        QVERIFY(!leftOpen);
         QCOMPARE(ExamDao::instance().findById(examId).diagnosis(), kept);
         QTRY_COMPARE_WITH_TIMEOUT(serverDiagnosis(workspace.remoteExamId), kept, 15000);
         QCOMPARE(boxes.unexpected(), 0);

@@ -489,13 +489,22 @@ void TestExamDescription::refusedCommitIsCommittedAgainOnTheNextHide()
     panel.editor()->setPlainText(QStringLiteral("typed"));
     panel.hide();
     QCOMPARE(commits.size(), 1);
-    // The store refused it: the typed text stays and goes out again.
+    // The store refused it: the typed text stays, also through the fill
+    // that opening the panel again brings, and goes out again.
     panel.restoreCommittedText(QStringLiteral("stored"));
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("typed"));
+    panel.setText(QStringLiteral("stored"));
     QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("typed"));
     panel.show();
     panel.hide();
     QCOMPARE(commits.size(), 2);
     QCOMPARE(commits.last().first().toString(), QStringLiteral("typed"));
+    // Refused again, then the panel is filled for another exam: that exam's
+    // text is shown.
+    panel.restoreCommittedText(QStringLiteral("stored"));
+    panel.setText(QStringLiteral("another exam"), QStringLiteral("exam:2"));
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("another exam"));
+    QCOMPARE(commits.size(), 2);
 }
 
 void TestExamDescription::favouritePanelCommitsOnEveryHide()
