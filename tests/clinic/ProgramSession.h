@@ -6,10 +6,12 @@
 
 #include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
+#include "database/PatientDao.h"
 #include "modules/login/LoginCoordinator.h"
 #include "modules/login/LoginModuleHost.h"
 #include "modules/main/MainModuleHost.h"
 #include "modules/main/MainView.h"
+#include "services/PatientService.h"
 #include "sync/QuorDBSyncManager.h"
 
 #include "support/QuorServerProcess.h"
@@ -44,6 +46,19 @@ inline bool signInAgain(const QuorServerProcess& server, ModuleRoot& root)
         return false;
     emit login->coordinator()->sessionEstablished();
     return QTest::qWaitFor([host] { return host->mainView() && host->mainView()->isVisible(); }, 10000);
+}
+
+// Creates the patient through the patient service, as the form does, and
+// reads it back from the cache; an empty entity when it was not created.
+inline PatientEntity storedPatient(PatientEntity patient)
+{
+    bool created = false;
+    PatientService::instance().createPatient(patient, [&created](bool ok, const QString&, const PatientEntity&) {
+        created = ok;
+    });
+    if (!QTest::qWaitFor([&created] { return created; }, 10000))
+        qWarning("patient not created");
+    return PatientDao::instance().findById(patient.id());
 }
 
 }  // namespace tessara::test

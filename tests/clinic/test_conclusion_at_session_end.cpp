@@ -114,13 +114,7 @@ class TestConclusionAtSessionEnd : public QObject
         patient.setLastName(QStringLiteral("Conclusion"));
         patient.setGender(QStringLiteral("female"));
         patient.setBirthDate(QStringLiteral("1979-03-02"));
-        bool created = false;
-        PatientService::instance().createPatient(patient, [&created](bool ok, const QString&, const PatientEntity&) {
-            created = ok;
-        });
-        if (!QTest::qWaitFor([&created] { return created; }, 10000))
-            qWarning("patient not created");
-        return PatientDao::instance().findById(patient.id());
+        return tessara::test::storedPatient(patient);
     }
 
     bool signInAgain() { return tessara::test::signInAgain(m_server, *m_root); }

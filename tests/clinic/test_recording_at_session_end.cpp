@@ -207,13 +207,7 @@ class TestRecordingAtSessionEnd : public QObject
         patient.setLastName(QStringLiteral("Recorder"));
         patient.setGender(QStringLiteral("female"));
         patient.setBirthDate(QStringLiteral("1985-07-14"));
-        bool created = false;
-        PatientService::instance().createPatient(patient, [&created](bool ok, const QString&, const PatientEntity&) {
-            created = ok;
-        });
-        if (!QTest::qWaitFor([&created] { return created; }, 10000))
-            qWarning("patient not created");
-        return PatientDao::instance().findById(patient.id());
+        return tessara::test::storedPatient(patient);
     }
 
     // The capture page shows the session's live stream.
