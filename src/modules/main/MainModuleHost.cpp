@@ -127,6 +127,7 @@ void MainModuleHost::recoverInterruptedCapture()
 
 void MainModuleHost::hideMainWindow()
 {
+    closeWorkspacePopups();
     if (m_binder) {
         m_binder->unbind();
         delete m_binder;
@@ -184,6 +185,7 @@ void MainModuleHost::showMinimized()
 
 void MainModuleHost::prepareForQuit()
 {
+    closeWorkspacePopups();
     finishRecording();
     if (m_view)
         m_view->setCloseAllowed(true);
@@ -195,6 +197,12 @@ void MainModuleHost::finishRecording()
     // quit or the window's end it could not be played.
     if (ClinicView* view = clinicView())
         view->finishRecording();
+}
+
+void MainModuleHost::closeWorkspacePopups()
+{
+    if (ClinicView* view = clinicView())
+        view->closePopups();
 }
 
 void MainModuleHost::allowMainViewClose()
