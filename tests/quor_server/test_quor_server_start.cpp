@@ -324,6 +324,10 @@ private slots:
         QVERIFY(writeFile(folder.path("elsewhere.txt"), "not the clinic's"));
         QVERIFY(setMode(folder.path("elsewhere.txt"), 0644));
         QVERIFY(QFile::link(folder.path("elsewhere.txt"), storage + "/files/12/link.jpg"));
+        QVERIFY(writeFile(folder.path("elsewhere/inside.txt"), "not the clinic's either"));
+        QVERIFY(setMode(folder.path("elsewhere"), 0755));
+        QVERIFY(setMode(folder.path("elsewhere/inside.txt"), 0644));
+        QVERIFY(QFile::link(folder.path("elsewhere"), storage + "/files/linked"));
         // A files folder that the configuration puts on another disk.
         QVERIFY(writeFile(outside + "/old.jpg", "on the chosen disk"));
         QVERIFY(setMode(outside, 0755));
@@ -336,6 +340,8 @@ private slots:
             QCOMPARE(modeOf(file), 0600);
         QCOMPARE(modeOf(foreign), 0755);
         QCOMPARE(modeOf(folder.path("elsewhere.txt")), 0644);
+        QCOMPARE(modeOf(folder.path("elsewhere")), 0755);
+        QCOMPARE(modeOf(folder.path("elsewhere/inside.txt")), 0644);
         QCOMPARE(modeOf(outside), 0755);
         const QByteArray log = readFile(folder.log());
         QVERIFY2(log.contains(("Entries of " + storage + " that stay readable by other accounts").toUtf8()),
