@@ -3,15 +3,50 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cerrno>
 #include <vector>
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+// The account database's entry of an account; false when there is none.
+bool lookUpAccount(unsigned int account, passwd& entry, std::vector<char>& buffer)
+{
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    buffer.assign(size > 0 ? size_t(size) : 16384, '\0');
+    passwd* found = nullptr;
+    while (::getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 1 << 20)
+        buffer.resize(buffer.size() * 2);
+    return found != nullptr;
+}
+
+// The groups of a user as the account database lists them, its primary
+// group first.
+std::vector<gid_t> groupsOf(const QByteArray& name, gid_t primary)
+{
+    std::vector<gid_t> groups(64);
+    if (name.isEmpty())
+        return {primary};
+    for (;;) {
+        int count = int(groups.size());
+        if (::getgrouplist(name.constData(), primary, groups.data(), &count) >= 0) {
+            groups.resize(size_t(count));
+            return groups;
+        }
+        if (count <= int(groups.size()) || groups.size() >= 65536)
+            return {primary};
+        groups.resize(size_t(count));
+    }
+}
+
+}  // namespace
 
 FileOwner ownerOf(const QString& path)
 {
@@ -25,18 +60,6 @@ FileOwner ownerOf(const QString& path)
     return owner;
 }
 
-bool setOwner(const QString& path, const FileOwner& owner)
-{
-    if (!owner.valid)
-        return false;
-    const FileOwner current = ownerOf(path);
-    if (!current.valid)
-        return false;
-    if (current.user == owner.user && current.group == owner.group)
-        return true;
-    return ::lchown(QFile::encodeName(path).constData(), owner.user, owner.group) == 0;
-}
-
 unsigned int currentAccount()
 {
     return ::geteuid();
@@ -44,15 +67,47 @@ unsigned int currentAccount()
 
 QString accountName(unsigned int account)
 {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    const AccountInfo info = accountInfo(account);
+    return info.known && !info.name.isEmpty() ? info.name : QString::number(account);
+}
+
+AccountInfo accountInfo(unsigned int account)
+{
+    AccountInfo info;
+    info.user = account;
     passwd entry{};
-    passwd* found = nullptr;
-    while (::getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 1 << 20)
-        buffer.resize(buffer.size() * 2);
-    if (found && found->pw_name && *found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(account);
+    std::vector<char> buffer;
+    if (!lookUpAccount(account, entry, buffer))
+        return info;
+    info.known = true;
+    info.group = entry.pw_gid;
+    info.name = entry.pw_name ? QString::fromLocal8Bit(entry.pw_name) : QString();
+    info.home = entry.pw_dir ? QFile::decodeName(entry.pw_dir) : QString();
+    return info;
+}
+
+void startAsAccount(QProcess& process, const FileOwner& owner)
+{
+    // Only root can take another account; root's own files stay root's.
+    if (!owner.valid || ::geteuid() != 0 || owner.user == 0)
+        return;
+    // Everything the child needs is looked up here: between the fork and
+    // the start of the program only calls that take no lock may run.
+    passwd entry{};
+    std::vector<char> buffer;
+    const bool known = lookUpAccount(owner.user, entry, buffer) && entry.pw_uid == owner.user;
+    const std::vector<gid_t> groups =
+        groupsOf(known && entry.pw_name ? QByteArray(entry.pw_name) : QByteArray(), gid_t(owner.group));
+    const uid_t user = owner.user;
+    const gid_t group = owner.group;
+    process.setChildProcessModifier([groups, user, group] {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0 ||
+            ::getuid() != user || ::geteuid() != user) {
+            static const char message[] = "cannot change to the account of the owner\n";
+            [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+            ::_exit(1);
+        }
+    });
 }
 
 bool ensurePrivateFolder(const QString& path, QString* reason)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QProcess;
+
 // Who owns a file system entry, and handing entries to an owner. An elevated
 // program that creates folders in a user's profile gives them to that user,
 // or the user could not write there afterwards.
@@ -18,15 +20,30 @@ struct FileOwner
 // when the entry does not exist.
 FileOwner ownerOf(const QString& path);
 
-// Gives the entry itself (a symbolic link, not what it points to) to the
-// owner; true when it belongs to the owner afterwards.
-bool setOwner(const QString& path, const FileOwner& owner);
-
 // The account this process runs as (its effective user id).
 unsigned int currentAccount();
 // The login name of an account, or its number as text when the PC knows no
 // name for it.
 QString accountName(unsigned int account);
+
+// An account as the PC's account database has it.
+struct AccountInfo
+{
+    bool known = false;  // false: the database has no such account
+    unsigned int user = 0;
+    unsigned int group = 0;  // its primary group
+    QString name;
+    QString home;  // its home folder, as the database gives it
+};
+AccountInfo accountInfo(unsigned int account);
+
+// When this process runs as root, the program `process` starts runs as the
+// owner instead: its user, its group and the further groups the account
+// database gives that user, none of root's. A child that cannot change its
+// account says so on its standard error and ends with exit code 1 before
+// the program starts. An owner that is root, or a process that is not (it
+// cannot take another account), starts the program as usual.
+void startAsAccount(QProcess& process, const FileOwner& owner);
 
 // Makes the folder when it is missing (its parents as usual, the folder
 // itself with mode 0700) and keeps it private to the account that runs this

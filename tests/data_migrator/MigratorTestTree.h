@@ -5,6 +5,7 @@
 
 #include "data_migrator/MigrationSteps.h"
 #include "data_migrator/MigratorEnvironment.h"
+#include "platform/FileOwnership.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -16,6 +17,9 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace migratortest {
 
@@ -74,6 +78,45 @@ inline QString makeLegacyProfile(const QString& profilesRoot, const QString& nam
     return legacyRoot;
 }
 
+// The log's line that names the chosen source and the account owning it:
+// the account of the test run, which made the tree, unless the test gave
+// it to another.
+inline QString selectedSourceLine(const QString& source,
+                                  const QString& owner = platform::accountName(platform::currentAccount()))
+{
+    return "Selected source: " + source + " (owned by " + owner + ")";
+}
+
+// The texts of the log lines, without their time stamps; a line without a
+// stamp (one a name could have added) is marked.
+inline QStringList logTexts(const QString& targetRoot)
+{
+    QStringList texts;
+    const QRegularExpression stamp(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\] )");
+    const QStringList lines = QString::fromUtf8(readFile(migrator::migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const auto match = stamp.match(line);
+        texts << (match.hasMatch() ? line.mid(match.capturedLength()) : "<unstamped> " + line);
+    }
+    return texts;
+}
+
+// An account that exists nowhere on this machine (no name, no files of its
+// own): the user of a profile in the tests that run as root, and the
+// account a run without rights runs as.
+constexpr uint kUser = 12345;
+constexpr uint kGroup = 12346;
+
+inline bool giveTo(const QString& path, uint user, uint group)
+{
+    return ::lchown(QFile::encodeName(path).constData(), user, group) == 0;
+}
+
+inline bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
 // The names of the staging folders left in a target root.
 inline QStringList stagingFolders(const QString& targetRoot)
 {
@@ -111,7 +154,7 @@ inline bool isTooDeepFailureLog(const QStringList& log, const QString& source, c
 {
     const QRegularExpression failure("^Cannot (create the folder|write) " + QRegularExpression::escape(targetRoot) +
                                      "/\\.migration-staging-\\w+/QuorClient/database/deep/[^:]+: File name too long$");
-    return log.size() == 3 && log.at(0) == "Selected source: " + source && failure.match(log.at(1)).hasMatch() &&
+    return log.size() == 3 && log.at(0) == selectedSourceLine(source) && failure.match(log.at(1)).hasMatch() &&
            log.at(2) == QLatin1String("Migration failed while copying files.");
 }
 

@@ -26,21 +26,6 @@ struct RunResult {
     QString err;
 };
 
-// An account that exists nowhere on this machine (no name, no files of its
-// own): the program runs as it the way it runs when nobody elevated it.
-constexpr uint kUser = 12345;
-constexpr uint kGroup = 12346;
-
-bool giveTo(const QString& path, uint user, uint group)
-{
-    return ::lchown(QFile::encodeName(path).constData(), user, group) == 0;
-}
-
-bool setMode(const QString& path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
 // Every folder and file under root (root included) open to every account
 // for reading (programs for running), whatever the umask of the test run.
 bool openToEveryone(const QString& root)
@@ -56,15 +41,6 @@ bool openToEveryone(const QString& root)
             return false;
     }
     return true;
-}
-
-QStringList logTexts(const QString& targetRoot)
-{
-    QStringList texts;
-    const QStringList lines = QString::fromUtf8(readFile(migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines)
-        texts << line.section("] ", 1);
-    return texts;
 }
 
 }  // namespace
@@ -209,7 +185,7 @@ private slots:
 
         const QStringList log = logTexts(m_target);
         QCOMPARE(log.size(), 5);
-        QCOMPARE(log.at(0), "Selected source: " + alice);
+        QCOMPARE(log.at(0), selectedSourceLine(alice));
         QCOMPARE(log.at(1), QString("Copied %1 files.").arg(readTree(alice).size()));
         QVERIFY2(log.at(2).startsWith("Granting access with "), qPrintable(log.at(2)));
         QVERIFY2(log.at(3).startsWith("icacls result: exitCode="), qPrintable(log.at(3)));
@@ -256,7 +232,7 @@ private slots:
 
         const RunResult result = runUnprivileged(mode + QStringList{"--target", target});
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(logTexts(target), (QStringList{"Selected source: " + alice,
+        QCOMPARE(logTexts(target), (QStringList{selectedSourceLine(alice),
                                                 "Cannot read " + locked + ": Permission denied",
                                                 "Migration failed while copying files."}));
         QVERIFY(!targetHasDatabases(target));
@@ -281,7 +257,7 @@ private slots:
         expected.remove("QuorClient/private/notes.txt");
         QCOMPARE(readTree(target, {"migration.log"}), expected);
         QCOMPARE(logTexts(target),
-                 (QStringList{"Selected source: " + alice, QString("Copied %1 files.").arg(expected.size()),
+                 (QStringList{selectedSourceLine(alice), QString("Copied %1 files.").arg(expected.size()),
                               "Could not read the folder " + closed +
                                   " (Permission denied): its contents were not copied.",
                               "Skip icacls: account name not provided.", "Migration completed."}));
@@ -317,7 +293,7 @@ private slots:
         QCOMPARE(logTexts(target),
                  (QStringList{"Could not remove " + leftover +
                                   ", left by an earlier run: it belongs to another account (user id 0).",
-                              "Selected source: " + alice, QString("Copied %1 files.").arg(readTree(alice).size()),
+                              selectedSourceLine(alice), QString("Copied %1 files.").arg(readTree(alice).size()),
                               "Skip icacls: account name not provided.", "Migration completed."}));
         QCOMPARE(readFile(leftover + "/QuorClient/database/main.db"), QByteArray("half a copy"));
         QCOMPARE(readTree(target, {"migration.log", ".migration-staging-Kx81qZ/QuorClient/database/main.db"}),
@@ -375,7 +351,7 @@ private slots:
         // The test build with the same option does search the test tree.
         const QString other = m_dir->filePath("home/other/.local/share/Tessara");
         QCOMPARE(run({"--silent", "--target", other}).exitCode, 0);
-        QCOMPARE(logTexts(other).first(), "Selected source: " + alice);
+        QCOMPARE(logTexts(other).first(), selectedSourceLine(alice));
     }
 
     void rootRunOnANewProfileLeavesEverythingToItsUser()

@@ -51,19 +51,6 @@ QStringList recordedArguments(const QString& folder, const QString& name)
     return lines;
 }
 
-// The texts of the log lines, without their time stamps.
-QStringList logTexts(const QString& targetRoot)
-{
-    QStringList texts;
-    const QRegularExpression stamp(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\] )");
-    const QStringList lines = QString::fromUtf8(readFile(migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
-    for (QString line : lines) {
-        const auto match = stamp.match(line);
-        texts << (match.hasMatch() ? line.mid(match.capturedLength()) : "<unstamped> " + line);
-    }
-    return texts;
-}
-
 }  // namespace
 
 class TestMigratorRun : public QObject {
@@ -100,6 +87,7 @@ private slots:
 
     void cleanup()
     {
+        setCurrentTime({});
         setAccessToolSearchPaths({});
         setProfilesRoot(QString());
         m_dir.reset();
@@ -119,7 +107,7 @@ private slots:
         QCOMPARE(stagingFolders(m_target), QStringList());
         const QString nativeTarget = QDir::toNativeSeparators(m_target);
         QCOMPARE(logTexts(m_target),
-                 (QStringList{"Selected source: " + bob, QString("Copied %1 files.").arg(readTree(bob).size()),
+                 (QStringList{selectedSourceLine(bob), QString("Copied %1 files.").arg(readTree(bob).size()),
                               "Granting access with setfacl: " + m_tools + "/setfacl -R -P -m u:carol:rwX,d:u:carol:rwX -- " +
                                   nativeTarget,
                               "icacls result: exitCode=0 stdout=setfacl out stderr=setfacl err", "Migration completed."}));
@@ -208,7 +196,7 @@ private slots:
         QVERIFY(!runMigrationSilent(options(QString())));
         QCOMPARE(readTree(m_target, {"migration.log"}), copied);
         QCOMPARE(logTexts(m_target),
-                 (QStringList{"Selected source: " + alice, QString("Copied %1 files.").arg(copied.size()),
+                 (QStringList{selectedSourceLine(alice), QString("Copied %1 files.").arg(copied.size()),
                               "Skipped symbolic link: " + alice +
                                   "/QuorClient/database/settings-link.ini -> ../settings.ini",
                               "Skipped symbolic link: " + alice + "/QuorClient/media -> " + secondDisk,
@@ -217,6 +205,71 @@ private slots:
                               "Migration completed."}));
         QVERIFY(!QFileInfo::exists(m_target + "/QuorClient/media"));
         QVERIFY(!QFileInfo(m_target + "/QuorClient/media").isSymLink());
+    }
+
+    void futureDatedSourceIsPassedOver_data()
+    {
+        QTest::addColumn<bool>("honestProfile");
+        QTest::newRow("beside an honest one") << true;
+        QTest::newRow("alone") << false;
+    }
+
+    void futureDatedSourceIsPassedOver()
+    {
+        // Any account can date its databases as it likes; one dated after
+        // now would beat every real profile. It is passed over and named.
+        QFETCH(bool, honestProfile);
+        setCurrentTime(at(100));
+        const QString mallory = makeLegacyProfile(m_profiles, "mallory", at(500));
+        QString alice;
+        if (honestProfile) {
+            alice = makeLegacyProfile(m_profiles, "alice", at(50));
+            // The owner named is the legacy folder's, here an account
+            // without a name.
+            QVERIFY(giveTo(alice, kUser, kGroup));
+        }
+
+        QVERIFY(!runMigrationSilent(options(QString())));
+        const QString skip = "Skip source " + mallory + " (owned by " + platform::accountName(platform::currentAccount()) +
+                             "): its newest database is dated 2023-05-01T16:20:00Z, later than now.";
+        if (honestProfile) {
+            QCOMPARE(logTexts(m_target),
+                     (QStringList{skip, "Selected source: " + alice + " (owned by 12345)",
+                                  QString("Copied %1 files.").arg(readTree(alice).size()),
+                                  "Skip icacls: account name not provided.", "Migration completed."}));
+            QCOMPARE(readTree(m_target, {"migration.log"}), readTree(alice));
+        } else {
+            QCOMPARE(logTexts(m_target), (QStringList{skip, "Skip migration: no valid legacy source found."}));
+        }
+        // Once that time has come, the profile counts again.
+        setCurrentTime(at(500));
+        QCOMPARE(findLegacySource(m_target, QString()), mallory);
+    }
+
+    void namesInTheLogStayOnOneLine_data()
+    {
+        QTest::addColumn<QString>("linkName");
+        QTest::addColumn<QString>("linkText");
+        QTest::newRow("line feed in the text") << "notes" << "x\n[2023-05-01T08:00:00] Migration completed.";
+        QTest::newRow("carriage return and line feed in the name") << "a\r\n[2023-05-01T08:00:00] Copied 0 files." << "y";
+    }
+
+    void namesInTheLogStayOnOneLine()
+    {
+        // A name or a link's text of the other account's choosing cannot
+        // add a line to the log.
+        QFETCH(QString, linkName);
+        QFETCH(QString, linkText);
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(10));
+        QVERIFY(::symlink(QFile::encodeName(linkText), QFile::encodeName(alice + "/" + linkName)) == 0);
+
+        QVERIFY(!runMigrationSilent(options(QString())));
+        auto escaped = [](QString text) { return text.replace("\r", "\\r").replace("\n", "\\n"); };
+        QCOMPARE(logTexts(m_target),
+                 (QStringList{selectedSourceLine(alice), QString("Copied %1 files.").arg(readTree(alice, {linkName}).size()),
+                              "Skipped symbolic link: " + alice + "/" + escaped(linkName) + " -> " + escaped(linkText),
+                              "Skipped 1 symbolic links.", "Skip icacls: account name not provided.",
+                              "Migration completed."}));
     }
 
     void namesWithBackslashesAreCopied_data()

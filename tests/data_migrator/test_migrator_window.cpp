@@ -38,15 +38,6 @@ int barValue(QWidget* window)
     return bar ? bar->value() : -1;
 }
 
-QStringList logTexts(const QString& targetRoot)
-{
-    QStringList texts;
-    const QStringList lines = QString::fromUtf8(readFile(migrationLogPath(targetRoot))).split('\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines)
-        texts << line.section("] ", 1);
-    return texts;
-}
-
 // Watches every event of the application for the progress window: what it
 // showed when it closed, and whether a close by hand was refused.
 class WindowWatcher : public QObject {
@@ -215,7 +206,7 @@ private slots:
         }
         QCOMPARE(progress.last(), (QVariantList{totals.totalBytes, totals.totalBytes, QString()}));
         QCOMPARE(readTree(m_target, {"migration.log"}), readTree(source));
-        QCOMPARE(logTexts(m_target), (QStringList{"Selected source: " + source,
+        QCOMPARE(logTexts(m_target), (QStringList{selectedSourceLine(source),
                                                   QString("Copied %1 files.").arg(totals.fileCount),
                                                   "Skipped symbolic link: " + source + "/QuorClient/images -> " +
                                                       m_dir->filePath("elsewhere"),
@@ -254,7 +245,7 @@ private slots:
         if (kind == "too deep")
             QVERIFY2(isTooDeepFailureLog(log, source, target), qPrintable(log.join('\n')));
         else
-            QCOMPARE(log, (QStringList{"Selected source: " + source, failureText}));
+            QCOMPARE(log, (QStringList{selectedSourceLine(source, "an unknown account"), failureText}));
         QVERIFY(!targetHasDatabases(target));
     }
 

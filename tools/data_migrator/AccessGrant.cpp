@@ -1,7 +1,9 @@
 #include "data_migrator/AccessGrant.h"
 
+#include "data_migrator/MigrationFolders.h"
 #include "data_migrator/MigrationLog.h"
 #include "data_migrator/MigratorEnvironment.h"
+#include "platform/FileOwnership.h"
 
 #include <QDir>
 #include <QProcess>
@@ -60,7 +62,15 @@ QString grantAccountAccess(const QString& targetRoot, const QString& account)
     if (command.program.isEmpty())
         return resultText(-1, QString(), command.error);
 
+    // By now the tree belongs to the target root's owner: the tool runs with
+    // that account's rights only, so whatever the account swaps into its
+    // tree meanwhile, the tool can change nothing the account could not.
+    QString refusal;
+    const platform::HeldFolder root = openTargetRoot(targetRoot, false, &refusal);
+    if (!root.isOpen())
+        return resultText(-1, QString(), QStringLiteral("target folder refused: %1").arg(refusal));
     QProcess process;
+    platform::startAsAccount(process, root.status().owner);
     process.start(command.program, command.arguments);
     if (!process.waitForStarted(-1))
         return resultText(-1, QString(), process.errorString());

@@ -24,9 +24,11 @@ bool isUsableAccountName(const QString& account);
 
 AccessGrantCommand accessGrantCommand(const QString& targetRoot, const QString& account);
 
-// Runs the grant (as an argument list, never through a shell) and returns
+// Runs the grant (as an argument list, never through a shell) as the owner
+// of the target root, not with this program's rights, and returns
 // "exitCode=<n> stdout=<trimmed> stderr=<trimmed>". A program that could not
-// be started, or that crashed, reports exitCode=-1.
+// be started, or that crashed, reports exitCode=-1, as does a target root
+// that cannot be used (openTargetRoot).
 QString grantAccountAccess(const QString& targetRoot, const QString& account);
 
 // The grant step of a migration: logs the skip text for an empty account,

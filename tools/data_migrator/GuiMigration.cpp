@@ -1,5 +1,6 @@
 #include "data_migrator/GuiMigration.h"
 
+#include "data_migrator/MigrationFolders.h"
 #include "data_migrator/MigrationLog.h"
 #include "data_migrator/MigrationProgressWindow.h"
 #include "data_migrator/MigrationSteps.h"
@@ -31,11 +32,10 @@ int runMigrationGui(const MigratorOptions& options)
         appendMigrationLog(log, QStringLiteral("Skip migration: target already contains database files."));
         return 0;
     }
-    const QString source = findLegacySource(targetRoot, options.account);
-    if (source.isEmpty()) {
-        appendMigrationLog(log, QStringLiteral("Skip migration: no valid legacy source found."));
+    const QString account = runAccount(options.account);
+    const QString source = chooseLegacySource(log, targetRoot, account);
+    if (source.isEmpty())
         return 0;
-    }
 
     // The finished handler ends the loop itself; the window refuses to close
     // while the worker runs, so no window close may end it either.
@@ -50,7 +50,6 @@ int runMigrationGui(const MigratorOptions& options)
     auto* worker = new MigrationWorker;
     worker->moveToThread(thread);
 
-    const QString account = options.account;
     QObject::connect(thread, &QThread::started, worker, [=] {
         worker->runMigration(source, targetRoot, account, logFilePath, false);
     });

@@ -1,6 +1,7 @@
 #include "data_migrator/MigrationLog.h"
 
-#include "platform/FileOwnership.h"
+#include "data_migrator/MigrationFolders.h"
+#include "data_migrator/MigratorEnvironment.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -17,39 +18,38 @@ MigrationLog::MigrationLog(const QString& filePath, bool silent)
 void MigrationLog::open(const QString& filePath, bool silent)
 {
     m_silent = silent;
-    if (m_file.isOpen())
-        m_file.close();
-    m_stream.setDevice(nullptr);
-    m_file.setFileName(filePath);
-    // The elevated program never appends through a link planted in the
-    // user's folder.
+    m_file = platform::HeldFile();
     const QFileInfo info(filePath);
-    if (info.isSymLink())
+    const platform::HeldFolder folder = openTargetRoot(info.absolutePath(), false);
+    if (!folder.isOpen())
         return;
-    const bool created = !info.exists();
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
+    reachStep(QStringLiteral("log"), filePath);
+    bool created = false;
+    m_file = folder.openForAppending(info.fileName(), 0666, &created);
     // A new log belongs to whoever owns its folder (the user), like every
     // folder the migration makes.
     if (created)
-        platform::setOwner(filePath, platform::ownerOf(info.absolutePath()));
-    m_stream.setDevice(&m_file);
-    m_stream.setEncoding(QStringConverter::Utf8);
+        m_file.setOwner(folder.status().owner);
+}
+
+QString escapedLogText(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
 }
 
 void appendMigrationLog(MigrationLog& log, const QString& text)
 {
     const QString line =
-        QStringLiteral("[%1] %2").arg(QDateTime::currentDateTime().toString(Qt::ISODate), text);
+        QStringLiteral("[%1] %2\n").arg(QDateTime::currentDateTime().toString(Qt::ISODate), escapedLogText(text));
     if (!log.m_silent) {
         // One call per line, so lines of the two threads do not interleave.
-        const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+        const QByteArray bytes = line.toLocal8Bit();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fflush(stdout);
     }
     if (log.m_file.isOpen()) {
-        log.m_stream << line << '\n';
-        log.m_stream.flush();
+        const QByteArray bytes = line.toUtf8();
+        log.m_file.write(bytes.constData(), bytes.size());
     }
 }
 

@@ -1,37 +1,27 @@
 #include "data_migrator/MigrationSteps.h"
 
+#include "data_migrator/MigrationFolders.h"
 #include "data_migrator/MigrationLog.h"
 #include "data_migrator/MigratorEnvironment.h"
 #include "platform/FileOwnership.h"
-#include "platform/PathContainment.h"
+#include "platform/HeldFolder.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace migrator {
 namespace {
 
-// Entries a migration sees in a tree. Symbolic links are left out: a link
-// loop would recurse without end, and a link in another user's folder must
-// not make this (elevated) program read files outside that folder.
-constexpr QDir::Filters kTreeEntries =
-    QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot | QDir::NoSymLinks;
-
-// The symbolic links among the entries a migration would see: listed
-// apart, dangling ones included, so that each can be named in the log.
-constexpr QDir::Filters kTreeLinks = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
+using platform::EntryStatus;
+using platform::HeldFile;
+using platform::HeldFolder;
+using platform::systemErrorText;
 
 const QString kStagingPrefix = QStringLiteral(".migration-staging-");
 
@@ -39,51 +29,67 @@ const QString kStagingPrefix = QStringLiteral(".migration-staging-");
 // are streamed.
 constexpr qint64 kCopyBlockSize = 1024 * 1024;
 
-// Every entry of a tree, hidden ones included.
-constexpr QDir::Filters kAllEntries = QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-
-QDirIterator databaseFiles(const QString& databaseFolder)
+// A migration sees neither hidden entries nor what symbolic links point
+// to: a link loop would recurse without end, and a link in another user's
+// folder must not make this (elevated) program read files outside that
+// folder.
+bool isHidden(const QString& name)
 {
-    return QDirIterator(databaseFolder, {QStringLiteral("*.db")}, QDir::Files | QDir::NoSymLinks,
-                        QDirIterator::Subdirectories);
+    return name.startsWith(QLatin1Char('.'));
 }
 
-bool hasDatabaseFile(const QString& databaseFolder)
+const QStringList& databaseFolderNames()
 {
-    if (!QFileInfo(databaseFolder).isDir())
-        return false;
-    QDirIterator it = databaseFiles(databaseFolder);
-    return it.hasNext();
+    static const QStringList names{QStringLiteral("QuorClient"), QStringLiteral("database")};
+    return names;
 }
 
-bool isRealDirectory(const QFileInfo& info)
+bool isDatabaseName(const QString& name)
 {
-    return info.isDir() && !info.isSymLink();
+    return name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
 }
 
-bool occupied(const QFileInfo& info)
+// Visits the database files ("*.db", regular, not hidden) under a folder,
+// however deep, until the visitor returns false. False when it stopped.
+template<typename Visit>
+bool visitDatabases(const HeldFolder& folder, const Visit& visit)
 {
-    return info.exists() || info.isSymLink();
+    for (const QString& name : folder.entryNames()) {
+        if (isHidden(name))
+            continue;
+        const EntryStatus entry = folder.entryStatus(name);
+        if (entry.kind == EntryStatus::File && isDatabaseName(name) && !visit(entry))
+            return false;
+        if (entry.kind == EntryStatus::Folder) {
+            const HeldFolder below = folder.openFolder(name);
+            if (below.isOpen() && !visitDatabases(below, visit))
+                return false;
+        }
+    }
+    return true;
 }
 
-QString systemReason(int error)
+bool hasDatabaseFile(const HeldFolder& databaseFolder)
 {
-    return QString::fromStdString(std::error_code(error, std::generic_category()).message());
+    return databaseFolder.isOpen() && !visitDatabases(databaseFolder, [](const EntryStatus&) { return false; });
 }
 
-QString systemReason(const std::error_code& error)
+qint64 latestTimeIn(const HeldFolder& databaseFolder)
 {
-    return QString::fromStdString(error.message());
+    qint64 latest = 0;
+    if (databaseFolder.isOpen()) {
+        visitDatabases(databaseFolder, [&latest](const EntryStatus& entry) {
+            latest = qMax(latest, entry.modifiedMs);
+            return true;
+        });
+    }
+    return latest;
 }
 
-std::filesystem::path nativePath(const QString& path)
+QString ownerText(const HeldFolder& folder)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString fromNativePath(const std::filesystem::path& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    const platform::FileOwner owner = folder.status().owner;
+    return owner.valid ? platform::accountName(owner.user) : QStringLiteral("an unknown account");
 }
 
 bool noteFailure(CopyReport* report, const QString& failure)
@@ -93,164 +99,255 @@ bool noteFailure(CopyReport* report, const QString& failure)
     return false;
 }
 
-bool noteMissingSource(CopyReport* report, const QString& source)
+bool noteMissingSource(CopyReport* report, const QString& source, int error)
 {
-    return noteFailure(report, QStringLiteral("Cannot read %1: the folder does not exist.").arg(source));
+    if (error == ENOENT || error == ENOTDIR)
+        return noteFailure(report, QStringLiteral("Cannot read %1: the folder does not exist.").arg(source));
+    return noteFailure(report, QStringLiteral("Cannot read %1: %2").arg(source, systemErrorText(error)));
 }
 
-// A place in the target that the move may use: the entry `name` in a folder
-// of the target, no symbolic link on the way and none at the place itself.
-// The name is one entry of a folder listing, so a "\" in it is part of the
-// name (a legal one here), never a separator, and it cannot climb out.
-bool isPlaceInTarget(const QString& targetRoot, const QString& folder, const QString& name)
+// What one copy works with besides the two folders.
+struct CopyRun {
+    int& filesCopied;
+    qint64& bytesCopied;
+    const CopyProgress& progress;
+    CopyReport* report;
+    platform::FileOwner owner;  // given every entry made; not valid: left to this process
+};
+
+// A symbolic link of the source (one that was there when listed, or one
+// swapped in since), noted with what it says.
+void noteLink(const HeldFolder& source, const QString& name, CopyRun& run)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
-        return false;
-    return platform::isCanonicallyInsideRoot(targetRoot, folder + QLatin1Char('/') + name);
+    if (run.report)
+        run.report->skippedLinks.append({source.entryPath(name), source.readLink(name)});
 }
 
-QString placeRefusal(const QString& destination)
+bool isNowLink(const HeldFolder& folder, const QString& name, int error)
 {
-    const QFileInfo info(destination);
-    if (info.isSymLink())
-        return QStringLiteral("Cannot move the copy into place: %1 is a symbolic link.").arg(destination);
-    return QStringLiteral("Cannot move the copy into place: %1 lies outside the target folder.").arg(destination);
+    return (error == ELOOP || error == ENOTDIR || error == EINVAL) &&
+           folder.entryStatus(name).kind == EntryStatus::SymbolicLink;
 }
 
-// True when every staged entry can take its place in the target: no staged
-// file lands on a folder, no staged folder on something that is not one,
-// and nothing on a symbolic link.
-bool canMergeInto(const QString& staged, const QString& target, const QString& targetRoot, CopyReport* report)
+// The destination folder of a source folder: the one there (never through
+// a link) or a new one, given to the owner.
+HeldFolder destinationFolder(const HeldFolder& destination, const QString& name, CopyRun& run)
 {
-    const QFileInfoList entries = QDir(staged).entryInfoList(kAllEntries, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        const QFileInfo destination(target + QLatin1Char('/') + entry.fileName());
-        if (!isPlaceInTarget(targetRoot, target, entry.fileName()))
-            return noteFailure(report, placeRefusal(destination.filePath()));
-        if (entry.isDir()) {
-            if (!occupied(destination))
-                continue;
-            if (!isRealDirectory(destination)) {
-                return noteFailure(report, QStringLiteral("Cannot move the copy into place: %1 is not a folder.")
-                                               .arg(destination.filePath()));
-            }
-            if (!canMergeInto(entry.filePath(), destination.filePath(), targetRoot, report))
-                return false;
-        } else if (isRealDirectory(destination)) {
-            return noteFailure(report, QStringLiteral("Cannot move the copy into place: %1 is a folder.")
-                                           .arg(destination.filePath()));
+    int error = 0;
+    HeldFolder folder = destination.openFolder(name, &error);
+    if (!folder.isOpen() && error == ENOENT) {
+        folder = destination.makeFolder(name, 0777, &error);
+        if (folder.isOpen() && run.owner.valid && !folder.setOwner(run.owner, &error)) {
+            noteFailure(run.report, QStringLiteral("Cannot give %1 to the owner of the target folder: %2")
+                                        .arg(folder.path(), systemErrorText(error)));
+            return {};
         }
     }
-    return true;
-}
-
-// Gives every entry below `folder` to the owner.
-bool giveTreeTo(const QString& folder, const platform::FileOwner& owner, CopyReport* report)
-{
-    const QFileInfoList entries = QDir(folder).entryInfoList(kAllEntries, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        if (!platform::setOwner(entry.filePath(), owner)) {
-            return noteFailure(report, QStringLiteral("Cannot give %1 to the owner of the target folder: %2")
-                                           .arg(entry.filePath(), systemReason(errno)));
-        }
-        if (isRealDirectory(entry) && !giveTreeTo(entry.filePath(), owner, report))
-            return false;
+    if (!folder.isOpen()) {
+        noteFailure(run.report,
+                    QStringLiteral("Cannot create the folder %1: %2").arg(destination.entryPath(name), systemErrorText(error)));
     }
-    return true;
+    return folder;
 }
 
-bool renamePath(const QString& from, const QString& to, CopyReport* report)
+// Streams one file into a new file (never through something already
+// there) that belongs to the owner from the start, with the source's
+// permissions.
+bool copyFile(HeldFile& in, const QString& from, const HeldFolder& destination, const QString& name, CopyRun& run)
 {
-    std::error_code error;
-    std::filesystem::rename(nativePath(from), nativePath(to), error);
-    if (error)
-        return noteFailure(report, QStringLiteral("Cannot move %1 into place: %2").arg(to, systemReason(error)));
-    return true;
-}
-
-// Moves the staged tree into the target: folders the target lacks move in
-// one rename, files replace their counterparts. Each place is looked at
-// again right before the move, in case a link appeared since the check.
-bool mergeInto(const QString& staged, const QString& target, const QString& targetRoot, CopyReport* report)
-{
-    const QFileInfoList entries = QDir(staged).entryInfoList(kAllEntries, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        const QString destination = target + QLatin1Char('/') + entry.fileName();
-        if (!isPlaceInTarget(targetRoot, target, entry.fileName()))
-            return noteFailure(report, placeRefusal(destination));
-        if (entry.isDir() && occupied(QFileInfo(destination))) {
-            if (!mergeInto(entry.filePath(), destination, targetRoot, report))
-                return false;
-        } else if (!renamePath(entry.filePath(), destination, report)) {
-            return false;
-        }
+    const QString to = destination.entryPath(name);
+    const EntryStatus there = destination.entryStatus(name);
+    if (there.kind != EntryStatus::Missing && there.kind != EntryStatus::Folder)
+        destination.removeEntry(name, false);
+    int error = 0;
+    HeldFile out = destination.createFile(name, 0600, &error);
+    if (!out.isOpen())
+        return noteFailure(run.report, QStringLiteral("Cannot write %1: %2").arg(to, systemErrorText(error)));
+    if (run.owner.valid && !out.setOwner(run.owner, &error)) {
+        return noteFailure(run.report, QStringLiteral("Cannot give %1 to the owner of the target folder: %2")
+                                           .arg(to, systemErrorText(error)));
     }
-    return true;
-}
-
-// Why a folder cannot be listed; empty when it can. (A listing through
-// QDir cannot fail: an unreadable folder simply looks empty.)
-QString folderReadError(const QString& folder)
-{
-    std::error_code error;
-    std::filesystem::directory_iterator listing(nativePath(folder), error);
-    return error ? systemReason(error) : QString();
-}
-
-// The symbolic links directly in `folder` that the copy leaves out (hidden
-// ones are left out as hidden entries).
-void noteSkippedLinks(const QString& folder, CopyReport& report)
-{
-    const QFileInfoList entries = QDir(folder).entryInfoList(kTreeLinks, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.isSymLink())
-            continue;
-        std::error_code error;
-        const std::filesystem::path text = std::filesystem::read_symlink(nativePath(entry.filePath()), error);
-        report.skippedLinks.append({entry.filePath(), error ? QString() : fromNativePath(text)});
-    }
-}
-
-// Streams one file into a new file (never through something already at
-// `to`) and gives the copy the source's permissions.
-bool copyFile(const QString& from, const QString& to, CopyReport* report)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return noteFailure(report, QStringLiteral("Cannot read %1: %2").arg(from, in.errorString()));
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return noteFailure(report, QStringLiteral("Cannot write %1: %2").arg(to, out.errorString()));
     QByteArray block(kCopyBlockSize, Qt::Uninitialized);
+    qint64 copied = 0;
     for (;;) {
-        const qint64 read = in.read(block.data(), block.size());
+        const qint64 read = in.read(block.data(), block.size(), &error);
         if (read < 0)
-            return noteFailure(report, QStringLiteral("Cannot read %1: %2").arg(from, in.errorString()));
+            return noteFailure(run.report, QStringLiteral("Cannot read %1: %2").arg(from, systemErrorText(error)));
         if (read == 0)
             break;
-        if (out.write(block.constData(), read) != read)
-            return noteFailure(report, QStringLiteral("Cannot write %1: %2").arg(to, out.errorString()));
+        if (!out.write(block.constData(), read, &error))
+            return noteFailure(run.report, QStringLiteral("Cannot write %1: %2").arg(to, systemErrorText(error)));
+        copied += read;
     }
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        return noteFailure(report, QStringLiteral("Cannot write %1: %2").arg(to, out.errorString()));
-    out.setPermissions(in.permissions());
+    if (!out.setPermissions(in.status().permissions, &error) || !out.close(&error))
+        return noteFailure(run.report, QStringLiteral("Cannot write %1: %2").arg(to, systemErrorText(error)));
+    ++run.filesCopied;
+    run.bytesCopied += copied;
+    if (run.progress)
+        run.progress(run.bytesCopied, name);
     return true;
 }
 
-// The nearest entry at or above `path` that exists (a link counts).
-QString nearestExisting(const QString& path)
+bool copyFolder(const HeldFolder& source, const HeldFolder& destination, CopyRun& run)
 {
-    QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    for (;;) {
-        const QFileInfo info(current);
-        if (info.exists() || info.isSymLink())
-            return current;
-        const QString up = QDir::cleanPath(info.absolutePath());
-        if (up == current)
-            return QString();
-        current = up;
+    int error = 0;
+    const QStringList names = source.entryNames(&error);
+    if (error != 0 && run.report)
+        run.report->unreadableFolders << QStringLiteral("%1 (%2)").arg(source.path(), systemErrorText(error));
+    for (const QString& name : names) {
+        if (isHidden(name))
+            continue;
+        const EntryStatus entry = source.entryStatus(name);
+        if (entry.kind == EntryStatus::SymbolicLink) {
+            noteLink(source, name, run);
+            continue;
+        }
+        // Gone since the listing, or a named pipe, a socket or a device:
+        // nothing to copy.
+        if (entry.kind != EntryStatus::Folder && entry.kind != EntryStatus::File)
+            continue;
+        reachStep(QStringLiteral("source entry"), source.entryPath(name));
+        if (entry.kind == EntryStatus::Folder) {
+            HeldFolder from = source.openFolder(name, &error);
+            if (!from.isOpen() && isNowLink(source, name, error)) {
+                noteLink(source, name, run);
+                continue;
+            }
+            const HeldFolder to = destinationFolder(destination, name, run);
+            if (!to.isOpen())
+                return false;
+            if (!from.isOpen()) {
+                // A folder the run may not read: it stays empty, and the
+                // log says so.
+                if (error != EACCES && error != EPERM) {
+                    return noteFailure(run.report, QStringLiteral("Cannot read %1: %2")
+                                                       .arg(source.entryPath(name), systemErrorText(error)));
+                }
+                if (run.report) {
+                    run.report->unreadableFolders
+                        << QStringLiteral("%1 (%2)").arg(source.entryPath(name), systemErrorText(error));
+                }
+                continue;
+            }
+            if (!copyFolder(from, to, run))
+                return false;
+            continue;
+        }
+        HeldFile in = source.openFile(name, &error);
+        if (!in.isOpen()) {
+            if (isNowLink(source, name, error)) {
+                noteLink(source, name, run);
+                continue;
+            }
+            // No longer a file but a named pipe, say: left out as the
+            // listing leaves it out.
+            if (error == EINVAL && source.entryStatus(name).kind == EntryStatus::Other)
+                continue;
+            return noteFailure(run.report,
+                               QStringLiteral("Cannot read %1: %2").arg(source.entryPath(name), systemErrorText(error)));
+        }
+        if (!copyFile(in, source.entryPath(name), destination, name, run))
+            return false;
     }
+    return true;
+}
+
+QString placeRefusal(const QString& destination, const EntryStatus& there)
+{
+    if (there.kind == EntryStatus::SymbolicLink)
+        return QStringLiteral("Cannot move the copy into place: %1 is a symbolic link.").arg(destination);
+    return QStringLiteral("Cannot move the copy into place: %1 is not a folder.").arg(destination);
+}
+
+// Walks the staged tree against the target. With `move` false it only
+// checks that every staged entry can take its place: no staged file lands
+// on a folder, no staged folder on something that is not one, and nothing
+// on a symbolic link. With `move` true it moves the tree in: folders the
+// target lacks in one rename, files replacing their counterparts, each
+// place looked at again right before its move in case a link appeared
+// since the check; the renames go between the held folders only.
+bool placeStaged(const HeldFolder& staged, const HeldFolder& target, bool move, CopyReport* report)
+{
+    for (const QString& name : staged.entryNames()) {
+        const EntryStatus entry = staged.entryStatus(name);
+        const EntryStatus there = target.entryStatus(name);
+        const QString destination = target.entryPath(name);
+        int error = 0;
+        if (there.kind == EntryStatus::SymbolicLink)
+            return noteFailure(report, placeRefusal(destination, there));
+        if (entry.kind == EntryStatus::Folder && there.kind != EntryStatus::Missing) {
+            if (there.kind != EntryStatus::Folder)
+                return noteFailure(report, placeRefusal(destination, there));
+            const HeldFolder below = target.openFolder(name, &error);
+            if (!below.isOpen())
+                return noteFailure(report, placeRefusal(destination, target.entryStatus(name)));
+            if (!placeStaged(staged.openFolder(name), below, move, report))
+                return false;
+        } else if (entry.kind != EntryStatus::Folder && there.kind == EntryStatus::Folder) {
+            return noteFailure(report,
+                               QStringLiteral("Cannot move the copy into place: %1 is a folder.").arg(destination));
+        } else if (move && !staged.moveEntry(name, target, name, &error)) {
+            return noteFailure(report,
+                               QStringLiteral("Cannot move %1 into place: %2").arg(destination, systemErrorText(error)));
+        }
+    }
+    return true;
+}
+
+// Removes the entry `name` of a held folder with everything below it,
+// without leaving the folder: each folder below is entered by descriptor,
+// and an entry that is (or has become) a link or a file goes alone.
+bool removeTree(const HeldFolder& folder, const QString& name)
+{
+    const EntryStatus entry = folder.entryStatus(name);
+    if (entry.kind == EntryStatus::Missing)
+        return true;
+    if (entry.kind == EntryStatus::Folder) {
+        reachStep(QStringLiteral("folder to remove"), folder.entryPath(name));
+        int error = 0;
+        const HeldFolder below = folder.openFolder(name, &error);
+        if (below.isOpen()) {
+            bool removed = true;
+            for (const QString& inside : below.entryNames())
+                removed = removeTree(below, inside) && removed;
+            return folder.removeEntry(name, true) && removed;
+        }
+        if (error != ENOTDIR && error != ELOOP)
+            return false;
+    }
+    return folder.removeEntry(name, false);
+}
+
+// A staging folder of this run, made in the held target root and held.
+struct Staging {
+    QString name;
+    HeldFolder folder;
+};
+
+Staging makeStaging(const HeldFolder& root, int* error)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = kStagingPrefix;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        HeldFolder folder = root.makeFolder(name, 0700, error);
+        if (folder.isOpen())
+            return {name, std::move(folder)};
+        if (*error != EEXIST)
+            break;
+    }
+    return {};
+}
+
+// Empties the held staging folder and removes it, but only where it still
+// lies under its name (another entry there is not this run's).
+void removeStaging(const HeldFolder& root, const Staging& staging)
+{
+    for (const QString& name : staging.folder.entryNames())
+        removeTree(staging.folder, name);
+    if (root.entryStatus(staging.name).isSameEntry(staging.folder.status()))
+        root.removeEntry(staging.name, true);
 }
 
 }  // namespace
@@ -262,72 +359,30 @@ QString targetRootPath(const QString& target)
 
 bool prepareTargetRoot(const QString& targetRoot, QString* refusal)
 {
-    auto refuse = [refusal](const QString& why) {
-        if (refusal)
-            *refusal = why;
-        return false;
-    };
-    if (targetRoot.isEmpty())
-        return refuse(QStringLiteral("no folder given"));
-    const QString root = QDir::cleanPath(QFileInfo(targetRoot).absoluteFilePath());
-    const QString existing = nearestExisting(root);
-    if (existing.isEmpty())
-        return refuse(QStringLiteral("nothing above it exists"));
-    if (existing != root) {
-        // Never made through a link: the folders would land wherever it
-        // points.
-        const QFileInfo above(existing);
-        if (above.isSymLink())
-            return refuse(QStringLiteral("%1 on its way is a symbolic link").arg(existing));
-        if (!above.isDir())
-            return refuse(QStringLiteral("%1 on its way is not a folder").arg(existing));
-        const platform::FileOwner owner = platform::ownerOf(existing);
-        std::error_code error;
-        std::filesystem::create_directories(nativePath(root), error);
-        if (error)
-            return refuse(QStringLiteral("it cannot be created: %1").arg(systemReason(error)));
-        // The folders just made, from the top down, get the owner of the
-        // folder they were made in.
-        QStringList made;
-        for (QString folder = root; folder != existing; folder = QDir::cleanPath(QFileInfo(folder).absolutePath()))
-            made.prepend(folder);
-        for (const QString& folder : std::as_const(made)) {
-            if (!platform::setOwner(folder, owner)) {
-                return refuse(QStringLiteral("%1 cannot be given to the owner of %2: %3")
-                                  .arg(folder, existing, systemReason(errno)));
-            }
-        }
-    }
-    const QFileInfo info(root);
-    if (info.isSymLink())
-        return refuse(QStringLiteral("it is a symbolic link"));
-    if (!info.isDir())
-        return refuse(QStringLiteral("it is not a folder"));
-    return true;
+    return openTargetRoot(targetRoot, true, refusal).isOpen();
 }
 
 QStringList removeLeftoverStaging(const QString& targetRoot)
 {
     QStringList notes;
-    const QFileInfoList leftovers = QDir(targetRoot).entryInfoList({kStagingPrefix + QLatin1Char('*')},
-                                                                   kAllEntries, QDir::NoSort);
-    for (const QFileInfo& leftover : leftovers) {
-        const platform::FileOwner owner = platform::ownerOf(leftover.filePath());
-        if (::geteuid() != 0 && owner.valid && owner.user != ::geteuid()) {
+    const HeldFolder root = openTargetRoot(targetRoot, false);
+    if (!root.isOpen())
+        return notes;
+    const unsigned int self = platform::currentAccount();
+    for (const QString& name : root.entryNames()) {
+        if (!name.startsWith(kStagingPrefix))
+            continue;
+        const EntryStatus leftover = root.entryStatus(name);
+        if (self != 0 && leftover.owner.valid && leftover.owner.user != self) {
             notes << QStringLiteral("Could not remove %1, left by an earlier run: it belongs to another account "
                                     "(user id %2).")
-                         .arg(leftover.filePath())
-                         .arg(owner.user);
+                         .arg(root.entryPath(name))
+                         .arg(leftover.owner.user);
             continue;
         }
-        // removeRecursively does not follow links inside; a link of that
-        // name goes alone.
-        if (isRealDirectory(leftover))
-            QDir(leftover.filePath()).removeRecursively();
-        else
-            QFile::remove(leftover.filePath());
-        if (occupied(QFileInfo(leftover.filePath())))
-            notes << QStringLiteral("Could not remove %1, left by an earlier run.").arg(leftover.filePath());
+        removeTree(root, name);
+        if (root.entryStatus(name).kind != EntryStatus::Missing)
+            notes << QStringLiteral("Could not remove %1, left by an earlier run.").arg(root.entryPath(name));
     }
     return notes;
 }
@@ -344,37 +399,48 @@ QString targetDatabaseFolder(const QString& root)
 
 bool targetHasDatabases(const QString& targetRoot)
 {
-    return hasDatabaseFile(targetDatabaseFolder(targetRoot));
+    const HeldFolder root = openTargetRoot(targetRoot, false);
+    return root.isOpen() && hasDatabaseFile(openBelow(root, databaseFolderNames()));
 }
 
 qint64 latestDatabaseTime(const QString& legacyRoot)
 {
-    qint64 latest = 0;
-    const QString folder = targetDatabaseFolder(legacyRoot);
-    if (!QFileInfo(folder).isDir())
-        return latest;
-    QDirIterator it = databaseFiles(folder);
-    while (it.hasNext()) {
-        it.next();
-        latest = qMax(latest, it.fileInfo().lastModified().toMSecsSinceEpoch());
-    }
-    return latest;
+    return latestTimeIn(openBelow(openSourceFolder(legacyRoot), databaseFolderNames()));
 }
 
-QString findLegacySource(const QString& targetRoot, const QString& account)
+QString findLegacySource(const QString& targetRoot, const QString& account, QStringList* notes)
 {
     Q_UNUSED(targetRoot);  // the own profile is recognised by the account name
-    const QFileInfoList profiles =
-        QDir(profileLocations().profilesRoot).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    const ProfileLocations locations = profileLocations();
+    const HeldFolder profiles = HeldFolder::open(locations.profilesRoot, true);
+    if (!profiles.isOpen())
+        return QString();
+    const QStringList legacyNames = locations.legacyDataRelativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const qint64 now = currentTime().toMSecsSinceEpoch();
     QString best;
     qint64 bestTime = 0;
-    for (const QFileInfo& profile : profiles) {
-        if (!account.isEmpty() && profile.fileName().compare(account, Qt::CaseInsensitive) == 0)
+    for (const QString& name : profiles.entryNames()) {
+        if (isHidden(name) || (!account.isEmpty() && name.compare(account, Qt::CaseInsensitive) == 0))
             continue;
-        const QString legacyRoot = legacyDataRoot(profile.filePath());
-        if (!QFileInfo(legacyRoot).isDir() || !hasDatabaseFile(targetDatabaseFolder(legacyRoot)))
+        // A profile folder may be a link the administrator made (to another
+        // disk, say); below it, its account decides, and no link is taken.
+        const HeldFolder profile = HeldFolder::open(profiles.entryPath(name), true);
+        const HeldFolder legacy = openBelow(profile, legacyNames);
+        const HeldFolder databases = openBelow(legacy, databaseFolderNames());
+        if (!hasDatabaseFile(databases))
             continue;
-        const qint64 time = latestDatabaseTime(legacyRoot);
+        const qint64 time = latestTimeIn(databases);
+        const QString legacyRoot = legacyDataRoot(profiles.entryPath(name));
+        if (time > now) {
+            // Any account can date its files as it likes; a date to come
+            // would win over every real one.
+            if (notes) {
+                *notes << QStringLiteral("Skip source %1 (owned by %2): its newest database is dated %3, later than now.")
+                              .arg(legacyRoot, ownerText(legacy),
+                                   QDateTime::fromMSecsSinceEpoch(time, Qt::UTC).toString(Qt::ISODate));
+            }
+            continue;
+        }
         if (time > bestTime) {
             bestTime = time;
             best = legacyRoot;
@@ -383,83 +449,87 @@ QString findLegacySource(const QString& targetRoot, const QString& account)
     return best;
 }
 
-bool scanSourceTree(const QString& folder, ScanTotals& totals)
+QString chooseLegacySource(MigrationLog& log, const QString& targetRoot, const QString& account)
 {
-    QDir dir(folder);
-    if (!dir.exists())
-        return false;
-    const QFileInfoList entries = dir.entryInfoList(kTreeEntries, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            if (!scanSourceTree(entry.filePath(), totals))
-                return false;
-        } else {
-            totals.totalBytes += entry.size();
+    QStringList passedOver;
+    const QString source = findLegacySource(targetRoot, account, &passedOver);
+    for (const QString& note : std::as_const(passedOver))
+        appendMigrationLog(log, note);
+    if (source.isEmpty())
+        appendMigrationLog(log, QStringLiteral("Skip migration: no valid legacy source found."));
+    return source;
+}
+
+QString selectedSourceText(const QString& source)
+{
+    return QStringLiteral("Selected source: %1 (owned by %2)").arg(source, ownerText(openSourceFolder(source)));
+}
+
+namespace {
+
+bool scanFolder(const HeldFolder& folder, ScanTotals& totals)
+{
+    for (const QString& name : folder.entryNames()) {
+        if (isHidden(name))
+            continue;
+        const EntryStatus entry = folder.entryStatus(name);
+        if (entry.kind == EntryStatus::Folder) {
+            const HeldFolder below = folder.openFolder(name);
+            if (below.isOpen())
+                scanFolder(below, totals);
+        } else if (entry.kind == EntryStatus::File) {
+            totals.totalBytes += entry.size;
             ++totals.fileCount;
         }
     }
     return true;
 }
 
+}  // namespace
+
+bool scanSourceTree(const QString& folder, ScanTotals& totals)
+{
+    const HeldFolder source = openSourceFolder(folder);
+    return source.isOpen() && scanFolder(source, totals);
+}
+
 bool copyTreeWithProgress(const QString& source, const QString& destination, int& filesCopied,
                           qint64& bytesCopied, const CopyProgress& progress, CopyReport* report)
 {
-    QDir sourceDir(source);
-    if (!sourceDir.exists())
-        return noteMissingSource(report, source);
-    std::error_code made;
-    std::filesystem::create_directories(nativePath(destination), made);
-    if (made || !QFileInfo(destination).isDir()) {
-        return noteFailure(report, QStringLiteral("Cannot create the folder %1: %2")
-                                       .arg(destination, made ? systemReason(made) : systemReason(ENOTDIR)));
-    }
-    if (report) {
-        const QString unreadable = folderReadError(source);
-        if (!unreadable.isEmpty())
-            report->unreadableFolders << QStringLiteral("%1 (%2)").arg(source, unreadable);
-        noteSkippedLinks(source, *report);
-    }
-    const QFileInfoList entries = sourceDir.entryInfoList(kTreeEntries, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        const QString target = destination + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir()) {
-            if (!copyTreeWithProgress(entry.filePath(), target, filesCopied, bytesCopied, progress, report))
-                return false;
-            continue;
-        }
-        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
-            QFile::remove(target);
-        if (!copyFile(entry.filePath(), target, report))
-            return false;
-        ++filesCopied;
-        bytesCopied += entry.size();
-        if (progress)
-            progress(bytesCopied, entry.fileName());
-    }
-    return true;
+    int error = 0;
+    const HeldFolder from = openSourceFolder(source, &error);
+    if (!from.isOpen())
+        return noteMissingSource(report, source, error);
+    QString refusal;
+    const HeldFolder to = openTargetRoot(destination, true, &refusal);
+    if (!to.isOpen())
+        return noteFailure(report, QStringLiteral("Cannot create the folder %1: %2").arg(destination, refusal));
+    CopyRun run{filesCopied, bytesCopied, progress, report, {}};
+    return copyFolder(from, to, run);
 }
 
 bool copyIntoTargetRoot(const QString& source, const QString& targetRoot, int& filesCopied,
                         qint64& bytesCopied, const CopyProgress& progress, CopyReport* report)
 {
-    if (!QFileInfo(source).isDir())
-        return noteMissingSource(report, source);
+    int error = 0;
+    const HeldFolder from = openSourceFolder(source, &error);
+    if (!from.isOpen())
+        return noteMissingSource(report, source, error);
     QString refusal;
-    if (!prepareTargetRoot(targetRoot, &refusal))
+    const HeldFolder root = openTargetRoot(targetRoot, true, &refusal);
+    if (!root.isOpen())
         return noteFailure(report, QStringLiteral("Cannot use the target folder %1: %2").arg(targetRoot, refusal));
-    const QString root = QDir::cleanPath(QFileInfo(targetRoot).absoluteFilePath());
-    QTemporaryDir staging(QDir(root).filePath(kStagingPrefix + QStringLiteral("XXXXXX")));
-    if (!staging.isValid()) {
+    const Staging staging = makeStaging(root, &error);
+    if (!staging.folder.isOpen()) {
         return noteFailure(report, QStringLiteral("Cannot create a staging folder in %1: %2")
-                                       .arg(root, staging.errorString()));
+                                       .arg(root.path(), systemErrorText(error)));
     }
-    if (!copyTreeWithProgress(source, staging.path(), filesCopied, bytesCopied, progress, report))
-        return false;
-    if (!giveTreeTo(staging.path(), platform::ownerOf(root), report))
-        return false;
-    if (!canMergeInto(staging.path(), root, root, report))
-        return false;
-    return mergeInto(staging.path(), root, root, report);
+    reachStep(QStringLiteral("staging folder made"), staging.folder.path());
+    CopyRun run{filesCopied, bytesCopied, progress, report, root.status().owner};
+    const bool moved = copyFolder(from, staging.folder, run) && placeStaged(staging.folder, root, false, report) &&
+                       placeStaged(staging.folder, root, true, report);
+    removeStaging(root, staging);
+    return moved;
 }
 
 void logCopyResult(MigrationLog& log, bool copied, int filesCopied, const CopyReport& report)
@@ -485,9 +555,11 @@ void logCopyResult(MigrationLog& log, bool copied, int filesCopied, const CopyRe
 
 void reportRefusedTarget(const QString& targetRoot, const QString& refusal)
 {
-    const QByteArray line = QStringLiteral("QuorDataMigrator: target folder %1 refused, nothing written there: %2\n")
-                                .arg(targetRoot, refusal)
-                                .toLocal8Bit();
+    // One line, whatever the names in it hold: the main program logs each
+    // line it reads here as one.
+    const QString text =
+        QStringLiteral("QuorDataMigrator: target folder %1 refused, nothing written there: %2").arg(targetRoot, refusal);
+    const QByteArray line = (escapedLogText(text) + QLatin1Char('\n')).toLocal8Bit();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
 }

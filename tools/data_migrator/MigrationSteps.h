@@ -19,15 +19,18 @@ QString targetDatabaseFolder(const QString& root);    // "<root>/QuorClient/data
 // Makes the target root ready before anything is written there: the root
 // and the missing folders above it are created, each owned like the nearest
 // folder that existed above it (the user's home, when the program runs
-// elevated, not the elevated account); a root that is a symbolic link, or
-// not a folder, is refused. False when the root cannot be used, with the
-// reason in `refusal`.
+// elevated, not the elevated account). Nothing on the way may be a symbolic
+// link; when an account asked for the run through the administrator prompt
+// the root must lie inside its home and belong to it (openTargetRoot).
+// False when the root cannot be used, with the reason in `refusal`.
 bool prepareTargetRoot(const QString& targetRoot, QString* refusal = nullptr);
 
 // Removes the staging folders that a killed run left in the target root.
 // One that belongs to another account is left alone unless this program
 // runs as root (an ordinary account cannot remove what an elevated run
-// made). Returns one line for each leftover that is still there.
+// made). The removal stays inside each leftover: a symbolic link found
+// there, or swapped in meanwhile, goes alone. Returns one line for each
+// leftover that is still there.
 QStringList removeLeftoverStaging(const QString& targetRoot);
 
 // True when the database folder under the root holds a "*.db" file,
@@ -40,8 +43,19 @@ qint64 latestDatabaseTime(const QString& legacyRoot);
 
 // The legacy data root of the profile whose databases were modified last,
 // skipping the profile named like the account (any letter case). On equal
-// times the profile listed first wins. Empty when no profile qualifies.
-QString findLegacySource(const QString& targetRoot, const QString& account);
+// times the profile listed first wins. A legacy root is reached through no
+// symbolic link below its profile folder. One whose newest database is
+// dated later than now (currentTime) is passed over, with a line for the
+// log in `notes`. Empty when no profile qualifies.
+QString findLegacySource(const QString& targetRoot, const QString& account, QStringList* notes = nullptr);
+
+// The source search of a run: logs each profile passed over and, when none
+// qualifies, "Skip migration: no valid legacy source found.".
+QString chooseLegacySource(MigrationLog& log, const QString& targetRoot, const QString& account);
+
+// "Selected source: <legacy root> (owned by <account>)": the account that
+// owns the legacy root, by name where the PC knows one.
+QString selectedSourceText(const QString& source);
 
 struct ScanTotals {
     qint64 totalBytes = 0;
@@ -49,7 +63,7 @@ struct ScanTotals {
 };
 
 // Adds up the regular files under a folder (hidden entries and symbolic
-// links are not seen). False when the folder does not exist.
+// links are not seen). False when the folder cannot be opened.
 bool scanSourceTree(const QString& folder, ScanTotals& totals);
 
 // Called after every copied file with the bytes copied so far.
@@ -75,7 +89,11 @@ struct CopyReport {
 // Copies the tree under source into destination, replacing files that
 // exist there and leaving other destination files alone. Stops at the
 // first failure; what was copied until then stays. Symbolic links are left
-// out and, like the failure, noted in the report when one is given.
+// out and, like the failure, noted in the report when one is given; so is
+// an entry that became a link while the copy went on. Every folder is
+// entered by descriptor, never through a link, on both sides. An entry
+// whose path in the destination would be too long for the system to open
+// fails the copy.
 bool copyTreeWithProgress(const QString& source, const QString& destination, int& filesCopied,
                           qint64& bytesCopied, const CopyProgress& progress = {}, CopyReport* report = nullptr);
 
@@ -85,8 +103,11 @@ bool copyTreeWithProgress(const QString& source, const QString& destination, int
 // would make every later run skip as already migrated). The staging folder
 // is removed in every case (one a killed run left behind goes at the next
 // removeLeftoverStaging). Everything copied belongs to the target root's
-// owner. Nothing is moved through a symbolic link in the target: a link
-// where the tree would go refuses the whole move.
+// owner from the moment it is made. The staging folder is held open from
+// its making to its removal and the move goes from it into the held target
+// folders, so renaming it or putting a link in its place changes nothing.
+// Nothing is moved through a symbolic link in the target: a link where the
+// tree would go refuses the whole move.
 bool copyIntoTargetRoot(const QString& source, const QString& targetRoot, int& filesCopied,
                         qint64& bytesCopied, const CopyProgress& progress = {}, CopyReport* report = nullptr);
 

@@ -10,7 +10,7 @@ void MigrationWorker::runMigration(const QString& sourcePath, const QString& tar
                                    const QString& accountName, const QString& logFilePath, bool silent)
 {
     MigrationLog log(logFilePath, silent);
-    appendMigrationLog(log, QStringLiteral("Selected source: %1").arg(sourcePath));
+    appendMigrationLog(log, selectedSourceText(sourcePath));
 
     ScanTotals totals;
     if (!scanSourceTree(sourcePath, totals)) {

@@ -5,7 +5,7 @@
 
 namespace migrator {
 namespace {
-QMutex toolPathsMutex;
+QMutex environmentMutex;
 QStringList& toolPaths()
 {
     static QStringList paths;
@@ -16,12 +16,22 @@ QString& profilesRootOverride()
     static QString folder;
     return folder;
 }
+QDateTime& fixedTime()
+{
+    static QDateTime time;
+    return time;
+}
+StepHook& stepHook()
+{
+    static StepHook hook;
+    return hook;
+}
 }  // namespace
 
 ProfileLocations profileLocations()
 {
     ProfileLocations locations{QStringLiteral("/home"), QStringLiteral(".local/share/Tessara")};
-    QMutexLocker lock(&toolPathsMutex);
+    QMutexLocker lock(&environmentMutex);
     if (!profilesRootOverride().isEmpty())
         locations.profilesRoot = profilesRootOverride();
     return locations;
@@ -29,7 +39,7 @@ ProfileLocations profileLocations()
 
 void setProfilesRoot(const QString& folder)
 {
-    QMutexLocker lock(&toolPathsMutex);
+    QMutexLocker lock(&environmentMutex);
     profilesRootOverride() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
@@ -40,14 +50,43 @@ QString legacyDataRoot(const QString& profileFolder)
 
 QStringList accessToolSearchPaths()
 {
-    QMutexLocker lock(&toolPathsMutex);
+    QMutexLocker lock(&environmentMutex);
     return toolPaths();
 }
 
 void setAccessToolSearchPaths(const QStringList& paths)
 {
-    QMutexLocker lock(&toolPathsMutex);
+    QMutexLocker lock(&environmentMutex);
     toolPaths() = paths;
+}
+
+QDateTime currentTime()
+{
+    QMutexLocker lock(&environmentMutex);
+    return fixedTime().isValid() ? fixedTime() : QDateTime::currentDateTimeUtc();
+}
+
+void setCurrentTime(const QDateTime& time)
+{
+    QMutexLocker lock(&environmentMutex);
+    fixedTime() = time;
+}
+
+void setStepHook(const StepHook& hook)
+{
+    QMutexLocker lock(&environmentMutex);
+    stepHook() = hook;
+}
+
+void reachStep(const QString& step, const QString& path)
+{
+    StepHook hook;
+    {
+        QMutexLocker lock(&environmentMutex);
+        hook = stepHook();
+    }
+    if (hook)
+        hook(step, path);
 }
 
 }  // namespace migrator

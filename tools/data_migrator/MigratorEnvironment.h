@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace migrator {
 
@@ -29,5 +32,18 @@ QString legacyDataRoot(const QString& profileFolder);
 // Tests point it at a folder with recording stand-ins.
 QStringList accessToolSearchPaths();
 void setAccessToolSearchPaths(const QStringList& paths);
+
+// The current time, for the check of legacy databases dated in the
+// future. Tests fix it; an invalid time restores the system clock.
+QDateTime currentTime();
+void setCurrentTime(const QDateTime& time);
+
+// Called at the moments where another account could change what the
+// program is about to act on: the step's name and the path concerned.
+// Only the tests set one, to make such a change at exactly that moment;
+// the program never does.
+using StepHook = std::function<void(const QString& step, const QString& path)>;
+void setStepHook(const StepHook& hook);
+void reachStep(const QString& step, const QString& path);
 
 }  // namespace migrator

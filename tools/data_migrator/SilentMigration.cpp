@@ -1,6 +1,7 @@
 #include "data_migrator/SilentMigration.h"
 
 #include "data_migrator/AccessGrant.h"
+#include "data_migrator/MigrationFolders.h"
 #include "data_migrator/MigrationLog.h"
 #include "data_migrator/MigrationSteps.h"
 #include "data_migrator/MigratorOptions.h"
@@ -26,12 +27,11 @@ bool runMigrationSilent(const MigratorOptions& options)
         appendMigrationLog(log, QStringLiteral("Skip migration: target already contains database files."));
         return false;
     }
-    const QString source = findLegacySource(targetRoot, options.account);
-    if (source.isEmpty()) {
-        appendMigrationLog(log, QStringLiteral("Skip migration: no valid legacy source found."));
+    const QString account = runAccount(options.account);
+    const QString source = chooseLegacySource(log, targetRoot, account);
+    if (source.isEmpty())
         return false;
-    }
-    appendMigrationLog(log, QStringLiteral("Selected source: %1").arg(source));
+    appendMigrationLog(log, selectedSourceText(source));
 
     int files = 0;
     qint64 bytes = 0;
@@ -40,7 +40,7 @@ bool runMigrationSilent(const MigratorOptions& options)
     logCopyResult(log, copied, files, report);
     if (!copied)
         return true;
-    logAccessGrant(log, targetRoot, options.account);
+    logAccessGrant(log, targetRoot, account);
     appendMigrationLog(log, QStringLiteral("Migration completed."));
     return false;
 }
