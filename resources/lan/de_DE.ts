@@ -545,10 +545,6 @@ Freigegebener Speicher: %5</translation>
         <translation>Der Sicherungsordner muss ein vollständiger Pfad ab dem Stamm eines Laufwerks sein.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
-        <translation>Der Sicherungsordner darf nicht der Datenordner des Servers sein oder darin liegen. Wählen Sie einen anderen Ordner.</translation>
-    </message>
-    <message>
         <source>The backup folder is a file, not a folder. Choose another folder.</source>
         <translation>Der Sicherungsordner ist eine Datei, kein Ordner. Wählen Sie einen anderen Ordner.</translation>
     </message>
@@ -577,10 +573,6 @@ Freigegebener Speicher: %5</translation>
         <translation>Die Antwort des Servers ging verloren; die Sicherung wurde möglicherweise trotzdem erstellt. Suchen Sie sie in der Sicherungsliste, bevor Sie erneut exportieren.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
-        <translation>Die Verbindung zum Server ging verloren, während die Sicherung erstellt wurde. Der Server setzt sie fort: Suchen Sie sie in der Sicherungsliste.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
         <translation>Die Verbindung zum Server ging beim Herunterladen der Sicherung verloren. Die Sicherung bleibt auf dem Server und steht in der Sicherungsliste; exportieren Sie erneut, um eine Kopie auf diesem PC zu speichern.</translation>
     </message>
@@ -601,12 +593,20 @@ Freigegebener Speicher: %5</translation>
         <translation>Die Antwort des Servers ging verloren; die Archivierung wurde möglicherweise trotzdem gestartet. Sehen Sie im Archivverlauf nach, bevor Sie erneut archivieren.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
-        <translation>Die Verbindung zum Server ging verloren, während das Archiv erstellt wurde. Der Server setzt die Archivierung fort: Sobald sie abgeschlossen ist, steht das Archiv im Archivverlauf und kann von dort heruntergeladen werden.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
         <translation>Die Verbindung zum Server ging beim Herunterladen des Archivs verloren. Das Archiv bleibt auf dem Server: Laden Sie es aus dem Archivverlauf erneut herunter.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. Look in the backups list: once the server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is listed as failed.</source>
+        <translation>Die Verbindung zum Server ging verloren, während die Sicherung erstellt wurde. Sehen Sie in der Sicherungsliste nach: Sobald der Server die Sicherung erstellt hat, steht sie dort. Wurde der Server inzwischen beendet oder neu gestartet, steht die Sicherung dort als fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
+        <translation>Der Sicherungsordner darf keiner der eigenen Ordner des Servers sein (sein Datenordner oder der Arbeitsordner einer Wiederherstellung) und nicht in einem davon liegen. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
+        <translation>Die Verbindung zum Server ging verloren, während das Archiv erstellt wurde. Sehen Sie im Archivverlauf nach: Sobald der Server das Archiv erstellt hat, kann es von dort heruntergeladen werden. Wurde der Server inzwischen beendet oder neu gestartet, wurde das Archiv nicht erstellt.</translation>
     </message>
 </context>
 <context>
@@ -5703,6 +5703,10 @@ Save changes before leaving?</source>
     <message>
         <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
         <translation>Die Verbindung zum Server brach ab, bevor seine Antwort kam; die Änderung wurde daher möglicherweise trotzdem gespeichert. Prüfen Sie das, bevor Sie es erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached. Try again once the server connection is restored.</source>
+        <translation>Der Server ist nicht erreichbar. Versuchen Sie es erneut, sobald die Verbindung zum Server wiederhergestellt ist.</translation>
     </message>
 </context>
 <context>

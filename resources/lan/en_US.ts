@@ -545,10 +545,6 @@ Released Space: %5</translation>
         <translation>The backup folder must be a full path, starting at the root of a drive.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
-        <translation>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</translation>
-    </message>
-    <message>
         <source>The backup folder is a file, not a folder. Choose another folder.</source>
         <translation>The backup folder is a file, not a folder. Choose another folder.</translation>
     </message>
@@ -577,10 +573,6 @@ Released Space: %5</translation>
         <translation>The server&apos;s answer was lost, so the backup may have been made all the same. Look for it in the backups list before exporting again.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
-        <translation>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
         <translation>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</translation>
     </message>
@@ -601,12 +593,20 @@ Released Space: %5</translation>
         <translation>The server&apos;s answer was lost, so the archive may have been started all the same. Look in the archive history before archiving again.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
-        <translation>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
         <translation>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. Look in the backups list: once the server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is listed as failed.</source>
+        <translation>The connection to the server was lost while the backup was being made. Look in the backups list: once the server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is listed as failed.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
+        <translation>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
+        <translation>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</translation>
     </message>
 </context>
 <context>
@@ -5703,6 +5703,10 @@ Save changes before leaving?</translation>
     <message>
         <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
         <translation>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached. Try again once the server connection is restored.</source>
+        <translation>The server cannot be reached. Try again once the server connection is restored.</translation>
     </message>
 </context>
 <context>

@@ -545,10 +545,6 @@ Espacio liberado: %5</translation>
         <translation>La carpeta de copias de seguridad debe ser una ruta completa, desde la raíz de una unidad.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
-        <translation>La carpeta de copias de seguridad no puede ser la carpeta de datos del servidor ni estar dentro de ella. Elija otra carpeta.</translation>
-    </message>
-    <message>
         <source>The backup folder is a file, not a folder. Choose another folder.</source>
         <translation>La carpeta de copias de seguridad es un archivo, no una carpeta. Elija otra carpeta.</translation>
     </message>
@@ -577,10 +573,6 @@ Espacio liberado: %5</translation>
         <translation>Se perdió la respuesta del servidor, así que es posible que la copia de seguridad se haya creado de todos modos. Búsquela en la lista de copias de seguridad antes de volver a exportar.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
-        <translation>Se perdió la conexión con el servidor mientras se creaba la copia de seguridad. El servidor continúa con ella: búsquela en la lista de copias de seguridad.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
         <translation>Se perdió la conexión con el servidor mientras se descargaba la copia de seguridad. La copia se conserva en el servidor y aparece en la lista de copias de seguridad; vuelva a exportar para guardar una copia en este PC.</translation>
     </message>
@@ -601,12 +593,20 @@ Espacio liberado: %5</translation>
         <translation>Se perdió la respuesta del servidor, así que es posible que el archivado se haya iniciado de todos modos. Consulte el historial de archivados antes de volver a archivar.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
-        <translation>Se perdió la conexión con el servidor mientras se creaba el archivado. El servidor continúa con él: cuando termine, aparecerá en el historial de archivados, desde donde se puede descargar.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
         <translation>Se perdió la conexión con el servidor mientras se descargaba el archivado. El archivado se conserva en el servidor: vuelva a descargarlo desde el historial de archivados.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. Look in the backups list: once the server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is listed as failed.</source>
+        <translation>Se perdió la conexión con el servidor mientras se creaba la copia de seguridad. Consulte la lista de copias de seguridad: cuando el servidor haya creado la copia, aparecerá allí. Si el servidor se detuvo o se reinició entretanto, la copia aparecerá como fallida.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
+        <translation>La carpeta de copias de seguridad no puede ser una de las carpetas propias del servidor (la de sus datos o la carpeta de trabajo de una restauración) ni estar dentro de una de ellas. Elija otra carpeta.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
+        <translation>Se perdió la conexión con el servidor mientras se creaba el archivado. Consulte el historial de archivados: cuando el servidor haya creado el archivado, podrá descargarlo desde allí. Si el servidor se detuvo o se reinició entretanto, el archivado no se creó.</translation>
     </message>
 </context>
 <context>
@@ -5703,6 +5703,10 @@ Save changes before leaving?</source>
     <message>
         <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
         <translation>La conexión con el servidor se interrumpió antes de recibir su respuesta, así que es posible que el cambio se haya guardado de todos modos. Compruébelo antes de volver a intentarlo.</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached. Try again once the server connection is restored.</source>
+        <translation>No se puede acceder al servidor. Inténtelo de nuevo cuando se restablezca la conexión con el servidor.</translation>
     </message>
 </context>
 <context>

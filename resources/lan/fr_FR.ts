@@ -545,10 +545,6 @@ Espace libéré&#x202f;: %5</translation>
         <translation>Le dossier de sauvegarde doit être un chemin complet, depuis la racine d&apos;un lecteur.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
-        <translation>Le dossier de sauvegarde ne peut pas être le dossier de données du serveur ni se trouver à l&apos;intérieur. Choisissez un autre dossier.</translation>
-    </message>
-    <message>
         <source>The backup folder is a file, not a folder. Choose another folder.</source>
         <translation>Le dossier de sauvegarde est un fichier, pas un dossier. Choisissez un autre dossier.</translation>
     </message>
@@ -577,10 +573,6 @@ Espace libéré&#x202f;: %5</translation>
         <translation>La réponse du serveur a été perdue&#x202f;; la sauvegarde a donc peut-être été créée malgré tout. Cherchez-la dans la liste des sauvegardes avant d&apos;exporter à nouveau.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
-        <translation>La connexion au serveur a été perdue pendant la création de la sauvegarde. Le serveur la poursuit&#x202f;: cherchez-la dans la liste des sauvegardes.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
         <translation>La connexion au serveur a été perdue pendant le téléchargement de la sauvegarde. La sauvegarde est conservée sur le serveur et figure dans la liste des sauvegardes&#x202f;; exportez à nouveau pour en enregistrer une copie sur ce PC.</translation>
     </message>
@@ -601,12 +593,20 @@ Espace libéré&#x202f;: %5</translation>
         <translation>La réponse du serveur a été perdue&#x202f;; l&apos;archivage a donc peut-être démarré malgré tout. Consultez l&apos;historique des archivages avant d&apos;archiver à nouveau.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
-        <translation>La connexion au serveur a été perdue pendant la création de l&apos;archive. Le serveur poursuit l&apos;archivage&#x202f;: une fois terminée, l&apos;archive figure dans l&apos;historique des archivages, d&apos;où elle peut être téléchargée.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
         <translation>La connexion au serveur a été perdue pendant le téléchargement de l&apos;archive. L&apos;archive est conservée sur le serveur&#x202f;: téléchargez-la à nouveau depuis l&apos;historique des archivages.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. Look in the backups list: once the server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is listed as failed.</source>
+        <translation>La connexion au serveur a été perdue pendant la création de la sauvegarde. Consultez la liste des sauvegardes&#x202f;: une fois la sauvegarde créée par le serveur, elle y figure. Si le serveur a été arrêté ou redémarré entre-temps, la sauvegarde y figure comme ayant échoué.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
+        <translation>Le dossier de sauvegarde ne peut pas être l&apos;un des dossiers propres au serveur (celui de ses données ou le dossier de travail d&apos;une restauration) ni se trouver à l&apos;intérieur de l&apos;un d&apos;eux. Choisissez un autre dossier.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
+        <translation>La connexion au serveur a été perdue pendant la création de l&apos;archive. Consultez l&apos;historique des archivages&#x202f;: une fois l&apos;archive créée par le serveur, elle peut y être téléchargée. Si le serveur a été arrêté ou redémarré entre-temps, l&apos;archive n&apos;a pas été créée.</translation>
     </message>
 </context>
 <context>
@@ -5703,6 +5703,10 @@ Enregistrer les modifications avant de quitter&#x202f;?</translation>
     <message>
         <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
         <translation>La connexion au serveur a été interrompue avant sa réponse&#x202f;; la modification a donc peut-être été enregistrée malgré tout. Vérifiez avant de réessayer.</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached. Try again once the server connection is restored.</source>
+        <translation>Le serveur est injoignable. Réessayez une fois la connexion au serveur rétablie.</translation>
     </message>
 </context>
 <context>

@@ -545,10 +545,6 @@ Espaço libertado: %5</translation>
         <translation>A pasta de cópias de segurança tem de ser um caminho completo, a partir da raiz de uma unidade.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
-        <translation>A pasta de cópias de segurança não pode ser a pasta de dados do servidor nem estar dentro dela. Escolha outra pasta.</translation>
-    </message>
-    <message>
         <source>The backup folder is a file, not a folder. Choose another folder.</source>
         <translation>A pasta de cópias de segurança é um ficheiro, não uma pasta. Escolha outra pasta.</translation>
     </message>
@@ -577,10 +573,6 @@ Espaço libertado: %5</translation>
         <translation>A resposta do servidor perdeu-se, pelo que a cópia de segurança pode ter sido criada na mesma. Procure-a na lista de cópias de segurança antes de exportar novamente.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
-        <translation>A ligação ao servidor perdeu-se enquanto a cópia de segurança era criada. O servidor continua a criá-la: procure-a na lista de cópias de segurança.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
         <translation>A ligação ao servidor perdeu-se durante a transferência da cópia de segurança. A cópia de segurança fica guardada no servidor e aparece na lista de cópias de segurança; exporte novamente para guardar uma cópia neste PC.</translation>
     </message>
@@ -601,12 +593,20 @@ Espaço libertado: %5</translation>
         <translation>A resposta do servidor perdeu-se, pelo que o arquivamento pode ter sido iniciado na mesma. Consulte o histórico de arquivos antes de arquivar novamente.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
-        <translation>A ligação ao servidor perdeu-se enquanto o arquivo era criado. O servidor continua o arquivamento: quando estiver concluído, o arquivo aparece no histórico de arquivos, de onde pode ser transferido.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
         <translation>A ligação ao servidor perdeu-se durante a transferência do arquivo. O arquivo fica guardado no servidor: transfira-o novamente a partir do histórico de arquivos.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. Look in the backups list: once the server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is listed as failed.</source>
+        <translation>A ligação ao servidor perdeu-se enquanto a cópia de segurança era criada. Consulte a lista de cópias de segurança: quando o servidor tiver criado a cópia, ela aparece lá. Se o servidor foi parado ou reiniciado entretanto, a cópia aparece como falhada.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
+        <translation>A pasta de cópias de segurança não pode ser uma das pastas do próprio servidor (a dos seus dados ou a pasta de trabalho de um restauro) nem estar dentro de uma delas. Escolha outra pasta.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
+        <translation>A ligação ao servidor perdeu-se enquanto o arquivo era criado. Consulte o histórico de arquivos: quando o servidor tiver criado o arquivo, pode transferi-lo a partir daí. Se o servidor foi parado ou reiniciado entretanto, o arquivo não foi criado.</translation>
     </message>
 </context>
 <context>
@@ -5703,6 +5703,10 @@ Guardar as alterações antes de sair?</translation>
     <message>
         <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
         <translation>A ligação ao servidor foi interrompida antes de chegar a resposta, pelo que a alteração pode ter sido guardada na mesma. Verifique antes de tentar novamente.</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached. Try again once the server connection is restored.</source>
+        <translation>O servidor não está acessível. Tente novamente quando a ligação ao servidor for restabelecida.</translation>
     </message>
 </context>
 <context>

@@ -545,10 +545,6 @@ Released Space: %5</source>
         <translation>Папка резервных копий должна быть указана полным путём от корня диска.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
-        <translation>Папка резервных копий не может быть папкой данных сервера или находиться внутри неё. Выберите другую папку.</translation>
-    </message>
-    <message>
         <source>The backup folder is a file, not a folder. Choose another folder.</source>
         <translation>Указанная папка резервных копий является файлом, а не папкой. Выберите другую папку.</translation>
     </message>
@@ -577,10 +573,6 @@ Released Space: %5</source>
         <translation>Ответ сервера потерян, поэтому резервная копия могла быть всё же создана. Прежде чем экспортировать снова, найдите её в списке резервных копий.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
-        <translation>Соединение с сервером потеряно во время создания резервной копии. Сервер продолжает работу: найдите копию в списке резервных копий.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
         <translation>Соединение с сервером потеряно во время скачивания резервной копии. Копия хранится на сервере и показана в списке резервных копий; выполните экспорт снова, чтобы сохранить копию на этом ПК.</translation>
     </message>
@@ -601,12 +593,20 @@ Released Space: %5</source>
         <translation>Ответ сервера потерян, поэтому архивация могла всё же начаться. Прежде чем архивировать снова, проверьте историю архивов.</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
-        <translation>Соединение с сервером потеряно во время создания архива. Сервер продолжает работу: когда архив будет готов, он появится в истории архивов, откуда его можно скачать.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
         <translation>Соединение с сервером потеряно во время скачивания архива. Архив хранится на сервере: скачайте его снова из истории архивов.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. Look in the backups list: once the server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is listed as failed.</source>
+        <translation>Соединение с сервером потеряно во время создания резервной копии. Проверьте список резервных копий: когда сервер создаст копию, она появится там. Если сервер тем временем был остановлен или перезапущен, копия будет отмечена в списке как неудачная.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
+        <translation>Папка резервных копий не может быть одной из собственных папок сервера (папкой его данных или рабочей папкой восстановления) или находиться внутри одной из них. Выберите другую папку.</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
+        <translation>Соединение с сервером потеряно во время создания архива. Проверьте историю архивов: когда сервер создаст архив, его можно будет скачать оттуда. Если сервер тем временем был остановлен или перезапущен, архив не был создан.</translation>
     </message>
 </context>
 <context>
@@ -5703,6 +5703,10 @@ Save changes before leaving?</source>
     <message>
         <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
         <translation>Соединение с сервером прервалось до получения ответа, поэтому изменение могло всё же сохраниться. Проверьте, прежде чем повторять попытку.</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached. Try again once the server connection is restored.</source>
+        <translation>Сервер недоступен. Повторите попытку, когда соединение с сервером будет восстановлено.</translation>
     </message>
 </context>
 <context>

@@ -545,10 +545,6 @@ Released Space: %5</source>
         <translation>备份文件夹必须是从驱动器根目录开始的完整路径。</translation>
     </message>
     <message>
-        <source>The backup folder cannot be the server&apos;s own data folder or lie inside it. Choose another folder.</source>
-        <translation>备份文件夹不能是服务器自身的数据文件夹或位于其中。请选择其他文件夹。</translation>
-    </message>
-    <message>
         <source>The backup folder is a file, not a folder. Choose another folder.</source>
         <translation>所选备份文件夹是一个文件，而不是文件夹。请选择其他文件夹。</translation>
     </message>
@@ -577,10 +573,6 @@ Released Space: %5</source>
         <translation>服务器的响应已丢失，备份可能仍已创建。再次导出前，请先在备份列表中查找。</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the backup was being made. The server goes on with it: look for it in the backups list.</source>
-        <translation>创建备份期间与服务器的连接已断开。服务器会继续完成备份：请在备份列表中查找。</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the backup was being downloaded. The backup is kept on the server and shown in the backups list; export again to save a copy on this PC.</source>
         <translation>下载备份期间与服务器的连接已断开。备份保留在服务器上，并显示在备份列表中；请重新导出以在此电脑上保存副本。</translation>
     </message>
@@ -601,12 +593,20 @@ Released Space: %5</source>
         <translation>服务器的响应已丢失，归档可能仍已开始。再次归档前，请先查看归档历史。</translation>
     </message>
     <message>
-        <source>The connection to the server was lost while the archive was being made. The server goes on with it: once it is done, it is listed in the archive history, from where it can be downloaded.</source>
-        <translation>创建归档期间与服务器的连接已断开。服务器会继续完成归档：完成后它将列在归档历史中，可从那里下载。</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being downloaded. The archive is kept on the server: download it again from the archive history.</source>
         <translation>下载归档期间与服务器的连接已断开。归档保留在服务器上：请从归档历史中重新下载。</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the backup was being made. Look in the backups list: once the server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is listed as failed.</source>
+        <translation>创建备份期间与服务器的连接已断开。请查看备份列表：服务器完成备份后，它会列在那里。如果服务器在此期间被停止或重新启动，该备份会标为失败。</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
+        <translation>备份文件夹不能是服务器自身的文件夹（其数据文件夹或恢复操作的工作文件夹），也不能位于其中。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
+        <translation>创建归档期间与服务器的连接已断开。请查看归档历史：服务器完成归档后，可从那里下载。如果服务器在此期间被停止或重新启动，则归档未创建。</translation>
     </message>
 </context>
 <context>
@@ -5703,6 +5703,10 @@ Save changes before leaving?</source>
     <message>
         <source>The connection to the server broke off before its answer came, so the change may have been saved all the same. Check before trying again.</source>
         <translation>在收到服务器响应之前连接已中断，因此更改可能仍已保存。请先检查，再重试。</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached. Try again once the server connection is restored.</source>
+        <translation>无法连接服务器。请在与服务器的连接恢复后重试。</translation>
     </message>
 </context>
 <context>

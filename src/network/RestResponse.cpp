@@ -107,12 +107,25 @@ bool isTransportFailure(int code)
     return transportFailureOf(code) != TransportFailure::None;
 }
 
-QString serverOnlyFailureText(int code, const QString& message, ServerCall call)
+TransportFailure serverOnlyFailureOf(int code)
 {
     const TransportFailure failure = transportFailureOf(code);
+    if (failure != TransportFailure::None)
+        return failure;
+    // The rest of the network layer's numbers (UnknownNetworkError is 99).
+    return code >= 8 && code <= 99 ? TransportFailure::AnswerLost : TransportFailure::None;
+}
+
+QString serverOnlyFailureText(int code, const QString& message, ServerCall call)
+{
+    const TransportFailure failure = serverOnlyFailureOf(code);
     if (failure == TransportFailure::None)
         return message;
-    if (failure == TransportFailure::AnswerLost && call == ServerCall::Change)
+    if (call == ServerCall::Read)
+        return QCoreApplication::translate("ServerOnlyOperation",
+                                           "The server cannot be reached. Try again once the server connection is "
+                                           "restored.");
+    if (failure == TransportFailure::AnswerLost)
         return QCoreApplication::translate("ServerOnlyOperation",
                                            "The connection to the server broke off before its answer came, so the "
                                            "change may have been saved all the same. Check before trying again.");

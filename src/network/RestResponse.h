@@ -56,15 +56,26 @@ TransportFailure transportFailureOf(int code);
 // definition of a transport failure; every caller asks here.
 bool isTransportFailure(int code);
 
+// What a failure code says of a request to an operation that only the server
+// can do: transportFailureOf for the transport failures, and AnswerLost for
+// any other failure of the network layer (8 to 99, such as the unknown
+// network error of a PC without a network), as the client cannot know
+// whether the request left. Only for the texts and codes of such operations:
+// what counts as a transport failure elsewhere stays isTransportFailure.
+TransportFailure serverOnlyFailureOf(int code);
+
 // Whether the failed request only read from the server or asked it to change
 // something.
 enum class ServerCall { Read, Change };
 
 // For an operation that only the server can do (accounts, backups, restores,
 // archives, storage moves), nothing of which is kept to be sent later, the
-// program's own sentence for a transport failure; the message otherwise:
-// - the server is not reachable and nothing was saved, when the request
-//   cannot have reached the server, or for a read;
-// - the answer was lost and the change may have been made, when a change
-//   may have reached the server.
+// program's own sentence for a failure without an answer
+// (serverOnlyFailureOf); the message otherwise:
+// - for a read, that the server cannot be reached (nothing of saving: the
+//   server may be at work on what the read follows);
+// - for a change, that the server is not reachable and nothing was saved,
+//   when the request cannot have reached the server;
+// - for a change, that the answer was lost and the change may have been
+//   made, when it may have reached the server.
 QString serverOnlyFailureText(int code, const QString& message, ServerCall call = ServerCall::Change);

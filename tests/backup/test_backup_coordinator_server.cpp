@@ -564,9 +564,10 @@ private slots:
     {
         QTest::addColumn<QString>("folder");  // FOLDER: the server's folder
         QTest::addColumn<QString>("shown");
-        QTest::newRow("inside the server's files")
-            << "FOLDER/data/storage/files/bk"
-            << "The backup folder cannot be the server's own data folder or lie inside it. Choose another folder.";
+        const QString own = "The backup folder cannot be one of the server's own folders (its data or a restore's "
+                            "work folder) or lie inside one. Choose another folder.";
+        QTest::newRow("inside the server's files") << "FOLDER/data/storage/files/bk" << own;
+        QTest::newRow("where a restore's media wait") << "FOLDER/data/storage/files.incoming" << own;
         QTest::newRow("a file") << "FOLDER/refused-file"
                                 << "The backup folder is a file, not a folder. Choose another folder.";
         QTest::newRow("below a file") << "FOLDER/refused-file/bk"

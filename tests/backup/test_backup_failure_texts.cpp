@@ -1,8 +1,9 @@
 // What the Database Manager is told when an export, an archive, a restore or
 // an import meets a server that is not there, stops answering at one step,
 // or refuses: the coordinator on the real data source against a scripted
-// server. "Nothing was saved" only where the request cannot have reached the
-// server; once it may have, where to look instead.
+// server. "Nothing was saved" only where a change cannot have reached the
+// server; once it may have, where to look instead; nothing of saving for a
+// read.
 
 #include "modules/backup/BackupCoordinator.h"
 #include "modules/backup/BackupServiceDataSource.h"
@@ -26,6 +27,20 @@ namespace {
 
 const char* const kUnreachable =
     "The server is not reachable. Nothing was saved; try again once the server connection is restored.";
+const char* const kReadFailed = "The server cannot be reached. Try again once the server connection is restored.";
+const char* const kExportPollLost =
+    "The connection to the server was lost while the backup was being made. Look in the backups list: once the "
+    "server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is "
+    "listed as failed.";
+const char* const kArchivePollLost =
+    "The connection to the server was lost while the archive was being made. Look in the archive history: once the "
+    "server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, "
+    "the archive was not made.";
+
+// A loopback address no connection reaches: Linux answers a connect to the
+// loopback network's broadcast address with "network unreachable", which Qt
+// gives as its unknown network error, as on a PC without a network.
+const char* const kUnreachableNetwork = "http://127.255.255.255:9/";
 
 ScriptedReply ok(const QJsonObject& data)
 {
@@ -65,8 +80,9 @@ class TestBackupFailureTexts : public QObject
 
     // The step whose request gets no answer ("start", "poll", "download")
     // answers `how` ("stalls": nothing comes until the client gives up;
-    // "closes": the connection closes); the steps before it answer as a
-    // server whose task completes.
+    // "closes": the connection closes; "restarts": the server's port is
+    // closed from the step on, as while it restarts); the steps before it
+    // answer as a server whose task completes.
     void script(const QString& failingStep, const QString& how)
     {
         m_server.setHandler([failingStep, how](const RecordedRequest& request) {
@@ -80,12 +96,29 @@ class TestBackupFailureTexts : public QObject
                 step = QStringLiteral("start");
             if (step == failingStep)
                 return step == QLatin1String("download") ? stalledBody() : noAnswer(how);
-            if (step == QLatin1String("start"))
+            if (step == QLatin1String("start")) {
+                if (how == QLatin1String("restarts"))
+                    RestBuilder::instance().initialize(
+                        QStringLiteral("http://127.0.0.1:%1/").arg(closedLoopbackPort()));
                 return ok({{"taskId", "77"}, {"id", 7}});
+            }
             if (step == QLatin1String("poll"))
                 return ok({{"status", "completed"}, {"progress", 100}, {"fileName", "archive_77.zip"}});
             return ScriptedReply::json(404, R"({"code":404,"message":"not scripted"})");
         });
+    }
+
+    // Points the client where no answer can come from: "refused" (nothing
+    // listens), "no network" (no connection can be made); anything else
+    // leaves it on the scripted server.
+    static bool pointClientFor(const QString& how)
+    {
+        if (how == QLatin1String("refused"))
+            return RestBuilder::instance().initialize(
+                QStringLiteral("http://127.0.0.1:%1/").arg(closedLoopbackPort()));
+        if (how == QLatin1String("no network"))
+            return RestBuilder::instance().initialize(QString::fromLatin1(kUnreachableNetwork));
+        return true;
     }
 
     int requestsTo(const QString& step) const
@@ -122,7 +155,9 @@ private slots:
     void exportAndArchive_data()
     {
         QTest::addColumn<QString>("operation");  // "export", "archive"
-        QTest::addColumn<QString>("failingStep");  // "refused": nothing listens; else the step without answer
+        // "refused": nothing listens; "no network": no connection can be
+        // made; else the step without answer
+        QTest::addColumn<QString>("failingStep");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("told");
         QTest::newRow("export refused before the start") << "export" << "refused" << "" << kUnreachable;
@@ -131,22 +166,30 @@ private slots:
             << "The server's answer was lost, so the backup may have been made all the same. Look for it in the "
                "backups list before exporting again.";
         QTest::newRow("export poll breaks off while the server completes")
-            << "export" << "poll" << "closes"
-            << "The connection to the server was lost while the backup was being made. The server goes on with it: "
-               "look for it in the backups list.";
+            << "export" << "poll" << "closes" << kExportPollLost;
+        QTest::newRow("export poll meets the port closed by a restart")
+            << "export" << "poll" << "restarts" << kExportPollLost;
         QTest::newRow("export download breaks off")
             << "export" << "download" << ""
             << "The connection to the server was lost while the backup was being downloaded. The backup is kept on "
                "the server and shown in the backups list; export again to save a copy on this PC.";
+        QTest::newRow("export start without a network")
+            << "export" << "no network" << ""
+            << "The server's answer was lost, so the backup may have been made all the same. Look for it in the "
+               "backups list before exporting again.";
         QTest::newRow("archive refused before the start") << "archive" << "refused" << "" << kUnreachable;
+        QTest::newRow("archive start without a network")
+            << "archive" << "no network" << ""
+            << "The server's answer was lost, so the archive may have been started all the same. Look in the archive "
+               "history before archiving again.";
         QTest::newRow("archive start times out")
             << "archive" << "start" << "stalls"
             << "The server's answer was lost, so the archive may have been started all the same. Look in the archive "
                "history before archiving again.";
         QTest::newRow("archive poll breaks off while the server completes")
-            << "archive" << "poll" << "closes"
-            << "The connection to the server was lost while the archive was being made. The server goes on with it: "
-               "once it is done, it is listed in the archive history, from where it can be downloaded.";
+            << "archive" << "poll" << "closes" << kArchivePollLost;
+        QTest::newRow("archive poll meets the port closed by a restart")
+            << "archive" << "poll" << "restarts" << kArchivePollLost;
         QTest::newRow("archive download breaks off")
             << "archive" << "download" << ""
             << "The connection to the server was lost while the archive was being downloaded. The archive is kept "
@@ -158,9 +201,7 @@ private slots:
         QFETCH(QString, failingStep);
         QFETCH(QString, how);
         QFETCH(QString, told);
-        if (failingStep == QLatin1String("refused"))
-            QVERIFY(RestBuilder::instance().initialize(
-                QStringLiteral("http://127.0.0.1:%1/").arg(closedLoopbackPort())));
+        QVERIFY(pointClientFor(failingStep));
         script(failingStep, how);
         const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(folder));
@@ -190,6 +231,30 @@ private slots:
         QCOMPARE(requestsTo(QStringLiteral("download")), downloads);
         QCOMPARE(requestsTo(QStringLiteral("download")) > 0, failingStep == QLatin1String("download"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A read that gets no answer (the archive page's analysis, asked again
+    // while the server archives) says that the server cannot be reached,
+    // and nothing of saving, however the answer failed to come.
+    void readWithoutAnswer_data()
+    {
+        QTest::addColumn<QString>("how");  // "closes", "refused", "no network"
+        QTest::newRow("connection closes") << "closes";
+        QTest::newRow("nothing listens") << "refused";
+        QTest::newRow("no network") << "no network";
+    }
+    void readWithoutAnswer()
+    {
+        QFETCH(QString, how);
+        QVERIFY(pointClientFor(how));
+        m_server.setHandler([](const RecordedRequest&) { return noAnswer(QStringLiteral("closes")); });
+        BackupCoordinator coordinator(&m_store, &m_useCases);
+        QSignalSpy failed(&coordinator, &BackupCoordinator::archivePreviewFailed);
+        coordinator.requestArchivePreview(6);
+        QVERIFY(failed.wait(15000));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed[0][0].toString(), QString::fromLatin1(kReadFailed));
+        QCOMPARE(!m_server.requests().isEmpty(), how == QLatin1String("closes"));
     }
 
     // A restore or an import that cannot start says why, in one message: the
@@ -223,9 +288,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, answer);
         QFETCH(QString, told);
-        if (answer == QLatin1String("refused"))
-            QVERIFY(RestBuilder::instance().initialize(
-                QStringLiteral("http://127.0.0.1:%1/").arg(closedLoopbackPort())));
+        QVERIFY(pointClientFor(answer));
         const QByteArray upload = "backup bytes";
         m_server.setHandler([answer, upload](const RecordedRequest& request) {
             const QString path = request.path();

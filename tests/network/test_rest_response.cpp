@@ -114,51 +114,64 @@ void TestRestResponse::errorCode()
 }
 
 // A failure with no answer from the server (RestClient's code is the
-// transport's error) becomes the program's sentence: that nothing was saved
-// only where the request cannot have reached the server, or where it only
-// read; that a change may have been made once the request may have reached
-// it. An answer of the server, and a failure found before anything was
-// sent, keep their message.
+// transport's error) becomes the program's sentence: for a read, that the
+// server cannot be reached; for a change, that nothing was saved only where
+// the request cannot have reached the server, and that it may have been made
+// once the request may have reached it. The rest of the network layer's
+// codes (8 to 99) get the same sentences, as the client cannot know whether
+// the request left, and still count as no transport failure elsewhere. An
+// answer of the server, and a failure found before anything was sent, keep
+// their message.
 void TestRestResponse::serverOnlyFailure_data()
 {
     const QString unreachable = QStringLiteral(
         "The server is not reachable. Nothing was saved; try again once the server connection is restored.");
     const QString lost = QStringLiteral("The connection to the server broke off before its answer came, so the change "
                                         "may have been saved all the same. Check before trying again.");
+    const QString read = QStringLiteral("The server cannot be reached. Try again once the server connection is "
+                                        "restored.");
     const QString raw = QStringLiteral("RAW");
     QTest::addColumn<int>("code");
-    QTest::addColumn<int>("kind");  // TransportFailure
+    QTest::addColumn<int>("kind");        // TransportFailure
+    QTest::addColumn<int>("serverOnly");  // TransportFailure of an operation only the server can do
     QTest::addColumn<QString>("read");
     QTest::addColumn<QString>("change");
     const int notSent = int(TransportFailure::NotSent);
     const int answerLost = int(TransportFailure::AnswerLost);
     const int none = int(TransportFailure::None);
-    QTest::newRow("connection refused") << int(QNetworkReply::ConnectionRefusedError) << notSent << unreachable
+    QTest::newRow("connection refused") << int(QNetworkReply::ConnectionRefusedError) << notSent << notSent << read
                                         << unreachable;
-    QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError) << notSent << unreachable << unreachable;
-    QTest::newRow("secure handshake") << int(QNetworkReply::SslHandshakeFailedError) << notSent << unreachable
+    QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError) << notSent << notSent << read
+                                    << unreachable;
+    QTest::newRow("secure handshake") << int(QNetworkReply::SslHandshakeFailedError) << notSent << notSent << read
                                       << unreachable;
-    QTest::newRow("remote closed") << int(QNetworkReply::RemoteHostClosedError) << answerLost << unreachable << lost;
-    QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << answerLost << unreachable << lost;
-    QTest::newRow("idle abort") << int(QNetworkReply::OperationCanceledError) << answerLost << unreachable << lost;
-    QTest::newRow("network lost") << int(QNetworkReply::TemporaryNetworkFailureError) << answerLost << unreachable
-                                  << lost;
-    QTest::newRow("unknown network") << int(QNetworkReply::UnknownNetworkError) << none << raw << raw;
-    QTest::newRow("proxy refused") << int(QNetworkReply::ProxyConnectionRefusedError) << none << raw << raw;
-    QTest::newRow("HTTP 400") << 400 << none << raw << raw;
-    QTest::newRow("HTTP 500") << 500 << none << raw << raw;
-    QTest::newRow("none") << 0 << none << raw << raw;
-    QTest::newRow("no base URL") << -2 << none << raw << raw;
+    QTest::newRow("remote closed") << int(QNetworkReply::RemoteHostClosedError) << answerLost << answerLost << read
+                                   << lost;
+    QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << answerLost << answerLost << read << lost;
+    QTest::newRow("idle abort") << int(QNetworkReply::OperationCanceledError) << answerLost << answerLost << read
+                                << lost;
+    QTest::newRow("network lost") << int(QNetworkReply::TemporaryNetworkFailureError) << answerLost << answerLost
+                                  << read << lost;
+    QTest::newRow("network session") << int(QNetworkReply::NetworkSessionFailedError) << none << answerLost << read
+                                     << lost;
+    QTest::newRow("unknown network") << int(QNetworkReply::UnknownNetworkError) << none << answerLost << read << lost;
+    QTest::newRow("proxy refused") << int(QNetworkReply::ProxyConnectionRefusedError) << none << none << raw << raw;
+    QTest::newRow("HTTP 400") << 400 << none << none << raw << raw;
+    QTest::newRow("HTTP 500") << 500 << none << none << raw << raw;
+    QTest::newRow("none") << 0 << none << none << raw << raw;
+    QTest::newRow("no base URL") << -2 << none << none << raw << raw;
 }
 
 void TestRestResponse::serverOnlyFailure()
 {
     QFETCH(int, code);
     QFETCH(int, kind);
+    QFETCH(int, serverOnly);
     QFETCH(QString, read);
     QFETCH(QString, change);
     QCOMPARE(int(transportFailureOf(code)), kind);
     QCOMPARE(isTransportFailure(code), kind != int(TransportFailure::None));
+    QCOMPARE(int(serverOnlyFailureOf(code)), serverOnly);
     QCOMPARE(serverOnlyFailureText(code, QStringLiteral("RAW"), ServerCall::Read), read);
     QCOMPARE(serverOnlyFailureText(code, QStringLiteral("RAW"), ServerCall::Change), change);
     QCOMPARE(serverOnlyFailureText(code, QStringLiteral("RAW")), change);

@@ -16,16 +16,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
 #include <QUuid>
 
+#include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 using tessara::test::QuorServerProcess;
 
 namespace {
+
+// The first column of the first row of a read on an outside connection of
+// the server's database; -1 when there is none.
+qint64 outsideValue(sqlite3* db, const QByteArray& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
 
 bool onOneFileSystem(const QString& a, const QString& b)
 {
@@ -85,6 +100,15 @@ class TestQuorServerBackup : public QObject
             .value("storagePath")
             .toString()
             .mid(QStringLiteral("/storage/files").size());
+    }
+
+    // Adds a patient; answers its id (0 when it was refused).
+    static qint64 newPatient(ServerClient& client, const QString& externalId)
+    {
+        return client
+            .post("api/v1/patients", {{"externalId", externalId}, {"firstName", "A"}, {"lastName", "B"},
+                                      {"gender", "F"}, {"birthDate", "1970-01-01"}, {"notes", ""}})
+            .id();
     }
 
     static QJsonObject restore(ServerClient& client, qint64 backupId)
@@ -162,7 +186,7 @@ private slots:
     // seam), the media are put in place inside it. Whatever cannot be done
     // is found before anything is replaced: the database stays today's too,
     // also when the disk mounted on the files folder has no room for the
-    // media (its own disk, not the one they wait on beside it).
+    // media, which is told as a want of room.
     void restorePutsMediaInPlace_data()
     {
         QTest::addColumn<bool>("otherFileSystem");
@@ -236,10 +260,7 @@ private slots:
         QVERIFY(backupId > 0);
         const QString later = upload("\xFF\xD8 a later image");
         QVERIFY(QFileInfo::exists(filesFolder + later));
-        const qint64 laterPatient =
-            client.post("api/v1/patients", {{"externalId", "AFTER-1"}, {"firstName", "A"}, {"lastName", "B"},
-                                            {"gender", "F"}, {"birthDate", "1970-01-01"}, {"notes", ""}})
-                .id();
+        const qint64 laterPatient = newPatient(client, "AFTER-1");
         QVERIFY(laterPatient > 0);
         QVERIFY(QFile::remove(filesFolder + inBackup));
         if (!blocker.isEmpty()) {
@@ -261,7 +282,9 @@ private slots:
                      QDir(filesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
             QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 404);
         } else {
-            QCOMPARE(done.value("messageCode").toString(), QStringLiteral("import.media"));
+            // The one failure for want of room is told as such.
+            QCOMPARE(done.value("messageCode").toString(),
+                     mounted ? QStringLiteral("import.failedSpace") : QStringLiteral("import.media"));
             QVERIFY2(done.value("message").toString().contains("media"), qPrintable(done.value("message").toString()));
             // The former files folder is the files folder still, and the
             // database was not replaced either.
@@ -278,13 +301,31 @@ private slots:
     // The files folder a link to a folder on another disk, a usual way to
     // put the media on a large disk: a restore puts the media through the
     // link, which stays the same link, and leaves nothing beside either
-    // folder, so the next restore completes the same way.
+    // folder or inside the media folder, so the next restore completes the
+    // same way. Also where the server cannot write beside the media folder
+    // (its account owns only that folder: here a disk of its own inside a
+    // read-only one).
+    void restoreThroughALinkedFilesFolder_data()
+    {
+        QTest::addColumn<bool>("readOnlyParent");
+        QTest::newRow("parent writable") << false;
+        QTest::newRow("parent read-only") << true;
+    }
+
     void restoreThroughALinkedFilesFolder()
     {
+        QFETCH(bool, readOnlyParent);
         tessara::test::SmallDisk disk(64 * 1024 * 1024);
         QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
         const QString media = QDir::cleanPath(disk.path()) + "/media";
         QVERIFY(QDir().mkpath(media));
+        std::unique_ptr<tessara::test::SmallDisk> own;
+        if (readOnlyParent) {
+            own = std::make_unique<tessara::test::SmallDisk>(64 * 1024 * 1024, media);
+            QVERIFY2(own->isMounted(), qPrintable(own->errorString()));
+            QVERIFY2(disk.makeReadOnly(), qPrintable(disk.errorString()));
+            QVERIFY(!QDir().mkdir(disk.path() + "/probe"));
+        }
         QuorServerProcess server;
         server.setConfigValue("backup", "task_step_ms", "10");
         const QString storage = server.folder() + "/data/storage";
@@ -323,6 +364,8 @@ private slots:
             QCOMPARE(QDir(storage).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), storageBefore);
             QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList{"media"});
+            QCOMPARE(QDir(media).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QDir(media).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
         }
     }
 
@@ -340,10 +383,7 @@ private slots:
         QCOMPARE(client.upload("api/v1/files/upload", "lid.jpg", "\xFF\xD8 a lid", "image/jpeg").status, 201);
         const qint64 backupId = makeBackup(client);
         QVERIFY(backupId > 0);
-        const qint64 laterPatient =
-            client.post("api/v1/patients", {{"externalId", "AFTER-2"}, {"firstName", "A"}, {"lastName", "B"},
-                                            {"gender", "F"}, {"birthDate", "1970-01-01"}, {"notes", ""}})
-                .id();
+        const qint64 laterPatient = newPatient(client, "AFTER-2");
         QVERIFY(laterPatient > 0);
         const QString incoming = server.folder() + "/data/storage/files.incoming";
         const HttpResult started =
@@ -369,6 +409,226 @@ private slots:
         QVERIFY2(!QFileInfo::exists(incoming), qPrintable(incoming));
         QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 200);
         server.stop();
+    }
+
+    // Once a restore's data are committed, nothing that fails after that
+    // takes the backup's media away: a write of the server that cannot be
+    // made (the database locked from outside past the server's wait) is
+    // made again later, and the restore completes with the media served; so
+    // it does when the server is killed meanwhile and started again. It is
+    // never told failed beside the backup's data, nor completed without its
+    // media.
+    void committedRestoreKeepsItsMedia_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("the lock ends") << false;
+        QTest::newRow("killed while locked, started again") << true;
+    }
+
+    void committedRestoreKeepsItsMedia()
+    {
+        QFETCH(bool, restart);
+        QuorServerProcess server;
+        // A second between steps: room to lock the database after the commit.
+        std::unique_ptr<ServerClient> client = startSignedIn(server, "1000");
+        QVERIFY2(client, qPrintable(server.errorString()));
+        const QString filesFolder = server.folder() + "/data/storage/files";
+        const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'c');
+        const QString inBackup = uploadImage(*client, bytes);
+        QVERIFY(QFileInfo::exists(filesFolder + inBackup));
+        const qint64 backupId = makeBackup(*client);
+        QVERIFY(backupId > 0);
+        const QString later = uploadImage(*client, "\xFF\xD8 a later image");
+        QVERIFY(QFile::remove(filesFolder + inBackup));
+        const HttpResult started =
+            client->post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
+        const QString taskId = started.data().value("taskId").toString();
+        QVERIFY(!taskId.isEmpty());
+
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
+                 SQLITE_OK);
+        const auto closeDb = qScopeGuard([&db] { sqlite3_close(db); });
+        sqlite3_busy_timeout(db, 5000);
+        const QByteArray committed = "SELECT data_committed FROM server_tasks WHERE id = " + taskId.toLatin1();
+        QVERIFY2(QTest::qWaitFor([&] { return outsideValue(db, committed) == 1; }, 30000), "no commit seen");
+        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (restart) {
+            // Past the five seconds the server waits for its next write, and
+            // as long again for the record of what became of it.
+            QTest::qWait(14000);
+            QCOMPARE(::kill(pid_t(server.processId()), SIGKILL), 0);
+            QVERIFY(QTest::qWaitFor([&] { return !server.isRunning(); }, 10000));
+            server.stop();
+        } else {
+            QTest::qWait(10000);
+        }
+        QCOMPARE(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (restart) {
+            QVERIFY2(server.start(), qPrintable(server.errorString()));
+            client = std::make_unique<ServerClient>(server.baseUrl());
+            QCOMPARE(client->signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        }
+
+        const QJsonObject done = followTask(*client, taskId, 60000);
+        QVERIFY2(done.value("status").toString() == "completed", qPrintable(done.value("message").toString()));
+        const HttpResult served = client->get("storage" + inBackup);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, bytes);
+        QCOMPARE(client->get("storage" + later).status, 404);
+        QVERIFY(!QFileInfo::exists(filesFolder + ".incoming"));
+        QVERIFY(!QFileInfo::exists(filesFolder + ".replaced"));
+        server.stop();
+    }
+
+    // A stop between the two renames that swap a restore's media in leaves
+    // a linked files folder with nothing where the link leads: the former
+    // media put aside beside it, the backup's waiting beside them. The next
+    // start puts the backup's media in place before anything else looks at
+    // the files folder, completes the restore and serves them; the link
+    // stays.
+    void startFinishesASwapCutBetweenItsRenames()
+    {
+        tessara::test::SmallDisk disk(64 * 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        const QString media = QDir::cleanPath(disk.path()) + "/media";
+        QVERIFY(QDir().mkpath(media));
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "10");
+        const QString storage = server.folder() + "/data/storage";
+        QVERIFY(QDir().mkpath(storage));
+        QVERIFY(QFile::link(media, storage + "/files"));
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        qint64 backupId = 0;
+        const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 's');
+        QString inBackup;
+        {
+            ServerClient client(server.baseUrl());
+            QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+            inBackup = uploadImage(client, bytes);
+            QVERIFY(QFileInfo(media + inBackup).isFile());
+            backupId = makeBackup(client);
+            QVERIFY(backupId > 0);
+        }
+        server.stop();
+
+        // As a restore of that backup leaves it: its data committed (the
+        // database holds the backup's data), the former media aside, the
+        // backup's beside them.
+        QVERIFY(QDir().rename(media, media + ".replaced"));
+        QVERIFY(QDir().mkpath(QFileInfo(media + ".incoming" + inBackup).absolutePath()));
+        QVERIFY(QFile::rename(media + ".replaced" + inBackup, media + ".incoming" + inBackup));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(storage + "/tessara.db").constData(), &db), SQLITE_OK);
+        const QByteArray task = "INSERT INTO server_tasks (kind, status, progress, phase, message_code,"
+                                " target_cleared, data_committed, source_type, source_id, created_at, updated_at)"
+                                " VALUES ('import', 'running', 80, 'importing', 'import.media', 1, 1, 'backup', " +
+                                QByteArray::number(backupId) + ", '2024-01-01T00:00:00.000Z', '2024-01-01T00:00:00.000Z')";
+        QCOMPARE(sqlite3_exec(db, task.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString taskId = QString::number(sqlite3_last_insert_rowid(db));
+        sqlite3_close(db);
+
+        QVERIFY2(server.start(), qPrintable(server.errorString() + " " + QString::fromUtf8(server.output())));
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const QJsonObject done = followTask(client, taskId);
+        QCOMPARE(done.value("status").toString(), QStringLiteral("completed"));
+        QCOMPARE(done.value("messageCode").toString(), QStringLiteral("import.recovered"));
+        const HttpResult served = client.get("storage" + inBackup);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, bytes);
+        QVERIFY(QFileInfo(storage + "/files").isSymLink());
+        QCOMPARE(QFileInfo(storage + "/files").symLinkTarget(), media);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"media"});
+    }
+
+    // A restore that does not fit is refused before anything is replaced,
+    // told as a want of room with the room it needs and the room there is;
+    // so is one whose disk fills up while the backup is unpacked, or while
+    // the media are copied to the files folder's own disk. One that fits
+    // completes. The storage root or the files folder is on a small disk,
+    // the backups on another.
+    void restoreThatDoesNotFitIsRefused_data()
+    {
+        QTest::addColumn<bool>("filesOnly");  // only the files folder on the small disk
+        QTest::addColumn<QString>("room");    // "short": 5.5 MB left at the start; "taken": 1 MB left once checked
+        QTest::addColumn<QString>("status");
+        QTest::newRow("enough") << false << "enough" << "completed";
+        QTest::newRow("short before the start") << false << "short" << "failed";
+        QTest::newRow("taken while unpacking") << false << "taken" << "failed";
+        QTest::newRow("media disk enough") << true << "enough" << "completed";
+        QTest::newRow("media disk short before the start") << true << "short" << "failed";
+        QTest::newRow("media disk taken while copying") << true << "taken" << "failed";
+    }
+
+    void restoreThatDoesNotFitIsRefused()
+    {
+        QFETCH(bool, filesOnly);
+        QFETCH(QString, room);
+        tessara::test::SmallDisk disk(48 * 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        QuorServerProcess server;
+        const QString root = filesOnly ? server.folder() + "/data" : QDir::cleanPath(disk.path()) + "/data";
+        if (filesOnly)
+            server.setConfigValue("storage", "path", QDir::cleanPath(disk.path()));
+        else
+            server.setConfigValue("server", "path", root);
+        const auto signedIn = startSignedIn(server, "1000");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QCOMPARE(client.put("api/v1/admin/system/configs",
+                            {{"configs", QJsonArray{QJsonObject{{"key", "backup_storage_path"},
+                                                                {"value", server.folder() + "/backups"}}}}})
+                     .status,
+                 200);
+        // A 9 MB image that does not pack smaller.
+        QByteArray bytes(9 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+        const QString inBackup = uploadImage(client, bytes);
+        QVERIFY(!inBackup.isEmpty());
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        const qint64 laterPatient = newPatient(client, "AFTER-3");
+        QVERIFY(laterPatient > 0);
+        if (room == "short")
+            QVERIFY(disk.fill(5 * 1024 * 1024 + 512 * 1024));
+        const HttpResult started =
+            client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
+        const QString taskId = started.data().value("taskId").toString();
+        QVERIFY(!taskId.isEmpty());
+        if (room == "taken") {
+            // The room check is the task's first step; the server answers
+            // between steps only.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    const QJsonObject progress = client.get("api/v1/admin/system/tasks/" + taskId + "/progress").data();
+                    return progress.value("progress").toInt() >= 5;
+                },
+                30000));
+            QVERIFY(disk.fill(1024 * 1024));
+        }
+
+        const QJsonObject done = followTask(client, taskId, 60000);
+        QFETCH(QString, status);
+        QVERIFY2(done.value("status").toString() == status, qPrintable(done.value("message").toString()));
+        const HttpResult served = client.get("storage" + inBackup);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, bytes);
+        if (status == "completed") {
+            QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 404);
+            return;
+        }
+        const QString message = done.value("message").toString();
+        QVERIFY2(done.value("messageCode").toString() == "import.failedSpace", qPrintable(message));
+        QVERIFY2(message.contains("MB free") && (room != "short" || message.contains("MB needed")), qPrintable(message));
+        QCOMPARE(done.value("targetCleared").toBool(), false);
+        QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 200);
+        QCOMPARE(QDir(root + "/backup_work").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("incoming"),
+                 QStringList());
     }
 
     // Once the archive is whole, its clean-up and its completed record
@@ -935,9 +1195,16 @@ private slots:
         const QJsonObject first = backups().at(0).toObject();
         QVERIFY2(first.value("message").toString().contains("reserve of " + reserve), qPrintable(first.value("message").toString()));
 
-        // Hours pass: the attempts go on in the same row.
+        // Hours pass: the attempts go on in the same row, read between two
+        // of them (one that runs holds the row as "running" for a moment).
         QTest::qWait(3500);
-        const QJsonArray later = backups();
+        QJsonArray later;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                later = backups();
+                return later.size() != 1 || later.at(0).toObject().value("status").toString() != "running";
+            },
+            5000));
         QCOMPARE(later.size(), 1);
         const QJsonObject row = later.at(0).toObject();
         QCOMPARE(row.value("id").toInteger(), first.value("id").toInteger());

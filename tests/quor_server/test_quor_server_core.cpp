@@ -1,7 +1,8 @@
 // Unit checks of the server's building blocks that the process tests reach
 // only indirectly: the multipart reader, the call table, password hashes,
-// the configuration, the page arithmetic, the upgrade of an older database
-// and the seeding of a test clinic.
+// the configuration, the page arithmetic, the upgrade of an older database,
+// the seeding of a test clinic and the unpacking of a ZIP entry onto a full
+// disk.
 #include "quor_server/ApiResponse.h"
 #include "quor_server/ApiRouter.h"
 #include "quor_server/ClinicSeed.h"
@@ -10,10 +11,13 @@
 #include "quor_server/PasswordHasher.h"
 #include "quor_server/ServerConfig.h"
 #include "quor_server/ServerDatabase.h"
+#include "quor_server/ZipArchive.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,6 +52,59 @@ class TestQuorServerCore : public QObject
     Q_OBJECT
 
 private slots:
+    // An unpacked entry is whole on the disk or not there at all: a disk
+    // that fills at a write (also one that takes only part of it), or at
+    // the last flush (an entry's last bytes wait in the write buffer until
+    // then), fails the extraction for want of room and leaves no part of
+    // the entry behind.
+    void extractionMeetsAFullDisk_data()
+    {
+        QTest::addColumn<int>("entryBytes");
+        QTest::addColumn<qint64>("leftBytes");
+        QTest::newRow("at a write") << 1024 * 1024 << qint64(256 * 1024);
+        // The disk takes part of a block: that write comes back short.
+        QTest::newRow("at a write cut short") << 1024 * 1024 << qint64(100 * 1024);
+        QTest::newRow("at the last flush") << 100 << qint64(0);
+    }
+
+    void extractionMeetsAFullDisk()
+    {
+        QFETCH(int, entryBytes);
+        QFETCH(qint64, leftBytes);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        QByteArray bytes(entryBytes, Qt::Uninitialized);
+        for (char& byte : bytes)
+            byte = char(QRandomGenerator::global()->bounded(256));
+        const QString zipPath = work.filePath("backup.zip");
+        QString error;
+        {
+            ZipWriter writer;
+            QVERIFY(writer.open(zipPath, &error) && writer.addBytes("entry", bytes, QString(), &error)
+                    && writer.close(&error));
+        }
+        tessara::test::SmallDisk disk(2 * 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        ZipReader reader;
+        QVERIFY(reader.open(zipPath, QString(), &error));
+        QCOMPARE(reader.size(0), qint64(entryBytes));
+        const QString target = disk.path() + "/entry";
+
+        QVERIFY(disk.fill(leftBytes));
+        bool noRoom = false;
+        QVERIFY(!reader.extract(0, target, &error, &noRoom));
+        QVERIFY2(noRoom, qPrintable(error));
+        QVERIFY(!QFileInfo::exists(target));
+
+        // With the room given back it is whole.
+        QVERIFY(disk.release());
+        QVERIFY2(reader.extract(0, target, &error, &noRoom), qPrintable(error));
+        QVERIFY(!noRoom);
+        QFile extracted(target);
+        QVERIFY(extracted.open(QIODevice::ReadOnly));
+        QCOMPARE(extracted.readAll(), bytes);
+    }
+
     void multipartReadsClientBodies_data()
     {
         QTest::addColumn<QByteArray>("contentType");

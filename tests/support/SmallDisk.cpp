@@ -21,19 +21,25 @@ QString fillerPath(const QString& root)
 
 }  // namespace
 
-SmallDisk::SmallDisk(qint64 sizeBytes)
+SmallDisk::SmallDisk(qint64 sizeBytes, const QString& mountPoint)
 {
-    QTemporaryDir base;
-    base.setAutoRemove(false);
-    if (!base.isValid()) {
-        m_error = QStringLiteral("no temporary folder");
-        return;
+    if (mountPoint.isEmpty()) {
+        QTemporaryDir base;
+        base.setAutoRemove(false);
+        if (!base.isValid()) {
+            m_error = QStringLiteral("no temporary folder");
+            return;
+        }
+        m_path = base.path();
+    } else {
+        m_path = mountPoint;
+        m_ownsFolder = false;
     }
-    m_path = base.path();
-    const QByteArray options = "size=" + QByteArray::number(sizeBytes) + ",mode=0777";
-    if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, options.constData()) != 0) {
+    m_options = "size=" + QByteArray::number(sizeBytes) + ",mode=0777";
+    if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, m_options.constData()) != 0) {
         m_error = QStringLiteral("mount tmpfs on %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
-        QDir(m_path).removeRecursively();
+        if (m_ownsFolder)
+            QDir(m_path).removeRecursively();
         return;
     }
     m_mounted = true;
@@ -43,8 +49,21 @@ SmallDisk::~SmallDisk()
 {
     if (m_mounted)
         ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    if (!m_path.isEmpty())
+    if (m_ownsFolder && !m_path.isEmpty())
         QDir(m_path).removeRecursively();
+}
+
+bool SmallDisk::makeReadOnly()
+{
+    if (!m_mounted)
+        return false;
+    if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                m_options.constData())
+        != 0) {
+        m_error = QStringLiteral("remount %1 read-only: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
 }
 
 qint64 SmallDisk::freeBytes() const

@@ -8,11 +8,14 @@ namespace tessara::test {
 // as root), so that writes meet a really full disk: ENOSPC at the write,
 // the flush or the close, as a clinic's full drive gives them. fill() takes
 // all the room but `leaveBytes` with a filler file, release() gives it back.
-// Unmounted, with everything on it, when the object goes.
+// Given a folder that exists, the disk is mounted there instead (a disk
+// inside another); makeReadOnly() then remounts it read-only, as a disk
+// whose root the server's account cannot write. Unmounted when the object
+// goes, and the fresh folder with everything on it removed.
 class SmallDisk
 {
 public:
-    explicit SmallDisk(qint64 sizeBytes);
+    explicit SmallDisk(qint64 sizeBytes, const QString& mountPoint = QString());
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -25,11 +28,14 @@ public:
     bool fill(qint64 leaveBytes = 0);
     bool release();
     qint64 freeBytes() const;
+    bool makeReadOnly();
 
 private:
     QString m_path;
     QString m_error;
+    QByteArray m_options;
     bool m_mounted = false;
+    bool m_ownsFolder = true;
 };
 
 }  // namespace tessara::test

@@ -294,6 +294,15 @@ const QString& incrementalRefusal()
     return text;
 }
 
+// The free space every task that writes a backup or unpacks one keeps on
+// top of what it writes.
+constexpr qint64 kRoomMarginBytes = 16LL * 1024 * 1024;
+
+qint64 wholeMegabytes(qint64 bytes)
+{
+    return (bytes + 1024 * 1024 - 1) / (1024 * 1024);
+}
+
 // The free space an automatic backup leaves on its disk: 5 % of the disk,
 // at most 2 GB.
 qint64 automaticBackupReserve(qint64 diskBytes)
@@ -397,6 +406,8 @@ public:
     ServerDatabase& m_db;
     BackupSettings m_settings;
     StoragePaths m_paths;
+    // Imports whose data are committed and whose media are not in place yet.
+    QSet<qint64> m_committedImports;
 
     QStringList ownFolders() const { return StoragePaths::ownFolders(m_context.config.filesPath, m_paths.root); }
     QString workFolder(const QString& name) const { return ownFolders().at(1) + QLatin1Char('/') + name; }
@@ -500,25 +511,42 @@ public:
     }
 
     // Runs the steps in order, one per pause; a step answers false when it
-    // ended the task.
-    void runSteps(qint64 taskId, std::shared_ptr<QList<std::function<bool()>>> steps, int index = 0)
+    // ended the task. A step that throws fails the task, unless it belongs
+    // to an import whose data are committed: that import is not over before
+    // its media are in place, so the step is tried again after a pause
+    // (growing to a minute), until the database or the disk can take it.
+    void runSteps(qint64 taskId, std::shared_ptr<QList<std::function<bool()>>> steps, int index = 0,
+                  int attempt = 0)
     {
         if (index >= steps->size())
             return;
-        QTimer::singleShot(m_settings.taskStepMs, this, [this, taskId, steps, index]() {
-            bool goOn = false;
-            try {
-                goOn = (*steps)[index]();
-            } catch (const DatabaseError& e) {
-                if (m_db.inTransaction())
-                    m_db.rollback();
-                qCWarning(lcBackup) << "task" << taskId << "failed:" << e.what();
-                failTask(taskId, QString::fromStdString(e.what()));
-            }
-            if (goOn)
-                runSteps(taskId, steps, index + 1);
-        });
+        const int pauseMs = attempt == 0 ? m_settings.taskStepMs : retryPauseMs(attempt);
+        QTimer::singleShot(pauseMs, this,
+                           [this, taskId, steps, index, attempt]() { runStep(taskId, steps, index, attempt); });
     }
+
+    void runStep(qint64 taskId, std::shared_ptr<QList<std::function<bool()>>> steps, int index, int attempt)
+    {
+        bool goOn = false;
+        try {
+            goOn = (*steps)[index]();
+        } catch (const std::exception& e) {
+            if (m_db.inTransaction())
+                m_db.rollback();
+            if (m_committedImports.contains(taskId)) {
+                qCWarning(lcBackup) << "import" << taskId << "tried again later:" << e.what();
+                runSteps(taskId, steps, index, attempt + 1);
+                return;
+            }
+            qCWarning(lcBackup) << "task" << taskId << "failed:" << e.what();
+            failTask(taskId, QString::fromStdString(e.what()));
+        }
+        if (goOn)
+            runSteps(taskId, steps, index + 1);
+    }
+
+    // 1, 2, 4 ... seconds, at most a minute.
+    static int retryPauseMs(int attempt) { return qMin(60000, 1000 << qMin(attempt - 1, 6)); }
 
     // Records the failure; when the database cannot take it now (locked
     // from outside, a full disk), it is tried again a little later, and the
@@ -536,12 +564,34 @@ public:
                     failTask(taskId, message, code, attempt + 1);
                 });
         }
+        // What the task leaves goes, unless it is an import whose data may
+        // be committed: its media (a whole copy of the backup's) must stay
+        // until they are in place.
+        if (mayHoldCommittedImport(taskId))
+            return;
         QDir(workFolder(QString::number(taskId))).removeRecursively();
-        // The media a failed import had put beside the files folder are not
-        // wanted (one import runs at a time); they are a whole copy of the
-        // backup's.
-        if (isImportTask(taskId))
+        // The media a failed import had put beside or inside the files
+        // folder are not wanted (one import runs at a time).
+        if (isImportTask(taskId)) {
             clearOwnFolder(incomingFolder());
+            clearOwnFolder(incomingInside());
+        }
+    }
+
+    // Whether the task is an import whose data are committed, asked of the
+    // database too; true when that cannot be read.
+    bool mayHoldCommittedImport(qint64 taskId)
+    {
+        if (m_committedImports.contains(taskId))
+            return true;
+        try {
+            QSqlQuery row = m_db.run(QStringLiteral("SELECT kind, data_committed FROM server_tasks WHERE id = :id"),
+                                     {{QStringLiteral(":id"), taskId}});
+            return row.next() && row.value(0).toString() == QLatin1String("import") && row.value(1).toInt() != 0;
+        } catch (const std::exception& e) {
+            qCWarning(lcBackup) << "task" << taskId << "not read:" << e.what();
+            return true;
+        }
     }
 
     bool isImportTask(qint64 taskId)
@@ -591,12 +641,8 @@ public:
         for (const auto& task : running) {
             if (task.second == QLatin1String("import")) {
                 if (committed.contains(task.first)) {
-                    if (!putMediaInPlace(task.first))
-                        continue;
-                    updateTask(task.first, QStringLiteral("completed"), 100, QStringLiteral("completed"),
-                               QStringLiteral("import.recovered"),
-                               QStringLiteral("Import completed before the server restarted"));
-                    QDir(workFolder(QString::number(task.first))).removeRecursively();
+                    m_committedImports.insert(task.first);
+                    finishCommittedImport(task.first);
                 } else {
                     // Media it had put beside the files folder go with it.
                     failTask(task.first, QStringLiteral("Import interrupted by a server restart"),
@@ -608,8 +654,46 @@ public:
                     QFile::remove(archiveFilePath(task.first));
             }
         }
-        QDir(m_paths.root + QStringLiteral("/backup_work")).removeRecursively();
+        // Work folders of the tasks before the stop, but what a committed
+        // import still needs.
+        const QString workRoot = ownFolders().at(1);
+        for (const QString& name : entriesOf(workRoot)) {
+            bool isNumber = false;
+            const qint64 taskId = name.toLongLong(&isNumber);
+            if (isNumber && m_committedImports.contains(taskId))
+                continue;
+            const QString path = workRoot + QLatin1Char('/') + name;
+            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
         finishArchiveRemovals();
+    }
+
+    // An import whose data were committed before a stop: its media are put
+    // in place at once, before the start goes on to the files folder, and
+    // the task completes; what fails is tried again, as while it ran.
+    void finishCommittedImport(qint64 taskId)
+    {
+        auto steps = std::make_shared<QList<std::function<bool()>>>();
+        steps->append([this, taskId]() {
+            putMediaInPlace(taskId);
+            return true;
+        });
+        steps->append([this, taskId]() {
+            QDir(workFolder(QString::number(taskId))).removeRecursively();
+            completeImport(taskId, QStringLiteral("import.recovered"),
+                           QStringLiteral("Import completed before the server restarted"));
+            return false;
+        });
+        runStep(taskId, steps, 0, 0);
+    }
+
+    void completeImport(qint64 taskId, const QString& code, const QString& message)
+    {
+        updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), code, message);
+        m_committedImports.remove(taskId);
     }
 
     // Removes the files of archived exams whose clean-up committed.
@@ -738,9 +822,9 @@ public:
                     return false;
                 }
             }
-            if (disk.availableBytes >= 0 && disk.availableBytes < needed + 16 * 1024 * 1024) {
+            if (disk.availableBytes >= 0 && disk.availableBytes < needed + kRoomMarginBytes) {
                 failTask(taskId, QStringLiteral("Not enough free space in the backup folder: %1 MB needed, %2 MB free")
-                                     .arg(needed / (1024 * 1024) + 16)
+                                     .arg(needed / (1024 * 1024) + kRoomMarginBytes / (1024 * 1024))
                                      .arg(disk.availableBytes / (1024 * 1024)));
                 return false;
             }
@@ -783,9 +867,12 @@ public:
     // ---- Import --------------------------------------------------------------
 
     // Copies a folder's files into another, each file streamed; false at
-    // the first that cannot be copied.
-    static bool copyFolder(const QString& from, const QString& to, QString* error)
+    // the first that cannot be copied (noRoom, when given: its disk had not
+    // the room for it).
+    static bool copyFolder(const QString& from, const QString& to, QString* error, bool* noRoom = nullptr)
     {
+        if (noRoom)
+            *noRoom = false;
         if (!QDir().mkpath(to)) {
             *error = QStringLiteral("Cannot create %1").arg(to);
             return false;
@@ -795,6 +882,9 @@ public:
             const QString file = it.next();
             const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
             if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target)) {
+                const qint64 available = diskSpaceOf(to).availableBytes;
+                if (noRoom)
+                    *noRoom = available >= 0 && available < it.fileInfo().size();
                 *error = QStringLiteral("Cannot copy %1").arg(QDir(from).relativeFilePath(file));
                 return false;
             }
@@ -802,8 +892,8 @@ public:
         return true;
     }
 
-    // A folder of ours beside the files folder is cleared for use; false
-    // when something else holds its name.
+    // A folder of ours beside or inside the files folder is cleared for
+    // use; false when something else holds its name.
     static bool clearOwnFolder(const QString& path)
     {
         const QFileInfo info(path);
@@ -812,10 +902,12 @@ public:
         return info.isDir() && !info.isSymLink() && QDir(path).removeRecursively();
     }
 
-    // The imported media on their way in, and the former files folder put
-    // aside, both beside the files folder.
+    // The imported media on their way in and the former files folder put
+    // aside, both beside the files folder; or the imported media inside it,
+    // in a hidden folder, where they cannot wait beside it.
     QString incomingFolder() const { return ownFolders().at(4); }
     QString replacedFolder() const { return ownFolders().at(5); }
+    QString incomingInside() const { return ownFolders().at(6); }
 
     // Inside a files folder that cannot be moved, the former entries wait
     // here (first under the ".partial" name, until all of them are in).
@@ -838,17 +930,51 @@ public:
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     }
 
-    // Before anything of an import is replaced: the extracted media wait
-    // beside the files folder (moved when they are on its file system,
-    // else copied), the place for the former folder is free, and, when the
-    // media would have to be copied onto the files folder's own disk (a
-    // disk mounted on it), they fit there. False, saying why, when the media
-    // could not be put in place; nothing is replaced then.
-    bool prepareMedia(qint64 taskId, QString* error)
+    // Whether the imported media can wait beside the files folder: a folder
+    // can be made there, on the files folder's own disk, so that two renames
+    // put them in place. Else (the server's account may own only the files
+    // folder, or a disk is mounted on it) they wait inside it and move in
+    // entry by entry; either way nothing is copied once the data are
+    // replaced.
+    static bool canWaitBeside(const QString& filesRoot, const QString& beside)
+    {
+        if (!QDir().mkdir(beside))
+            return false;
+        const QStorageInfo besideDisk(beside);
+        const QStorageInfo filesDisk(filesRoot);
+        QDir().rmdir(beside);
+        return !besideDisk.isValid() || !filesDisk.isValid() || besideDisk.rootPath() == filesDisk.rootPath();
+    }
+
+    // The extracted media go where they wait: moved when they are on that
+    // file system, else copied. False, saying why, when they could not
+    // (noRoom, when given: for want of room).
+    bool placeExtracted(qint64 taskId, QString* error, bool* noRoom = nullptr)
     {
         const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
         const QString filesRoot = StoragePaths::realFilesFolder(m_context.config.filesPath);
-        const QString incoming = incomingFolder();
+        const QString incoming = canWaitBeside(filesRoot, incomingFolder()) ? incomingFolder() : incomingInside();
+        if (!clearOwnFolder(incoming)) {
+            *error = QStringLiteral("%1 is in the way").arg(incoming);
+            return false;
+        }
+        if (renamePath(extracted, incoming))
+            return true;
+        if (!copyFolder(extracted, incoming, error, noRoom)) {
+            QDir(incoming).removeRecursively();  // a part of a copy: the media are still extracted
+            return false;
+        }
+        QDir(extracted).removeRecursively();
+        return true;
+    }
+
+    // Before anything of an import is replaced: the extracted media wait
+    // beside or inside the files folder and the place for the former folder
+    // is free. False, saying why, when the media could not be put in place
+    // (noRoom: for want of room); nothing is replaced then.
+    bool prepareMedia(qint64 taskId, QString* error, bool* noRoom)
+    {
+        const QString filesRoot = StoragePaths::realFilesFolder(m_context.config.filesPath);
         const QString old = replacedFolder();
         // A stop between the two renames of an earlier import left the
         // former folder aside.
@@ -856,93 +982,65 @@ public:
             *error = QStringLiteral("The former files folder cannot be put back");
             return false;
         }
-        if (!clearOwnFolder(incoming)) {
-            *error = QStringLiteral("%1 is in the way").arg(incoming);
-            return false;
-        }
-        if (!clearOwnFolder(old)) {
-            *error = QStringLiteral("%1 is in the way").arg(old);
-            return false;
+        for (const QString& own : {incomingFolder(), old}) {
+            if (!clearOwnFolder(own)) {
+                *error = QStringLiteral("%1 is in the way").arg(own);
+                return false;
+            }
         }
         if (!QDir().mkpath(filesRoot)) {
             *error = QStringLiteral("The files folder %1 cannot be made").arg(filesRoot);
             return false;
         }
-        if (!renamePath(extracted, incoming)) {
-            if (!copyFolder(extracted, incoming, error)) {
-                QDir(incoming).removeRecursively();
-                return false;
-            }
-            QDir(extracted).removeRecursively();
+        if (!clearOwnFolder(incomingInside())) {
+            *error = QStringLiteral("%1 is in the way").arg(incomingInside());
+            return false;
         }
-        const QStorageInfo incomingDisk(incoming);
-        const QStorageInfo filesDisk(filesRoot);
-        if (incomingDisk.isValid() && filesDisk.isValid() && incomingDisk.rootPath() != filesDisk.rootPath()) {
-            qint64 needed = 0;
-            QDirIterator it(incoming, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                it.next();
-                needed += it.fileInfo().size();
-            }
-            const qint64 available = diskSpaceOf(filesRoot).availableBytes;
-            if (available >= 0 && available < needed + 16 * 1024 * 1024) {
-                *error = QStringLiteral("The disk of the files folder has %1 MB free, %2 MB are needed")
-                             .arg(available / (1024 * 1024))
-                             .arg(needed / (1024 * 1024) + 16);
-                QDir(incoming).removeRecursively();
-                return false;
-            }
-        }
-        return true;
+        return placeExtracted(taskId, error, noRoom);
     }
 
     // The media of a committed import replace the files folder: two renames
-    // beside it, or, where the folder itself cannot be moved (a disk mounted
-    // on it), its entries are. On failure the former files stay or are put
-    // back; the error says why. Safe to run again after a stop at any point.
+    // beside it, or, where they wait inside it or the folder itself cannot
+    // be moved (a disk mounted on it), its entries are. A failure removes
+    // nothing of the imported media and says why; a run again, after a
+    // pause or after a stop at any point, goes on from there.
     bool swapInFiles(qint64 taskId, QString* error)
     {
         const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
         const QString filesRoot = StoragePaths::realFilesFolder(m_context.config.filesPath);
-        const QString incoming = incomingFolder();
+        const QString beside = incomingFolder();
+        const QString inside = incomingInside();
         const QString old = replacedFolder();
         const QString aside = asideInside(filesRoot);
-        // A stop while the entries were moved inside the folder: go on.
-        if (QFileInfo(aside).isDir() || QFileInfo(aside + QStringLiteral(".partial")).isDir())
-            return replaceEntriesInside(filesRoot, incoming, error);
         // A stop between the two renames left the former folder aside.
         if (!QFileInfo::exists(filesRoot) && QFileInfo(old).isDir() && !renamePath(old, filesRoot)) {
             *error = QStringLiteral("The former files folder cannot be put back");
             return false;
         }
-        if (QFileInfo(extracted).isDir()) {
-            if (!clearOwnFolder(incoming)) {
-                *error = QStringLiteral("%1 is in the way").arg(incoming);
-                return false;
-            }
-            if (!renamePath(extracted, incoming) && !copyFolder(extracted, incoming, error)) {
-                QDir(incoming).removeRecursively();
-                return false;
-            }
-        } else if (!QFileInfo(incoming).isDir()) {
+        // Media still where they were extracted (an import begun by an older
+        // server) go where they wait first.
+        if (QFileInfo(extracted).isDir() && !QFileInfo(beside).isDir() && !QFileInfo(inside).isDir()
+            && !placeExtracted(taskId, error))
+            return false;
+        // Media that wait inside the folder, or a stop while the entries
+        // were moved inside it: go on there.
+        if (QFileInfo(inside).isDir() || QFileInfo(aside).isDir() || QFileInfo(aside + QStringLiteral(".partial")).isDir())
+            return replaceEntriesInside(filesRoot, QFileInfo(inside).isDir() ? inside : beside, error);
+        if (!QFileInfo(beside).isDir())
             return true;  // nothing to put in place, or done before a stop
-        }
         if (!clearOwnFolder(old)) {
             *error = QStringLiteral("%1 is in the way").arg(old);
-            QDir(incoming).removeRecursively();
             return false;
         }
         if (QFileInfo::exists(filesRoot) && !renamePath(filesRoot, old)) {
             if (QFileInfo(filesRoot).isDir() && !QFileInfo::exists(old))
-                return replaceEntriesInside(filesRoot, incoming, error);
+                return replaceEntriesInside(filesRoot, beside, error);
             *error = QStringLiteral("The files folder cannot be moved aside");
-            QDir(incoming).removeRecursively();
             return false;
         }
-        if (!renamePath(incoming, filesRoot)) {
+        if (!renamePath(beside, filesRoot)) {
             *error = QStringLiteral("The imported files cannot be put in place");
             renamePath(old, filesRoot);
-            QDir(incoming).removeRecursively();
             return false;
         }
         QDir(old).removeRecursively();
@@ -953,13 +1051,16 @@ public:
     // folder inside it, the imported entries move in (copied when they come
     // from another disk), and the former entries go. Once all former entries
     // are aside the hidden folder loses its ".partial" name, so that a run
-    // after a stop knows which entries are the former ones.
+    // after a stop knows which entries are the former ones. A failure while
+    // the imported entries move in leaves everything where it is, for the
+    // next run.
     bool replaceEntriesInside(const QString& filesRoot, const QString& incoming, QString* error)
     {
         const QString aside = asideInside(filesRoot);
         const QString partial = aside + QStringLiteral(".partial");
-        const QString asideName = QFileInfo(aside).fileName();
-        const QString partialName = QFileInfo(partial).fileName();
+        // The folders of ours inside the files folder hold no former entries.
+        const QStringList ours = {QFileInfo(aside).fileName(), QFileInfo(partial).fileName(),
+                                  QFileInfo(incomingInside()).fileName()};
         const auto putBack = [&](const QString& from) {
             for (const QString& name : entriesOf(from))
                 renamePath(from + QLatin1Char('/') + name, filesRoot + QLatin1Char('/') + name);
@@ -968,27 +1069,26 @@ public:
         if (!QFileInfo(aside).isDir()) {
             if (!QDir().mkpath(partial)) {
                 *error = QStringLiteral("The files folder cannot be moved aside, nor its entries");
-                QDir(incoming).removeRecursively();
                 return false;
             }
             for (const QString& name : entriesOf(filesRoot)) {
-                if (name == asideName || name == partialName)
+                if (ours.contains(name))
                     continue;
                 if (!renamePath(filesRoot + QLatin1Char('/') + name, partial + QLatin1Char('/') + name)) {
                     putBack(partial);
                     *error = QStringLiteral("The files folder cannot be moved aside, nor its entry %1").arg(name);
-                    QDir(incoming).removeRecursively();
                     return false;
                 }
             }
             if (!renamePath(partial, aside)) {
                 putBack(partial);
                 *error = QStringLiteral("The files folder's former entries cannot be kept aside");
-                QDir(incoming).removeRecursively();
                 return false;
             }
         }
         for (const QString& name : entriesOf(incoming)) {
+            if (ours.contains(name))
+                continue;
             const QString from = incoming + QLatin1Char('/') + name;
             const QString to = filesRoot + QLatin1Char('/') + name;
             // Cut off by a stop while it was copied.
@@ -999,18 +1099,6 @@ public:
             if (renamePath(from, to))
                 continue;
             if (!copyEntry(from, to, error)) {
-                // The former entries come back.
-                for (const QString& placed : entriesOf(filesRoot)) {
-                    if (placed == asideName)
-                        continue;
-                    const QString path = filesRoot + QLatin1Char('/') + placed;
-                    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-                        QDir(path).removeRecursively();
-                    else
-                        QFile::remove(path);
-                }
-                putBack(aside);
-                QDir(incoming).removeRecursively();
                 *error = QStringLiteral("The imported files cannot be put in place: %1").arg(*error);
                 return false;
             }
@@ -1019,21 +1107,34 @@ public:
             else
                 QFile::remove(from);
         }
-        QDir(aside).removeRecursively();
+        // The emptied folder goes before the former entries: after a stop
+        // in between, the entries in place must not pass for former ones.
         QDir(incoming).removeRecursively();
+        QDir(aside).removeRecursively();
         return true;
     }
 
-    // The media step of an import: a failure ends the task, naming it.
-    bool putMediaInPlace(qint64 taskId)
+    // The media step of an import whose data are committed. When the media
+    // cannot be put in place, they wait where they are, the task says why
+    // and the step throws, to be tried again.
+    void putMediaInPlace(qint64 taskId)
     {
         QString error;
         if (swapInFiles(taskId, &error))
-            return true;
-        qCWarning(lcBackup) << "import" << taskId << "media not put in place:" << error;
-        failTask(taskId, QStringLiteral("The media could not be put in place: %1").arg(error),
-                 QStringLiteral("import.media"));
-        return false;
+            return;
+        const QString message =
+            QStringLiteral("The restored data wait for their media, which cannot be put in place yet: %1. The server"
+                           " tries again.")
+                .arg(error);
+        try {
+            m_db.run(QStringLiteral("UPDATE server_tasks SET message = :m, updated_at = :t WHERE id = :id"),
+                     {{QStringLiteral(":m"), message},
+                      {QStringLiteral(":t"), ServerDatabase::now()},
+                      {QStringLiteral(":id"), taskId}});
+        } catch (const std::exception& e) {
+            qCWarning(lcBackup) << "import" << taskId << "wait not recorded:" << e.what();
+        }
+        throw std::runtime_error(message.toStdString());
     }
 
     // The check before an import replaces anything: a failure ends the
@@ -1041,12 +1142,107 @@ public:
     bool mediaCanBePutInPlace(qint64 taskId)
     {
         QString error;
-        if (prepareMedia(taskId, &error))
+        bool noRoom = false;
+        if (prepareMedia(taskId, &error, &noRoom))
             return true;
         qCWarning(lcBackup) << "import" << taskId << "media cannot be put in place:" << error;
-        failTask(taskId, QStringLiteral("The media could not be put in place: %1").arg(error),
-                 QStringLiteral("import.media"));
+        if (noRoom)
+            failTask(taskId,
+                     QStringLiteral("The media could not be put in place, their disk is full: %1 (%2 MB free)")
+                         .arg(error,
+                              QString::number(
+                                  diskSpaceOf(StoragePaths::realFilesFolder(m_context.config.filesPath)).availableBytes
+                                  / (1024 * 1024))),
+                     QStringLiteral("import.failedSpace"));
+        else
+            failTask(taskId, QStringLiteral("The media could not be put in place: %1").arg(error),
+                     QStringLiteral("import.media"));
         return false;
+    }
+
+    // The work folder's disk became full while the backup was unpacked.
+    void failUnpackingForRoom(qint64 taskId, const QString& error)
+    {
+        const QString work = ownFolders().at(1);
+        failTask(taskId,
+                 QStringLiteral("The backup cannot be unpacked, the disk of %1 is full (%2 MB free): %3")
+                     .arg(work, QString::number(diskSpaceOf(work).availableBytes / (1024 * 1024)), error),
+                 QStringLiteral("import.failedSpace"));
+    }
+
+    // The deepest folder of the path that exists, so that its disk can be
+    // asked for before the path is made.
+    static QString existingPart(const QString& path)
+    {
+        QString existing = QDir::cleanPath(path);
+        while (!QFileInfo::exists(existing)) {
+            const QString up = QDir::cleanPath(existing + QStringLiteral("/.."));
+            if (up == existing)
+                break;
+            existing = up;
+        }
+        return existing;
+    }
+
+    // Why a restore of the file does not fit, or empty when it does. What it
+    // writes, by disk, with the margin: the unpacked database and media in
+    // the work folder (with the copy of an older installation's database);
+    // the media again on the files folder's disk when that is another one,
+    // as they are copied there; twice the database on the database's disk,
+    // as its pages pass through the database's log into the file.
+    QString restoreRoomShortfall(qint64 taskId, const QString& sourcePath)
+    {
+        ZipReader zip;
+        QString error;
+        if (!zip.open(sourcePath, QString(), &error))
+            return QString();  // the reading step says why
+        const QString layout = legacyLayoutOf(sourcePath);
+        qint64 database = 0;
+        qint64 media = 0;
+        for (int i = 0; i < zip.count(); ++i) {
+            const QString name = zip.name(i);
+            const qint64 size = qMax<qint64>(0, zip.size(i));
+            if (layout.isEmpty() ? name == QLatin1String("database.sqlite")
+                                 : name == legacyDatabaseName(layout)
+                                       || name.startsWith(legacyDatabaseName(layout) + QLatin1Char('-')))
+                database += size;
+            else if (name.startsWith(layout.isEmpty() ? QStringLiteral("files/") : legacyFilesPrefix(layout)))
+                media += size;
+        }
+        const auto diskOf = [](const QString& path) { return QStorageInfo(existingPart(path)).rootPath(); };
+        struct Need
+        {
+            QString folder;
+            QString what;
+            qint64 bytes;
+        };
+        const QString work = workFolder(QString::number(taskId));
+        const QString files = StoragePaths::realFilesFolder(m_context.config.filesPath);
+        QList<Need> needs{{work, QStringLiteral("the unpacked backup"), media + (layout.isEmpty() ? 1 : 2) * database},
+                          {QFileInfo(m_context.config.databasePath).absolutePath(), QStringLiteral("the database"),
+                           2 * database}};
+        if (diskOf(files) != diskOf(work))
+            needs.append({files, QStringLiteral("the media"), media});
+        QList<Need> disks;  // by disk: the first folder, what goes there, and its size
+        for (const Need& need : std::as_const(needs)) {
+            const auto same = std::find_if(disks.begin(), disks.end(),
+                                           [&](const Need& disk) { return diskOf(disk.folder) == diskOf(need.folder); });
+            if (same == disks.end()) {
+                disks.append(need);
+            } else {
+                same->what += QStringLiteral(", ") + need.what;
+                same->bytes += need.bytes;
+            }
+        }
+        for (const Need& disk : std::as_const(disks)) {
+            const qint64 available = diskSpaceOf(existingPart(disk.folder)).availableBytes;
+            if (available >= 0 && available < disk.bytes + kRoomMarginBytes)
+                return QStringLiteral("The restore does not fit on the disk of %1 (%2): %3 MB needed, %4 MB free")
+                    .arg(disk.folder, disk.what)
+                    .arg(wholeMegabytes(disk.bytes + kRoomMarginBytes))
+                    .arg(available / (1024 * 1024));
+        }
+        return QString();
     }
 
     void startImport(qint64 taskId, const QString& sourcePath)
@@ -1058,6 +1254,11 @@ public:
             updateTask(taskId, QStringLiteral("running"), 5, QStringLiteral("validating"), QStringLiteral("import.precheck"));
             if (!QFileInfo(sourcePath).isFile()) {
                 failTask(taskId, QStringLiteral("The backup file is missing"), QStringLiteral("import.failedArchive"));
+                return false;
+            }
+            const QString shortfall = restoreRoomShortfall(taskId, sourcePath);
+            if (!shortfall.isEmpty()) {
+                failTask(taskId, shortfall, QStringLiteral("import.failedSpace"));
                 return false;
             }
             return true;
@@ -1104,7 +1305,12 @@ public:
                     ok = false;
                     break;
                 }
-                ok = zip.extract(i, target, &error);
+                bool noRoom = false;
+                ok = zip.extract(i, target, &error, &noRoom);
+                if (noRoom) {
+                    failUnpackingForRoom(taskId, error);
+                    return false;
+                }
             }
             if (!ok || !haveDatabase) {
                 failTask(taskId, QStringLiteral("The backup cannot be read: %1").arg(error), QStringLiteral("import.failedArchive"));
@@ -1128,7 +1334,8 @@ public:
         });
         steps->append([this, taskId, importing]() {
             updateTask(taskId, QStringLiteral("running"), 80, importing, QStringLiteral("import.media"));
-            return putMediaInPlace(taskId);
+            putMediaInPlace(taskId);
+            return true;
         });
         steps->append([this, taskId, work]() {
             updateTask(taskId, QStringLiteral("running"), 95, QStringLiteral("importing"), QStringLiteral("import.cleanup"));
@@ -1136,8 +1343,7 @@ public:
             return true;
         });
         steps->append([this, taskId]() {
-            updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), QString(),
-                       QStringLiteral("Import completed"));
+            completeImport(taskId, QString(), QStringLiteral("Import completed"));
             return false;
         });
         runSteps(taskId, steps);
@@ -1179,6 +1385,12 @@ public:
         return known.contains(suffix) ? legacyDb + suffix : QString();
     }
 
+    // Where the media of that layout lie in the ZIP.
+    static QString legacyFilesPrefix(const QString& layout)
+    {
+        return layout == QLatin1String("storage") ? QStringLiteral("storage/files/") : layout + QLatin1Char('/');
+    }
+
     static QString legacyDatabaseName(const QString& layout)
     {
         return layout == QLatin1String("storage") ? QStringLiteral("storage/tessara.db") : layout + QStringLiteral("/ostrel.db");
@@ -1205,8 +1417,7 @@ public:
             QString error;
             bool ok = zip.open(sourcePath, QString(), &error);
             const QString database = legacyDatabaseName(layout);
-            const QString filesPrefix =
-                layout == QLatin1String("storage") ? QStringLiteral("storage/files/") : layout + QLatin1Char('/');
+            const QString filesPrefix = legacyFilesPrefix(layout);
             for (int i = 0; ok && i < zip.count(); ++i) {
                 const QString name = zip.name(i);
                 if (StoragePaths::inside(work, name).isEmpty()) {
@@ -1230,7 +1441,12 @@ public:
                     ok = false;
                     break;
                 }
-                ok = zip.extract(i, target, &error);
+                bool noRoom = false;
+                ok = zip.extract(i, target, &error, &noRoom);
+                if (noRoom) {
+                    failUnpackingForRoom(taskId, error);
+                    return false;
+                }
             }
             if (!ok || !QFileInfo(legacyDb).isFile()) {
                 failTask(taskId, QStringLiteral("The legacy data cannot be read: %1").arg(error),
@@ -1283,14 +1499,14 @@ public:
         });
         steps->append([this, taskId]() {
             updateTask(taskId, QStringLiteral("running"), 85, QStringLiteral("importing"), QStringLiteral("import.media"));
-            return putMediaInPlace(taskId);
+            putMediaInPlace(taskId);
+            return true;
         });
         steps->append([this, taskId, work, adjusted]() {
             QDir(work).removeRecursively();
             m_db.run(QStringLiteral("UPDATE server_tasks SET adjusted_rows = :a WHERE id = :id"),
                      {{QStringLiteral(":a"), *adjusted}, {QStringLiteral(":id"), taskId}});
-            updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"),
-                       QStringLiteral("migration.completed"), QStringLiteral("Legacy data migration completed"));
+            completeImport(taskId, QStringLiteral("migration.completed"), QStringLiteral("Legacy data migration completed"));
             return false;
         });
         runSteps(taskId, steps);
@@ -1362,9 +1578,13 @@ public:
     }
 
     // One transaction: the clinic's tables take the snapshot's rows, the data
-    // version is new, and the task notes that the data is in.
+    // version is new, and the task notes that the data is in. Once in, the
+    // import goes on only forwards: a step tried again does not replace the
+    // data a second time.
     void replaceData(qint64 taskId, const QString& snapshot)
     {
+        if (m_committedImports.contains(taskId))
+            return;
         m_db.run(QStringLiteral("ATTACH DATABASE :p AS snap"), {{QStringLiteral(":p"), snapshot}});
         try {
             if (!m_db.begin())
@@ -1396,6 +1616,7 @@ public:
                      {{QStringLiteral(":id"), taskId}});
             if (!m_db.commit())
                 throw DatabaseError(QStringLiteral("Cannot commit the import"), false);
+            m_committedImports.insert(taskId);
         } catch (...) {
             if (m_db.inTransaction())
                 m_db.rollback();

@@ -42,8 +42,6 @@ bool ServerApplication::start(QString* error)
         return false;
     m_sessions = std::make_unique<SessionStore>(*m_db, m_config.accessTokenTtlSeconds, m_config.refreshTokenTtlSeconds);
     m_files = std::make_unique<FileStore>(*m_db, m_config.filesPath);
-    if (!m_files->ensureRoot(error))
-        return false;
     m_context = std::make_unique<ServerContext>(ServerContext{m_config, *m_db, *m_sessions, *m_files});
 
     m_router = std::make_unique<ApiRouter>();
@@ -60,6 +58,11 @@ bool ServerApplication::start(QString* error)
     registerEducationRoutes(*m_router, *m_context);
     registerDeviceRoutes(*m_router, *m_context);
     m_pipeline = std::make_unique<RequestPipeline>(*m_context, *m_router);
+    // Only now: the backup service's start has put the media of an import
+    // stopped while they were swapped in back in place, so an empty folder
+    // never takes the place of the files folder (or of a link's target).
+    if (!m_files->ensureRoot(error))
+        return false;
 
     try {
         bootstrapAdministrator();

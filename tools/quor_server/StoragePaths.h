@@ -64,8 +64,9 @@ struct StoragePaths
     // root the work folder of its tasks, the import uploads, the archives,
     // and beside the files folder (where a link leads) the two that a
     // restore fills and empties (the imported media on their way in, the
-    // former ones put aside). Read by position: keep the order, add at the
-    // end.
+    // former ones put aside), and the hidden folder inside it where the
+    // imported media wait when nothing can be made beside it. Read by
+    // position: keep the order, add at the end.
     static QStringList ownFolders(const QString& filesPath, const QString& rootPath)
     {
         const QString files = realFilesFolder(filesPath);
@@ -74,7 +75,8 @@ struct StoragePaths
                 rootPath + QStringLiteral("/import_uploads"),
                 rootPath + QStringLiteral("/archives"),
                 files + QStringLiteral(".incoming"),
-                files + QStringLiteral(".replaced")};
+                files + QStringLiteral(".replaced"),
+                files + QStringLiteral("/.incoming-by-import")};
     }
 
     // The place a path names once links are followed: the real path of its

@@ -157,8 +157,19 @@ bool readEntry(zip_file_t* entry, const std::function<bool(const char*, qint64)>
 
 }  // namespace
 
-bool ZipReader::extract(int index, const QString& targetPath, QString* error)
+qint64 ZipReader::size(int index) const
 {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (!m_zip || zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(stat.size);
+}
+
+bool ZipReader::extract(int index, const QString& targetPath, QString* error, bool* noRoom)
+{
+    if (noRoom)
+        *noRoom = false;
     zip_file_t* entry = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!entry) {
         *error = zipError(m_zip);
@@ -171,15 +182,31 @@ bool ZipReader::extract(int index, const QString& targetPath, QString* error)
         zip_fclose(entry);
         return false;
     }
-    const bool ok = readEntry(
+    bool ok = readEntry(
         entry,
         [&](const char* data, qint64 size) {
-            if (out.write(data, size) == size)
-                return true;
-            *error = out.errorString();
-            return false;
+            // A write cut short by a full disk says nothing; the rest, written
+            // again, tells why.
+            while (size > 0) {
+                const qint64 written = out.write(data, size);
+                if (written <= 0) {
+                    *error = out.errorString();
+                    return false;
+                }
+                data += written;
+                size -= written;
+            }
+            return true;
         },
         error);
+    // The last bytes reach the disk only now: a full disk can fail them too.
+    if (ok && !out.flush()) {
+        *error = out.errorString();
+        ok = false;
+    }
+    // Read before close(), which clears it.
+    if (noRoom)
+        *noRoom = out.error() == QFileDevice::ResourceError;
     out.close();
     if (!ok)
         QFile::remove(targetPath);

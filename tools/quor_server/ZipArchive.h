@@ -43,8 +43,12 @@ public:
     bool open(const QString& path, const QString& password, QString* error);
     int count() const;
     QString name(int index) const;
-    // Writes the entry to the target (its folders made as needed).
-    bool extract(int index, const QString& targetPath, QString* error);
+    // The entry's size once unpacked; -1 when the ZIP does not say.
+    qint64 size(int index) const;
+    // Writes the entry to the target (its folders made as needed), its last
+    // bytes flushed. noRoom, when given, tells whether a write failed
+    // because the disk is full.
+    bool extract(int index, const QString& targetPath, QString* error, bool* noRoom = nullptr);
     // The entry's bytes, for a small entry: false when it cannot be read or
     // holds more than maxBytes.
     bool read(int index, qint64 maxBytes, QByteArray* bytes, QString* error);

@@ -151,10 +151,14 @@ void BackupCoordinator::pollExportProgress(const QString& backupId, const QStrin
         if (!self)
             return;
         if (!result.success) {
-            // The task goes on at the server whatever became of this poll.
+            // The task goes on at the server whatever became of this poll,
+            // unless the server stopped or restarted meanwhile, which ends
+            // it: the list tells which, so nothing is promised.
             self->failExport(noAnswer(result)
-                                 ? tr("The connection to the server was lost while the backup was being made. The "
-                                      "server goes on with it: look for it in the backups list.")
+                                 ? tr("The connection to the server was lost while the backup was being made. Look "
+                                      "in the backups list: once the server has made the backup, it is listed there. "
+                                      "If the server was stopped or restarted meanwhile, the backup is listed as "
+                                      "failed.")
                                  : errorOr(result, tr("Unable to query database export progress.")));
             return;
         }
@@ -276,8 +280,8 @@ QString BackupCoordinator::settingsRefusalText(int refusal, const QString& serve
     case BackupSettingsRefusal::FolderNotAbsolute:
         return tr("The backup folder must be a full path, starting at the root of a drive.");
     case BackupSettingsRefusal::FolderServerOwn:
-        return tr("The backup folder cannot be the server's own data folder or lie inside it. Choose another "
-                  "folder.");
+        return tr("The backup folder cannot be one of the server's own folders (its data or a restore's work "
+                  "folder) or lie inside one. Choose another folder.");
     case BackupSettingsRefusal::FolderIsFile:
         return tr("The backup folder is a file, not a folder. Choose another folder.");
     case BackupSettingsRefusal::FolderNotCreated:
@@ -725,11 +729,14 @@ void BackupCoordinator::pollArchiveProgress(const QString& taskId, const Archive
             return;
         if (!answer.success) {
             // The task goes on at the server (and, when asked, removes what
-            // it archived) whatever became of this poll.
+            // it archived) whatever became of this poll, unless the server
+            // stopped or restarted meanwhile, which ends it: the history
+            // tells which, so nothing is promised.
             self->failArchive(noAnswer(answer)
-                                  ? tr("The connection to the server was lost while the archive was being made. The "
-                                       "server goes on with it: once it is done, it is listed in the archive "
-                                       "history, from where it can be downloaded.")
+                                  ? tr("The connection to the server was lost while the archive was being made. Look "
+                                       "in the archive history: once the server has made the archive, it can be "
+                                       "downloaded from there. If the server was stopped or restarted meanwhile, the "
+                                       "archive was not made.")
                                   : errorOr(answer, tr("Archive progress failed.")));
             return;
         }

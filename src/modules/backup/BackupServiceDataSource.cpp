@@ -68,12 +68,12 @@ void report(const Callback<T>& callback, const UseCaseResult<T>& result)
         callback(result);
 }
 
-// The errorCode of a failure with the client's code: the kind of a transport
-// failure (no answer came), else what refusal makes of the answer's symbolic
-// "errorCode" (0 without refusal).
+// The errorCode of a failure with the client's code: whether the request can
+// have gone out when no answer came, else what refusal makes of the answer's
+// symbolic "errorCode" (0 without refusal).
 int failureCode(int code, const QString& symbol, const std::function<int(const QString&)>& refusal)
 {
-    switch (transportFailureOf(code)) {
+    switch (serverOnlyFailureOf(code)) {
     case TransportFailure::NotSent:
         return int(BackupNoAnswer::NotSent);
     case TransportFailure::AnswerLost:
@@ -85,9 +85,9 @@ int failureCode(int code, const QString& symbol, const std::function<int(const Q
 }
 
 // The shared call pattern: the success reply is read when its "code" says
-// success, otherwise it fails with its "message"; a transport failure fails
-// with the program's sentence for a call of that kind, and its errorCode says
-// whether the request went out (BackupNoAnswer). refusal, when given, turns
+// success, otherwise it fails with its "message"; a failure without an answer
+// fails with the program's sentence for a call of that kind, and its errorCode
+// says whether the request can have gone out (BackupNoAnswer). refusal, when given, turns
 // the answer's symbolic "errorCode" into the failure's errorCode. Exactly one
 // of the handlers calls back, then the request is released. The context
 // check of the request is not asked: nothing here writes to the cache.
