@@ -27,7 +27,7 @@ set(_dir ${TESSARA_INSTALL_DIR})
 set(_bin ${TESSARA_BIN_DIR})
 
 # --- programs and the analysis library --------------------------------------
-install(TARGETS Tessara TessaraNetworkHelper QuorDataMigrator RUNTIME DESTINATION ${_dir})
+install(TARGETS Tessara TessaraNetworkHelper QuorDataMigrator TessaraUpdateInstaller RUNTIME DESTINATION ${_dir})
 install(TARGETS Kalvoret LIBRARY DESTINATION ${_dir} NAMELINK_SKIP)
 install(TARGETS QuorServer RUNTIME DESTINATION ${_dir}/server)
 # The server's configuration is the client's to rewrite (server.path at

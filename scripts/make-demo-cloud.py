@@ -9,10 +9,10 @@ clinic of scripts/run-app, from the repository's own files only:
                             the program's update file, naming this build's
                             own version (the update check says it is current);
                             with --offer-update the next build number, with
-                            a small test package signed by the build's
-                            publisher key (tessara-update-demo_<v>_all.deb
-                            and its .sig): installed, it holds one note in
-                            /usr/share/doc/tessara-update-demo
+                            a small test package of the program's name
+                            signed by the build's publisher key
+                            (tessara_<v>_all.deb and its .sig): installed,
+                            it holds one note in /usr/share/doc/tessara
   storage/nimbrel/prod/version.json and a firmware package
                             a newer camera firmware that the camera simulator
                             accepts
@@ -133,18 +133,20 @@ def client_version(source_dir):
 
 def demo_package(folder, version, private_key):
     """The test package of the update and its detached Ed25519 signature;
-    returns the package's file name."""
-    name = "tessara-update-demo_%s_all.deb" % version
+    returns the package's file name. It carries the program's package name,
+    the only one the update installs: on a PC with the program's package
+    installed it takes that package's place."""
+    name = "tessara_%s_all.deb" % version
     with tempfile.TemporaryDirectory() as root:
         os.chmod(root, 0o755)  # the package's "./", which stands for "/"
         os.makedirs(os.path.join(root, "DEBIAN"))
         with open(os.path.join(root, "DEBIAN/control"), "w", encoding="utf-8") as f:
-            f.write("Package: tessara-update-demo\nVersion: %s\nArchitecture: all\n"
+            f.write("Package: tessara\nVersion: %s\nArchitecture: all\n"
                     "Maintainer: Tessara miniature clinic <nobody@localhost>\nSection: misc\nPriority: optional\n"
                     "Description: test package of the Tessara update in the miniature clinic\n"
-                    " Installs one note and nothing else; remove it with apt remove tessara-update-demo.\n"
+                    " Installs one note and nothing else; remove it with apt remove tessara.\n"
                     % version)
-        doc = os.path.join(root, "usr/share/doc/tessara-update-demo")
+        doc = os.path.join(root, "usr/share/doc/tessara")
         os.makedirs(doc)
         with open(os.path.join(doc, "README"), "w", encoding="utf-8") as f:
             f.write("Installed by Help > Check For Update in the Tessara miniature clinic (scripts/run-app).\n")

@@ -83,6 +83,8 @@ void LegacyDataMigrator::runIfNeeded()
     // refuses, say) it says on standard error; it goes into this log.
     platform::ElevatedLauncher::RunOptions options;
     options.captureErrors = true;
+    // Its progress window shows on this desktop.
+    options.withDisplay = true;
     const auto result = platform::ElevatedLauncher::instance().runAndWait(
         QDir::toNativeSeparators(migrator), migratorArguments(appData, systemAccountName()),
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath()), options);

@@ -1,9 +1,9 @@
 #include "platform/ElevatedLauncher.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -18,7 +18,20 @@ ElevatedLauncher* g_override = nullptr;
 constexpr int kPkexecDismissed = 126;
 constexpr int kPkexecNotAuthorized = 127;
 
-QStringList displayVariables()
+}  // namespace
+
+bool hasDesktopSession()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString systemPkexecPath()
+{
+    const QString path = QStringLiteral("/usr/bin/pkexec");
+    return QFileInfo(path).isExecutable() ? path : QString();
+}
+
+QStringList sessionDisplayVariables()
 {
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QStringList vars;
@@ -29,12 +42,6 @@ QStringList displayVariables()
     }
     return vars;
 }
-
-bool hasDesktopSession()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-}  // namespace
 
 ElevatedLauncher& ElevatedLauncher::instance()
 {
@@ -49,8 +56,9 @@ void ElevatedLauncher::setInstance(ElevatedLauncher* launcher)
     g_override = launcher;
 }
 
-PkexecElevatedLauncher::PkexecElevatedLauncher(RootCheck isRoot)
+PkexecElevatedLauncher::PkexecElevatedLauncher(RootCheck isRoot, QString pkexecPath)
     : m_isRoot(isRoot)
+    , m_pkexecPath(std::move(pkexecPath))
 {
 }
 
@@ -92,9 +100,11 @@ ElevatedLauncher::Result PkexecElevatedLauncher::runAndWait(const QString& progr
                                                             const RunOptions& options)
 {
     const bool isRoot = m_isRoot ? m_isRoot() : ::geteuid() == 0;
-    const QString pkexec =
-        (!isRoot && hasDesktopSession()) ? QStandardPaths::findExecutable(QStringLiteral("pkexec")) : QString();
-    const QStringList command = commandLine(program, arguments, isRoot, pkexec, displayVariables());
+    const QString pkexec = (!isRoot && hasDesktopSession())
+                               ? (m_pkexecPath.isEmpty() ? systemPkexecPath() : m_pkexecPath)
+                               : QString();
+    const QStringList command = commandLine(program, arguments, isRoot, pkexec,
+                                            options.withDisplay ? sessionDisplayVariables() : QStringList());
 
     // On the heap: a program that outlives the limit runs as administrator
     // and cannot be stopped from here, so it is left to end by itself

@@ -37,6 +37,10 @@ public:
         int timeoutMs = -1;
         bool captureOutput = false;  // else standard output is passed through
         bool captureErrors = false;  // else standard error is passed through
+        // The program shows a window of its own: the desktop session's
+        // display variables go with it through pkexec (which clears the
+        // environment). No other program run as administrator gets them.
+        bool withDisplay = false;
     };
 
     virtual ~ElevatedLauncher() = default;
@@ -56,9 +60,19 @@ public:
     static void setInstance(ElevatedLauncher* launcher);
 };
 
-// Linux: a plain start when already root, else pkexec where a desktop
-// session offers it (the display variables are passed on, since pkexec
-// clears the environment), else a plain start.
+// pkexec where the system installs it: never looked up on the user's PATH,
+// where a program of the user's own of that name could ask for the
+// administrator's password. Empty when it is not installed.
+QString systemPkexecPath();
+// Whether this process runs in a desktop session (where pkexec can ask).
+bool hasDesktopSession();
+// The desktop session's display variables ("NAME=value") of this process.
+QStringList sessionDisplayVariables();
+
+// Linux: a plain start when already root, else the system's pkexec where a
+// desktop session offers it (the display variables are passed on for a
+// program that asks for them, since pkexec clears the environment), else a
+// plain start.
 class PkexecElevatedLauncher : public ElevatedLauncher
 {
 public:
@@ -68,8 +82,9 @@ public:
     // The rights of this process decide.
     PkexecElevatedLauncher() = default;
     // Tests that run as root model an ordinary account (a check answering
-    // false) to reach the path through pkexec.
-    explicit PkexecElevatedLauncher(RootCheck isRoot);
+    // false) to reach the path through pkexec, and name a stand-in for
+    // pkexec (empty: the system's).
+    explicit PkexecElevatedLauncher(RootCheck isRoot, QString pkexecPath = QString());
 
     Result runAndWait(const QString& program, const QStringList& arguments,
                       const QString& workingDirectory) override;
@@ -87,6 +102,7 @@ public:
 
 private:
     RootCheck m_isRoot = nullptr;
+    QString m_pkexecPath;
 };
 
 }  // namespace platform

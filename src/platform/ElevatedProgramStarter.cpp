@@ -1,10 +1,10 @@
 #include "platform/ElevatedProgramStarter.h"
 
+#include "platform/ElevatedLauncher.h"
+
 #include <QDebug>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -24,18 +24,6 @@ constexpr int kPkexecNotAuthorized = 127;
 const char kStartInBackground[] =
     "cd \"$1\" || exit 1; shift; [ -x \"$1\" ] || exit 1; \"$@\" </dev/null >/dev/null 2>&1 & exit 0";
 
-// pkexec clears the environment; these let the program reach the desktop.
-QStringList displayVariables()
-{
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QStringList vars;
-    for (const char* name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
-        const QString key = QString::fromLatin1(name);
-        if (env.contains(key))
-            vars << key + '=' + env.value(key);
-    }
-    return vars;
-}
 }  // namespace
 
 ElevatedProgramStarter& ElevatedProgramStarter::instance()
@@ -59,21 +47,21 @@ PkexecProgramStarter::PkexecProgramStarter(Elevation elevation)
 {
 }
 
-PkexecProgramStarter::Elevation PkexecProgramStarter::sessionElevation()
+PkexecProgramStarter::Elevation PkexecProgramStarter::sessionElevation(bool isRoot)
 {
     Elevation elevation;
-    elevation.isRoot = ::geteuid() == 0;
-    const bool desktop = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (!elevation.isRoot && desktop)
-        elevation.pkexecPath = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
-    elevation.displayVariables = displayVariables();
+    elevation.isRoot = isRoot;
+    if (!elevation.isRoot && hasDesktopSession())
+        elevation.pkexecPath = systemPkexecPath();
+    // The driver setup shows its own windows.
+    elevation.displayVariables = sessionDisplayVariables();
     return elevation;
 }
 
 bool PkexecProgramStarter::startDetached(const QString& program, const QString& workingDirectory)
 {
     // The session is read at each start: a desktop may come and go.
-    const Elevation elevation = m_fromSession ? sessionElevation() : m_elevation;
+    const Elevation elevation = m_fromSession ? sessionElevation(::geteuid() == 0) : m_elevation;
 
     if (elevation.isRoot) {
         QProcess process;

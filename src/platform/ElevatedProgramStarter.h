@@ -46,7 +46,9 @@ public:
 
     bool startDetached(const QString& program, const QString& workingDirectory) override;
 
-    static Elevation sessionElevation();
+    // The elevation this session offers to a process with or without
+    // administrator rights.
+    static Elevation sessionElevation(bool isRoot);
 
 private:
     Elevation m_elevation;

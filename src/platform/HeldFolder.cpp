@@ -46,6 +46,7 @@ EntryStatus statusFrom(const struct stat& info)
     status.owner.group = info.st_gid;
     status.owner.valid = true;
     status.permissions = info.st_mode & 0777;
+    status.sticky = (info.st_mode & S_ISVTX) != 0;
     status.device = quint64(info.st_dev);
     status.inode = quint64(info.st_ino);
     return status;

@@ -22,6 +22,7 @@ struct EntryStatus {
     qint64 modifiedMs = 0;  // last modification, ms since the epoch
     FileOwner owner;
     unsigned int permissions = 0;  // the read, write and run bits of the three classes
+    bool sticky = false;  // in a folder so marked only an entry's owner may move or remove it
     quint64 device = 0;
     quint64 inode = 0;
 
@@ -42,6 +43,9 @@ public:
     HeldFile& operator=(const HeldFile&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    // For a call that reads the open file in place (a signature check of
+    // a mapped file); it stays held here.
+    int descriptor() const { return m_fd; }
     EntryStatus status() const;
     // Bytes read (0 at the end), or -1.
     qint64 read(char* data, qint64 size, int* error = nullptr);

@@ -18,6 +18,9 @@ QByteArray readAll(const QString& path, bool* ok)
     return *ok ? file.readAll() : QByteArray();
 }
 
+// An Ed25519 signature is 64 bytes.
+constexpr qint64 kSignatureSize = 64;
+
 }  // namespace
 
 QByteArray InstallerSignature::publisherKey()
@@ -27,9 +30,8 @@ QByteArray InstallerSignature::publisherKey()
 
 bool InstallerSignature::verify(const QByteArray& content, const QByteArray& signature, const QByteArray& publicKeyPem)
 {
-    // An Ed25519 signature is 64 bytes; anything else is refused before
-    // OpenSSL sees it.
-    if (signature.size() != 64 || publicKeyPem.isEmpty())
+    // A signature of any other size is refused before OpenSSL sees it.
+    if (signature.size() != kSignatureSize || publicKeyPem.isEmpty())
         return false;
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())),
                                                   &BIO_free);
@@ -57,4 +59,26 @@ InstallerSignature::Result InstallerSignature::verifyFile(const QString& install
     if (!ok)
         return Result::MissingSignature;
     return verify(content, signature, publisherKey()) ? Result::Valid : Result::BadSignature;
+}
+
+InstallerSignature::Result InstallerSignature::verifyOpenFiles(int installerDescriptor, int signatureDescriptor)
+{
+    QFile installer;
+    QFile signatureFile;
+    if (!installer.open(installerDescriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return Result::Unreadable;
+    if (!signatureFile.open(signatureDescriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return Result::MissingSignature;
+    // One byte more than a signature tells a longer file from a signature.
+    const QByteArray signature = signatureFile.read(kSignatureSize + 1);
+    const qint64 size = installer.size();
+    if (size == 0)
+        return verify(QByteArray(), signature, publisherKey()) ? Result::Valid : Result::BadSignature;
+    uchar* mapped = installer.map(0, size);
+    if (!mapped)
+        return Result::Unreadable;
+    const bool valid = verify(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)), signature,
+                              publisherKey());
+    installer.unmap(mapped);
+    return valid ? Result::Valid : Result::BadSignature;
 }

@@ -17,6 +17,10 @@ public:
 
     // Checks the file against "<file>.sig" and the built-in key.
     static Result verifyFile(const QString& installerPath);
+    // The same for files already open (read-only descriptors, left open):
+    // the installer is mapped, never read into memory whole, so a copy
+    // that no other account may change is checked in place.
+    static Result verifyOpenFiles(int installerDescriptor, int signatureDescriptor);
     // The same for given bytes, signature and key (PEM); for the checks
     // above and for tests.
     static bool verify(const QByteArray& content, const QByteArray& signature, const QByteArray& publicKeyPem);

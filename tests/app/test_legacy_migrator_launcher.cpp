@@ -24,7 +24,14 @@ public:
         lastWorkingDirectory = workingDirectory;
         return next;
     }
+    Result runAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                      const RunOptions& options) override
+    {
+        lastOptions = options;
+        return runAndWait(program, arguments, workingDirectory);
+    }
     int calls = 0;
+    RunOptions lastOptions;
     QString lastProgram;
     QStringList lastArguments;
     QString lastWorkingDirectory;
@@ -179,6 +186,17 @@ private slots:
         QVERIFY(QFile::exists(LegacyDataMigrator::markerPath(appData())));
         LegacyDataMigrator::runIfNeeded();
         QCOMPARE(m_launcher.calls, 1);
+    }
+
+    void migratorGetsTheDisplayForItsWindow()
+    {
+        // The progress window shows on the user's desktop: of the programs
+        // run as administrator, the migrator alone is given the display.
+        touch(LegacyDataMigrator::migratorPath());
+        LegacyDataMigrator::runIfNeeded();
+        QCOMPARE(m_launcher.calls, 1);
+        QVERIFY(m_launcher.lastOptions.withDisplay);
+        QVERIFY(m_launcher.lastOptions.captureErrors);
     }
 
     void accountFallsBackToUser()

@@ -41,7 +41,8 @@ done
 # --- the file list -------------------------------------------------------
 dpkg-deb -c "$deb" | awk '{ print $1, $6, $7, $8 }' > "$work/list"
 entry() { grep -E "^[^ ]+ \.$1( |$)" "$work/list" || true; }
-for path in "$folder/Tessara" "$folder/TessaraNetworkHelper" "$folder/QuorDataMigrator" "$folder/libKalvoret.so" \
+for path in "$folder/Tessara" "$folder/TessaraNetworkHelper" "$folder/QuorDataMigrator" "$folder/TessaraUpdateInstaller" \
+            "$folder/libKalvoret.so" \
             "$folder/server/QuorServer" "$folder/server/configs/app.yaml.default" \
             "$folder/lan/en_US.qm" "$folder/lan/de_DE.qm" "$folder/lan/es_ES.qm" "$folder/lan/fr_FR.qm" \
             "$folder/lan/pt_PT.qm" "$folder/lan/ru_RU.qm" "$folder/lan/zh_CN.qm" \
@@ -50,7 +51,7 @@ for path in "$folder/Tessara" "$folder/TessaraNetworkHelper" "$folder/QuorDataMi
             /usr/share/applications/tessara.desktop /usr/share/icons/hicolor/128x128/apps/tessara.png; do
     [ -n "$(entry "$path")" ] || fail "the package lacks $path"
 done
-for program in Tessara TessaraNetworkHelper QuorDataMigrator server/QuorServer; do
+for program in Tessara TessaraNetworkHelper QuorDataMigrator TessaraUpdateInstaller server/QuorServer; do
     entry "$folder/$program" | grep -q '^-rwxr-xr-x ' || fail "$program is not executable: $(entry "$folder/$program")"
 done
 # Data files, the camera's reset text among them, are no programs; nothing
@@ -72,7 +73,7 @@ if grep -q "private.pem\|/tests/" "$work/list"; then fail "the package holds tes
 
 # --- the programs are stripped, the desktop entry starts the link ------------
 dpkg-deb -x "$deb" "$work/root"
-for program in Tessara QuorDataMigrator server/QuorServer libKalvoret.so; do
+for program in Tessara QuorDataMigrator TessaraUpdateInstaller server/QuorServer libKalvoret.so; do
     if readelf -S "$work/root$folder/$program" | grep -q '\.debug_info'; then fail "$program keeps its debug sections"; fi
 done
 grep -qx "Exec=tessara" "$work/root/usr/share/applications/tessara.desktop" || fail "desktop entry Exec"

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,8 +40,9 @@ bool notRoot()
     return false;
 }
 
-// A script named pkexec first on PATH, with a desktop session named, for
-// the life of the object; it leaves a mark when it runs.
+// A stand-in for pkexec (path()), with a desktop session named, for the
+// life of the object; it leaves a mark and its arguments when it runs. It
+// is also first on PATH, where no launcher may take it from.
 class StandInPkexec
 {
 public:
@@ -50,11 +52,12 @@ public:
     {
         if (!m_bin.isValid())
             return;
-        QFile script(m_bin.filePath(QStringLiteral("pkexec")));
+        QFile script(path());
         if (!script.open(QIODevice::WriteOnly))
             return;
         QByteArray text = body;
-        text.insert(text.indexOf('\n') + 1, "touch \"" + QFile::encodeName(markPath()) + "\"\n");
+        text.insert(text.indexOf('\n') + 1, "touch \"" + QFile::encodeName(markPath()) + "\"\nprintf '%s\\n' \"$@\" > \"" +
+                                               QFile::encodeName(argumentsPath()) + "\"\n");
         script.write(text);
         script.close();
         m_valid = script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -71,9 +74,19 @@ public:
     }
     bool isValid() const { return m_valid; }
     bool wasUsed() const { return QFile::exists(markPath()); }
+    QString path() const { return m_bin.filePath(QStringLiteral("pkexec")); }
+    // The command it was given, one argument a line.
+    QStringList arguments() const
+    {
+        QFile file(argumentsPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
 
 private:
     QString markPath() const { return m_bin.filePath(QStringLiteral("used")); }
+    QString argumentsPath() const { return m_bin.filePath(QStringLiteral("arguments")); }
 
     QTemporaryDir m_bin;
     QByteArray m_path;
@@ -119,6 +132,9 @@ private slots:
     void launcherCapturesStandardOutput();
     void launcherCountsFromTheHelpersStart();
     void launcherReportsACrashedHelper();
+    void launcherTakesNoPkexecFromThePath();
+    void launcherPassesTheDisplayOnlyWhenAsked_data();
+    void launcherPassesTheDisplayOnlyWhenAsked();
     void basicAdaptersNeedNoHelper();
 };
 
@@ -374,7 +390,8 @@ void TestNetworkIpService::launcherEndsAProgramAtTheLimit()
         elevator = std::make_unique<StandInPkexec>("#!/bin/sh\nexec \"$@\"\n");
         QVERIFY(elevator->isValid());
     }
-    platform::PkexecElevatedLauncher launcher(throughPkexec ? &notRoot : &root);
+    platform::PkexecElevatedLauncher launcher(throughPkexec ? &notRoot : &root,
+                                              elevator ? elevator->path() : QString());
     platform::ElevatedLauncher::RunOptions options;
     options.timeoutMs = 200;
     QElapsedTimer timer;
@@ -399,7 +416,7 @@ void TestNetworkIpService::launcherCountsFromTheHelpersStart()
     StandInPkexec elevator("#!/bin/sh\nsleep 1\nexec \"$@\"\n");
     QVERIFY(elevator.isValid());
 
-    platform::PkexecElevatedLauncher launcher(&notRoot);
+    platform::PkexecElevatedLauncher launcher(&notRoot, elevator.path());
     platform::ElevatedLauncher::RunOptions options;
     options.timeoutMs = 600;
     options.captureOutput = true;
@@ -422,6 +439,60 @@ void TestNetworkIpService::launcherReportsACrashedHelper()
     const auto result = launcher.runAndWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -KILL $$")},
                                             QString(), options);
     QCOMPARE(result.outcome, platform::ElevatedLauncher::Outcome::Crashed);
+}
+
+// A program named pkexec on the user's PATH (~/bin comes first in a
+// Debian profile) could show a prompt of its own and keep the
+// administrator's password: only the system's pkexec elevates.
+void TestNetworkIpService::launcherTakesNoPkexecFromThePath()
+{
+    StandInPkexec elevator("#!/bin/sh\nexec \"$@\"\n");
+    QVERIFY(elevator.isValid());
+    platform::PkexecElevatedLauncher launcher(&notRoot);
+    launcher.runAndWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}, QString(),
+                        platform::ElevatedLauncher::RunOptions());
+    QVERIFY(!elevator.wasUsed());
+}
+
+void TestNetworkIpService::launcherPassesTheDisplayOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("withDisplay");
+    QTest::newRow("a program without a window") << false;
+    QTest::newRow("a program with a window") << true;
+}
+
+// pkexec clears the environment; the desktop's display and its X
+// authority go only to a program that shows a window.
+void TestNetworkIpService::launcherPassesTheDisplayOnlyWhenAsked()
+{
+    QFETCH(bool, withDisplay);
+    StandInPkexec elevator("#!/bin/sh\nexec \"$@\"\n");
+    QVERIFY(elevator.isValid());
+    const QByteArray authority = qgetenv("XAUTHORITY");
+    qputenv("XAUTHORITY", "/home/clinic/.Xauthority");
+    const auto restore = qScopeGuard([authority] {
+        if (authority.isEmpty())
+            qunsetenv("XAUTHORITY");
+        else
+            qputenv("XAUTHORITY", authority);
+    });
+    platform::PkexecElevatedLauncher launcher(&notRoot, elevator.path());
+    platform::ElevatedLauncher::RunOptions options;
+    options.withDisplay = withDisplay;
+    const auto result = launcher.runAndWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 4")},
+                                            QString(), options);
+    QCOMPARE(result.outcome, platform::ElevatedLauncher::Outcome::Finished);
+    QCOMPARE(result.exitCode, 4);
+    const QStringList given = elevator.arguments();
+    const QStringList program{QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exit 4")};
+    if (!withDisplay) {
+        QCOMPARE(given, program);
+        return;
+    }
+    QCOMPARE(given.first(), QStringLiteral("/usr/bin/env"));
+    QVERIFY2(given.contains(QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY")), qPrintable(given.join(' ')));
+    QVERIFY2(given.contains(QStringLiteral("XAUTHORITY=/home/clinic/.Xauthority")), qPrintable(given.join(' ')));
+    QCOMPARE(given.mid(given.size() - program.size()), program);
 }
 
 void TestNetworkIpService::launcherCapturesStandardOutput()

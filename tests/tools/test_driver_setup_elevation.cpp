@@ -94,6 +94,26 @@ private slots:
             QFile::remove(path(QString::fromLatin1(name)));
     }
 
+    void sessionTakesNoPkexecFromThePath()
+    {
+        // A program named pkexec first on the user's PATH (as ~/bin is in a
+        // Debian profile) is never the one that elevates: it could keep the
+        // administrator's password.
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + path);
+        qputenv("DISPLAY", ":99");
+        const platform::PkexecProgramStarter::Elevation elevation =
+            platform::PkexecProgramStarter::sessionElevation(false);
+        qputenv("PATH", path);
+        if (display.isEmpty())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", display);
+        QVERIFY2(!elevation.pkexecPath.startsWith(m_dir.path()), qPrintable(elevation.pkexecPath));
+        QVERIFY(elevation.displayVariables.contains(QStringLiteral("DISPLAY=:99")));
+    }
+
     void reportsWhatTheElevationAnswered_data()
     {
         QTest::addColumn<bool>("root");

@@ -38,6 +38,7 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -194,7 +195,8 @@ private:
 };
 
 // A real package file of the name and version, built with dpkg-deb.
-QByteArray buildPackage(const QString& name, const QString& version)
+QByteArray buildPackage(const QString& name, const QString& version,
+                        const QString& description = QStringLiteral("test package"))
 {
     QTemporaryDir root;
     if (!QDir().mkpath(root.path() + QStringLiteral("/tree/DEBIAN")))
@@ -203,8 +205,8 @@ QByteArray buildPackage(const QString& name, const QString& version)
     if (!control.open(QIODevice::WriteOnly))
         return {};
     control.write(QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: Test <test@localhost>\n"
-                                 "Description: test package\n")
-                      .arg(name, version)
+                                 "Description: %3\n")
+                      .arg(name, version, description)
                       .toUtf8());
     control.close();
     QFile::setPermissions(root.path() + QStringLiteral("/tree"), QFile::ReadOwner | QFile::WriteOwner |
@@ -223,6 +225,102 @@ QByteArray buildPackage(const QString& name, const QString& version)
     QFile file(root.path() + QStringLiteral("/package.deb"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Opens the window that the version check chose and presses its "Install";
+// the window must close by itself. Returns how many update windows opened.
+int installFromTheUpdateWindow()
+{
+    ModalCatcher<ProgramUpdateView> windows;
+    windows.result = -1;
+    windows.action = [](ProgramUpdateView* view) {
+        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
+    };
+    showProgramVersionDialog();
+    return windows.seen;
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The elevated launcher as root would run it, for real: the package's
+// installer is its test build, which copies into a scratch folder of
+// root's, and apt-get, wherever it is asked for, is a stand-in that keeps
+// the file it was given and installs nothing. beforeRun acts while the
+// administrator prompt would be open.
+class InstallingLauncher : public platform::ElevatedLauncher
+{
+public:
+    explicit InstallingLauncher(const QString& folder)
+        : staging(folder + QStringLiteral("/staging"))
+        , aptGet(folder + QStringLiteral("/apt-get"))
+        , received(folder + QStringLiteral("/apt-get-received"))
+    {
+        m_ready = QDir().mkpath(staging) &&
+                  writeFile(aptGet, "#!/bin/sh\n"
+                                    "[ \"$1 $2\" = 'install -y' ] || exit 100\n"
+                                    "cp \"$3\" '" + QFile::encodeName(received) + "' || exit 100\n") &&
+                  QFile::setPermissions(aptGet, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // A test that failed early does not pull the launcher from under the
+    // install's thread.
+    ~InstallingLauncher()
+    {
+        for (int i = 0; i < 12000 && m_running.load(); ++i)
+            QThread::msleep(5);
+    }
+    bool isReady() const { return m_ready; }
+
+    Result runAndWait(const QString& program, const QStringList& arguments, const QString&) override
+    {
+        m_running = true;
+        const auto done = qScopeGuard([this] { m_running = false; });
+        if (beforeRun)
+            beforeRun();
+        QString run = program;
+        QStringList command = arguments;
+        if (program == QCoreApplication::applicationDirPath() + QStringLiteral("/TessaraUpdateInstaller")) {
+            run = QStringLiteral(TESSARA_UPDATE_INSTALLER_TEST_BUILD);
+            command = QStringList{QStringLiteral("--staging-parent"), staging, QStringLiteral("--apt-get"), aptGet} +
+                      arguments;
+        } else if (program.endsWith(QStringLiteral("/apt-get"))) {
+            run = aptGet;
+        }
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(run, command);
+        Result result;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+            process.kill();
+            process.waitForFinished(1000);
+            result.outcome = Outcome::Crashed;
+            return result;
+        }
+        result.outcome = Outcome::Finished;
+        result.exitCode = process.exitCode();
+        if (afterRun)
+            afterRun();
+        return result;
+    }
+
+    std::function<void()> beforeRun;
+    std::function<void()> afterRun;
+    const QString staging;
+    const QString aptGet;
+    const QString received;  // what apt-get was given, when it ran
+
+private:
+    bool m_ready = false;
+    std::atomic<bool> m_running{false};
+};
 
 QProgressDialog* busyWindow()
 {
@@ -265,6 +363,8 @@ private slots:
     void unsafeInstallerNameFailsTheDownload();
     void packageInstallsThroughTheElevatedLauncher_data();
     void packageInstallsThroughTheElevatedLauncher();
+    void onlyTheCheckedPackageIsInstalled_data();
+    void onlyTheCheckedPackageIsInstalled();
     void dpkgTellsTheFilesPackageAndTheInstalledVersion_data();
     void dpkgTellsTheFilesPackageAndTheInstalledVersion();
     void programVersionIsThePackagesVersion();
@@ -272,6 +372,7 @@ private slots:
 
 private:
     bool waitForRequests(int count);
+    bool offerSignedPackage(const QString& name, const QByteArray& package);
 
     CloudServerProcess m_cloud;
 };
@@ -299,6 +400,20 @@ void TestVersionCheck::cleanupTestCase()
 bool TestVersionCheck::waitForRequests(int count)
 {
     return QTest::qWaitFor([&] { return m_cloud.control().value("storageRequests").toInt() >= count; }, 15000);
+}
+
+// The storage offers version 2.1.1.0 as the package file of the name, with
+// the publisher's signature beside it.
+bool TestVersionCheck::offerSignedPackage(const QString& name, const QByteArray& package)
+{
+    if (!m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name, package) ||
+        !m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name + QStringLiteral(".sig"), sign(package)))
+        return false;
+    VersionInfo info;
+    info.version = QStringLiteral("2.1.1.0");
+    info.path = m_cloud.origin() + QStringLiteral("/tessara/prod/windows/") + name;
+    GlobalConfig::instance().setVersionInfo(info);
+    return true;
 }
 
 void TestVersionCheck::sameVersionShowsNoNotice()
@@ -667,13 +782,7 @@ void TestVersionCheck::installer()
     boxes.answer(answer);
     if (answer == CommonMessageBox::AcceptButton && !started)
         boxes.answer(CommonMessageBox::AcceptButton);  // the warning
-    ModalCatcher<ProgramUpdateView> windows;
-    windows.result = -1;  // the window must close by itself
-    windows.action = [](ProgramUpdateView* view) {
-        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
-    };
-    showProgramVersionDialog();
-    QCOMPARE(windows.seen, 1);
+    QCOMPARE(installFromTheUpdateWindow(), 1);
     const QString saved = AppSettings::instance().tempPath() + QLatin1Char('/') + name;
     QVERIFY(QFile::exists(saved));
     QCOMPARE(boxes.boxes().size(), 0);  // the question follows later
@@ -705,12 +814,7 @@ void TestVersionCheck::unsafeInstallerNameFailsTheDownload()
     GlobalConfig::instance().setVersionInfo(info);
     MessageBoxScript boxes;
     boxes.answer(CommonMessageBox::AcceptButton);
-    ModalCatcher<ProgramUpdateView> windows;
-    windows.result = -1;
-    windows.action = [](ProgramUpdateView* view) {
-        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
-    };
-    showProgramVersionDialog();
+    QCOMPARE(installFromTheUpdateWindow(), 1);
     QVERIFY(QTest::qWaitFor([&] { return boxes.boxes().size() == 1; }, 5000));
     QCOMPARE(boxes.boxes().first().title, QStringLiteral("Download failed"));
     QCOMPARE(m_cloud.control().value("storageRequests").toInt(), 0);
@@ -718,10 +822,11 @@ void TestVersionCheck::unsafeInstallerNameFailsTheDownload()
 }
 
 // On Linux the installer is the program's package: once its signature holds,
-// apt-get installs it with administrator rights, off the GUI thread behind a
-// busy window; only an install that changed the installed version of the
-// file's package quits the program (apt-get ends with 0 also when the same
-// version is there already and it installs nothing).
+// the package's installer installs it with administrator rights, off the GUI
+// thread behind a busy window; only an install that changed the installed
+// version of the file's package quits the program (apt-get, whose exit code
+// the installer passes on, ends with 0 also when the same version is there
+// already and it installs nothing).
 void TestVersionCheck::packageInstallsThroughTheElevatedLauncher_data()
 {
     using Outcome = platform::ElevatedLauncher::Outcome;
@@ -760,13 +865,7 @@ void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
     ScratchDpkg dpkg;
     QVERIFY(dpkg.hold(QStringLiteral("tessara"), before));
     const QString name = QStringLiteral("tessara_2.1.1.0_amd64.deb");
-    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name, package));
-    QVERIFY(m_cloud.putStorageFile(QStringLiteral("tessara/prod/windows/") + name + QStringLiteral(".sig"),
-                                   sign(package)));
-    VersionInfo info;
-    info.version = QStringLiteral("2.1.1.0");
-    info.path = m_cloud.origin() + QStringLiteral("/tessara/prod/windows/") + name;
-    GlobalConfig::instance().setVersionInfo(info);
+    QVERIFY(offerSignedPackage(name, package));
 
     HeldLauncher launcher;
     launcher.answer.outcome = platform::ElevatedLauncher::Outcome(outcome);
@@ -782,21 +881,15 @@ void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
     boxes.answer(CommonMessageBox::AcceptButton);  // "Tessara will be updated, ..."
     if (!message.isEmpty())
         boxes.answer(CommonMessageBox::AcceptButton);
-    ModalCatcher<ProgramUpdateView> windows;
-    windows.result = -1;
-    windows.action = [](ProgramUpdateView* view) {
-        view->findChild<QPushButton*>(QStringLiteral("btnInstall"))->click();
-    };
-    showProgramVersionDialog();
-    QCOMPARE(windows.seen, 1);
+    QCOMPARE(installFromTheUpdateWindow(), 1);
 
     // While apt-get runs the event loop turns and the busy window shows.
     QVERIFY(QTest::qWaitFor([&] { return launcher.calls.load() == 1; }, 10000));
     QVERIFY(!launcher.calledOnGuiThread);
     QTRY_VERIFY_WITH_TIMEOUT(busyWindow() != nullptr, 5000);
-    QCOMPARE(launcher.program, QStringLiteral("/usr/bin/apt-get"));
+    QCOMPARE(launcher.program, QCoreApplication::applicationDirPath() + QStringLiteral("/TessaraUpdateInstaller"));
     const QString saved = AppSettings::instance().tempPath() + QLatin1Char('/') + name;
-    QCOMPARE(launcher.arguments, (QStringList{QStringLiteral("install"), QStringLiteral("-y"), saved}));
+    QCOMPARE(launcher.arguments, QStringList{saved});
     QCOMPARE(quits.count(), 0);
     QCOMPARE(boxes.boxes().size(), 1);
     launcher.released = true;
@@ -814,6 +907,80 @@ void TestVersionCheck::packageInstallsThroughTheElevatedLauncher()
         QTest::qWait(200);
         QCOMPARE(quits.count(), 0);
     }
+    QCOMPARE(boxes.unexpected(), 0);
+}
+
+void TestVersionCheck::onlyTheCheckedPackageIsInstalled_data()
+{
+    QTest::addColumn<QString>("swap");  // what replaces the downloaded package after this program's check
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("kept as checked") << "" << true;
+    QTest::newRow("swapped for a build nobody signed") << "unsigned" << false;
+    QTest::newRow("swapped, with its signature, for another signed package") << "other package" << false;
+}
+
+// The downloaded package stays in the user's temporary folder, where any of
+// the user's programs may swap it while the administrator prompt is open:
+// what root installs is the file it checked itself, the publisher's
+// package of the program, or nothing.
+void TestVersionCheck::onlyTheCheckedPackageIsInstalled()
+{
+    QFETCH(QString, swap);
+    QFETCH(bool, installed);
+    const QByteArray package = buildPackage(QStringLiteral("tessara"), QStringLiteral("2.1.1.0"));
+    QVERIFY(!package.isEmpty());
+    ScratchDpkg dpkg;
+    QVERIFY(dpkg.hold(QStringLiteral("tessara"), QStringLiteral("2.1.0.22")));
+    const QString name = QStringLiteral("tessara_2.1.1.0_amd64.deb");
+    QVERIFY(offerSignedPackage(name, package));
+
+    QTemporaryDir folder;
+    InstallingLauncher launcher(folder.path());
+    QVERIFY(launcher.isReady());
+    const QString saved = AppSettings::instance().tempPath() + QLatin1Char('/') + name;
+    QByteArray swapped;
+    if (swap == QLatin1String("unsigned"))
+        swapped = buildPackage(QStringLiteral("tessara"), QStringLiteral("2.1.1.0"), QStringLiteral("not the publisher's"));
+    else if (swap == QLatin1String("other package"))
+        swapped = buildPackage(QStringLiteral("tessara-other"), QStringLiteral("9.0"));
+    QVERIFY(swap.isEmpty() || !swapped.isEmpty());
+    bool swappedIn = swap.isEmpty();
+    launcher.beforeRun = [&] {
+        if (swap.isEmpty())
+            return;
+        swappedIn = writeFile(saved, swapped) &&
+                    (swap != QLatin1String("other package") || writeFile(saved + QStringLiteral(".sig"), sign(swapped)));
+    };
+    // apt-get's install, as dpkg would tell it afterwards.
+    launcher.afterRun = [&] {
+        if (QFile::exists(launcher.received))
+            dpkg.hold(QStringLiteral("tessara"), QStringLiteral("2.1.1.0"));
+    };
+    LauncherSwap launcherSwap(&launcher);
+    tessara::test::EventRecorder quits(QStringLiteral("EVENT_QUIT_APP"));
+    MessageBoxScript boxes;
+    boxes.answer(CommonMessageBox::AcceptButton);  // "Tessara will be updated, ..."
+    if (!installed)
+        boxes.answer(CommonMessageBox::AcceptButton);
+    QCOMPARE(installFromTheUpdateWindow(), 1);
+
+    // Quit, or the message that tells why not.
+    QVERIFY(QTest::qWaitFor([&] { return quits.count() > 0 || boxes.boxes().size() == 2; }, 30000));
+    if (installed) {
+        QCOMPARE(readFile(launcher.received), package);
+        QCOMPARE(quits.count(), 1);
+        QCOMPARE(boxes.boxes().size(), 1);
+    } else {
+        QVERIFY(swappedIn);
+        QVERIFY2(!QFile::exists(launcher.received), "the swapped package reached apt-get");
+        QCOMPARE(boxes.boxes().size(), 2);
+        QVERIFY2(boxes.boxes().at(1).lines.contains(
+                     QStringLiteral("The update could not be installed. Tessara keeps running.")),
+                 qPrintable(boxes.boxes().at(1).lines.join('|')));
+        QCOMPARE(quits.count(), 0);
+    }
+    // Root's copies go with the run.
+    QCOMPARE(QDir(launcher.staging).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(boxes.unexpected(), 0);
 }
 
@@ -891,8 +1058,9 @@ void TestVersionCheck::demoCatalogOffersASignedTestPackage()
     info.start(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Package"),
                                             QStringLiteral("Version")});
     QVERIFY(info.waitForFinished(10000));
+    // The program's own package, which the root-run installer takes.
     QCOMPARE(QString::fromUtf8(info.readAllStandardOutput()).trimmed(),
-             QStringLiteral("Package: tessara-update-demo\nVersion: ") + offer.value("version").toString());
+             QStringLiteral("Package: tessara\nVersion: ") + offer.value("version").toString());
 
     // Without the switch the update file names this build: nothing is offered.
     script.start(QStringLiteral("python3"), {QStringLiteral(TESSARA_SOURCE_DIR "/scripts/make-demo-cloud.py"),

@@ -25,7 +25,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QStandardPaths>
 #include <QThread>
 #include <QPushButton>
 #include <QTimer>
@@ -51,10 +50,13 @@ bool isProgramPackage(const QString& filePath)
     return filePath.endsWith(QLatin1String(".deb"), Qt::CaseInsensitive);
 }
 
-QString aptGetProgram()
+// The package's own installer beside the program: run as root, it copies
+// the file and its signature into a folder of root's, checks the copy again
+// and installs that copy with apt-get (the file checked here stays the
+// user's, which any of the user's programs could swap meanwhile).
+QString updateInstallerProgram()
 {
-    const QString found = QStandardPaths::findExecutable(QStringLiteral("apt-get"));
-    return found.isEmpty() ? QStringLiteral("/usr/bin/apt-get") : found;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TessaraUpdateInstaller"));
 }
 
 }  // namespace
@@ -213,9 +215,10 @@ void ProgramUpdateView::confirmAndStartInstaller(const QString& filePath)
 
 void ProgramUpdateView::installProgramPackage(const QString& filePath)
 {
-    // apt-get runs with administrator rights (pkexec asks for them) and may
-    // take minutes: it is waited for on a thread of its own, behind a busy
-    // window without buttons, while the program stays responsive.
+    // The installer runs with administrator rights (pkexec asks for them)
+    // and apt-get may take minutes: it is waited for on a thread of its
+    // own, behind a busy window without buttons, while the program stays
+    // responsive.
     auto* busy = new QProgressDialog(tr("Installing the update..."), QString(), 0, 0);
     busy->setObjectName(QStringLiteral("updateInstallBusy"));
     busy->setWindowTitle(tr("Update"));
@@ -227,14 +230,15 @@ void ProgramUpdateView::installProgramPackage(const QString& filePath)
 
     auto result = std::make_shared<platform::ElevatedLauncher::Result>();
     auto versions = std::make_shared<PackageVersions>();
-    const QString program = aptGetProgram();
-    const QStringList arguments{QStringLiteral("install"), QStringLiteral("-y"), filePath};
+    const QString program = updateInstallerProgram();
+    const QStringList arguments{filePath};
     const QString folder = QFileInfo(filePath).absolutePath();
     qInfo().noquote() << "Installing the update package:" << program << arguments.join(QLatin1Char(' '));
     QThread* worker = QThread::create([result, versions, program, arguments, folder, filePath] {
-        // apt-get ends with 0 also when it installs nothing (the package's
-        // version is there already): only a changed installed version of
-        // the file's package tells that the update went in.
+        // The installer passes on apt-get's exit code, 0 also when it
+        // installs nothing (the package's version is there already): only a
+        // changed installed version of the file's package tells that the
+        // update went in.
         platform::PackageDatabase& packages = platform::PackageDatabase::instance();
         const QString name = packages.readPackageFile(filePath).name;
         versions->before = packages.installedVersion(name);

@@ -13,11 +13,13 @@ class QPushButton;
 // and the installer's signature into the per-user temporary folder, then,
 // outside the closed window, asks whether to update. Only an installer that
 // carries the publisher's signature is started; the client then quits. The
-// program's Debian package (a ".deb", the installer on Linux) is installed
-// with `apt-get install -y` through the elevated launcher instead: the
-// client quits when that installed the package's version and says so and
-// runs on when it was cancelled or failed, or when apt-get ended well but
-// the installed version stayed as it was (it was installed already).
+// program's Debian package (a ".deb", the installer on Linux) goes to the
+// package's TessaraUpdateInstaller through the elevated launcher instead,
+// which checks a copy of its own again and installs it with
+// `apt-get install -y`: the client quits when that installed the package's
+// version and says so and runs on when it was cancelled, refused or failed,
+// or when apt-get ended well but the installed version stayed as it was (it
+// was installed already).
 class ProgramUpdateView : public CommonWidget<QDialog>
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     static void warnDownloadFailed();
     // The package installation and what its outcome leads to.
     static void installProgramPackage(const QString& filePath);
-    // The installed versions of the file's package before and after apt-get.
+    // The installed versions of the file's package before and after the install.
     struct PackageVersions
     {
         QString before;
