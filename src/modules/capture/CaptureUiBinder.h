@@ -104,8 +104,10 @@ private:
     void onIlluminationModeSettled(bool held);
     void dropStillAwaitingLight();
     void onRecordRequested(bool start, const QString& oculus, const QString& eyelid);
-    void tellRecordingFailed();
-    void tellStillFailed();
+    // notStored: the camera gave its picture, but this PC's disk did not
+    // take the file; otherwise the camera gave none.
+    void tellRecordingFailed(bool notStored);
+    void tellStillFailed(bool notStored);
     void tellRecordingCutOff();
     void onDeleteRequested(const QStringList& ids);
     void onOpenCapture(const QString& captureId);
