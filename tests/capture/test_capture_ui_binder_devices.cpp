@@ -317,14 +317,18 @@ private slots:
     void recordingWithoutAFileIsToldAndStoresNothing_data()
     {
         QTest::addColumn<QString>("cause");
-        QTest::newRow("no stream") << "no stream";
-        QTest::newRow("stopped before the first key frame") << "no key frame";
-        QTest::newRow("videos folder not writable") << "unwritable";
+        QTest::addColumn<QString>("told");  // what the notice says
+        QTest::newRow("no stream") << "no stream" << "Check the live picture of the camera";
+        QTest::newRow("stopped before the first key frame") << "no key frame"
+                                                            << "Check the live picture of the camera";
+        // The camera gave pictures; the file could not be made.
+        QTest::newRow("videos folder not writable") << "unwritable" << "could not be stored on this PC's disk";
     }
 
     void recordingWithoutAFileIsToldAndStoresNothing()
     {
         QFETCH(QString, cause);
+        QFETCH(QString, told);
         tessara::test::MessageBoxScript boxes;
         boxes.answer(4);
         if (cause == QLatin1String("no stream"))
@@ -361,6 +365,8 @@ private slots:
         }
         QTRY_COMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Record Video"));
+        const QString text = boxes.boxes().at(0).lines.join(QLatin1Char(' '));
+        QVERIFY2(text.contains(told), qPrintable(text));
         QVERIFY(!m_tools->isRecording());
         QVERIFY(!panel->isRecording());
         QTest::qWait(100);
