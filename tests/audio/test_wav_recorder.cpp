@@ -1,12 +1,12 @@
 // Recording the shared microphone into new WAV files, over a capture
 // backend the test feeds; the files are read back with soxi.
 #include "FakeCaptureBackend.h"
+#include "SoxInfo.h"
 
 #include "audio/MicphoneRecoder.h"
 #include "support/TestMain.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,15 +51,6 @@ struct Rig
         }
     }
 };
-
-QString soxi(const QString& option, const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("soxi"), {option, path});
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return QStringLiteral("soxi failed: ") + QString::fromUtf8(process.readAllStandardError());
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 }  // namespace
 
