@@ -1,5 +1,7 @@
 #include "devices/SnapClient.h"
 
+#include "app/utils/SaveFileCommit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -142,14 +144,10 @@ void SnapClient::save(SnapClient* client, int status, const QByteArray& body, co
     const QString folder = QFileInfo(savePath).absolutePath();
     QDir().mkpath(folder);
     // Written beside the target and renamed into place, so a failed or short
-    // write never leaves a file that looks like a capture. A body smaller
-    // than the file's write buffer reaches the disk only when it is flushed,
-    // and a flush inside commit() that fails (a full disk) is not reported
-    // by it: the flush is made and checked here, and the size compared,
-    // before the file takes the capture's name.
+    // write (a full disk, also for a still that fits the file's buffer)
+    // never leaves a file that looks like a capture.
     QSaveFile file(savePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.flush() ||
-        file.size() != body.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !commitSaveFile(file, body.size())) {
         file.cancelWriting();
         fail(tr("Failed to save image"), Failure::Storage);
         return;
