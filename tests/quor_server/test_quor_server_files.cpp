@@ -184,7 +184,7 @@ private slots:
         const QStringList others = {
             ".replaced-by-import/" + month + "/" + uuidName("jpg"),
             ".replaced-by-import.partial/" + month + "/" + uuidName("jpg"),
-            ".import-incoming/" + month + "/" + uuidName("mp4"),
+            ".incoming-by-import/" + month + "/" + uuidName("mp4"),
             ".2024/05/" + uuidName("jpg"),
             month + "/." + uuidName("jpg"),
             month + "/notes.txt",
