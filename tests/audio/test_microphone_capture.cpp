@@ -166,10 +166,7 @@ private slots:
             rig.device->push(floatFrames(96000, 0.1f * float(i + 1)));
             QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() == (i + 1) * 384000; }, 5000));
         }
-        const auto unplug = [&] {
-            std::lock_guard<std::mutex> lock(rig.device->mutex);
-            rig.device->microphones = {microphone("mic:b", "Headset", true)};
-        };
+        const auto unplug = [&] { rig.device->setMicrophones({microphone("mic:b", "Headset", true)}); };
         if (gone == 1)
             unplug();
         // Three seconds at once: more than the ring takes for this source.
@@ -473,10 +470,7 @@ private slots:
         QVERIFY(rig.waitOpen());
         rig.device->push(floatFrames(960, 0.1f));
         QVERIFY(rig.waitState(audio_capture::CaptureState::Running));
-        {
-            std::lock_guard<std::mutex> lock(rig.device->mutex);
-            rig.device->microphones = {microphone("mic:b", "Headset", true)};
-        }
+        rig.device->setMicrophones({microphone("mic:b", "Headset", true)});
         rig.service->requestRefresh();
         QVERIFY(QTest::qWaitFor([&] { return !recording->errorText().isEmpty(); }, 5000));
         QCOMPARE(recording->errorText(), QStringLiteral("Microphone disconnected"));
@@ -492,10 +486,7 @@ private slots:
         CaptureSubscriptionPtr test = rig.service->subscribe(nullptr, CaptureConsumerKind::MicrophoneTest);
         QVERIFY(rig.waitOpen());
         QCOMPARE(rig.device->openedId, QByteArray("mic:a"));
-        {
-            std::lock_guard<std::mutex> lock(rig.device->mutex);
-            rig.device->microphones = {microphone("mic:a", "Desk microphone", false), microphone("mic:b", "Headset", true)};
-        }
+        rig.device->setMicrophones({microphone("mic:a", "Desk microphone", false), microphone("mic:b", "Headset", true)});
         rig.service->requestRefresh();
         QVERIFY(QTest::qWaitFor([&] { return rig.device->openedId == "mic:b" && rig.device->open.load(); }, 5000));
         QCOMPARE(rig.device->opens.load(), 2);

@@ -153,10 +153,7 @@ private slots:
         QVERIFY(recorder.start(path));
         QVERIFY(rig.waitOpen());
         rig.pushStereoSecond();
-        {
-            std::lock_guard<std::mutex> lock(rig.device->mutex);
-            rig.device->microphones = {microphone("mic:b", "Headset", true)};
-        }
+        rig.device->setMicrophones({microphone("mic:b", "Headset", true)});
         rig.service->requestRefresh();
         QVERIFY(stopped.wait(5000));
         QCOMPARE(errors.count(), 0);
@@ -200,10 +197,7 @@ private slots:
         if (sourceGoes) {
             rig.clock.advance(100);
             rig.device->push(floatFrames(144000, 0.25f));
-            {
-                std::lock_guard<std::mutex> lock(rig.device->mutex);
-                rig.device->microphones = {microphone("mic:b", "Headset", true)};
-            }
+            rig.device->setMicrophones({microphone("mic:b", "Headset", true)});
             rig.service->requestRefresh();
         } else {
             recorder.stop();

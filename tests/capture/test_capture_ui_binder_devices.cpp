@@ -333,13 +333,8 @@ private slots:
         boxes.answer(4);
         if (cause == QLatin1String("no stream"))
             m_camera->stop();
-        m_page->resize(800, 600);
-        m_page->show();
-        m_binder->bind();
-        m_coordinator->startQuickCapture();
+        startQuickCaptureSession();
         CaptureLivePanel* panel = m_page->livePanel();
-        QTRY_VERIFY(!panel->sessionId().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->isOpening(), 10000);
         if (cause == QLatin1String("no stream")) {
             m_tools->requestRecordVideo(true);
         } else {
@@ -406,13 +401,9 @@ private slots:
         QFETCH(QString, title);
         tessara::test::MessageBoxScript boxes;
         boxes.answer(CommonMessageBox::AcceptButton);
-        m_page->resize(800, 600);
-        m_page->show();
-        m_binder->bind();
-        m_coordinator->startQuickCapture();
+        startQuickCaptureSession();
         CaptureLivePanel* panel = m_page->livePanel();
-        QTRY_VERIFY(!panel->sessionId().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->isOpening() && panel->currentView() == CaptureLiveViewLive, 10000);
+        QCOMPARE(panel->currentView(), CaptureLiveViewLive);
         tessara::test::SmallDisk disk(4 * 1024 * 1024, panel->sessionFolder());
         QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
         QVERIFY(disk.fill(0));
@@ -573,6 +564,19 @@ private slots:
     }
 
 private:
+    // A quick capture on the shown page, once its stream has opened (or
+    // failed to).
+    void startQuickCaptureSession()
+    {
+        m_page->resize(800, 600);
+        m_page->show();
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        CaptureLivePanel* panel = m_page->livePanel();
+        QTRY_VERIFY(!panel->sessionId().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isOpening(), 10000);
+    }
+
     // A session for the patient on the shown page, its stream playing.
     void startLiveSession(const PatientEntity& person)
     {

@@ -632,10 +632,7 @@ void CaptureUiBinder::tellStillFailed(bool notStored)
                                         "and take it again.")
                                    : tr("The still could not be taken: the camera is not connected or does not "
                                         "answer. Check the camera's connection and try again.");
-    // As for a failed recording: the box's event loop comes after the step.
-    QTimer::singleShot(0, this, [this, text] {
-        CommonMessageBox::information(m_page, tr("Capture Image"), text, QString(), CommonMessageBox::AcceptButton);
-    });
+    tellLater(tr("Capture Image"), text);
 }
 
 void CaptureUiBinder::tellRecordingFailed(bool notStored)
@@ -644,10 +641,15 @@ void CaptureUiBinder::tellRecordingFailed(bool notStored)
                                         "and record it again.")
                                    : tr("The video could not be recorded. Check the live picture of the camera "
                                         "and record again.");
+    tellLater(tr("Record Video"), text);
+}
+
+void CaptureUiBinder::tellLater(const QString& title, const QString& text)
+{
     // The notice runs an event loop of its own, under which the workspace
-    // may close; it comes once the recording step that failed has returned.
-    QTimer::singleShot(0, this, [this, text] {
-        CommonMessageBox::information(m_page, tr("Record Video"), text, QString(), CommonMessageBox::AcceptButton);
+    // may close; it comes once the capture step that failed has returned.
+    QTimer::singleShot(0, this, [this, title, text] {
+        CommonMessageBox::information(m_page, title, text, QString(), CommonMessageBox::AcceptButton);
     });
 }
 
@@ -673,9 +675,7 @@ void CaptureUiBinder::tellRecordingCutOff()
                   "was ended; the video up to then is stored.")
                    .arg(whose, started);
     }
-    QTimer::singleShot(0, this, [this, text] {
-        CommonMessageBox::information(m_page, tr("Record Video"), text, QString(), CommonMessageBox::AcceptButton);
-    });
+    tellLater(tr("Record Video"), text);
 }
 
 void CaptureUiBinder::onOpenCapture(const QString& captureId)

@@ -109,6 +109,8 @@ private:
     void tellRecordingFailed(bool notStored);
     void tellStillFailed(bool notStored);
     void tellRecordingCutOff();
+    // A notice box, once the step that calls for it has returned.
+    void tellLater(const QString& title, const QString& text);
     void onDeleteRequested(const QStringList& ids);
     void onOpenCapture(const QString& captureId);
     void onGradePanelToggled(bool checked);
