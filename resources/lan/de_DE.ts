@@ -1033,6 +1033,14 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>Das Kamerabild ist beim Video der Schnellaufnahme (begonnen um %1) ausgefallen. Die Aufnahme wurde beendet; das Video bis dahin ist gespeichert.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>Das Bild konnte nicht auf der Festplatte dieses PCs gespeichert werden. Geben Sie Speicherplatz frei und nehmen Sie es erneut auf.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>Das Video konnte nicht auf der Festplatte dieses PCs gespeichert werden. Geben Sie Speicherplatz frei und nehmen Sie es erneut auf.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

@@ -1033,6 +1033,14 @@ Open Device Binding to bind it?</translation>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

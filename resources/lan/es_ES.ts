@@ -1033,6 +1033,14 @@ Open Device Binding to bind it?</source>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>Se perdió la imagen de la cámara durante la grabación de la captura rápida iniciada a las %1. La grabación terminó; el vídeo grabado hasta entonces está guardado.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>No se pudo guardar la imagen en el disco de este PC. Libere espacio en disco y vuelva a tomarla.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>No se pudo guardar el vídeo en el disco de este PC. Libere espacio en disco y vuelva a grabarlo.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

@@ -1033,6 +1033,14 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>L’image de la caméra a été perdue pendant l’enregistrement de la capture rapide commencé à %1. L’enregistrement a été arrêté&#x202f;; la vidéo enregistrée jusque-là est conservée.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>L&apos;image n&apos;a pas pu être enregistrée sur le disque de ce PC. Libérez de l&apos;espace disque et reprenez-la.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>La vidéo n&apos;a pas pu être enregistrée sur le disque de ce PC. Libérez de l&apos;espace disque et enregistrez-la à nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

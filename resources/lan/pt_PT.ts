@@ -1033,6 +1033,14 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>A imagem da câmara perdeu-se durante a gravação da captura rápida iniciada às %1. A gravação terminou; o vídeo gravado até então está guardado.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>Não foi possível guardar a imagem no disco deste PC. Liberte espaço em disco e capte-a novamente.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>Não foi possível guardar o vídeo no disco deste PC. Liberte espaço em disco e grave-o novamente.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

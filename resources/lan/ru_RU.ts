@@ -1033,6 +1033,14 @@ Open Device Binding to bind it?</source>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>Изображение камеры пропало во время записи быстрой съёмки, начатой в %1. Запись остановлена; видео до этого момента сохранено.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>Не удалось сохранить снимок на диске этого ПК. Освободите место на диске и сделайте снимок снова.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>Не удалось сохранить видео на диске этого ПК. Освободите место на диске и запишите его снова.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

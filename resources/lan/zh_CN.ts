@@ -1033,6 +1033,14 @@ Open Device Binding to bind it?</source>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>快速采集录制（开始于 %1）期间相机画面丢失。录制已结束，此前录制的视频已保存。</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>图像未能保存到此电脑的磁盘。请释放一些磁盘空间后重新拍摄。</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>视频未能保存到此电脑的磁盘。请释放一些磁盘空间后重新录制。</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>

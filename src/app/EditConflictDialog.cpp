@@ -5,6 +5,7 @@
 #include "app/ScreenMetrics.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -207,23 +208,44 @@ void EditConflictDialog::keyPressEvent(QKeyEvent* event)
     CommonWidget<QDialog>::keyPressEvent(event);
 }
 
-std::optional<QList<EditConflictDialog::Choice>> EditConflictDialog::ask(QWidget* parent,
-                                                                        const QList<EditConflict>& conflicts)
+void EditConflictDialog::closeEvent(QCloseEvent* event)
 {
-    if (conflicts.isEmpty())
+    // Only a request from outside arrives here: done() closes the dialog
+    // without a close event.
+    CommonWidget<QDialog>::closeEvent(event);
+    if (event->isAccepted())
+        m_closeRequested = true;
+}
+
+std::optional<QList<EditConflictDialog::Choice>> EditConflictDialog::ask(QWidget* parent,
+                                                                        const QList<EditConflict>& conflicts,
+                                                                        Ending* ending)
+{
+    const auto end = [ending](Ending how) {
+        if (ending)
+            *ending = how;
+    };
+    if (conflicts.isEmpty()) {
+        end(Answered);
         return QList<Choice>();
+    }
     QPointer<EditConflictDialog> dialog = new EditConflictDialog(conflicts, parent);
     dialog->setWindowModality(Qt::ApplicationModal);
     const int result = dialog->exec();
     // The owner may have gone while the question ran, taking the dialog.
-    if (!dialog)
+    if (!dialog) {
+        end(NobodyLeft);
         return std::nullopt;
+    }
     std::optional<QList<Choice>> answer;
     if (result == QDialog::Accepted) {
         QList<Choice> chosen;
         for (const int id : dialog->choices())
             chosen.append(Choice(id));
         answer = chosen;
+        end(Answered);
+    } else {
+        end(dialog->m_closeRequested ? CloseRequested : NobodyLeft);
     }
     delete dialog;
     return answer;

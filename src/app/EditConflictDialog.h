@@ -31,13 +31,18 @@ struct EditConflict
 // group per value, and asks which to keep: the examiner's, the other one, or
 // (for free texts) both. Save stays disabled until every value has a choice
 // and Escape does nothing, so no value is decided for the examiner; a close
-// request (the program quitting) and the return home ("EVENT_BACKTO_MAIN")
-// end it unanswered.
+// request (the window manager's close, Alt+F4, the program quitting) and the
+// return home ("EVENT_BACKTO_MAIN") end it unanswered, and the caller is
+// told which of them it was.
 class EditConflictDialog : public CommonWidget<QDialog>
 {
     Q_OBJECT
 public:
     enum Choice { KeepMine = 0, TakeTheirs = 1, KeepBoth = 2 };
+    // How a question ended: with the examiner's choices; by a close request,
+    // which decides nothing; or with nobody left to answer (the return home,
+    // the owner gone, or ended by its owner with done()).
+    enum Ending { Answered, CloseRequested, NobodyLeft };
 
     EditConflictDialog(const QList<EditConflict>& conflicts, QWidget* parent = nullptr);
     ~EditConflictDialog() override;
@@ -48,8 +53,10 @@ public:
 
     // Runs the question modally over `parent` (which owns the dialog, so the
     // question goes with it). The choices, or none when it ended unanswered
-    // (a close request, the return home, or the owner gone).
-    static std::optional<QList<Choice>> ask(QWidget* parent, const QList<EditConflict>& conflicts);
+    // (a close request, the return home, or the owner gone); `ending`, when
+    // given, tells which.
+    static std::optional<QList<Choice>> ask(QWidget* parent, const QList<EditConflict>& conflicts,
+                                            Ending* ending = nullptr);
 
     // Both texts kept: the other workstation's, then the examiner's on the
     // next line (an empty one adds nothing).
@@ -57,6 +64,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void refreshSave();
@@ -64,4 +72,5 @@ private:
 
     QList<QButtonGroup*> m_groups;
     QPushButton* m_save = nullptr;
+    bool m_closeRequested = false;
 };

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,26 +97,53 @@ void ExamDescription::changeEvent(QEvent* event)
         retranslateUi();
 }
 
-void ExamDescription::setText(const QString& text)
+bool ExamDescription::hasUnsavedTyping() const
 {
-    if (m_edit->hasFocus()) {
-        // The examiner's typing wins over a fill from the store. A stored
-        // text other than the one the examiner started from was saved
-        // elsewhere meanwhile (another workstation): it is kept aside, so
-        // that the commit asks before replacing it.
-        if (m_edit->toPlainText() == text) {
-            m_committedText = text;
-            m_storedElsewhere.reset();
-        } else if (text != m_committedText) {
-            m_storedElsewhere = text;
-        } else {
-            m_storedElsewhere.reset();
-        }
-    } else {
+    return m_edit->toPlainText() != m_committedText;
+}
+
+void ExamDescription::fill(const QString& text)
+{
+    m_committedText = text;
+    m_storedElsewhere.reset();
+    m_keptAfterRefusal = false;
+    const QSignalBlocker blocker(m_edit);
+    m_edit->setPlainText(text);
+    refreshAddButton();
+}
+
+void ExamDescription::setText(const QString& text, const QString& target)
+{
+    // Typing goes on while the panel is open and while its close asks; a
+    // text the store refused waits in the closed panel for another try.
+    const bool open = isVisible() || m_question;
+    const bool typing = (open || m_keptAfterRefusal) && hasUnsavedTyping();
+    if (target != m_target) {
+        // Filled for another exam or capture: what was typed for the one
+        // before goes there, as a close by the workspace would.
+        if (m_question)
+            settleQuestion();
+        else if (open && typing)
+            commitTyped(false);
+        m_target = target;
+        fill(text);
+        return;
+    }
+    if (!typing) {
+        fill(text);
+        return;
+    }
+    // The examiner's typing wins over a fill from the store. A stored text
+    // other than the one the examiner started from was saved elsewhere
+    // meanwhile (another workstation): it is kept aside, so that the close
+    // asks before replacing it.
+    if (m_edit->toPlainText() == text) {
         m_committedText = text;
         m_storedElsewhere.reset();
-        const QSignalBlocker blocker(m_edit);
-        m_edit->setPlainText(text);
+    } else if (text != m_committedText) {
+        m_storedElsewhere = text;
+    } else {
+        m_storedElsewhere.reset();
     }
     refreshAddButton();
 }
@@ -123,6 +151,7 @@ void ExamDescription::setText(const QString& text)
 void ExamDescription::restoreCommittedText(const QString& storedText)
 {
     m_committedText = storedText;
+    m_keptAfterRefusal = hasUnsavedTyping();
 }
 
 void ExamDescription::setEditable(bool editable)
@@ -150,75 +179,137 @@ void ExamDescription::setTemplates(const QList<TemplateEntity>& templates)
 
 void ExamDescription::onTemplatePicked(const QString& text)
 {
+    // A picked template replaces the whole conclusion, typed or not.
     if (text.isEmpty() || (m_templatesListed && m_typeCombo->currentIndex() == 0)) {
-        setText(QString());
-        emit descriptionCommitted(QString());
+        fill(QString());
+        emit descriptionCommitted(QString(), m_target);
         return;
     }
     const auto it = m_templates.constFind(text);
     if (it == m_templates.cend())
         return;
     const QString description = it->description();
-    setText(description);
-    emit descriptionCommitted(description);
+    fill(description);
+    emit descriptionCommitted(description, m_target);
 }
 
 void ExamDescription::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // The examiner closed the panel: a question may come. When it goes with
+    // its window, or the workspace closes it, nobody is asked.
+    const bool examinerClosed = isHidden() && (isWindow() || window()->isVisible());
+    commitTyped(examinerClosed && !m_closingWithWorkspace);
+}
+
+void ExamDescription::closeWithWorkspace()
+{
+    m_closingWithWorkspace = true;
+    hide();
+    m_closingWithWorkspace = false;
+    settleQuestion();
+}
+
+void ExamDescription::commit(const QString& text, const QString& target)
+{
+    if (target == m_target) {
+        m_committedText = text;
+        m_keptAfterRefusal = false;
+        if (m_edit->toPlainText() != text) {
+            const QSignalBlocker blocker(m_edit);
+            m_edit->setPlainText(text);
+            refreshAddButton();
+        }
+    }
+    emit descriptionCommitted(text, target);
+}
+
+void ExamDescription::commitTyped(bool mayAsk)
+{
     const QString text = m_edit->toPlainText();
     const std::optional<QString> storedElsewhere = std::exchange(m_storedElsewhere, std::nullopt);
     if (text == m_committedText)
         return;
-    QString committed = text;
-    if (storedElsewhere && *storedElsewhere != text) {
-        // The examiner closed the panel: ask. When it goes with its window,
-        // or the question ends unanswered, nobody decides, and both texts
-        // are kept so that neither is lost.
-        std::optional<EditConflictDialog::Choice> choice = EditConflictDialog::KeepBoth;
-        if (isHidden() && (isWindow() || window()->isVisible()))
-            choice = askAboutStoredText(*storedElsewhere, text);
-        if (!choice)
-            return;
-        if (*choice == EditConflictDialog::TakeTheirs) {
-            // Already stored: nothing to save.
-            m_committedText = *storedElsewhere;
-            const QSignalBlocker blocker(m_edit);
-            m_edit->setPlainText(*storedElsewhere);
-            refreshAddButton();
-            return;
-        }
-        if (*choice == EditConflictDialog::KeepBoth)
-            committed = EditConflictDialog::keptBoth(*storedElsewhere, text);
+    if (!storedElsewhere || *storedElsewhere == text) {
+        commit(text, m_target);
+        return;
     }
-    m_committedText = committed;
-    if (committed != text) {
-        const QSignalBlocker blocker(m_edit);
-        m_edit->setPlainText(committed);
-        refreshAddButton();
+    if (!mayAsk) {
+        // Neither text is lost.
+        commit(EditConflictDialog::keptBoth(*storedElsewhere, text), m_target);
+        return;
     }
-    emit descriptionCommitted(committed);
+    // Asked once the hide is over: a question's event loop inside the hide
+    // would run while the workspace may close, and the hide would go on
+    // over a deleted panel.
+    m_question = Question{++m_questionSerial, m_target, *storedElsewhere, text, false};
+    QTimer::singleShot(0, this, &ExamDescription::askAboutStoredText);
 }
 
-std::optional<EditConflictDialog::Choice> ExamDescription::askAboutStoredText(const QString& theirs,
-                                                                             const QString& mine)
+void ExamDescription::askAboutStoredText()
 {
+    if (!m_question || m_question->asking)
+        return;
+    m_question->asking = true;
+    const Question question = *m_question;
     EditConflict conflict;
     conflict.key = QStringLiteral("description");
     conflict.label = tr("Description");
-    conflict.theirs = theirs;
-    conflict.mine = mine;
+    conflict.theirs = question.theirs;
+    conflict.mine = question.mine;
     conflict.canKeepBoth = true;
     // The panel may go while the question runs (the workspace closing under
     // it); the dialog goes with it and nothing of the panel is touched.
     const QPointer<ExamDescription> self(this);
-    const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(this, {conflict});
-    if (!self)
-        return std::nullopt;
-    // Ended unanswered (the return home): nothing is lost.
-    if (!answer || answer->isEmpty())
-        return EditConflictDialog::KeepBoth;
-    return answer->first();
+    EditConflictDialog::Ending ending = EditConflictDialog::NobodyLeft;
+    const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(this, {conflict}, &ending);
+    // Settled meanwhile (the workspace closed the panel): both are kept.
+    if (!self || !m_question || m_question->serial != question.serial)
+        return;
+    m_question.reset();
+    // A text stored while the question ran is the newest.
+    const QString theirs = std::exchange(m_storedElsewhere, std::nullopt).value_or(question.theirs);
+    if (!answer || answer->isEmpty()) {
+        if (ending == EditConflictDialog::CloseRequested && question.target == m_target) {
+            // The examiner's close request decides nothing: the panel opens
+            // again with the typed text, and the next close asks again.
+            m_storedElsewhere = theirs;
+            emit reopenRequested();
+            if (!self || isVisible())
+                return;
+            m_storedElsewhere.reset();
+        }
+        // Nobody is left to answer (the return home), or nobody opened the
+        // panel again: nothing is lost.
+        commit(EditConflictDialog::keptBoth(question.theirs, question.mine), question.target);
+        return;
+    }
+    switch (answer->first()) {
+    case EditConflictDialog::TakeTheirs:
+        // Already stored: nothing to save.
+        if (question.target == m_target)
+            fill(theirs);
+        return;
+    case EditConflictDialog::KeepBoth:
+        commit(EditConflictDialog::keptBoth(question.theirs, question.mine), question.target);
+        return;
+    case EditConflictDialog::KeepMine:
+        commit(question.mine, question.target);
+        return;
+    }
+}
+
+void ExamDescription::settleQuestion()
+{
+    if (!m_question)
+        return;
+    const Question question = *std::exchange(m_question, std::nullopt);
+    m_storedElsewhere.reset();
+    // A question that runs ends with nobody to answer; its ask() returns
+    // once this dispatch is over and finds nothing left to do.
+    for (EditConflictDialog* dialog : findChildren<EditConflictDialog*>(Qt::FindDirectChildrenOnly))
+        dialog->done(QDialog::Rejected);
+    commit(EditConflictDialog::keptBoth(question.theirs, question.mine), question.target);
 }
 
 void ExamDescription::refreshAddButton()

@@ -106,28 +106,37 @@ private slots:
     }
 
     // The return home (idle time, another sign-in) ends the question
-    // unanswered, as it ends the message boxes; so does a close request,
-    // which the program's quitting sends to every window.
+    // unanswered, as it ends the message boxes; so does a close request
+    // (the window manager's close, Alt+F4, the program quitting). The caller
+    // learns which: a close request is the user's and decides nothing,
+    // while after the return home nobody is left to answer.
     void returnHomeOrCloseEndsTheQuestionUnanswered_data()
     {
-        QTest::addColumn<bool>("home");
-        QTest::newRow("return home") << true;
-        QTest::newRow("close request") << false;
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("ending");
+        QTest::newRow("return home") << "home" << int(EditConflictDialog::NobodyLeft);
+        QTest::newRow("close request") << "close" << int(EditConflictDialog::CloseRequested);
+        QTest::newRow("ended by its owner") << "done" << int(EditConflictDialog::NobodyLeft);
     }
 
     void returnHomeOrCloseEndsTheQuestionUnanswered()
     {
-        QFETCH(bool, home);
+        QFETCH(QString, way);
+        QFETCH(int, ending);
         QWidget owner;
         owner.show();
-        whenModal<EditConflictDialog>([home](EditConflictDialog* dialog) {
-            if (home)
+        whenModal<EditConflictDialog>([way](EditConflictDialog* dialog) {
+            if (way == QLatin1String("home"))
                 EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
-            else
+            else if (way == QLatin1String("close"))
                 dialog->close();
+            else
+                dialog->done(QDialog::Rejected);
         });
-        const auto answer = EditConflictDialog::ask(&owner, {conflict("notes", "a", "b", true)});
+        EditConflictDialog::Ending how = EditConflictDialog::Answered;
+        const auto answer = EditConflictDialog::ask(&owner, {conflict("notes", "a", "b", true)}, &how);
         QVERIFY(!answer);
+        QCOMPARE(int(how), ending);
         QVERIFY(owner.findChildren<EditConflictDialog*>().isEmpty());
     }
 

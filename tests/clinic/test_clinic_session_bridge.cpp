@@ -175,7 +175,7 @@ private slots:
 
         m_captureCalls->calls.clear();
         m_examCalls->calls.clear();
-        emit m_description->descriptionCommitted(QStringLiteral("dry eye"));
+        emit m_description->descriptionCommitted(QStringLiteral("dry eye"), filledFor());
         QCOMPARE(destination(m_captureCalls->calls, m_examCalls->calls, descriptionOps), description);
 
         m_captureCalls->calls.clear();
@@ -192,6 +192,42 @@ private slots:
         emit m_audio->audioDeleteRequested(QStringLiteral("a-1"));
         QCOMPARE(destination(m_captureCalls->calls, m_examCalls->calls, deletionOps), deletion);
         QCOMPARE(audioSyncs.count(), audioSyncCount);
+    }
+
+    // A commit arrives after the workspace moved on (another exam opened,
+    // the session's exam made, the session over): the text goes where it
+    // was typed, or nowhere, never to what is open now.
+    void aCommitGoesWhereItWasTyped()
+    {
+        m_examStore->setExamRecords({toCommonExamListExamRecord(exam(QStringLiteral("e-typed")), {}),
+                                     toCommonExamListExamRecord(exam(QStringLiteral("e-other")), {})});
+        const QStringList descriptionOps{"saveSessionDescription", "ensureExamForCapture", "updateExamDescription"};
+        m_exam->openExam(QStringLiteral("e-typed"));
+        const QString typedForExam = filledFor();
+        m_exam->openExam(QStringLiteral("e-other"));
+        m_examCalls->calls.clear();
+        emit m_description->descriptionCommitted(QStringLiteral("dry eye"), typedForExam);
+        QCOMPARE(destination(m_captureCalls->calls, m_examCalls->calls, descriptionOps),
+                 QStringLiteral("exam updateExamDescription e-typed"));
+
+        // Typed in a live session before its exam existed; the exam came.
+        m_capture->startPatientLiveStream(patient());
+        const QString typedForSession = filledFor();
+        QVERIFY(typedForSession != typedForExam);
+        m_captureStore->setTargetExam(exam(QStringLiteral("e-typed")));
+        m_exam->openExam(QStringLiteral("e-other"));
+        m_captureCalls->calls.clear();
+        m_examCalls->calls.clear();
+        emit m_description->descriptionCommitted(QStringLiteral("MGD"), typedForSession);
+        QCOMPARE(destination(m_captureCalls->calls, m_examCalls->calls, descriptionOps),
+                 QStringLiteral("exam updateExamDescription e-typed"));
+
+        // The session is over: nothing of it is left to take the text.
+        m_captureStore->clearLaunchContext();
+        m_captureCalls->calls.clear();
+        m_examCalls->calls.clear();
+        emit m_description->descriptionCommitted(QStringLiteral("late"), typedForSession);
+        QCOMPARE(destination(m_captureCalls->calls, m_examCalls->calls, descriptionOps), QString());
     }
 
     // The recorder ends its connection: a recording whose recorder is gone
@@ -221,7 +257,7 @@ private slots:
         m_captureCalls->ensuredExam = exam(QStringLiteral("e-new"), QStringLiteral("Orvanta"));
         QSignalSpy listSyncs(m_bridge.get(), &ClinicSessionBridge::examListSyncRequested);
         m_examCalls->calls.clear();
-        emit m_description->descriptionCommitted(QStringLiteral("dry eye"));
+        emit m_description->descriptionCommitted(QStringLiteral("dry eye"), filledFor());
         QCOMPARE(listSyncs.count(), 1);
         const QList<CommonExamListExamRecord> records = m_examStore->examRecords();
         QCOMPARE(records.size(), 2);
@@ -415,7 +451,7 @@ private slots:
         QSignalSpy ui(&lone, &ClinicSessionBridge::launchContextChangedForUi);
         m_capture->startQuickCapture();
         m_captureCalls->calls.clear();
-        emit m_description->descriptionCommitted(QStringLiteral("x"));
+        emit m_description->descriptionCommitted(QStringLiteral("x"), filledFor());
         emit m_capture->captureDiscarded();
         QVERIFY(m_captureCalls->calls.isEmpty());
         QCOMPARE(discarded.count(), 0);
@@ -423,6 +459,12 @@ private slots:
     }
 
 private:
+    // What the workspace names when it fills the panel now.
+    QString filledFor() const
+    {
+        return ClinicSessionBridge::descriptionTarget(m_captureStore.get(), m_examStore.get());
+    }
+
     std::unique_ptr<CaptureStore> m_captureStore;
     std::unique_ptr<ExamStore> m_examStore;
     std::unique_ptr<CaptureCalls> m_captureCalls;

@@ -55,6 +55,8 @@
 #include "network/RestBuilder.h"
 #include "sync/QuorDBSyncManager.h"
 
+#include "ProgramSession.h"
+
 #include "support/CameraSimProcess.h"
 #include "support/EventRecorder.h"
 #include "support/MessageBoxScript.h"
@@ -207,13 +209,7 @@ class TestRecordingAtSessionEnd : public QObject
         patient.setLastName(QStringLiteral("Recorder"));
         patient.setGender(QStringLiteral("female"));
         patient.setBirthDate(QStringLiteral("1985-07-14"));
-        bool created = false;
-        PatientService::instance().createPatient(patient, [&created](bool ok, const QString&, const PatientEntity&) {
-            created = ok;
-        });
-        if (!QTest::qWaitFor([&created] { return created; }, 10000))
-            qWarning("patient not created");
-        return PatientDao::instance().findById(patient.id());
+        return tessara::test::storedPatient(patient);
     }
 
     // The capture page shows the session's live stream.
@@ -245,22 +241,7 @@ class TestRecordingAtSessionEnd : public QObject
                && parts.captureStore->recordingActive();
     }
 
-    // The same account signs in again after the session ended (a sign-out
-    // or a take-over), as the examiner does in the login window; the main
-    // window comes back on the same server's cache.
-    bool signInAgain()
-    {
-        if (tessara::test::signInAsAdmin(m_server).isEmpty())
-            return false;
-        GlobalConfig::instance().setCurrentUserAccount(
-            tessara::test::signedInAccount(m_server.adminAccount(), QStringLiteral("admin"), 1));
-        if (!tessara::test::openServerCache(m_server.baseUrl(), tessara::test::serverVersion()))
-            return false;
-        QuorDBSyncManager::instance().setOnline(true);
-        emit login()->coordinator()->sessionEstablished();
-        auto* host = dynamic_cast<MainModuleHost*>(main());
-        return host && QTest::qWaitFor([host] { return host->mainView() && host->mainView()->isVisible(); }, 10000);
-    }
+    bool signInAgain() { return tessara::test::signInAgain(m_server, *m_root); }
 
     // A patient with an exam on the streaming camera, open on its capture
     // page with the live picture shown.
@@ -366,13 +347,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-        QVERIFY(!tessara::test::signInAsAdmin(m_server).isEmpty());
-        GlobalConfig::instance().setCurrentUserAccount(
-            tessara::test::signedInAccount(m_server.adminAccount(), QStringLiteral("admin"), 1));
-        const tessara::test::ServerVersion version = tessara::test::serverVersion();
-        QVERIFY(!version.serverId.isEmpty());
-        QVERIFY(tessara::test::openServerCache(m_server.baseUrl(), version));
-        QuorDBSyncManager::instance().setOnline(true);
+        QVERIFY(tessara::test::signInAndOpenCache(m_server));
 
         CameraSimProcess::Options options;
         options.fixedPorts = true;  // the camera's own ports: RTSP 554, snapshot 6010

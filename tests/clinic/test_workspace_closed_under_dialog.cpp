@@ -1,10 +1,11 @@
 // The workspace deleted while one of its own dialogs runs its event loop, as
 // the return home after idle time or a session taken over does: the print
 // dialog, the file and folder choosers, the questions and notices of the
-// exam and capture pages, the save choice of a quick capture, and a list
-// click that asks about an unsaved analysis. Each entry point runs the real
-// dialog; a watch deletes the workspace from inside it. The code that ran
-// the dialog must not touch the workspace afterwards: the sources of these
+// exam and capture pages, the save choice of a quick capture, a list click
+// that asks about an unsaved analysis, and the text conclusion's question
+// after another workstation's save. Each entry point runs the real dialog;
+// a watch deletes the workspace from inside it. The code that ran the
+// dialog must not touch the workspace afterwards: the sources of these
 // entry points are built into this test with AddressSanitizer, which ends
 // the test on any access to freed memory, and freed memory is overwritten,
 // so that a use of it in a library's code crashes.
@@ -12,6 +13,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
+#include "app/EditConflictDialog.h"
 #include "app/GlobalConfig.h"
 #include "exam_views/CommonExamList.h"
 #include "exam_views/CommonExamListModel.h"
@@ -54,6 +56,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 
 #include <memory>
@@ -113,6 +116,7 @@ class TestWorkspaceClosedUnderDialog : public QObject
         CaptureDelete,
         SaveChoiceOk,
         DatabaseManagerFolder,
+        ConclusionQuestion,
     };
 
     QTemporaryDir m_cacheDir;
@@ -260,6 +264,7 @@ private slots:
         QTest::newRow("capture page: delete question") << int(CaptureDelete);
         QTest::newRow("quick capture: save choice OK, then its notice") << int(SaveChoiceOk);
         QTest::newRow("database manager: folder chooser") << int(DatabaseManagerFolder);
+        QTest::newRow("text conclusion: question about another workstation's text") << int(ConclusionQuestion);
     }
 
     void theWorkspaceClosedUnderADialog()
@@ -392,6 +397,25 @@ private slots:
                     ok->click();
             });
             flow->showSaveChoice();
+            break;
+        }
+        case ConclusionQuestion: {
+            // The panel as the workspace shows it, a tool window of its own;
+            // the examiner closes it after another workstation's save.
+            auto* panel = new ExamDescription(m_workspace.get());
+            panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+            m_workspace->show();
+            panel->setText(QStringLiteral("stored"), QStringLiteral("exam:e-1"));
+            panel->show();
+            QVERIFY(QTest::qWaitForWindowExposed(panel));
+            panel->activateWindow();
+            panel->editor()->setFocus();
+            QTRY_VERIFY(panel->editor()->hasFocus());
+            QTest::keyClicks(panel->editor(), QStringLiteral(" mine"));
+            panel->setText(QStringLiteral("theirs"), QStringLiteral("exam:e-1"));
+            whenModal<EditConflictDialog>([&](EditConflictDialog* d) { closeWorkspace(d); });
+            panel->hide();
+            QTRY_VERIFY(closedUnderTheDialog);
             break;
         }
         case DatabaseManagerFolder: {

@@ -103,6 +103,7 @@ private slots:
 
     void descriptionIdenticalDoesNothingBlankIsAdded();
     void refusedDescriptionIsHandedBack();
+    void descriptionGoesToTheExamItWasTypedFor();
     void recordingEndingLaterStaysWithItsExam();
     void eyelidOnlyChangeLogsOneLine();
     void refusedChangeGivesTheStoredItemBack_data();
@@ -233,6 +234,8 @@ void TestExamCoordinatorConclusions::refusedDescriptionIsHandedBack()
     QSignalSpy handedBack(m_coordinator.get(), &ExamCoordinator::descriptionSaveFailed);
     const QString before = m_store->currentExamDescription();
     m_coordinator->updateCurrentExamDescription(QStringLiteral("Typed conclusion"));
+    // The notice waits until the commit is over: no box runs inside it.
+    QCOMPARE(boxes.boxes().size(), 0);
     QTRY_COMPARE(handedBack.size(), 1);
     QCOMPARE(handedBack.first().at(0).toString(), m_examId);
     QCOMPARE(handedBack.first().at(1).toString(), QStringLiteral("Typed conclusion"));
@@ -241,6 +244,29 @@ void TestExamCoordinatorConclusions::refusedDescriptionIsHandedBack()
     QTRY_COMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes().first().title, QStringLiteral("Save"));
     QCOMPARE(boxes.unexpected(), 0);
+}
+
+// The commit of a text arrives after another exam was opened: it is stored
+// on the exam it was typed for, never on the one open now; an exam that is
+// not among the patient's listed exams takes nothing.
+void TestExamCoordinatorConclusions::descriptionGoesToTheExamItWasTypedFor()
+{
+    const QString otherBefore = ExamDao::instance().findById(m_otherExamId).diagnosis();
+    m_store->setCurrentExamId(m_otherExamId);
+    m_coordinator->updateExamDescription(m_examId, QStringLiteral("Typed for the first"));
+    QTRY_COMPARE(m_logLines->size(), 1);
+    QVERIFY2(logTexts().last().endsWith(QStringLiteral("Added text conclusion \u2014 Success")),
+             qPrintable(logTexts().last()));
+    QCOMPARE(ExamDao::instance().findById(m_examId).diagnosis(), QStringLiteral("Typed for the first"));
+    QCOMPARE(ExamDao::instance().findById(m_otherExamId).diagnosis(), otherBefore);
+    QCOMPARE(m_store->currentExamDescription(), QString());
+
+    const QString unlisted = createExam(m_patientId);
+    QVERIFY(!unlisted.isEmpty());
+    const QString unlistedBefore = ExamDao::instance().findById(unlisted).diagnosis();
+    m_coordinator->updateExamDescription(unlisted, QStringLiteral("Not listed"));
+    QCOMPARE(m_useCases->descriptionCalls, 1);
+    QCOMPARE(ExamDao::instance().findById(unlisted).diagnosis(), unlistedBefore);
 }
 
 void TestExamCoordinatorConclusions::recordingEndingLaterStaysWithItsExam()

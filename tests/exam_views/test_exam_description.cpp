@@ -56,8 +56,16 @@ private slots:
     void hideCommitsOnlyAfterAnEdit();
     void setTextWhileFocusedKeepsTheTypedText_data();
     void setTextWhileFocusedKeepsTheTypedText();
+    void openPanelKeepsUnsavedTypingWhateverHasTheFocus_data();
+    void openPanelKeepsUnsavedTypingWhateverHasTheFocus();
+    void hiddenPanelOrAnotherTargetTakesTheStoredText();
     void storedTextBackToTheStartAsksNothing();
+    void questionComesAfterTheHide();
     void unansweredQuestionKeepsBothTexts();
+    void closeRequestOnTheQuestionDecidesNothing_data();
+    void closeRequestOnTheQuestionDecidesNothing();
+    void closedWithTheWorkspaceKeepsBothWithoutAsking_data();
+    void closedWithTheWorkspaceKeepsBothWithoutAsking();
     void closingWithItsWindowKeepsBothTexts();
     void setTextWhileFocusedWithTheSameTextCommitsNothing();
     void pickedTemplateCommitsAtOnce();
@@ -126,7 +134,8 @@ void TestExamDescription::setTextWhileFocusedKeepsTheTypedText()
         dialog->saveButton()->click();
     });
     panel.hide();
-    QCOMPARE(shown, (QStringList{QStringLiteral("theirs:old\nB from the store"), QStringLiteral("mine:old\nA")}));
+    QTRY_COMPARE(shown, (QStringList{QStringLiteral("theirs:old\nB from the store"), QStringLiteral("mine:old\nA")}));
+    QTRY_COMPARE(panel.committedText(), committed);
     QStringList emitted;
     for (const QList<QVariant>& commit : std::as_const(spy))
         emitted << commit.first().toString();
@@ -167,8 +176,207 @@ void TestExamDescription::unansweredQuestionKeepsBothTexts()
     whenModal<EditConflictDialog>(
         [](EditConflictDialog*) { EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN")); });
     panel.hide();
-    QCOMPARE(commits.size(), 1);
+    QTRY_COMPARE(commits.size(), 1);
     QCOMPARE(commits.first().first().toString(), QStringLiteral("theirs\nold mine"));
+    QTRY_VERIFY(panel.findChildren<EditConflictDialog*>().isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(commits.size(), 1);
+    QVERIFY(!panel.isVisible());
+}
+
+// The editor loses the focus while the panel stays open (a click into the
+// template picker, a box over the panel, another window active): typing not
+// yet committed is still the examiner's, and the close asks about the
+// stored text that came meanwhile.
+void TestExamDescription::openPanelKeepsUnsavedTypingWhateverHasTheFocus_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("editor") << "editor";
+    QTest::newRow("template picker") << "picker";
+    QTest::newRow("another window") << "window";
+}
+
+void TestExamDescription::openPanelKeepsUnsavedTypingWhateverHasTheFocus()
+{
+    QFETCH(QString, focus);
+    ExamDescription panel;
+    panel.setText(QStringLiteral("old"), QStringLiteral("exam:1"));
+    typeAtTheEnd(panel, QStringLiteral(" mine"));
+    QWidget other;
+    if (focus == QLatin1String("picker")) {
+        panel.templatePicker()->setFocus();
+        QTRY_VERIFY(panel.templatePicker()->hasFocus());
+    } else if (focus == QLatin1String("window")) {
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_VERIFY(!panel.editor()->hasFocus());
+    }
+    QSignalSpy commits(&panel, &ExamDescription::descriptionCommitted);
+    panel.setText(QStringLiteral("theirs"), QStringLiteral("exam:1"));
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("old mine"));
+    QCOMPARE(panel.committedText(), QStringLiteral("old"));
+    bool asked = false;
+    whenModal<EditConflictDialog>([&asked](EditConflictDialog* dialog) {
+        asked = true;
+        dialog->findChild<QRadioButton*>(QStringLiteral("keepMine"))->click();
+        dialog->saveButton()->click();
+    });
+    panel.hide();
+    QTRY_COMPARE(commits.size(), 1);
+    QVERIFY(asked);
+    QCOMPARE(commits.first(), (QList<QVariant>{QStringLiteral("old mine"), QStringLiteral("exam:1")}));
+}
+
+// Without typing to keep the panel follows the store; a hidden panel, and
+// one filled for another exam, take the stored text. Typing still open for
+// the exam before goes to that exam first, without a question.
+void TestExamDescription::hiddenPanelOrAnotherTargetTakesTheStoredText()
+{
+    ExamDescription panel;
+    panel.setText(QStringLiteral("old"), QStringLiteral("exam:1"));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QSignalSpy commits(&panel, &ExamDescription::descriptionCommitted);
+    panel.setText(QStringLiteral("newer"), QStringLiteral("exam:1"));
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("newer"));
+
+    typeAtTheEnd(panel, QStringLiteral(" mine"));
+    panel.setText(QStringLiteral("theirs"), QStringLiteral("exam:1"));
+    whenModal<EditConflictDialog>([](EditConflictDialog* dialog) { QFAIL(qPrintable(dialog->windowTitle())); });
+    panel.setText(QStringLiteral("second exam"), QStringLiteral("exam:2"));
+    QCOMPARE(commits.size(), 1);
+    QCOMPARE(commits.first(), (QList<QVariant>{QStringLiteral("theirs\nnewer mine"), QStringLiteral("exam:1")}));
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("second exam"));
+    QCOMPARE(panel.target(), QStringLiteral("exam:2"));
+
+    panel.hide();
+    QCOMPARE(commits.size(), 1);
+    panel.editor()->setPlainText(QStringLiteral("not shown"));
+    panel.setText(QStringLiteral("stored"), QStringLiteral("exam:2"));
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("stored"));
+    QTest::qWait(50);
+    QCOMPARE(commits.size(), 1);
+}
+
+// The question runs once the hide is over, never inside it: the workspace
+// may close while it runs, and a hide going on over a deleted panel crashes.
+void TestExamDescription::questionComesAfterTheHide()
+{
+    ExamDescription panel;
+    panel.setText(QStringLiteral("old"));
+    typeAtTheEnd(panel, QStringLiteral(" mine"));
+    panel.setText(QStringLiteral("theirs"));
+    bool asked = false;
+    whenModal<EditConflictDialog>([&asked](EditConflictDialog* dialog) {
+        asked = true;
+        dialog->findChild<QRadioButton*>(QStringLiteral("takeTheirs"))->click();
+        dialog->saveButton()->click();
+    });
+    // The watch looks every 10 ms: a question inside the hide would be
+    // answered before hide() returns.
+    panel.hide();
+    QVERIFY(!asked);
+    QTRY_VERIFY(asked);
+    QTRY_COMPARE(panel.editor()->toPlainText(), QStringLiteral("theirs"));
+}
+
+// A close request on the question (the window manager's close, Alt+F4) is
+// nobody's choice: nothing is stored, the panel asks to be opened again with
+// the typed text, and closing it again asks again. Left closed, it keeps
+// both texts.
+void TestExamDescription::closeRequestOnTheQuestionDecidesNothing_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("opened again") << true;
+    QTest::newRow("left closed") << false;
+}
+
+void TestExamDescription::closeRequestOnTheQuestionDecidesNothing()
+{
+    QFETCH(bool, reopened);
+    ExamDescription panel;
+    panel.setText(QStringLiteral("old"), QStringLiteral("exam:1"));
+    typeAtTheEnd(panel, QStringLiteral(" mine"));
+    panel.setText(QStringLiteral("theirs"), QStringLiteral("exam:1"));
+    QSignalSpy commits(&panel, &ExamDescription::descriptionCommitted);
+    QSignalSpy reopens(&panel, &ExamDescription::reopenRequested);
+    if (reopened)
+        connect(&panel, &ExamDescription::reopenRequested, &panel, &QWidget::show);
+    int questions = 0;
+    whenModal<EditConflictDialog>([&questions](EditConflictDialog* dialog) {
+        ++questions;
+        dialog->close();
+    });
+    panel.hide();
+    QTRY_COMPARE(reopens.size(), 1);
+    QTRY_VERIFY(panel.findChildren<EditConflictDialog*>().isEmpty());
+    QCOMPARE(questions, 1);
+    if (!reopened) {
+        QCOMPARE(commits.size(), 1);
+        QCOMPARE(commits.first(), (QList<QVariant>{QStringLiteral("theirs\nold mine"), QStringLiteral("exam:1")}));
+        return;
+    }
+    QVERIFY(commits.isEmpty());
+    QVERIFY(panel.isVisible());
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("old mine"));
+    QStringList shown;
+    whenModal<EditConflictDialog>([&](EditConflictDialog* dialog) {
+        ++questions;
+        for (QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("valueLabel")))
+            shown << label->text();
+        dialog->findChild<QRadioButton*>(QStringLiteral("keepMine"))->click();
+        dialog->saveButton()->click();
+    });
+    panel.hide();
+    QTRY_COMPARE(commits.size(), 1);
+    QCOMPARE(questions, 2);
+    QCOMPARE(shown, (QStringList{QStringLiteral("theirs"), QStringLiteral("old mine")}));
+    QCOMPARE(commits.first(), (QList<QVariant>{QStringLiteral("old mine"), QStringLiteral("exam:1")}));
+}
+
+// The workspace closes the panel (a leave, a page switch, the session's
+// end): nothing is asked, or a question still to come or already open ends,
+// and both texts are committed once, to the exam they were typed for.
+void TestExamDescription::closedWithTheWorkspaceKeepsBothWithoutAsking_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("panel open") << "open";
+    QTest::newRow("question still to come") << "pending";
+    QTest::newRow("question open") << "asking";
+}
+
+void TestExamDescription::closedWithTheWorkspaceKeepsBothWithoutAsking()
+{
+    QFETCH(QString, when);
+    ExamDescription panel;
+    panel.setText(QStringLiteral("old"), QStringLiteral("exam:1"));
+    typeAtTheEnd(panel, QStringLiteral(" mine"));
+    panel.setText(QStringLiteral("theirs"), QStringLiteral("exam:1"));
+    QSignalSpy commits(&panel, &ExamDescription::descriptionCommitted);
+    bool asked = false;
+    if (when == QLatin1String("asking")) {
+        whenModal<EditConflictDialog>([&](EditConflictDialog*) {
+            asked = true;
+            panel.closeWithWorkspace();
+            QCOMPARE(commits.size(), 1);
+        });
+        panel.hide();
+        QTRY_VERIFY(asked);
+    } else {
+        whenModal<EditConflictDialog>([&asked](EditConflictDialog*) { asked = true; });
+        if (when == QLatin1String("pending"))
+            panel.hide();
+        panel.closeWithWorkspace();
+    }
+    QCOMPARE(commits.size(), 1);
+    QCOMPARE(commits.first(), (QList<QVariant>{QStringLiteral("theirs\nold mine"), QStringLiteral("exam:1")}));
+    QTRY_VERIFY(panel.findChildren<EditConflictDialog*>().isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(commits.size(), 1);
+    QCOMPARE(asked, when == QLatin1String("asking"));
+    QVERIFY(!panel.isVisible());
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("theirs\nold mine"));
 }
 
 // The panel goes with its window (the workspace closing): nobody can be
@@ -281,13 +489,22 @@ void TestExamDescription::refusedCommitIsCommittedAgainOnTheNextHide()
     panel.editor()->setPlainText(QStringLiteral("typed"));
     panel.hide();
     QCOMPARE(commits.size(), 1);
-    // The store refused it: the typed text stays and goes out again.
+    // The store refused it: the typed text stays, also through the fill
+    // that opening the panel again brings, and goes out again.
     panel.restoreCommittedText(QStringLiteral("stored"));
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("typed"));
+    panel.setText(QStringLiteral("stored"));
     QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("typed"));
     panel.show();
     panel.hide();
     QCOMPARE(commits.size(), 2);
     QCOMPARE(commits.last().first().toString(), QStringLiteral("typed"));
+    // Refused again, then the panel is filled for another exam: that exam's
+    // text is shown.
+    panel.restoreCommittedText(QStringLiteral("stored"));
+    panel.setText(QStringLiteral("another exam"), QStringLiteral("exam:2"));
+    QCOMPARE(panel.editor()->toPlainText(), QStringLiteral("another exam"));
+    QCOMPARE(commits.size(), 2);
 }
 
 void TestExamDescription::favouritePanelCommitsOnEveryHide()

@@ -66,6 +66,7 @@ public:
     void showMinimized() override { calls << "minimize"; }
     void prepareForQuit() override { calls << "prepareQuit"; }
     void finishRecording() override { calls << "finishRecording"; }
+    void closeWorkspacePopups() override { calls << "closePopups"; }
     ClinicView* clinicView() const override { return nullptr; }
 };
 

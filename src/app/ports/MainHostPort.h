@@ -30,6 +30,10 @@ public:
     // window and the cache are still there: before the program ends or a
     // take-over by another device ends the session.
     virtual void finishRecording() = 0;
+    // The workspace's popups close now, keeping what is typed in them
+    // (ClinicView::closePopups), while the patient and the cache are still
+    // there: before a take-over ends the session or the program ends.
+    virtual void closeWorkspacePopups() = 0;
     // The workspace view of the main window, or null.
     virtual ClinicView* clinicView() const = 0;
 };

@@ -13,6 +13,7 @@
 #include "modules/clinic/ClinicAnchoredPopupHost.h"
 #include "modules/clinic/ClinicNavPresenter.h"
 #include "modules/clinic/ClinicNavigationRules.h"
+#include "modules/clinic/ClinicSessionBridge.h"
 #include "modules/clinic/ExamStore.h"
 #include "modules/exam/ExamCoordinator.h"
 #include "services/CaptureFileNames.h"
@@ -98,6 +99,9 @@ void ClinicPopupOrchestrator::connectSignals()
     connectButton(m_deps.deviceSelectorAnchor, &ClinicPopupOrchestrator::showExamDeviceSelector);
     connectButton(m_deps.tbutReportAnchor, &ClinicPopupOrchestrator::showTbutReport);
     connectButton(m_deps.printReportAnchor, &ClinicPopupOrchestrator::showPrintReport);
+    if (ExamDescription* description = m_deps.descriptionPopup)
+        m_connections << connect(description, &ExamDescription::reopenRequested, this,
+                                 &ClinicPopupOrchestrator::reopenExamDescription);
     if (ExamnationList* list = m_deps.examListPopup) {
         m_connections << connect(list, &ExamnationList::examActivated, this,
                                  &ClinicPopupOrchestrator::handleExamActivatedFromList);
@@ -122,6 +126,10 @@ void ClinicPopupOrchestrator::disconnectAll()
 
 void ClinicPopupOrchestrator::closeAllPopups()
 {
+    // The workspace closes them: the description keeps what is typed
+    // without a question, which could not come before the workspace moved.
+    if (m_deps.descriptionPopup)
+        m_deps.descriptionPopup->closeWithWorkspace();
     if (m_deps.anchoredPopupHost)
         m_deps.anchoredPopupHost->hideCurrent();
     if (m_deps.popupController)
@@ -278,10 +286,10 @@ void ClinicPopupOrchestrator::showExamDescription()
     if (!togglePopup(ExamDescriptionPopup))
         return;
     if (isQuickCaptureActive() && m_deps.captureStore) {
-        m_deps.descriptionPopup->setText(m_deps.captureStore->pendingDescription());
+        m_deps.descriptionPopup->setText(m_deps.captureStore->pendingDescription(), descriptionTarget());
         m_deps.descriptionPopup->setEditable(canEditCurrentPatient());
     } else if (m_deps.examStore) {
-        m_deps.descriptionPopup->setText(m_deps.examStore->currentExamDescription());
+        m_deps.descriptionPopup->setText(m_deps.examStore->currentExamDescription(), descriptionTarget());
         m_deps.descriptionPopup->setEditable(canEditCurrentPatient());
     }
     if (m_deps.anchoredPopupHost)
@@ -378,12 +386,31 @@ void ClinicPopupOrchestrator::syncExamDescription()
     if (!popup)
         return;
     if (isQuickCaptureActive() && m_deps.captureStore)
-        popup->setText(m_deps.captureStore->pendingDescription());
+        popup->setText(m_deps.captureStore->pendingDescription(), descriptionTarget());
     else if (m_deps.examStore)
-        popup->setText(m_deps.examStore->currentExamDescription());
+        popup->setText(m_deps.examStore->currentExamDescription(), descriptionTarget());
     else
         return;
     popup->setEditable(canEditCurrentPatient());
+}
+
+QString ClinicPopupOrchestrator::descriptionTarget() const
+{
+    return ClinicSessionBridge::descriptionTarget(m_deps.captureStore, m_deps.examStore);
+}
+
+void ClinicPopupOrchestrator::reopenExamDescription()
+{
+    // Only over what the text was typed for; a panel left closed keeps both
+    // texts itself.
+    ExamDescription* popup = m_deps.descriptionPopup;
+    if (!popup || popup->isVisible() || !m_deps.anchoredPopupHost || !buttonUsable(m_deps.descriptionAnchor)
+        || popup->target() != descriptionTarget())
+        return;
+    if (m_deps.popupController && !m_deps.popupController->isCurrentPopup(ExamDescriptionPopup)
+        && !togglePopup(ExamDescriptionPopup))
+        return;
+    m_deps.anchoredPopupHost->showAnchored(popup, m_deps.descriptionAnchor.container, m_deps.descriptionAnchor.button);
 }
 
 void ClinicPopupOrchestrator::syncExamAudios()

@@ -143,6 +143,10 @@ private:
     QString currentPatientId() const;
     PatientEntity currentPatient() const;
     void onTbutReportLoaded(bool ok, const TbutReportViewData& data, const QString& error);
+    // What the description is filled for now.
+    QString descriptionTarget() const;
+    // The description's question ended on a close request: open again.
+    void reopenExamDescription();
 
     ClinicPopupDependencies m_deps;
     ClinicPopupCallbacks m_callbacks;

@@ -20,6 +20,10 @@ namespace {
 // The device of a capture whose exam names none.
 const QString kDefaultDevice = QStringLiteral("Nimbrel");
 
+// The two kinds of description target, before the id.
+const QString kSessionTarget = QStringLiteral("session:");
+const QString kExamTarget = QStringLiteral("exam:");
+
 // The first listed media item with this id, searched record by record.
 bool findListedMediaItem(const ExamStore* store, const QString& id, CommonExamListMediaItem* found)
 {
@@ -143,8 +147,39 @@ bool ClinicSessionBridge::isExamPending() const
         && m_captureStore->targetExam().id().isEmpty();
 }
 
-void ClinicSessionBridge::routeDescription(const QString& text)
+QString ClinicSessionBridge::descriptionTarget(const CaptureStore* captureStore, const ExamStore* examStore)
 {
+    if (captureStore && !captureStore->sessionId().isEmpty()
+        && (captureStore->launchKind() == CaptureLaunchKind::QuickCapture
+            || (captureStore->launchKind() == CaptureLaunchKind::PatientLiveStream
+                && captureStore->targetExam().id().isEmpty())))
+        return kSessionTarget + captureStore->sessionId();
+    if (examStore && !examStore->currentExamId().isEmpty())
+        return kExamTarget + examStore->currentExamId();
+    return QString();
+}
+
+void ClinicSessionBridge::routeDescription(const QString& text, const QString& target)
+{
+    // The text goes where it was typed, also when the workspace has moved
+    // on since (another exam open, the session over).
+    if (target.startsWith(kExamTarget)) {
+        if (m_examCoordinator)
+            m_examCoordinator->updateExamDescription(target.mid(kExamTarget.size()), text);
+        return;
+    }
+    if (target.startsWith(kSessionTarget)) {
+        if (!m_captureStore || m_captureStore->sessionId() != target.mid(kSessionTarget.size())) {
+            qWarning("ClinicSessionBridge: a text conclusion arrived after its capture session ended");
+            return;
+        }
+        if (!isQuickCapture() && !isExamPending()) {
+            // The session's exam was created meanwhile.
+            if (m_examCoordinator)
+                m_examCoordinator->updateExamDescription(m_captureStore->targetExam().id(), text);
+            return;
+        }
+    }
     if (isQuickCapture()) {
         if (m_captureCoordinator)
             m_captureCoordinator->setSessionDescription(text);

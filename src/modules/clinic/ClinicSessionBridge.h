@@ -44,6 +44,12 @@ public:
     explicit ClinicSessionBridge(const Dependencies& dependencies, QObject* parent = nullptr);
     ~ClinicSessionBridge() override;
 
+    // What a text conclusion typed now belongs to, as the description panel
+    // carries it from its fill to its commit: the capture session (a capture
+    // without patient, or a patient's live session before its exam exists)
+    // or the current exam; empty with neither.
+    static QString descriptionTarget(const CaptureStore* captureStore, const ExamStore* examStore);
+
     // Connects once; again only after unbind.
     void bind();
     void unbind();
@@ -61,7 +67,7 @@ signals:
 private:
     bool isQuickCapture() const;
     bool isExamPending() const;
-    void routeDescription(const QString& text);
+    void routeDescription(const QString& text, const QString& target);
     void routeRecording(MicphoneRecoder* recorder, const QString& filePath);
     void routeAudioDeletion(const QString& id);
     void onTargetExamReady(const ExamEntity& exam);

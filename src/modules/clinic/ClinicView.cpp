@@ -692,6 +692,12 @@ void ClinicView::finishRecording()
         parts.captureUiBinder->finishRecording();
 }
 
+void ClinicView::closePopups()
+{
+    if (parts.popupOrchestrator)
+        parts.popupOrchestrator->closeAllPopups();
+}
+
 void ClinicView::confirmLeaveCapture(Continuation continuation)
 {
     if (!parts.captureStore || parts.captureStore->sessionId().isEmpty())
@@ -818,6 +824,9 @@ void ClinicView::requestLeaveBeforeQuestion(Continuation ask)
 
 void ClinicView::leave(Continuation action, bool endsRecording)
 {
+    // Before anything can clear the patient: a conclusion's question left
+    // for later would find neither the patient nor the workspace.
+    closePopups();
     if (saveWaitRunning())
         return;
     const QPointer<ClinicView> self(this);

@@ -127,6 +127,12 @@ public:
     // captures of a capture without patient). Every way out of a session
     // comes here first; the program's quit as well.
     void finishRecording();
+    // The popups close as the workspace closes them: the text conclusion's
+    // typing is committed without a question (both texts kept where another
+    // workstation's came meanwhile), while the patient and the cache are
+    // still there. Every leave comes here first; a take-over and the
+    // program's quit as well.
+    void closePopups();
 
     void createExamForDevice(const QString& device);
     void startCaptureForExam(const ExamEntity& exam);

@@ -86,6 +86,10 @@ public slots:
 
     // Conclusions, measurements and the analysis save of the current exam.
     void updateCurrentExamDescription(const QString& text);
+    // The text conclusion of a listed exam of the current patient, current
+    // or not: a text typed for one exam is stored there even when another
+    // exam was opened before its commit arrived.
+    void updateExamDescription(const QString& examId, const QString& text);
     void loadCurrentExamAudios();
     void addRecordedExamAudio(const QString& path);
     void deleteCurrentExamAudio(const QString& audioId);

@@ -15,8 +15,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,6 +58,16 @@ CommonExamListMediaItem storedItem(const ExamStore& store, const QString& itemId
     return {};
 }
 
+// The text conclusion of a listed exam; none when the exam is not listed.
+std::optional<QString> listedDiagnosis(const ExamStore& store, const QString& examId)
+{
+    const QList<CommonExamListExamRecord> records = store.examRecords();
+    for (const CommonExamListExamRecord& record : records)
+        if (record.examId == examId)
+            return record.diagnosis;
+    return std::nullopt;
+}
+
 // Result pictures are rendered into the client's temporary folder only to
 // be copied into the exam; they go once the save is over.
 void removeRenderedFile(const QString& path)
@@ -71,12 +83,20 @@ void removeRenderedFile(const QString& path)
 
 void ExamCoordinator::updateCurrentExamDescription(const QString& text)
 {
-    if (!m_store || !m_useCases || !canModifyCurrentPatient())
+    if (m_store)
+        updateExamDescription(m_store->currentExamId(), text);
+}
+
+void ExamCoordinator::updateExamDescription(const QString& examId, const QString& text)
+{
+    if (!m_store || !m_useCases || examId.isEmpty() || !canModifyCurrentPatient())
         return;
-    const QString examId = m_store->currentExamId();
-    if (examId.isEmpty())
+    // Another exam than the current one must be among the current patient's
+    // listed exams: the permission above is that patient's.
+    const std::optional<QString> listed = listedDiagnosis(*m_store, examId);
+    if (!listed && examId != m_store->currentExamId())
         return;
-    const QString previous = m_store->currentExamDescription();
+    const QString previous = listed.value_or(QString());
     if (previous == text)
         return;
     const bool wasBlank = previous.trimmed().isEmpty();
@@ -92,7 +112,11 @@ void ExamCoordinator::updateCurrentExamDescription(const QString& text)
         }
         writeLog(QStringLiteral("Failed to save text conclusion"), true);
         emit self->descriptionSaveFailed(examId, text);
-        tellExaminer(tr("Save"), tr("Failed to save the text conclusion. Please try again."));
+        // Told once the commit is over: it may come from the panel's hide or
+        // from the workspace closing, where no box's event loop may run.
+        QTimer::singleShot(0, self, [] {
+            tellExaminer(tr("Save"), tr("Failed to save the text conclusion. Please try again."));
+        });
     });
 }
 

@@ -211,11 +211,14 @@ void LoginModuleHost::onSessionReplaced(const QString&)
     m_sessionReplacedHandled = true;
     stopSessionWatch();
     // The session ends without a leave of the workspace: a recording still
-    // running goes to its capture session while the main window and the
-    // cache (closed by the sign-out) are there to take it.
+    // running goes to its capture session, and a typed conclusion to its
+    // exam, while the main window and the cache (closed by the sign-out) are
+    // there to take them.
     if (ModuleRoot* root = ModuleRoot::instance()) {
-        if (MainHostPort* main = root->mainHostPort())
+        if (MainHostPort* main = root->mainHostPort()) {
+            main->closeWorkspacePopups();
             main->finishRecording();
+        }
     }
     m_coordinator->signOut(false);
     EventManager::instance().postEvent(QStringLiteral("EVENT_HIDE_MAIN"));

@@ -141,6 +141,7 @@ void MainModuleHost::recoverInterruptedCapture()
 
 void MainModuleHost::hideMainWindow()
 {
+    closeWorkspacePopups();
     if (m_binder) {
         m_binder->unbind();
         delete m_binder;
@@ -198,6 +199,7 @@ void MainModuleHost::showMinimized()
 
 void MainModuleHost::prepareForQuit()
 {
+    closeWorkspacePopups();
     finishRecording();
     if (m_view)
         m_view->setCloseAllowed(true);
@@ -209,6 +211,12 @@ void MainModuleHost::finishRecording()
     // quit or the window's end it could not be played.
     if (ClinicView* view = clinicView())
         view->finishRecording();
+}
+
+void MainModuleHost::closeWorkspacePopups()
+{
+    if (ClinicView* view = clinicView())
+        view->closePopups();
 }
 
 void MainModuleHost::allowMainViewClose()

@@ -35,6 +35,7 @@ public:
     void showMinimized() override;
     void prepareForQuit() override;
     void finishRecording() override;
+    void closeWorkspacePopups() override;
     ClinicView* clinicView() const override;
 
     // A spoken command. Without a main window nobody is signed in, so the

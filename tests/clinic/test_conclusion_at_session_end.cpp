@@ -1,0 +1,413 @@
+// A text conclusion typed while another workstation changed the same exam,
+// when the workspace goes: the real composition root, main window and
+// workspace over a real per-server cache on the stand-in server. The other
+// workstation's save comes from the server, as its pull brings it. With the
+// question open, or with the panel still open, the examiner's session ends
+// by each way there is (a take-over by another device, the idle return
+// home, sign-out, exit, the program's quit): nothing crashes, no question is
+// left over the home page or the login window, and both texts are in the
+// cache for the exam they were typed on, and then on the server.
+#include "app/CommonMessageBox.h"
+#include "app/EditConflictDialog.h"
+#include "app/EventManager.h"
+#include "app/GlobalConfig.h"
+#include "app/ModuleRoot.h"
+#include "app/ports/MainHostPort.h"
+#include "database/ExamDao.h"
+#include "database/PatientDao.h"
+#include "exam_views/ExamDescription.h"
+#include "modules/clinic/ClinicRouteGuard.h"
+#include "modules/clinic/ClinicView.h"
+#include "modules/clinic/ExamStore.h"
+#include "modules/login/LoginCoordinator.h"
+#include "modules/login/LoginModuleHost.h"
+#include "modules/login/LoginWidget.h"
+#include "modules/main/MainModuleHost.h"
+#include "modules/main/MainTitleWidget.h"
+#include "modules/main/MainTypes.h"
+#include "modules/main/MainView.h"
+#include "network/RestApi.h"
+#include "network/RestBuilder.h"
+#include "services/PatientService.h"
+#include "sync/QuorDBSyncManager.h"
+#include "sync/SyncIdentityResolver.h"
+
+#include "ProgramSession.h"
+
+#include "support/EventRecorder.h"
+#include "support/MessageBoxScript.h"
+#include "support/ModalWatch.h"
+#include "support/QuorServerProcess.h"
+#include "support/SignedInSession.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUuid>
+
+#include <memory>
+
+using quordb::QuorDBSyncManager;
+using tessara::test::MessageBoxScript;
+using tessara::test::QuorServerProcess;
+using tessara::test::whenModal;
+
+namespace {
+
+enum class Way {
+    TakeOver,
+    IdleHome,
+    SignOut,
+    ExitButton,
+    QuitEvent,
+};
+
+const QString kStored = QStringLiteral("MGD grade 1");
+const QString kTyped = QStringLiteral(" mine");
+const QString kTheirs = QStringLiteral("MGD grade 2 from the other workstation");
+
+QString uniqueId(const char* prefix)
+{
+    return QString::fromLatin1(prefix) + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(8);
+}
+
+template <typename T> T* child(QObject* parent, const char* name)
+{
+    return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+// Every question about another workstation's text still shown.
+int shownQuestions()
+{
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<EditConflictDialog*>(widget) && widget->isVisible())
+            ++shown;
+    }
+    return shown;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class TestConclusionAtSessionEnd : public QObject
+{
+    Q_OBJECT
+
+    QuorServerProcess m_server;
+    std::unique_ptr<ModuleRoot> m_root;
+
+    MainHostPort* main() const { return m_root->mainHostPort(); }
+    LoginModuleHost* login() const { return dynamic_cast<LoginModuleHost*>(m_root->loginHostPort()); }
+
+    PatientEntity storedPatient()
+    {
+        PatientEntity patient;
+        patient.setExternalId(uniqueId("TXT"));
+        patient.setFirstName(QStringLiteral("Tessa"));
+        patient.setLastName(QStringLiteral("Conclusion"));
+        patient.setGender(QStringLiteral("female"));
+        patient.setBirthDate(QStringLiteral("1979-03-02"));
+        return tessara::test::storedPatient(patient);
+    }
+
+    bool signInAgain() { return tessara::test::signInAgain(m_server, *m_root); }
+
+    // The exam on the server, as another workstation sees it.
+    QString serverDiagnosis(qint64 remoteExamId)
+    {
+        return tessara::test::dataOf(tessara::test::call(RestApi::getExam(remoteExamId)))
+            .value(QStringLiteral("diagnosis"))
+            .toString();
+    }
+
+    // The patient's exam open on the exam page with its stored conclusion.
+    struct Workspace
+    {
+        ExamEntity exam;
+        qint64 remoteExamId = 0;
+        QPointer<ClinicView> clinic;
+        QPointer<ExamDescription> panel;
+    };
+
+    bool openExam(Workspace& workspace)
+    {
+        const PatientEntity person = storedPatient();
+        if (person.id().isEmpty())
+            return false;
+        workspace.exam.setPatientId(person.id());
+        workspace.exam.setDevice(QStringLiteral("Nimbrel"));
+        workspace.exam.setExamDate(QStringLiteral("2026-05-01 10:00:00"));
+        workspace.exam.setDiagnosis(kStored);
+        if (!ExamDao::instance().createWithSync(workspace.exam))
+            return false;
+        const QString examId = workspace.exam.id();
+        if (!QTest::qWaitFor(
+                [&] {
+                    workspace.remoteExamId =
+                        quordb::SyncIdentityResolver::instance().remoteIdForLocalId(QStringLiteral("exams"), examId);
+                    return workspace.remoteExamId > 0;
+                },
+                15000))
+            return false;
+        main()->openPatientInClinic(person, examId);
+        workspace.clinic = main()->clinicView();
+        if (!workspace.clinic)
+            return false;
+        const ClinicWorkspaceParts& parts = workspace.clinic->workspaceParts();
+        workspace.panel = workspace.clinic->findChild<ExamDescription*>();
+        return workspace.panel && QTest::qWaitFor(
+                                      [&] {
+                                          return parts.routeGuard->currentPage() == ClinicExamPage
+                                                 && parts.examStore->currentExamId() == examId
+                                                 && parts.examStore->currentExamDescription() == kStored;
+                                      },
+                                      10000);
+    }
+
+    // The examiner opens "Text diagnosis" and types at the end; then another
+    // workstation saves its conclusion, which the pull brings into the cache
+    // and the open panel while the examiner's typing stays.
+    bool typeWhileChangedElsewhere(const Workspace& workspace)
+    {
+        const ClinicWorkspaceParts& parts = workspace.clinic->workspaceParts();
+        QPushButton* button = workspace.clinic->form().btnNavTextDiagnosis;
+        if (!QTest::qWaitFor([&] { return button->isEnabled(); }, 10000))
+            return false;
+        button->click();
+        if (!QTest::qWaitFor([&] { return workspace.panel->isVisible(); }, 5000)
+            || workspace.panel->editor()->toPlainText() != kStored)
+            return false;
+        // Typing, with the keyboard focus in the editor.
+        workspace.panel->activateWindow();
+        workspace.panel->editor()->setFocus();
+        if (!QTest::qWaitFor([&] { return workspace.panel->editor()->hasFocus(); }, 5000))
+            return false;
+        workspace.panel->editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(workspace.panel->editor(), kTyped);
+        if (workspace.panel->editor()->toPlainText() != kStored + kTyped)
+            return false;
+        if (tessara::test::dataOf(tessara::test::call(RestApi::updateExam(workspace.remoteExamId, QStringLiteral("Nimbrel"),
+                                                                          kTheirs, workspace.exam.examDate())))
+                .isEmpty())
+            return false;
+        if (!QTest::qWaitFor([&] { return parts.examStore->currentExamDescription() == kTheirs; }, 30000))
+            return false;
+        return workspace.panel->isVisible() && workspace.panel->editor()->toPlainText() == kStored + kTyped;
+    }
+
+    // The other device signs in with the same account; the server answers
+    // this client's next call with "session replaced".
+    void takeOver()
+    {
+        const QString ownToken = RestBuilder::instance().token();
+        QVERIFY(!tessara::test::signInAsAdmin(m_server).isEmpty());
+        RestBuilder::instance().setToken(ownToken);
+        login()->setSessionPollInterval(100);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        QVERIFY(tessara::test::signInAndOpenCache(m_server));
+        m_root = std::make_unique<ModuleRoot>();
+        m_root->initialize();
+        QVERIFY(!tessara::test::signInAsAdmin(m_server).isEmpty());
+        // Signed in as the login window does: the session is watched, so
+        // that a take-over by another device reaches this client.
+        QVERIFY(login());
+        emit login()->coordinator()->sessionEstablished();
+        QCoreApplication::processEvents();
+        QVERIFY(main());
+    }
+
+    void cleanupTestCase()
+    {
+        m_root.reset();
+        QuorDBSyncManager::instance().stop();
+        m_server.stop();
+    }
+
+    void cleanup()
+    {
+        tessara::test::dropModalWatches();
+        if (main())
+            main()->goHome();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void typedTextSurvivesTheWorkspaceGoing_data()
+    {
+        QTest::addColumn<bool>("questionOpen");
+        QTest::addColumn<Way>("way");
+        QTest::newRow("question open: take-over by another device") << true << Way::TakeOver;
+        QTest::newRow("question open: idle return home") << true << Way::IdleHome;
+        QTest::newRow("question open: quit event") << true << Way::QuitEvent;
+        QTest::newRow("panel open: take-over by another device") << false << Way::TakeOver;
+        QTest::newRow("panel open: idle return home") << false << Way::IdleHome;
+        QTest::newRow("panel open: sign-out button, Yes") << false << Way::SignOut;
+        QTest::newRow("panel open: exit button, Yes") << false << Way::ExitButton;
+        QTest::newRow("panel open: quit event") << false << Way::QuitEvent;
+    }
+
+    void typedTextSurvivesTheWorkspaceGoing()
+    {
+        QFETCH(bool, questionOpen);
+        QFETCH(Way, way);
+        MessageBoxScript boxes;
+        Workspace workspace;
+        QVERIFY(openExam(workspace));
+        QVERIFY(typeWhileChangedElsewhere(workspace));
+        const QString examId = workspace.exam.id();
+        const QString kept = EditConflictDialog::keptBoth(kTheirs, kStored + kTyped);
+        QPointer<ClinicView> clinic = workspace.clinic;
+        auto* view = qobject_cast<MainView*>(clinic->window());
+        QVERIFY(view);
+        // The cache as the end of the session found it: the program's quit
+        // runs nothing later, and a sign-out closes the cache.
+        QString cachedAtEnd;
+        tessara::test::EventRecorder ends(QStringList{QStringLiteral("EVENT_QUIT_APP")});
+
+        const auto leave = [&] {
+            switch (way) {
+            case Way::TakeOver:
+                boxes.answer(CommonMessageBox::AcceptButton);
+                takeOver();
+                break;
+            case Way::IdleHome:
+                // What the idle time-out posts.
+                EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
+                break;
+            case Way::SignOut:
+                boxes.answer(CommonMessageBox::AcceptButton);
+                child<QPushButton>(view->titleBar(), "btnQuitLogin")->click();
+                break;
+            case Way::ExitButton:
+                view->setCloseAllowed(false);
+                boxes.answer(CommonMessageBox::AcceptButton);
+                child<QPushButton>(view->titleBar(), "btnClose")->click();
+                break;
+            case Way::QuitEvent:
+                // What the program does on "EVENT_QUIT_APP" before it ends
+                // its event loop.
+                main()->allowMainViewClose();
+                cachedAtEnd = ExamDao::instance().findById(examId).diagnosis();
+                break;
+            }
+        };
+        // A question still open well after the session ended is ended, so
+        // that the row fails instead of waiting.
+        bool leftOpen = false;
+        if (questionOpen) {
+            // The examiner closes the panel; while the question is open
+            // the session ends.
+            bool asked = false;
+            whenModal<EditConflictDialog>([&](EditConflictDialog* dialog) {
+                asked = true;
+                leave();
+                QTimer::singleShot(3000, dialog, [dialog, &leftOpen] {
+                    leftOpen = true;
+                    dialog->done(QDialog::Rejected);
+                });
+            });
+            workspace.clinic->form().btnNavTextDiagnosis->click();
+            QTRY_VERIFY_WITH_TIMEOUT(asked, 5000);
+        } else {
+            leave();
+        }
+        // A question that comes anyway (over the home page, the login
+        // window) is ended, so that the row fails instead of waiting.
+        bool askedAfter = false;
+        const auto endLateQuestion = [&askedAfter](EditConflictDialog* dialog) {
+            askedAfter = true;
+            dialog->done(QDialog::Rejected);
+        };
+        if (!questionOpen)
+            whenModal<EditConflictDialog>(endLateQuestion);
+
+        switch (way) {
+        case Way::TakeOver:
+            QTRY_VERIFY_WITH_TIMEOUT(login()->loginWindow() && login()->loginWindow()->isVisible(), 15000);
+            login()->setSessionPollInterval(60000);
+            QTRY_VERIFY(!clinic);
+            QTRY_COMPARE(boxes.boxes().size(), 1);
+            QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Signed out"));
+            QCOMPARE(shownQuestions(), 0);
+            QVERIFY(signInAgain());
+            break;
+        case Way::SignOut:
+            QTRY_VERIFY(login()->loginWindow() && login()->loginWindow()->isVisible());
+            QTRY_VERIFY(!clinic);
+            QCOMPARE(shownQuestions(), 0);
+            QVERIFY(signInAgain());
+            break;
+        case Way::IdleHome:
+            QTRY_VERIFY(!clinic);
+            QVERIFY(view->isVisible());
+            QCOMPARE(view->currentPage(), int(MainShellPage::MainDashboard));
+            break;
+        case Way::ExitButton:
+            QTRY_COMPARE(ends.count(), 1);
+            cachedAtEnd = ExamDao::instance().findById(examId).diagnosis();
+            break;
+        case Way::QuitEvent:
+            break;
+        }
+        if (way == Way::ExitButton || way == Way::QuitEvent)
+            QCOMPARE(cachedAtEnd, kept);
+        // Nothing is asked later either, over whatever shows now.
+        QTest::qWait(300);
+        QCOMPARE(shownQuestions(), 0);
+        QVERIFY(!askedAfter);
+        QVERIFY(!leftOpen);
+        QCOMPARE(ExamDao::instance().findById(examId).diagnosis(), kept);
+        QTRY_COMPARE_WITH_TIMEOUT(serverDiagnosis(workspace.remoteExamId), kept, 15000);
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // A close request on the question (the window manager's close) decides
+    // nothing: the panel is open again over the exam with the typed text,
+    // nothing is stored, and closing it again asks again.
+    void closeRequestOnTheQuestionOpensThePanelAgain()
+    {
+        MessageBoxScript boxes;
+        Workspace workspace;
+        QVERIFY(openExam(workspace));
+        QVERIFY(typeWhileChangedElsewhere(workspace));
+        const QString examId = workspace.exam.id();
+        QPushButton* button = workspace.clinic->form().btnNavTextDiagnosis;
+        int questions = 0;
+        whenModal<EditConflictDialog>([&](EditConflictDialog* dialog) {
+            ++questions;
+            dialog->close();
+        });
+        button->click();
+        QTRY_COMPARE(questions, 1);
+        QTRY_VERIFY(workspace.panel->isVisible());
+        QCOMPARE(shownQuestions(), 0);
+        QCOMPARE(workspace.panel->editor()->toPlainText(), kStored + kTyped);
+        QCOMPARE(ExamDao::instance().findById(examId).diagnosis(), kTheirs);
+        QTRY_VERIFY(button->isChecked());
+
+        whenModal<EditConflictDialog>([&](EditConflictDialog* dialog) {
+            ++questions;
+            dialog->findChild<QRadioButton*>(QStringLiteral("keepMine"))->click();
+            dialog->saveButton()->click();
+        });
+        button->click();
+        QTRY_COMPARE(questions, 2);
+        QTRY_COMPARE(ExamDao::instance().findById(examId).diagnosis(), kStored + kTyped);
+        QVERIFY(!workspace.panel->isVisible());
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+};
+
+TESSARA_TEST_MAIN(TestConclusionAtSessionEnd)
+#include "test_conclusion_at_session_end.moc"
