@@ -3424,10 +3424,6 @@ Please try again.</translation>
         <translation>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>quick capture</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>a patient</translation>
     </message>
@@ -3438,6 +3434,10 @@ Please try again.</translation>
     <message>
         <source>Record Video</source>
         <translation>Record Video</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</translation>
     </message>
 </context>
 <context>
@@ -6118,6 +6118,10 @@ It stays on this PC only.</translation>
     <message>
         <source>Exit full screen</source>
         <translation>Exit full screen</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>

@@ -1722,7 +1722,7 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Archive examinations older than:</source>
-        <translation>Archiver les examens antérieurs à&#x202f;:</translation>
+        <translation>Archiver les examens de plus de&#x202f;:</translation>
     </message>
     <message>
         <source>24 months</source>
@@ -3424,10 +3424,6 @@ Puis réessayez.</translation>
         <translation>Une capture rapide n&apos;a pas été enregistrée lors de la dernière fermeture du programme. Ses images sont de nouveau affichées&#x202f;: enregistrez-les pour un patient ou supprimez-les.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>capture rapide</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>un patient</translation>
     </message>
@@ -3438,6 +3434,10 @@ Puis réessayez.</translation>
     <message>
         <source>Record Video</source>
         <translation>Enregistrer une vidéo</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>L’enregistrement de la capture rapide commencé à %1 a été interrompu à l’arrêt du programme. Il ne pouvait pas être lu et a été supprimé.</translation>
     </message>
 </context>
 <context>
@@ -6118,6 +6118,10 @@ Cet élément reste uniquement sur ce PC.</translation>
     <message>
         <source>Exit full screen</source>
         <translation>Quitter le plein écran</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
     </message>
 </context>
 <context>

@@ -2071,7 +2071,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Unbind</source>
-        <translation>Libertar</translation>
+        <translation>Desassociar</translation>
     </message>
     <message>
         <source>Bind</source>
@@ -2179,7 +2179,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Data Sync Setting failed: %1 Please try again.</source>
-        <translation>Falha nas definições de sincronização de dados: %1 Tente novamente.</translation>
+        <translation>Falha na configuração da sincronização de dados: %1 Tente novamente.</translation>
     </message>
     <message>
         <source>its Wi-Fi service (NetworkManager) is not running</source>
@@ -2296,7 +2296,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Yours</source>
-        <translation>A sua</translation>
+        <translation>A sua versão (este posto)</translation>
     </message>
     <message>
         <source>Keep mine</source>
@@ -3424,10 +3424,6 @@ Tente novamente.</translation>
         <translation>Uma captura rápida não foi guardada quando o programa terminou pela última vez. As suas imagens são novamente mostradas: guarde-as num paciente ou descarte-as.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>captura rápida</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>um paciente</translation>
     </message>
@@ -3438,6 +3434,10 @@ Tente novamente.</translation>
     <message>
         <source>Record Video</source>
         <translation>Gravar vídeo</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>A gravação da captura rápida iniciada às %1 foi interrompida quando o programa terminou. Não podia ser reproduzida e foi removida.</translation>
     </message>
 </context>
 <context>
@@ -6118,6 +6118,10 @@ Este registo fica apenas neste PC.</translation>
     <message>
         <source>Exit full screen</source>
         <translation>Sair do ecrã inteiro</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>

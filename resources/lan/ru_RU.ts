@@ -125,7 +125,7 @@
     </message>
     <message>
         <source>Keep examinations from %1 onward.</source>
-        <translation>Обследования начиная с %1 будут сохранены.</translation>
+        <translation>Обследования начиная с %1 останутся в рабочей базе данных.</translation>
     </message>
     <message>
         <source>Examinations: %1</source>
@@ -2845,23 +2845,23 @@ Continue?</source>
     <name>EyelidGradePanel</name>
     <message>
         <source>Grade 0 ≈0%</source>
-        <translation>Степень 0 ≈0%</translation>
+        <translation>Степень 0 ≈0&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 1 1%~≤25%</source>
-        <translation>Степень 1 1%~≤25%</translation>
+        <translation>Степень 1 1&#xa0;%~≤25&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 2 26%~50%</source>
-        <translation>Степень 2 26%~50%</translation>
+        <translation>Степень 2 26&#xa0;%~50&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 3 51%~75%</source>
-        <translation>Степень 3 51%~75%</translation>
+        <translation>Степень 3 51&#xa0;%~75&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 4 &gt;75%</source>
-        <translation>Степень 4 &gt;75%</translation>
+        <translation>Степень 4 &gt;75&#xa0;%</translation>
     </message>
     <message>
         <source>Confirm Grade</source>
@@ -3424,10 +3424,6 @@ Please try again.</source>
         <translation>Быстрая съёмка не была сохранена при последнем завершении программы. Её снимки снова показаны: сохраните их для пациента или удалите.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>быстрая съёмка</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>пациента</translation>
     </message>
@@ -3438,6 +3434,10 @@ Please try again.</source>
     <message>
         <source>Record Video</source>
         <translation>Запись видео</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>Запись быстрой съёмки, начатая в %1, была прервана при завершении программы. Её нельзя было воспроизвести, и она удалена.</translation>
     </message>
 </context>
 <context>
@@ -6119,6 +6119,10 @@ It stays on this PC only.</source>
         <source>Exit full screen</source>
         <translation>Выйти из полноэкранного режима</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
 </context>
 <context>
     <name>UserCoordinator</name>
@@ -6167,7 +6171,7 @@ It stays on this PC only.</source>
     </message>
     <message>
         <source>Is admin</source>
-        <translation>Админ</translation>
+        <translation>Адм.</translation>
     </message>
     <message>
         <source>Status</source>

@@ -3424,10 +3424,6 @@ Please try again.</source>
         <translation>程序上次结束时有一次快速采集尚未保存。其图像已重新显示：请将其保存到患者或放弃。</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>快速采集</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>某位患者</translation>
     </message>
@@ -3438,6 +3434,10 @@ Please try again.</source>
     <message>
         <source>Record Video</source>
         <translation>录制视频</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>快速采集的录制（开始于 %1）在程序结束时被中断，无法播放，已被删除。</translation>
     </message>
 </context>
 <context>
@@ -5067,7 +5067,7 @@ Do you want to delete it anyway?</source>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>
-        <translation>撤消(&amp;U)</translation>
+        <translation>撤销(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
@@ -5435,7 +5435,7 @@ Save changes before leaving?</source>
     <name>QWidgetTextControl</name>
     <message>
         <source>&amp;Undo</source>
-        <translation>撤消(&amp;U)</translation>
+        <translation>撤销(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
@@ -6118,6 +6118,10 @@ It stays on this PC only.</source>
     <message>
         <source>Exit full screen</source>
         <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>
