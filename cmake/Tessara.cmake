@@ -29,19 +29,25 @@ function(tessara_watch_test_processes)
 endfunction()
 
 # tessara_add_qt_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK ...]
-#                     [TIMEOUT seconds] [ENVIRONMENT VAR=value ...])
+#                     [TIMEOUT seconds] [ENVIRONMENT VAR=value ...] [OWN_LOOPBACK])
 # One Qt Test executable registered with CTest. Tests run offscreen; the
 # test's main (TESSARA_TEST_MAIN from tests/support) gives every process a
-# fresh temporary HOME and XDG folders.
+# fresh temporary HOME and XDG folders. OWN_LOOPBACK runs the test in a
+# network namespace with a loopback of its own (tests/support/own_loopback.sh),
+# for a test that must listen on one of the system's fixed ports.
 function(tessara_add_qt_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_LOOPBACK" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     # Each test gets a program folder of its own, so files that live beside
     # the program ("Tessara.exe.ini", "lan", ...) never collide between tests
     # running in parallel.
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin/${name})
     target_link_libraries(${name} PRIVATE tessara_test_support Qt6::Test ${ARG_LIBS})
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_OWN_LOOPBACK)
+        add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/support/own_loopback.sh $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()

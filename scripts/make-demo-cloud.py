@@ -80,9 +80,12 @@ def pdf(pages, width, height, size=28, background=None):
 # (counting from 0) carry the upper and lower eyelid photos in their left
 # half (x 47 to 472 of 960) and page 7 the other photos in two boxes from
 # y 64 to 493 (captions included); the texts of these pages stay clear of
-# the photos. The pages in between are left out of a deck with photos.
+# the photos. The pages in between are left out of a deck with photos. On
+# the first page the program draws its grey boxes with the clinic's logo
+# (0, 0, 280, 115) and the patient's name and date (38, 428, 372, 92): the
+# title stands right of the one and above the other.
 DECK = [
-    ["Dry Eye Report", "", "Your examination today"],
+    {"lines": ["Dry Eye Report", "", "Your examination today"], "x": 320, "top": 200, "size": 36},
     ["What is dry eye?", "", "The tear film protects the eye.", "When it breaks up early, the eye feels dry."],
     ["Meibomian glands", "", "Glands in the eyelids add oil to the tears."],
     ["Tear break-up time", "", "How long the tear film stays whole after a blink."],

@@ -820,6 +820,55 @@ for _kind, _w, _h in (('nimbrel', 59, 42), ('add_file', 40, 38), ('exam_list', 4
         SIZED_ICONS[f'clinic/icon_{_kind}{_state}'] = (_w, _h, nav_icon(_kind, _colour))
 
 
+def read_png(path):
+    """Width, height and the rows of RGBA pixels of an 8-bit RGBA PNG
+    without interlacing (as our committed artwork is)."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    pos, idat, w, h = 8, b'', 0, 0
+    while pos < len(data):
+        length, tag = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b'IHDR':
+            w, h, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
+            if (depth, colour, interlace) != (8, 6, 0):
+                raise ValueError(f'{path}: not an 8-bit RGBA PNG without interlacing')
+        elif tag == b'IDAT':
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
+    for y in range(h):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, rows
+
+
+# Committed artwork that gets a disabled picture of its own: the same shape
+# in the light grey of the other disabled icons.
+DISABLED_FROM_ARTWORK = ('icon_exam_upload', 'icon_exam_download')
+
+
+def write_disabled(out, name):
+    for suffix in ('', '@2x'):
+        w, h, rows = read_png(os.path.join(out, f'{name}{suffix}.png'))
+        write_png(os.path.join(out, f'{name}_disable{suffix}.png'), w, h,
+                  lambda x, y: (*LIGHT_GREY, rows[y][4 * x + 3]))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'resources', 'images')
     for name, (size, draw) in ICONS.items():
@@ -830,6 +879,8 @@ def main():
         os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
         for scale, suffix in ((1, ''), (2, '@2x')):
             write_png(os.path.join(out, f'{name}{suffix}.png'), w * scale, h * scale, draw(w * scale, h * scale))
+    for name in DISABLED_FROM_ARTWORK:
+        write_disabled(out, name)
     write_gif(os.path.join(out, 'Velosk.gif'), 100, 63,
               [(255, 255, 255), (60, 64, 70), (20, 40, 60), (60, 200, 90)], device_restart_animation(100, 63), 40)
 

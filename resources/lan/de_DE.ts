@@ -1031,7 +1031,15 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
     </message>
     <message>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
-        <translation>Das Kamerabild ist während der Videoaufnahme der Schnellaufnahme (begonnen um %1) ausgefallen. Die Aufnahme wurde beendet; das Video bis dahin ist gespeichert.</translation>
+        <translation>Das Kamerabild ist beim Video der Schnellaufnahme (begonnen um %1) ausgefallen. Die Aufnahme wurde beendet; das Video bis dahin ist gespeichert.</translation>
+    </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>Das Bild konnte nicht auf der Festplatte dieses PCs gespeichert werden. Geben Sie Speicherplatz frei und nehmen Sie es erneut auf.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>Das Video konnte nicht auf der Festplatte dieses PCs gespeichert werden. Geben Sie Speicherplatz frei und nehmen Sie es erneut auf.</translation>
     </message>
 </context>
 <context>
@@ -2063,7 +2071,7 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     </message>
     <message>
         <source>Unbind</source>
-        <translation>Lösen</translation>
+        <translation>Zuordnung aufheben</translation>
     </message>
     <message>
         <source>Bind</source>
@@ -2837,23 +2845,23 @@ Fortfahren?</translation>
     <name>EyelidGradePanel</name>
     <message>
         <source>Grade 0 ≈0%</source>
-        <translation>Grad 0 ≈0%</translation>
+        <translation>Grad 0 ≈0&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 1 1%~≤25%</source>
-        <translation>Grad 1 1%~≤25%</translation>
+        <translation>Grad 1 1&#xa0;%~≤25&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 2 26%~50%</source>
-        <translation>Grad 2 26%~50%</translation>
+        <translation>Grad 2 26&#xa0;%~50&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 3 51%~75%</source>
-        <translation>Grad 3 51%~75%</translation>
+        <translation>Grad 3 51&#xa0;%~75&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 4 &gt;75%</source>
-        <translation>Grad 4 &gt;75%</translation>
+        <translation>Grad 4 &gt;75&#xa0;%</translation>
     </message>
     <message>
         <source>Confirm Grade</source>
@@ -3420,10 +3428,6 @@ Bitte versuchen Sie es erneut.</translation>
         <translation>Eine Schnellaufnahme wurde beim letzten Beenden des Programms nicht gespeichert. Ihre Bilder werden wieder angezeigt: Speichern Sie sie bei einem Patienten oder verwerfen Sie sie.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>Schnellaufnahme</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>einen Patienten</translation>
     </message>
@@ -3434,6 +3438,10 @@ Bitte versuchen Sie es erneut.</translation>
     <message>
         <source>Record Video</source>
         <translation>Video aufnehmen</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>Das Video der Schnellaufnahme, begonnen um %1, wurde beim Beenden des Programms abgebrochen. Es war nicht abspielbar und wurde entfernt.</translation>
     </message>
 </context>
 <context>
@@ -6114,6 +6122,10 @@ Der Eintrag bleibt nur auf diesem PC.</translation>
     <message>
         <source>Exit full screen</source>
         <translation>Vollbild beenden</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>

@@ -1033,6 +1033,14 @@ Open Device Binding to bind it?</translation>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -3420,10 +3428,6 @@ Please try again.</translation>
         <translation>A quick capture was not saved when the program last ended. Its stills are shown again: save them to a patient or discard them.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>quick capture</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>a patient</translation>
     </message>
@@ -3434,6 +3438,10 @@ Please try again.</translation>
     <message>
         <source>Record Video</source>
         <translation>Record Video</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</translation>
     </message>
 </context>
 <context>
@@ -6114,6 +6122,10 @@ It stays on this PC only.</translation>
     <message>
         <source>Exit full screen</source>
         <translation>Exit full screen</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>

@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>Archive File: %1</source>
-        <translation>Archivo del archivado: %1</translation>
+        <translation>Archivo ZIP: %1</translation>
     </message>
     <message>
         <source>Archive Size: %1</source>
@@ -217,7 +217,7 @@ Password: %2
 Examinations: %3
 Archive Size: %4
 Released Space: %5</source>
-        <translation>Archivo del archivado: %1
+        <translation>Archivo ZIP: %1
 Contraseña: %2
 Exámenes: %3
 Tamaño del archivado: %4
@@ -1033,6 +1033,14 @@ Open Device Binding to bind it?</source>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>Se perdió la imagen de la cámara durante la grabación de la captura rápida iniciada a las %1. La grabación terminó; el vídeo grabado hasta entonces está guardado.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>No se pudo guardar la imagen en el disco de este PC. Libere espacio en disco y vuelva a tomarla.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>No se pudo guardar el vídeo en el disco de este PC. Libere espacio en disco y vuelva a grabarlo.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -1714,7 +1722,7 @@ proceso puede tardar varios minutos.</translation>
     </message>
     <message>
         <source>Archive examinations older than:</source>
-        <translation>Archivar exámenes anteriores a:</translation>
+        <translation>Archivar exámenes de más de:</translation>
     </message>
     <message>
         <source>24 months</source>
@@ -1862,7 +1870,7 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     </message>
     <message>
         <source>Archive examinations before: %1</source>
-        <translation>Archivar exámenes anteriores a: %1</translation>
+        <translation>Archivar exámenes anteriores al %1</translation>
     </message>
     <message>
         <source>Analysis complete</source>
@@ -2063,7 +2071,7 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     </message>
     <message>
         <source>Unbind</source>
-        <translation>Liberar</translation>
+        <translation>Desvincular</translation>
     </message>
     <message>
         <source>Bind</source>
@@ -2288,7 +2296,7 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     </message>
     <message>
         <source>Yours</source>
-        <translation>La suya</translation>
+        <translation>Su versión (este puesto)</translation>
     </message>
     <message>
         <source>Keep mine</source>
@@ -2837,23 +2845,23 @@ Micrófono activo: %2
     <name>EyelidGradePanel</name>
     <message>
         <source>Grade 0 ≈0%</source>
-        <translation>Grado 0 ≈0%</translation>
+        <translation>Grado 0 ≈0&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 1 1%~≤25%</source>
-        <translation>Grado 1 1%~≤25%</translation>
+        <translation>Grado 1 1&#xa0;%~≤25&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 2 26%~50%</source>
-        <translation>Grado 2 26%~50%</translation>
+        <translation>Grado 2 26&#xa0;%~50&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 3 51%~75%</source>
-        <translation>Grado 3 51%~75%</translation>
+        <translation>Grado 3 51&#xa0;%~75&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 4 &gt;75%</source>
-        <translation>Grado 4 &gt;75%</translation>
+        <translation>Grado 4 &gt;75&#xa0;%</translation>
     </message>
     <message>
         <source>Confirm Grade</source>
@@ -3420,10 +3428,6 @@ Inténtelo de nuevo.</translation>
         <translation>Una captura rápida no se guardó cuando el programa se cerró por última vez. Sus imágenes se muestran de nuevo: guárdelas en un paciente o descártelas.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>captura rápida</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>un paciente</translation>
     </message>
@@ -3434,6 +3438,10 @@ Inténtelo de nuevo.</translation>
     <message>
         <source>Record Video</source>
         <translation>Grabar vídeo</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>La grabación de la captura rápida iniciada a las %1 se interrumpió al cerrarse el programa. No se podía reproducir y se eliminó.</translation>
     </message>
 </context>
 <context>
@@ -6114,6 +6122,10 @@ Este registro solo se conserva en este PC.</translation>
     <message>
         <source>Exit full screen</source>
         <translation>Salir de pantalla completa</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>

@@ -1033,6 +1033,14 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>L’image de la caméra a été perdue pendant l’enregistrement de la capture rapide commencé à %1. L’enregistrement a été arrêté&#x202f;; la vidéo enregistrée jusque-là est conservée.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>L&apos;image n&apos;a pas pu être enregistrée sur le disque de ce PC. Libérez de l&apos;espace disque et reprenez-la.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>La vidéo n&apos;a pas pu être enregistrée sur le disque de ce PC. Libérez de l&apos;espace disque et enregistrez-la à nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -1714,7 +1722,7 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Archive examinations older than:</source>
-        <translation>Archiver les examens antérieurs à&#x202f;:</translation>
+        <translation>Archiver les examens de plus de&#x202f;:</translation>
     </message>
     <message>
         <source>24 months</source>
@@ -3420,10 +3428,6 @@ Puis réessayez.</translation>
         <translation>Une capture rapide n&apos;a pas été enregistrée lors de la dernière fermeture du programme. Ses images sont de nouveau affichées&#x202f;: enregistrez-les pour un patient ou supprimez-les.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>capture rapide</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>un patient</translation>
     </message>
@@ -3434,6 +3438,10 @@ Puis réessayez.</translation>
     <message>
         <source>Record Video</source>
         <translation>Enregistrer une vidéo</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>L’enregistrement de la capture rapide commencé à %1 a été interrompu à l’arrêt du programme. Il ne pouvait pas être lu et a été supprimé.</translation>
     </message>
 </context>
 <context>
@@ -6114,6 +6122,10 @@ Cet élément reste uniquement sur ce PC.</translation>
     <message>
         <source>Exit full screen</source>
         <translation>Quitter le plein écran</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
     </message>
 </context>
 <context>

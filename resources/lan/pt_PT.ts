@@ -1033,6 +1033,14 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>A imagem da câmara perdeu-se durante a gravação da captura rápida iniciada às %1. A gravação terminou; o vídeo gravado até então está guardado.</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>Não foi possível guardar a imagem no disco deste PC. Liberte espaço em disco e capte-a novamente.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>Não foi possível guardar o vídeo no disco deste PC. Liberte espaço em disco e grave-o novamente.</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -2063,7 +2071,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Unbind</source>
-        <translation>Libertar</translation>
+        <translation>Desassociar</translation>
     </message>
     <message>
         <source>Bind</source>
@@ -2171,7 +2179,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Data Sync Setting failed: %1 Please try again.</source>
-        <translation>Falha nas definições de sincronização de dados: %1 Tente novamente.</translation>
+        <translation>Falha na configuração da sincronização de dados: %1 Tente novamente.</translation>
     </message>
     <message>
         <source>its Wi-Fi service (NetworkManager) is not running</source>
@@ -2288,7 +2296,7 @@ Tenha em atenção que esta ação substitui todos os dados existentes. O restau
     </message>
     <message>
         <source>Yours</source>
-        <translation>A sua</translation>
+        <translation>A sua versão (este posto)</translation>
     </message>
     <message>
         <source>Keep mine</source>
@@ -3420,10 +3428,6 @@ Tente novamente.</translation>
         <translation>Uma captura rápida não foi guardada quando o programa terminou pela última vez. As suas imagens são novamente mostradas: guarde-as num paciente ou descarte-as.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>captura rápida</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>um paciente</translation>
     </message>
@@ -3434,6 +3438,10 @@ Tente novamente.</translation>
     <message>
         <source>Record Video</source>
         <translation>Gravar vídeo</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>A gravação da captura rápida iniciada às %1 foi interrompida quando o programa terminou. Não podia ser reproduzida e foi removida.</translation>
     </message>
 </context>
 <context>
@@ -6114,6 +6122,10 @@ Este registo fica apenas neste PC.</translation>
     <message>
         <source>Exit full screen</source>
         <translation>Sair do ecrã inteiro</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>

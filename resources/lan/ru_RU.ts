@@ -125,7 +125,7 @@
     </message>
     <message>
         <source>Keep examinations from %1 onward.</source>
-        <translation>Обследования начиная с %1 будут сохранены.</translation>
+        <translation>Обследования начиная с %1 останутся в рабочей базе данных.</translation>
     </message>
     <message>
         <source>Examinations: %1</source>
@@ -1032,6 +1032,14 @@ Open Device Binding to bind it?</source>
     <message>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>Изображение камеры пропало во время записи быстрой съёмки, начатой в %1. Запись остановлена; видео до этого момента сохранено.</translation>
+    </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>Не удалось сохранить снимок на диске этого ПК. Освободите место на диске и сделайте снимок снова.</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>Не удалось сохранить видео на диске этого ПК. Освободите место на диске и запишите его снова.</translation>
     </message>
 </context>
 <context>
@@ -2837,23 +2845,23 @@ Continue?</source>
     <name>EyelidGradePanel</name>
     <message>
         <source>Grade 0 ≈0%</source>
-        <translation>Степень 0 ≈0%</translation>
+        <translation>Степень 0 ≈0&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 1 1%~≤25%</source>
-        <translation>Степень 1 1%~≤25%</translation>
+        <translation>Степень 1 1&#xa0;%~≤25&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 2 26%~50%</source>
-        <translation>Степень 2 26%~50%</translation>
+        <translation>Степень 2 26&#xa0;%~50&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 3 51%~75%</source>
-        <translation>Степень 3 51%~75%</translation>
+        <translation>Степень 3 51&#xa0;%~75&#xa0;%</translation>
     </message>
     <message>
         <source>Grade 4 &gt;75%</source>
-        <translation>Степень 4 &gt;75%</translation>
+        <translation>Степень 4 &gt;75&#xa0;%</translation>
     </message>
     <message>
         <source>Confirm Grade</source>
@@ -3420,10 +3428,6 @@ Please try again.</source>
         <translation>Быстрая съёмка не была сохранена при последнем завершении программы. Её снимки снова показаны: сохраните их для пациента или удалите.</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>быстрая съёмка</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>пациента</translation>
     </message>
@@ -3434,6 +3438,10 @@ Please try again.</source>
     <message>
         <source>Record Video</source>
         <translation>Запись видео</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>Запись быстрой съёмки, начатая в %1, была прервана при завершении программы. Её нельзя было воспроизвести, и она удалена.</translation>
     </message>
 </context>
 <context>
@@ -6115,6 +6123,10 @@ It stays on this PC only.</source>
         <source>Exit full screen</source>
         <translation>Выйти из полноэкранного режима</translation>
     </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
 </context>
 <context>
     <name>UserCoordinator</name>
@@ -6163,7 +6175,7 @@ It stays on this PC only.</source>
     </message>
     <message>
         <source>Is admin</source>
-        <translation>Админ</translation>
+        <translation>Адм.</translation>
     </message>
     <message>
         <source>Status</source>

@@ -1033,6 +1033,14 @@ Open Device Binding to bind it?</source>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
         <translation>快速采集录制（开始于 %1）期间相机画面丢失。录制已结束，此前录制的视频已保存。</translation>
     </message>
+    <message>
+        <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
+        <translation>图像未能保存到此电脑的磁盘。请释放一些磁盘空间后重新拍摄。</translation>
+    </message>
+    <message>
+        <source>The video could not be stored on this PC&apos;s disk. Free some disk space and record it again.</source>
+        <translation>视频未能保存到此电脑的磁盘。请释放一些磁盘空间后重新录制。</translation>
+    </message>
 </context>
 <context>
     <name>ClinicMediaToolHost</name>
@@ -3420,10 +3428,6 @@ Please try again.</source>
         <translation>程序上次结束时有一次快速采集尚未保存。其图像已重新显示：请将其保存到患者或放弃。</translation>
     </message>
     <message>
-        <source>quick capture</source>
-        <translation>快速采集</translation>
-    </message>
-    <message>
         <source>a patient</source>
         <translation>某位患者</translation>
     </message>
@@ -3434,6 +3438,10 @@ Please try again.</source>
     <message>
         <source>Record Video</source>
         <translation>录制视频</translation>
+    </message>
+    <message>
+        <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
+        <translation>快速采集的录制（开始于 %1）在程序结束时被中断，无法播放，已被删除。</translation>
     </message>
 </context>
 <context>
@@ -5063,7 +5071,7 @@ Do you want to delete it anyway?</source>
     <name>QLineEdit</name>
     <message>
         <source>&amp;Undo</source>
-        <translation>撤消(&amp;U)</translation>
+        <translation>撤销(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
@@ -5431,7 +5439,7 @@ Save changes before leaving?</source>
     <name>QWidgetTextControl</name>
     <message>
         <source>&amp;Undo</source>
-        <translation>撤消(&amp;U)</translation>
+        <translation>撤销(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
@@ -6114,6 +6122,10 @@ It stays on this PC only.</source>
     <message>
         <source>Exit full screen</source>
         <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>

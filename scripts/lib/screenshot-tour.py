@@ -314,15 +314,28 @@ def _():
     open_capture("meibo")
     time.sleep(2)
     click("MainView/btnGrade")
-    # The test models grade with little confidence: a notice asks for
-    # another picture, and the examiner grades by the reference cards.
-    for _ in range(30):
-        if "CommonMessageBox" in names() or send(cmd="find", path="MainView/EyelidGradePanel").get("visible"):
-            break
+    # The panel holds back its grade choice while the gland analysis runs,
+    # as it does for the examiner; the channel could choose a grade all the
+    # same, before the analysis that the picture is to show is there (and
+    # Save Analysis is then rightly disabled).
+    end = time.time() + 60
+    while not send(cmd="find", path="MainView/confirmCombo").get("enabled"):
+        if time.time() > end:
+            raise RuntimeError("the gland analysis did not finish")
         time.sleep(0.5)
-    time.sleep(2)
+    # The test models grade with little confidence: a notice asks for
+    # another picture, just after the result, and the examiner grades by
+    # the reference cards.
+    for _ in range(10):
+        if "CommonMessageBox" in names():
+            break
+        time.sleep(0.3)
     answer_boxes()
     must(send(cmd="select", path="MainView/confirmCombo", row=3), "grade")
+    time.sleep(0.5)
+    if not send(cmd="find", path="MainView/btnSaveAnalysis").get("enabled"):
+        raise RuntimeError("Save Analysis is disabled: the still has no analysis (is libKalvoret.so with its "
+                           "models beside the program?)")
     grab("grade-panel")
     click("MainView/btnSaveAnalysis")
     time.sleep(3)

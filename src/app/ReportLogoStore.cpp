@@ -1,5 +1,6 @@
 #include "app/ReportLogoStore.h"
 
+#include "app/utils/SaveFileCommit.h"
 #include "platform/PathContainment.h"
 
 #include <QDebug>
@@ -115,7 +116,7 @@ bool copyLogoFile(const QString& source, const QString& target)
         if (chunk.isEmpty())
             break;
     }
-    if (!out.commit()) {
+    if (!commitSaveFile(out)) {
         qWarning().noquote() << "Failed to commit report logo target:" << target << out.errorString();
         return false;
     }

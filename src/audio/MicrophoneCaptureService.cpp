@@ -19,6 +19,9 @@ namespace {
 constexpr quint64 kRingBytes = 1048576;
 constexpr qint64 kMaxQueueBytes = 8388608;
 constexpr qint64 kLongRetryMs = 300000;
+// How long a source that lost a block must go on delivering before the loss
+// is a recording error rather than the source going away.
+constexpr qint64 kOverflowVerdictMs = 1000;
 
 qint64 queueLimitMs(int kind)
 {
@@ -430,7 +433,9 @@ void MicrophoneCaptureService::onCaptureData(const void* frames, quint32 frameCo
 {
     if (frameCount == 0)
         return;
-    m_lastCallbackMs = m_clock();
+    const qint64 now = m_clock();
+    m_lastCallbackMs = now;
+    const quint64 block = m_blocks.fetch_add(1, std::memory_order_relaxed) + 1;
     const int rate = m_format.sampleRate;
     const int channels = m_format.channels;
     const int format = m_format.sampleFormat;
@@ -442,29 +447,40 @@ void MicrophoneCaptureService::onCaptureData(const void* frames, quint32 frameCo
     quint64 size = quint64(frameCount) * bytesPerFrame;
     const quint64 write = m_writePos.load(std::memory_order_relaxed);
     const quint64 read = m_readPos.load(std::memory_order_acquire);
+    // A sound server may hand a new stream what its source had buffered
+    // before the open; no consumer asked for that. Only that part of the
+    // stream's first block goes: what the time since the open (by the
+    // service's own clock) cannot hold. A source that hands over seconds
+    // per block (PulseAudio with a long source latency) delivers its first
+    // block seconds after the open, all of it recorded since. Up to an
+    // eighth of a second is kept in any case, so a block that arrives at
+    // once still starts the stream with its newest frames.
+    const bool fresh = m_freshStream.exchange(false);
+    if (fresh) {
+        // The source's block size, as its first block shows it.
+        m_largestBlock.store(std::min(size, kRingBytes), std::memory_order_relaxed);
+        const qint64 sinceOpen = std::max<qint64>(0, now - m_openedAtMs.load());
+        const quint64 recent = (quint64(sinceOpen) * quint64(rate) / 1000) * bytesPerFrame;
+        const quint64 eighth = (quarter / 2 / bytesPerFrame) * bytesPerFrame;
+        const quint64 kept = std::min(size, std::max(recent, eighth));
+        if (frames)
+            frames = static_cast<const char*>(frames) + (size - kept);
+        size = kept;
+    }
     // A quarter second is the latency the ring allows, but a sound server
     // may hand its audio over in far larger blocks (PulseAudio with a long
     // source latency delivers about two seconds per block). The ring takes
     // the stream's buffer as the audio API reports it, or the largest block
-    // this stream has delivered where that is larger, on top of the quarter
-    // second, as far as its memory holds; a block larger than both is still
-    // a gap.
+    // this stream has delivered where that is larger (the first block sets
+    // it), on top of the quarter second, as far as its memory holds; a later
+    // block larger than both is still a gap.
     const quint64 buffer = quint64(std::max(m_format.bufferFrames, 0)) * bytesPerFrame;
     const quint64 largest = std::max(m_largestBlock.load(std::memory_order_relaxed), buffer);
     const quint64 usable = std::min(kRingBytes, quarter + largest);
     if (size > largest)
         m_largestBlock.store(std::min(size, kRingBytes), std::memory_order_relaxed);
-    // A sound server hands a new stream what its source had buffered, often
-    // far more than the ring takes. That backlog is older than the open and
-    // no consumer has had any of it: the stream begins with its newest part
-    // instead of failing. Later, a block that does not fit is a real gap.
-    if (m_freshStream.exchange(false) && size > quarter / 2) {
-        const quint64 kept = (quarter / 2 / bytesPerFrame) * bytesPerFrame;
-        if (frames)
-            frames = static_cast<const char*>(frames) + (size - kept);
-        size = kept;
-    }
     if (size > usable || (write - read) + size > usable) {
+        m_overflowBlock.store(block, std::memory_order_relaxed);
         m_ingressOverflow = true;
         return;
     }
@@ -486,14 +502,35 @@ void MicrophoneCaptureService::pumpIngress()
 {
     if (!m_running)
         return;
-    if (m_ingressOverflow.exchange(false)) {
-        onDeviceLost(tr("Capture ingress overflow"), 2);
-        return;
+    if (m_ingressOverflow.exchange(false) && m_overflowSinceMs == 0) {
+        // A block did not fit: the stream has a gap. A source that goes
+        // away (a microphone unplugged, a sound server's source unloaded)
+        // may hand over one outsized block on its way out; its recording
+        // keeps what came before, as for any lost device. So the verdict
+        // waits: the device missing from the list is the device lost, while
+        // a source that is still listed and delivers again has a gap, a
+        // recording error.
+        m_overflowSinceMs = std::max<qint64>(1, m_clock());
+        m_overflowAfterBlock = m_overflowBlock.load(std::memory_order_relaxed);
+        refreshDevices();
+        if (!m_running)
+            return;
     }
     const qint64 now = m_clock();
     const qint64 lastCallback = m_lastCallbackMs.load();
     if (now >= lastCallback && now - lastCallback >= 3000) {
         onDeviceLost(tr("No microphone frames for 3 seconds"), 1);
+        return;
+    }
+    if (m_overflowSinceMs != 0) {
+        // Nothing after the gap is handed on.
+        m_readPos.store(m_writePos.load(std::memory_order_acquire), std::memory_order_release);
+        if (m_blocks.load(std::memory_order_relaxed) > m_overflowAfterBlock
+            && now - m_overflowSinceMs >= kOverflowVerdictMs) {
+            refreshDevices();
+            if (m_running)
+                onDeviceLost(tr("Capture ingress overflow"), 2);
+        }
         return;
     }
     if (now - lastCallback < 1000) {
@@ -633,8 +670,10 @@ void MicrophoneCaptureService::startCapture()
     }
     publishState();
     m_lastCallbackMs = m_clock();
+    m_openedAtMs = m_clock();
     m_freshStream = true;
     m_largestBlock = 0;
+    m_blocks = 0;
     QString error;
     markBusy();
     const bool opened = m_backend->open(device.id, m_format,
@@ -669,6 +708,7 @@ void MicrophoneCaptureService::stopCapture()
     m_writePos = 0;
     m_lastCallbackMs = 0;
     m_ingressOverflow = false;
+    m_overflowSinceMs = 0;
     clearBusy();
 }
 

@@ -228,6 +228,17 @@ private:
     std::atomic_bool m_ingressOverflow{false};
     // Set at each open until the stream's first block has arrived.
     std::atomic_bool m_freshStream{false};
+    // The service's clock when the stream was asked for.
+    std::atomic<qint64> m_openedAtMs{0};
+    // Blocks the audio callback has taken since the open, and the one that
+    // did not fit the ring last.
+    std::atomic<quint64> m_blocks{0};
+    std::atomic<quint64> m_overflowBlock{0};
+    // While a lost block awaits its verdict: since when (0: none), and the
+    // block after which the source must deliver again to count as still
+    // there.
+    qint64 m_overflowSinceMs = 0;
+    quint64 m_overflowAfterBlock = 0;
     // The largest block the open stream has delivered, in bytes.
     std::atomic<quint64> m_largestBlock{0};
     CaptureFormat m_format;

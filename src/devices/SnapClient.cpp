@@ -1,5 +1,7 @@
 #include "devices/SnapClient.h"
 
+#include "app/utils/SaveFileCommit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -48,7 +50,7 @@ void SnapClient::requestSnapshot(const QString& savePath)
 {
     m_savePath = savePath;
     if (m_url.isEmpty()) {
-        emit snapFailed(QStringLiteral("Snap URL is not set"));
+        emit snapFailed(QStringLiteral("Snap URL is not set"), Failure::Camera);
         return;
     }
     dropSocket();
@@ -115,40 +117,42 @@ void SnapClient::finishReply()
 void SnapClient::save(SnapClient* client, int status, const QByteArray& body, const QString& savePath)
 {
     // Queued on the client: emitted on its thread, dropped with the client.
-    auto post = [client](auto signal, const QString& value) {
-        QMetaObject::invokeMethod(client, [client, signal, value] { emit (client->*signal)(value); },
-                                  Qt::QueuedConnection);
+    auto post = [client](auto emitOne) {
+        QMetaObject::invokeMethod(client, [client, emitOne] { emitOne(client); }, Qt::QueuedConnection);
     };
-    auto fail = [&](const QString& message) { post(&SnapClient::snapFailed, message); };
+    auto fail = [&](const QString& message, Failure failure) {
+        post([message, failure](SnapClient* to) { emit to->snapFailed(message, failure); });
+    };
 
     // The camera reports its own failures as a JSON object.
     const QJsonDocument json = QJsonDocument::fromJson(body);
     if (json.isObject() && json.object().contains(QStringLiteral("success")) &&
         !json.object().value(QStringLiteral("success")).toBool(false)) {
-        fail(json.object().value(QStringLiteral("message")).toString());
+        fail(json.object().value(QStringLiteral("message")).toString(), Failure::Camera);
         return;
     }
     // An error page or anything but a JPEG is no capture.
     if (status < 200 || status > 299) {
-        fail(tr("Snapshot failed (HTTP %1)").arg(status));
+        fail(tr("Snapshot failed (HTTP %1)").arg(status), Failure::Camera);
         return;
     }
     if (!body.startsWith("\xFF\xD8")) {
-        fail(tr("The camera did not send a JPEG image"));
+        fail(tr("The camera did not send a JPEG image"), Failure::Camera);
         return;
     }
 
     const QString folder = QFileInfo(savePath).absolutePath();
     QDir().mkpath(folder);
     // Written beside the target and renamed into place, so a failed or short
-    // write never leaves a file that looks like a capture.
+    // write (a full disk, also for a still that fits the file's buffer)
+    // never leaves a file that looks like a capture.
     QSaveFile file(savePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !commitSaveFile(file, body.size())) {
         file.cancelWriting();
-        fail(tr("Failed to save image"));
+        fail(tr("Failed to save image"), Failure::Storage);
         return;
     }
-    post(&SnapClient::snapSuccess, savePath);
+    post([savePath](SnapClient* to) { emit to->snapSuccess(savePath); });
 }
 
 void SnapClient::onSocketError()
@@ -157,7 +161,7 @@ void SnapClient::onSocketError()
         return;
     const QString message = m_socket->errorString();
     dropSocket();
-    emit snapFailed(message);
+    emit snapFailed(message, Failure::Camera);
 }
 
 void SnapClient::onTimeout()
@@ -165,7 +169,7 @@ void SnapClient::onTimeout()
     if (!m_socket)
         return;
     dropSocket();
-    emit snapFailed(tr("Snapshot timed out"));
+    emit snapFailed(tr("Snapshot timed out"), Failure::Camera);
 }
 
 void SnapClient::dropSocket()

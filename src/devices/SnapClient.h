@@ -24,6 +24,12 @@ public:
     // request for ever; the same limit as the camera's CGI requests.
     static constexpr int DefaultTimeoutMs = 5000;
 
+    // Why a still was not taken: the camera gave none (unreachable, silent,
+    // an error of its own, no JPEG), or the still it gave could not be
+    // stored on this PC (the file could not be made or written whole).
+    enum class Failure { Camera, Storage };
+    Q_ENUM(Failure)
+
     explicit SnapClient(QObject* parent = nullptr);
     ~SnapClient() override;
 
@@ -41,7 +47,7 @@ public:
 
 signals:
     void snapSuccess(const QString& filePath);
-    void snapFailed(const QString& errorMessage);
+    void snapFailed(const QString& errorMessage, SnapClient::Failure failure);
 
 private:
     void writeRequest();

@@ -2,6 +2,7 @@
 
 #include "Kalvoret.h"
 #include "app/AppSettings.h"
+#include "app/utils/SaveFileCommit.h"
 #include "imaging/MeiboOverlayHtml.h"
 
 #include <QCoreApplication>
@@ -350,7 +351,7 @@ MeiboAnalysisJobResult MeiboAnalysisService::analyzeImageFile(const QString& ima
             ::unlink(QFile::encodeName(target).constData());
         QSaveFile file(target);
         const bool written = !target.isEmpty() && file.open(QIODevice::WriteOnly)
-            && result.overlayImage.save(&file, "JPG") && file.commit();
+            && result.overlayImage.save(&file, "JPG") && commitSaveFile(file);
         if (written) {
             QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             result.overlayTempPath = target;

@@ -322,6 +322,11 @@ bool LivePlayer::stopRecord()
     return m_recorder->stop();
 }
 
+bool LivePlayer::lastRecordNotStored() const
+{
+    return m_recorder->lastNotStored();
+}
+
 bool LivePlayer::setPreviewOverlay(const QImage& image)
 {
     m_overlay = image;

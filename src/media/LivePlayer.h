@@ -46,6 +46,10 @@ public:
     // file stored whole (no key frame came before the stop, a full disk, or
     // the file could not be written): then no file of it is left.
     bool stopRecord();
+    // Whether the last recording that left no file failed on the disk (its
+    // file could not be made or written whole) rather than for want of a
+    // picture; false after a recording that was stored.
+    bool lastRecordNotStored() const;
 
     // Drawn over the picture, covering the widget; an empty image removes it.
     bool setPreviewOverlay(const QImage& image);

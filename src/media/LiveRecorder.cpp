@@ -75,6 +75,7 @@ bool LiveRecorder::start(const QString& path)
     m_active = true;
     m_writeFailed = false;
     m_lastComplete = false;
+    m_lastNotStored = false;
     m_firstTs = AV_NOPTS_VALUE;
     m_lastDts = AV_NOPTS_VALUE;
     m_packets = 0;
@@ -93,6 +94,12 @@ bool LiveRecorder::isActive() const
 {
     std::lock_guard lock(m_mutex);
     return m_active;
+}
+
+bool LiveRecorder::lastNotStored() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastNotStored;
 }
 
 int LiveRecorder::setSource(const AVCodecParameters* par, AVRational timeBase)
@@ -130,8 +137,9 @@ void LiveRecorder::sourceLost(int source)
         finish();
 }
 
-bool LiveRecorder::openOutput(const AVPacket* keyPacket)
+bool LiveRecorder::openOutput(const AVPacket* keyPacket, bool* onDisk)
 {
+    *onDisk = false;
     if (!m_source)
         return false;
     const QByteArray file = QFile::encodeName(m_path);
@@ -157,10 +165,13 @@ bool LiveRecorder::openOutput(const AVPacket* keyPacket)
         }
     }
     m_stream->time_base = AVRational{1, 90000};
-    if (avio_open(&m_out->pb, file.constData(), AVIO_FLAG_WRITE) < 0)
+    if (avio_open(&m_out->pb, file.constData(), AVIO_FLAG_WRITE) < 0) {
+        *onDisk = true;
         return false;
+    }
     if (avformat_write_header(m_out, nullptr) < 0) {
         avio_closep(&m_out->pb);
+        *onDisk = true;
         return false;
     }
     return true;
@@ -202,8 +213,10 @@ void LiveRecorder::write(int source, const AVPacket* packet)
         const int64_t ts = first->dts != AV_NOPTS_VALUE ? first->dts : first->pts;
         if (ts == AV_NOPTS_VALUE)
             return;
-        if (!openOutput(first)) {
+        bool onDisk = false;
+        if (!openOutput(first, &onDisk)) {
             MediaLog::warning(QStringLiteral("recording could not start: %1").arg(m_path));
+            m_lastNotStored = onDisk;
             if (m_out) {
                 if (m_out->pb)
                     avio_closep(&m_out->pb);
@@ -276,7 +289,11 @@ void LiveRecorder::finish()
         avformat_free_context(m_out);
         m_out = nullptr;
         m_stream = nullptr;
-        m_lastComplete = m_packets > 0 && trailerWritten && closed && !m_writeFailed;
+        const bool written = trailerWritten && closed && !m_writeFailed;
+        m_lastComplete = m_packets > 0 && written;
+        // Without a packet on the disk and nothing refused, the camera gave
+        // nothing to keep; anything refused is the disk's.
+        m_lastNotStored = !written;
         if (m_lastComplete) {
             MediaLog::info(QStringLiteral("recording finished: %1 (%2 packets)").arg(m_path).arg(m_packets));
         } else {

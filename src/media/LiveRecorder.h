@@ -35,6 +35,10 @@ public:
     // before, with its stream).
     bool stop();
     bool isActive() const;
+    // The recording begun by the last start() left no file because the
+    // file could not be made or written whole (a full disk), rather than
+    // because no picture came.
+    bool lastNotStored() const;
 
     // Reader side: the parameters of the stream that packets come from.
     // Returns the source's token; calls with an older token are ignored, so
@@ -46,7 +50,9 @@ public:
     void sourceLost(int source);
 
 private:
-    bool openOutput(const AVPacket* keyPacket);
+    // False when the file cannot be begun; *onDisk tells whether the disk
+    // refused it (the file could not be made or its header written).
+    bool openOutput(const AVPacket* keyPacket, bool* onDisk);
     void writeOut(const AVPacket* packet);
     void finish();
     void clearPictureGroup();
@@ -57,6 +63,7 @@ private:
     // A packet of the current file could not be written (a full disk).
     bool m_writeFailed = false;
     bool m_lastComplete = false;
+    bool m_lastNotStored = false;
     AVCodecParameters* m_source = nullptr;
     AVRational m_sourceTimeBase{1, 90000};
     int m_width = 0;

@@ -1,5 +1,6 @@
 #include "network/RestClient.h"
 
+#include "app/utils/SaveFileCommit.h"
 #include "network/RestResponse.h"
 
 #include <QDebug>
@@ -566,9 +567,7 @@ void RestClient::onRequestFinished(QNetworkReply* reply)
             }
             file = &emptyFile;
         }
-        // The last buffered block is written by this flush: commit() does
-        // not notice it failing and would put a file cut short in place.
-        if (!file->flush() || !file->commit()) {
+        if (!commitSaveFile(*file)) {
             const QString reason = file->errorString();
             file->cancelWriting();
             emit downloadFailed(call.path, SaveFailed, tr("Cannot save the file: %1").arg(reason));

@@ -196,7 +196,9 @@ bool AutostartEntry::write(const QString& program, const QStringList& arguments,
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
+    // commit() writes the buffered entry out itself but does not report
+    // that write failing (a full disk): it would leave an empty entry.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size())
         return false;
     return file.commit();
 }

@@ -1,5 +1,6 @@
 #include "services/CaptureService.h"
 
+#include "app/utils/SaveFileCommit.h"
 #include "app/AppSettings.h"
 #include "database/CaptureDao.h"
 #include "database/ExamDao.h"
@@ -381,7 +382,8 @@ bool writeSessionNote(const QString& sessionId, const QString& note, const QStri
     if (!QDir().mkpath(folder))
         return false;
     QSaveFile file(folder + QLatin1Char('/') + note);
-    return file.open(QIODevice::WriteOnly) && file.write(id.toUtf8()) == id.toUtf8().size() && file.commit();
+    const QByteArray text = id.toUtf8();
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && commitSaveFile(file, text.size());
 }
 
 // The start of a recording from its file name (day, month, year, hour,

@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/GlobalConfig.h"
 #include "app/utils/Clock.h"
+#include "app/utils/SaveFileCommit.h"
 #include "database/ClinicalSchema.h"
 #include "database/QuorDBManager.h"
 #include "database/QuorDBTransactionGuard.h"
@@ -399,7 +400,7 @@ bool QuorDBSyncManager::createQuarantineSnapshot(const QString& databasePath, QS
     };
     QSaveFile file(QDir(folder).filePath(QStringLiteral("quarantine_manifest.json")));
     const QByteArray text = QJsonDocument(manifest).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitSaveFile(file, text.size())) {
         qCritical().noquote() << "data-version quarantine manifest failed" << folder;
         QDir(folder).removeRecursively();
         return false;

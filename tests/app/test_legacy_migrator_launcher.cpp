@@ -3,10 +3,13 @@
 #include "platform/ElevatedLauncher.h"
 #include "support/TestMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 
 namespace {
@@ -104,6 +107,34 @@ private slots:
         QVERIFY(QFile::exists(appData() + "/.migration_checked"));
         // Done for this profile: the next start asks nothing.
         touch(LegacyDataMigrator::migratorPath());
+        LegacyDataMigrator::runIfNeeded();
+        QCOMPARE(m_launcher.calls, 0);
+    }
+
+    // The throw-away profiles of scripts/screenshot count as looked at: the
+    // program's first start there, with its own name and the profile's data
+    // folder, asks for no migrator (which as root would search the
+    // machine's accounts).
+    void screenshotProfileStartsWithoutTheMigrator()
+    {
+        QTemporaryDir profile;
+        QVERIFY(profile.isValid());
+        QProcess script;
+        script.start(QStringLiteral("bash"),
+                     {QStringLiteral(TESSARA_SOURCE_DIR "/scripts/lib/fresh-profile.sh"), profile.path()});
+        QVERIFY(script.waitForFinished(10000));
+        QCOMPARE(script.exitCode(), 0);
+
+        touch(LegacyDataMigrator::migratorPath());
+        const QString testName = QCoreApplication::applicationName();
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([testName, dataHome] {
+            QCoreApplication::setApplicationName(testName);
+            qputenv("XDG_DATA_HOME", dataHome);
+        });
+        QCoreApplication::setApplicationName(QStringLiteral("Tessara"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(profile.filePath(QStringLiteral("data"))));
+        QCOMPARE(appData(), profile.filePath(QStringLiteral("data/Tessara")));
         LegacyDataMigrator::runIfNeeded();
         QCOMPARE(m_launcher.calls, 0);
     }

@@ -1,4 +1,5 @@
 #include "app/utils/YamlConfigFile.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QFile>
@@ -159,6 +160,27 @@ private slots:
         QCOMPARE(read.get("server.port"), QStringLiteral("1234"));
         QVERIFY(!yaml.save(m_dir.filePath("no/such/folder/x.yaml")));
         QVERIFY(yaml.lastError().startsWith("Cannot write to file: "));
+    }
+
+    // A full disk: the save fails and the file keeps what it held, rather
+    // than an empty file taking its place; with room again it is saved.
+    void fullDiskLeavesTheFileAsItWas()
+    {
+        tessara::test::SmallDisk disk(1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        const QString path = disk.path() + QStringLiteral("/app.yaml");
+        writeFile(path, kServerConfig);
+        YamlConfigFile yaml;
+        QVERIFY(yaml.load(path));
+        QVERIFY(yaml.set("server.path", "/srv/quor"));
+        QVERIFY(disk.fill(0));
+        QVERIFY(!yaml.save(path));
+        QCOMPARE(readFile(path), QString::fromLatin1(kServerConfig));
+        QVERIFY(disk.release());
+        QVERIFY2(yaml.save(path), qPrintable(yaml.lastError()));
+        YamlConfigFile again;
+        QVERIFY(again.load(path));
+        QCOMPARE(again.get("server.path"), QStringLiteral("/srv/quor"));
     }
 
     void valuesRoundTripUnchanged_data()

@@ -47,6 +47,13 @@ public:
         QByteArray openedId;
         DataCallback callback;
 
+        // The microphones the system lists from now on.
+        void setMicrophones(QList<AudioDeviceInfo> list)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            microphones = std::move(list);
+        }
+
         void push(const QByteArray& frames)
         {
             DataCallback cb;

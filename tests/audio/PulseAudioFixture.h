@@ -148,8 +148,11 @@ public:
     // that climb by one step per frame: value(n) = (n % 4800) / 4800. Each
     // source keeps its feeder until stopFeeding. With burstMs, that much
     // audio goes in at once first, as a sound server hands a new stream
-    // what its source had buffered.
-    bool startFeeding(const QString& name, int burstMs = 0)
+    // what its source had buffered. With blockMs, the audio goes in that
+    // much at a time, each block once its time has passed, as a source
+    // with a long latency hands it over; totalMs (when not negative) ends
+    // the feeding after that much audio, the pipe staying open.
+    bool startFeeding(const QString& name, int burstMs = 0, int blockMs = 10, int totalMs = -1)
     {
         if (m_feeders.count(name))
             return true;
@@ -159,32 +162,45 @@ public:
             return false;
         // A small pipe: while nobody records, the fed audio does not pile
         // up into a burst for the next stream.
-        ::fcntl(fd, F_SETPIPE_SZ, 4096 + burstMs * 192);
+        ::fcntl(fd, F_SETPIPE_SZ, 4096 + std::max(burstMs, blockMs) * 192);
         auto feeder = std::make_unique<Feeder>();
         Feeder* f = feeder.get();
-        f->thread = std::thread([f, fd, burstMs] {
+        f->thread = std::thread([f, fd, burstMs, blockMs, totalMs] {
             qint64 frame = 0;
             auto next = std::chrono::steady_clock::now();
             int burstBlocks = burstMs / 10;
+            const int perBlock = std::max(1, blockMs / 10);
+            int fedMs = 0;
             while (f->running) {
-                float block[480];
-                for (float& v : block)
-                    v = float(frame++ % 4800) / 4800.0f;
-                const char* p = reinterpret_cast<const char*>(block);
-                size_t left = sizeof block;
-                while (left > 0 && f->running) {
-                    const ssize_t n = ::write(fd, p, left);
-                    if (n > 0) {
-                        p += n;
-                        left -= size_t(n);
-                    } else {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (perBlock > 1) {
+                    next += std::chrono::milliseconds(10 * perBlock);
+                    std::this_thread::sleep_until(next);
+                }
+                for (int i = 0; i < perBlock && f->running; ++i) {
+                    float block[480];
+                    for (float& v : block)
+                        v = float(frame++ % 4800) / 4800.0f;
+                    const char* p = reinterpret_cast<const char*>(block);
+                    size_t left = sizeof block;
+                    while (left > 0 && f->running) {
+                        const ssize_t n = ::write(fd, p, left);
+                        if (n > 0) {
+                            p += n;
+                            left -= size_t(n);
+                        } else {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        }
                     }
                 }
+                fedMs += 10 * perBlock;
+                while (totalMs >= 0 && fedMs >= totalMs && f->running)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 if (burstBlocks > 0) {
                     --burstBlocks;
                     continue;
                 }
+                if (perBlock > 1)
+                    continue;
                 // Real time from here on; time lost on a full pipe is not
                 // made up with a burst.
                 next = std::max(next + std::chrono::milliseconds(10),

@@ -3,10 +3,12 @@
 // speaker) and logind mocked on a private system bus.
 #include "FakeCaptureBackend.h"
 #include "PulseAudioFixture.h"
+#include "SoxInfo.h"
 
 #include "audio/AudioSettingWidget.h"
 #include "audio/AudioWaveWidget.h"
 #include "audio/CommonAudioManager.h"
+#include "audio/MicphoneRecoder.h"
 #include "audio/MicrophoneCaptureService.h"
 #include "audio/VoiceControlManager.h"
 #include "platform/NativeCaptureBackend.h"
@@ -20,6 +22,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -196,6 +199,68 @@ private slots:
         QCOMPARE(recording->errorText(), QStringLiteral("Microphone disconnected"));
         QCOMPARE(recording->errorCode(), 1);
         service->unsubscribe(recording);
+    }
+
+    // A source that hands its audio over two seconds at a time, as a sound
+    // server with a long source latency does: a spoken note keeps every
+    // block from the first one on, which comes two seconds after the note
+    // started. When the source is unloaded mid-note, the note up to then is
+    // kept and the microphone is said to be disconnected.
+    void twoSecondBlocksKeepTheNote_data()
+    {
+        QTest::addColumn<bool>("unload");
+        QTest::newRow("stopped after three blocks") << false;
+        QTest::newRow("source unloaded after two blocks") << true;
+    }
+
+    void twoSecondBlocksKeepTheNote()
+    {
+        QFETCH(bool, unload);
+        const QString name = unload ? QStringLiteral("slowmic2") : QStringLiteral("slowmic");
+        const int module = m_pulse.loadPipeSource(name);
+        QVERIFY(module >= 0);
+        auto service = nativeService();
+        QVERIFY(waitListed(*service, name));
+        QSignalSpy finished(service.get(), &MicrophoneCaptureService::selectionFinished);
+        service->selectMicrophone(idOfSource(name));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, kSoundServerMs));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.wav"));
+        MicphoneRecoder recorder(nullptr, service.get());
+        QSignalSpy interrupted(&recorder, &MicphoneRecoder::recordingInterrupted);
+        QSignalSpy stopped(&recorder, &MicphoneRecoder::recordingStopped);
+        QSignalSpy errors(&recorder, &MicphoneRecoder::recordingError);
+        QVERIFY(recorder.start(path));
+        QVERIFY(QTest::qWaitFor([&] { return service->snapshot().activeDeviceId == idOfSource(name); },
+                                kSoundServerMs));
+        // Three blocks of two seconds, each handed over once its time has
+        // passed: the first one two seconds from now.
+        QVERIFY(m_pulse.startFeeding(name, 0, 2000, 6000));
+        const int blocks = unload ? 2 : 3;
+        QVERIFY2(QTest::qWaitFor([&] { return recorder.durationMs() >= blocks * 2000 - 10; }, 30000),
+                 qPrintable(QStringLiteral("%1 ms").arg(recorder.durationMs())));
+        if (unload) {
+            QVERIFY(m_pulse.unloadModule(module));
+        } else {
+            recorder.stop();
+        }
+        QVERIFY(stopped.wait(kSoundServerMs));
+        QCOMPARE(errors.count(), 0);
+        if (unload) {
+            QCOMPARE(interrupted.count(), 1);
+            QCOMPARE(interrupted.at(0).at(0).toString(), QStringLiteral("Microphone disconnected"));
+        } else {
+            QCOMPARE(interrupted.count(), 0);
+            QVERIFY(m_pulse.unloadModule(module));
+        }
+        // Every sample fed, at the recorder's 44100 Hz. An unloaded source's
+        // stream is moved by the sound server to another source until the
+        // device list no longer names it: what comes meanwhile is kept too.
+        const qint64 samples = soxi(QStringLiteral("-s"), path).toLongLong();
+        if (unload)
+            QVERIFY2(samples >= blocks * 88200, qPrintable(QString::number(samples)));
+        else
+            QCOMPARE(samples, qint64(blocks * 88200));
     }
 
     void withoutRecordingCaptureMovesToTheDefault()

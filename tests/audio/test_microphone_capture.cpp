@@ -85,54 +85,110 @@ private slots:
         QCOMPARE(rig.service->snapshot().activeDeviceId, QByteArray("mic:a"));
     }
 
-    // A second of audio in one block: as a new stream's first data it is the
-    // source's backlog and the stream starts with its newest part; once
-    // audio flows, the same block is a gap that ends the recording.
-    void oversizedBlock_data()
+    // A new stream's first block keeps what the source recorded since the
+    // open, judged by the service's clock: a source that hands over two
+    // seconds per block delivers its first block two seconds after the
+    // open, all of it new; a block handed over at once is the source's
+    // backlog, of which the newest eighth of a second starts the stream.
+    // The kept part ends with the block's newest frames, and the stream goes
+    // on.
+    void firstBlockKeepsWhatCameAfterTheOpen_data()
     {
-        QTest::addColumn<bool>("afterData");
-        QTest::newRow("first block of the stream") << false;
-        QTest::newRow("block after audio flowed") << true;
+        QTest::addColumn<int>("sinceOpenMs");
+        QTest::addColumn<int>("blockMs");
+        QTest::addColumn<int>("keptMs");
+        QTest::newRow("two seconds, two seconds after the open") << 2000 << 2000 << 2000;
+        QTest::newRow("two seconds, one and a half after the open") << 1500 << 2000 << 1500;
+        QTest::newRow("one second, 300 ms after the open") << 300 << 1000 << 300;
+        QTest::newRow("one second at once") << 0 << 1000 << 125;
+        QTest::newRow("40 ms at once") << 0 << 40 << 40;
+        QTest::newRow("20 ms after 20 ms") << 20 << 20 << 20;
     }
 
-    void oversizedBlock()
+    void firstBlockKeepsWhatCameAfterTheOpen()
     {
-        QFETCH(bool, afterData);
+        QFETCH(int, sinceOpenMs);
+        QFETCH(int, blockMs);
+        QFETCH(int, keptMs);
         Rig rig;
         CaptureSubscriptionPtr recording = rig.service->subscribe(nullptr, CaptureConsumerKind::Recording);
         QVERIFY(rig.waitOpen());
-        if (afterData) {
-            rig.device->push(floatFrames(960, 0.1f));
-            QVERIFY(rig.waitState(audio_capture::CaptureState::Running));
-            takeAll(recording);
-        }
-        QByteArray burst = floatFrames(48000 - 960, 0.2f);
-        burst += floatFrames(960, 0.9f);
-        rig.device->push(burst);
-        if (afterData) {
-            QVERIFY(QTest::qWaitFor([&] { return !recording->errorText().isEmpty(); }, 5000));
-            QCOMPARE(recording->errorText(), QStringLiteral("Capture ingress overflow"));
-            QCOMPARE(recording->errorCode(), 2);
-            return;
-        }
-        QVERIFY(rig.waitState(audio_capture::CaptureState::Running));
-        QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() > 0; }, 5000));
+        rig.clock.advance(sinceOpenMs);
+        const int frames = blockMs * 48;
+        QByteArray block = floatFrames(frames - 480, 0.2f);
+        block += floatFrames(480, 0.9f);
+        rig.device->push(block);
+        const qsizetype expected = qsizetype(keptMs) * 48 * 4;
+        QVERIFY2(QTest::qWaitFor([&] { return recording->queuedBytes() >= expected; }, 5000),
+                 qPrintable(QString::number(recording->queuedBytes())));
         QTest::qWait(50);
-        QList<CaptureChunk> chunks = takeAll(recording);
+        const QList<CaptureChunk> chunks = takeAll(recording);
         qsizetype bytes = 0;
         for (const CaptureChunk& chunk : chunks)
             bytes += chunk.data.size();
-        // At most an eighth of a second of the backlog is kept, ending
-        // with its newest frames.
-        QVERIFY2(bytes > 0 && bytes <= 48000 / 8 * 4, qPrintable(QString::number(bytes)));
+        QCOMPARE(bytes, expected);
         float last = 0;
         std::memcpy(&last, chunks.constLast().data.constData() + chunks.constLast().data.size() - 4, 4);
         QCOMPARE(last, 0.9f);
-        // The stream goes on.
+        rig.clock.advance(20);
         rig.device->push(floatFrames(960, 0.5f));
         QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() == 960 * 4; }, 5000));
         QVERIFY(recording->errorText().isEmpty());
         QCOMPARE(rig.device->opens.load(), 1);
+    }
+
+    // A block that does not fit the ring once audio flows is a gap. When the
+    // device is then missing from the list (gone before the list is looked
+    // at, or after), it is the device lost: the recording ends as for an
+    // unplugged microphone and keeps its audio up to the gap. A source that
+    // is still there and delivers again makes the gap a recording error.
+    void blockLostThenTheVerdict_data()
+    {
+        QTest::addColumn<int>("gone");  // 0: stays, 1: before the block, 2: after it
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("code");
+        QTest::newRow("source stays") << 0 << "Capture ingress overflow" << 2;
+        QTest::newRow("device gone before the block") << 1 << "Microphone disconnected" << 1;
+        QTest::newRow("device gone after the block") << 2 << "Microphone disconnected" << 1;
+    }
+
+    void blockLostThenTheVerdict()
+    {
+        QFETCH(int, gone);
+        QFETCH(QString, error);
+        QFETCH(int, code);
+        Rig rig;
+        CaptureSubscriptionPtr recording = rig.service->subscribe(nullptr, CaptureConsumerKind::Recording);
+        QVERIFY(rig.waitOpen());
+        // Two blocks of two seconds, each two seconds after the last.
+        for (int i = 0; i < 2; ++i) {
+            rig.clock.advance(2000);
+            rig.device->push(floatFrames(96000, 0.1f * float(i + 1)));
+            QVERIFY(QTest::qWaitFor([&] { return recording->queuedBytes() == (i + 1) * 384000; }, 5000));
+        }
+        const auto unplug = [&] { rig.device->setMicrophones({microphone("mic:b", "Headset", true)}); };
+        if (gone == 1)
+            unplug();
+        // Three seconds at once: more than the ring takes for this source.
+        rig.clock.advance(100);
+        rig.device->push(floatFrames(144000, 0.7f));
+        if (gone != 1) {
+            QTest::qWait(100);
+            QVERIFY2(recording->errorText().isEmpty(), qPrintable(recording->errorText()));
+        }
+        if (gone == 2) {
+            unplug();
+            rig.service->requestRefresh();
+        } else if (gone == 0) {
+            rig.clock.advance(1000);
+            rig.device->push(floatFrames(960, 0.3f));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !recording->errorText().isEmpty(); }, 5000));
+        QCOMPARE(recording->errorText(), error);
+        QCOMPARE(recording->errorCode(), code);
+        // The four seconds before the gap wait for the recorder, nothing of
+        // the gap or after it.
+        QCOMPARE(recording->queuedBytes(), qint64(2 * 384000));
     }
 
     // A sound server that hands over about two seconds per block (PulseAudio
@@ -414,10 +470,7 @@ private slots:
         QVERIFY(rig.waitOpen());
         rig.device->push(floatFrames(960, 0.1f));
         QVERIFY(rig.waitState(audio_capture::CaptureState::Running));
-        {
-            std::lock_guard<std::mutex> lock(rig.device->mutex);
-            rig.device->microphones = {microphone("mic:b", "Headset", true)};
-        }
+        rig.device->setMicrophones({microphone("mic:b", "Headset", true)});
         rig.service->requestRefresh();
         QVERIFY(QTest::qWaitFor([&] { return !recording->errorText().isEmpty(); }, 5000));
         QCOMPARE(recording->errorText(), QStringLiteral("Microphone disconnected"));
@@ -433,10 +486,7 @@ private slots:
         CaptureSubscriptionPtr test = rig.service->subscribe(nullptr, CaptureConsumerKind::MicrophoneTest);
         QVERIFY(rig.waitOpen());
         QCOMPARE(rig.device->openedId, QByteArray("mic:a"));
-        {
-            std::lock_guard<std::mutex> lock(rig.device->mutex);
-            rig.device->microphones = {microphone("mic:a", "Desk microphone", false), microphone("mic:b", "Headset", true)};
-        }
+        rig.device->setMicrophones({microphone("mic:a", "Desk microphone", false), microphone("mic:b", "Headset", true)});
         rig.service->requestRefresh();
         QVERIFY(QTest::qWaitFor([&] { return rig.device->openedId == "mic:b" && rig.device->open.load(); }, 5000));
         QCOMPARE(rig.device->opens.load(), 2);

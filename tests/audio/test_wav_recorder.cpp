@@ -1,12 +1,12 @@
 // Recording the shared microphone into new WAV files, over a capture
 // backend the test feeds; the files are read back with soxi.
 #include "FakeCaptureBackend.h"
+#include "SoxInfo.h"
 
 #include "audio/MicphoneRecoder.h"
 #include "support/TestMain.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,15 +51,6 @@ struct Rig
         }
     }
 };
-
-QString soxi(const QString& option, const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("soxi"), {option, path});
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return QStringLiteral("soxi failed: ") + QString::fromUtf8(process.readAllStandardError());
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 }  // namespace
 
@@ -162,16 +153,64 @@ private slots:
         QVERIFY(recorder.start(path));
         QVERIFY(rig.waitOpen());
         rig.pushStereoSecond();
-        {
-            std::lock_guard<std::mutex> lock(rig.device->mutex);
-            rig.device->microphones = {microphone("mic:b", "Headset", true)};
-        }
+        rig.device->setMicrophones({microphone("mic:b", "Headset", true)});
         rig.service->requestRefresh();
         QVERIFY(stopped.wait(5000));
         QCOMPARE(errors.count(), 0);
         QCOMPARE(interrupted.count(), 1);
         QCOMPARE(interrupted.at(0).at(0).toString(), QStringLiteral("Microphone disconnected"));
         QCOMPARE(soxi(QStringLiteral("-s"), path), QStringLiteral("44100"));
+    }
+
+    // A source that hands over two seconds per block: the note keeps every
+    // block from the first one on, whether it is stopped or the source goes
+    // away after handing over one block too large (then the examiner is
+    // told the microphone was disconnected and the note up to then stays).
+    void twoSecondBlocksKeepTheWholeNote_data()
+    {
+        QTest::addColumn<bool>("sourceGoes");
+        QTest::addColumn<QString>("samples");  // at 44100 Hz
+        QTest::newRow("stopped after three blocks") << false << "264600";
+        QTest::newRow("source gone after two blocks") << true << "176400";
+    }
+
+    void twoSecondBlocksKeepTheWholeNote()
+    {
+        QFETCH(bool, sourceGoes);
+        QFETCH(QString, samples);
+        Rig rig;
+        QVERIFY(rig.listed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.wav"));
+        MicphoneRecoder recorder(nullptr, rig.service.get());
+        QSignalSpy interrupted(&recorder, &MicphoneRecoder::recordingInterrupted);
+        QSignalSpy stopped(&recorder, &MicphoneRecoder::recordingStopped);
+        QSignalSpy errors(&recorder, &MicphoneRecoder::recordingError);
+        QVERIFY(recorder.start(path));
+        QVERIFY(rig.waitOpen());
+        const int blocks = sourceGoes ? 2 : 3;
+        for (int i = 0; i < blocks; ++i) {
+            rig.clock.advance(2000);
+            rig.device->push(floatFrames(96000, 0.25f));
+            QVERIFY(QTest::qWaitFor([&] { return recorder.durationMs() >= (i + 1) * 2000 - 10; }, 5000));
+        }
+        if (sourceGoes) {
+            rig.clock.advance(100);
+            rig.device->push(floatFrames(144000, 0.25f));
+            rig.device->setMicrophones({microphone("mic:b", "Headset", true)});
+            rig.service->requestRefresh();
+        } else {
+            recorder.stop();
+        }
+        QVERIFY(stopped.wait(5000));
+        QCOMPARE(errors.count(), 0);
+        if (sourceGoes) {
+            QCOMPARE(interrupted.count(), 1);
+            QCOMPARE(interrupted.at(0).at(0).toString(), QStringLiteral("Microphone disconnected"));
+        } else {
+            QCOMPARE(interrupted.count(), 0);
+        }
+        QCOMPARE(soxi(QStringLiteral("-s"), path), samples);
     }
 
     void secondRecorderIsRefusedWhileTheFirstGoesOn()

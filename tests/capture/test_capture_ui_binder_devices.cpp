@@ -29,10 +29,12 @@
 
 #include "support/CameraSimProcess.h"
 #include "support/MessageBoxScript.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -315,25 +317,24 @@ private slots:
     void recordingWithoutAFileIsToldAndStoresNothing_data()
     {
         QTest::addColumn<QString>("cause");
-        QTest::newRow("no stream") << "no stream";
-        QTest::newRow("stopped before the first key frame") << "no key frame";
-        QTest::newRow("videos folder not writable") << "unwritable";
+        QTest::addColumn<QString>("told");  // what the notice says
+        QTest::newRow("no stream") << "no stream" << "Check the live picture of the camera";
+        QTest::newRow("stopped before the first key frame") << "no key frame"
+                                                            << "Check the live picture of the camera";
+        // The camera gave pictures; the file could not be made.
+        QTest::newRow("videos folder not writable") << "unwritable" << "could not be stored on this PC's disk";
     }
 
     void recordingWithoutAFileIsToldAndStoresNothing()
     {
         QFETCH(QString, cause);
+        QFETCH(QString, told);
         tessara::test::MessageBoxScript boxes;
         boxes.answer(4);
         if (cause == QLatin1String("no stream"))
             m_camera->stop();
-        m_page->resize(800, 600);
-        m_page->show();
-        m_binder->bind();
-        m_coordinator->startQuickCapture();
+        startQuickCaptureSession();
         CaptureLivePanel* panel = m_page->livePanel();
-        QTRY_VERIFY(!panel->sessionId().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->isOpening(), 10000);
         if (cause == QLatin1String("no stream")) {
             m_tools->requestRecordVideo(true);
         } else {
@@ -359,6 +360,8 @@ private slots:
         }
         QTRY_COMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Record Video"));
+        const QString text = boxes.boxes().at(0).lines.join(QLatin1Char(' '));
+        QVERIFY2(text.contains(told), qPrintable(text));
         QVERIFY(!m_tools->isRecording());
         QVERIFY(!panel->isRecording());
         QTest::qWait(100);
@@ -377,6 +380,66 @@ private slots:
         QSignalSpy saved(m_coordinator.get(), &CaptureCoordinator::captureSavedToExam);
         m_coordinator->saveQuickCaptureToExistingPatient(person);
         QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // The session's folder on a full disk: a still (the camera's own, under
+    // the 16 kB that a file buffers before its first write) or a recording
+    // is told as a full disk, not as a camera fault, and nothing is listed
+    // or left behind; once there is room again, the next still is stored.
+    void fullDiskIsToldAndStoresNothing_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("still") << false << "Capture Image";
+        QTest::newRow("recording") << true << "Record Video";
+    }
+
+    void fullDiskIsToldAndStoresNothing()
+    {
+        QFETCH(bool, recording);
+        QFETCH(QString, title);
+        tessara::test::MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        startQuickCaptureSession();
+        CaptureLivePanel* panel = m_page->livePanel();
+        QCOMPARE(panel->currentView(), CaptureLiveViewLive);
+        tessara::test::SmallDisk disk(4 * 1024 * 1024, panel->sessionFolder());
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        QVERIFY(disk.fill(0));
+        QCOMPARE(disk.freeBytes(), qint64(0));
+
+        if (recording) {
+            m_tools->requestRecordVideo(true);
+            QVERIFY(panel->isRecording());
+            QTest::qWait(2500);
+            m_tools->requestRecordVideo(false);
+        } else {
+            m_tools->requestCaptureImage();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), 1, 10000);
+        QCOMPARE(boxes.boxes().at(0).title, title);
+        const QString text = boxes.boxes().at(0).lines.join(QLatin1Char(' '));
+        QVERIFY2(text.contains(QStringLiteral("could not be stored on this PC's disk")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("camera")), qPrintable(text));
+        QVERIFY(!m_store->stillCaptureInFlight());
+        QVERIFY(!m_tools->isCapturePending());
+        QVERIFY(!m_tools->isRecording());
+        QTest::qWait(200);
+        QCOMPARE(m_store->pendingCaptures().size(), 0);
+        QVERIFY(!m_store->recordingSaveInProgress());
+        // Nothing under a capture's name: no empty still, no half video.
+        QDirIterator it(disk.path(), QDir::Files, QDirIterator::Subdirectories);
+        QStringList left;
+        while (it.hasNext())
+            left << it.next();
+        QCOMPARE(left, QStringList());
+
+        QVERIFY(disk.release());
+        m_tools->requestCaptureImage();
+        QTRY_COMPARE_WITH_TIMEOUT(m_store->pendingCaptures().size(), 1, 10000);
+        QVERIFY(QFileInfo(resolveCaptureMediaPath(m_store->pendingCaptures().at(0).filePath())).size() > 0);
+        QCOMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.unexpected(), 0);
     }
 
@@ -501,6 +564,19 @@ private slots:
     }
 
 private:
+    // A quick capture on the shown page, once its stream has opened (or
+    // failed to).
+    void startQuickCaptureSession()
+    {
+        m_page->resize(800, 600);
+        m_page->show();
+        m_binder->bind();
+        m_coordinator->startQuickCapture();
+        CaptureLivePanel* panel = m_page->livePanel();
+        QTRY_VERIFY(!panel->sessionId().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isOpening(), 10000);
+    }
+
     // A session for the patient on the shown page, its stream playing.
     void startLiveSession(const PatientEntity& person)
     {

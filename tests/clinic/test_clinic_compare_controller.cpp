@@ -110,6 +110,21 @@ struct Workspace
         examPage->examList()->setExamRecords({first, second});
     }
 
+    // Ticks the media of the page's list one by one, in the given order.
+    void tickInOrder(const QStringList& order)
+    {
+        CommonExamListModel* model = guard.currentPage() == ClinicCapturePage
+                                         ? capturePage->mediaList()->list()->model()
+                                         : examPage->examList()->model();
+        for (const QString& id : order) {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row);
+                if (index.data(MediaIdRole).toString() == id && !index.data(MediaCheckedRole).toBool())
+                    model->toggleChecked(row);
+            }
+        }
+    }
+
     QList<CommonExamListMediaItem> shown() const
     {
         return guard.currentPage() == ClinicCapturePage ? capturePage->livePanel()->compareViewer()->mediaItems()
@@ -169,6 +184,33 @@ private slots:
         QCOMPARE(ws.syncRuns, page == ClinicCapturePage ? 2 : 1);
         if (page == ClinicExamPage)
             QCOMPARE(ws.examPage->examList()->currentMediaId(), QString());
+    }
+
+    // The exam page compares the media in the order the examiner ticked
+    // them; the capture page in the order of its side list.
+    void cellsComeInEachPagesOrder_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("exam page") << int(ClinicExamPage) << QStringList{"m3", "m0", "m2"};
+        QTest::newRow("capture page") << int(ClinicCapturePage) << QStringList{"m0", "m2", "m3"};
+    }
+
+    void cellsComeInEachPagesOrder()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, expected);
+        Workspace ws(static_cast<ClinicPage>(page));
+        ws.check(4);
+        // Everything unticked, then three ticked out of the list's order.
+        ws.capturePage->mediaList()->list()->model()->setAllChecked(false);
+        ws.examPage->examList()->model()->setAllChecked(false);
+        ws.tickInOrder({QStringLiteral("m3"), QStringLiteral("m0"), QStringLiteral("m2")});
+        QSignalSpy entered(&ws.controller, &ClinicCompareController::compareModeEntered);
+        ws.controller.enterCompareMode(TwoByTwo);
+        QCOMPARE(entered.count(), 1);
+        QCOMPARE(ids(entered.at(0).at(0).value<QList<CommonExamListMediaItem>>()), expected);
+        QCOMPARE(ids(ws.shown()), expected);
     }
 
     void tooFewEnterNothingButStillSync()

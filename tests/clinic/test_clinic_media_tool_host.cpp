@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -550,6 +551,37 @@ private slots:
         QVERIFY(!save->isEnabled());
         QCOMPARE(upload->property("working").toBool(), true);
         QCOMPARE(child<QPushButton>(host, "downloadButton")->property("working").toBool(), false);
+    }
+
+    // Upload and download look disabled when they are: nothing ticked to
+    // download, no exam to import into, or a transfer running.
+    void transferButtonsLookDisabledWhenTheyAre()
+    {
+        ClinicMediaToolHost host;
+        host.resize(1366, 50);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        ClinicMediaToolState state = modeState(ClinicMediaToolImage);
+        state.transferVisible = true;
+        state.uploadEnabled = true;
+        state.downloadEnabled = true;
+        for (const char* name : {"uploadButton", "downloadButton"}) {
+            auto* button = child<QPushButton>(host, name);
+            host.applyToolState(state);
+            QVERIFY(button->isEnabled());
+            const QImage enabled = button->grab().toImage();
+            host.setTransferBusy(true);
+            QVERIFY(!button->isEnabled());
+            const QImage busy = button->grab().toImage();
+            host.setTransferBusy(false);
+            ClinicMediaToolState off = state;
+            off.uploadEnabled = off.downloadEnabled = false;
+            host.applyToolState(off);
+            QVERIFY(!button->isEnabled());
+            const QImage disabled = button->grab().toImage();
+            QVERIFY2(disabled != enabled, name);
+            QVERIFY2(busy != enabled, name);
+        }
     }
 
     void checkedButtonsShowTheirCheckedIcon()

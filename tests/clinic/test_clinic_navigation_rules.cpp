@@ -68,11 +68,20 @@ const std::vector<Case>& cases()
              s.tbutReportAvailable = true;
          },
          {0, 1, 0, 0, 0, 0, 1, 0, 0},
-         tool(ClinicMediaToolImage, true, true, true, true)},
+         // The shown still can be downloaded; without an exam nothing can
+         // be imported.
+         tool(ClinicMediaToolImage, true, false, true, true)},
         {"live-stream session with a still open",
          [](ClinicNavState& s) { liveStreamSession(s); },
          {1, 1, 1, 1, 1, 1, 0, 1, 1},
          tool(ClinicMediaToolImage, true, true, true, true)},
+        {"live-stream session with a still open before its exam is made",
+         [](ClinicNavState& s) {
+             liveStreamSession(s);
+             s.targetExamId.clear();
+         },
+         {1, 1, 1, 1, 1, 1, 0, 1, 0},
+         tool(ClinicMediaToolImage, true, false, true, true)},
         {"live-stream session of a read-only patient",
          [](ClinicNavState& s) {
              liveStreamSession(s);
@@ -98,7 +107,7 @@ const std::vector<Case>& cases()
              s.hasCurrentCapture = true;
          },
          {1, 0, 1, 1, 1, 1, 0, 0, 0},
-         tool(ClinicMediaToolEmpty, true, true, false, false)},
+         tool(ClinicMediaToolEmpty, true, false, false, false)},
         {"video of a session with three ticked in the strip",
          [](ClinicNavState& s) {
              liveStreamSession(s);

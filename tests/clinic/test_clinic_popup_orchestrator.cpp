@@ -542,7 +542,11 @@ private slots:
             record.device = QStringLiteral("Nimbrel");
             m_examStore->setExamRecords({record});
         } else {
+            // Its creation time is printed, as the exam page prints it, not
+            // the exam date it was sent with (which the server keeps while
+            // the creation time becomes the server's).
             target = exam(examId, QStringLiteral("2026-03-04 20:03:56"));
+            target.setExamDate(QStringLiteral("2026-03-01 08:00:00"));
             target.setDiagnosis(stored);
         }
         CaptureLaunchContext context;

@@ -28,12 +28,16 @@
 #include "modules/clinic/ExamStore.h"
 #include "modules/exam/ExamCoordinator.h"
 #include "modules/exam/ExamUiBinder.h"
+#include "modules/exam/ExamFileDialogs.h"
 #include "support/ManualClock.h"
 #include "support/MessageBoxScript.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -271,6 +275,122 @@ private slots:
         QVERIFY(parts().mediaSession->isPageShown());
     }
 
+    // On the capture page the tool bar's download exports the opened
+    // capture, and its import goes into the session's exam while the exam
+    // page shows another exam of the patient; a capture without an exam has
+    // nowhere to import.
+    void capturePageTransfersActOnTheSession()
+    {
+        clinicalfixture::signInOwner();
+        QTemporaryDir files;
+        QVERIFY(files.isValid());
+        const QString personId = clinicalfixture::createPatient(QStringLiteral("P-TR"));
+        QVERIFY(!personId.isEmpty());
+        const PatientEntity person = PatientDao::instance().findById(personId);
+        ExamEntity sessionExam;
+        sessionExam.setPatientId(personId);
+        sessionExam.setDevice(QStringLiteral("Nimbrel"));
+        QVERIFY(ExamDao::instance().createWithSync(sessionExam));
+        const QString shownExam = clinicalfixture::createExam(personId);
+        QVERIFY(!shownExam.isEmpty());
+        const QString stillPath = files.filePath(QStringLiteral("still.png"));
+        const QString importPath = files.filePath(QStringLiteral("imported.png"));
+        for (const QString& path : {stillPath, importPath}) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(path == stillPath ? Qt::green : Qt::blue);
+            QVERIFY(image.save(path));
+        }
+        const QString folder = files.filePath(QStringLiteral("downloads"));
+        QVERIFY(QDir().mkpath(folder));
+        QStringList asked;
+        examdialogs::setFolderChooser([&](QWidget*, const QString& caption, const QString&) {
+            asked << caption;
+            return folder;
+        });
+        examdialogs::setFilesChooser([&](QWidget*, const QString& caption, const QString&, const QString&) {
+            asked << caption;
+            return QStringList{importPath};
+        });
+        const auto restore = qScopeGuard([] {
+            examdialogs::setFolderChooser({});
+            examdialogs::setFilesChooser({});
+        });
+
+        view->resize(1203, 910);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->openPatient(person, shownExam, 0);
+        QTRY_COMPARE(parts().examStore->currentExamId(), shownExam);
+        // The workspace routes to the capture page and the exam page steps
+        // back; the capture page's live picture is not opened (there is no
+        // camera here).
+        parts().routeGuard->setCurrentPage(ClinicCapturePage);
+        parts().examUiBinder->setActive(false);
+        CaptureLaunchContext context;
+        context.kind = CaptureLaunchKind::ExistingExam;
+        context.patient = person;
+        context.exam = sessionExam;
+        parts().captureStore->startSession(context, QStringLiteral("s-tr"));
+        // The session opened its exam on the exam page; the examiner then
+        // shows the other one there.
+        QTRY_COMPARE(parts().examStore->currentExamId(), sessionExam.id());
+        parts().examCoordinator->openExam(shownExam);
+        QTRY_COMPARE(parts().examStore->currentExamId(), shownExam);
+        view->workspaceHooks().requestWorkspaceSync();
+        CaptureEntity still;
+        still.setId(QStringLiteral("c-tr"));
+        still.setCaptureId(QStringLiteral("s-tr"));
+        still.setFilePath(stillPath);
+        still.setExamId(sessionExam.id());
+        parts().captureStore->addPendingCapture(still);
+        parts().captureStore->setCurrentCapture(still);
+        view->workspaceHooks().requestWorkspaceSync();
+        ClinicMediaToolHost* bar = parts().mediaToolHost;
+        auto* download = bar->findChild<QPushButton*>(QStringLiteral("downloadButton"));
+        auto* upload = bar->findChild<QPushButton*>(QStringLiteral("uploadButton"));
+        QVERIFY(download && upload);
+        QTRY_VERIFY(download->isEnabled() && download->isVisible());
+        QVERIFY(upload->isEnabled());
+
+        download->click();
+        QCOMPARE(asked, QStringList{QStringLiteral("Choose Download Folder")});
+        const QString exported = QDir(folder).filePath(QStringLiteral("still.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(exported).size() == QFileInfo(stillPath).size(), 10000);
+        QFile copy(exported);
+        QFile original(stillPath);
+        QVERIFY(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), original.readAll());
+
+        QTRY_VERIFY(upload->isEnabled());
+        upload->click();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.last(), QStringLiteral("Import Media"));
+        QList<ExamItemEntity> imported;
+        QTRY_VERIFY_WITH_TIMEOUT(ExamItemDao::instance().findByExam(sessionExam.id(), imported) && imported.size() == 1,
+                                 10000);
+        QCOMPARE(imported.first().name(), QStringLiteral("imported.png"));
+        QList<ExamItemEntity> others;
+        QVERIFY(ExamItemDao::instance().findByExam(shownExam, others));
+        QVERIFY(others.isEmpty());
+        QCOMPARE(parts().examStore->currentExamId(), shownExam);
+        QCOMPARE(boxes->unexpected(), 0);
+
+        // A capture without patient: the still can be downloaded, nothing
+        // can be imported.
+        CaptureLaunchContext quick;
+        quick.kind = CaptureLaunchKind::QuickCapture;
+        parts().captureStore->startSession(quick, QStringLiteral("s-quick"));
+        still.setCaptureId(QStringLiteral("s-quick"));
+        still.setExamId(QString());
+        parts().captureStore->addPendingCapture(still);
+        parts().captureStore->setCurrentCapture(still);
+        view->workspaceHooks().requestWorkspaceSync();
+        QTRY_VERIFY(!upload->isEnabled());
+        QTRY_VERIFY(download->isEnabled());
+        upload->click();
+        QCOMPARE(asked.size(), 2);
+    }
+
     // A language switch writes the patient's own values again, the gender
     // in the new language, not the layout's placeholders.
     void languageSwitchKeepsThePatientInTheHeader()
@@ -340,7 +460,7 @@ private slots:
             {"zh_CN", QStringLiteral("裂隙"), QStringLiteral("上睑"), QStringLiteral("移动"), QStringLiteral("0级 ≈0%"),
              QStringLiteral("确认分级"), QStringLiteral("选择分级"), QStringLiteral("保存分析")},
             {"de_DE", QStringLiteral("Spalt"), QStringLiteral("Oberlid"), QStringLiteral("Verschieben"),
-             QStringLiteral("Grad 0 ≈0%"), QStringLiteral("Grad bestätigen"), QStringLiteral("Grad auswählen"),
+             QStringLiteral("Grad 0 ≈0\u00a0%"), QStringLiteral("Grad bestätigen"), QStringLiteral("Grad auswählen"),
              QStringLiteral("Analyse speichern")},
         };
         for (const Expected& language : languages) {

@@ -22,6 +22,7 @@
 #include "modules/clinic/ExamStore.h"
 #include "network/RestBuilder.h"
 #include "network/RestRequest.h"
+#include "services/ExamService.h"
 #include "support/CameraSimProcess.h"
 #include "support/MessageBoxScript.h"
 #include "support/ModalWatch.h"
@@ -204,14 +205,18 @@ private slots:
 
     // A session opened with "Nimbrel" on an exam of an earlier day: the
     // conclusion is written during the session, and the report printed from
-    // the still on screen carries the exam's stored date and that conclusion,
-    // as the exam page's report does.
+    // the still on screen carries the exam's creation time and that
+    // conclusion, as the exam page's report does. The exam is on the server
+    // already, so its creation time is the server's for good (the server
+    // keeps the exam date it was sent, and its own time of receipt is the
+    // creation time that the cache holds after the sync).
     void reportOfASessionOnAnExistingExamHasItsDateAndConclusion()
     {
         const tessara::test::ServerVersion version = tessara::test::serverVersion();
         QVERIFY(version.isValid());
         QVERIFY(tessara::test::openServerCache(server.baseUrl(), version));
-        QuorDBSyncManager::instance().setOnline(true);
+        QuorDBSyncManager& engine = QuorDBSyncManager::instance();
+        engine.setOnline(true);
 
         PatientEntity patient = clinicalfixture::patient(QStringLiteral("WS-REPORT"));
         QVERIFY(PatientDao::instance().createWithSync(patient));
@@ -222,6 +227,20 @@ private slots:
         earlier.setExamDate(QStringLiteral("2026-03-04 20:03:56"));
         QVERIFY(ExamDao::instance().createWithSync(earlier));
         QVERIFY(!earlier.id().isEmpty());
+        engine.triggerProcess();
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(QStringLiteral("exams"), earlier.id()), QStringLiteral("synced"), 60000);
+        bool fetched = false;
+        bool fetchedOk = false;
+        ExamService::instance().fetchExamList(PatientDao::instance().findById(patient.id()), [&](bool ok) {
+            fetched = true;
+            fetchedOk = ok;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(fetched, 20000);
+        QVERIFY(fetchedOk);
+        const ExamEntity cached = ExamDao::instance().findById(earlier.id());
+        const QDateTime created = parseDateTimeText(cached.createdAt());
+        QVERIFY2(created.isValid(), qPrintable(cached.createdAt()));
+        QCOMPARE(parseDateTimeText(cached.examDate()), QDateTime(QDate(2026, 3, 4), QTime(20, 3, 56)));
 
         MessageBoxScript boxes;
         auto view = std::make_unique<ClinicView>();
@@ -242,10 +261,9 @@ private slots:
         };
         CommonExamListExamRecord listed;
         QTRY_VERIFY_WITH_TIMEOUT(listedExam(&listed), 15000);
-        // The exam page lists the exam under its stored day, not today.
+        // The exam page lists the exam under its creation time.
         const QDateTime storedDate = parseDateTimeText(listed.createdAt);
-        QVERIFY2(storedDate.isValid(), qPrintable(listed.createdAt));
-        QCOMPARE(storedDate.date(), QDate(2026, 3, 4));
+        QCOMPARE(storedDate, created);
         QTRY_COMPARE_WITH_TIMEOUT(parts.examStore->currentExamId(), earlier.id(), 15000);
 
         // "Nimbrel" on the exam page opens a capture session on that exam.
@@ -254,6 +272,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!parts.captureStore->sessionId().isEmpty(), 10000);
         QCOMPARE(parts.routeGuard->currentPage(), ClinicCapturePage);
         QCOMPARE(parts.captureStore->targetExam().id(), earlier.id());
+        // The session knows its exam's creation time, not the moment it began.
+        QCOMPARE(parseDateTimeText(parts.captureStore->targetExam().createdAt()), created);
 
         CaptureLivePanel* live = parts.capturePage->livePanel();
         QTRY_COMPARE_WITH_TIMEOUT(live->sessionId(), parts.captureStore->sessionId(), 5000);

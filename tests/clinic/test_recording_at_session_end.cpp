@@ -126,6 +126,8 @@ enum class Popup {
     TbutReport,
     PrintPreview,
     DeviceSelector,
+    SignOutQuestion,
+    ExitQuestion,
 };
 
 // The recorded videos among the items of an exam, resolved.
@@ -583,19 +585,27 @@ private slots:
     void popupsKeepTheRecording_data()
     {
         QTest::addColumn<Popup>("popup");
-        QTest::newRow("exam list") << Popup::ExamList;
-        QTest::newRow("favourite") << Popup::Favorite;
-        QTest::newRow("TBUT report") << Popup::TbutReport;
-        QTest::newRow("print preview") << Popup::PrintPreview;
-        QTest::newRow("device selector") << Popup::DeviceSelector;
+        QTest::addColumn<bool>("stillOnItsWay");
+        QTest::newRow("exam list") << Popup::ExamList << false;
+        QTest::newRow("favourite") << Popup::Favorite << false;
+        QTest::newRow("TBUT report") << Popup::TbutReport << false;
+        QTest::newRow("print preview") << Popup::PrintPreview << false;
+        QTest::newRow("device selector") << Popup::DeviceSelector << false;
+        // The popup or question waits for a still taken just before, and
+        // the recording goes on meanwhile.
+        QTest::newRow("exam list, a still on its way") << Popup::ExamList << true;
+        QTest::newRow("device selector, a still on its way") << Popup::DeviceSelector << true;
+        QTest::newRow("sign-out question: Cancel, a still on its way") << Popup::SignOutQuestion << true;
+        QTest::newRow("exit question: Cancel, a still on its way") << Popup::ExitQuestion << true;
     }
 
-    // A popup opened over the capture page and closed again leaves the
-    // recording running; the one video reaches the exam when the examiner
-    // then leaves.
+    // A popup opened over the capture page and closed again, or a sign-out
+    // or exit question answered with Cancel, leaves the recording running;
+    // the one video reaches the exam when the examiner then leaves.
     void popupsKeepTheRecording()
     {
         QFETCH(Popup, popup);
+        QFETCH(bool, stillOnItsWay);
         MessageBoxScript boxes;
         Capture capture;
         QVERIFY(openCapture(capture));
@@ -617,6 +627,12 @@ private slots:
             QVERIFY(recording(parts));
         }
 
+        const int stillsBefore = int(parts.captureStore->pendingCaptures().size());
+        if (stillOnItsWay) {
+            parts.mediaToolHost->requestCaptureImage();
+            QVERIFY(parts.captureStore->stillCaptureInFlight());
+        }
+        QString question;
         bool recordingWhileOpen = false;
         switch (popup) {
         case Popup::ExamList:
@@ -667,8 +683,30 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(asked, 10000);
             break;
         }
+        case Popup::SignOutQuestion:
+        case Popup::ExitQuestion: {
+            auto* view = qobject_cast<MainView*>(capture.clinic->window());
+            QVERIFY(view);
+            view->setCloseAllowed(false);
+            const bool signOut = popup == Popup::SignOutQuestion;
+            question = signOut ? QStringLiteral("Logout") : QStringLiteral("Exit");
+            QPushButton* button = child<QPushButton>(view->titleBar(), signOut ? "btnQuitLogin" : "btnClose");
+            QVERIFY(button);
+            boxes.answer(CommonMessageBox::RejectButton);
+            button->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!boxes.boxes().isEmpty(), 15000);
+            QCOMPARE(boxes.boxes().size(), 1);
+            QCOMPARE(boxes.boxes().at(0).title, question);
+            recordingWhileOpen = recording(parts);
+            break;
+        }
         }
         QVERIFY(recordingWhileOpen);
+        if (stillOnItsWay) {
+            // The popup came once the still was in the exam.
+            QCOMPARE(int(parts.captureStore->pendingCaptures().size()), stillsBefore + 1);
+            QVERIFY(!parts.captureStore->hasUnsavedContent(false));
+        }
         QTest::qWait(300);
         QVERIFY(recording(parts));
         QCOMPARE(parts.routeGuard->currentPage(), ClinicCapturePage);
@@ -677,7 +715,10 @@ private slots:
         capture.clinic->switchToPage(ClinicExamPage);
         QTRY_COMPARE_WITH_TIMEOUT(examVideos(capture.exam.id()).size(), 1, 15000);
         QCOMPARE(playFault(examVideo(capture.exam.id())), QString());
-        QVERIFY2(boxes.boxes().isEmpty(), qPrintable(boxes.boxes().isEmpty() ? QString() : boxes.boxes().at(0).title));
+        QStringList titles;
+        for (const MessageBoxScript::Box& box : boxes.boxes())
+            titles << box.title;
+        QCOMPARE(titles, question.isEmpty() ? QStringList() : QStringList{question});
     }
 
     void choicesInAPopupEndTheRecordingFirst_data()

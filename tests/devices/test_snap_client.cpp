@@ -70,6 +70,11 @@ QByteArray requestHead(const QByteArray& path)
 
 const QString RemoteClosed = QStringLiteral("The remote host closed the connection");
 
+SnapClient::Failure failureOf(const QSignalSpy& failed)
+{
+    return failed.at(0).at(1).value<SnapClient::Failure>();
+}
+
 // Files below a folder, recursively (to see that a failure leaves none,
 // temporary files included).
 QStringList filesBelow(const QString& folder)
@@ -99,6 +104,7 @@ private slots:
     void unwritableTargetFails_data();
     void unwritableTargetFails();
     void shortWriteLeavesNoFile();
+    void fullDiskKeepsEarlierStillsAndRecovers_data();
     void fullDiskKeepsEarlierStillsAndRecovers();
     void destructionWaitsForTheSaveAndDeliversNothing();
 
@@ -237,6 +243,8 @@ void TestSnapClient::requestAndReply()
     } else {
         QCOMPARE(success.size(), 0);
         QCOMPARE(failed.at(0).at(0).toString(), expectedError);
+        // Whatever the camera did wrong, it is the camera's failure.
+        QCOMPARE(failureOf(failed), SnapClient::Failure::Camera);
         QCOMPARE(filesBelow(m_dir->path()), QStringList());
     }
 }
@@ -248,6 +256,7 @@ void TestSnapClient::urlNotSetFailsBeforeReturning()
     client.requestSnapshot(m_dir->path() + QStringLiteral("/still.jpg"));
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Snap URL is not set"));
+    QCOMPARE(failureOf(failed), SnapClient::Failure::Camera);
     QTest::qWait(50);
     QCOMPARE(failed.size(), 1);
     QCOMPARE(m_camera->requests().size(), 0);
@@ -347,6 +356,7 @@ void TestSnapClient::unwritableTargetFails()
     client.requestSnapshot(m_dir->path() + QLatin1Char('/') + target);
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
     QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Failed to save image"));
+    QCOMPARE(failureOf(failed), SnapClient::Failure::Storage);
     QCOMPARE(success.size(), 0);
     QCOMPARE(filesBelow(m_dir->path()), before);
 }
@@ -376,14 +386,30 @@ void TestSnapClient::shortWriteLeavesNoFile()
     QVERIFY(finished);
     QCOMPARE(success.size(), 0);
     QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Failed to save image"));
+    QCOMPARE(failureOf(failed), SnapClient::Failure::Storage);
     QCOMPARE(filesBelow(m_dir->path()), QStringList());
+}
+
+void TestSnapClient::fullDiskKeepsEarlierStillsAndRecovers_data()
+{
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<int>("roomBytes");  // left free on the disk for the still
+    // Larger than the file's write buffer: the write itself meets the full
+    // disk.
+    QTest::newRow("large still, room for a part") << 200000 << 64 * 1024;
+    // Smaller than the write buffer (a camera's 15 kB still): nothing
+    // reaches the disk before the flush.
+    QTest::newRow("small still, no room") << 15000 << 0;
+    QTest::newRow("small still, room for a part") << 15000 << 8192;
 }
 
 void TestSnapClient::fullDiskKeepsEarlierStillsAndRecovers()
 {
+    QFETCH(int, bodyBytes);
+    QFETCH(int, roomBytes);
     tessara::test::SmallDisk disk(1024 * 1024);
     QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
-    const QByteArray jpeg = "\xFF\xD8" + QByteArray(200000, 'j');
+    const QByteArray jpeg = "\xFF\xD8" + QByteArray(bodyBytes - 2, 'j');
     const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(jpeg.size()) + "\r\n\r\n" + jpeg;
     QVERIFY(m_camera->script("/snap", rawReply(reply), -1));
     SnapClient client;
@@ -395,12 +421,14 @@ void TestSnapClient::fullDiskKeepsEarlierStillsAndRecovers()
     QTRY_COMPARE_WITH_TIMEOUT(success.size(), 1, 5000);
 
     // Room for less than the still: the write meets a full disk.
-    QVERIFY(disk.fill(64 * 1024));
+    QVERIFY(disk.fill(roomBytes));
+    QVERIFY(disk.freeBytes() < jpeg.size());
     const QString full = disk.path() + QStringLiteral("/images/full.jpg");
     client.requestSnapshot(full);
-    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
-    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Failed to save image"));
+    QTRY_COMPARE_WITH_TIMEOUT(success.size() + failed.size(), 2, 5000);
     QCOMPARE(success.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Failed to save image"));
+    QCOMPARE(failureOf(failed), SnapClient::Failure::Storage);
     QStringList expected{disk.path() + QStringLiteral("/.filler"), earlier};
     QStringList files = filesBelow(disk.path());
     files.sort();

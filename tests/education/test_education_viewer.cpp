@@ -366,6 +366,16 @@ void TestEducationViewer::demoDeckCarriesTwoTickedStillsOnItsPhotoPage()
     QCOMPARE(document.photoPages.size(), 1);
     QCOMPARE(document.photoPages.first().photos.size(), 2);
 
+    // The cover's text lies outside the two grey boxes that the program
+    // draws over the first page (the logo's, and the patient's name and
+    // date), so its title stays readable.
+    const QRectF cover = pdf.getAllText(0).boundingRectangle();
+    QVERIFY(!cover.isEmpty());
+    for (const QRectF box : {QRectF(0, 0, 280, 115), QRectF(38, 428, 372, 92)})
+        QVERIFY2(!cover.intersects(box), qPrintable(QStringLiteral("cover text at %1,%2 %3 x %4")
+                                                        .arg(cover.x()).arg(cover.y()).arg(cover.width())
+                                                        .arg(cover.height())));
+
     // The photo page's text lies outside the two photo boxes with their
     // captions (page units, 960 x 540), and both photos are drawn.
     const QRectF text = pdf.getAllText(photoPageTemplateIndex(document.photoPages.first().kind)).boundingRectangle();

@@ -744,8 +744,17 @@ void TestExamMediaUseCases::exportOntoAFullDisk_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("watermark");
-    QTest::newRow("video copied") << QStringLiteral("/Video/u/clip.mp4") << QStringLiteral("clip.mp4") << false;
-    QTest::newRow("still stamped") << QStringLiteral("/Image/u/eye.jpg") << QStringLiteral("eye.bmp") << true;
+    QTest::addColumn<int>("room");  // left free on the disk
+    QTest::newRow("video copied") << QStringLiteral("/Video/u/clip.mp4") << QStringLiteral("clip.mp4") << false
+                                  << 16 * 1024;
+    QTest::newRow("still stamped") << QStringLiteral("/Image/u/eye.jpg") << QStringLiteral("eye.bmp") << true
+                                   << 16 * 1024;
+    // Smaller than the file's write buffer: nothing reaches the disk before
+    // the end.
+    QTest::newRow("small still copied") << QStringLiteral("/Image/u/eye.jpg") << QStringLiteral("eye.jpg") << false
+                                        << 0;
+    QTest::newRow("small still stamped") << QStringLiteral("/Image/u/eye.jpg") << QStringLiteral("eye.jpg") << true
+                                         << 0;
 }
 
 void TestExamMediaUseCases::exportOntoAFullDisk()
@@ -753,6 +762,7 @@ void TestExamMediaUseCases::exportOntoAFullDisk()
     QFETCH(QString, source);
     QFETCH(QString, target);
     QFETCH(bool, watermark);
+    QFETCH(int, room);
     const QString relative = m_examId + source;
     const QString stored = storeRoot() + QLatin1Char('/') + relative;
     if (source.endsWith(QLatin1String(".mp4")))
@@ -763,7 +773,7 @@ void TestExamMediaUseCases::exportOntoAFullDisk()
     QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
     const QString earlier = disk.path() + QStringLiteral("/earlier.jpg");
     QVERIFY(writeFile(earlier, "exported before"));
-    QVERIFY(disk.fill(16 * 1024));
+    QVERIFY(disk.fill(room));
 
     const QString path = disk.path() + QLatin1Char('/') + target;
     const UseCaseVoidResult result = runExport(storedImage(relative), path, watermark);
@@ -776,7 +786,9 @@ void TestExamMediaUseCases::exportOntoAFullDisk()
     QVERIFY(disk.release());
     const UseCaseVoidResult again = runExport(storedImage(relative), path, watermark);
     QVERIFY2(again.success, qPrintable(again.errorMessage));
-    QVERIFY(QFileInfo(path).size() > 16 * 1024);
+    QVERIFY(QFileInfo(path).size() > qMax(room, 0));
+    if (room == 0)
+        QVERIFY(QFileInfo(path).size() < 16 * 1024);
 }
 
 void TestExamMediaUseCases::exportWithoutFileOrUrl()

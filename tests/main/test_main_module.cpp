@@ -19,6 +19,7 @@
 #include "support/EventRecorder.h"
 #include "support/FakeClinicWorkspace.h"
 #include "support/MessageBoxScript.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 #include "sync/QuorDBSyncManager.h"
 
@@ -471,6 +472,52 @@ private slots:
         kept();
         QCOMPARE(store.shellPage(), 2);
         QVERIFY(context.calls.isEmpty());
+    }
+
+    // The start-up notice of recordings cut off by the program's end names
+    // whose each was; a capture without patient has a sentence of its own,
+    // in every language (no "quick capture" put where a name goes).
+    void cutOffRecordingsAreToldByWhoseTheyWere_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("patientId");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("externalId");
+        QTest::addColumn<QString>("told");
+        const QString end = QStringLiteral(" was cut off when the program ended. It could not be played and was removed.");
+        QTest::newRow("named patient") << "en_US" << "p1" << "Ann Lee" << "P-7"
+                                       << "The recording for Ann Lee (P-7) started at 2026-03-04 10:11:12" + end;
+        QTest::newRow("patient by id only") << "en_US" << "p1" << "" << "P-7"
+                                            << "The recording for P-7 started at 2026-03-04 10:11:12" + end;
+        QTest::newRow("patient unknown") << "en_US" << "p1" << "" << ""
+                                         << "The recording for a patient started at 2026-03-04 10:11:12" + end;
+        QTest::newRow("quick capture") << "en_US" << "" << "" << ""
+                                       << "The quick capture's recording started at 2026-03-04 10:11:12" + end;
+        QTest::newRow("quick capture, Russian")
+            << "ru_RU" << "" << "" << ""
+            << "Запись быстрой съёмки, начатая в 2026-03-04 10:11:12, была прервана при завершении программы. "
+               "Её нельзя было воспроизвести, и она удалена.";
+        QTest::newRow("quick capture, German")
+            << "de_DE" << "" << "" << ""
+            << "Das Video der Schnellaufnahme, begonnen um 2026-03-04 10:11:12, wurde beim Beenden des Programms "
+               "abgebrochen. Es war nicht abspielbar und wurde entfernt.";
+    }
+
+    void cutOffRecordingsAreToldByWhoseTheyWere()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, patientId);
+        QFETCH(QString, name);
+        QFETCH(QString, externalId);
+        QFETCH(QString, told);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        CaptureService::CutOffRecording recording;
+        recording.patientId = patientId;
+        recording.patientName = name;
+        recording.patientExternalId = externalId;
+        recording.startedAt = QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12));
+        QCOMPARE(MainModuleHost::cutOffRecordingsText({recording}), told);
+        QCOMPARE(MainModuleHost::cutOffRecordingsText({recording, recording}), told + QLatin1Char('\n') + told);
     }
 };
 

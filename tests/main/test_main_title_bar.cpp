@@ -1,10 +1,13 @@
 // The title bar of the main window: menu rows by administrator flag and
 // online state, the menu popups, the storage gauge, the offline notice, and
 // the exit and sign-out questions, with the real composition root.
+#include "app/AppSettings.h"
+#include "app/CommonMessageBox.h"
 #include "app/EventManager.h"
 #include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
 #include "modules/login/LoginWidget.h"
+#include "modules/main/MainContentWidget.h"
 #include "modules/main/MainModuleHost.h"
 #include "modules/main/MainStore.h"
 #include "modules/main/MainTitleWidget.h"
@@ -26,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -179,6 +183,32 @@ private slots:
         QCOMPARE(serverDisconnectedBoxes(), 1);
         QVERIFY(part<QPushButton>("btnUserProfile")->isEnabled());
         QVERIFY(part<CustomButton>("btnSettings")->menuItems().at(2).enabled);
+    }
+
+    // The home page's status bar follows the health check at once: it
+    // reads offline while the notice about it is still open.
+    void statusBarIsOfflineUnderTheNotice()
+    {
+        AppSettings::instance().setComputerRole(QStringLiteral("client"));
+        AppSettings::instance().setServerAddressList({QStringLiteral("127.0.0.1:1234")});
+        const auto forget = qScopeGuard(
+            [] { AppSettings::instance().removeValue(QStringLiteral("user_server_address_list")); });
+        signIn(false, true);
+        auto* home = host()->mainView()->findChild<MainContentWidget*>();
+        QVERIFY(home);
+        QLabel* status = home->findChild<QLabel*>(QStringLiteral("label"));
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("Server IP: 127.0.0.1 · Online"));
+        QString underTheNotice;
+        m_boxes->leaveOpen([&](CommonMessageBox* box) {
+            underTheNotice = status->text();
+            box->done(CommonMessageBox::AcceptButton);
+        });
+        quordb::QuorDBSyncManager::instance().setOnline(false);
+        deliverEvents();
+        QCOMPARE(serverDisconnectedBoxes(), 1);
+        QCOMPARE(underTheNotice, QStringLiteral("Server IP: 127.0.0.1 · Offline"));
+        QCOMPARE(status->text(), QStringLiteral("Server IP: 127.0.0.1 · Offline"));
     }
 
     void offlineAtSignInIsToldOnce()

@@ -348,6 +348,7 @@ private slots:
         QVERIFY(player.startRecord(earlier));
         QTest::qWait(1200);
         QVERIFY(player.stopRecord());
+        QVERIFY(!player.lastRecordNotStored());
         const Recording before = inspect(earlier);
         QVERIFY(before.firstIsKey);
         QVERIFY(before.decodedFrames > 0);
@@ -358,6 +359,8 @@ private slots:
         QVERIFY(player.startRecord(full));
         QTest::qWait(2500);
         QVERIFY(!player.stopRecord());
+        // The disk refused it: no camera fault.
+        QVERIFY(player.lastRecordNotStored());
         QVERIFY(!QFile::exists(full));
         QCOMPARE(inspect(earlier).decodedFrames, before.decodedFrames);
 
@@ -367,6 +370,7 @@ private slots:
         QVERIFY(player.startRecord(again));
         QTest::qWait(1200);
         QVERIFY(player.stopRecord());
+        QVERIFY(!player.lastRecordNotStored());
         QVERIFY(inspect(again).firstIsKey);
     }
 

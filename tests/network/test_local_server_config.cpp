@@ -8,6 +8,7 @@
 #include "network/LocalServerManager.h"
 #include "platform/AutostartEntry.h"
 #include "platform/FileOwnership.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
@@ -450,6 +451,21 @@ private slots:
         QCOMPARE(modeOf(fresh), 0700);
         QCOMPARE(modeOf(fresh + "/storage"), 0700);
         QDir(AppSettings::instance().defaultDatabasePath()).removeRecursively();
+    }
+
+    // An automatic start that the disk cannot take (a full disk) is not
+    // claimed: no empty entry stands for it; with room it is written whole.
+    void autoStartEntryOnAFullDiskIsNotWritten()
+    {
+        tessara::test::SmallDisk disk(1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        const platform::AutostartEntry entry("QuorServer", disk.path());
+        QVERIFY(disk.fill(0));
+        QVERIFY(!entry.write(QStringLiteral("/opt/tessara/server/QuorServer"), {QStringLiteral("-config")}, QString()));
+        QVERIFY(!entry.exists());
+        QVERIFY(disk.release());
+        QVERIFY(entry.write(QStringLiteral("/opt/tessara/server/QuorServer"), {QStringLiteral("-config")}, QString()));
+        QCOMPARE(entry.command(), QStringList({"/opt/tessara/server/QuorServer", "-config"}));
     }
 
     void lostEntryIsWrittenAgain()

@@ -1,6 +1,7 @@
 // The local server on its real loopback port 1234 with the real waits: the
 // stand-in answers there, and a server program that never answers holds the
-// start for the full 15000 ms. Serialised with every other user of the port.
+// start for the full 15000 ms. CTest runs it in a network namespace of its
+// own, so the port is this test's whatever listens on the machine's 1234.
 #include "LocalServerSandbox.h"
 
 #include "app/InstallRole.h"
@@ -20,7 +21,8 @@ private slots:
     void init()
     {
         QTcpServer probe;
-        QVERIFY2(probe.listen(QHostAddress::LocalHost, 1234), "Another program holds 127.0.0.1:1234");
+        QVERIFY2(probe.listen(QHostAddress::LocalHost, 1234),
+                 "127.0.0.1:1234 is held: the test runs outside a loopback of its own");
     }
 
     void standInAnswersOnTheDefaultPort()

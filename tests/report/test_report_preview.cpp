@@ -162,6 +162,7 @@ private slots:
     void saveDialogAsksAboutTheFileWritten();
     void cancelledSaveDoesNothing();
     void failedSaveIsShownOverThePreview();
+    void saveOntoAFullDiskKeepsTheEarlierReport_data();
     void saveOntoAFullDiskKeepsTheEarlierReport();
 
     void openAndCloseWithoutEditEmitsNothing();
@@ -638,9 +639,19 @@ void TestReportPreview::failedSaveIsShownOverThePreview()
 
 // A report saved again under the same name while the disk fills up: the
 // examiner is told, the report saved before stays whole, nothing half
-// written is left, and the same save works once there is room again.
+// written is left, and the same save works once there is room again. The
+// room runs out in the middle of the report, or only for its last part,
+// which the file's write buffer holds until the end.
+void TestReportPreview::saveOntoAFullDiskKeepsTheEarlierReport_data()
+{
+    QTest::addColumn<bool>("roomForAllButTheEnd");
+    QTest::newRow("room for half of it") << false;
+    QTest::newRow("room for all but its end") << true;
+}
+
 void TestReportPreview::saveOntoAFullDiskKeepsTheEarlierReport()
 {
+    QFETCH(bool, roomForAllButTheEnd);
     const PatientReportData earlierData = reportOfPages(1);
     const PatientReportData laterData = reportOfPages(3);
     PatientReportPrintService service;
@@ -657,7 +668,12 @@ void TestReportPreview::saveOntoAFullDiskKeepsTheEarlierReport()
     QVERIFY(earlierFile.open(QIODevice::ReadOnly));
     const QByteArray earlier = earlierFile.readAll();
     earlierFile.close();
-    QVERIFY(disk.fill(laterSize / 2));
+    // The disk keeps up to a page (4 kB) more than asked for. With 8 kB
+    // less room than the report needs, the first 16 kB the file's buffer
+    // writes out fit, and its last part, held to the end, does not.
+    QVERIFY2(laterSize >= 16384 + 8192 && laterSize < 2 * 16384, qPrintable(QString::number(laterSize)));
+    QVERIFY(disk.fill(roomForAllButTheEnd ? laterSize - 8192 : laterSize / 2));
+    QVERIFY(disk.freeBytes() < laterSize);
 
     PatientReportPreviewDialog preview(laterData);
     preview.setSaveFileDialog([&disk](QWidget*, const QString&, const QString&) {

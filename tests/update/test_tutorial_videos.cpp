@@ -9,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "support/CloudServerProcess.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 #include "support/TestProfile.h"
 
@@ -629,6 +630,24 @@ private slots:
     {
         QCOMPARE(formatMegabytes(-1), QStringLiteral("0.0 MB"));
         QCOMPARE(formatMegabytes(133085110), QStringLiteral("126.9 MB"));
+    }
+
+    // The download's size carries the unit as the shown language writes it.
+    void megabytesInTheShownLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("French") << "fr_FR" << " Mo";
+        QTest::newRow("Russian") << "ru_RU" << " МБ";
+    }
+
+    void megabytesInTheShownLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, unit);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        const QString shown = formatMegabytes(133085110);
+        QVERIFY2(shown.endsWith(unit), qPrintable(shown));
     }
 
     void whiteIconKeepsTransparency()

@@ -1,6 +1,7 @@
 #include "quor_server/FileStore.h"
 
 #include "quor_server/ServerDatabase.h"
+#include "quor_server/ServerHooks.h"
 #include "quor_server/StoragePaths.h"
 
 #include <QCryptographicHash>
@@ -8,12 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUuid>
 
 namespace quorserver {
+
+Q_LOGGING_CATEGORY(lcFiles, "quorserver.files")
 
 namespace {
 QString safeSuffix(const QString& fileName)
@@ -82,12 +86,20 @@ std::optional<FileStore::StoredFile> FileStore::save(const QByteArray& content, 
         *error = QStringLiteral("Cannot create the folder for the upload");
         return std::nullopt;
     }
+    // A body smaller than the file's write buffer reaches the disk only at
+    // its flush, and commit() does not report a flush of its own that fails
+    // (a full disk): it would leave an empty file under the final name while
+    // the row records the upload's size and hash. The flush is made and
+    // checked here, and the size compared, before the commit.
     QSaveFile file(absolute);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush() ||
+        file.size() != content.size() || !file.commit()) {
         *error = QStringLiteral("Cannot write the uploaded file: %1").arg(file.errorString());
+        file.cancelWriting();
         return std::nullopt;
     }
     m_pending.append(absolute);
+    reachPoint(QStringLiteral("upload.written"));
 
     StoredFile stored;
     stored.relativePath = relative;
@@ -127,6 +139,59 @@ void FileStore::discardPending()
     for (const QString& path : std::as_const(m_pending))
         QFile::remove(path);
     m_pending.clear();
+}
+
+int FileStore::removeUnnamedFiles()
+{
+    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
+    static const QRegularExpression month(QStringLiteral("^(0[1-9]|1[0-2])$"));
+    static const QRegularExpression upload(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.[a-z0-9]{1,10}$"));
+    // Without QDir::Hidden, hidden entries are not listed; NoSymLinks keeps
+    // links out at every level below the files folder.
+    const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    QStringList candidates;
+    for (const QFileInfo& y : QDir(m_root).entryInfoList(folders)) {
+        if (!year.match(y.fileName()).hasMatch())
+            continue;
+        for (const QFileInfo& m : QDir(y.filePath()).entryInfoList(folders)) {
+            if (!month.match(m.fileName()).hasMatch())
+                continue;
+            for (const QFileInfo& f : QDir(m.filePath()).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
+                if (upload.match(f.fileName()).hasMatch())
+                    candidates.append(y.fileName() + QLatin1Char('/') + m.fileName() + QLatin1Char('/') + f.fileName());
+            }
+        }
+    }
+    if (candidates.isEmpty())
+        return 0;
+    QStringList unnamed;
+    try {
+        if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM files")).toLongLong() == 0) {
+            qCWarning(lcFiles).noquote() << "The files table is empty; the" << candidates.size()
+                                         << "upload files in the files folder are kept";
+            return 0;
+        }
+        for (const QString& relative : std::as_const(candidates)) {
+            QSqlQuery named = m_db.run(QStringLiteral("SELECT 1 FROM files WHERE relative_path = :p"),
+                                       {{QStringLiteral(":p"), relative}});
+            if (!named.next())
+                unnamed.append(relative);
+        }
+    } catch (const DatabaseError& e) {
+        qCWarning(lcFiles).noquote() << "Upload files not checked against their rows:" << e.what();
+        return 0;
+    }
+    int removed = 0;
+    for (const QString& relative : std::as_const(unnamed)) {
+        if (QFile::remove(m_root + QLatin1Char('/') + relative))
+            ++removed;
+        else
+            qCWarning(lcFiles).noquote() << "Cannot remove the unrecorded upload" << relative;
+    }
+    if (removed > 0)
+        qCInfo(lcFiles).noquote() << "Removed" << removed << "upload files that no row names";
+    return removed;
 }
 
 std::optional<FileStore::StoredFile> FileStore::findWhere(const QString& condition, const QVariant& value)

@@ -48,6 +48,15 @@ public:
     void commitPending();
     void discardPending();
 
+    // At start, before any request: removes the uploads whose file was
+    // written but whose row never committed (the server ended in between).
+    // Only this store's own names count, "yyyy/MM/<uuid>.<ext>" below the
+    // files folder as real folders and files (no link is followed); hidden
+    // entries (a restore's folders) and everything else stay. Nothing goes
+    // when the table cannot be read, or holds no file at all (a new or
+    // another database beside earlier media). Answers how many went.
+    int removeUnnamedFiles();
+
     std::optional<StoredFile> findById(qint64 id);
     std::optional<StoredFile> findByRelativePath(const QString& relativePath);
     // Empty when the record's path would leave the files folder.

@@ -68,6 +68,9 @@ bool ServerApplication::start(QString* error)
         bootstrapAdministrator();
         m_sessions->purgeExpired();
         m_pipeline->purgeOperations(kOperationIdLifetimeMs);
+        // After a restore's recovery (in the backup routes), which may still
+        // put media in place.
+        m_files->removeUnnamedFiles();
     } catch (const DatabaseError& e) {
         *error = QString::fromStdString(e.what());
         return false;

@@ -1,5 +1,7 @@
 #include "app/utils/CrashManager.h"
 
+#include "app/utils/SaveFileCommit.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -110,7 +112,7 @@ void CrashManager::reportEarlierCrashes()
     if (out.open(QIODevice::WriteOnly | QIODevice::Text)) {
         out.write(present.join('\n').toUtf8());
         out.write("\n");
-        out.commit();
+        commitSaveFile(out);
     }
     for (const QFileInfo& dump : std::as_const(fresh)) {
         qWarning().noquote() << QStringLiteral("An earlier run of the program crashed; report: %1").arg(dump.absoluteFilePath());

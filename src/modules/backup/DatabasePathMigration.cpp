@@ -1,5 +1,6 @@
 #include "modules/backup/DatabasePathMigration.h"
 
+#include "app/utils/SaveFileCommit.h"
 #include "modules/backup/BackupVolume.h"
 
 #include <QCoreApplication>
@@ -74,7 +75,7 @@ void rollback(const MoveState& state, const ServiceHooks& hooks, Result* result)
         QSaveFile file(QFileInfo(state.configFile).absoluteFilePath());
         if (file.open(QIODevice::WriteOnly)) {
             if (file.write(state.configBackup) == state.configBackup.size())
-                configOk = file.commit();
+                configOk = commitSaveFile(file, state.configBackup.size());
             else
                 file.cancelWriting();
         }

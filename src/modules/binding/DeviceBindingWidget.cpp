@@ -3,8 +3,10 @@
 #include "app/DateTimeText.h"
 #include "modules/binding/DeviceKinds.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QColor>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +15,8 @@
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +58,19 @@ const char* const kActionStyle =
     "QPushButton:disabled {  color: #BBBBBB;  border-color: #E6E6E6;}";
 
 const QString kCellTextStyle = QStringLiteral("color: #333333; font-size: 14px; background: transparent;");
+
+// The action buttons are as wide as the longer of their two texts in the
+// shown language needs (the style's 12 px font, 8 px padding each side and
+// the border), at least 84 px, so that every row's button has one width.
+int actionButtonWidth()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const int text = std::max(metrics.horizontalAdvance(DeviceBindingWidget::tr("Bind")),
+                              metrics.horizontalAdvance(DeviceBindingWidget::tr("Unbind")));
+    return std::max(84, text + 2 * 8 + 2 + 6);
+}
 
 bool sameDevice(const ProbedDevice& a, const ProbedDevice& b)
 {
@@ -269,7 +286,7 @@ void DeviceBindingWidget::applyTableSettings()
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    const int widths[] = {200, 190, 110};
+    const int widths[] = {200, 190, std::max(110, actionButtonWidth() + 26)};
     for (int column = 1; column < kColumns; ++column) {
         header->setSectionResizeMode(column, QHeaderView::Fixed);
         table->setColumnWidth(column, widths[column - 1]);
@@ -449,7 +466,7 @@ QWidget* DeviceBindingWidget::makeActionCell(const ProbedDevice& device)
     layout->setAlignment(Qt::AlignVCenter);
     auto* button = new QPushButton(self ? tr("Unbind") : tr("Bind"), cell);
     button->setObjectName(QStringLiteral("actionButton"));
-    button->setFixedSize(84, 32);
+    button->setFixedSize(actionButtonWidth(), 32);
     button->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     button->setEnabled(enabled);
     button->setStyleSheet(QString::fromLatin1(kActionStyle));

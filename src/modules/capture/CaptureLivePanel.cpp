@@ -97,7 +97,9 @@ CaptureLivePanel::CaptureLivePanel(QWidget* parent)
 
     m_snapClient = new SnapClient(this);
     connect(m_snapClient, &SnapClient::snapSuccess, this, &CaptureLivePanel::onSnapSuccess);
-    connect(m_snapClient, &SnapClient::snapFailed, this, &CaptureLivePanel::onSnapFailed);
+    connect(m_snapClient, &SnapClient::snapFailed, this, [this](const QString& message, SnapClient::Failure failure) {
+        onSnapFailed(message, failure == SnapClient::Failure::Storage);
+    });
 
     connect(m_livePlayer, &media::LivePlayer::onOpenFailed, this, &CaptureLivePanel::onOpenFailed);
     connect(m_livePlayer, &media::LivePlayer::onOpenSuccess, this, &CaptureLivePanel::onOpenSuccess);
@@ -423,12 +425,12 @@ void CaptureLivePanel::onSnapSuccess(const QString& path)
     emit captureImageFinished();
 }
 
-void CaptureLivePanel::onSnapFailed(const QString& message)
+void CaptureLivePanel::onSnapFailed(const QString& message, bool notStored)
 {
     m_captureInProgress = false;
     qWarning().noquote() << "Capture image failed:" << message;
     showLive();
-    emit captureImageFailed();
+    emit captureImageFailed(notStored);
     emit captureImageFinished();
 }
 
@@ -466,7 +468,7 @@ bool CaptureLivePanel::finishRecording()
     if (!written || !file.isFile() || file.size() <= 0) {
         // Nothing playable: no capture may point at this file.
         QFile::remove(path);
-        emit recordingFailed();
+        emit recordingFailed(m_livePlayer->lastRecordNotStored());
         return false;
     }
     emit videoRecorded(path, m_recordOculus, m_recordEyelid);

@@ -128,11 +128,15 @@ signals:
     void presentationVideoChanged(bool immediate);
     void imageCaptured(const QString& filePath, const QString& oculus, const QString& eyelid);
     void captureImageFinished();
-    // The camera gave no still for the request (gone, or no answer).
-    void captureImageFailed();
+    // No still came of the request: the camera gave none (gone, or no
+    // answer), or, with notStored, the one it gave could not be written to
+    // this PC's disk.
+    void captureImageFailed(bool notStored);
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
     // A recording ended without a playable file; nothing was recorded.
-    void recordingFailed();
+    // notStored: its file could not be written to this PC's disk (rather
+    // than the camera giving no picture to record).
+    void recordingFailed(bool notStored);
     // A recording was ended here because the camera's stream it was taken
     // from went away (or another camera was bound); its video was handed
     // over by videoRecorded just before.
@@ -184,7 +188,7 @@ private:
     void onDisconnected();
     void onReconnectTick();
     void onSnapSuccess(const QString& path);
-    void onSnapFailed(const QString& message);
+    void onSnapFailed(const QString& message, bool notStored);
     QString captureFilePath(const QString& extension, const QString& oculus, const QString& eyelid) const;
 
     bool m_suppressPresentationSignal = false;

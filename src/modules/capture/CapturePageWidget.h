@@ -97,9 +97,9 @@ signals:
     void annotatedImageSaved(const QString& filePath, const QString& oculus, const QString& eyelid,
                              const QString& sourceCreatedAt);
     void captureImageFinished();
-    void captureImageFailed();
+    void captureImageFailed(bool notStored);
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
-    void recordingFailed();
+    void recordingFailed(bool notStored);
     void recordingCutOff(const QString& filePath);
     void captureActivated(const QString& captureId);
     void capturesDeleteRequested(const QStringList& captureIds);

@@ -120,10 +120,10 @@ void CaptureUiBinder::bind()
     add(connect(page, &CapturePageWidget::captureImageFailed, this, &CaptureUiBinder::tellStillFailed));
     add(connect(tools, &ClinicMediaToolHost::recordVideoRequested, this, &CaptureUiBinder::onRecordRequested));
     add(connect(page, &CapturePageWidget::videoRecorded, tools, [tools] { tools->setRecording(false); }));
-    add(connect(page, &CapturePageWidget::recordingFailed, this, [this] {
+    add(connect(page, &CapturePageWidget::recordingFailed, this, [this](bool notStored) {
         if (m_toolHost)
             m_toolHost->setRecording(false);
-        tellRecordingFailed();
+        tellRecordingFailed(notStored);
     }));
     add(connect(page, &CapturePageWidget::recordingCutOff, this, [this] { tellRecordingCutOff(); }));
     add(connect(tools, &ClinicMediaToolHost::playVideoRequested, page, [this, page](bool play) {
@@ -580,7 +580,7 @@ void CaptureUiBinder::onIlluminationModeSettled(bool held)
     if (m_toolHost)
         m_toolHost->setCapturePending(false);
     // The camera did not take the light: it is gone or does not answer.
-    tellStillFailed();
+    tellStillFailed(false);
 }
 
 void CaptureUiBinder::onRecordRequested(bool start, const QString& oculus, const QString& eyelid)
@@ -601,7 +601,7 @@ void CaptureUiBinder::onRecordRequested(bool start, const QString& oculus, const
     }
     if (!m_page->startRecording(oculus, eyelid)) {
         m_toolHost->setRecording(false);
-        tellRecordingFailed();
+        tellRecordingFailed(false);
     } else {
         m_recordingStartedAt = QDateTime::currentDateTime();
         if (m_store)
@@ -624,26 +624,32 @@ void CaptureUiBinder::finishRecording()
     refreshLiveLabels();
 }
 
-void CaptureUiBinder::tellStillFailed()
+void CaptureUiBinder::tellStillFailed(bool notStored)
 {
-    // As for a failed recording: the box's event loop comes after the step.
-    QTimer::singleShot(0, this, [this] {
-        CommonMessageBox::information(m_page, tr("Capture Image"),
-                                      tr("The still could not be taken: the camera is not connected or does not "
-                                         "answer. Check the camera's connection and try again."),
-                                      QString(), CommonMessageBox::AcceptButton);
-    });
+    // A full disk is no camera fault: the examiner is sent to the disk, not
+    // to the camera's cable.
+    const QString text = notStored ? tr("The still could not be stored on this PC's disk. Free some disk space "
+                                        "and take it again.")
+                                   : tr("The still could not be taken: the camera is not connected or does not "
+                                        "answer. Check the camera's connection and try again.");
+    tellLater(tr("Capture Image"), text);
 }
 
-void CaptureUiBinder::tellRecordingFailed()
+void CaptureUiBinder::tellRecordingFailed(bool notStored)
+{
+    const QString text = notStored ? tr("The video could not be stored on this PC's disk. Free some disk space "
+                                        "and record it again.")
+                                   : tr("The video could not be recorded. Check the live picture of the camera "
+                                        "and record again.");
+    tellLater(tr("Record Video"), text);
+}
+
+void CaptureUiBinder::tellLater(const QString& title, const QString& text)
 {
     // The notice runs an event loop of its own, under which the workspace
-    // may close; it comes once the recording step that failed has returned.
-    QTimer::singleShot(0, this, [this] {
-        CommonMessageBox::information(m_page, tr("Record Video"),
-                                      tr("The video could not be recorded. Check the live picture of the camera and "
-                                         "record again."),
-                                      QString(), CommonMessageBox::AcceptButton);
+    // may close; it comes once the capture step that failed has returned.
+    QTimer::singleShot(0, this, [this, title, text] {
+        CommonMessageBox::information(m_page, title, text, QString(), CommonMessageBox::AcceptButton);
     });
 }
 
@@ -669,9 +675,7 @@ void CaptureUiBinder::tellRecordingCutOff()
                   "was ended; the video up to then is stored.")
                    .arg(whose, started);
     }
-    QTimer::singleShot(0, this, [this, text] {
-        CommonMessageBox::information(m_page, tr("Record Video"), text, QString(), CommonMessageBox::AcceptButton);
-    });
+    tellLater(tr("Record Video"), text);
 }
 
 void CaptureUiBinder::onOpenCapture(const QString& captureId)

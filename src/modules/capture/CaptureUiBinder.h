@@ -104,9 +104,13 @@ private:
     void onIlluminationModeSettled(bool held);
     void dropStillAwaitingLight();
     void onRecordRequested(bool start, const QString& oculus, const QString& eyelid);
-    void tellRecordingFailed();
-    void tellStillFailed();
+    // notStored: the camera gave its picture, but this PC's disk did not
+    // take the file; otherwise the camera gave none.
+    void tellRecordingFailed(bool notStored);
+    void tellStillFailed(bool notStored);
     void tellRecordingCutOff();
+    // A notice box, once the step that calls for it has returned.
+    void tellLater(const QString& title, const QString& text);
     void onDeleteRequested(const QStringList& ids);
     void onOpenCapture(const QString& captureId);
     void onGradePanelToggled(bool checked);

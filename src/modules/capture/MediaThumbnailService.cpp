@@ -1,5 +1,6 @@
 #include "modules/capture/MediaThumbnailService.h"
 
+#include "app/utils/SaveFileCommit.h"
 #include "media/MediaPlayer.h"
 #include "modules/capture/MediaImageDecode.h"
 #include "services/MediaPaths.h"
@@ -32,7 +33,7 @@ bool saveThumbnailFile(const QImage& image, const QString& path)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return commitSaveFile(file);
 }
 
 }  // namespace

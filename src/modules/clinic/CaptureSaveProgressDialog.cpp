@@ -43,7 +43,7 @@ bool CaptureSaveProgressDialog::alive() const
     return captureStore && captureCoordinator;
 }
 
-void CaptureSaveProgressDialog::start(std::function<void(bool ok)> completion)
+void CaptureSaveProgressDialog::start(std::function<void(bool ok)> completion, bool countRunningRecording)
 {
     if (active)
         return;
@@ -52,12 +52,13 @@ void CaptureSaveProgressDialog::start(std::function<void(bool ok)> completion)
             completion(false);
         return;
     }
-    if (!captureStore->hasUnsavedContent()) {
+    if (!captureStore->hasUnsavedContent(countRunningRecording)) {
         if (completion)
             completion(true);
         return;
     }
     sessionId = captureStore->sessionId();
+    countRecording = countRunningRecording;
     onFinished = std::move(completion);
     active = true;
     flushRequested = false;
@@ -128,7 +129,7 @@ void CaptureSaveProgressDialog::evaluate()
         finish(false);
         return;
     }
-    if (captureStore->hasUnsavedContent())
+    if (captureStore->hasUnsavedContent(countRecording))
         return;
     finish(true);
 }

@@ -22,7 +22,9 @@ public:
     CaptureSaveProgressDialog(CaptureStore* store, CaptureCoordinator* coordinator, QWidget* parent = nullptr);
 
     // Begins a wait; completion gets the outcome. Ignored while a wait runs.
-    void start(std::function<void(bool ok)> completion);
+    // Without countRunningRecording a recording that runs on is no content
+    // to wait for (the popup or question it waits for keeps it running).
+    void start(std::function<void(bool ok)> completion, bool countRunningRecording = true);
     bool isWaiting() const { return active; }
     // The overall limit of one wait (10 s); settable for tests.
     void setTimeoutInterval(int ms) { timeoutTimer.setInterval(ms); }
@@ -47,4 +49,5 @@ private:
     bool flushRequested = false;
     bool failed = false;
     bool evaluateQueued = false;
+    bool countRecording = true;
 };

@@ -65,10 +65,13 @@ bool ClinicCompareController::onCapturePage() const
 QList<CommonExamListMediaItem> ClinicCompareController::compareCandidates(ExamCompareLayoutMode layout) const
 {
     QList<CommonExamListMediaItem> candidates;
+    // The exam page's media come in the order the examiner ticked them, so
+    // that the cells can be chosen in the order they are to be compared; the
+    // capture page's in the order of its side list.
     if (onCapturePage())
         candidates = m_capturePage->checkedMediaItems();
     else if (m_examPage && m_examPage->examList())
-        candidates = m_examPage->examList()->checkedMediaItemsInListOrder();
+        candidates = m_examPage->examList()->checkedMediaItems();
     const qsizetype cells = layout == TwoByTwo ? 4 : 2;
     if (candidates.size() > cells)
         candidates = candidates.mid(0, cells);

@@ -80,12 +80,15 @@ QIcon twoStateIcon(const QString& plain, const QString& checked)
     return icon;
 }
 
+// A transfer button shows when it cannot be used (nothing ticked, say): its
+// disabled picture is the light grey of the other disabled icons.
 QString transferStyle(const QString& name)
 {
     return QStringLiteral(
                "QPushButton { border: none; background-image: url(:/images/%1.png); background-position: center; "
                "background-repeat: no-repeat; }"
-               "QPushButton:hover { background-image: url(:/images/%1_hover.png); }")
+               "QPushButton:hover:enabled { background-image: url(:/images/%1_hover.png); }"
+               "QPushButton:disabled { background-image: url(:/images/%1_disable.png); }")
         .arg(name);
 }
 

@@ -156,9 +156,13 @@ ClinicMediaToolState navToolMode(const ClinicNavState& s)
         count = s.examListCheckedCount;
     }
 
+    // On the capture page files are imported into the session's exam: a
+    // capture without one (a quick capture, a live stream before its first
+    // stored capture) has nowhere to put them.
+    const bool importTarget = s.page != kCapturePage || !s.targetExamId.isEmpty();
     if (tool.transferVisible && !s.busy) {
         tool.downloadEnabled = downloadable;
-        tool.uploadEnabled = !s.readOnlyPatient;
+        tool.uploadEnabled = !s.readOnlyPatient && importTarget;
     }
     if (tool.compareToolsVisible && !s.busy && comparable && count >= 2) {
         tool.compareEnabled = true;

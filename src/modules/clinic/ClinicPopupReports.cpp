@@ -137,12 +137,13 @@ bool ClinicPopupOrchestrator::buildCaptureReportRecord(const CaptureStore* store
     item.checked = false;
     item.isMeiboResult = false;
 
-    // The exam's own date and stored conclusion, not the time of printing;
-    // a description typed but not yet stored is what the examiner sees. The
-    // session's copy of the exam is what it was started with (a session opened
-    // from the exam page holds only its id and device) and no conclusion saved
-    // later reaches it, so the exam list's record, which the exam page prints
-    // from and every saved conclusion updates, comes first.
+    // The exam's creation time and stored conclusion, not the time of
+    // printing; a description typed but not yet stored is what the examiner
+    // sees. The exam list's record is what the exam page prints from, and
+    // every saved conclusion and the server's copy of the exam update it,
+    // so it comes first; the session's copy of the exam (what it was started
+    // with) only stands in while the list does not hold the exam, by the
+    // same creation time, not its exam date.
     const ExamEntity target = store->targetExam();
     const bool ofTarget = !target.id().isEmpty() && (capture.examId().isEmpty() || capture.examId() == target.id());
     const QString examId = ofTarget ? target.id() : capture.examId();
@@ -157,7 +158,7 @@ bool ClinicPopupOrchestrator::buildCaptureReportRecord(const CaptureStore* store
     }
     CommonExamListExamRecord record;
     record.examId = capture.examId();
-    record.createdAt = firstNonEmpty({listed ? listed->createdAt : QString(), ofTarget ? target.examDate() : QString(),
+    record.createdAt = firstNonEmpty({listed ? listed->createdAt : QString(), ofTarget ? target.createdAt() : QString(),
                                       capture.createdAt(), QDateTime::currentDateTime().toString(Qt::ISODateWithMs)});
     const QString fallbackDevice =
         item.captureKind == meiboCaptureKind() ? QStringLiteral("Orvanta") : QStringLiteral("Nimbrel");

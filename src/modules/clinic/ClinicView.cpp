@@ -575,9 +575,15 @@ void ClinicView::openNimbrelCapture()
         if (record.examId != examId)
             continue;
         if (record.device.compare(QLatin1String("Nimbrel"), Qt::CaseInsensitive) == 0) {
+            // The session's exam as the list knows it: its creation time
+            // dates the session (its strip, a deck's cover, a report) and
+            // not the moment capture started.
             ExamEntity exam;
             exam.setId(examId);
             exam.setDevice(record.device);
+            if (!record.createdAt.isEmpty())
+                exam.setCreatedAt(record.createdAt);
+            exam.setDiagnosis(record.diagnosis);
             startCaptureForExam(exam);
         }
         return;
@@ -660,10 +666,12 @@ bool ClinicView::guardNavigation(ClinicNavigationRequest kind, Continuation cont
     pendingNavigation = std::move(continuation);
     if (parts.captureStore && parts.captureStore->launchKind() != 0) {
         const QPointer<ClinicView> self(this);
-        waitForCaptureSave([self]() {
-            if (self)
-                self->resumePendingNavigation();
-        });
+        waitForCaptureSave(
+            [self]() {
+                if (self)
+                    self->resumePendingNavigation();
+            },
+            endsRecording);
     } else if (parts.quickCaptureFlow) {
         parts.quickCaptureFlow->showSaveChoice();
     }
@@ -711,18 +719,21 @@ void ClinicView::confirmLeaveCapture(Continuation continuation)
     scheduleWorkspaceSync();
 }
 
-void ClinicView::waitForCaptureSave(Continuation continuation)
+void ClinicView::waitForCaptureSave(Continuation continuation, bool endsRecording)
 {
     if (saveWaitRunning())
         return;
-    // The wait ends only once nothing is unsaved; a running recording would
-    // keep it waiting until its time-out.
-    finishRecording();
+    // The wait ends only once nothing is unsaved. What ends the recording
+    // ends it first, or the running recording would keep the wait until its
+    // time-out; a popup or a question waits for the rest and leaves the
+    // recording running, which the wait then does not count.
+    if (endsRecording)
+        finishRecording();
     leaveBlocked = true;
     if (!saveProgressDialog)
         saveProgressDialog = new CaptureSaveProgressDialog(parts.captureStore, parts.captureCoordinator, this);
     const QPointer<ClinicView> self(this);
-    saveProgressDialog->start([self, continuation](bool ok) {
+    saveProgressDialog->start([self, continuation, endsRecording](bool ok) {
         if (!self)
             return;
         if (ok) {
@@ -737,9 +748,9 @@ void ClinicView::waitForCaptureSave(Continuation continuation)
         if (!self)
             return;
         if (answer == CommonMessageBox::AcceptButton) {
-            QTimer::singleShot(0, self, [self, continuation]() {
+            QTimer::singleShot(0, self, [self, continuation, endsRecording]() {
                 if (self)
-                    self->waitForCaptureSave(continuation);
+                    self->waitForCaptureSave(continuation, endsRecording);
             });
             return;
         }
@@ -747,7 +758,7 @@ void ClinicView::waitForCaptureSave(Continuation continuation)
         // the session ended by other means) must not stay blocked.
         self->pendingNavigation = nullptr;
         self->leaveBlocked = false;
-    });
+    }, endsRecording);
 }
 
 void ClinicView::confirmLeave(Continuation continuation)

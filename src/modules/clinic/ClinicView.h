@@ -108,7 +108,9 @@ public:
     // the save or the quick-capture choice, or was refused).
     bool requestNavigation(ClinicNavigationRequest kind, Continuation continuation);
     void confirmLeaveCapture(Continuation continuation);
-    void waitForCaptureSave(Continuation continuation);
+    // Waits until the session's content is stored, then continues; with
+    // endsRecording false a running recording goes on and is not waited for.
+    void waitForCaptureSave(Continuation continuation, bool endsRecording = true);
     void resumePendingNavigation();
     void confirmLeave(Continuation continuation);
     // Before the main module goes home, signs out or exits: the action runs

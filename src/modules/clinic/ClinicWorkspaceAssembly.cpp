@@ -49,6 +49,7 @@
 #include "modules/exam/ExamUiBinder.h"
 #include "modules/exam/ServiceExamUseCases.h"
 #include "modules/favorite/FavoriteServiceDataSource.h"
+#include "services/MediaPaths.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -330,6 +331,39 @@ ClinicWorkspaceParts ClinicView::assembleWorkspace(ClinicViewUi& ui, QWidget* vi
     if (CommonExamList* list = examPage->examList())
         QObject::connect(list, &CommonExamList::mediaItemActivated, compare,
                          &ClinicCompareController::exitOnMediaActivated);
+    // On the capture page the tool bar's transfer buttons act on its
+    // session (the exam page's take them only while it is shown): download
+    // exports the capture shown, import brings files into the session's
+    // exam, which need not be the exam page's current exam.
+    {
+        const QPointer<ClinicRouteGuard> guard(routeGuard);
+        const QPointer<CaptureStore> store(captureStore);
+        const QPointer<CapturePageWidget> page(capturePage);
+        const QPointer<ExamUiBinder> binder(examUiBinder);
+        const auto onCapturePage = [guard, store, binder]() {
+            return guard && store && binder && guard->currentPage() == ClinicCapturePage;
+        };
+        QObject::connect(toolHost, &ClinicMediaToolHost::downloadRequested, view, [onCapturePage, store, page, binder]() {
+            if (!onCapturePage() || !page || !page->mediaList())
+                return;
+            const CaptureEntity shown = store->currentCapture();
+            if (shown.id().isEmpty())
+                return;
+            // The strip names the session's files relative to its folder.
+            CommonExamListMediaItem item = page->mediaList()->mediaItemFor(shown);
+            const QString resolved = resolveCaptureMediaPath(item.localPath);
+            if (!resolved.isEmpty())
+                item.localPath = resolved;
+            binder->showExportMediaDialog({item});
+        });
+        QObject::connect(toolHost, &ClinicMediaToolHost::uploadRequested, view, [onCapturePage, store, binder]() {
+            if (!onCapturePage())
+                return;
+            const QString examId = store->targetExam().id();
+            if (!examId.isEmpty())
+                binder->showImportMediaDialog(examId);
+        });
+    }
     examUiBinder->setActive(false);
     captureUiBinder->bind();
     examUiBinder->bind();

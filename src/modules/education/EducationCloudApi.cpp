@@ -1,5 +1,6 @@
 #include "modules/education/EducationCloudApi.h"
 
+#include "app/utils/SaveFileCommit.h"
 #include "app/AppSettings.h"
 #include "network/RestApi.h"
 #include "network/RestRequest.h"
@@ -88,8 +89,8 @@ bool writeEducationCredential(const EducationCredential& credential)
         file.cancelWriting();
         return false;
     }
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    return file.commit();
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return file.write(text) == text.size() && commitSaveFile(file, text.size());
 }
 
 void refreshEducationCredential(QObject* context, std::function<void(bool ok)> done)

@@ -1,5 +1,7 @@
 #include "modules/education/EducationMaterial.h"
 
+#include "app/utils/SaveFileCommit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -135,8 +137,8 @@ bool writeCatalogSnapshot(const QString& cacheFolder, const QList<EducationMater
     QSaveFile file(catalogSnapshotPath(cacheFolder));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    return file.commit();
+    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return file.write(text) == text.size() && commitSaveFile(file, text.size());
 }
 
 QString materialVersionTag(const EducationMaterial& material)

@@ -1,5 +1,6 @@
 #include "modules/education/EducationMaterialStore.h"
 
+#include "app/utils/SaveFileCommit.h"
 #include "modules/education/EducationCloudApi.h"
 #include "modules/education/EducationContainer.h"
 #include "modules/education/EducationSignedGet.h"
@@ -124,7 +125,7 @@ bool EducationMaterialStore::writeCachedFile(const EducationMaterial& material, 
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return commitSaveFile(file, container.size());
 }
 
 void EducationMaterialStore::pruneMaterialCache(const QString& folder, const QList<EducationMaterial>& materials)

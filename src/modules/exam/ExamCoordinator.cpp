@@ -450,9 +450,14 @@ void ExamCoordinator::importImagesToCurrentExam(const QStringList& paths)
 
 void ExamCoordinator::importImagesToCurrentExam(const QStringList& paths, const QString& sourceType)
 {
+    if (m_store)
+        importMediaToExam(m_store->currentExamId(), paths, sourceType);
+}
+
+void ExamCoordinator::importMediaToExam(const QString& examId, const QStringList& paths, const QString& sourceType)
+{
     if (!m_store || !m_useCases || !canModifyCurrentPatient())
         return;
-    const QString examId = m_store->currentExamId();
     if (examId.isEmpty() || paths.isEmpty())
         return;
     emit mediaIoBusyChanged(true);
@@ -510,7 +515,10 @@ ExamCoordinator::importResultHandler(const QString& examId, bool firstIsVideo)
             store->addExamMediaItem(examId, last);
         }
         writeUserLog(anyVideo ? QStringLiteral("Imported video") : QStringLiteral("Imported image"), false);
-        store->setCurrentMediaItem(last);
+        // An import into another exam (the capture page's) leaves the exam
+        // page's shown item as it is.
+        if (store->currentExamId() == examId)
+            store->setCurrentMediaItem(last);
     };
 }
 

@@ -78,6 +78,9 @@ public slots:
     void deleteExamMediaItem(const QString& itemId);
     void importImagesToCurrentExam(const QStringList& paths, const QString& sourceType);
     void importImagesToCurrentExam(const QStringList& paths);
+    // The files into that exam of the shown patient (the capture page's
+    // session exam, which need not be the exam page's current one).
+    void importMediaToExam(const QString& examId, const QStringList& paths, const QString& sourceType);
     void exportMediaItem(const CommonExamListMediaItem& item, const QString& targetPath, bool watermark,
                          const QString& hospitalName);
 

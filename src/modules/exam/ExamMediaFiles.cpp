@@ -1,6 +1,7 @@
 #include "modules/exam/ExamMediaFiles.h"
 
 #include "app/utils/LastingThreadPool.h"
+#include "app/utils/SaveFileCommit.h"
 #include "modules/capture/MediaImageDecode.h"
 #include "modules/exam/ExportWatermark.h"
 #include "services/MediaImportTransaction.h"
@@ -92,12 +93,12 @@ UseCaseVoidResult writeExportFile(const CommonExamListMediaItem& item, const QSt
                 const QByteArray format = QFileInfo(targetPath).suffix().toLower().toLatin1();
                 saved = stamped.save(&target, format.isEmpty() ? nullptr : format.constData());
             }
-            if (!saved || !target.commit())
+            if (!saved || !commitSaveFile(target))
                 return failed();
             return UseCaseVoidResult::ok(UseCaseVoid());
         }
     }
-    if (!target.open(QIODevice::WriteOnly) || !copyInto(sourcePath, target) || !target.commit())
+    if (!target.open(QIODevice::WriteOnly) || !copyInto(sourcePath, target) || !commitSaveFile(target))
         return failed();
     return UseCaseVoidResult::ok(UseCaseVoid());
 }

@@ -165,7 +165,7 @@ void ExamUiBinder::bind()
                                          coordinator->updateCurrentMediaMetadata(oculus, eyelid);
                                  });
         m_connections << connect(session, &ExamMediaSession::uploadRequested, this,
-                                 &ExamUiBinder::showImportMediaDialog);
+                                 qOverload<>(&ExamUiBinder::showImportMediaDialog));
         m_connections << connect(session, &ExamMediaSession::editedImageSaved, coordinator,
                                  [coordinator, session](const QString& path, const QString& sourceType) {
                                      if (!path.isEmpty())
@@ -322,9 +322,15 @@ void ExamUiBinder::confirmDelete(const QList<CommonExamListMediaItem>& items)
 
 void ExamUiBinder::showImportMediaDialog()
 {
+    if (m_store)
+        showImportMediaDialog(m_store->currentExamId());
+}
+
+void ExamUiBinder::showImportMediaDialog(const QString& examId)
+{
     if (!m_store || !m_coordinator)
         return;
-    if (m_store->currentExamId().isEmpty()) {
+    if (examId.isEmpty()) {
         CommonMessageBox::information(m_page, tr("Import"), tr("Select an exam before importing media."), QString(),
                                       CommonMessageBox::AcceptButton);
         return;
@@ -336,7 +342,7 @@ void ExamUiBinder::showImportMediaDialog()
         m_page, tr("Import Media"), QString(),
         tr("Media (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.heic *.heif *.mp4 *.mov *.avi *.mkv)"));
     if (self && !files.isEmpty() && m_coordinator)
-        m_coordinator->importImagesToCurrentExam(files, QStringLiteral("imported"));
+        m_coordinator->importMediaToExam(examId, files, QStringLiteral("imported"));
 }
 
 void ExamUiBinder::showExportMediaDialog(const QList<CommonExamListMediaItem>& items)

@@ -47,7 +47,10 @@ public:
     bool isActive() const { return m_active; }
     bool hasUnsavedMeiboAnalysis() const;
 
+    // Import into the current exam of the exam page, or into the given
+    // exam (the capture page's session exam).
     void showImportMediaDialog();
+    void showImportMediaDialog(const QString& examId);
     void showExportMediaDialog(const QList<CommonExamListMediaItem>& items);
     void applyCoalescedUiSync();
 

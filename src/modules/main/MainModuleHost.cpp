@@ -89,6 +89,32 @@ void MainModuleHost::showMainWindow()
         QTimer::singleShot(0, this, &MainModuleHost::recoverInterruptedCapture);
 }
 
+QString MainModuleHost::cutOffRecordingsText(const QList<CaptureService::CutOffRecording>& cutOff)
+{
+    QStringList lines;
+    for (const CaptureService::CutOffRecording& recording : cutOff) {
+        const QString startedAt = recording.startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QString whose = recording.patientName;
+        if (!recording.patientExternalId.isEmpty())
+            whose = whose.isEmpty() ? recording.patientExternalId
+                                    : QStringLiteral("%1 (%2)").arg(whose, recording.patientExternalId);
+        // A capture without patient has no one to name: a sentence of its
+        // own, which each language words whole.
+        if (whose.isEmpty() && recording.patientId.isEmpty()) {
+            lines << tr("The quick capture's recording started at %1 was cut off when the program ended. It could "
+                        "not be played and was removed.")
+                         .arg(startedAt);
+            continue;
+        }
+        if (whose.isEmpty())
+            whose = tr("a patient");
+        lines << tr("The recording for %1 started at %2 was cut off when the program ended. It could not be "
+                    "played and was removed.")
+                     .arg(whose, startedAt);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 void MainModuleHost::recoverInterruptedCapture()
 {
     if (!m_view || !m_coordinator || !quordb::QuorDBSyncManager::instance().isCacheReady())
@@ -98,20 +124,8 @@ void MainModuleHost::recoverInterruptedCapture()
     if (!cutOff.isEmpty()) {
         // The examiner saw these recordings' timers run; what the program's
         // end left of them could not be played and is gone.
-        QStringList lines;
-        for (const CaptureService::CutOffRecording& recording : std::as_const(cutOff)) {
-            QString whose = recording.patientName;
-            if (!recording.patientExternalId.isEmpty())
-                whose = whose.isEmpty() ? recording.patientExternalId
-                                        : QStringLiteral("%1 (%2)").arg(whose, recording.patientExternalId);
-            if (whose.isEmpty())
-                whose = recording.patientId.isEmpty() ? tr("quick capture") : tr("a patient");
-            lines << tr("The recording for %1 started at %2 was cut off when the program ended. It could not be "
-                        "played and was removed.")
-                         .arg(whose, recording.startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        }
         const QPointer<MainModuleHost> self(this);
-        CommonMessageBox::information(m_view, tr("Record Video"), lines.join(QLatin1Char('\n')), QString(),
+        CommonMessageBox::information(m_view, tr("Record Video"), cutOffRecordingsText(cutOff), QString(),
                                       CommonMessageBox::AcceptButton);
         if (!self || !m_view || !m_coordinator)
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ports/MainHostPort.h"
+#include "services/CaptureService.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,6 +46,11 @@ public:
     MainView* mainView() const;
     MainStore* store() const { return m_store; }
     MainCoordinator* coordinator() const { return m_coordinator; }
+
+    // The notice of recordings that the program's last end cut off, one
+    // line each, naming the patient (a capture without patient has a
+    // sentence of its own).
+    static QString cutOffRecordingsText(const QList<CaptureService::CutOffRecording>& cutOff);
 
 private:
     // What the program's last run left of a capture: stored into its exam,

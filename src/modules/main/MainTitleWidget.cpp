@@ -336,11 +336,19 @@ void MainTitleWidget::onOnlineStatusChanged(bool online)
     m_btnHelp->setMenuItems(helpMenuItems(online));
     m_btnUserProfile->setEnabled(online);
     if (!online) {
-        CommonMessageBox::information(nullptr, tr("Server disconnected"),
-                                      tr("Connection to server unavailable. \n Current operations will be stored "
-                                         "locally and synchronized automatically once the server connection is "
-                                         "restored."),
-                                      QString(), CommonMessageBox::AcceptButton);
+        // The box runs an event loop of its own: it comes after every other
+        // part told of the change (the home page's status bar) has followed
+        // it, not in the middle of the sync engine's signal; a server that
+        // is back by then is not told as gone.
+        QTimer::singleShot(0, this, [] {
+            if (quordb::QuorDBSyncManager::instance().isOnline())
+                return;
+            CommonMessageBox::information(nullptr, tr("Server disconnected"),
+                                          tr("Connection to server unavailable. \n Current operations will be "
+                                             "stored locally and synchronized automatically once the server "
+                                             "connection is restored."),
+                                          QString(), CommonMessageBox::AcceptButton);
+        });
     }
 }
 

@@ -1,5 +1,7 @@
 #include "modules/update/TutorialVideoDownloadTask.h"
 
+#include "app/utils/SaveFileCommit.h"
+
 #include <QDir>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -173,7 +175,7 @@ void TutorialVideoDownloadTask::onReplyFinished()
         fail(tr("The downloaded video did not pass verification."));
         return;
     }
-    if (!m_saveFile->commit()) {
+    if (!commitSaveFile(*m_saveFile, m_entry.size)) {
         const QString saveError = m_saveFile->errorString();
         discardSaveFile();
         fail(tr("The video cache could not be saved: %1").arg(saveError));

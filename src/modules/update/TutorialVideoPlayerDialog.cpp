@@ -57,7 +57,9 @@ QString formatPlaybackTime(qint64 ms)
 
 QString formatMegabytes(qint64 bytes)
 {
-    return QStringLiteral("%1 MB").arg(ShownNumbers::decimal(double(std::max<qint64>(bytes, 0)) / 1048576.0, 1));
+    // The unit as the shown language writes it ("Mo", "МБ").
+    return TutorialVideoPlayerDialog::tr("%1 MB")
+        .arg(ShownNumbers::decimal(double(std::max<qint64>(bytes, 0)) / 1048576.0, 1));
 }
 
 QIcon makeWhiteIcon(const QString& path, const QSize& size)
