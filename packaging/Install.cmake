@@ -78,13 +78,17 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/pac
 # --- what the package's postinst does on a PC ------------------------------
 # A plain install writes the installation's keys itself; the package leaves
 # them to its postinst, so that an update keeps them (TESSARA_PACKAGING is
-# set while CPack installs).
+# set while CPack installs). A server PC's install run through sudo names the
+# account that ran it as the server's account, as the package does.
 install(CODE "
 if(NOT DEFINED ENV{TESSARA_PACKAGING})
     set(_folder \"\$ENV{DESTDIR}${_dir}\")
     set(_ini \"[Software.Halvane.Tessara]\\nPrerequisitesVersion=${TESSARA_PREREQUISITES_VERSION}\\n\")
     if(\"${TESSARA_INSTALL_ROLE}\" STREQUAL \"server\")
         string(APPEND _ini \"InstallRole=server\\n\")
+        if(\"\$ENV{SUDO_USER}\" MATCHES \"^[A-Za-z0-9._][A-Za-z0-9._-]*\$\" AND NOT \"\$ENV{SUDO_USER}\" STREQUAL \"root\")
+            string(APPEND _ini \"ServerAccount=\$ENV{SUDO_USER}\\n\")
+        endif()
     endif()
     message(STATUS \"Writing: \${_folder}/installation.ini (role ${TESSARA_INSTALL_ROLE})\")
     file(WRITE \"\${_folder}/installation.ini\" \"\${_ini}\")

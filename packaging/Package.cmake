@@ -3,8 +3,11 @@
 # a clinic PC; its debconf question "tessara/install-role" (client or server)
 # decides what the postinst writes into installation.ini, and an update
 # (the program's own "Install" runs `apt-get install -y` on it) keeps the
-# answer. Preseed it for an unattended server PC:
+# answer. On a server PC the question "tessara/server-account" names the
+# account that runs its local server where the installation cannot tell it
+# (from a root shell, unattended). Preseed both for an unattended server PC:
 #   echo "tessara tessara/install-role select server" | debconf-set-selections
+#   echo "tessara tessara/server-account string clinic" | debconf-set-selections
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessara)
 set(CPACK_PACKAGE_VENDOR "Halvane")
@@ -47,12 +50,16 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "network-manager, bluez, pulseaudio | pipewi
 # The postinst and the prerm end the local server of the package's program
 # with one shell function.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/end-servers.sh TESSARA_END_SERVERS)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/debian/end-servers.sh)
+# The config script (which asks) and the postinst (which writes) tell the
+# server PC's account with one shell function.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/server-account.sh TESSARA_SERVER_ACCOUNT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/debian/end-servers.sh
+    ${CMAKE_CURRENT_LIST_DIR}/debian/server-account.sh)
 foreach(_script postinst prerm postrm)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/${_script}.in ${CMAKE_BINARY_DIR}/packaging/debian/${_script} @ONLY
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/config ${CMAKE_BINARY_DIR}/packaging/debian/config COPYONLY
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/config ${CMAKE_BINARY_DIR}/packaging/debian/config @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/templates ${CMAKE_BINARY_DIR}/packaging/debian/templates COPYONLY)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

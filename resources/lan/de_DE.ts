@@ -3227,8 +3227,12 @@ Möchten Sie den Löschvorgang wirklich fortsetzen?</translation>
 <context>
     <name>LocalServerManager</name>
     <message>
-        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
-        <translation>Der lokale Server dieses PCs gehört zum Benutzerkonto „%1“. Tessara nutzt ihn, wie er läuft; von diesem Konto aus wird er weder verschoben noch neu gestartet. Um ihn zu starten oder die Datenbank der Praxis zu verschieben, wiederherzustellen oder zu importieren, melden Sie sich an diesem PC als „%1“ an.</translation>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses the running server as it is and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>Der lokale Server dieses PCs gehört zum Benutzerkonto „%1“. Tessara nutzt den laufenden Server so, wie er ist; von diesem Konto aus wird er weder verschoben noch neu gestartet. Um ihn zu starten oder die Datenbank der Praxis zu verschieben, wiederherzustellen oder zu importieren, melden Sie sich an diesem PC als „%1“ an.</translation>
+    </message>
+    <message>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>Dieser Server-PC hat kein Serverkonto: Seine Installation nennt das Benutzerkonto nicht, unter dem der lokale Server der Praxis läuft, daher startet Tessara von diesem Konto aus keinen Server. Um dieses Konto festzulegen, führen Sie von ihm aus „sudo dpkg-reconfigure tessara“ (oder „pkexec dpkg-reconfigure tessara“) aus, oder führen Sie „dpkg-reconfigure tessara“ als root aus und geben Sie das Konto ein.</translation>
     </message>
 </context>
 <context>

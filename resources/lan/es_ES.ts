@@ -3227,8 +3227,12 @@ Make sure you want to continue deleting?</source>
 <context>
     <name>LocalServerManager</name>
     <message>
-        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
-        <translation>El servidor local de este PC pertenece a la cuenta de usuario «%1». Tessara lo usa tal como se está ejecutando y no lo mueve ni lo reinicia desde esta cuenta. Para iniciarlo, o para mover, restaurar o importar la base de datos de la clínica, inicie sesión en este PC como «%1».</translation>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses the running server as it is and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>El servidor local de este PC pertenece a la cuenta de usuario «%1». Tessara usa el servidor en ejecución tal como está y no lo mueve ni lo reinicia desde esta cuenta. Para iniciarlo, o para mover, restaurar o importar la base de datos de la clínica, inicie sesión en este PC como «%1».</translation>
+    </message>
+    <message>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>Este PC servidor no tiene cuenta de servidor: su instalación no indica la cuenta de usuario con la que se ejecuta el servidor local de la clínica, por lo que Tessara no inicia ningún servidor desde esta cuenta. Para indicar esa cuenta, ejecute «sudo dpkg-reconfigure tessara» (o «pkexec dpkg-reconfigure tessara») desde ella, o ejecute «dpkg-reconfigure tessara» como root e introduzca la cuenta.</translation>
     </message>
 </context>
 <context>

@@ -3227,8 +3227,12 @@ Voulez-vous vraiment continuer&#x202f;?</translation>
 <context>
     <name>LocalServerManager</name>
     <message>
-        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
-        <translation>Le serveur local de ce PC appartient au compte utilisateur «&#xa0;%1&#xa0;». Tessara l&apos;utilise tel qu&apos;il fonctionne et ne le déplace ni ne le redémarre depuis ce compte. Pour le démarrer, ou pour déplacer, restaurer ou importer la base de données de la clinique, ouvrez une session sur ce PC en tant que «&#xa0;%1&#xa0;».</translation>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses the running server as it is and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>Le serveur local de ce PC appartient au compte utilisateur «&#xa0;%1&#xa0;». Tessara utilise le serveur en cours d&apos;exécution tel quel et ne le déplace ni ne le redémarre depuis ce compte. Pour le démarrer, ou pour déplacer, restaurer ou importer la base de données de la clinique, ouvrez une session sur ce PC en tant que «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>Ce PC serveur n&apos;a pas de compte serveur&#x202f;: son installation ne désigne pas le compte utilisateur sous lequel s&apos;exécute le serveur local de la clinique, Tessara ne démarre donc aucun serveur depuis ce compte. Pour désigner ce compte, exécutez «&#xa0;sudo dpkg-reconfigure tessara&#xa0;» (ou «&#xa0;pkexec dpkg-reconfigure tessara&#xa0;») depuis celui-ci, ou exécutez «&#xa0;dpkg-reconfigure tessara&#xa0;» en tant que root et saisissez le compte.</translation>
     </message>
 </context>
 <context>

@@ -3227,8 +3227,12 @@ Tem a certeza de que pretende continuar?</translation>
 <context>
     <name>LocalServerManager</name>
     <message>
-        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
-        <translation>O servidor local deste PC pertence à conta de utilizador «%1». O Tessara utiliza-o tal como está em execução e não o move nem o reinicia a partir desta conta. Para o iniciar, ou para mover, restaurar ou importar a base de dados da clínica, inicie sessão neste PC como «%1».</translation>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses the running server as it is and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>O servidor local deste PC pertence à conta de utilizador «%1». O Tessara utiliza o servidor em execução tal como está e não o move nem o reinicia a partir desta conta. Para o iniciar, ou para mover, restaurar ou importar a base de dados da clínica, inicie sessão neste PC como «%1».</translation>
+    </message>
+    <message>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>Este PC servidor não tem conta de servidor: a sua instalação não indica a conta de utilizador com que é executado o servidor local da clínica, pelo que o Tessara não inicia nenhum servidor a partir desta conta. Para indicar essa conta, execute «sudo dpkg-reconfigure tessara» (ou «pkexec dpkg-reconfigure tessara») a partir dela, ou execute «dpkg-reconfigure tessara» como root e introduza a conta.</translation>
     </message>
 </context>
 <context>

@@ -3227,8 +3227,12 @@ Make sure you want to continue deleting?</source>
 <context>
     <name>LocalServerManager</name>
     <message>
-        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
-        <translation>Локальный сервер этого ПК принадлежит учётной записи «%1». Tessara использует его в том виде, в каком он работает, и не перемещает и не перезапускает его из этой учётной записи. Чтобы запустить его или переместить, восстановить либо импортировать базу данных клиники, войдите на этот ПК как «%1».</translation>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses the running server as it is and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>Локальный сервер этого ПК принадлежит учётной записи «%1». Tessara использует работающий сервер как есть и не перемещает и не перезапускает его из этой учётной записи. Чтобы запустить его или переместить, восстановить либо импортировать базу данных клиники, войдите на этот ПК как «%1».</translation>
+    </message>
+    <message>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>У этого ПК-сервера нет учётной записи сервера: в его установке не указана учётная запись, от имени которой работает локальный сервер клиники, поэтому Tessara не запускает сервер из этой учётной записи. Чтобы указать эту учётную запись, выполните из неё «sudo dpkg-reconfigure tessara» (или «pkexec dpkg-reconfigure tessara») либо выполните «dpkg-reconfigure tessara» от имени root и введите учётную запись.</translation>
     </message>
 </context>
 <context>

@@ -3227,8 +3227,12 @@ Make sure you want to continue deleting?</source>
 <context>
     <name>LocalServerManager</name>
     <message>
-        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses it as it runs and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
-        <translation>本机的本地服务器属于账户“%1”。Tessara 按其当前运行状态使用它，不会从此账户移动或重新启动它。如需启动它，或移动、恢复、导入诊所数据库，请以“%1”身份登录本机。</translation>
+        <source>This PC&apos;s local server belongs to the account &quot;%1&quot;. Tessara uses the running server as it is and does not move or restart it from this account. To start it, or to move, restore or import the clinic&apos;s database, sign in to this PC as &quot;%1&quot;.</source>
+        <translation>本机的本地服务器属于账户“%1”。Tessara 按原样使用正在运行的服务器，不会从此账户移动或重新启动它。如需启动它，或移动、恢复、导入诊所数据库，请以“%1”身份登录本机。</translation>
+    </message>
+    <message>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>此服务器电脑没有服务器账户：其安装未指定运行诊所本地服务器的账户，因此 Tessara 不会从此账户启动服务器。如需指定该账户，请从该账户运行“sudo dpkg-reconfigure tessara”（或“pkexec dpkg-reconfigure tessara”），或以 root 身份运行“dpkg-reconfigure tessara”并输入该账户。</translation>
     </message>
 </context>
 <context>

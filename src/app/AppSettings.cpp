@@ -73,7 +73,7 @@ void AppSettings::createFolders() const
         data + "/temp",
         data + "/report_assets/logo",
         data + "/caches",
-        userDb.isEmpty() ? appDataPath() + "/QuorDatabase" : userDb,
+        userDb.isEmpty() ? defaultDatabasePath() : userDb,
         data + "/database",
     };
     for (const QString& folder : folders) {
@@ -138,7 +138,12 @@ QString AppSettings::programSettingsFilePath() const { return applicationDirPath
 QString AppSettings::databasePath() const
 {
     const QString stored = value(kDatabasePath).toString();
-    return stored.isEmpty() ? appDataPath() + "/QuorDatabase" : stored;
+    return stored.isEmpty() ? defaultDatabasePath() : stored;
+}
+
+QString AppSettings::defaultDatabasePath() const
+{
+    return appDataPath() + "/QuorDatabase";
 }
 
 QString AppSettings::backupPath() const

@@ -30,6 +30,9 @@ public:
     QString cacheRootPath() const;
     QString clientDatabaseFolder() const;
     QString databasePath() const;
+    // The database folder while the user has chosen none ("QuorDatabase" in
+    // the per-user data folder).
+    QString defaultDatabasePath() const;
     QString backupPath() const;
     QString archivePath() const;
     QString applicationDirPath() const;

@@ -41,6 +41,15 @@ QString rotatedName(const QString& dir, int index)
     return utils::logFilePath(dir, kLogName, index);
 }
 
+// Called with the mutex held. Readable by the account only, as its other
+// logs.
+void openFile(LogState& s)
+{
+    s.file.setFileName(rotatedName(s.dir, 0));
+    utils::makePrivateLogFile(s.file.fileName());
+    s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
 // Called with the mutex held.
 void rotateIfNeeded(LogState& s, qint64 incoming)
 {
@@ -50,8 +59,7 @@ void rotateIfNeeded(LogState& s, qint64 incoming)
         return; // a single line longer than the limit still gets written
     s.file.close();
     utils::rotateLogFiles(s.dir, kLogName, s.maxFiles);
-    s.file.setFileName(rotatedName(s.dir, 0));
-    s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    openFile(s);
 }
 
 void ffmpegLogCallback(void* avcl, int level, const char* fmt, va_list args)
@@ -80,8 +88,7 @@ void MediaLog::configure(const QString& dir, qint64 maxFileSize, int maxFiles, b
         s.echo = echoToConsole;
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);
-            s.file.setFileName(rotatedName(dir, 0));
-            s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+            openFile(s);
         }
     }
     av_log_set_callback(ffmpegLogCallback);

@@ -234,20 +234,49 @@ QString firstAdministratorPassword()
     return askForAdministratorPassword();
 }
 
-const QString kServerLogName = QStringLiteral("QuorServer");
+QString serverLogName()
+{
+    return QString::fromLatin1(utils::kServerLogName);
+}
 
 // The server's log file, rotated when it has grown past its limit (in
 // place: a server that runs on keeps appending to it); empty when the logs
 // folder cannot be made.
 QString prepareLocalServerLog()
 {
-    const QString folder = localServerLogFolder();
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return QString();
-    utils::rotateLogFilesIfLarger(folder, kServerLogName, options().logMaxFileSize, options().logKeptFiles, true);
-    const QString path = utils::logFilePath(folder, kServerLogName);
-    utils::makePrivateLogFile(path);
-    return path;
+    return utils::prepareAppendedLog(localServerLogFolder(), serverLogName(), options().logMaxFileSize,
+                                     options().logKeptFiles);
+}
+
+// The command of the automatic start at log-in: the Run value's, and the
+// server's log, which a server started by its desktop session writes itself
+// (nobody else takes its output there).
+QStringList autoStartArguments()
+{
+    return serverArguments() << QStringLiteral("--log") << QDir::toNativeSeparators(localServerLogPath());
+}
+
+// The installation's key of the server PC, read afresh.
+std::unique_ptr<QSettings> installationKey()
+{
+    return platform::InstallRegistry::instance().openKey(QString::fromLatin1(kInstallRegistryKey));
+}
+
+// Whether the installation made this PC the server PC (not a role a user
+// chose or a registered automatic start).
+bool installedAsServerPc()
+{
+    return installationKey()->value(QString::fromLatin1(kInstallRoleValue)).toString() == QLatin1String("server");
+}
+
+// Makes or narrows a folder of the server's data, private to this account;
+// one that is another's, a link, or on a disk without Unix modes is left as
+// it is, for the server works as well from it.
+void keepServerFolderPrivate(const QString& folder)
+{
+    QString reason;
+    if (!platform::ensurePrivateFolder(folder, &reason))
+        qInfo().noquote() << "QuorServer folder left as it is:" << reason;
 }
 
 // adminPassword, when given, goes to the server through a pipe on its
@@ -400,7 +429,7 @@ QString localServerLogFolder()
 
 QString localServerLogPath()
 {
-    return utils::logFilePath(localServerLogFolder(), kServerLogName);
+    return utils::logFilePath(localServerLogFolder(), serverLogName());
 }
 
 void watchLocalServerLog(QObject* owner)
@@ -427,9 +456,23 @@ bool setLocalServerAutoStart(bool enable, QSettings* runKey)
         ownRunKey = platform::InstallRegistry::instance().openKey(QString::fromLatin1(kRunRegistryKey));
         runKey = ownRunKey.get();
     }
+    if (enable) {
+        // Another account's server, or nobody's: this account gets no
+        // automatic start, and loses one it still has, whose server would
+        // only end again at once.
+        const QString otherAccount = localServerOtherAccount();
+        if (!otherAccount.isEmpty() || localServerAccountMissing()) {
+            qInfo().noquote() << "QuorServer automatic start not registered:"
+                              << (otherAccount.isEmpty() ? QStringLiteral("this server PC names no server account")
+                                                         : QStringLiteral("the local server belongs to the account ") +
+                                                               otherAccount);
+            setLocalServerAutoStart(false, runKey);
+            return false;
+        }
+    }
     const QString desired = enable ? localServerCommandLine() : QString();
     const QStringList desiredCommand =
-        enable ? QStringList{localServerExecutablePath()} + serverArguments() : QStringList();
+        enable ? QStringList{localServerExecutablePath()} + autoStartArguments() : QStringList();
     const platform::AutostartEntry entry(runValueName(), options().autostartFolder);
     auto entryMatches = [&] { return enable ? entry.command() == desiredCommand : !entry.exists(); };
 
@@ -441,7 +484,7 @@ bool setLocalServerAutoStart(bool enable, QSettings* runKey)
     // the server exists, and removed only once that entry is gone.
     bool ok = false;
     if (enable) {
-        ok = entry.write(localServerExecutablePath(), serverArguments(), localServerDirectory());
+        ok = entry.write(localServerExecutablePath(), autoStartArguments(), localServerDirectory());
         if (ok)
             runKey->setValue(runValueName(), desired);
     } else {
@@ -499,9 +542,7 @@ QString localServerOtherAccount()
     const ServerProcesses processes = serverProcesses();
     if (!processes.others.isEmpty())
         return platform::accountName(unsigned(processes.others.first().account));
-    const std::unique_ptr<QSettings> key =
-        platform::InstallRegistry::instance().openKey(QString::fromLatin1(kInstallRegistryKey));
-    const QString named = key->value(QString::fromLatin1(kServerAccountValue)).toString().trimmed();
+    const QString named = installationKey()->value(QString::fromLatin1(kServerAccountValue)).toString().trimmed();
     if (!named.isEmpty() && named != platform::accountName(platform::currentAccount()))
         return named;
     return QString();
@@ -510,10 +551,36 @@ QString localServerOtherAccount()
 QString localServerOtherAccountNotice(const QString& account)
 {
     return QCoreApplication::translate("LocalServerManager",
-                                       "This PC's local server belongs to the account \"%1\". Tessara uses it as it "
-                                       "runs and does not move or restart it from this account. To start it, or to "
-                                       "move, restore or import the clinic's database, sign in to this PC as \"%1\".")
+                                       "This PC's local server belongs to the account \"%1\". Tessara uses the "
+                                       "running server as it is and does not move or restart it from this account. "
+                                       "To start it, or to move, restore or import the clinic's database, sign in "
+                                       "to this PC as \"%1\".")
         .arg(account);
+}
+
+bool localServerAccountMissing()
+{
+    return installedAsServerPc() &&
+           installationKey()->value(QString::fromLatin1(kServerAccountValue)).toString().trimmed().isEmpty() &&
+           serverProcesses().others.isEmpty();
+}
+
+QString localServerNoAccountNotice()
+{
+    return QCoreApplication::translate(
+        "LocalServerManager",
+        "This server PC has no server account: its installation does not name the account that runs the "
+        "clinic's local server, so Tessara starts no server from this account. To name that account, run "
+        "\"sudo dpkg-reconfigure tessara\" (or \"pkexec dpkg-reconfigure tessara\") from it, or run "
+        "\"dpkg-reconfigure tessara\" as root and enter the account.");
+}
+
+QString localServerRefusalNotice()
+{
+    const QString account = localServerOtherAccount();
+    if (!account.isEmpty())
+        return localServerOtherAccountNotice(account);
+    return localServerAccountMissing() ? localServerNoAccountNotice() : QString();
 }
 
 bool prepareLocalServerConfig(const QString& databaseFolder)
@@ -529,6 +596,10 @@ bool prepareLocalServerConfig(const QString& databaseFolder)
                           << "and is not prepared from this account";
         return false;
     }
+    if (localServerAccountMissing()) {
+        qInfo().noquote() << "QuorServer is not prepared: this server PC names no server account";
+        return false;
+    }
     const QString root = normalizeLocalPath(folder);
     const QString configPath = localServerConfigPath();
     if (!QFileInfo::exists(configPath) && !makeAccountConfig(configPath)) {
@@ -536,7 +607,14 @@ bool prepareLocalServerConfig(const QString& databaseFolder)
         return false;
     }
 
+    // The clinic's data are this account's alone, whatever the home
+    // folder's mode: the database folder where Tessara makes it or it is
+    // the default one (a folder the user chose stays as it is), and always
+    // "storage", the server's own.
+    if (!QFileInfo::exists(root) || root == normalizeLocalPath(AppSettings::instance().defaultDatabasePath()))
+        keepServerFolderPrivate(root);
     const QString storage = root + QStringLiteral("/storage");
+    keepServerFolderPrivate(storage);
     if (!QDir().mkpath(storage)) {
         qInfo().noquote() << "Create QuorServer storage directory failed:" << storage;
         return false;
@@ -544,7 +622,9 @@ bool prepareLocalServerConfig(const QString& databaseFolder)
     const QString database = storage + QStringLiteral("/tessara.db");
     const QString templateDatabase = localServerDirectory() + QStringLiteral("/configs/tessara.db");
     if (!QFileInfo::exists(database) && QFileInfo::exists(templateDatabase)) {
-        if (!QFile::copy(templateDatabase, database)) {
+        // The copy takes the template's mode; the clinic's database is private.
+        if (!QFile::copy(templateDatabase, database) ||
+            !QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             qInfo().noquote() << "Initialize QuorServer database failed:" << database;
             return false;
         }
@@ -589,6 +669,10 @@ bool startLocalServer(const QString& databaseFolder, bool enableAutoStart)
         qInfo().noquote() << "QuorServer belongs to the account" << otherAccount << "and is used as it runs";
         return probeLocalServerHealth(localServerHealthUrl(), QString(), 1000, true);
     }
+    if (localServerAccountMissing()) {
+        qInfo().noquote() << "QuorServer is not started: this server PC names no server account";
+        return false;
+    }
     const QString before = configuredServerPath();
     if (!prepareLocalServerConfig(databaseFolder))
         return false;
@@ -623,6 +707,10 @@ LocalServerRestartResult restartLocalServer(const QString& databaseFolder)
         const QString otherAccount = localServerOtherAccount();
         if (!otherAccount.isEmpty()) {
             qInfo().noquote() << "QuorServer restart refused: the server belongs to the account" << otherAccount;
+            return LocalServerRestartFailed;
+        }
+        if (localServerAccountMissing()) {
+            qInfo().noquote() << "QuorServer restart refused: this server PC names no server account";
             return LocalServerRestartFailed;
         }
     }

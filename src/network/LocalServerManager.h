@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/LogRotation.h"
+
 #include <QList>
 #include <QString>
 
@@ -35,10 +37,10 @@ struct LocalServerOptions
     QString autostartFolder;
     // The server's log "QuorServer.log": its size that makes the next start
     // rotate it, and how many files are kept (the log included).
-    qint64 logMaxFileSize = 2 * 1024 * 1024;
-    int logKeptFiles = 3;
+    qint64 logMaxFileSize = utils::kServerLogMaxFileSize;
+    int logKeptFiles = utils::kServerLogKeptFiles;
     // How often a running Tessara looks at the size of that log.
-    int logCheckIntervalMs = 10 * 60 * 1000;
+    int logCheckIntervalMs = utils::kServerLogCheckIntervalMs;
 };
 
 const LocalServerOptions& localServerOptions();
@@ -57,8 +59,12 @@ enum LocalServerRestartResult : int {
 QString normalizeLocalPath(const QString& path);
 
 // Writes or removes the automatic start (the "QuorServer" value of the Run
-// key, and the autostart entry that starts the server at log-in). runKey
-// stands in for the Run key of the installation store when given.
+// key, and the autostart entry that starts the server at log-in, whose
+// command also names the server's log, localServerLogPath, for the server to
+// write itself). runKey stands in for the Run key of the installation store
+// when given. Only the account whose server it is gets one: where the server
+// is another account's or nobody's (localServerRefusalNotice), enabling
+// registers nothing, removes this account's entry and value, and fails.
 bool setLocalServerAutoStart(bool enable, QSettings* runKey = nullptr);
 // After the user saved the computer role: on "client" a running local
 // server is stopped; the automatic start follows the role.
@@ -77,8 +83,10 @@ QString localServerDirectory();
 QString localServerExecutablePath();
 QString localServerConfigPath();
 QString localServerCommandLine();
-// The server's output when Tessara starts it: "QuorServer.log" in the
-// account's logs folder (the older ones beside it as QuorServer.1.log, ...).
+// The server's output: "QuorServer.log" in the account's logs folder (the
+// older ones beside it as QuorServer.1.log, ...), written by Tessara for a
+// server it starts and by the server itself when its automatic start starts
+// it.
 QString localServerLogFolder();
 QString localServerLogPath();
 // While owner lives, looks at the server's log now and then and rotates it
@@ -109,6 +117,18 @@ bool stopLocalServerProcesses();
 QString localServerOtherAccount();
 // The notice that says so, in plain words, naming the account.
 QString localServerOtherAccountNotice(const QString& account);
+// Whether this PC was installed as the server PC (the installation's
+// "InstallRole" is "server") while its installation names no server account
+// and no other account's server runs: the local server is then nobody's, and
+// no account prepares, starts or registers one (each would make a clinic of
+// its own) until the installation names the account. QuorServer keeps to the
+// same rule.
+bool localServerAccountMissing();
+// The notice that says so and how to name the account.
+QString localServerNoAccountNotice();
+// Why this account leaves the local server alone, in the words of one of the
+// two notices above, or an empty text when the server is this account's.
+QString localServerRefusalNotice();
 
 // The first administrator of a new local server. Before the server program
 // is started on a database without any account, the prompt is asked for the
@@ -133,15 +153,23 @@ bool localServerHasAdministrator(int timeoutMs = 15000);
 // databaseFolder, or in AppSettings::databasePath when empty, and names it
 // as "server.path" in the server's configuration. An unchanged path is not
 // rewritten; a rewritten one is read back and compared. False, touching
-// nothing, when the server belongs to another account.
+// nothing, when the server belongs to another account or to nobody. The
+// folders it makes for the server ("storage", and the database folder
+// itself) are private to the account (0700), and so is the database it
+// copies (0600); at every preparation an existing "storage", and the
+// database folder where it is the default one, are narrowed to 0700 where
+// they are wider. A folder the user chose is left as it is, and one that
+// cannot be narrowed is logged and never stops the preparation.
 bool prepareLocalServerConfig(const QString& databaseFolder);
 // Prepares the configuration and makes sure the server runs and answers
 // "healthy": a running server with an unchanged configuration is only
 // waited for, one whose configuration changed is restarted, one that runs a
 // replaced program is stopped and the program there now started. Another
-// account's server is only asked whether it answers.
+// account's server is only asked whether it answers; where the server is
+// nobody's, nothing is started and the result is false.
 bool startLocalServer(const QString& databaseFolder, bool enableAutoStart);
-// Fails without starting anything when the server belongs to another account.
+// Fails without starting anything when the server belongs to another account
+// or to nobody.
 LocalServerRestartResult restartLocalServer(const QString& databaseFolder);
 
 // One GET of url (with a bearer token when given), true when it answers

@@ -146,9 +146,9 @@ bool Application::start()
         CommonMessageBox::information(nullptr, tr("Tessara"), text, QString(), CommonMessageBox::AcceptButton);
         return false;
     }
-    if (!state.serverAccount.isEmpty())
-        CommonMessageBox::information(nullptr, tr("Tessara"), localServerOtherAccountNotice(state.serverAccount),
-                                      QString(), CommonMessageBox::AcceptButton);
+    if (!state.serverNotice.isEmpty())
+        CommonMessageBox::information(nullptr, tr("Tessara"), state.serverNotice, QString(),
+                                      CommonMessageBox::AcceptButton);
     if (state.signedIn)
         EventManager::instance().postEvent(QStringLiteral("EVENT_SHOW_MAIN"), QVariant());
     else
@@ -167,7 +167,14 @@ void Application::runStartupTasks()
         // with it as it runs, and is told why it does not start its own.
         qInfo().noquote() << "QuorServer auto-start skipped: the local server belongs to the account" << serverAccount;
         m_startup->serverReady = true;
-        m_startup->serverAccount = serverAccount;
+        m_startup->serverNotice = localServerOtherAccountNotice(serverAccount);
+    } else if (serverPc && localServerAccountMissing()) {
+        // Nobody's yet: a server of this account's own would hold a clinic
+        // of its own. The login window follows, and the user is told how
+        // the installation names the server's account.
+        qInfo().noquote() << "QuorServer auto-start skipped: this server PC names no server account";
+        m_startup->serverReady = true;
+        m_startup->serverNotice = localServerNoAccountNotice();
     } else if (serverPc) {
         // Blocks while the local server starts and answers its health check.
         const bool ready = startLocalServer(QString(), true);

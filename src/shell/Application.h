@@ -58,8 +58,9 @@ private:
     struct StartupState
     {
         bool serverReady = false;
-        // The server PC's local server belongs to another account: its name.
-        QString serverAccount;
+        // The server PC's local server belongs to another account, or to
+        // nobody yet: what this account is told.
+        QString serverNotice;
         bool signedIn = false;
         bool autoLoginFinished = false;
         bool setupInitialized = false;

@@ -1,5 +1,7 @@
+#include "app/AppSettings.h"
 #include "app/EventManager.h"
 #include "app/LegacyDataMigrator.h"
+#include "app/utils/DeveloperLog.h"
 #include "shell/Application.h"
 #include "shell/ProcessEnvironment.h"
 #include "network/LocalServerManager.h"
@@ -62,6 +64,10 @@ int main(int argc, char** argv)
 
     subscribeEvent(QStringLiteral("EVENT_QUIT_APP"), &app, &Application::onQuitRequested);
 
+    // What the migrator says (a refused target, a run without administrator
+    // rights) is for the IT person, who reads "Tessara.log": the log file is
+    // in place before it runs (initialize keeps it there).
+    utils::DeveloperLog::install(AppSettings::instance().logsPath());
     LegacyDataMigrator::runIfNeeded();
 
     if (!app.initialize())

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -21,6 +22,16 @@ void touchFile(const QString& path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    // As an older program left it: readable by every account.
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                QFileDevice::ReadOther));
+}
+
+bool isPrivate(const QString& path)
+{
+    return QFileInfo::exists(path) &&
+           !(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                         QFileDevice::WriteOther));
 }
 }  // namespace
 
@@ -60,8 +71,12 @@ private slots:
         QVERIFY(log.initialize(m_folder, 512000, 7));
         QVERIFY(log.isInitialized());
         QCOMPARE(log.currentFile(), m_folder + "/UserLog_20240520.log");
-        for (const QString& name : stays)
+        for (const QString& name : stays) {
             QVERIFY2(QFile::exists(m_folder + "/" + name), qPrintable(name));
+            // The log files that stay are narrowed to the account.
+            if (name.endsWith(".log"))
+                QVERIFY2(isPrivate(m_folder + "/" + name), qPrintable(name));
+        }
         for (const QString& name : goes)
             QVERIFY2(!QFile::exists(m_folder + "/" + name), qPrintable(name));
 
@@ -98,6 +113,8 @@ private slots:
         QCOMPARE(readLines(day2),
                  QStringList{QString::fromUtf8("[2024-05-21 00:00:01] [unknown] Patient created — Success")});
         QCOMPARE(log.currentFile(), day2);
+        QVERIFY(isPrivate(day1));
+        QVERIFY(isPrivate(day2));
 
         QCOMPARE(written.count(), 4);
         QCOMPARE(written.at(0).at(0).toString(), QStringLiteral("alice"));

@@ -1,5 +1,7 @@
 #include "TessaraClient.h"
 
+#include "platform/FileOwnership.h"
+
 #include "support/TestProfile.h"
 
 #include <QCoreApplication>
@@ -95,9 +97,14 @@ ProgramFolder::ProgramFolder(const QString& role)
     const QString built = tessara::test::binDir() + QStringLiteral("/TessaraTestHost");
     if (!m_dir.isValid() || !QFile::copy(built, program()))
         return;
-    // What the installer writes: the PC's role in the installation store.
+    // What the installer writes: the PC's role in the installation store,
+    // and on the server PC the account that runs its server (the one that
+    // runs the test).
     QSettings installation(path() + QStringLiteral("/installation.ini"), QSettings::IniFormat);
     installation.setValue(QStringLiteral("Software.Halvane.Tessara/InstallRole"), role);
+    if (role == QLatin1String("server"))
+        installation.setValue(QStringLiteral("Software.Halvane.Tessara/ServerAccount"),
+                              platform::accountName(platform::currentAccount()));
     installation.sync();
     m_ready = installation.status() == QSettings::NoError;
 }

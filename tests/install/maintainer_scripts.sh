@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The package's maintainer scripts, as the build configured them for the
 # package, run against a scratch program folder with a stand-in debconf:
-# the keys they write into installation.ini, a program folder that no
-# account but root may change (a fresh installation, and the upgrade of an
-# earlier installation's folder), the local server that an update or a
-# removal ends, and a purge that keeps the clinic's data.
-# Root only, as the suite runs in CI: it hands files to a throw-away account
-# made here and removed again, and starts stand-in servers that it ends.
+# the keys they write into installation.ini (the server PC's account among
+# them, and the question that asks for it where nothing tells it), a program
+# folder that no account but root may change (a fresh installation, and the
+# upgrade of an earlier installation's folder), the local server that an
+# update or a removal ends, and a purge that keeps the clinic's data.
+# Root only, as the suite runs in CI: it hands files to two throw-away
+# accounts made here and removed again, and starts stand-in servers that it
+# ends.
 # Usage: maintainer_scripts.sh BUILD_DIR PROGRAM_FOLDER
 set -euo pipefail
 build=$1 folder=$2
@@ -17,32 +19,64 @@ umask 022
 [ "$(id -u)" = 0 ] || fail "runs as root only (it changes owners and makes a throw-away account)"
 
 work=$(mktemp -d)
-account="tessara-ms$$"
+chmod 755 "$work"  # the throw-away accounts run stand-in servers from it
+account="tessara-ms$$" second="tessara-mt$$"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     remove_account "$account"
+    remove_account "$second"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 make_account "$account" "$work/home" || exit 1
+make_account "$second" "$work/home-second" || exit 1
 uid=$(id -u "$account")
 
 # --- the scripts, pointed at the scratch folder ------------------------------
+# The stand-in debconf: the role's answer, the account question's answer (a
+# preseed, or what the user typed), and a record of the questions shown.
 stub="$work/confmodule"
 cat > "$stub" <<'STUB'
-db_get() { RET=$(cat "$ROLE_FILE"); return 0; }
+db_get() {
+    case "$1" in
+        tessara/install-role) RET=$(cat "$ROLE_FILE") ;;
+        tessara/server-account) RET=$(cat "$ACCOUNT_FILE" 2>/dev/null || true) ;;
+        *) return 10 ;;
+    esac
+}
+db_set() { if [ "$1" = tessara/server-account ]; then printf '%s' "$2" > "$ACCOUNT_FILE"; fi; }
+db_input() {
+    echo "$2" >> "$ASKED_FILE"
+    if [ "$2" = tessara/server-account ] && [ -n "$TYPED_ANSWER" ]; then printf '%s' "$TYPED_ANSWER" > "$ACCOUNT_FILE"; fi
+}
+db_go() { :; }
 db_stop() { :; }
 db_purge() { :; }
 STUB
 scratch="$work/pc$folder"
 point_scripts "$build" "$folder" "$scratch" "$stub" "$work" || exit 1
-run() {  # run SCRIPT ARGUMENTS... with ROLE, INSTALLER (a user id) and RECONFIGURE from the caller
-    ROLE_FILE="$work/role" SUDO_UID="${INSTALLER:-}" DEBCONF_RECONFIGURE="${RECONFIGURE:-}" \
-        sh "$work/$1" "${@:2}" || fail "$1 $* failed"
+# run SCRIPT ARGUMENTS... with ROLE, INSTALLER (a user id), RECONFIGURE,
+# ANSWER (what the account question holds: a preseed, an earlier answer) and
+# TYPED (what the user types when it is shown) from the caller. The
+# postinst's "configure" runs the config script first, as debconf does when
+# the postinst loads it.
+run() {
+    : > "$work/asked"
+    printf '%s' "${ANSWER:-}" > "$work/answer"
+    if [ "$1" = postinst ] && [ "$2" = configure ]; then
+        debconf_env sh "$work/config" "$([ -n "${RECONFIGURE:-}" ] && echo reconfigure || echo configure)" "${@:3}" \
+            || fail "config $* failed"
+    fi
+    debconf_env sh "$work/$1" "${@:2}" 2> "$work/stderr" || { cat "$work/stderr"; fail "$1 $* failed"; }
 }
+debconf_env() {
+    ROLE_FILE="$work/role" ACCOUNT_FILE="$work/answer" ASKED_FILE="$work/asked" SUDO_UID="${INSTALLER:-}" \
+        DEBCONF_RECONFIGURE="${RECONFIGURE:-}" TYPED_ANSWER="${TYPED:-}" "$@"
+}
+asked() { grep -qx tessara/server-account "$work/asked"; }
 ini="$scratch/installation.ini"
 ini_value() { python3 - "$ini" "$1" <<'PY'
 import configparser, sys
@@ -65,27 +99,105 @@ unpack() {
 open_entries() { find "$work/pc" ! -type l \( ! -user root -o ! -group root -o -perm /022 \) -printf '%M %u:%g %p\n'; }
 
 # --- a fresh server PC, installed from a root shell --------------------------
+# Nothing tells the server's account: it is asked for; left unanswered (an
+# unattended installation without the preseed), none is named, and the
+# postinst says so.
 unpack
 echo server > "$work/role"
 run postinst configure ""
 [ "$(ini_value InstallRole)" = server ] || fail "server PC: InstallRole=$(ini_value InstallRole)"
 [ -n "$(ini_value PrerequisitesVersion)" ] || fail "no PrerequisitesVersion"
+asked || fail "installed from a root shell, the server's account was not asked for"
 [ -z "$(ini_value ServerAccount)" ] || fail "an account named from a root shell: $(ini_value ServerAccount)"
+grep -q "names no server account" "$work/stderr" || fail "the postinst did not say that no account is named"
 [ ! -e "$configs/app.yaml" ] || fail "a live configuration was made in the program folder"
 open=$(open_entries)
 [ -z "$open" ] || fail "installed from a root shell, others may change: $open"
+# The answer typed names the account; one that names no account of this PC
+# but root's, or that could start another key, names none.
+for answer in "$account" root "no-such-account-$$" "$account
+ServerAccount=root"; do
+    unpack
+    TYPED=$answer run postinst configure ""
+    expected=$([ "$answer" = "$account" ] && echo "$account" || true)
+    [ "$(ini_value ServerAccount)" = "$expected" ] || fail "answered \"$answer\": $(cat "$ini")"
+    [ "$(grep -c '^ServerAccount=' "$ini")" -le 1 ] || fail "answered \"$answer\": $(cat "$ini")"
+done
+# A preseeded account is not asked for, and it names the account even where
+# another account's sudo installs the package (an administrator's).
+unpack
+ANSWER=$account INSTALLER=$(id -u nobody) run postinst configure ""
+! asked || fail "a preseeded account was asked for"
+[ "$(ini_value ServerAccount)" = "$account" ] || fail "preseeded $account: $(cat "$ini")"
 
 # --- a fresh server PC, installed through sudo by its desktop user ----------
 unpack
 INSTALLER=$uid run postinst configure ""
+! asked || fail "installed through sudo, the account was asked for"
 [ "$(ini_value ServerAccount)" = "$account" ] || fail "installed by $account: ServerAccount=$(ini_value ServerAccount)"
 open=$(open_entries)
 [ -z "$open" ] || fail "installed through sudo, others may change: $open"
 # Named once, the account stays through updates, whoever runs them; a
 # reconfiguration by a named user names that user.
 INSTALLER=0 run postinst configure 1.0
-RECONFIGURE=1 run postinst configure 1.0
+RECONFIGURE=1 INSTALLER=$uid run postinst configure 1.0
 [ "$(ini_value ServerAccount)" = "$account" ] || fail "an update lost ServerAccount: $(cat "$ini")"
+# Reconfigured as root, the question is asked with the named account, which
+# an answer changes and no answer keeps.
+RECONFIGURE=1 run postinst configure 1.0
+asked || fail "reconfigured as root, the account was not asked for"
+[ "$(cat "$work/answer")" = "$account" ] || fail "the question did not offer $account: $(cat "$work/answer")"
+[ "$(ini_value ServerAccount)" = "$account" ] || fail "a reconfiguration kept no account: $(cat "$ini")"
+RECONFIGURE=1 TYPED=$second run postinst configure 1.0
+[ "$(ini_value ServerAccount)" = "$second" ] || fail "the answer $second was not named: $(cat "$ini")"
+INSTALLER=$uid RECONFIGURE=1 run postinst configure 1.0
+[ "$(ini_value ServerAccount)" = "$account" ] || fail "reconfigured by $account: $(cat "$ini")"
+
+# --- an update of a server PC that names no account --------------------------
+# (installed from a root shell by an earlier package): the account whose
+# server runs, else the only account with a server configuration of its own,
+# else none, and the question.
+own_config() { echo "$1/.local/share/Tessara/server/configs/app.yaml"; }
+runs_program() {  # runs_program PID: waits until the process runs the scratch folder's QuorServer
+    for _ in $(seq 1 100); do
+        [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$scratch/server/QuorServer" ] && return 0
+        sleep 0.05
+    done
+    fail "the stand-in server $1 did not start"
+}
+give_config() {  # give_config ACCOUNT HOME: the account's own server configuration
+    install -d -o "$1" -g "$1" "$2/.local" "$2/.local/share" "$2/.local/share/Tessara" \
+        "$2/.local/share/Tessara/server" "$2/.local/share/Tessara/server/configs"
+    install -m 600 -o "$1" -g "$1" /dev/null "$(own_config "$2")"
+}
+unnamed_update() {  # unnamed_update EXPECTED CASE
+    printf '[Software.Halvane.Tessara]\nInstallRole=server\n' > "$ini"
+    run postinst configure 1.0
+    [ "$(ini_value ServerAccount)" = "$1" ] || fail "$2: ServerAccount=$(ini_value ServerAccount), not \"$1\""
+    if [ -n "$1" ]; then ! asked || fail "$2: asked for the account"; else asked || fail "$2: not asked"; fi
+}
+unpack
+unnamed_update "" "no account has a server"
+give_config "$account" "$work/home"
+unnamed_update "$account" "one account with a configuration of its own"
+give_config "$second" "$work/home-second"
+unnamed_update "" "two accounts with configurations of their own"
+setpriv --reuid="$second" --regid="$second" --clear-groups "$scratch/server/QuorServer" 600 &
+pids+=($!)
+server_of_second=$!
+runs_program "$server_of_second"
+unnamed_update "$second" "the server of one of them runs"
+[ -d "/proc/$server_of_second" ] || fail "the named account's server was ended"
+# apt asks the questions before the update: the old package's prerm has
+# ended that server by the time the postinst runs.
+printf '[Software.Halvane.Tessara]\nInstallRole=server\n' > "$ini"
+: > "$work/answer"
+debconf_env sh "$work/config" configure 1.0 || fail "config before the update failed"
+kill -KILL "$server_of_second"
+wait "$server_of_second" 2>/dev/null || true
+debconf_env sh "$work/postinst" configure 1.0 2> "$work/stderr" || fail "postinst after the update failed"
+[ "$(ini_value ServerAccount)" = "$second" ] || fail "the server that ran before the update: $(cat "$ini")"
+rm -rf "$work/home/.local" "$work/home-second/.local"
 
 # --- updates keep the file's other keys and groups ---------------------------
 printf '[Software.Halvane.Tessara]\nInstallRole=server\nPrerequisitesVersion=1.0\nServerAccount=%s\nOther=kept\n[Elsewhere]\nKey=also kept\n' \
@@ -184,11 +296,16 @@ run postinst configure 1.0.0
 running "$current" || fail "the update ended a server of the program there now"
 running "$elsewhere" || fail "the update ended a QuorServer of another folder"
 # Given to another account (a reconfiguration by that account's sudo), the
-# server PC's former account's server ends.
+# server PC's former account's server ends, and the named account's own
+# runs on.
 printf '[Software.Halvane.Tessara]\nInstallRole=server\nServerAccount=former-%s\n' "$account" > "$ini"
+start setpriv --reuid="$account" --regid="$account" --clear-groups "$scratch/server/QuorServer" 600
+named=$started
+runs_program "$named"
 INSTALLER=$uid RECONFIGURE=1 run postinst configure 1.0.0
 [ "$(ini_value ServerAccount)" = "$account" ] || fail "the reconfiguration did not name $account: $(cat "$ini")"
 ! running "$current" || fail "the former account's server still runs"
+running "$named" || fail "the reconfiguration ended the named account's server"
 start "$scratch/server/QuorServer" 600
 current=$started
 # The prerm of an update and of a removal end the server of the program.

@@ -81,7 +81,7 @@ grep -qx "Icon=tessara" "$work/root/usr/share/applications/tessara.desktop" || f
 
 # --- the maintainer scripts are the build's ---------------------------------
 dpkg-deb -e "$deb" "$work/control"
-for script in postinst prerm postrm; do
+for script in config postinst prerm postrm; do
     cmp -s "$work/control/$script" "$build/packaging/debian/$script" || fail "the package's $script is not the build's"
 done
 echo "PASS"

@@ -34,7 +34,7 @@ remove_account() {
 # program folder and debconf's confmodule replaced, written into OUT_DIR.
 point_scripts() {
     local build=$1 folder=$2 scratch=$3 confmodule=$4 out=$5 script
-    for script in postinst prerm postrm; do
+    for script in config postinst prerm postrm; do
         [ -f "$build/packaging/debian/$script" ] || { echo "FAIL: the package has no $script"; return 1; }
         sed -e "s|/usr/share/debconf/confmodule|$confmodule|g" -e "s|\"$folder|\"$scratch|g" \
             "$build/packaging/debian/$script" > "$out/$script"

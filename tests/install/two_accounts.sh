@@ -5,10 +5,13 @@
 # installation kept beside the server. The first account prepares its
 # server: its live configuration lies in its own data folder, carried over
 # from the earlier one (an absolute database.dsn included), and the program
-# folder stays as it was; its QuorServer serves from there. The second
+# folder stays as it was; its QuorServer serves from there, started as its
+# automatic start at log-in starts it, and writes its own log. The second
 # account neither prepares, moves nor stops that server, whether the
 # installation names the server's account or only the running server tells
-# it, and says whose server it is.
+# it, and says whose server it is; a server its own automatic start would
+# start ends at once. With the server stopped and no account named, neither
+# account makes a clinic of its own.
 # Root only, as the suite runs in CI: two throw-away accounts, made here and
 # removed again, and the one server, ended here.
 # Usage: two_accounts.sh BUILD_DIR PROGRAM_FOLDER
@@ -60,7 +63,7 @@ auth:
 YAML
 chown -R "$first" "$configs"
 cat > "$work/confmodule" <<'STUB'
-db_get() { RET=server; return 0; }
+db_get() { if [ "$1" = tessara/install-role ]; then RET=server; else RET=; fi; return 0; }
 db_stop() { :; }
 STUB
 point_scripts "$build" "$folder" "$installed" "$work/confmodule" "$work" || fail "no maintainer scripts"
@@ -108,8 +111,13 @@ rc=0
     || fail "a configuration the group of $second may write was not refused (exit $rc)"
 rm -f "$shared"
 
+# Its server, started with the command of its automatic start at log-in
+# (here on a free port): it writes its own output into the account's
+# QuorServer.log, private to the account.
+log_of() { echo "$work/home-$1/data/Tessara/QuorClient/logs/QuorServer.log"; }
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-as "$first" "$installed/server/QuorServer" -config "$config" --port "$port" > "$work/server.log" 2>&1 &
+as "$first" "$installed/server/QuorServer" -config "$config" --log "$(log_of "$first")" --port "$port" \
+    > "$work/server.log" 2>&1 &
 server=$!
 pids+=($server)
 healthy() { curl -sf "http://127.0.0.1:$port/api/v1/system/health" 2>/dev/null | grep -q healthy; }
@@ -119,7 +127,11 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 healthy || fail "QuorServer does not answer"
+grep -q "QuorServer listening on" "$(log_of "$first")" || fail "the server's own log: $(cat "$(log_of "$first")")"
+[ "$(stat -c '%a %U' "$(log_of "$first")")" = "600 $first" ] || fail "the log: $(stat -c '%a %U' "$(log_of "$first")")"
+[ ! -s "$work/server.log" ] || fail "the server wrote its output elsewhere too: $(cat "$work/server.log")"
 [ -f "$disk/clinic.db" ] || fail "the database is not where the absolute dsn puts it"
+[ "$(stat -c %a "$disk/clinic.db")" = 600 ] || fail "the clinic's database is readable by others"
 config_sum=$(sha256sum "$config")
 
 # --- the second account -------------------------------------------------------
@@ -133,7 +145,32 @@ second_start() {  # the case: what tells the second account whose server it is
     [ "$(program_folder)" = "$before" ] || fail "$1: the program folder changed"
 }
 second_start "installation names the account"
+# The second account's automatic start, had it one, would start a server
+# with a configuration of its own: it ends at once, and says why in the
+# account's log.
+rc=0
+( cd / && as "$second" timeout 20 "$installed/server/QuorServer" -config "$(live_config "$second")" \
+    --log "$(log_of "$second")" ) > "$work/second-server.log" 2>&1 || rc=$?
+[ "$rc" = 4 ] || fail "the second account's server did not end at once (exit $rc): $(cat "$(log_of "$second")")"
+grep -qF "QuorServer belongs to the account $first on this PC and does not start for the account $second" \
+    "$(log_of "$second")" || fail "the second account's log: $(cat "$(log_of "$second")")"
+kill -0 "$server" 2>/dev/null && healthy || fail "the first account's server no longer serves"
 sed -i '/^ServerAccount=/d' "$installed/installation.ini"
 before=$(program_folder)
 second_start "the running server tells it"
+
+# --- a server PC that names nobody, its server stopped ------------------------
+# (as after a reboot, before anyone logs in): no account prepares a server of
+# its own, and each says why.
+kill -TERM "$server"
+wait "$server" 2>/dev/null || true
+grep -qx "InstallRole=server" "$installed/installation.ini" || fail "installation.ini: $(cat "$installed/installation.ini")"
+for name in "$second" "$first"; do
+    ( cd / && as "$name" "$work/bin/tessara" --prepare-server-config ) > "$work/nobody-$name.log" 2>&1 \
+        && fail "$name prepared a server on a server PC that names nobody"
+    grep -qF "QuorServer is not prepared: this server PC names no server account" "$work/nobody-$name.log" \
+        || fail "$name was not told: $(cat "$work/nobody-$name.log")"
+done
+[ ! -e "$(live_config "$second")" ] || fail "the second account made a configuration of its own"
+[ "$(sha256sum "$config")" = "$config_sum" ] || fail "the first account's configuration changed"
 echo "PASS"

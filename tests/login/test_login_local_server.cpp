@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSettings>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -277,6 +278,47 @@ private slots:
             QCOMPARE(AppSettings::instance().computerRole(), roleBefore);
             QVERIFY(!automaticStartRegistered());
         }
+        QVERIFY(stopLocalServerProcesses());
+    }
+
+    // A second account of the server PC chooses "Server computer" and
+    // "Connect": it connects to the server PC's running server, which the
+    // installation gives to another account, and saves the role, but
+    // registers no automatic start of its own (that server would start
+    // with a configuration of its own, or none).
+    void serverComputerOfASecondAccountRegistersNoAutomaticStart()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));  // the server's account's server
+        {
+            QSettings installation(sandbox.installationFile(), QSettings::IniFormat);
+            installation.setValue("Software.Halvane.Tessara/InstallRole", "server");
+            installation.setValue("Software.Halvane.Tessara/ServerAccount", "clinic-server");
+        }
+        QCOMPARE(localServerOtherAccount(), QStringLiteral("clinic-server"));
+        QVERIFY(!platform::AutostartEntry(QStringLiteral("QuorServer")).exists());
+
+        LoginModuleHost host;
+        host.showLoginWindow();
+        LoginWidget* window = host.loginWindow();
+        QVERIFY(window);
+        MessageBoxScript boxes;
+        boxes.answer(CommonMessageBox::AcceptButton);
+        whenDialogOpen(*window, [&](ServerSettingWidget* dialog) {
+            dialog->form().comboComputerRole->setCurrentIndex(0);
+            dialog->form().portLineEdit->setText(QString::number(sandbox.port()));
+            dialog->form().btnConnect->click();
+        });
+        window->form().serverButton->click();  // returns when the dialog closed
+
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().at(0).lines.join(' '), QString("Server connection succeeded."));
+        QCOMPARE(AppSettings::instance().computerRole(), QString("server"));
+        QVERIFY(!platform::AutostartEntry(QStringLiteral("QuorServer")).exists());
+        QSettings run(sandbox.runKeyFile(), QSettings::IniFormat);
+        QVERIFY(!run.contains("Software.Microsoft.Windows.CurrentVersion.Run/QuorServer"));
+        QCOMPARE(findLocalServerProcesses().size(), 1);  // left as it runs
         QVERIFY(stopLocalServerProcesses());
     }
 };

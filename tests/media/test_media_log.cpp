@@ -10,6 +10,11 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+namespace {
+const QFileDevice::Permissions kOthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ReadOther | QFileDevice::WriteOther;
+}  // namespace
+
 class TestMediaLog : public QObject
 {
     Q_OBJECT
@@ -21,6 +26,7 @@ private slots:
         const QString logs = dir.filePath("logs");
         media::LivePlayer::setLogDir(logs, 10485760, 5, false);
         QVERIFY(QFile::exists(QDir(logs).filePath("media.log")));
+        QCOMPARE(QFile::permissions(QDir(logs).filePath("media.log")) & kOthersAndGroup, QFileDevice::Permissions());
 
         // A failed open is written down, with the address.
         QTcpServer probe;
@@ -46,8 +52,11 @@ private slots:
             media::MediaLog::info(QString("line %1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(filler));
         const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
         QCOMPARE(files, QStringList({"media.1.log", "media.2.log", "media.log"}));
-        for (const QString& name : files)
+        for (const QString& name : files) {
             QVERIFY2(QFileInfo(dir.filePath(name)).size() <= 2000, qPrintable(name));
+            // Each file the log starts is the account's alone, as its other logs.
+            QCOMPARE(QFile::permissions(dir.filePath(name)) & kOthersAndGroup, QFileDevice::Permissions());
+        }
         QFile newest(dir.filePath("media.log"));
         QVERIFY(newest.open(QIODevice::ReadOnly));
         QVERIFY(newest.readAll().contains("line 199"));

@@ -7,6 +7,7 @@
 #include "app/utils/YamlConfigFile.h"
 #include "network/LocalServerManager.h"
 #include "platform/AutostartEntry.h"
+#include "platform/FileOwnership.h"
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using tessara::test::LocalServerSandbox;
@@ -38,6 +40,23 @@ QString serverPathOf(const QString& configPath)
 QDateTime pastTime()
 {
     return QDateTime::currentDateTimeUtc().addDays(-3);
+}
+
+// The installation's keys of the sandbox: its role and the server's account
+// ("@" for the account that runs the test).
+void writeInstallation(const LocalServerSandbox& sandbox, const QString& role, const QString& account)
+{
+    QSettings store(sandbox.installationFile(), QSettings::IniFormat);
+    store.setValue("Software.Halvane.Tessara/InstallRole", role);
+    store.setValue("Software.Halvane.Tessara/ServerAccount",
+                   QString(account).replace('@', platform::accountName(platform::currentAccount())));
+    store.sync();
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info{};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 }  // namespace
 
@@ -308,8 +327,10 @@ private slots:
             QCOMPARE(store.value("Software.Microsoft.Windows.CurrentVersion.Run/QuorServer").toString(),
                      localServerCommandLine());
         }
-        QCOMPARE(entry.command(),
-                 QStringList({localServerExecutablePath(), "-config", localServerConfigPath()}));
+        // The entry also names the account's server log, which nobody else
+        // writes for a server that its desktop session starts.
+        QCOMPARE(entry.command(), QStringList({localServerExecutablePath(), "-config", localServerConfigPath(),
+                                               "--log", localServerLogPath()}));
         QVERIFY(readAll(entry.filePath()).contains("\nPath=" + localServerDirectory().toUtf8() + "\n"));
         QVERIFY(isServerInstallRole());
         QCOMPARE(AppSettings::instance().computerRole(), QStringLiteral("server"));
@@ -328,6 +349,108 @@ private slots:
         QVERIFY(!entry.exists());
         QVERIFY(!isServerInstallRole());
         QCOMPARE(AppSettings::instance().computerRole(), QStringLiteral("client"));
+    }
+
+    // Only the account whose server it is gets an automatic start: another
+    // account (the installation names someone else), or any account of a
+    // server PC that names nobody, would start a second server with a
+    // clinic of its own. Such an account keeps no entry either, and saving
+    // the server role in the login window registers none.
+    void automaticStartOnlyForTheServersAccount_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("this account named") << "server" << "@" << true;
+        QTest::newRow("another account named") << "server" << "clinic-other" << false;
+        QTest::newRow("another account named on a client PC") << "" << "clinic-other" << false;
+        QTest::newRow("server PC naming nobody") << "server" << "" << false;
+        QTest::newRow("client PC naming nobody") << "" << "" << true;
+    }
+    void automaticStartOnlyForTheServersAccount()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, account);
+        QFETCH(bool, registered);
+        LocalServerSandbox sandbox;
+        const platform::AutostartEntry entry("QuorServer");
+        QVERIFY(setLocalServerAutoStart(true));  // an entry from before
+        writeInstallation(sandbox, role, account);
+        QSettings run(sandbox.runKeyFile(), QSettings::IniFormat);
+        const QString value = "Software.Microsoft.Windows.CurrentVersion.Run/QuorServer";
+
+        QCOMPARE(setLocalServerAutoStart(true), registered);
+        run.sync();
+        QCOMPARE(entry.exists(), registered);
+        QCOMPARE(run.contains(value), registered);
+        QCOMPARE(stopLocalServerForClientRole(true), registered);
+        run.sync();
+        QCOMPARE(entry.exists(), registered);
+        QCOMPARE(run.contains(value), registered);
+        QCOMPARE(localServerRefusalNotice().isEmpty(), registered);
+    }
+
+    // A server PC that names no server account is nobody's: no account
+    // prepares a server of its own, and each is told how to name one.
+    void serverPcNamingNobodyPreparesNothing()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.writeConfig());
+        const QByteArray before = readAll(localServerConfigPath());
+        writeInstallation(sandbox, "server", "");
+        QVERIFY(localServerAccountMissing());
+        QCOMPARE(localServerOtherAccount(), QString());
+        QCOMPARE(localServerRefusalNotice(), localServerNoAccountNotice());
+        QVERIFY(localServerNoAccountNotice().contains("dpkg-reconfigure tessara"));
+
+        QTest::ignoreMessage(QtInfoMsg, "QuorServer is not prepared: this server PC names no server account");
+        QVERIFY(!prepareLocalServerConfig(sandbox.storageRoot()));
+        QVERIFY(!QFileInfo::exists(sandbox.storageRoot()));
+        QCOMPARE(readAll(localServerConfigPath()), before);
+
+        writeInstallation(sandbox, "server", "@");
+        QVERIFY(!localServerAccountMissing());
+        QVERIFY(prepareLocalServerConfig(sandbox.storageRoot()));
+    }
+
+    // What Tessara makes for the server is private to the account, and the
+    // default database folder and "storage" are narrowed where an older
+    // program left them open; a database folder the user chose keeps its
+    // mode.
+    void serverDataFoldersArePrivate_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("default database folder") << false;
+        QTest::newRow("chosen database folder") << true;
+    }
+    void serverDataFoldersArePrivate()
+    {
+        QFETCH(bool, chosen);
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.writeConfig());
+        const QString root = chosen ? sandbox.storageRoot() : AppSettings::instance().defaultDatabasePath();
+        QVERIFY(QDir().mkpath(root + "/storage"));
+        QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(root + "/storage").constData(), 0755) == 0);
+        QFile templ(localServerDirectory() + "/configs/tessara.db");
+        QVERIFY(templ.open(QIODevice::WriteOnly));
+        templ.write("template");
+        templ.close();
+        QVERIFY(templ.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                     QFileDevice::ReadOther));
+
+        QVERIFY(prepareLocalServerConfig(chosen ? root : QString()));
+        QCOMPARE(modeOf(root), chosen ? 0755 : 0700);
+        QCOMPARE(modeOf(root + "/storage"), 0700);
+        QCOMPARE(modeOf(root + "/storage/tessara.db"), 0600);
+        QCOMPARE(readAll(root + "/storage/tessara.db"), QByteArray("template"));
+
+        // A chosen folder that is not there yet is made, and made private.
+        const QString fresh = sandbox.tempFolder() + "/fresh/QuorDatabase";
+        QVERIFY(prepareLocalServerConfig(fresh));
+        QCOMPARE(modeOf(fresh), 0700);
+        QCOMPARE(modeOf(fresh + "/storage"), 0700);
+        QDir(AppSettings::instance().defaultDatabasePath()).removeRecursively();
     }
 
     // An automatic start that the disk cannot take (a full disk) is not

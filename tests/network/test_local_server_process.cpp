@@ -149,8 +149,31 @@ private slots:
         QVERIFY(sandbox.installStandIn());
         QVERIFY(startLocalServer(sandbox.storageRoot(), true));
         QVERIFY(isServerInstallRole());
-        QCOMPARE(platform::AutostartEntry("QuorServer").command(),
-                 QStringList({localServerExecutablePath(), "-config", localServerConfigPath()}));
+        const QStringList command = platform::AutostartEntry("QuorServer").command();
+        QCOMPARE(command, QStringList({localServerExecutablePath(), "-config", localServerConfigPath(), "--log",
+                                       localServerLogPath()}));
+
+        // At the next log-in the desktop session starts that command, with
+        // its output going nowhere an IT person looks: the server that
+        // serves all day writes its log itself, the same QuorServer.log.
+        QVERIFY(stopLocalServerProcesses());
+        QFile log(localServerLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const qint64 before = log.size();
+        QProcess session;
+        session.setProcessChannelMode(QProcess::MergedChannels);
+        session.start(command.first(), command.mid(1));
+        QVERIFY(session.waitForStarted());
+        QVERIFY(waitForLocalServerReady(15000));
+        QVERIFY(stopLocalServerProcesses());
+        QVERIFY(session.waitForFinished(5000));
+        QVERIFY(log.seek(before));
+        const QByteArray written = log.readAll();
+        QVERIFY2(written.contains("QuorServer listening on"), written.constData());
+        QVERIFY(written.contains("GET /api/v1/system/health 200"));
+        QVERIFY(written.endsWith("QuorServer stopped\n"));
+        const QByteArray elsewhere = session.readAll();
+        QVERIFY2(elsewhere.isEmpty(), elsewhere.constData());
     }
 
     void runningServerWithTheSameConfigurationIsOnlyAwaited()
@@ -478,6 +501,31 @@ private slots:
         QCOMPARE(findLocalServerProcesses(), first);
         QCOMPARE(configuredPath(), normalizeLocalPath(sandbox.storageRoot()));
         QVERIFY(!QFileInfo::exists(moved));
+    }
+
+    // A server PC whose installation names nobody: the server program is
+    // there, but no account starts or restarts it (each would hold a
+    // clinic of its own).
+    void serverPcNamingNobodyStartsNoServer()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        AppSettings::instance().setComputerRole("server");
+        QSettings store(sandbox.installationFile(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Software.Halvane.Tessara/") + kInstallRoleValue, "server");
+        store.sync();
+
+        QTest::ignoreMessage(QtInfoMsg, "QuorServer is not started: this server PC names no server account");
+        QVERIFY(!startLocalServer(sandbox.storageRoot(), true));
+        QTest::ignoreMessage(QtInfoMsg, "QuorServer restart refused: this server PC names no server account");
+        QCOMPARE(restartLocalServer(sandbox.storageRoot()), LocalServerRestartFailed);
+        QVERIFY(!isLocalServerRunning());
+        QVERIFY(!QFileInfo::exists(sandbox.storageRoot()));
+        QVERIFY(!platform::AutostartEntry("QuorServer").exists());
+
+        nameServerAccount(sandbox, platform::accountName(platform::currentAccount()));
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        QVERIFY(stopLocalServerProcesses());
     }
 
     void switchingToClientStopsTheServerAndItsAutomaticStart()

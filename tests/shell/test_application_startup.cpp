@@ -310,12 +310,27 @@ private slots:
     }
 
     // A "server" PC whose local server belongs to another account (here the
-    // installation names it): this account is told whose server it is and
-    // goes on to the login window with that server as it runs; it neither
-    // prepares nor starts one of its own.
-    void serverOfAnotherAccountIsUsedAsItRuns()
+    // installation names it), or to nobody (the installation of the server
+    // PC names no account): this account is told whose server it is, or how
+    // to name the account, and goes on to the login window with the server
+    // as it runs; it neither prepares nor starts one of its own.
+    void serverOfAnotherAccountOrNobodyIsLeftAlone_data()
     {
-        auto named = std::make_unique<tessara::test::NamedServerAccount>("clinic-server");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("installRole");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("another account") << "clinic-server" << ""
+                                         << "QuorServer auto-start skipped: the local server belongs to the account "
+                                            "clinic-server";
+        QTest::newRow("nobody") << "" << "server"
+                                << "QuorServer auto-start skipped: this server PC names no server account";
+    }
+    void serverOfAnotherAccountOrNobodyIsLeftAlone()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, installRole);
+        QFETCH(QString, logged);
+        auto named = std::make_unique<tessara::test::NamedServerAccount>(account, installRole);
         AppSettings::instance().setComputerRole(QStringLiteral("server"));
         ScriptedLoginPort port;
         testApp()->setLoginPort(&port);
@@ -324,16 +339,19 @@ private slots:
         ShowRecorder shows;
         LogCapture log;
         const bool started = testApp()->start();
+        const QString notice =
+            account.isEmpty() ? localServerNoAccountNotice() : localServerOtherAccountNotice(account);
         named.reset();
         QVERIFY(started);
         QCOMPARE(port.tries, 1);
         QCOMPARE(log.count("QuorServer not found:"), 0);
         QCOMPARE(log.count("Update server failed"), 0);
-        QCOMPARE(log.count("QuorServer auto-start skipped: the local server belongs to the account clinic-server"), 1);
+        QCOMPARE(log.count(logged), 1);
         QCOMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes().first().title, QStringLiteral("Tessara"));
-        QCOMPARE(boxes.boxes().first().lines.join(' '), localServerOtherAccountNotice("clinic-server"));
-        QVERIFY(boxes.boxes().first().lines.join(' ').contains("\"clinic-server\""));
+        QCOMPARE(boxes.boxes().first().lines.join(' '), notice);
+        if (!account.isEmpty())
+            QVERIFY(boxes.boxes().first().lines.join(' ').contains("\"" + account + "\""));
         QTRY_COMPARE(shows.names, QStringList{"EVENT_SHOW_LOGIN"});
         QVERIFY(!QFileInfo::exists(AppSettings::instance().serverConfigFolder() + "/app.yaml"));
     }

@@ -342,6 +342,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(profile.path("runtime/Tessara_Instance")));
     }
 
+    // What the legacy data migrator says at a profile's first start (here:
+    // the program folder holds none) is in Tessara.log, where the IT person
+    // reads it, not only on the standard error nobody keeps.
+    void legacyMigratorLinesAreInTheLogFile()
+    {
+        ProgramFolder folder;
+        Profile profile;
+        profile.setUserSetting("user_computer_role", "client");
+        QVERIFY(QFile::remove(profile.appData() + "/.migration_checked"));
+        Run run(folder, profile, {}, {{"TESSARA_TEST_QUIT_AFTER_MS", "500"}});
+        QCOMPARE(run.finish(), 0);
+        const QString line = "LegacyDataMigrator: migrator not found";
+        QVERIFY2(run.output().contains(line), qPrintable(run.output()));
+        QFile log(profile.appData() + "/QuorClient/logs/Tessara.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.contains("[warning] " + line), qPrintable(text));
+        // Logged before the start line of the program's own start-up.
+        QVERIFY(text.indexOf(line) < text.indexOf("[info] Tessara "));
+        QVERIFY(QFileInfo::exists(profile.appData() + "/.migration_checked"));
+    }
+
     void secondStartActivatesTheFirst()
     {
         ProgramFolder folder;

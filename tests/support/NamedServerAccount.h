@@ -10,18 +10,20 @@
 namespace tessara::test {
 
 // An installation store whose installation names the server PC's account
-// (as the package names the account that installed it), in place while the
+// (as the package names the account that installed it; an empty account
+// names none) and, when given, the installation's role, in place while the
 // object lives; the default store afterwards.
 class NamedServerAccount
 {
 public:
-    explicit NamedServerAccount(const QString& account)
+    explicit NamedServerAccount(const QString& account, const QString& installRole = QString())
         : m_registry(m_dir.filePath(QStringLiteral("installation.ini")), m_dir.filePath(QStringLiteral("registry.ini")))
     {
         QSettings store(m_dir.filePath(QStringLiteral("installation.ini")), QSettings::IniFormat);
-        store.setValue(platform::IniInstallRegistry::groupForKey(QString::fromLatin1(kInstallRegistryKey)) + '/' +
-                           QString::fromLatin1(kServerAccountValue),
-                       account);
+        const QString group = platform::IniInstallRegistry::groupForKey(QString::fromLatin1(kInstallRegistryKey));
+        store.setValue(group + '/' + QString::fromLatin1(kServerAccountValue), account);
+        if (!installRole.isEmpty())
+            store.setValue(group + '/' + QString::fromLatin1(kInstallRoleValue), installRole);
         store.sync();
         platform::InstallRegistry::setInstance(&m_registry);
     }

@@ -181,7 +181,7 @@ QString ServerConfig::usage()
         "                  [--admin-account <name>] [--admin-password <password>]\n"
         "                  [--admin-password-stdin]\n"
         "                  [--seed-clinic <patients>,<exams per patient>,<images per exam>]\n"
-        "                  [--has-administrator]\n"
+        "                  [--has-administrator] [--log <file>.log]\n"
         "\n"
         "Reads configs/app.yaml beside the program unless -config names another file.\n"
         "The first administrator is created only while the server has no account; its\n"
@@ -193,7 +193,14 @@ QString ServerConfig::usage()
         "with records of the first administrator and exits without listening.\n"
         "\n"
         "--has-administrator exits without listening: 0 when the database has an\n"
-        "account, 3 when it has none yet.\n");
+        "account, 3 when it has none yet.\n"
+        "\n"
+        "--log writes the output into the file (appended, rotated in place past 2 MB,\n"
+        "keeping 3 files) instead of the standard output and error.\n"
+        "\n"
+        "Started from the \"server\" folder of an installation whose installation.ini\n"
+        "names another ServerAccount, or of a server PC's installation that names\n"
+        "none, the server ends at once with exit code 4.\n");
 }
 
 ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QStringList& arguments,
@@ -201,7 +208,7 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
 {
     ServerConfig result;
     QString explicitConfig;
-    QString portArg, hostArg, adminAccountArg, adminPasswordArg, seedArg;
+    QString portArg, hostArg, adminAccountArg, adminPasswordArg, seedArg, logArg;
     bool havePort = false, haveHost = false, haveAccount = false, havePassword = false, haveSeed = false;
 
     for (int i = 0; i < arguments.size(); ++i) {
@@ -234,6 +241,9 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
         } else if (arg == QLatin1String("--seed-clinic")) {
             if (!next(&seedArg, &haveSeed))
                 return LoadResult::Error;
+        } else if (arg == QLatin1String("--log")) {
+            if (!next(&logArg, nullptr))
+                return LoadResult::Error;
         } else if (arg == QLatin1String("--admin-password-stdin")) {
             result.adminPasswordFromInput = true;
         } else if (arg == QLatin1String("--has-administrator")) {
@@ -245,6 +255,16 @@ ServerConfig::LoadResult ServerConfig::load(const QString& programDir, const QSt
             *message = QStringLiteral("Unknown argument: %1\n\n%2").arg(arg, usage());
             return LoadResult::Error;
         }
+    }
+
+    if (!logArg.isEmpty()) {
+        // The older files are named after it ("QuorServer.1.log", ...).
+        if (!logArg.endsWith(QLatin1String(".log")) || QFileInfo(logArg).completeBaseName().isEmpty()) {
+            *message = QStringLiteral("--log wants a file whose name ends in .log: %1").arg(logArg);
+            return LoadResult::Error;
+        }
+        result.logPath = QFileInfo(logArg).absoluteFilePath();
+        config->logPath = result.logPath;
     }
 
     result.configPath = explicitConfig.isEmpty()

@@ -68,6 +68,16 @@ struct ServerConfig
     bool seedOnly = false;
     ClinicSeed seed;
 
+    // --log <file ending in ".log">: the server writes its output (standard
+    // output and error) into that file itself, appended, private to its
+    // account, and keeps it within bounds as the client keeps it (in place,
+    // before the start and now and then while it runs). The automatic start
+    // at log-in names the account's "QuorServer.log" so; a server that the
+    // client starts gets its output there from the client instead. Set on
+    // *config as soon as the command line is read, also when the
+    // configuration then fails, so that the failure is in that log too.
+    QString logPath;
+
     // --has-administrator: tell by the exit code whether the database has
     // an account yet (0 yes, 3 no), without listening. The client asks the
     // installing user for the first administrator's password only then.

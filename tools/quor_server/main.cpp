@@ -1,7 +1,10 @@
 #include "quor_server/ClinicSeed.h"
+#include "quor_server/PrivateData.h"
+#include "quor_server/ServerAccount.h"
 #include "quor_server/ServerApplication.h"
 #include "quor_server/ServerConfig.h"
 #include "quor_server/ServerDatabase.h"
+#include "quor_server/ServerLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +18,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -79,9 +83,16 @@ void wipeAdminPasswordFromEnvironment()
 
 // QuorServer: the local server of the clinic. Exit codes: 0 after a normal
 // stop, 1 when the server cannot start, 2 for a bad command line or
-// configuration; with --has-administrator 0 or 3 (see ServerConfig::usage).
+// configuration, 4 when the installation gives the server to another account
+// or to none; with --has-administrator 0 or 3 (see ServerConfig::usage).
 int main(int argc, char** argv)
 {
+#ifdef Q_OS_UNIX
+    // The clinic's database, its pictures and backups, and the folders the
+    // server makes for them are its account's alone, whatever the mode of
+    // the home folder they lie in.
+    ::umask(077);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QuorServer"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
@@ -94,8 +105,24 @@ int main(int argc, char** argv)
 
     quorserver::ServerConfig config;
     QString message;
-    switch (quorserver::ServerConfig::load(QCoreApplication::applicationDirPath(), app.arguments().mid(1), &config,
-                                           &message)) {
+    const auto loaded = quorserver::ServerConfig::load(QCoreApplication::applicationDirPath(),
+                                                       app.arguments().mid(1), &config, &message);
+    // Started at log-in with --log, nobody else takes the server's output:
+    // it goes where the client puts the output of a server it starts.
+    QString logError;
+    if (loaded != quorserver::ServerConfig::LoadResult::Help && !config.logPath.isEmpty() &&
+        !quorserver::redirectOutputToLog(config.logPath, &logError))
+        err << "QuorServer cannot write its log: " << logError << Qt::endl;
+    // Another account's server ends before anything else, whatever its
+    // configuration (that account may have none).
+    const QString refusal = loaded == quorserver::ServerConfig::LoadResult::Help
+        ? QString()
+        : quorserver::serverAccountRefusal(QCoreApplication::applicationDirPath());
+    if (!refusal.isEmpty()) {
+        err << refusal << Qt::endl;
+        return 4;
+    }
+    switch (loaded) {
     case quorserver::ServerConfig::LoadResult::Help:
         out << message;
         return 0;
@@ -141,6 +168,10 @@ int main(int argc, char** argv)
         out << (any ? "QuorServer has an account" : "QuorServer has no account yet") << Qt::endl;
         return any ? 0 : 3;
     }
+
+    quorserver::keepDataPrivate(config);
+    if (!config.logPath.isEmpty())
+        quorserver::watchServerLog(&app, config.logPath);
 
     int code = 0;
     {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace utils {
 
@@ -46,10 +47,31 @@ bool rotateLogFiles(const QString& folder, const QString& name, int keptFiles, b
 bool rotateLogFilesIfLarger(const QString& folder, const QString& name, qint64 maxFileSize, int keptFiles,
                             bool inPlace)
 {
-    const QFileInfo file(logFilePath(folder, name));
-    if (!file.exists() || file.size() <= maxFileSize)
+    const auto needed = [&] {
+        const QFileInfo file(logFilePath(folder, name));
+        return file.exists() && file.size() > maxFileSize;
+    };
+    if (!needed())
         return true;
-    return rotateLogFiles(folder, name, keptFiles, inPlace);
+    if (!inPlace)
+        return rotateLogFiles(folder, name, keptFiles, inPlace);
+    // Tessara and the server it runs beside may both look at the server's
+    // log at the same moment: two rotations in a row would push a kept file
+    // out for nothing.
+    QLockFile lock(logFilePath(folder, name) + QStringLiteral(".lock"));
+    if (!lock.tryLock(0))
+        return true;  // the other one rotates it now
+    return !needed() || rotateLogFiles(folder, name, keptFiles, inPlace);
+}
+
+QString prepareAppendedLog(const QString& folder, const QString& name, qint64 maxFileSize, int keptFiles)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    rotateLogFilesIfLarger(folder, name, maxFileSize, keptFiles, true);
+    const QString path = logFilePath(folder, name);
+    makePrivateLogFile(path);
+    return path;
 }
 
 }  // namespace utils

@@ -21,8 +21,26 @@ bool makePrivateLogFile(const QString& path);
 bool rotateLogFiles(const QString& folder, const QString& name, int keptFiles, bool inPlace = false);
 
 // Rotates when "<name>.log" holds more than maxFileSize bytes; true when it
-// was not needed or succeeded.
+// was not needed or succeeded. An in-place rotation is done by one process
+// at a time: where two processes keep the same file within bounds, the one
+// that comes second finds it short again and leaves it.
 bool rotateLogFilesIfLarger(const QString& folder, const QString& name, qint64 maxFileSize, int keptFiles,
                             bool inPlace = false);
+
+// The local server's log "QuorServer.log" in an account's logs folder has one
+// rule, whoever writes it (Tessara for a server it starts, the server itself
+// when its automatic start at log-in starts it): past its limit it is rotated
+// in place (the server appends to it while it runs), before a start and now
+// and then while it runs, and it is readable by its account only.
+inline constexpr char kServerLogName[] = "QuorServer";
+inline constexpr qint64 kServerLogMaxFileSize = 2 * 1024 * 1024;
+inline constexpr int kServerLogKeptFiles = 3;
+inline constexpr int kServerLogCheckIntervalMs = 10 * 60 * 1000;
+
+// A log that a running program appends to, made ready for its next lines:
+// the folder made when it is missing, "<name>.log" rotated in place when it
+// is past maxFileSize, and left private to its account. The file's path, or
+// an empty text when the folder cannot be made.
+QString prepareAppendedLog(const QString& folder, const QString& name, qint64 maxFileSize, int keptFiles);
 
 }  // namespace utils

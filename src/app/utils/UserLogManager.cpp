@@ -2,6 +2,7 @@
 
 #include "app/GlobalConfig.h"
 #include "app/utils/Clock.h"
+#include "app/utils/LogRotation.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,8 @@ void UserLogManager::flush()
 {
     if (m_pendingLines.isEmpty())
         return;
+    // Who did what, and when, is this account's alone, as in its other logs.
+    makePrivateLogFile(m_currentFile);
     QFile file(m_currentFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         emit userLogError(QStringLiteral("无法打开用户日志文件进行缓存刷新: %1").arg(file.errorString()));
@@ -127,6 +130,8 @@ bool UserLogManager::purgeOldLogs()
         }
         if (date.isValid() && date < cutOff)
             dir.remove(name);
+        else
+            makePrivateLogFile(dir.filePath(name));  // one an older program left readable by others
     }
     return true;
 }

@@ -288,7 +288,7 @@ void DatabaseBackupModuleHost::checkLegacyData()
     if (!isLoopbackServer(baseUrl))
         return;
     if (!otherAccountServerNotice().isEmpty()) {
-        qInfo().noquote() << "Old data are not looked for: the local server belongs to another account";
+        qInfo().noquote() << "Old data are not looked for: the local server is not this account's";
         return;
     }
     AppSettings& settings = AppSettings::instance();

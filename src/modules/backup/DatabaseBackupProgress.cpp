@@ -280,8 +280,7 @@ QString otherAccountServerNotice()
 {
     if (AppSettings::instance().computerRole() != QLatin1String("server"))
         return QString();
-    const QString account = localServerOtherAccount();
-    return account.isEmpty() ? QString() : localServerOtherAccountNotice(account);
+    return localServerRefusalNotice();
 }
 
 bool restartServerAfterRestore()

@@ -61,9 +61,10 @@ private:
 
 // True on a "server" workstation whose local server process runs.
 bool isLocalServerAlive();
-// On a "server" workstation whose local server belongs to another account:
-// the notice that refuses, from this account, the work that would move or
-// replace the clinic's database (a move, a restore, an import); else empty.
+// On a "server" workstation whose local server belongs to another account,
+// or to nobody yet: the notice that refuses, from this account, the work that
+// would move or replace the clinic's database (a move, a restore, an import);
+// else empty.
 QString otherAccountServerNotice();
 // Restarts the local server after a restore; when that is not possible it
 // warns the user, asks the program to quit and answers false.
