@@ -16,6 +16,7 @@
 
 #include "support/QuorServerProcess.h"
 #include "support/SignedInSession.h"
+#include "support/StoredPatient.h"
 
 #include <QTest>
 
@@ -46,19 +47,6 @@ inline bool signInAgain(const QuorServerProcess& server, ModuleRoot& root)
         return false;
     emit login->coordinator()->sessionEstablished();
     return QTest::qWaitFor([host] { return host->mainView() && host->mainView()->isVisible(); }, 10000);
-}
-
-// Creates the patient through the patient service, as the form does, and
-// reads it back from the cache; an empty entity when it was not created.
-inline PatientEntity storedPatient(PatientEntity patient)
-{
-    bool created = false;
-    PatientService::instance().createPatient(patient, [&created](bool ok, const QString&, const PatientEntity&) {
-        created = ok;
-    });
-    if (!QTest::qWaitFor([&created] { return created; }, 10000))
-        qWarning("patient not created");
-    return PatientDao::instance().findById(patient.id());
 }
 
 }  // namespace tessara::test

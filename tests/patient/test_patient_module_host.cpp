@@ -45,6 +45,7 @@
 #include "support/ModalWatch.h"
 #include "support/QuorServerProcess.h"
 #include "support/SignedInSession.h"
+#include "support/StoredPatient.h"
 #include "support/TestMain.h"
 
 #include "DialogParts.h"
@@ -145,13 +146,7 @@ class TestPatientModuleHost : public QObject
         patient.setLastName(last);
         patient.setGender(QStringLiteral("female"));
         patient.setBirthDate(QStringLiteral("1985-07-14"));
-        bool created = false;
-        PatientService::instance().createPatient(patient, [&created](bool ok, const QString&, const PatientEntity&) {
-            created = ok;
-        });
-        if (!QTest::qWaitFor([&created] { return created; }, 10000))
-            qWarning("patient not created");
-        return PatientDao::instance().findById(patient.id());
+        return tessara::test::storedPatient(patient);
     }
 
     // Opens the list for a keyword and waits for its page.
