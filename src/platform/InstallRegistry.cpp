@@ -59,7 +59,11 @@ bool IniInstallRegistry::isPerUserKey(const QString& keyPath)
 
 QString IniInstallRegistry::defaultInstallationFile()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
+    return installationFileIn(QCoreApplication::applicationDirPath());
+}
+
+QString IniInstallRegistry::installationFileIn(const QString& programDir)
+{
     QSettings program(programDir + "/Tessara.exe.ini", QSettings::IniFormat);
     const QString configured = program.value("platform/installationFile").toString();
     return configured.isEmpty() ? programDir + "/installation.ini" : configured;

@@ -48,6 +48,9 @@ public:
     static bool isPerUserKey(const QString& keyPath);
 
     static QString defaultInstallationFile();
+    // The installation file of the program folder programDir: the one its
+    // "Tessara.exe.ini" names, else "installation.ini" there.
+    static QString installationFileIn(const QString& programDir);
     static QString defaultUserFile();
 
 private:
