@@ -334,8 +334,10 @@ private:
     {
         for (int attempt = 0; attempt < 10; ++attempt) {
             answerNotices(client);
+            // A notice that came after the answers blocks the click; it is
+            // answered on the next round.
             if (!client.click(QStringLiteral("MainView/recordButton")))
-                return false;
+                continue;
             if (!growingRecording(profile).isEmpty())
                 return true;
             QTest::qWait(500);
@@ -352,9 +354,12 @@ private:
             answerNotices(client);
             if (!waitUntil([&]() { return client.property(QStringLiteral("MainView/captureImageButton"),
                                                           QStringLiteral("enabled")).toBool(); },
-                           kUserWaitMs) ||
-                !client.click(QStringLiteral("MainView/captureImageButton")))
+                           kUserWaitMs))
                 return false;
+            // A notice that came after the answers blocks the click; it is
+            // answered on the next round.
+            if (!client.click(QStringLiteral("MainView/captureImageButton")))
+                continue;
             if (waitUntil([&]() { return stripCount(client) > before; }, 2000, 25))
                 return true;
         }
