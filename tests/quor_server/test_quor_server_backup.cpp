@@ -544,6 +544,237 @@ private slots:
                  QStringList{"media"});
     }
 
+    // An upload made while a committed restore waits for its media (the
+    // database locked from outside past the server's wait, let go right
+    // after one of its failed attempts) is kept by the media step: once the
+    // restore completes it is on the disk and served beside the backup's
+    // media, whether the media replace the files folder whole or its
+    // entries inside it.
+    void uploadsWhileARestoreWaitsAreKept_data()
+    {
+        QTest::addColumn<bool>("fixedFolder");
+        QTest::newRow("the files folder replaced") << false;
+        QTest::newRow("its entries replaced inside it") << true;
+    }
+
+    void uploadsWhileARestoreWaitsAreKept()
+    {
+        QFETCH(bool, fixedFolder);
+        QuorServerProcess server;
+        const QString filesFolder = server.folder() + "/data/storage/files";
+        if (fixedFolder) {
+            server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+            server.setEnvironmentValue("QUORSERVER_TEST_FIXED_FOLDER", filesFolder);
+        }
+        std::unique_ptr<ServerClient> client = startSignedIn(server, "1000");
+        QVERIFY2(client, qPrintable(server.errorString()));
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'w');
+        const QString inBackup = uploadImage(*client, bytes);
+        QVERIFY(QFileInfo::exists(filesFolder + inBackup));
+        const qint64 backupId = makeBackup(*client);
+        QVERIFY(backupId > 0);
+        QVERIFY(QFile::remove(filesFolder + inBackup));
+        const HttpResult started =
+            client->post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
+        const QString taskId = started.data().value("taskId").toString();
+        QVERIFY(!taskId.isEmpty());
+
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
+                 SQLITE_OK);
+        const auto closeDb = qScopeGuard([&db] { sqlite3_close(db); });
+        sqlite3_busy_timeout(db, 5000);
+        const QByteArray committed = "SELECT data_committed FROM server_tasks WHERE id = " + taskId.toLatin1();
+        QVERIFY2(QTest::qWaitFor([&] { return outsideValue(db, committed) == 1; }, 30000), "no commit seen");
+        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        // Let go right after the second failed attempt, not during one: the
+        // next comes two seconds later.
+        QVERIFY2(QTest::qWaitFor([&] { return server.output().count("tried again later") >= 2; }, 30000),
+                 server.output().constData());
+        QCOMPARE(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QByteArray taken = QByteArray("\xFF\xD8 an image taken while the restore waited ") + QByteArray(3000, 't');
+        const QString during = uploadImage(*client, taken);
+        QVERIFY(!during.isEmpty());
+        // The backup's media were not in place yet when the upload came.
+        QVERIFY(!QFileInfo::exists(filesFolder + inBackup));
+        QVERIFY(QFileInfo(filesFolder + during).isFile());
+
+        const QJsonObject done = followTask(*client, taskId, 60000);
+        QVERIFY2(done.value("status").toString() == "completed", qPrintable(done.value("message").toString()));
+        const HttpResult restored = client->get("storage" + inBackup);
+        QCOMPARE(restored.status, 200);
+        QCOMPARE(restored.body, bytes);
+        const HttpResult kept = client->get("storage" + during);
+        QCOMPARE(kept.status, 200);
+        QCOMPARE(kept.body, taken);
+        QVERIFY(QFileInfo(filesFolder + during).isFile());
+        QCOMPARE(QDir(filesFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QDir(filesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+        QVERIFY(!QFileInfo::exists(filesFolder + ".incoming"));
+        QVERIFY(!QFileInfo::exists(filesFolder + ".replaced"));
+    }
+
+    // While an import runs, before its commit or after it, a backup (also
+    // one asked for to export it) and an archive, with or without its
+    // clean-up, are refused as a second import is, each with a text of its
+    // own; the automatic backups do not start, and the log says so once.
+    // Once the import has ended, the same requests start.
+    void backupsAndArchivesWaitForAnImport_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("before its commit") << false;
+        QTest::newRow("after its commit") << true;
+    }
+
+    void backupsAndArchivesWaitForAnImport()
+    {
+        QFETCH(bool, committed);
+        QuorServerProcess server;
+        server.setConfigValue("backup", "test_hour_ms", "1000");
+        std::unique_ptr<ServerClient> signedIn = startSignedIn(server, "1500");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QCOMPARE(client.upload("api/v1/files/upload", "lid.jpg", "\xFF\xD8 a lid", "image/jpeg").status, 201);
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        // Automatic backups on; the full one just made is not due again.
+        QJsonArray configs{QJsonObject{{"key", "full_backup_interval"}, {"value", "1000"}},
+                           QJsonObject{{"key", "incremental_backup_interval"}, {"value", "0"}},
+                           QJsonObject{{"key", "auto_backup_enabled"}, {"value", "true"}}};
+        QCOMPARE(client.put("api/v1/admin/system/configs", {{"configs", configs}}).status, 200);
+        const QJsonObject preview = client.post("api/v1/admin/system/archive-export/preview", {{"months", 12}}).data();
+        QVERIFY(!preview.value("previewToken").toString().isEmpty());
+        const auto archive = [&](bool cleanup) {
+            return client.post("api/v1/admin/system/archive-export",
+                               {{"previewToken", preview.value("previewToken")},
+                                {"cutoffDate", preview.value("cutoffDate")},
+                                {"startDate", preview.value("startDate")},
+                                {"endDate", preview.value("endDate")},
+                                {"password", "archive-pass"},
+                                {"cleanupAfterSuccess", cleanup}});
+        };
+
+        const HttpResult started =
+            client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
+        const QString taskId = started.data().value("taskId").toString();
+        QVERIFY(!taskId.isEmpty());
+        if (committed) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
+                     SQLITE_OK);
+            const auto closeDb = qScopeGuard([&db] { sqlite3_close(db); });
+            const QByteArray read = "SELECT data_committed FROM server_tasks WHERE id = " + taskId.toLatin1();
+            QVERIFY2(QTest::qWaitFor([&] { return outsideValue(db, read) == 1; }, 30000), "no commit seen");
+        } else {
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return client.get("api/v1/admin/system/tasks/" + taskId + "/progress").data().value("messageCode")
+                           == "import.extracting";
+                },
+                30000));
+        }
+        const HttpResult backup = client.post("api/v1/admin/system/backup", {{"description", "during"}});
+        QCOMPARE(backup.status, 409);
+        QCOMPARE(backup.messageEn(), QStringLiteral("A backup cannot be made while an import is running"));
+        for (const bool cleanup : {false, true}) {
+            const HttpResult refused = archive(cleanup);
+            QCOMPARE(refused.status, 409);
+            QCOMPARE(refused.messageEn(), QStringLiteral("An archive cannot be made while an import is running"));
+        }
+        const QJsonObject running = client.get("api/v1/admin/system/tasks/" + taskId + "/progress").data();
+        QCOMPARE(running.value("status").toString(), QStringLiteral("running"));
+
+        const QJsonObject done = followTask(client, taskId, 60000);
+        QVERIFY2(done.value("status").toString() == "completed", qPrintable(done.value("message").toString()));
+        const QByteArray told = "automatic backups wait until import " + taskId.toLatin1() + " ends";
+        QCOMPARE(server.output().count(told), 1);
+        QCOMPARE(client.get("api/v1/admin/system/backups").items().size(), 1);
+        QCOMPARE(client.post("api/v1/admin/system/backup", {{"description", "after"}}).status, 200);
+        QCOMPARE(archive(true).status, 200);
+    }
+
+    // A stop between the last two removals of a restore whose media went in
+    // entry by entry inside the files folder: the emptied folder of the
+    // imported media goes first, so that the entries in place are not taken
+    // for former ones at the next start. Built by hand as such a restore
+    // leaves it before those removals (its data committed, the former
+    // entries aside in the files folder, the backup's in place), the server
+    // ended between them by the test program's seam; the next start
+    // completes the restore with the backup's media served and the former
+    // entries gone.
+    void stopBetweenARestoresLastRemovals()
+    {
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "10");
+        const QString storage = server.folder() + "/data/storage";
+        const QString filesFolder = storage + "/files";
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        qint64 backupId = 0;
+        const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'r');
+        QString inBackup;
+        {
+            ServerClient client(server.baseUrl());
+            QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+            inBackup = uploadImage(client, bytes);
+            QVERIFY(QFileInfo(filesFolder + inBackup).isFile());
+            backupId = makeBackup(client);
+            QVERIFY(backupId > 0);
+        }
+        server.stop();
+
+        const QString aside = filesFolder + "/.replaced-by-import";
+        const QString incoming = filesFolder + "/.incoming-by-import";
+        const QStringList former = QDir(filesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QVERIFY(!former.isEmpty());
+        QVERIFY(QDir().mkpath(aside));
+        for (const QString& name : former)
+            QVERIFY(QDir().rename(filesFolder + '/' + name, aside + '/' + name));
+        QVERIFY(QFile::remove(aside + inBackup));
+        {
+            QFile formerOnly(aside + "/1999/01/former.jpg");
+            QVERIFY(QDir().mkpath(QFileInfo(formerOnly).absolutePath()) && formerOnly.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(filesFolder + inBackup).absolutePath()));
+        {
+            QFile placed(filesFolder + inBackup);
+            QVERIFY(placed.open(QIODevice::WriteOnly) && placed.write(bytes) == bytes.size());
+        }
+        QVERIFY(QDir().mkpath(incoming));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(storage + "/tessara.db").constData(), &db), SQLITE_OK);
+        const QByteArray task = "INSERT INTO server_tasks (kind, status, progress, phase, message_code,"
+                                " target_cleared, data_committed, source_type, source_id, created_at, updated_at)"
+                                " VALUES ('import', 'running', 80, 'importing', 'import.media', 1, 1, 'backup', " +
+                                QByteArray::number(backupId) + ", '2024-01-01T00:00:00.000Z', '2024-01-01T00:00:00.000Z')";
+        QCOMPARE(sqlite3_exec(db, task.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString taskId = QString::number(sqlite3_last_insert_rowid(db));
+        sqlite3_close(db);
+
+        server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+        server.setEnvironmentValue("QUORSERVER_TEST_STOP_AT", "import.incomingRemoved");
+        server.setEnvironmentValue("QUORSERVER_TEST_STOP_HOW", "kill");
+        server.start(5000);
+        QVERIFY2(QTest::qWaitFor([&] { return !server.isRunning(); }, 10000), "the server did not end there");
+        server.stop();
+        QVERIFY2(server.output().contains("test stop at import.incomingRemoved"), server.output().constData());
+
+        server.setProgram(QString());
+        QVERIFY2(server.start(), qPrintable(server.errorString() + " " + QString::fromUtf8(server.output())));
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const QJsonObject done = followTask(client, taskId);
+        QCOMPARE(done.value("status").toString(), QStringLiteral("completed"));
+        const HttpResult served = client.get("storage" + inBackup);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, bytes);
+        QVERIFY(!QFileInfo::exists(filesFolder + "/1999"));
+        QVERIFY(!QFileInfo::exists(aside));
+        QVERIFY(!QFileInfo::exists(incoming));
+    }
+
     // A restore that does not fit is refused before anything is replaced,
     // told as a want of room with the room it needs and the room there is;
     // so is one whose disk fills up while the backup is unpacked, or while
