@@ -42,6 +42,13 @@ qint64 outsideValue(sqlite3* db, const QByteArray& sql)
     return value;
 }
 
+// The owner of a file, -1 when it cannot be read.
+qint64 outsideOwner(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_uid) : -1;
+}
+
 bool onOneFileSystem(const QString& a, const QString& b)
 {
     struct stat first = {};
@@ -773,6 +780,126 @@ private slots:
         QVERIFY(!QFileInfo::exists(filesFolder + "/1999"));
         QVERIFY(!QFileInfo::exists(aside));
         QVERIFY(!QFileInfo::exists(incoming));
+    }
+
+    // The server run as an ordinary account, its files folder a disk of its
+    // own holding an entry the account cannot move (the root's lost+found
+    // of every ext4 disk, a disk mounted on one of its folders). Such an
+    // entry stays where it is and the restore
+    // completes around it, when the backup brings nothing of its name and
+    // no restored row names a file in it; else the restore is refused
+    // before its commit, naming the entry, and nothing is replaced.
+    void entriesThatCannotBeMoved_data()
+    {
+        QTest::addColumn<QString>("entry");  // "lost+found", or the media's own folder
+        QTest::addColumn<bool>("mounted");     // a disk mounted on the entry
+        QTest::addColumn<bool>("imageInBackup");
+        QTest::addColumn<QString>("told");  // empty: the restore completes
+        QTest::newRow("lost+found stays") << "lost+found" << false << true << "";
+        QTest::newRow("a disk mounted on a folder of it stays") << "scans" << true << true << "";
+        QTest::newRow("a folder the backup brings") << "" << false << true << "and the backup brings one of that name";
+        QTest::newRow("a folder the restored rows name")
+            << "" << false << false << "and the restored data name files in it";
+    }
+
+    void entriesThatCannotBeMoved()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, mounted);
+        QFETCH(bool, imageInBackup);
+        QFETCH(QString, told);
+        // An account of no one, as the server's own account would be.
+        const uid_t account = 4242;
+        const auto own = [account](const QString& path, mode_t mode) {
+            return ::chown(QFile::encodeName(path).constData(), account, account) == 0
+                   && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+        };
+        const auto rootOwned = [](const QString& path, mode_t mode) {
+            return ::chown(QFile::encodeName(path).constData(), 0, 0) == 0
+                   && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+        };
+        // The test's temporary folder is passed through by the account.
+        const QByteArray temp = QFile::encodeName(QDir::tempPath());
+        struct stat tempMode = {};
+        QCOMPARE(::stat(temp.constData(), &tempMode), 0);
+        QCOMPARE(::chmod(temp.constData(), tempMode.st_mode | 0011), 0);
+        const auto restoreTemp = qScopeGuard([&] { ::chmod(temp.constData(), tempMode.st_mode & 07777); });
+        tessara::test::SmallDisk disk(64 * 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        const QString filesFolder = QDir::cleanPath(disk.path());
+        QVERIFY(own(filesFolder, 0700));
+        QuorServerProcess server;
+        QVERIFY(own(server.folder(), 0700));
+        const QString wrapper = server.folder() + "/as-account.sh";
+        {
+            QFile script(wrapper);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexec setpriv --reuid=" + QByteArray::number(account) + " --regid="
+                         + QByteArray::number(account) + " --clear-groups -- '"
+                         + QFile::encodeName(QuorServerProcess::programPath()) + "' \"$@\"\n");
+        }
+        QVERIFY(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        server.setProgram(wrapper);
+        server.setConfigValue("storage", "path", filesFolder);
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QCOMPARE(outsideOwner(server.folder() + "/data/storage/tessara.db"), qint64(account));
+
+        const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'u');
+        const QString image = uploadImage(client, bytes);
+        QVERIFY(QFileInfo(filesFolder + image).isFile());
+        if (!imageInBackup)
+            QVERIFY(QFile::remove(filesFolder + image));
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        if (!imageInBackup) {
+            QFile again(filesFolder + image);
+            QVERIFY(again.open(QIODevice::WriteOnly) && again.write(bytes) == bytes.size());
+            again.close();
+            QVERIFY(own(filesFolder + image, 0600));
+        }
+        const qint64 laterPatient = newPatient(client, "AFTER-4");
+        QVERIFY(laterPatient > 0);
+        // The media's own folder, or a folder beside it, handed to root.
+        const QString name = entry.isEmpty() ? image.section('/', 1, 1) : entry;
+        QVERIFY(QDir().mkpath(filesFolder + '/' + name));
+        std::unique_ptr<tessara::test::SmallDisk> inner;
+        if (mounted) {
+            inner = std::make_unique<tessara::test::SmallDisk>(1024 * 1024, filesFolder + '/' + name);
+            QVERIFY2(inner->isMounted(), qPrintable(inner->errorString()));
+            QFile kept(filesFolder + '/' + name + "/kept.txt");
+            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("on the inner disk") > 0);
+        } else {
+            QVERIFY(rootOwned(filesFolder + '/' + name, entry.isEmpty() ? 0755 : 0700));
+        }
+
+        const QJsonObject done = restore(client, backupId);
+        const QString message = done.value("message").toString();
+        QVERIFY2(QFileInfo(filesFolder + '/' + name).isDir(), qPrintable(message));
+        QCOMPARE(outsideOwner(filesFolder + '/' + name), qint64(0));
+        if (mounted)
+            QVERIFY(QFileInfo(filesFolder + '/' + name + "/kept.txt").isFile());
+        if (told.isEmpty()) {
+            QVERIFY2(done.value("status").toString() == "completed", qPrintable(message));
+            QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 404);
+        } else {
+            QVERIFY2(done.value("status").toString() == "failed", qPrintable(message));
+            QCOMPARE(done.value("messageCode").toString(), QStringLiteral("import.media"));
+            QVERIFY2(message.contains("The entry " + name + " of the files folder cannot be moved"), qPrintable(message));
+            QVERIFY2(message.contains(told), qPrintable(message));
+            QCOMPARE(done.value("targetCleared").toBool(), false);
+            QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 200);
+        }
+        const HttpResult served = client.get("storage" + image);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, bytes);
+        QCOMPARE(QDir(filesFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QDir(filesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+        // A next restore is not held up either.
+        if (told.isEmpty())
+            QCOMPARE(restore(client, backupId).value("status").toString(), QStringLiteral("completed"));
     }
 
     // A restore that does not fit is refused before anything is replaced,
