@@ -169,6 +169,58 @@ class TestQuorServerBackup : public QObject
         return ok && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The backup file with one more media entry of `realBytes` zero bytes
+    // whose headers state `statedBytes`, as a damaged or forged file does.
+    static QByteArray withForgedEntry(const QString& path, const QString& work, int realBytes, quint32 statedBytes)
+    {
+        quorserver::ZipReader reader;
+        QString error;
+        if (!reader.open(path, QString(), &error))
+            return QByteArray();
+        const QString copy = work + "/forged.qrdb";
+        const QByteArray name = "files/2020/01/forged.jpg";
+        {
+            quorserver::ZipWriter writer;
+            bool ok = writer.open(copy, &error);
+            for (int i = 0; ok && i < reader.count(); ++i) {
+                if (reader.name(i).endsWith('/'))
+                    continue;
+                const QString extracted = work + "/entry-" + QString::number(i);
+                ok = reader.extract(i, extracted, &error) && writer.addFile(reader.name(i), extracted, QString(), &error);
+            }
+            ok = ok && writer.addBytes(QString::fromLatin1(name), QByteArray(realBytes, '\0'), QString(), &error)
+                 && writer.close(&error);
+            if (!ok)
+                return QByteArray();
+        }
+        QFile file(copy);
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        QByteArray zip = file.readAll();
+        // Its central directory record: the name at 46, the uncompressed
+        // size at 24, the local header's offset at 42; in the local header
+        // the uncompressed size is at 22.
+        const auto number = [&zip](qsizetype at, int bytes) {
+            quint32 value = 0;
+            for (int i = 0; i < bytes; ++i)
+                value |= quint32(quint8(zip.at(at + i))) << (8 * i);
+            return value;
+        };
+        const auto put = [&zip, statedBytes](qsizetype at) {
+            for (int i = 0; i < 4; ++i)
+                zip[at + i] = char((statedBytes >> (8 * i)) & 0xFF);
+        };
+        for (qsizetype at = zip.indexOf(QByteArray("PK\x01\x02", 4)); at >= 0;
+             at = zip.indexOf(QByteArray("PK\x01\x02", 4), at + 4)) {
+            if (zip.mid(at + 46, number(at + 28, 2)) != name)
+                continue;
+            put(at + 24);
+            put(qsizetype(number(at + 42, 4)) + 22);
+            return zip;
+        }
+        return QByteArray();
+    }
+
     // The value of one setting as the server keeps it.
     static QString storedConfig(ServerClient& client, const QString& key)
     {
@@ -987,6 +1039,49 @@ private slots:
         QCOMPARE(QDir(root + "/backup_work").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("incoming"),
                  QStringList());
+    }
+
+    // A backup file with an entry that inflates far past the size it
+    // states is refused as unreadable, before its unpacking fills the disk
+    // of the clinic's data (here a small one holding the storage root), and
+    // nothing is replaced.
+    void backupThatLiesAboutItsSizesIsUnreadable()
+    {
+        tessara::test::SmallDisk disk(32 * 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        QuorServerProcess server;
+        server.setConfigValue("server", "path", QDir::cleanPath(disk.path()) + "/data");
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QCOMPARE(client.put("api/v1/admin/system/configs",
+                            {{"configs", QJsonArray{QJsonObject{{"key", "backup_storage_path"},
+                                                                {"value", server.folder() + "/backups"}}}}})
+                     .status,
+                 200);
+        QVERIFY(!uploadImage(client, "\xFF\xD8 a lid").isEmpty());
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        const qint64 laterPatient = newPatient(client, "AFTER-5");
+        QVERIFY(laterPatient > 0);
+        // 64 MB said to be 100 bytes: the room check, from the stated
+        // sizes, lets it through.
+        const QByteArray forged = withForgedEntry(newestBackupPath(client), server.folder(), 64 * 1024 * 1024, 100);
+        QVERIFY(!forged.isEmpty());
+        const qint64 fileId = uploadForImport(client, forged);
+        QVERIFY(fileId > 0);
+        const HttpResult started =
+            client.post("api/v1/admin/system/data-import", {{"sourceType", "file"}, {"sourceId", fileId}});
+        QCOMPARE(started.status, 200);
+
+        const QJsonObject done = followTask(client, started.data().value("taskId").toString());
+        const QString message = done.value("message").toString();
+        QVERIFY2(done.value("status").toString() == "failed", qPrintable(message));
+        QVERIFY2(done.value("messageCode").toString() == "import.failedArchive", qPrintable(message));
+        QVERIFY2(message.contains("forged.jpg holds more than the 100 bytes it states"), qPrintable(message));
+        QCOMPARE(done.value("targetCleared").toBool(), false);
+        QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 200);
     }
 
     // Once the archive is whole, its clean-up and its completed record

@@ -712,9 +712,11 @@ public:
 
     void completeImport(qint64 taskId, const QString& code, const QString& message)
     {
+        // Before the task counts as over: a write that fails here is tried
+        // again as the committed import's.
+        m_db.run(QStringLiteral("DELETE FROM meta WHERE key = :k"), {{QStringLiteral(":k"), lastRestoredFileKey(taskId)}});
         updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), code, message);
         m_committedImports.remove(taskId);
-        m_db.run(QStringLiteral("DELETE FROM meta WHERE key = :k"), {{QStringLiteral(":k"), lastRestoredFileKey(taskId)}});
     }
 
     // The last file row a committed import brought.
