@@ -608,17 +608,21 @@ private slots:
     // after one of its failed attempts) is kept by the media step: once the
     // restore completes it is on the disk and served beside the backup's
     // media, whether the media replace the files folder whole or its
-    // entries inside it.
+    // entries inside it, and when the server is killed after the upload and
+    // started again.
     void uploadsWhileARestoreWaitsAreKept_data()
     {
         QTest::addColumn<bool>("fixedFolder");
-        QTest::newRow("the files folder replaced") << false;
-        QTest::newRow("its entries replaced inside it") << true;
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("the files folder replaced") << false << false;
+        QTest::newRow("its entries replaced inside it") << true << false;
+        QTest::newRow("killed after the upload, started again") << false << true;
     }
 
     void uploadsWhileARestoreWaitsAreKept()
     {
         QFETCH(bool, fixedFolder);
+        QFETCH(bool, restart);
         QuorServerProcess server;
         const QString filesFolder = server.folder() + "/data/storage/files";
         if (fixedFolder) {
@@ -658,6 +662,14 @@ private slots:
         // The backup's media were not in place yet when the upload came.
         QVERIFY(!QFileInfo::exists(filesFolder + inBackup));
         QVERIFY(QFileInfo(filesFolder + during).isFile());
+        if (restart) {
+            QCOMPARE(::kill(pid_t(server.processId()), SIGKILL), 0);
+            QVERIFY(QTest::qWaitFor([&] { return !server.isRunning(); }, 10000));
+            server.stop();
+            QVERIFY2(server.start(), qPrintable(server.errorString()));
+            client = std::make_unique<ServerClient>(server.baseUrl());
+            QCOMPARE(client->signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        }
 
         const QJsonObject done = followTask(*client, taskId, 60000);
         QVERIFY2(done.value("status").toString() == "completed", qPrintable(done.value("message").toString()));
