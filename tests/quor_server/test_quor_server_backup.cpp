@@ -42,6 +42,34 @@ qint64 outsideValue(sqlite3* db, const QByteArray& sql)
     return value;
 }
 
+// An outside connection to a server's database, waiting up to five seconds
+// for its locks; closed with the object.
+class OutsideDatabase
+{
+public:
+    explicit OutsideDatabase(const QString& path)
+    {
+        m_open = sqlite3_open(QFile::encodeName(path).constData(), &m_db) == SQLITE_OK;
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~OutsideDatabase() { sqlite3_close(m_db); }
+    OutsideDatabase(const OutsideDatabase&) = delete;
+    OutsideDatabase& operator=(const OutsideDatabase&) = delete;
+
+    bool isOpen() const { return m_open; }
+    bool exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Whether the import's data were committed within the time.
+    bool waitForCommit(const QString& taskId, int timeoutMs = 30000)
+    {
+        const QByteArray committed = "SELECT data_committed FROM server_tasks WHERE id = " + taskId.toLatin1();
+        return QTest::qWaitFor([&] { return outsideValue(m_db, committed) == 1; }, timeoutMs);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_open = false;
+};
+
 // The owner of a file, -1 when it cannot be read.
 qint64 outsideOwner(const QString& path)
 {
@@ -504,14 +532,10 @@ private slots:
         const QString taskId = started.data().value("taskId").toString();
         QVERIFY(!taskId.isEmpty());
 
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
-                 SQLITE_OK);
-        const auto closeDb = qScopeGuard([&db] { sqlite3_close(db); });
-        sqlite3_busy_timeout(db, 5000);
-        const QByteArray committed = "SELECT data_committed FROM server_tasks WHERE id = " + taskId.toLatin1();
-        QVERIFY2(QTest::qWaitFor([&] { return outsideValue(db, committed) == 1; }, 30000), "no commit seen");
-        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        OutsideDatabase db(server.folder() + "/data/storage/tessara.db");
+        QVERIFY(db.isOpen());
+        QVERIFY2(db.waitForCommit(taskId), "no commit seen");
+        QVERIFY(db.exec("BEGIN EXCLUSIVE"));
         if (restart) {
             // Past the five seconds the server waits for its next write, and
             // as long again for the record of what became of it.
@@ -522,7 +546,7 @@ private slots:
         } else {
             QTest::qWait(10000);
         }
-        QCOMPARE(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(db.exec("ROLLBACK"));
         if (restart) {
             QVERIFY2(server.start(), qPrintable(server.errorString()));
             client = std::make_unique<ServerClient>(server.baseUrl());
@@ -643,19 +667,15 @@ private slots:
         const QString taskId = started.data().value("taskId").toString();
         QVERIFY(!taskId.isEmpty());
 
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
-                 SQLITE_OK);
-        const auto closeDb = qScopeGuard([&db] { sqlite3_close(db); });
-        sqlite3_busy_timeout(db, 5000);
-        const QByteArray committed = "SELECT data_committed FROM server_tasks WHERE id = " + taskId.toLatin1();
-        QVERIFY2(QTest::qWaitFor([&] { return outsideValue(db, committed) == 1; }, 30000), "no commit seen");
-        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        OutsideDatabase db(server.folder() + "/data/storage/tessara.db");
+        QVERIFY(db.isOpen());
+        QVERIFY2(db.waitForCommit(taskId), "no commit seen");
+        QVERIFY(db.exec("BEGIN EXCLUSIVE"));
         // Let go right after the second failed attempt, not during one: the
         // next comes two seconds later.
         QVERIFY2(QTest::qWaitFor([&] { return server.output().count("tried again later") >= 2; }, 30000),
                  server.output().constData());
-        QCOMPARE(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(db.exec("ROLLBACK"));
         const QByteArray taken = QByteArray("\xFF\xD8 an image taken while the restore waited ") + QByteArray(3000, 't');
         const QString during = uploadImage(*client, taken);
         QVERIFY(!during.isEmpty());
@@ -732,12 +752,9 @@ private slots:
         const QString taskId = started.data().value("taskId").toString();
         QVERIFY(!taskId.isEmpty());
         if (committed) {
-            sqlite3* db = nullptr;
-            QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
-                     SQLITE_OK);
-            const auto closeDb = qScopeGuard([&db] { sqlite3_close(db); });
-            const QByteArray read = "SELECT data_committed FROM server_tasks WHERE id = " + taskId.toLatin1();
-            QVERIFY2(QTest::qWaitFor([&] { return outsideValue(db, read) == 1; }, 30000), "no commit seen");
+            OutsideDatabase db(server.folder() + "/data/storage/tessara.db");
+            QVERIFY(db.isOpen());
+            QVERIFY2(db.waitForCommit(taskId), "no commit seen");
         } else {
             QVERIFY(QTest::qWaitFor(
                 [&] {
