@@ -249,6 +249,35 @@ class TestQuorServerBackup : public QObject
         return QByteArray();
     }
 
+    // On a started server: uploads one image and makes a backup of it;
+    // answers the backup's id (0 when either failed) and the image's path.
+    static qint64 backupOfOneImage(const QuorServerProcess& server, const QByteArray& bytes, QString* image)
+    {
+        ServerClient client(server.baseUrl());
+        if (client.signIn(server.adminAccount(), server.adminPassword()).code() != 200)
+            return 0;
+        *image = uploadImage(client, bytes);
+        return image->isEmpty() ? 0 : makeBackup(client);
+    }
+
+    // A running import of the backup whose data are committed, as a stop
+    // during its media step leaves it; answers its task id, empty when the
+    // row was not written.
+    static QString committedImportTask(const QString& database, qint64 backupId)
+    {
+        sqlite3* db = nullptr;
+        QString taskId;
+        const QByteArray task = "INSERT INTO server_tasks (kind, status, progress, phase, message_code,"
+                                " target_cleared, data_committed, source_type, source_id, created_at, updated_at)"
+                                " VALUES ('import', 'running', 80, 'importing', 'import.media', 1, 1, 'backup', " +
+                                QByteArray::number(backupId) + ", '2024-01-01T00:00:00.000Z', '2024-01-01T00:00:00.000Z')";
+        if (sqlite3_open(QFile::encodeName(database).constData(), &db) == SQLITE_OK
+            && sqlite3_exec(db, task.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            taskId = QString::number(sqlite3_last_insert_rowid(db));
+        sqlite3_close(db);
+        return taskId;
+    }
+
     // The value of one setting as the server keeps it.
     static QString storedConfig(ServerClient& client, const QString& key)
     {
@@ -583,17 +612,11 @@ private slots:
         QVERIFY(QFile::link(media, storage + "/files"));
         const auto cleanUp = qScopeGuard([&] { server.stop(); });
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        qint64 backupId = 0;
         const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 's');
         QString inBackup;
-        {
-            ServerClient client(server.baseUrl());
-            QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
-            inBackup = uploadImage(client, bytes);
-            QVERIFY(QFileInfo(media + inBackup).isFile());
-            backupId = makeBackup(client);
-            QVERIFY(backupId > 0);
-        }
+        const qint64 backupId = backupOfOneImage(server, bytes, &inBackup);
+        QVERIFY(backupId > 0);
+        QVERIFY(QFileInfo(media + inBackup).isFile());
         server.stop();
 
         // As a restore of that backup leaves it: its data committed (the
@@ -602,15 +625,8 @@ private slots:
         QVERIFY(QDir().rename(media, media + ".replaced"));
         QVERIFY(QDir().mkpath(QFileInfo(media + ".incoming" + inBackup).absolutePath()));
         QVERIFY(QFile::rename(media + ".replaced" + inBackup, media + ".incoming" + inBackup));
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(storage + "/tessara.db").constData(), &db), SQLITE_OK);
-        const QByteArray task = "INSERT INTO server_tasks (kind, status, progress, phase, message_code,"
-                                " target_cleared, data_committed, source_type, source_id, created_at, updated_at)"
-                                " VALUES ('import', 'running', 80, 'importing', 'import.media', 1, 1, 'backup', " +
-                                QByteArray::number(backupId) + ", '2024-01-01T00:00:00.000Z', '2024-01-01T00:00:00.000Z')";
-        QCOMPARE(sqlite3_exec(db, task.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        const QString taskId = QString::number(sqlite3_last_insert_rowid(db));
-        sqlite3_close(db);
+        const QString taskId = committedImportTask(storage + "/tessara.db", backupId);
+        QVERIFY(!taskId.isEmpty());
 
         QVERIFY2(server.start(), qPrintable(server.errorString() + " " + QString::fromUtf8(server.output())));
         ServerClient client(server.baseUrl());
@@ -800,17 +816,11 @@ private slots:
         const QString filesFolder = storage + "/files";
         const auto cleanUp = qScopeGuard([&] { server.stop(); });
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        qint64 backupId = 0;
         const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'r');
         QString inBackup;
-        {
-            ServerClient client(server.baseUrl());
-            QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
-            inBackup = uploadImage(client, bytes);
-            QVERIFY(QFileInfo(filesFolder + inBackup).isFile());
-            backupId = makeBackup(client);
-            QVERIFY(backupId > 0);
-        }
+        const qint64 backupId = backupOfOneImage(server, bytes, &inBackup);
+        QVERIFY(backupId > 0);
+        QVERIFY(QFileInfo(filesFolder + inBackup).isFile());
         server.stop();
 
         const QString aside = filesFolder + "/.replaced-by-import";
@@ -831,15 +841,8 @@ private slots:
             QVERIFY(placed.open(QIODevice::WriteOnly) && placed.write(bytes) == bytes.size());
         }
         QVERIFY(QDir().mkpath(incoming));
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(storage + "/tessara.db").constData(), &db), SQLITE_OK);
-        const QByteArray task = "INSERT INTO server_tasks (kind, status, progress, phase, message_code,"
-                                " target_cleared, data_committed, source_type, source_id, created_at, updated_at)"
-                                " VALUES ('import', 'running', 80, 'importing', 'import.media', 1, 1, 'backup', " +
-                                QByteArray::number(backupId) + ", '2024-01-01T00:00:00.000Z', '2024-01-01T00:00:00.000Z')";
-        QCOMPARE(sqlite3_exec(db, task.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        const QString taskId = QString::number(sqlite3_last_insert_rowid(db));
-        sqlite3_close(db);
+        const QString taskId = committedImportTask(storage + "/tessara.db", backupId);
+        QVERIFY(!taskId.isEmpty());
 
         server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
         server.setEnvironmentValue("QUORSERVER_TEST_STOP_AT", "import.incomingRemoved");
