@@ -146,6 +146,16 @@ class TestQuorServerBackup : public QObject
             .id();
     }
 
+    // Starts a restore of the backup; answers its task id, empty when it
+    // was refused.
+    static QString startRestore(ServerClient& client, qint64 backupId)
+    {
+        return client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}})
+            .data()
+            .value("taskId")
+            .toString();
+    }
+
     static QJsonObject restore(ServerClient& client, qint64 backupId)
     {
         const HttpResult started =
@@ -502,9 +512,7 @@ private slots:
         const qint64 laterPatient = newPatient(client, "AFTER-2");
         QVERIFY(laterPatient > 0);
         const QString incoming = server.folder() + "/data/storage/files.incoming";
-        const HttpResult started =
-            client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
-        const QString taskId = started.data().value("taskId").toString();
+        const QString taskId = startRestore(client, backupId);
         QVERIFY(!taskId.isEmpty());
         // The media are put beside the files folder a step before the
         // database is replaced.
@@ -556,9 +564,7 @@ private slots:
         QVERIFY(backupId > 0);
         const QString later = uploadImage(*client, "\xFF\xD8 a later image");
         QVERIFY(QFile::remove(filesFolder + inBackup));
-        const HttpResult started =
-            client->post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
-        const QString taskId = started.data().value("taskId").toString();
+        const QString taskId = startRestore(*client, backupId);
         QVERIFY(!taskId.isEmpty());
 
         OutsideDatabase db(server.folder() + "/data/storage/tessara.db");
@@ -678,9 +684,7 @@ private slots:
         const qint64 backupId = makeBackup(*client);
         QVERIFY(backupId > 0);
         QVERIFY(QFile::remove(filesFolder + inBackup));
-        const HttpResult started =
-            client->post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
-        const QString taskId = started.data().value("taskId").toString();
+        const QString taskId = startRestore(*client, backupId);
         QVERIFY(!taskId.isEmpty());
 
         OutsideDatabase db(server.folder() + "/data/storage/tessara.db");
@@ -763,9 +767,7 @@ private slots:
                                 {"cleanupAfterSuccess", cleanup}});
         };
 
-        const HttpResult started =
-            client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
-        const QString taskId = started.data().value("taskId").toString();
+        const QString taskId = startRestore(client, backupId);
         QVERIFY(!taskId.isEmpty());
         if (committed) {
             OutsideDatabase db(server.folder() + "/data/storage/tessara.db");
@@ -1037,9 +1039,7 @@ private slots:
         QVERIFY(laterPatient > 0);
         if (room == "short")
             QVERIFY(disk.fill(5 * 1024 * 1024 + 512 * 1024));
-        const HttpResult started =
-            client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
-        const QString taskId = started.data().value("taskId").toString();
+        const QString taskId = startRestore(client, backupId);
         QVERIFY(!taskId.isEmpty());
         if (room == "taken") {
             // The room check is the task's first step; the server answers
