@@ -58,6 +58,18 @@ ScriptedReply stalledBody()
     return reply;
 }
 
+// The server's refusal of a backup or an archive while an import runs.
+ScriptedReply busy(const QString& path)
+{
+    const bool archive = path.contains(QLatin1String("archive"));
+    const QJsonObject body{{"code", 409},
+                           {"errorCode", "CONFLICT"},
+                           {"messageEn", archive ? "An archive cannot be made while an import is running"
+                                                 : "A backup cannot be made while an import is running"},
+                           {"messageCn", archive ? "正在导入数据，暂时不能归档" : "正在导入数据，暂时不能备份"}};
+    return ScriptedReply::json(409, QJsonDocument(body).toJson());
+}
+
 ScriptedReply noAnswer(const QString& how)
 {
     ScriptedReply reply;
@@ -81,8 +93,9 @@ class TestBackupFailureTexts : public QObject
     // The step whose request gets no answer ("start", "poll", "download")
     // answers `how` ("stalls": nothing comes until the client gives up;
     // "closes": the connection closes; "restarts": the server's port is
-    // closed from the step on, as while it restarts); the steps before it
-    // answer as a server whose task completes.
+    // closed from the step on, as while it restarts; "busy": the start is
+    // refused as while an import runs); the steps before it answer as a
+    // server whose task completes.
     void script(const QString& failingStep, const QString& how)
     {
         m_server.setHandler([failingStep, how](const RecordedRequest& request) {
@@ -94,6 +107,8 @@ class TestBackupFailureTexts : public QObject
                 step = QStringLiteral("download");
             else if (path.startsWith(QLatin1String("/api/v1/admin/system/")) && request.method == "POST")
                 step = QStringLiteral("start");
+            if (step == failingStep && how == QLatin1String("busy"))
+                return busy(path);
             if (step == failingStep)
                 return step == QLatin1String("download") ? stalledBody() : noAnswer(how);
             if (step == QLatin1String("start")) {
@@ -177,7 +192,12 @@ private slots:
             << "export" << "no network" << ""
             << "The server's answer was lost, so the backup may have been made all the same. Look for it in the "
                "backups list before exporting again.";
+        // Refused while an import runs: the server's own reason.
+        QTest::newRow("export refused while an import runs")
+            << "export" << "start" << "busy" << "A backup cannot be made while an import is running";
         QTest::newRow("archive refused before the start") << "archive" << "refused" << "" << kUnreachable;
+        QTest::newRow("archive refused while an import runs")
+            << "archive" << "start" << "busy" << "An archive cannot be made while an import is running";
         QTest::newRow("archive start without a network")
             << "archive" << "no network" << ""
             << "The server's answer was lost, so the archive may have been started all the same. Look in the archive "

@@ -42,6 +42,41 @@ qint64 outsideValue(sqlite3* db, const QByteArray& sql)
     return value;
 }
 
+// An outside connection to a server's database, waiting up to five seconds
+// for its locks; closed with the object.
+class OutsideDatabase
+{
+public:
+    explicit OutsideDatabase(const QString& path)
+    {
+        m_open = sqlite3_open(QFile::encodeName(path).constData(), &m_db) == SQLITE_OK;
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~OutsideDatabase() { sqlite3_close(m_db); }
+    OutsideDatabase(const OutsideDatabase&) = delete;
+    OutsideDatabase& operator=(const OutsideDatabase&) = delete;
+
+    bool isOpen() const { return m_open; }
+    bool exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Whether the import's data were committed within the time.
+    bool waitForCommit(const QString& taskId, int timeoutMs = 30000)
+    {
+        const QByteArray committed = "SELECT data_committed FROM server_tasks WHERE id = " + taskId.toLatin1();
+        return QTest::qWaitFor([&] { return outsideValue(m_db, committed) == 1; }, timeoutMs);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_open = false;
+};
+
+// The owner of a file, -1 when it cannot be read.
+qint64 outsideOwner(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_uid) : -1;
+}
+
 bool onOneFileSystem(const QString& a, const QString& b)
 {
     struct stat first = {};
@@ -111,6 +146,16 @@ class TestQuorServerBackup : public QObject
             .id();
     }
 
+    // Starts a restore of the backup; answers its task id, empty when it
+    // was refused.
+    static QString startRestore(ServerClient& client, qint64 backupId)
+    {
+        return client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}})
+            .data()
+            .value("taskId")
+            .toString();
+    }
+
     static QJsonObject restore(ServerClient& client, qint64 backupId)
     {
         const HttpResult started =
@@ -160,6 +205,87 @@ class TestQuorServerBackup : public QObject
         ok = ok && writer.close(&error);
         QFile file(copy);
         return ok && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The backup file with one more media entry of `realBytes` zero bytes
+    // whose headers state `statedBytes`, as a damaged or forged file does.
+    static QByteArray withForgedEntry(const QString& path, const QString& work, int realBytes, quint32 statedBytes)
+    {
+        quorserver::ZipReader reader;
+        QString error;
+        if (!reader.open(path, QString(), &error))
+            return QByteArray();
+        const QString copy = work + "/forged.qrdb";
+        const QByteArray name = "files/2020/01/forged.jpg";
+        {
+            quorserver::ZipWriter writer;
+            bool ok = writer.open(copy, &error);
+            for (int i = 0; ok && i < reader.count(); ++i) {
+                if (reader.name(i).endsWith('/'))
+                    continue;
+                const QString extracted = work + "/entry-" + QString::number(i);
+                ok = reader.extract(i, extracted, &error) && writer.addFile(reader.name(i), extracted, QString(), &error);
+            }
+            ok = ok && writer.addBytes(QString::fromLatin1(name), QByteArray(realBytes, '\0'), QString(), &error)
+                 && writer.close(&error);
+            if (!ok)
+                return QByteArray();
+        }
+        QFile file(copy);
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        QByteArray zip = file.readAll();
+        // Its central directory record: the name at 46, the uncompressed
+        // size at 24, the local header's offset at 42; in the local header
+        // the uncompressed size is at 22.
+        const auto number = [&zip](qsizetype at, int bytes) {
+            quint32 value = 0;
+            for (int i = 0; i < bytes; ++i)
+                value |= quint32(quint8(zip.at(at + i))) << (8 * i);
+            return value;
+        };
+        const auto put = [&zip, statedBytes](qsizetype at) {
+            for (int i = 0; i < 4; ++i)
+                zip[at + i] = char((statedBytes >> (8 * i)) & 0xFF);
+        };
+        for (qsizetype at = zip.indexOf(QByteArray("PK\x01\x02", 4)); at >= 0;
+             at = zip.indexOf(QByteArray("PK\x01\x02", 4), at + 4)) {
+            if (zip.mid(at + 46, number(at + 28, 2)) != name)
+                continue;
+            put(at + 24);
+            put(qsizetype(number(at + 42, 4)) + 22);
+            return zip;
+        }
+        return QByteArray();
+    }
+
+    // On a started server: uploads one image and makes a backup of it;
+    // answers the backup's id (0 when either failed) and the image's path.
+    static qint64 backupOfOneImage(const QuorServerProcess& server, const QByteArray& bytes, QString* image)
+    {
+        ServerClient client(server.baseUrl());
+        if (client.signIn(server.adminAccount(), server.adminPassword()).code() != 200)
+            return 0;
+        *image = uploadImage(client, bytes);
+        return image->isEmpty() ? 0 : makeBackup(client);
+    }
+
+    // A running import of the backup whose data are committed, as a stop
+    // during its media step leaves it; answers its task id, empty when the
+    // row was not written.
+    static QString committedImportTask(const QString& database, qint64 backupId)
+    {
+        sqlite3* db = nullptr;
+        QString taskId;
+        const QByteArray task = "INSERT INTO server_tasks (kind, status, progress, phase, message_code,"
+                                " target_cleared, data_committed, source_type, source_id, created_at, updated_at)"
+                                " VALUES ('import', 'running', 80, 'importing', 'import.media', 1, 1, 'backup', " +
+                                QByteArray::number(backupId) + ", '2024-01-01T00:00:00.000Z', '2024-01-01T00:00:00.000Z')";
+        if (sqlite3_open(QFile::encodeName(database).constData(), &db) == SQLITE_OK
+            && sqlite3_exec(db, task.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            taskId = QString::number(sqlite3_last_insert_rowid(db));
+        sqlite3_close(db);
+        return taskId;
     }
 
     // The value of one setting as the server keeps it.
@@ -386,9 +512,7 @@ private slots:
         const qint64 laterPatient = newPatient(client, "AFTER-2");
         QVERIFY(laterPatient > 0);
         const QString incoming = server.folder() + "/data/storage/files.incoming";
-        const HttpResult started =
-            client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
-        const QString taskId = started.data().value("taskId").toString();
+        const QString taskId = startRestore(client, backupId);
         QVERIFY(!taskId.isEmpty());
         // The media are put beside the files folder a step before the
         // database is replaced.
@@ -440,19 +564,13 @@ private slots:
         QVERIFY(backupId > 0);
         const QString later = uploadImage(*client, "\xFF\xD8 a later image");
         QVERIFY(QFile::remove(filesFolder + inBackup));
-        const HttpResult started =
-            client->post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
-        const QString taskId = started.data().value("taskId").toString();
+        const QString taskId = startRestore(*client, backupId);
         QVERIFY(!taskId.isEmpty());
 
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(server.folder() + "/data/storage/tessara.db").constData(), &db),
-                 SQLITE_OK);
-        const auto closeDb = qScopeGuard([&db] { sqlite3_close(db); });
-        sqlite3_busy_timeout(db, 5000);
-        const QByteArray committed = "SELECT data_committed FROM server_tasks WHERE id = " + taskId.toLatin1();
-        QVERIFY2(QTest::qWaitFor([&] { return outsideValue(db, committed) == 1; }, 30000), "no commit seen");
-        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        OutsideDatabase db(server.folder() + "/data/storage/tessara.db");
+        QVERIFY(db.isOpen());
+        QVERIFY2(db.waitForCommit(taskId), "no commit seen");
+        QVERIFY(db.exec("BEGIN EXCLUSIVE"));
         if (restart) {
             // Past the five seconds the server waits for its next write, and
             // as long again for the record of what became of it.
@@ -463,7 +581,7 @@ private slots:
         } else {
             QTest::qWait(10000);
         }
-        QCOMPARE(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(db.exec("ROLLBACK"));
         if (restart) {
             QVERIFY2(server.start(), qPrintable(server.errorString()));
             client = std::make_unique<ServerClient>(server.baseUrl());
@@ -500,17 +618,11 @@ private slots:
         QVERIFY(QFile::link(media, storage + "/files"));
         const auto cleanUp = qScopeGuard([&] { server.stop(); });
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        qint64 backupId = 0;
         const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 's');
         QString inBackup;
-        {
-            ServerClient client(server.baseUrl());
-            QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
-            inBackup = uploadImage(client, bytes);
-            QVERIFY(QFileInfo(media + inBackup).isFile());
-            backupId = makeBackup(client);
-            QVERIFY(backupId > 0);
-        }
+        const qint64 backupId = backupOfOneImage(server, bytes, &inBackup);
+        QVERIFY(backupId > 0);
+        QVERIFY(QFileInfo(media + inBackup).isFile());
         server.stop();
 
         // As a restore of that backup leaves it: its data committed (the
@@ -519,15 +631,8 @@ private slots:
         QVERIFY(QDir().rename(media, media + ".replaced"));
         QVERIFY(QDir().mkpath(QFileInfo(media + ".incoming" + inBackup).absolutePath()));
         QVERIFY(QFile::rename(media + ".replaced" + inBackup, media + ".incoming" + inBackup));
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(storage + "/tessara.db").constData(), &db), SQLITE_OK);
-        const QByteArray task = "INSERT INTO server_tasks (kind, status, progress, phase, message_code,"
-                                " target_cleared, data_committed, source_type, source_id, created_at, updated_at)"
-                                " VALUES ('import', 'running', 80, 'importing', 'import.media', 1, 1, 'backup', " +
-                                QByteArray::number(backupId) + ", '2024-01-01T00:00:00.000Z', '2024-01-01T00:00:00.000Z')";
-        QCOMPARE(sqlite3_exec(db, task.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        const QString taskId = QString::number(sqlite3_last_insert_rowid(db));
-        sqlite3_close(db);
+        const QString taskId = committedImportTask(storage + "/tessara.db", backupId);
+        QVERIFY(!taskId.isEmpty());
 
         QVERIFY2(server.start(), qPrintable(server.errorString() + " " + QString::fromUtf8(server.output())));
         ServerClient client(server.baseUrl());
@@ -542,6 +647,345 @@ private slots:
         QCOMPARE(QFileInfo(storage + "/files").symLinkTarget(), media);
         QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"media"});
+    }
+
+    // An upload made while a committed restore waits for its media (the
+    // database locked from outside past the server's wait, let go right
+    // after one of its failed attempts) is kept by the media step: once the
+    // restore completes it is on the disk and served beside the backup's
+    // media, whether the media replace the files folder whole or its
+    // entries inside it, and when the server is killed after the upload and
+    // started again.
+    void uploadsWhileARestoreWaitsAreKept_data()
+    {
+        QTest::addColumn<bool>("fixedFolder");
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("the files folder replaced") << false << false;
+        QTest::newRow("its entries replaced inside it") << true << false;
+        QTest::newRow("killed after the upload, started again") << false << true;
+    }
+
+    void uploadsWhileARestoreWaitsAreKept()
+    {
+        QFETCH(bool, fixedFolder);
+        QFETCH(bool, restart);
+        QuorServerProcess server;
+        const QString filesFolder = server.folder() + "/data/storage/files";
+        if (fixedFolder) {
+            server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+            server.setEnvironmentValue("QUORSERVER_TEST_FIXED_FOLDER", filesFolder);
+        }
+        std::unique_ptr<ServerClient> client = startSignedIn(server, "1000");
+        QVERIFY2(client, qPrintable(server.errorString()));
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'w');
+        const QString inBackup = uploadImage(*client, bytes);
+        QVERIFY(QFileInfo::exists(filesFolder + inBackup));
+        const qint64 backupId = makeBackup(*client);
+        QVERIFY(backupId > 0);
+        QVERIFY(QFile::remove(filesFolder + inBackup));
+        const QString taskId = startRestore(*client, backupId);
+        QVERIFY(!taskId.isEmpty());
+
+        OutsideDatabase db(server.folder() + "/data/storage/tessara.db");
+        QVERIFY(db.isOpen());
+        QVERIFY2(db.waitForCommit(taskId), "no commit seen");
+        QVERIFY(db.exec("BEGIN EXCLUSIVE"));
+        // Let go right after the second failed attempt, not during one: the
+        // next comes two seconds later.
+        QVERIFY2(QTest::qWaitFor([&] { return server.output().count("tried again later") >= 2; }, 30000),
+                 server.output().constData());
+        QVERIFY(db.exec("ROLLBACK"));
+        const QByteArray taken = QByteArray("\xFF\xD8 an image taken while the restore waited ") + QByteArray(3000, 't');
+        const QString during = uploadImage(*client, taken);
+        QVERIFY(!during.isEmpty());
+        // The backup's media were not in place yet when the upload came.
+        QVERIFY(!QFileInfo::exists(filesFolder + inBackup));
+        QVERIFY(QFileInfo(filesFolder + during).isFile());
+        if (restart) {
+            QCOMPARE(::kill(pid_t(server.processId()), SIGKILL), 0);
+            QVERIFY(QTest::qWaitFor([&] { return !server.isRunning(); }, 10000));
+            server.stop();
+            QVERIFY2(server.start(), qPrintable(server.errorString()));
+            client = std::make_unique<ServerClient>(server.baseUrl());
+            QCOMPARE(client->signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        }
+
+        const QJsonObject done = followTask(*client, taskId, 60000);
+        QVERIFY2(done.value("status").toString() == "completed", qPrintable(done.value("message").toString()));
+        const HttpResult restored = client->get("storage" + inBackup);
+        QCOMPARE(restored.status, 200);
+        QCOMPARE(restored.body, bytes);
+        const HttpResult kept = client->get("storage" + during);
+        QCOMPARE(kept.status, 200);
+        QCOMPARE(kept.body, taken);
+        QVERIFY(QFileInfo(filesFolder + during).isFile());
+        QCOMPARE(QDir(filesFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QDir(filesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+        QVERIFY(!QFileInfo::exists(filesFolder + ".incoming"));
+        QVERIFY(!QFileInfo::exists(filesFolder + ".replaced"));
+    }
+
+    // While an import runs, before its commit or after it, a backup (also
+    // one asked for to export it) and an archive, with or without its
+    // clean-up, are refused as a second import is, each with a text of its
+    // own; the automatic backups do not start, and the log says so once.
+    // Once the import has ended, the same requests start.
+    void backupsAndArchivesWaitForAnImport_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("before its commit") << false;
+        QTest::newRow("after its commit") << true;
+    }
+
+    void backupsAndArchivesWaitForAnImport()
+    {
+        QFETCH(bool, committed);
+        QuorServerProcess server;
+        server.setConfigValue("backup", "test_hour_ms", "1000");
+        std::unique_ptr<ServerClient> signedIn = startSignedIn(server, "1500");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QCOMPARE(client.upload("api/v1/files/upload", "lid.jpg", "\xFF\xD8 a lid", "image/jpeg").status, 201);
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        // Automatic backups on; the full one just made is not due again.
+        QJsonArray configs{QJsonObject{{"key", "full_backup_interval"}, {"value", "1000"}},
+                           QJsonObject{{"key", "incremental_backup_interval"}, {"value", "0"}},
+                           QJsonObject{{"key", "auto_backup_enabled"}, {"value", "true"}}};
+        QCOMPARE(client.put("api/v1/admin/system/configs", {{"configs", configs}}).status, 200);
+        const QJsonObject preview = client.post("api/v1/admin/system/archive-export/preview", {{"months", 12}}).data();
+        QVERIFY(!preview.value("previewToken").toString().isEmpty());
+        const auto archive = [&](bool cleanup) {
+            return client.post("api/v1/admin/system/archive-export",
+                               {{"previewToken", preview.value("previewToken")},
+                                {"cutoffDate", preview.value("cutoffDate")},
+                                {"startDate", preview.value("startDate")},
+                                {"endDate", preview.value("endDate")},
+                                {"password", "archive-pass"},
+                                {"cleanupAfterSuccess", cleanup}});
+        };
+
+        const QString taskId = startRestore(client, backupId);
+        QVERIFY(!taskId.isEmpty());
+        if (committed) {
+            OutsideDatabase db(server.folder() + "/data/storage/tessara.db");
+            QVERIFY(db.isOpen());
+            QVERIFY2(db.waitForCommit(taskId), "no commit seen");
+        } else {
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return client.get("api/v1/admin/system/tasks/" + taskId + "/progress").data().value("messageCode")
+                           == "import.extracting";
+                },
+                30000));
+        }
+        const HttpResult backup = client.post("api/v1/admin/system/backup", {{"description", "during"}});
+        QCOMPARE(backup.status, 409);
+        QCOMPARE(backup.messageEn(), QStringLiteral("A backup cannot be made while an import is running"));
+        for (const bool cleanup : {false, true}) {
+            const HttpResult refused = archive(cleanup);
+            QCOMPARE(refused.status, 409);
+            QCOMPARE(refused.messageEn(), QStringLiteral("An archive cannot be made while an import is running"));
+        }
+        const QJsonObject running = client.get("api/v1/admin/system/tasks/" + taskId + "/progress").data();
+        QCOMPARE(running.value("status").toString(), QStringLiteral("running"));
+
+        const QJsonObject done = followTask(client, taskId, 60000);
+        QVERIFY2(done.value("status").toString() == "completed", qPrintable(done.value("message").toString()));
+        const QByteArray told = "automatic backups wait until import " + taskId.toLatin1() + " ends";
+        QCOMPARE(server.output().count(told), 1);
+        QCOMPARE(client.get("api/v1/admin/system/backups").items().size(), 1);
+        QCOMPARE(client.post("api/v1/admin/system/backup", {{"description", "after"}}).status, 200);
+        QCOMPARE(archive(true).status, 200);
+    }
+
+    // A stop between the last two removals of a restore whose media went in
+    // entry by entry inside the files folder: the emptied folder of the
+    // imported media goes first, so that the entries in place are not taken
+    // for former ones at the next start. Built by hand as such a restore
+    // leaves it before those removals (its data committed, the former
+    // entries aside in the files folder, the backup's in place), the server
+    // ended between them by the test program's seam; the next start
+    // completes the restore with the backup's media served and the former
+    // entries gone.
+    void stopBetweenARestoresLastRemovals()
+    {
+        QuorServerProcess server;
+        server.setConfigValue("backup", "task_step_ms", "10");
+        const QString storage = server.folder() + "/data/storage";
+        const QString filesFolder = storage + "/files";
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'r');
+        QString inBackup;
+        const qint64 backupId = backupOfOneImage(server, bytes, &inBackup);
+        QVERIFY(backupId > 0);
+        QVERIFY(QFileInfo(filesFolder + inBackup).isFile());
+        server.stop();
+
+        const QString aside = filesFolder + "/.replaced-by-import";
+        const QString incoming = filesFolder + "/.incoming-by-import";
+        const QStringList former = QDir(filesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QVERIFY(!former.isEmpty());
+        QVERIFY(QDir().mkpath(aside));
+        for (const QString& name : former)
+            QVERIFY(QDir().rename(filesFolder + '/' + name, aside + '/' + name));
+        QVERIFY(QFile::remove(aside + inBackup));
+        {
+            QFile formerOnly(aside + "/1999/01/former.jpg");
+            QVERIFY(QDir().mkpath(QFileInfo(formerOnly).absolutePath()) && formerOnly.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(filesFolder + inBackup).absolutePath()));
+        {
+            QFile placed(filesFolder + inBackup);
+            QVERIFY(placed.open(QIODevice::WriteOnly) && placed.write(bytes) == bytes.size());
+        }
+        QVERIFY(QDir().mkpath(incoming));
+        const QString taskId = committedImportTask(storage + "/tessara.db", backupId);
+        QVERIFY(!taskId.isEmpty());
+
+        server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+        server.setEnvironmentValue("QUORSERVER_TEST_STOP_AT", "import.incomingRemoved");
+        server.setEnvironmentValue("QUORSERVER_TEST_STOP_HOW", "kill");
+        server.start(5000);
+        QVERIFY2(QTest::qWaitFor([&] { return !server.isRunning(); }, 10000), "the server did not end there");
+        server.stop();
+        QVERIFY2(server.output().contains("test stop at import.incomingRemoved"), server.output().constData());
+
+        server.setProgram(QString());
+        QVERIFY2(server.start(), qPrintable(server.errorString() + " " + QString::fromUtf8(server.output())));
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const QJsonObject done = followTask(client, taskId);
+        QCOMPARE(done.value("status").toString(), QStringLiteral("completed"));
+        const HttpResult served = client.get("storage" + inBackup);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, bytes);
+        QVERIFY(!QFileInfo::exists(filesFolder + "/1999"));
+        QVERIFY(!QFileInfo::exists(aside));
+        QVERIFY(!QFileInfo::exists(incoming));
+    }
+
+    // The server run as an ordinary account, its files folder a disk of its
+    // own holding an entry the account cannot move (the root's lost+found
+    // of every ext4 disk, a disk mounted on one of its folders). Such an
+    // entry stays where it is and the restore
+    // completes around it, when the backup brings nothing of its name and
+    // no restored row names a file in it; else the restore is refused
+    // before its commit, naming the entry, and nothing is replaced.
+    void entriesThatCannotBeMoved_data()
+    {
+        QTest::addColumn<QString>("entry");  // "lost+found", or the media's own folder
+        QTest::addColumn<bool>("mounted");     // a disk mounted on the entry
+        QTest::addColumn<bool>("imageInBackup");
+        QTest::addColumn<QString>("told");  // empty: the restore completes
+        QTest::newRow("lost+found stays") << "lost+found" << false << true << "";
+        QTest::newRow("a disk mounted on a folder of it stays") << "scans" << true << true << "";
+        QTest::newRow("a folder the backup brings") << "" << false << true << "and the backup brings one of that name";
+        QTest::newRow("a folder the restored rows name")
+            << "" << false << false << "and the restored data name files in it";
+    }
+
+    void entriesThatCannotBeMoved()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, mounted);
+        QFETCH(bool, imageInBackup);
+        QFETCH(QString, told);
+        // An account of no one, as the server's own account would be.
+        const uid_t account = 4242;
+        const auto own = [account](const QString& path, mode_t mode) {
+            return ::chown(QFile::encodeName(path).constData(), account, account) == 0
+                   && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+        };
+        const auto rootOwned = [](const QString& path, mode_t mode) {
+            return ::chown(QFile::encodeName(path).constData(), 0, 0) == 0
+                   && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+        };
+        // The test's temporary folder is passed through by the account.
+        const QByteArray temp = QFile::encodeName(QDir::tempPath());
+        struct stat tempMode = {};
+        QCOMPARE(::stat(temp.constData(), &tempMode), 0);
+        QCOMPARE(::chmod(temp.constData(), tempMode.st_mode | 0011), 0);
+        const auto restoreTemp = qScopeGuard([&] { ::chmod(temp.constData(), tempMode.st_mode & 07777); });
+        tessara::test::SmallDisk disk(64 * 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        const QString filesFolder = QDir::cleanPath(disk.path());
+        QVERIFY(own(filesFolder, 0700));
+        QuorServerProcess server;
+        QVERIFY(own(server.folder(), 0700));
+        const QString wrapper = server.folder() + "/as-account.sh";
+        {
+            QFile script(wrapper);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexec setpriv --reuid=" + QByteArray::number(account) + " --regid="
+                         + QByteArray::number(account) + " --clear-groups -- '"
+                         + QFile::encodeName(QuorServerProcess::programPath()) + "' \"$@\"\n");
+        }
+        QVERIFY(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        server.setProgram(wrapper);
+        server.setConfigValue("storage", "path", filesFolder);
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QCOMPARE(outsideOwner(server.folder() + "/data/storage/tessara.db"), qint64(account));
+
+        const QByteArray bytes = QByteArray("\xFF\xD8 an image of the lid ") + QByteArray(5000, 'u');
+        const QString image = uploadImage(client, bytes);
+        QVERIFY(QFileInfo(filesFolder + image).isFile());
+        if (!imageInBackup)
+            QVERIFY(QFile::remove(filesFolder + image));
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        if (!imageInBackup) {
+            QFile again(filesFolder + image);
+            QVERIFY(again.open(QIODevice::WriteOnly) && again.write(bytes) == bytes.size());
+            again.close();
+            QVERIFY(own(filesFolder + image, 0600));
+        }
+        const qint64 laterPatient = newPatient(client, "AFTER-4");
+        QVERIFY(laterPatient > 0);
+        // The media's own folder, or a folder beside it, handed to root.
+        const QString name = entry.isEmpty() ? image.section('/', 1, 1) : entry;
+        QVERIFY(QDir().mkpath(filesFolder + '/' + name));
+        std::unique_ptr<tessara::test::SmallDisk> inner;
+        if (mounted) {
+            inner = std::make_unique<tessara::test::SmallDisk>(1024 * 1024, filesFolder + '/' + name);
+            QVERIFY2(inner->isMounted(), qPrintable(inner->errorString()));
+            QFile kept(filesFolder + '/' + name + "/kept.txt");
+            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("on the inner disk") > 0);
+        } else {
+            QVERIFY(rootOwned(filesFolder + '/' + name, entry.isEmpty() ? 0755 : 0700));
+        }
+
+        const QJsonObject done = restore(client, backupId);
+        const QString message = done.value("message").toString();
+        QVERIFY2(QFileInfo(filesFolder + '/' + name).isDir(), qPrintable(message));
+        QCOMPARE(outsideOwner(filesFolder + '/' + name), qint64(0));
+        if (mounted)
+            QVERIFY(QFileInfo(filesFolder + '/' + name + "/kept.txt").isFile());
+        if (told.isEmpty()) {
+            QVERIFY2(done.value("status").toString() == "completed", qPrintable(message));
+            QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 404);
+        } else {
+            QVERIFY2(done.value("status").toString() == "failed", qPrintable(message));
+            QCOMPARE(done.value("messageCode").toString(), QStringLiteral("import.media"));
+            QVERIFY2(message.contains("The entry " + name + " of the files folder cannot be moved"), qPrintable(message));
+            QVERIFY2(message.contains(told), qPrintable(message));
+            QCOMPARE(done.value("targetCleared").toBool(), false);
+            QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 200);
+        }
+        const HttpResult served = client.get("storage" + image);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, bytes);
+        QCOMPARE(QDir(filesFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QDir(filesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+        // A next restore is not held up either.
+        if (told.isEmpty())
+            QCOMPARE(restore(client, backupId).value("status").toString(), QStringLiteral("completed"));
     }
 
     // A restore that does not fit is refused before anything is replaced,
@@ -595,9 +1039,7 @@ private slots:
         QVERIFY(laterPatient > 0);
         if (room == "short")
             QVERIFY(disk.fill(5 * 1024 * 1024 + 512 * 1024));
-        const HttpResult started =
-            client.post("api/v1/admin/system/data-import", {{"sourceType", "backup"}, {"sourceId", backupId}});
-        const QString taskId = started.data().value("taskId").toString();
+        const QString taskId = startRestore(client, backupId);
         QVERIFY(!taskId.isEmpty());
         if (room == "taken") {
             // The room check is the task's first step; the server answers
@@ -629,6 +1071,49 @@ private slots:
         QCOMPARE(QDir(root + "/backup_work").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("incoming"),
                  QStringList());
+    }
+
+    // A backup file with an entry that inflates far past the size it
+    // states is refused as unreadable, before its unpacking fills the disk
+    // of the clinic's data (here a small one holding the storage root), and
+    // nothing is replaced.
+    void backupThatLiesAboutItsSizesIsUnreadable()
+    {
+        tessara::test::SmallDisk disk(32 * 1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        QuorServerProcess server;
+        server.setConfigValue("server", "path", QDir::cleanPath(disk.path()) + "/data");
+        const auto signedIn = startSignedIn(server, "10");
+        QVERIFY2(signedIn, qPrintable(server.errorString()));
+        ServerClient& client = *signedIn;
+        const auto cleanUp = qScopeGuard([&] { server.stop(); });
+        QCOMPARE(client.put("api/v1/admin/system/configs",
+                            {{"configs", QJsonArray{QJsonObject{{"key", "backup_storage_path"},
+                                                                {"value", server.folder() + "/backups"}}}}})
+                     .status,
+                 200);
+        QVERIFY(!uploadImage(client, "\xFF\xD8 a lid").isEmpty());
+        const qint64 backupId = makeBackup(client);
+        QVERIFY(backupId > 0);
+        const qint64 laterPatient = newPatient(client, "AFTER-5");
+        QVERIFY(laterPatient > 0);
+        // 64 MB said to be 100 bytes: the room check, from the stated
+        // sizes, lets it through.
+        const QByteArray forged = withForgedEntry(newestBackupPath(client), server.folder(), 64 * 1024 * 1024, 100);
+        QVERIFY(!forged.isEmpty());
+        const qint64 fileId = uploadForImport(client, forged);
+        QVERIFY(fileId > 0);
+        const HttpResult started =
+            client.post("api/v1/admin/system/data-import", {{"sourceType", "file"}, {"sourceId", fileId}});
+        QCOMPARE(started.status, 200);
+
+        const QJsonObject done = followTask(client, started.data().value("taskId").toString());
+        const QString message = done.value("message").toString();
+        QVERIFY2(done.value("status").toString() == "failed", qPrintable(message));
+        QVERIFY2(done.value("messageCode").toString() == "import.failedArchive", qPrintable(message));
+        QVERIFY2(message.contains("forged.jpg holds more than the 100 bytes it states"), qPrintable(message));
+        QCOMPARE(done.value("targetCleared").toBool(), false);
+        QCOMPARE(client.get(QString("api/v1/patients/%1").arg(laterPatient)).status, 200);
     }
 
     // Once the archive is whole, its clean-up and its completed record

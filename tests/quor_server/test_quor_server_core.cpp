@@ -65,6 +65,10 @@ private slots:
         // The disk takes part of a block: that write comes back short.
         QTest::newRow("at a write cut short") << 1024 * 1024 << qint64(100 * 1024);
         QTest::newRow("at the last flush") << 100 << qint64(0);
+        // The disk takes part of the last buffer: the flush fails with a
+        // plain write error, no text.
+        QTest::newRow("at the last flush, room for a part") << 10000 << qint64(4096);
+        QTest::newRow("at the last flush, room for more of it") << 12000 << qint64(8192);
     }
 
     void extractionMeetsAFullDisk()
@@ -103,6 +107,62 @@ private slots:
         QFile extracted(target);
         QVERIFY(extracted.open(QIODevice::ReadOnly));
         QCOMPARE(extracted.readAll(), bytes);
+    }
+
+    // An entry that inflates past the size the ZIP states for it (a damaged
+    // or forged backup) is refused as unreadable once its stated size is
+    // reached, never for want of room: no more than that size is ever
+    // written, so it cannot fill the disk. One that gives fewer bytes than
+    // it states is refused too.
+    void extractionStopsAtTheStatedSize_data()
+    {
+        QTest::addColumn<int>("realBytes");
+        QTest::addColumn<quint32>("statedBytes");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("4 MB said to be 100 bytes") << 4 * 1024 * 1024 << quint32(100) << "more than the 100 bytes";
+        QTest::newRow("100 bytes said to be 200") << 100 << quint32(200) << "fewer than the 200 bytes";
+    }
+
+    void extractionStopsAtTheStatedSize()
+    {
+        QFETCH(int, realBytes);
+        QFETCH(quint32, statedBytes);
+        QFETCH(QString, told);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString zipPath = work.filePath("forged.zip");
+        QString error;
+        {
+            ZipWriter writer;
+            QVERIFY(writer.open(zipPath, &error) && writer.addBytes("files/big.jpg", QByteArray(realBytes, '\0'), QString(), &error)
+                    && writer.close(&error));
+        }
+        // The uncompressed size in the entry's local header (offset 22) and
+        // in its central directory record (offset 24).
+        QFile file(zipPath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray zip = file.readAll();
+        const qsizetype local = zip.indexOf(QByteArray("PK\x03\x04", 4));
+        const qsizetype central = zip.indexOf(QByteArray("PK\x01\x02", 4));
+        QVERIFY(local == 0 && central > 0);
+        for (const qsizetype at : {local + 22, central + 24})
+            for (int i = 0; i < 4; ++i)
+                zip[at + i] = char((statedBytes >> (8 * i)) & 0xFF);
+        QVERIFY(file.seek(0) && file.write(zip) == zip.size());
+        file.close();
+
+        // A disk with less room than the entry inflates to.
+        tessara::test::SmallDisk disk(1024 * 1024);
+        QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
+        ZipReader reader;
+        QVERIFY(reader.open(zipPath, QString(), &error));
+        QCOMPARE(reader.size(0), qint64(statedBytes));
+        const QString target = disk.path() + "/big.jpg";
+        bool noRoom = true;
+        QVERIFY(!reader.extract(0, target, &error, &noRoom));
+        QVERIFY2(!noRoom, qPrintable(error));
+        QVERIFY2(error.contains(told), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void multipartReadsClientBodies_data()

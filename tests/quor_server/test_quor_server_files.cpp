@@ -83,11 +83,11 @@ class TestQuorServerFiles : public QObject
     Q_OBJECT
 
 private slots:
-    // An upload to a files folder whose disk is full is refused: no file
-    // is left (not an empty one under the upload's name) and no row
-    // records it, whether the upload fits the file's write buffer (it
-    // reaches the disk only at the flush) or not. Once there is room, the
-    // same upload is stored whole.
+    // An upload to a files folder whose disk is full is refused, and the
+    // log says the disk is full: no file is left (not an empty one under
+    // the upload's name) and no row records it, whether the upload fits the
+    // file's write buffer (it reaches the disk only at the flush) or not.
+    // Once there is room, the same upload is stored whole.
     void uploadToAFullDiskLeavesNothing_data()
     {
         QTest::addColumn<int>("bytes");
@@ -116,6 +116,9 @@ private slots:
         QVERIFY(disk.freeBytes() < content.size());
         const HttpResult refused = client.upload("api/v1/files/upload", "lid.jpg", content, "image/jpeg");
         QCOMPARE(refused.status, 500);
+        // The log tells a full disk, however much of the file it took.
+        QVERIFY(QTest::qWaitFor([&] { return server.output().contains("upload failed"); }, 5000));
+        QVERIFY2(server.output().contains("Cannot write the uploaded file: the disk is full"), server.output().constData());
         QCOMPARE(filesBelow(filesFolder), QStringList());
         QCOMPARE(fileRows(server), qint64(0));
 

@@ -354,8 +354,17 @@ public:
         try {
             if (m_db.meta(QStringLiteral("config.auto_backup_enabled"), QStringLiteral("false")) != QLatin1String("true"))
                 return;
-            if (m_db.scalar(QStringLiteral("SELECT id FROM server_tasks WHERE status = 'running' LIMIT 1")).isValid())
+            QSqlQuery running = m_db.run(QStringLiteral("SELECT id, kind FROM server_tasks WHERE status = 'running'"
+                                                        " ORDER BY id LIMIT 1"));
+            if (running.next()) {
+                const qint64 taskId = running.value(0).toLongLong();
+                if (running.value(1).toString() == QLatin1String("import") && taskId != m_importHoldingBackups) {
+                    m_importHoldingBackups = taskId;
+                    qCInfo(lcBackup) << "automatic backups wait until import" << taskId << "ends";
+                }
                 return;
+            }
+            running.finish();
             const int fullInterval = m_db.meta(QStringLiteral("config.full_backup_interval"), QStringLiteral("168")).toInt();
             const int incrementalInterval =
                 m_db.meta(QStringLiteral("config.incremental_backup_interval"), QStringLiteral("1")).toInt();
@@ -408,6 +417,17 @@ public:
     StoragePaths m_paths;
     // Imports whose data are committed and whose media are not in place yet.
     QSet<qint64> m_committedImports;
+    // The import for which the automatic backups were last told to wait.
+    qint64 m_importHoldingBackups = 0;
+
+    // While an import runs, committed or not, the database and the files
+    // folder do not belong together: a backup or an archive made then would
+    // pair one clinic's rows with another's media.
+    bool importRunning()
+    {
+        return m_db.scalar(QStringLiteral("SELECT id FROM server_tasks WHERE kind = 'import' AND status = 'running'"))
+            .isValid();
+    }
 
     QStringList ownFolders() const { return StoragePaths::ownFolders(m_context.config.filesPath, m_paths.root); }
     QString workFolder(const QString& name) const { return ownFolders().at(1) + QLatin1Char('/') + name; }
@@ -692,8 +712,57 @@ public:
 
     void completeImport(qint64 taskId, const QString& code, const QString& message)
     {
+        // Before the task counts as over: a write that fails here is tried
+        // again as the committed import's.
+        m_db.run(QStringLiteral("DELETE FROM meta WHERE key = :k"), {{QStringLiteral(":k"), lastRestoredFileKey(taskId)}});
         updateTask(taskId, QStringLiteral("completed"), 100, QStringLiteral("completed"), code, message);
         m_committedImports.remove(taskId);
+    }
+
+    // The last file row a committed import brought.
+    static QString lastRestoredFileKey(qint64 taskId) { return QStringLiteral("import.%1.last_restored_file").arg(taskId); }
+
+    // The files that rows added since the import's commit name: the uploads
+    // made while its media waited, which the media step keeps. None for an
+    // import committed without that mark (by an older server).
+    QStringList filesAddedSinceCommit(qint64 taskId)
+    {
+        const QString last = m_db.meta(lastRestoredFileKey(taskId));
+        if (last.isEmpty())
+            return {};
+        QSqlQuery rows = m_db.run(QStringLiteral("SELECT relative_path FROM files WHERE id > :last"),
+                                  {{QStringLiteral(":last"), last.toLongLong()}});
+        QStringList files;
+        while (rows.next())
+            files.append(rows.value(0).toString());
+        return files;
+    }
+
+    // Moves the listed files (relative paths; only those below the entry
+    // `under` when given) from one folder to the same place in another where
+    // that place is free. Regular files only: no link is followed.
+    static void keepFiles(const QString& from, const QString& to, const QStringList& relatives,
+                          const QString& under = QString())
+    {
+        for (const QString& relative : relatives) {
+            if (!under.isEmpty() && relative.section(QLatin1Char('/'), 0, 0) != under)
+                continue;
+            const QString source = StoragePaths::inside(from, relative);
+            const QString target = StoragePaths::inside(to, relative);
+            if (source.isEmpty() || target.isEmpty())
+                continue;
+            const QFileInfo info(source);
+            if (!info.isFile() || info.isSymLink() || QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+                continue;
+            if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+                continue;
+            if (renamePath(source, target))
+                continue;
+            if (QFile::copy(source, target))
+                QFile::remove(source);
+            else
+                qCWarning(lcBackup) << "an upload made while the restore waited is not kept:" << relative;
+        }
     }
 
     // Removes the files of archived exams whose clean-up committed.
@@ -946,6 +1015,116 @@ public:
         return !besideDisk.isValid() || !filesDisk.isValid() || besideDisk.rootPath() == filesDisk.rootPath();
     }
 
+    // The names of our folders inside the files folder, which hold no
+    // former entries.
+    QStringList oursInside(const QString& filesRoot) const
+    {
+        const QString aside = asideInside(filesRoot);
+        return {QFileInfo(aside).fileName(), QFileInfo(aside + QStringLiteral(".partial")).fileName(),
+                QFileInfo(incomingInside()).fileName()};
+    }
+
+    // The disks mounted on folders below the folder (its real path).
+    static QStringList mountPointsBelow(const QString& folder)
+    {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        QStringList points;
+        if (real.isEmpty())
+            return points;
+        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+            const QString root = QDir::cleanPath(volume.rootPath());
+            if (root.startsWith(real + QLatin1Char('/')))
+                points.append(root);
+        }
+        return points;
+    }
+
+    // Whether a rename cannot move the entry of the files folder into a
+    // folder of ours: a disk is mounted on it or below it, or it is a folder
+    // the server's account may not write (its ".." would change), as the
+    // root's lost+found of a disk mounted on the files folder.
+    static bool cannotBeMoved(const QString& filesRoot, const QString& name, const QStringList& mountPoints)
+    {
+        const QFileInfo info(filesRoot + QLatin1Char('/') + name);
+        if (info.isSymLink() || !info.isDir())
+            return false;
+        if (!info.isWritable())
+            return true;
+        const QString real = QFileInfo(filesRoot).canonicalFilePath() + QLatin1Char('/') + name;
+        return std::any_of(mountPoints.cbegin(), mountPoints.cend(),
+                           [&real](const QString& point) { return StoragePaths::within(point, real); });
+    }
+
+    // The entries of the files folder that cannot be moved and that the
+    // imported media (in `incoming`) do not replace: they stay where they
+    // are, and the media step goes on around them.
+    QStringList stayingEntries(const QString& filesRoot, const QString& incoming) const
+    {
+        const QStringList points = mountPointsBelow(filesRoot);
+        const QStringList ours = oursInside(filesRoot);
+        QStringList staying;
+        for (const QString& name : entriesOf(filesRoot)) {
+            const QString brought = incoming + QLatin1Char('/') + name;
+            if (!ours.contains(name) && !QFileInfo::exists(brought) && !QFileInfo(brought).isSymLink()
+                && cannotBeMoved(filesRoot, name, points))
+                staying.append(name);
+        }
+        return staying;
+    }
+
+    // The relative paths of the files the rows of a database name; empty
+    // when it has no such table.
+    static QStringList filesNamedIn(const QString& databasePath)
+    {
+        QStringList files;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+            == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT relative_path FROM files", -1, &statement, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW)
+                    files.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return files;
+    }
+
+    // Before the commit: an entry of the files folder that cannot be moved
+    // stays only where the backup brings nothing of its name and no
+    // restored row names a file in it; else the restore cannot put its
+    // media in place, and this says which entry keeps it from doing so.
+    QString unmovableEntryProblem(qint64 taskId, const QString& filesRoot)
+    {
+        const QString work = workFolder(QString::number(taskId));
+        const QString extracted = work + QStringLiteral("/files");
+        const QStringList points = mountPointsBelow(filesRoot);
+        const QStringList ours = oursInside(filesRoot);
+        QStringList named;
+        bool namesRead = false;
+        for (const QString& name : entriesOf(filesRoot)) {
+            if (ours.contains(name) || !cannotBeMoved(filesRoot, name, points))
+                continue;
+            const QString brought = extracted + QLatin1Char('/') + name;
+            if (QFileInfo::exists(brought) || QFileInfo(brought).isSymLink())
+                return QStringLiteral("The entry %1 of the files folder cannot be moved (a disk is mounted there, or"
+                                      " the server's account may not move it), and the backup brings one of that name")
+                    .arg(name);
+            if (!namesRead) {
+                named = filesNamedIn(work + QStringLiteral("/database.sqlite"));
+                namesRead = true;
+            }
+            for (const QString& relative : std::as_const(named))
+                if (QDir::cleanPath(relative).section(QLatin1Char('/'), 0, 0) == name)
+                    return QStringLiteral("The entry %1 of the files folder cannot be moved (a disk is mounted there,"
+                                          " or the server's account may not move it), and the restored data name"
+                                          " files in it")
+                        .arg(name);
+        }
+        return QString();
+    }
+
     // The extracted media go where they wait: moved when they are on that
     // file system, else copied. False, saying why, when they could not
     // (noRoom, when given: for want of room).
@@ -953,7 +1132,10 @@ public:
     {
         const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
         const QString filesRoot = StoragePaths::realFilesFolder(m_context.config.filesPath);
-        const QString incoming = canWaitBeside(filesRoot, incomingFolder()) ? incomingFolder() : incomingInside();
+        // Entries that stay keep the files folder where it is.
+        const QString incoming = canWaitBeside(filesRoot, incomingFolder()) && stayingEntries(filesRoot, extracted).isEmpty()
+                                     ? incomingFolder()
+                                     : incomingInside();
         if (!clearOwnFolder(incoming)) {
             *error = QStringLiteral("%1 is in the way").arg(incoming);
             return false;
@@ -996,6 +1178,10 @@ public:
             *error = QStringLiteral("%1 is in the way").arg(incomingInside());
             return false;
         }
+        if (const QString problem = unmovableEntryProblem(taskId, filesRoot); !problem.isEmpty()) {
+            *error = problem;
+            return false;
+        }
         return placeExtracted(taskId, error, noRoom);
     }
 
@@ -1006,6 +1192,8 @@ public:
     // pause or after a stop at any point, goes on from there.
     bool swapInFiles(qint64 taskId, QString* error)
     {
+        // Asked first: the database may be locked, and nothing is moved yet.
+        const QStringList added = filesAddedSinceCommit(taskId);
         const QString extracted = workFolder(QString::number(taskId)) + QStringLiteral("/files");
         const QString filesRoot = StoragePaths::realFilesFolder(m_context.config.filesPath);
         const QString beside = incomingFolder();
@@ -1025,16 +1213,25 @@ public:
         // Media that wait inside the folder, or a stop while the entries
         // were moved inside it: go on there.
         if (QFileInfo(inside).isDir() || QFileInfo(aside).isDir() || QFileInfo(aside + QStringLiteral(".partial")).isDir())
-            return replaceEntriesInside(filesRoot, QFileInfo(inside).isDir() ? inside : beside, error);
-        if (!QFileInfo(beside).isDir())
-            return true;  // nothing to put in place, or done before a stop
+            return replaceEntriesInside(filesRoot, QFileInfo(inside).isDir() ? inside : beside, added, error);
+        if (!QFileInfo(beside).isDir()) {
+            // In place; a stop may have come before the former folder went.
+            if (QFileInfo(old).isDir() && !QFileInfo(old).isSymLink()) {
+                keepFiles(old, filesRoot, added);
+                QDir(old).removeRecursively();
+            }
+            return true;
+        }
+        // Entries that stay are not carried off with the whole folder.
+        if (!stayingEntries(filesRoot, beside).isEmpty())
+            return replaceEntriesInside(filesRoot, beside, added, error);
         if (!clearOwnFolder(old)) {
             *error = QStringLiteral("%1 is in the way").arg(old);
             return false;
         }
         if (QFileInfo::exists(filesRoot) && !renamePath(filesRoot, old)) {
             if (QFileInfo(filesRoot).isDir() && !QFileInfo::exists(old))
-                return replaceEntriesInside(filesRoot, beside, error);
+                return replaceEntriesInside(filesRoot, beside, added, error);
             *error = QStringLiteral("The files folder cannot be moved aside");
             return false;
         }
@@ -1043,6 +1240,7 @@ public:
             renamePath(old, filesRoot);
             return false;
         }
+        keepFiles(old, filesRoot, added);
         QDir(old).removeRecursively();
         return true;
     }
@@ -1054,13 +1252,13 @@ public:
     // after a stop knows which entries are the former ones. A failure while
     // the imported entries move in leaves everything where it is, for the
     // next run.
-    bool replaceEntriesInside(const QString& filesRoot, const QString& incoming, QString* error)
+    bool replaceEntriesInside(const QString& filesRoot, const QString& incoming, const QStringList& added,
+                              QString* error)
     {
         const QString aside = asideInside(filesRoot);
         const QString partial = aside + QStringLiteral(".partial");
         // The folders of ours inside the files folder hold no former entries.
-        const QStringList ours = {QFileInfo(aside).fileName(), QFileInfo(partial).fileName(),
-                                  QFileInfo(incomingInside()).fileName()};
+        const QStringList ours = oursInside(filesRoot);
         const auto putBack = [&](const QString& from) {
             for (const QString& name : entriesOf(from))
                 renamePath(from + QLatin1Char('/') + name, filesRoot + QLatin1Char('/') + name);
@@ -1071,8 +1269,9 @@ public:
                 *error = QStringLiteral("The files folder cannot be moved aside, nor its entries");
                 return false;
             }
+            const QStringList staying = stayingEntries(filesRoot, incoming);
             for (const QString& name : entriesOf(filesRoot)) {
-                if (ours.contains(name))
+                if (ours.contains(name) || staying.contains(name))
                     continue;
                 if (!renamePath(filesRoot + QLatin1Char('/') + name, partial + QLatin1Char('/') + name)) {
                     putBack(partial);
@@ -1091,7 +1290,10 @@ public:
                 continue;
             const QString from = incoming + QLatin1Char('/') + name;
             const QString to = filesRoot + QLatin1Char('/') + name;
-            // Cut off by a stop while it was copied.
+            // Made by an upload while the media waited (what it holds goes
+            // in with the imported entry), or cut off by a stop while it was
+            // copied.
+            keepFiles(filesRoot, incoming, added, name);
             if (QFileInfo(to).isDir())
                 QDir(to).removeRecursively();
             else if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
@@ -1110,6 +1312,8 @@ public:
         // The emptied folder goes before the former entries: after a stop
         // in between, the entries in place must not pass for former ones.
         QDir(incoming).removeRecursively();
+        reachPoint(QStringLiteral("import.incomingRemoved"));
+        keepFiles(aside, filesRoot, added);
         QDir(aside).removeRecursively();
         return true;
     }
@@ -1612,6 +1816,9 @@ public:
                                     " snap.sqlite_sequence WHERE name IN"
                                     " ('files','patients','exams','media','favorites','templates')"));
             m_db.setMeta(QStringLiteral("data_version"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+            // The rows the clinic adds from now on come after the restored ones.
+            m_db.setMeta(lastRestoredFileKey(taskId),
+                         m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM main.files")).toString());
             m_db.run(QStringLiteral("UPDATE server_tasks SET data_committed = 1 WHERE id = :id"),
                      {{QStringLiteral(":id"), taskId}});
             if (!m_db.commit())
@@ -1828,6 +2035,9 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
     // ---- Backups ----
     router.add(QStringLiteral("POST"), QStringLiteral("api/v1/admin/system/backup"), adminJson,
                [service, &db](const ApiRequest& request) {
+                   if (service->importRunning())
+                       return conflict(QStringLiteral("A backup cannot be made while an import is running"),
+                                       QStringLiteral("正在导入数据，暂时不能备份"));
                    const QString now = ServerDatabase::now();
                    const qint64 id = db.insert(
                        QStringLiteral("INSERT INTO backups (description, full_backup, status, created_at, created_by)"
@@ -2106,6 +2316,9 @@ void registerBackupRoutes(ApiRouter& router, ServerContext& context)
                                                  QStringLiteral("预览已失效，请重新预览"));
                    if (password.isEmpty())
                        return errors::badRequest(QStringLiteral("An archive needs a password"), QStringLiteral("归档需要密码"));
+                   if (service->importRunning())
+                       return conflict(QStringLiteral("An archive cannot be made while an import is running"),
+                                       QStringLiteral("正在导入数据，暂时不能归档"));
                    const int months = preview.value(0).toInt();
                    db.run(QStringLiteral("DELETE FROM archive_previews WHERE token = :k"), {{QStringLiteral(":k"), token}});
                    const qint64 taskId = service->createTask(QStringLiteral("archive"));

@@ -94,8 +94,18 @@ std::optional<FileStore::StoredFile> FileStore::save(const QByteArray& content, 
     QSaveFile file(absolute);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush() ||
         file.size() != content.size() || !file.commit()) {
-        *error = QStringLiteral("Cannot write the uploaded file: %1").arg(file.errorString());
+        // A disk that takes part of the last buffer fails the flush with a
+        // plain write error and no text: the free room tells a full disk.
+        const bool full = file.error() == QFileDevice::ResourceError;
+        const QString reason = file.errorString();
         file.cancelWriting();
+        const qint64 available = diskSpaceOf(m_root + QLatin1Char('/') + folder).availableBytes;
+        if (full || (available >= 0 && available < content.size()))
+            *error = QStringLiteral("Cannot write the uploaded file: the disk is full (%1 bytes free, %2 needed)")
+                         .arg(available)
+                         .arg(content.size());
+        else
+            *error = QStringLiteral("Cannot write the uploaded file: %1").arg(reason);
         return std::nullopt;
     }
     m_pending.append(absolute);

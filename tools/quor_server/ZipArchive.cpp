@@ -1,5 +1,7 @@
 #include "quor_server/ZipArchive.h"
 
+#include "quor_server/ServerHooks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -170,6 +172,14 @@ bool ZipReader::extract(int index, const QString& targetPath, QString* error, bo
 {
     if (noRoom)
         *noRoom = false;
+    // The stated size bounds what is written: an entry that inflates past
+    // it (a damaged or forged file) would otherwise fill the disk before
+    // its checksum is read at the end.
+    const qint64 stated = size(index);
+    if (stated < 0) {
+        *error = QStringLiteral("The entry %1 does not state its size").arg(name(index));
+        return false;
+    }
     zip_file_t* entry = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!entry) {
         *error = zipError(m_zip);
@@ -182,15 +192,23 @@ bool ZipReader::extract(int index, const QString& targetPath, QString* error, bo
         zip_fclose(entry);
         return false;
     }
+    qint64 taken = 0;
+    bool writeFailed = false;
     bool ok = readEntry(
         entry,
         [&](const char* data, qint64 size) {
+            if (size > stated - taken) {
+                *error = QStringLiteral("The entry %1 holds more than the %2 bytes it states").arg(name(index)).arg(stated);
+                return false;
+            }
+            taken += size;
             // A write cut short by a full disk says nothing; the rest, written
             // again, tells why.
             while (size > 0) {
                 const qint64 written = out.write(data, size);
                 if (written <= 0) {
                     *error = out.errorString();
+                    writeFailed = true;
                     return false;
                 }
                 data += written;
@@ -199,17 +217,31 @@ bool ZipReader::extract(int index, const QString& targetPath, QString* error, bo
             return true;
         },
         error);
+    if (ok && taken != stated) {
+        *error = QStringLiteral("The entry %1 holds fewer than the %2 bytes it states").arg(name(index)).arg(stated);
+        ok = false;
+    }
     // The last bytes reach the disk only now: a full disk can fail them too.
     if (ok && !out.flush()) {
         *error = out.errorString();
+        writeFailed = true;
         ok = false;
     }
     // Read before close(), which clears it.
-    if (noRoom)
-        *noRoom = out.error() == QFileDevice::ResourceError;
+    bool full = out.error() == QFileDevice::ResourceError;
     out.close();
     if (!ok)
         QFile::remove(targetPath);
+    // A disk that takes part of the last buffer fails the flush with a plain
+    // write error and no text: the free room tells whether it was full.
+    if (writeFailed && !full) {
+        const qint64 available = diskSpaceOf(QFileInfo(targetPath).absolutePath()).availableBytes;
+        full = available >= 0 && available < stated;
+    }
+    if (full)
+        *error = QStringLiteral("Cannot write %1: the disk is full").arg(QFileInfo(targetPath).fileName());
+    if (noRoom)
+        *noRoom = full;
     return ok;
 }
 
