@@ -85,6 +85,9 @@ int main(int argc, char** argv)
     const int pictures = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200000;
     const int starts = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
+    // QuorServer is built beside this program.
+    if (qEnvironmentVariableIsEmpty("TESSARA_BIN_DIR"))
+        qputenv("TESSARA_BIN_DIR", QFile::encodeName(QCoreApplication::applicationDirPath()));
     QuorServerProcess server;
     if (!server.start())
         return fail("the server did not start:", server.errorString());
