@@ -4,10 +4,10 @@
 #include "quor_server/ServerDatabase.h"
 #include "quor_server/StoragePaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSet>
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -16,15 +16,6 @@ QString logFileName(const QString& name, int index)
     return index == 0 ? name + QStringLiteral(".log") : QStringLiteral("%1.%2.log").arg(name).arg(index);
 }
 
-}  // namespace
-
-QString logFilePath(const QString& folder, const QString& name, int index)
-{
-    return QDir(folder).filePath(logFileName(name, index));
-}
-
-namespace {
-
 // The log's folder, held: its own path is the program's choice and is
 // followed, no entry in it is.
 platform::HeldFolder holdFolder(const QString& folder)
@@ -71,6 +62,11 @@ bool copyLog(const platform::HeldFolder& folder, const QString& from, const QStr
 
 }  // namespace
 
+QString logFilePath(const QString& folder, const QString& name, int index)
+{
+    return QDir(folder).filePath(logFileName(name, index));
+}
+
 bool makePrivateLogFile(const QString& path)
 {
     const QFileInfo place(path);
@@ -79,6 +75,9 @@ bool makePrivateLogFile(const QString& path)
     // Made when missing, never through a link (the target stays as it is).
     platform::HeldFile file =
         folder.isOpen() ? folder.openForAppending(place.fileName(), 0600, &created) : platform::HeldFile();
+    // One its owner may not write (yet) is narrowed all the same.
+    if (!file.isOpen() && folder.isOpen())
+        file = folder.openFile(place.fileName());
     return file.isOpen() && file.setPermissions(0600);
 }
 
