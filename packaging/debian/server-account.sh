@@ -1,14 +1,21 @@
-# server_account: the account that runs the server PC's local server, as far
-# as the installation can tell, or nothing. A reconfiguration names the
+# server_account [EARLIER]: the account that runs the server PC's local
+# server, as far as the installation can tell, or nothing. EARLIER is the
+# version an update replaces (the config script's and the postinst's second
+# argument), empty on a first installation. A reconfiguration names the
 # desktop user who runs it (sudo or pkexec name them), or, run as root, the
 # answer to the question "tessara/server-account". Otherwise an account once
 # named stays, whoever installs an update; else the question's answer (a
 # preseeded one, or the account whose server ran when apt asked before an
-# update), the account whose server runs, the desktop user who installs the
-# package, the only account with its own server configuration, and the one
-# an earlier installation gave the server's configuration folder.
+# update), then the account whose server runs. Then a first installation
+# takes the desktop user who installs the package, the only account with its
+# own server configuration, and the one an earlier installation gave the
+# server's configuration folder, in that order. An update takes the same
+# three with the desktop user last: whoever runs an update through sudo or
+# pkexec (an administrator) is not thereby the clinic's account, and under
+# dpkg -i the old package has ended the server before the scripts look.
 # Uses $folder, $ini and $configs, and the debconf module.
 server_account() {
+    earlier=${1:-}
     installer=$(account_of "${SUDO_UID:-${PKEXEC_UID:-}}")
     answer=
     if db_get tessara/server-account; then answer=$(account_named "$RET"); fi
@@ -22,9 +29,12 @@ server_account() {
     candidate=$(known_account)
     [ -n "$candidate" ] || candidate=$answer
     [ -n "$candidate" ] || candidate=$(running_server_account)
-    [ -n "$candidate" ] || candidate=$installer
+    if [ -z "$earlier" ]; then
+        [ -n "$candidate" ] || candidate=$installer
+    fi
     [ -n "$candidate" ] || candidate=$(configured_account)
     [ -n "$candidate" ] || candidate=$(earlier_configs_account)
+    [ -n "$candidate" ] || candidate=$installer
     echo "$candidate"
 }
 

@@ -89,6 +89,7 @@ void MediaLog::configure(const QString& dir, qint64 maxFileSize, int maxFiles, b
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);
             openFile(s);
+            utils::makeOlderLogFilesPrivate(dir, kLogName, maxFiles);
         }
     }
     av_log_set_callback(ffmpegLogCallback);

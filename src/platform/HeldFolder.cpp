@@ -151,6 +151,16 @@ bool HeldFile::setPermissions(unsigned int permissions, int* error)
     return ::fchmod(m_fd, mode_t(permissions & 0777)) == 0 || fail(error, errno);
 }
 
+bool HeldFile::resize(qint64 size, int* error)
+{
+    for (;;) {
+        if (::ftruncate(m_fd, off_t(size)) == 0)
+            return true;
+        if (errno != EINTR)
+            return fail(error, errno);
+    }
+}
+
 bool HeldFile::close(int* error)
 {
     if (m_fd < 0)

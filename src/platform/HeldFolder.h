@@ -53,6 +53,9 @@ public:
     bool write(const char* data, qint64 size, int* error = nullptr);
     bool setOwner(const FileOwner& owner, int* error = nullptr);
     bool setPermissions(unsigned int permissions, int* error = nullptr);
+    // Cuts (or extends) the file to `size` bytes; it must be open for
+    // writing.
+    bool resize(qint64 size, int* error = nullptr);
     // False when the system reports a failure on closing (a write that
     // did not reach the disk).
     bool close(int* error = nullptr);

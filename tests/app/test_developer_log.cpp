@@ -6,13 +6,30 @@
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The mode bits of an entry itself (a link is not followed).
+int modeOf(const QString& path)
+{
+    struct stat info{};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+bool writeFile(const QString& path, const QByteArray& text, int mode)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() &&
+           ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
 
 Q_LOGGING_CATEGORY(lcSync, "tessara.sync")
 
@@ -132,6 +149,76 @@ private slots:
         writer.flush();
         QCOMPARE(readAll(folder.path() + QStringLiteral("/QuorServer.1.log")), QStringLiteral("before the rotation\n"));
         QCOMPARE(readAll(writer.fileName()), QStringLiteral("after\n"));
+    }
+
+    // Every file of a log is its account's alone, the older ones too: a
+    // rotation (moved or in place) leaves them private, and so does a start
+    // that finds an older program's readable ones. Under a desktop's usual
+    // mask, with files an older program left readable by others.
+    void everyFileOfALogIsPrivate_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("rotated by moving") << "moved";
+        QTest::newRow("rotated in place") << "in place";
+        QTest::newRow("an appended log prepared") << "prepared";
+        QTest::newRow("the developer log started") << "started";
+    }
+    void everyFileOfALogIsPrivate()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir folder;
+        const mode_t before = ::umask(022);
+        const QString name = way == "started" ? QStringLiteral("Tessara") : QStringLiteral("QuorServer");
+        QVERIFY(writeFile(utils::logFilePath(folder.path(), name), "the newest lines\n", 0644));
+        QVERIFY(writeFile(utils::logFilePath(folder.path(), name, 1), "older lines\n", 0644));
+        if (way == "moved" || way == "in place") {
+            QVERIFY(utils::rotateLogFiles(folder.path(), name, 3, way == "in place"));
+            QCOMPARE(readAll(utils::logFilePath(folder.path(), name, 1)), QStringLiteral("the newest lines\n"));
+            QCOMPARE(readAll(utils::logFilePath(folder.path(), name, 2)), QStringLiteral("older lines\n"));
+        } else if (way == "prepared") {
+            QCOMPARE(utils::prepareAppendedLog(folder.path(), name, 1000, 3), utils::logFilePath(folder.path(), name));
+        } else {
+            Installed log(folder.path());
+            qInfo("started");
+        }
+        ::umask(before);
+        const QStringList files = QDir(folder.path()).entryList({"*.log"}, QDir::Files);
+        QVERIFY2(files.size() >= 2, qPrintable(files.join(' ')));
+        for (const QString& file : files)
+            QVERIFY2(modeOf(folder.filePath(file)) == 0600,
+                     qPrintable(file + ": " + QString::number(modeOf(folder.filePath(file)), 8)));
+    }
+
+    // A link in the log's place (one another account planted, for a
+    // program run as root) is followed by none of them: its target keeps its
+    // text and its mode, and no older file takes its text.
+    void noLinkInTheLogsPlaceIsFollowed_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("in-place rotation past the limit") << "in place";
+        QTest::newRow("an appended log prepared") << "prepared";
+        QTest::newRow("made private") << "private";
+    }
+    void noLinkInTheLogsPlaceIsFollowed()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir folder;
+        const QString target = folder.filePath("elsewhere.txt");
+        const QByteArray text(4000, 't');
+        QVERIFY(writeFile(target, text, 0644));
+        QVERIFY(QDir().mkpath(folder.filePath("logs")));
+        const QString log = utils::logFilePath(folder.filePath("logs"), "QuorServer");
+        QVERIFY(QFile::link(target, log));
+        if (way == "in place")
+            QVERIFY(!utils::rotateLogFilesIfLarger(folder.filePath("logs"), "QuorServer", 100, 3, true));
+        else if (way == "prepared")
+            utils::prepareAppendedLog(folder.filePath("logs"), "QuorServer", 100, 3);
+        else
+            QVERIFY(!utils::makePrivateLogFile(log));
+        QCOMPARE(readAll(target).toUtf8(), text);
+        QCOMPARE(modeOf(target), 0644);
+        QVERIFY(QFileInfo(log).isSymLink());
+        QVERIFY(!QFileInfo::exists(utils::logFilePath(folder.filePath("logs"), "QuorServer", 1)));
     }
 };
 

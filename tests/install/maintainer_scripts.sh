@@ -37,7 +37,9 @@ uid=$(id -u "$account")
 
 # --- the scripts, pointed at the scratch folder ------------------------------
 # The stand-in debconf: the role's answer, the account question's answer (a
-# preseed, or what the user typed), and a record of the questions shown.
+# preseed, or what the user typed), a record of the questions shown, and
+# the account question's seen flag: as debconf does, a question shown once
+# is not shown again but on a reconfiguration, until its flag is reset.
 stub="$work/confmodule"
 cat > "$stub" <<'STUB'
 db_get() {
@@ -49,8 +51,15 @@ db_get() {
 }
 db_set() { if [ "$1" = tessara/server-account ]; then printf '%s' "$2" > "$ACCOUNT_FILE"; fi; }
 db_input() {
+    if [ "$2" = tessara/server-account ]; then
+        if [ -e "$SEEN_FILE" ] && [ "$DEBCONF_RECONFIGURE" != 1 ]; then return 30; fi
+        : > "$SEEN_FILE"
+        if [ -n "$TYPED_ANSWER" ]; then printf '%s' "$TYPED_ANSWER" > "$ACCOUNT_FILE"; fi
+    fi
     echo "$2" >> "$ASKED_FILE"
-    if [ "$2" = tessara/server-account ] && [ -n "$TYPED_ANSWER" ]; then printf '%s' "$TYPED_ANSWER" > "$ACCOUNT_FILE"; fi
+}
+db_fset() {
+    if [ "$1" = tessara/server-account ] && [ "$2" = seen ] && [ "$3" = false ]; then rm -f "$SEEN_FILE"; fi
 }
 db_go() { :; }
 db_stop() { :; }
@@ -73,7 +82,7 @@ run() {
     debconf_env sh "$work/$1" "${@:2}" 2> "$work/stderr" || { cat "$work/stderr"; fail "$1 $* failed"; }
 }
 debconf_env() {
-    ROLE_FILE="$work/role" ACCOUNT_FILE="$work/answer" ASKED_FILE="$work/asked" SUDO_UID="${INSTALLER:-}" \
+    ROLE_FILE="$work/role" ACCOUNT_FILE="$work/answer" ASKED_FILE="$work/asked" SEEN_FILE="$work/seen" SUDO_UID="${INSTALLER:-}" \
         DEBCONF_RECONFIGURE="${RECONFIGURE:-}" TYPED_ANSWER="${TYPED:-}" "$@"
 }
 asked() { grep -qx tessara/server-account "$work/asked"; }
@@ -86,9 +95,10 @@ print(p.get("Software.Halvane.Tessara", sys.argv[2], fallback=""))
 PY
 }
 configs="$scratch/server/configs"
-# The program folder as dpkg unpacks it: root's, nobody else may write.
+# The program folder as dpkg unpacks it: root's, nobody else may write; and
+# a debconf that has shown no question yet.
 unpack() {
-    rm -rf "$work/pc"
+    rm -rf "$work/pc" "$work/seen"
     mkdir -p "$configs"
     install -m 644 "$source_dir/tools/quor_server/configs/app.yaml" "$configs/app.yaml.default"
     install -m 755 "$(type -P sleep)" "$scratch/server/QuorServer"
@@ -123,6 +133,15 @@ ServerAccount=root"; do
     [ "$(ini_value ServerAccount)" = "$expected" ] || fail "answered \"$answer\": $(cat "$ini")"
     [ "$(grep -c '^ServerAccount=' "$ini")" -le 1 ] || fail "answered \"$answer\": $(cat "$ini")"
 done
+# A mistyped name names nobody: debconf would not show the answered question
+# again, so its seen flag is reset and the next update asks for the account.
+unpack
+TYPED="no-such-account-$$" run postinst configure ""
+asked || fail "installed from a root shell, the account was not asked for"
+[ -z "$(ini_value ServerAccount)" ] || fail "a mistyped answer named $(ini_value ServerAccount)"
+TYPED=$account run postinst configure 1.0
+asked || fail "after a mistyped answer, the next update did not ask for the account"
+[ "$(ini_value ServerAccount)" = "$account" ] || fail "the answer after a mistyped one: $(cat "$ini")"
 # A preseeded account is not asked for, and it names the account even where
 # another account's sudo installs the package (an administrator's).
 unpack
@@ -170,8 +189,9 @@ give_config() {  # give_config ACCOUNT HOME: the account's own server configurat
         "$2/.local/share/Tessara/server" "$2/.local/share/Tessara/server/configs"
     install -m 600 -o "$1" -g "$1" /dev/null "$(own_config "$2")"
 }
-unnamed_update() {  # unnamed_update EXPECTED CASE
+unnamed_update() {  # unnamed_update EXPECTED CASE, with INSTALLER from the caller
     printf '[Software.Halvane.Tessara]\nInstallRole=server\n' > "$ini"
+    rm -f "$work/seen"
     run postinst configure 1.0
     [ "$(ini_value ServerAccount)" = "$1" ] || fail "$2: ServerAccount=$(ini_value ServerAccount), not \"$1\""
     if [ -n "$1" ]; then ! asked || fail "$2: asked for the account"; else asked || fail "$2: not asked"; fi
@@ -197,6 +217,23 @@ kill -KILL "$server_of_second"
 wait "$server_of_second" 2>/dev/null || true
 debconf_env sh "$work/postinst" configure 1.0 2> "$work/stderr" || fail "postinst after the update failed"
 [ "$(ini_value ServerAccount)" = "$second" ] || fail "the server that ran before the update: $(cat "$ini")"
+# The same updates run by an administrator through sudo (here "nobody"):
+# the clinic's account comes first, whether its server is stopped (after a
+# reboot, or under dpkg -i, whose old prerm ends it before the scripts look)
+# or runs. A first installation through sudo names the account that ran it.
+administrator=$(id -u nobody)
+rm -rf "$work/home-second/.local"
+INSTALLER=$administrator unnamed_update "$account" "updated through sudo, the clinic's server stopped"
+setpriv --reuid="$second" --regid="$second" --clear-groups "$scratch/server/QuorServer" 600 &
+pids+=($!)
+server_of_second=$!
+runs_program "$server_of_second"
+INSTALLER=$administrator unnamed_update "$second" "updated through sudo, a server running"
+kill -KILL "$server_of_second"
+wait "$server_of_second" 2>/dev/null || true
+printf '[Software.Halvane.Tessara]\nInstallRole=server\n' > "$ini"
+INSTALLER=$administrator run postinst configure ""
+[ "$(ini_value ServerAccount)" = nobody ] || fail "installed through sudo: ServerAccount=$(ini_value ServerAccount)"
 rm -rf "$work/home/.local" "$work/home-second/.local"
 
 # --- updates keep the file's other keys and groups ---------------------------
@@ -220,15 +257,18 @@ echo server > "$work/role"
 # It gave the folder, the shipped file included, to the installing user:
 # root's again, its live configuration kept (what the accounts' own
 # configurations carry on), and that user is the server PC's account.
-unpack
-rm -f "$ini"
-printf 'server:\n  path: /home/clinic/QuorDatabase\ndatabase:\n  dsn: /srv/disk2/tessara.db\n' > "$configs/app.yaml"
-chown -R "$uid" "$configs"
-run postinst configure 1.0.0
-open=$(open_entries)
-[ -z "$open" ] || fail "after the upgrade of a folder given to $account, others may change: $open"
-grep -q "dsn: /srv/disk2/tessara.db" "$configs/app.yaml" || fail "the earlier configuration was not kept"
-[ "$(ini_value ServerAccount)" = "$account" ] || fail "the earlier folder's user not named: $(cat "$ini")"
+# So it is where an administrator runs the update through sudo.
+for installer in "" "$(id -u nobody)"; do
+    unpack
+    rm -f "$ini"
+    printf 'server:\n  path: /home/clinic/QuorDatabase\ndatabase:\n  dsn: /srv/disk2/tessara.db\n' > "$configs/app.yaml"
+    chown -R "$uid" "$configs"
+    INSTALLER=$installer run postinst configure 1.0.0
+    open=$(open_entries)
+    [ -z "$open" ] || fail "after the upgrade of a folder given to $account, others may change: $open"
+    grep -q "dsn: /srv/disk2/tessara.db" "$configs/app.yaml" || fail "the earlier configuration was not kept"
+    [ "$(ini_value ServerAccount)" = "$account" ] || fail "the earlier folder's user not named ($installer): $(cat "$ini")"
+done
 # It let the group "users" write the folder: root's alone again.
 unpack
 rm -f "$ini"

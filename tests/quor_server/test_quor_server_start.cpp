@@ -5,6 +5,7 @@
 // the log that the command line names and keeps that log within bounds, and
 // keeps the clinic's data private to its account whatever the modes it
 // finds.
+#include "quor_server/ServerDatabase.h"
 #include "quor_server/ServerLog.h"
 #include "support/QuorServerProcess.h"
 #include "support/TestMain.h"
@@ -54,6 +55,20 @@ int modeOf(const QString& path)
 bool setMode(const QString& path, int mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
+
+// The database as an older server left it: no record of a walk through
+// the server's folders; optionally with a backup folder chosen.
+bool asAnOlderServerLeftIt(const QString& database, const QString& backupFolder = QString())
+{
+    quorserver::ServerDatabase db;
+    QString error;
+    if (!db.open(database, &error))
+        return false;
+    db.run(QStringLiteral("DELETE FROM meta WHERE key = 'private_folders'"));
+    if (!backupFolder.isEmpty())
+        db.setMeta(QStringLiteral("config.backup_storage_path"), backupFolder);
+    return true;
 }
 
 // A program folder as the installation lays it out: "server/QuorServer" with
@@ -252,10 +267,35 @@ private slots:
         QCOMPARE(restarted.count("QuorServer listening on"), 1);
         QVERIFY(!restarted.contains(line));
         QCOMPARE(modeOf(folder.log()), 0600);
+        QCOMPARE(modeOf(folder.path("account/logs/QuorServer.1.log")), 0600);
 
         // The name decides the older files' names: it must end in ".log".
         QCOMPARE(folder.run({"--log", folder.path("account/logs/QuorServer.txt")}, &output), 2);
         QVERIFY2(output.contains("--log wants a file whose name ends in .log"), output.constData());
+    }
+
+    // A link in the log's place (planted by another account, for a server
+    // run as root) is followed neither by the rotation nor by the narrowing
+    // nor by the open: its target keeps its text and its mode, and the
+    // server says that it cannot write its log and starts all the same.
+    void followsNoLinkInTheLogsPlace()
+    {
+        ProgramFolder folder;
+        QVERIFY(folder.isReady());
+        QVERIFY(folder.writeConfig());
+        const QString target = folder.path("elsewhere.txt");
+        const QByteArray text(3 * 1024 * 1024, 'x');  // past the log's limit
+        QVERIFY(writeFile(target, text));
+        QVERIFY(setMode(target, 0644));
+        QVERIFY(QDir().mkpath(QFileInfo(folder.log()).absolutePath()));
+        QVERIFY(QFile::link(target, folder.log()));
+        QByteArray output;
+        QCOMPARE(folder.run({"--log", folder.log()}, &output), -1);
+        QVERIFY2(output.contains("QuorServer cannot write its log"), output.constData());
+        QVERIFY(readFile(target) == text);
+        QCOMPARE(modeOf(target), 0644);
+        QVERIFY(QFileInfo(folder.log()).isSymLink());
+        QVERIFY(!QFileInfo::exists(folder.path("account/logs/QuorServer.1.log")));
     }
 
     // While the server runs on (for weeks), its log is looked at now and
@@ -333,6 +373,7 @@ private slots:
         QVERIFY(setMode(outside, 0755));
 
         QVERIFY(folder.writeConfig("storage:\n  path: " + QFile::encodeName(outside) + "\n"));
+        QVERIFY(asAnOlderServerLeftIt(storage + "/tessara.db"));
         QCOMPARE(folder.run({"--log", folder.log()}), -1);
         for (const QString& sub : folders)
             QCOMPARE(modeOf(sub), 0700);
@@ -350,6 +391,59 @@ private slots:
                  log.constData());
         // The names below a folder may be a patient's: only folders are named.
         QVERIFY(!log.contains("still.jpg"));
+    }
+
+    // The walk through the server's folders runs once for a set of folders:
+    // a start that finds them recorded does not walk them again (a clinic
+    // with a million pictures starts at once), a database an older server
+    // left, without the record, has them walked.
+    void foldersAreWalkedOnce()
+    {
+        ProgramFolder folder;
+        QVERIFY(folder.isReady());
+        QVERIFY(folder.writeConfig());
+        QCOMPARE(folder.run(), -1);
+        const QString pictures = folder.root() + "/storage/files/12";
+        QVERIFY(writeFile(pictures + "/still.jpg", "clinic data"));
+        QVERIFY(setMode(pictures + "/still.jpg", 0644));
+        QVERIFY(setMode(pictures, 0755));
+        QCOMPARE(folder.run(), -1);
+        QCOMPARE(modeOf(pictures + "/still.jpg"), 0644);  // not walked again
+        QCOMPARE(modeOf(pictures), 0755);
+        QVERIFY(asAnOlderServerLeftIt(folder.root() + "/storage/tessara.db"));
+        QCOMPARE(folder.run(), -1);
+        QCOMPARE(modeOf(pictures + "/still.jpg"), 0600);
+        QCOMPARE(modeOf(pictures), 0700);
+    }
+
+    // "backups" beside a database that lies outside the storage root is
+    // narrowed only while it is the backup folder in use: a backup folder
+    // the user chose leaves it as it is.
+    void backupsBesideTheDatabaseOnlyWhileInUse_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("no backup folder chosen") << false;
+        QTest::newRow("another backup folder chosen") << true;
+    }
+    void backupsBesideTheDatabaseOnlyWhileInUse()
+    {
+        QFETCH(bool, chosen);
+        ProgramFolder folder;
+        QVERIFY(folder.isReady());
+        const QString disk = folder.path("disk2");
+        QVERIFY(QDir().mkpath(disk));
+        QVERIFY(QDir().mkpath(folder.path("chosen-backups")));
+        QVERIFY(folder.writeConfig("database:\n  dsn: " + QFile::encodeName(disk) + "/tessara.db\n"));
+        QCOMPARE(folder.run(), -1);
+        const QString backups = disk + "/backups";
+        QVERIFY(writeFile(backups + "/full.qrdb", "a backup"));
+        QVERIFY(setMode(backups + "/full.qrdb", 0644));
+        QVERIFY(setMode(backups, 0755));
+        QVERIFY(asAnOlderServerLeftIt(disk + "/tessara.db", chosen ? folder.path("chosen-backups") : QString()));
+        QCOMPARE(folder.run(), -1);
+        QCOMPARE(modeOf(backups), chosen ? 0755 : 0700);
+        QCOMPARE(modeOf(backups + "/full.qrdb"), chosen ? 0644 : 0600);
+        QCOMPARE(modeOf(disk + "/tessara.db"), 0600);
     }
 };
 

@@ -1,12 +1,13 @@
 #include "quor_server/PrivateData.h"
 
 #include "quor_server/ServerConfig.h"
+#include "quor_server/ServerDatabase.h"
 #include "quor_server/StoragePaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSet>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,6 +21,9 @@ Q_LOGGING_CATEGORY(lcPrivate, "quorserver.private")
 namespace {
 
 constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
+// The folders whose modes were last narrowed, one a line (see
+// keepFoldersPrivate).
+constexpr char kPrivateFoldersKey[] = "private_folders";
 // Deeper than the server ever makes its folders; what lies further down is
 // counted as not narrowed.
 constexpr int kMaxDepth = 32;
@@ -162,39 +166,71 @@ void narrowFile(const QString& file)
 
 }  // namespace
 
-void keepDataPrivate(const ServerConfig& config)
+void keepDatabasePrivate(const ServerConfig& config)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        narrowFile(config.databasePath + QLatin1String(suffix));
+}
+
+void keepFoldersPrivate(const ServerConfig& config, ServerDatabase& db)
 {
     const QString root = QDir::cleanPath(config.rootPath);
     const auto inRoot = [&root](const QString& path) {
         return path != root && StoragePaths::within(path, root);
     };
+    QString backupSetting;
+    QString done;
+    try {
+        backupSetting = db.meta(QStringLiteral("config.backup_storage_path")).trimmed();
+        done = db.meta(QLatin1String(kPrivateFoldersKey));
+    } catch (const DatabaseError& e) {
+        qCWarning(lcPrivate) << "The modes of the server's folders are not checked:" << e.what();
+        return;
+    }
     const QString databaseFolder = QFileInfo(config.databasePath).absolutePath();
     QStringList trees;
     if (inRoot(databaseFolder))
         trees << databaseFolder;
-    // The default backups folder is the server's wherever the database lies.
-    trees << databaseFolder + QStringLiteral("/backups");
+    // "backups" beside the database (wherever the database lies) is the
+    // server's own only while it is the backup folder in use; once the user
+    // has chosen another one it is left as it is, unless it lies in a folder
+    // of the server's that is walked as a whole.
+    if (backupSetting.isEmpty())
+        trees << databaseFolder + QStringLiteral("/backups");
+    QString outsideFiles;
     for (const QString& folder : StoragePaths::ownFolders(config.filesPath, root)) {
         const QString clean = QDir::cleanPath(folder);
         if (inRoot(clean))
             trees << clean;
-        else if (clean == QDir::cleanPath(config.filesPath) && QFileInfo::exists(clean))
-            qCInfo(lcPrivate).noquote() << "The files folder" << clean
-                                        << "lies outside the storage root and stays as it is";
+        else if (clean == QDir::cleanPath(config.filesPath))
+            outsideFiles = clean;
     }
-    QSet<QString> seen;
+    QStringList walked;
     for (const QString& tree : std::as_const(trees)) {
-        // A folder already walked as part of another one is not walked twice.
+        // A folder walked as part of another one is not walked twice.
         bool inside = false;
         for (const QString& other : std::as_const(trees))
             inside = inside || (other != tree && StoragePaths::within(tree, other));
-        if (!inside && !seen.contains(tree)) {
-            seen.insert(tree);
-            narrowTree(tree);
-        }
+        if (!inside && !walked.contains(tree))
+            walked << tree;
     }
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        narrowFile(config.databasePath + QLatin1String(suffix));
+    // What this server makes is private from the start (its umask): only
+    // the folders an older server may have left readable need the walk, once
+    // for each layout, so that a start with a million pictures is not held
+    // up by it every time.
+    const QString layout = walked.join(QLatin1Char('\n'));
+    if (done == layout)
+        return;
+    if (!outsideFiles.isEmpty() && QFileInfo::exists(outsideFiles))
+        qCInfo(lcPrivate).noquote() << "The files folder" << outsideFiles
+                                    << "lies outside the storage root and stays as it is";
+    for (const QString& tree : std::as_const(walked))
+        narrowTree(tree);
+    try {
+        db.setMeta(QLatin1String(kPrivateFoldersKey), layout);
+    } catch (const DatabaseError& e) {
+        qCWarning(lcPrivate) << "The check of the server folders' modes is not recorded:" << e.what();
+    }
 }
 
 }  // namespace quorserver

@@ -12,6 +12,7 @@
 #include "quor_server/MediaApi.h"
 #include "quor_server/PasswordHasher.h"
 #include "quor_server/PatientApi.h"
+#include "quor_server/PrivateData.h"
 #include "quor_server/QuorHttpServer.h"
 #include "quor_server/RequestPipeline.h"
 #include "quor_server/ServerContext.h"
@@ -40,6 +41,7 @@ bool ServerApplication::start(QString* error)
     m_db = std::make_unique<ServerDatabase>();
     if (!m_db->open(m_config.databasePath, error))
         return false;
+    keepFoldersPrivate(m_config, *m_db);
     m_sessions = std::make_unique<SessionStore>(*m_db, m_config.accessTokenTtlSeconds, m_config.refreshTokenTtlSeconds);
     m_files = std::make_unique<FileStore>(*m_db, m_config.filesPath);
     m_context = std::make_unique<ServerContext>(ServerContext{m_config, *m_db, *m_sessions, *m_files});

@@ -169,7 +169,7 @@ int main(int argc, char** argv)
         return any ? 0 : 3;
     }
 
-    quorserver::keepDataPrivate(config);
+    quorserver::keepDatabasePrivate(config);
     if (!config.logPath.isEmpty())
         quorserver::watchServerLog(&app, config.logPath);
 

@@ -103,6 +103,7 @@ void DeveloperLog::install(const QString& folder, qint64 maxFileSize, int keptFi
         s.keptFiles = keptFiles;
         QDir().mkpath(folder);
         openFile(s);
+        makeOlderLogFilesPrivate(folder, kLogName, keptFiles);
     }
     if (!s.installed) {
         s.previous = qInstallMessageHandler(handleMessage);
