@@ -12,6 +12,7 @@
 #include "platform/FileOwnership.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <grp.h>
@@ -113,6 +114,11 @@ private slots:
         QCOMPARE(child.channel.receive(&said), platform::MessageChannel::Received::Message);
         const qint64 daemon = said.toLongLong();
         QVERIFY(daemon > 0);
+        // Nothing is left running should a check fail.
+        const auto leftOver = qScopeGuard([daemon, pid = child.pid] {
+            ::kill(pid_t(daemon), SIGKILL);
+            ::kill(pid_t(pid), SIGKILL);
+        });
         QTRY_VERIFY(platform::runningDescendants().contains(daemon));  // adopted once its parent ended
         QVERIFY(platform::runningDescendants().contains(child.pid));
 
