@@ -89,6 +89,7 @@ private slots:
 
     void cleanup()
     {
+        setStepHook({});
         setCurrentTime({});
         setAccessToolSearchPaths({});
         setProfilesRoot(QString());
@@ -256,6 +257,30 @@ private slots:
                               "Skipped 2 hard-linked files.", "Skip icacls: account name not provided.",
                               "Migration completed."}));
         QCOMPARE(readFile(elsewhere), QByteArray("not alice's"));
+    }
+
+    void fileGivenASecondNameAfterTheListingIsLeftOut()
+    {
+        // The other account links its file to one elsewhere between the
+        // listing of its folder and the copy of the file.
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(10));
+        const QString settings = alice + "/QuorClient/settings.ini";
+        const QString elsewhere = m_dir->filePath("elsewhere/secret.key");
+        QVERIFY(writeFile(elsewhere, "not alice's"));
+        const auto copied = readTree(alice, {"QuorClient/settings.ini"});
+        bool linked = false;
+        setStepHook([&](const QString& step, const QString& path) {
+            if (step == "source entry" && path == settings && !linked) {
+                linked = QFile::remove(settings) &&
+                         ::link(QFile::encodeName(elsewhere), QFile::encodeName(settings)) == 0;
+            }
+        });
+        const bool failed = runMigrationSilent(options(QString()));
+        setStepHook({});
+        QVERIFY(linked);
+        QVERIFY(!failed);
+        QCOMPARE(readTree(m_target, {"migration.log"}), copied);
+        QVERIFY(logTexts(m_target).contains("Skipped hard-linked file: " + settings + " (2 links)"));
     }
 
     void logWithMoreThanOneNameIsNotWritten()
