@@ -83,7 +83,9 @@ void LegacyDataMigrator::runIfNeeded()
     // refuses, say) it says on standard error; it goes into this log.
     platform::ElevatedLauncher::RunOptions options;
     options.captureErrors = true;
-    // Its progress window shows on this desktop.
+    // Its progress window shows on this desktop: the migrator itself opens
+    // no display, the window is a process of its own that runs with this
+    // account's rights.
     options.withDisplay = true;
     const auto result = platform::ElevatedLauncher::instance().runAndWait(
         QDir::toNativeSeparators(migrator), migratorArguments(appData, systemAccountName()),

@@ -39,7 +39,10 @@ public:
         bool captureErrors = false;  // else standard error is passed through
         // The program shows a window of its own: the desktop session's
         // display variables go with it through pkexec (which clears the
-        // environment). No other program run as administrator gets them.
+        // environment). Such a program must reach the display only with
+        // the asking account's rights (PKEXEC_UID), never with root's: the
+        // variables name files and addresses of that account's choosing.
+        // No other program run as administrator gets them.
         bool withDisplay = false;
     };
 

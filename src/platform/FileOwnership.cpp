@@ -86,6 +86,41 @@ AccountInfo accountInfo(unsigned int account)
     return info;
 }
 
+AccountRights accountRights(const FileOwner& owner)
+{
+    static_assert(sizeof(gid_t) == sizeof(unsigned int), "group ids are handed over as they are");
+    AccountRights rights;
+    if (!owner.valid)
+        return rights;
+    passwd entry{};
+    std::vector<char> buffer;
+    const bool known = lookUpAccount(owner.user, entry, buffer) && entry.pw_uid == owner.user;
+    const std::vector<gid_t> groups =
+        groupsOf(known && entry.pw_name ? QByteArray(entry.pw_name) : QByteArray(), gid_t(owner.group));
+    rights.valid = true;
+    rights.user = owner.user;
+    rights.group = owner.group;
+    rights.groups.assign(groups.begin(), groups.end());
+    return rights;
+}
+
+bool takeAccountRights(const AccountRights& rights)
+{
+    if (!rights.valid)
+        return false;
+    const uid_t user = rights.user;
+    const gid_t group = rights.group;
+    if (::setgroups(rights.groups.size(), reinterpret_cast<const gid_t*>(rights.groups.data())) != 0 ||
+        ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0)
+        return false;
+    uid_t real = 0, effective = 0, saved = 0;
+    gid_t realGroup = 0, effectiveGroup = 0, savedGroup = 0;
+    if (::getresuid(&real, &effective, &saved) != 0 || ::getresgid(&realGroup, &effectiveGroup, &savedGroup) != 0)
+        return false;
+    return real == user && effective == user && saved == user && realGroup == group && effectiveGroup == group &&
+           savedGroup == group && (user == 0 || ::setuid(0) != 0);
+}
+
 void startAsAccount(QProcess& process, const FileOwner& owner)
 {
     // Only root can take another account; root's own files stay root's.
@@ -93,16 +128,9 @@ void startAsAccount(QProcess& process, const FileOwner& owner)
         return;
     // Everything the child needs is looked up here: between the fork and
     // the start of the program only calls that take no lock may run.
-    passwd entry{};
-    std::vector<char> buffer;
-    const bool known = lookUpAccount(owner.user, entry, buffer) && entry.pw_uid == owner.user;
-    const std::vector<gid_t> groups =
-        groupsOf(known && entry.pw_name ? QByteArray(entry.pw_name) : QByteArray(), gid_t(owner.group));
-    const uid_t user = owner.user;
-    const gid_t group = owner.group;
-    process.setChildProcessModifier([groups, user, group] {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0 ||
-            ::getuid() != user || ::geteuid() != user) {
+    const AccountRights rights = accountRights(owner);
+    process.setChildProcessModifier([rights] {
+        if (!takeAccountRights(rights)) {
             static const char message[] = "cannot change to the account of the owner\n";
             [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
             ::_exit(1);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QProcess;
 
 // Who owns a file system entry, and handing entries to an owner. An elevated
@@ -36,6 +38,23 @@ struct AccountInfo
     QString home;  // its home folder, as the database gives it
 };
 AccountInfo accountInfo(unsigned int account);
+
+// What a process needs to become an account: its user, its group and the
+// further groups the account database gives that user. Looked up
+// beforehand: between a fork and what the child then does only calls that
+// take no lock may run.
+struct AccountRights
+{
+    bool valid = false;
+    unsigned int user = 0;
+    unsigned int group = 0;
+    std::vector<unsigned int> groups;
+};
+AccountRights accountRights(const FileOwner& owner);
+// Gives this process those rights for good, none of root's left (it cannot
+// take them back). Takes no lock. False when a step failed or the rights
+// are not the account's afterwards.
+bool takeAccountRights(const AccountRights& rights);
 
 // When this process runs as root, the program `process` starts runs as the
 // owner instead: its user, its group and the further groups the account

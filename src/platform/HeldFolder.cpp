@@ -49,6 +49,7 @@ EntryStatus statusFrom(const struct stat& info)
     status.sticky = (info.st_mode & S_ISVTX) != 0;
     status.device = quint64(info.st_dev);
     status.inode = quint64(info.st_ino);
+    status.links = quint64(info.st_nlink);
     return status;
 }
 
@@ -290,27 +291,32 @@ HeldFolder HeldFolder::makeFolder(const QString& name, unsigned int permissions,
     return made;
 }
 
-HeldFile HeldFolder::regularFile(int fd, int* error)
+HeldFile HeldFolder::regularFile(int fd, int* error, Names names)
 {
     if (fd < 0) {
         fail(error, errno);
         return {};
     }
     HeldFile file(fd);
-    if (file.status().kind != EntryStatus::File) {
+    const EntryStatus status = file.status();
+    if (status.kind != EntryStatus::File) {
         fail(error, EINVAL);
+        return {};
+    }
+    if (names == Names::OnlyOne && status.links > 1) {
+        fail(error, EMLINK);
         return {};
     }
     return file;
 }
 
-HeldFile HeldFolder::openFile(const QString& name, int* error) const
+HeldFile HeldFolder::openFile(const QString& name, int* error, Names names) const
 {
     if (!usableName(name, QString(), false, error))
         return {};
     return regularFile(::openat(m_fd, QFile::encodeName(name).constData(),
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC),
-                       error);
+                       error, names);
 }
 
 HeldFile HeldFolder::createFile(const QString& name, unsigned int permissions, int* error) const
@@ -336,7 +342,7 @@ HeldFile HeldFolder::openForAppending(const QString& name, unsigned int permissi
     const bool made = fd >= 0;
     if (!made && errno == EEXIST)
         fd = ::openat(m_fd, native.constData(), kFlags);
-    HeldFile file = regularFile(fd, error);
+    HeldFile file = regularFile(fd, error, Names::OnlyOne);
     if (created)
         *created = made && file.isOpen();
     return file;

@@ -25,6 +25,7 @@ struct EntryStatus {
     bool sticky = false;  // in a folder so marked only an entry's owner may move or remove it
     quint64 device = 0;
     quint64 inode = 0;
+    quint64 links = 0;  // the names the entry has (a regular file may have more than one)
 
     bool isSameEntry(const EntryStatus& other) const
     {
@@ -101,14 +102,20 @@ public:
     // is held is the folder made: one that does not belong to this process
     // when opened was put in its place, and is refused (EBUSY).
     HeldFolder makeFolder(const QString& name, unsigned int permissions, int* error = nullptr) const;
+    // Whether a regular file with more than one name is taken. A program
+    // with more rights than the folder's account refuses one: another name
+    // of it may lie anywhere, a file of the program's own account, say.
+    enum class Names { Any, OnlyOne };
     // A regular file for reading; another kind is refused (EINVAL) without
-    // waiting on it (a named pipe).
-    HeldFile openFile(const QString& name, int* error = nullptr) const;
+    // waiting on it (a named pipe), and so is one with more than one name
+    // when `names` says so (EMLINK).
+    HeldFile openFile(const QString& name, int* error = nullptr, Names names = Names::Any) const;
     // A new regular file for writing, never through what is already there
     // (EEXIST).
     HeldFile createFile(const QString& name, unsigned int permissions, int* error = nullptr) const;
     // A regular file for appending, made when missing (`created` says so);
-    // a link, a named pipe or another kind is refused without waiting.
+    // a link, a named pipe or another kind is refused without waiting, and
+    // so is a file with more than one name (EMLINK).
     HeldFile openForAppending(const QString& name, unsigned int permissions, bool* created,
                               int* error = nullptr) const;
     // What a symbolic link says.
@@ -124,7 +131,7 @@ private:
     HeldFolder(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
     // A descriptor just opened, held when it is a regular file (EINVAL and
     // closed otherwise); the system's error when the open failed.
-    static HeldFile regularFile(int fd, int* error);
+    static HeldFile regularFile(int fd, int* error, Names names = Names::Any);
     int m_fd = -1;
     QString m_path;
 };

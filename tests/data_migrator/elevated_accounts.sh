@@ -89,6 +89,12 @@ install -d -o "$asker" -g "$asker" "$home/.local" "$home/.local/share"
 install -d -o root -g root "$target"
 refused "root's folder in the home" "$target" "it belongs to the account root, not to $asker that asked for the migration"
 rmdir "$target"
+# Below a folder of root's in the home, with folders still to make: none is
+# made for a target refused for its owner.
+install -d -o root -g root "$home/.local/share/root-only"
+refused "below root's folder in the home" "$home/.local/share/root-only/data/Tessara" \
+    "it belongs to the account root, not to $asker that asked for the migration"
+rmdir "$home/.local/share/root-only"
 
 # --- the migration ---------------------------------------------------------------
 # The target holds a file of root's; the command line names the other

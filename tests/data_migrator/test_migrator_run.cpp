@@ -12,11 +12,13 @@
 #include "data_migrator/MigratorOptions.h"
 #include "data_migrator/SilentMigration.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace migrator;
@@ -87,6 +89,7 @@ private slots:
 
     void cleanup()
     {
+        setStepHook({});
         setCurrentTime({});
         setAccessToolSearchPaths({});
         setProfilesRoot(QString());
@@ -205,6 +208,94 @@ private slots:
                               "Migration completed."}));
         QVERIFY(!QFileInfo::exists(m_target + "/QuorClient/media"));
         QVERIFY(!QFileInfo(m_target + "/QuorClient/media").isSymLink());
+    }
+
+    void copiesAreTheTargetOwnersAlone()
+    {
+        // The other account opened its tree to everyone: the copy of its
+        // database is not, in folders of the owner's alone.
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(10));
+        QVERIFY(setMode(alice + "/QuorClient/database/main.db", 0666));
+        QVERIFY(setMode(alice + "/QuorClient/settings.ini", 0644));
+        QVERIFY(setMode(alice + "/QuorClient/database/archive", 0777));
+        QVERIFY(setMode(alice + "/logs", 0755));
+
+        QVERIFY(!runMigrationSilent(options(QString())));
+        QCOMPARE(readTree(m_target, {"migration.log"}), readTree(alice));
+        QDirIterator it(m_target, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        int seen = 0;
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            if (entry.fileName() == "migration.log")
+                continue;
+            struct stat info{};
+            QVERIFY(::lstat(QFile::encodeName(entry.filePath()).constData(), &info) == 0);
+            QCOMPARE(info.st_mode & 07777, mode_t(entry.isDir() ? 0700 : 0600));
+            ++seen;
+        }
+        QCOMPARE(seen, 8);  // 4 files, 4 folders
+    }
+
+    void filesWithMoreThanOneNameAreLeftOut()
+    {
+        // A second name of a file elsewhere (where the system lets any
+        // account link to another's file, one of root's): its contents
+        // never reach the copy, and the log says so.
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(10));
+        const QString elsewhere = m_dir->filePath("elsewhere/secret.key");
+        QVERIFY(writeFile(elsewhere, "not alice's"));
+        QVERIFY(::link(QFile::encodeName(elsewhere), QFile::encodeName(alice + "/QuorClient/secret.key")) == 0);
+        QVERIFY(::link(QFile::encodeName(elsewhere), QFile::encodeName(alice + "/QuorClient/database/other.db")) == 0);
+        const auto copied = readTree(alice, {"QuorClient/secret.key", "QuorClient/database/other.db"});
+
+        QVERIFY(!runMigrationSilent(options(QString())));
+        QCOMPARE(readTree(m_target, {"migration.log"}), copied);
+        QCOMPARE(logTexts(m_target),
+                 (QStringList{selectedSourceLine(alice), QString("Copied %1 files.").arg(copied.size()),
+                              "Skipped hard-linked file: " + alice + "/QuorClient/database/other.db (3 links)",
+                              "Skipped hard-linked file: " + alice + "/QuorClient/secret.key (3 links)",
+                              "Skipped 2 hard-linked files.", "Skip icacls: account name not provided.",
+                              "Migration completed."}));
+        QCOMPARE(readFile(elsewhere), QByteArray("not alice's"));
+    }
+
+    void fileGivenASecondNameAfterTheListingIsLeftOut()
+    {
+        // The other account links its file to one elsewhere between the
+        // listing of its folder and the copy of the file.
+        const QString alice = makeLegacyProfile(m_profiles, "alice", at(10));
+        const QString settings = alice + "/QuorClient/settings.ini";
+        const QString elsewhere = m_dir->filePath("elsewhere/secret.key");
+        QVERIFY(writeFile(elsewhere, "not alice's"));
+        const auto copied = readTree(alice, {"QuorClient/settings.ini"});
+        bool linked = false;
+        setStepHook([&](const QString& step, const QString& path) {
+            if (step == "source entry" && path == settings && !linked) {
+                linked = QFile::remove(settings) &&
+                         ::link(QFile::encodeName(elsewhere), QFile::encodeName(settings)) == 0;
+            }
+        });
+        const bool failed = runMigrationSilent(options(QString()));
+        setStepHook({});
+        QVERIFY(linked);
+        QVERIFY(!failed);
+        QCOMPARE(readTree(m_target, {"migration.log"}), copied);
+        QVERIFY(logTexts(m_target).contains("Skipped hard-linked file: " + settings + " (2 links)"));
+    }
+
+    void logWithMoreThanOneNameIsNotWritten()
+    {
+        // "migration.log" as a second name of a file elsewhere: the run
+        // goes on, its lines only on standard output, the file untouched.
+        makeLegacyProfile(m_profiles, "alice", at(10));
+        const QString elsewhere = m_dir->filePath("elsewhere/system.conf");
+        QVERIFY(writeFile(elsewhere, "root's setting\n"));
+        QVERIFY(QDir().mkpath(m_target));
+        QVERIFY(::link(QFile::encodeName(elsewhere), QFile::encodeName(m_target + "/migration.log")) == 0);
+
+        QVERIFY(!runMigrationSilent(options(QString())));
+        QVERIFY(targetHasDatabases(m_target));
+        QCOMPARE(readFile(elsewhere), QByteArray("root's setting\n"));
     }
 
     void futureDatedSourceIsPassedOver_data()

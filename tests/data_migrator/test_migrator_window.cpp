@@ -10,6 +10,8 @@
 #include "data_migrator/MigrationWorker.h"
 #include "data_migrator/MigratorEnvironment.h"
 #include "data_migrator/MigratorOptions.h"
+#include "data_migrator/ProgressWindowFeed.h"
+#include "platform/ChildProcesses.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -65,6 +67,24 @@ public:
         return false;
     }
 };
+
+// A window-mode run with the window's side in this process, at the other
+// end of the channel, as the window process has it: the run's messages
+// reach the window through this event loop. Returns the exit code once the
+// window's side has seen the channel end.
+int runWithWindow(const MigratorOptions& options)
+{
+    platform::MessageChannel run;
+    platform::MessageChannel window;
+    if (!platform::MessageChannel::makePair(run, window))
+        return -1;
+    ProgressWindowFeed feed(std::move(window));
+    const int code = runMigrationGui(options, run);
+    run.close();  // as the program does once the run is over
+    if (!QTest::qWaitFor([&feed] { return feed.hasEnded(); }, 5000))
+        return -2;
+    return code;
+}
 
 }  // namespace
 
@@ -273,7 +293,7 @@ private slots:
         qApp->installEventFilter(&watcher);
         MigratorOptions options;
         options.target = m_target;
-        const int code = runMigrationGui(options);
+        const int code = runWithWindow(options);
         qApp->removeEventFilter(&watcher);
 
         QCOMPARE(code, 0);
@@ -286,7 +306,6 @@ private slots:
         QCOMPARE(watcher.finalLabel, QString("已迁移 100%（%1 / %1）").arg(size));
         QCOMPARE(readTree(m_target, {"migration.log"}), readTree(bob));
         QCOMPARE(logTexts(m_target).last(), QString("Migration completed."));
-        QVERIFY(QApplication::quitOnLastWindowClosed());
     }
 
     void windowRunFailureEndsWithOne()
@@ -297,7 +316,7 @@ private slots:
         qApp->installEventFilter(&watcher);
         MigratorOptions options;
         options.target = longTargetRoot(m_dir->path());
-        const int code = runMigrationGui(options);
+        const int code = runWithWindow(options);
         qApp->removeEventFilter(&watcher);
 
         QCOMPARE(code, 1);
@@ -327,7 +346,7 @@ private slots:
         MigratorOptions options;
         options.target = m_target;
         options.account = "carol";
-        const int code = runMigrationGui(options);
+        const int code = runWithWindow(options);
         qApp->removeEventFilter(&watcher);
 
         QCOMPARE(code, 0);

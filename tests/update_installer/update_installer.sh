@@ -138,6 +138,51 @@ install_with --after-copy "$work/swap-download" "$download"
 [ -e "$work/swapped" ] && cmp -s "$download" "$packages/forged.deb" || fail "the swap at the copy did not happen"
 expect "the download swapped after root's copy" 0 "$packages/good.deb"
 
+# --- what killed runs left -----------------------------------------------------
+# A killed run leaves its folder with its copies: the next run removes such
+# folders of its own that are a day old, and nothing else there.
+old=$(date -d '2 days ago' '+%Y%m%d%H%M')
+leftover() {  # NAME MODE [OWNER]: a folder as a killed run leaves it, two days old
+    install -d -m "$2" -o "${3:-root}" "$staging/$1"
+    echo "root's copy" > "$staging/$1/tessara.deb"
+    echo "its signature" > "$staging/$1/tessara.deb.sig"
+    chmod 600 "$staging/$1"/*
+    touch -h -t "$old" "$staging/$1"
+}
+leftover tessara-update-0123456789ab 700
+leftover tessara-update-fedcba987654 700
+install -d -m 700 "$work/roots-own"
+echo "root's own" > "$work/roots-own/keep.conf"
+kept="tessara-update-0123456789abc tessara-update-0123456789AB tessara-update-111111111111 \
+      tessara-update-222222222222 tessara-update-333333333333 tessara-update-444444444444 tessara-update-555555555555"
+leftover tessara-update-0123456789abc 700                # 13 digits
+leftover tessara-update-0123456789AB 700                 # not this program's digits
+leftover tessara-update-111111111111 755                 # not root's alone
+leftover tessara-update-222222222222 700 "$account"      # not root's
+install -d -m 700 "$staging/tessara-update-333333333333"  # a day has not passed
+echo "a run still going" > "$staging/tessara-update-333333333333/tessara.deb"
+ln -s "$work/roots-own" "$staging/tessara-update-444444444444"  # a link to a folder of root's
+touch -h -t "$old" "$staging/tessara-update-444444444444"
+leftover tessara-update-555555555555 700                 # holds a folder: not one of a run
+install -d -m 700 "$staging/tessara-update-555555555555/inner"
+touch -h -t "$old" "$staging/tessara-update-555555555555"
+place "$packages/good.deb" "$packages/good.deb.sig"
+install_with "$download"
+[ "$code" = 0 ] || fail "a run after killed runs: exit code $code"
+for gone in tessara-update-0123456789ab tessara-update-fedcba987654; do
+    [ ! -e "$staging/$gone" ] || fail "the leftover $gone is still there"
+done
+for name in $kept; do
+    [ -e "$staging/$name" ] || [ -L "$staging/$name" ] || fail "$name was removed"
+done
+[ "$(cat "$work/roots-own/keep.conf" 2>/dev/null)" = "root's own" ] || fail "the link's folder was emptied"
+[ "$(ls -A "$staging/tessara-update-555555555555")" = "$(printf 'inner\ntessara.deb\ntessara.deb.sig')" ] \
+    || fail "the folder holding a folder was changed"
+[ "$(ls -A "$staging" | sort | tr '\n' ' ')" = "$(echo $kept | tr ' ' '\n' | sort | tr '\n' ' ')" ] \
+    || fail "left in the staging folder: $(ls -A "$staging")"
+echo "ok: what killed runs left"
+rm -rf "${staging:?}"/* "$work/roots-own"
+
 # --- what is refused -----------------------------------------------------------
 # Each row: name | how the download is left (a shell command) | exit code.
 while IFS='|' read -r name setup wanted; do
@@ -193,4 +238,32 @@ expect "the shipped program given the test build's options" 2 -
 code=0; env -i /usr/bin/setpriv --reuid="$account" --regid="$account" --init-groups -- "$shipped" "$download" \
     > "$work/out.log" 2>&1 || code=$?
 expect "the shipped program started by the account itself" 3 -
+
+# --- the shipped program's own apt-get ---------------------------------------------
+# It installs with /usr/bin/apt-get, never with an apt-get its caller's PATH
+# finds first. In a mount namespace of its own the stand-in lies over
+# /usr/bin/apt-get and a scratch folder of root's over /var/cache; the real
+# apt-get never runs (the run stops unless the stand-in is in its place).
+decoy="$work/decoy"
+mkdir -m 755 "$decoy"
+printf '#!/bin/sh\ntouch "%s"\nexit 0\n' "$work/decoy-ran" > "$decoy/apt-get"
+chmod 755 "$decoy/apt-get"
+install -d -m 755 "$work/var-cache"
+place "$packages/good.deb" "$packages/good.deb.sig"
+rm -f "$work"/apt-arguments "$work"/apt-copy-owner "$work"/apt-received "$work/decoy-ran"
+echo 0 > "$work/apt-exit-code"
+code=0
+env -i PKEXEC_UID="$uid" PATH="$decoy:/usr/sbin:/usr/bin:/sbin:/bin" unshare -m --propagation private sh -c '
+    mount --bind "$1" /usr/bin/apt-get && mount --bind "$2" /var/cache || exit 90
+    cmp -s "$1" /usr/bin/apt-get || exit 91
+    exec "$3" "$4"' own-apt-get "$work/apt-get" "$work/var-cache" "$shipped" "$download" \
+    < /dev/null > "$work/out.log" 2>&1 || code=$?
+[ "$code" != 90 ] && [ "$code" != 91 ] || fail "the stand-in could not be put over /usr/bin/apt-get ($code)"
+[ ! -e "$work/decoy-ran" ] || fail "the shipped program ran the apt-get its PATH found first"
+[ "$code" = 0 ] || fail "the shipped program with its own apt-get: exit code $code"
+cmp -s "$work/apt-received" "$packages/good.deb" || fail "/usr/bin/apt-get was not given the package"
+sed -n 3p "$work/apt-arguments" | grep -Eqx "/var/cache/tessara-update-[0-9a-f]{12}/tessara\.deb" \
+    || fail "/usr/bin/apt-get was given $(cat "$work/apt-arguments")"
+[ -z "$(ls -A "$work/var-cache")" ] || fail "left in /var/cache: $(ls -A "$work/var-cache")"
+echo "ok: the shipped program's own apt-get"
 echo "PASS"

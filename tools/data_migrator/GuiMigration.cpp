@@ -2,19 +2,18 @@
 
 #include "data_migrator/MigrationFolders.h"
 #include "data_migrator/MigrationLog.h"
-#include "data_migrator/MigrationProgressWindow.h"
 #include "data_migrator/MigrationSteps.h"
 #include "data_migrator/MigrationWorker.h"
 #include "data_migrator/MigratorOptions.h"
+#include "data_migrator/ProgressWindowFeed.h"
+#include "platform/ChildProcesses.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QPointer>
+#include <QCoreApplication>
 #include <QThread>
 
 namespace migrator {
 
-int runMigrationGui(const MigratorOptions& options)
+int runMigrationGui(const MigratorOptions& options, platform::MessageChannel& window)
 {
     const QString targetRoot = targetRootPath(options.target);
     // A root that cannot be used safely gets no log either.
@@ -37,14 +36,9 @@ int runMigrationGui(const MigratorOptions& options)
     if (source.isEmpty())
         return 0;
 
-    // The finished handler ends the loop itself; the window refuses to close
-    // while the worker runs, so no window close may end it either.
-    const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    QPointer<MigrationProgressWindow> window = new MigrationProgressWindow;
-    window->setMigrationRunning(true);
-    window->show();
+    // A window that is slow to take its messages misses some progress
+    // rather than hold up the copy; the next one brings it up to date.
+    window.send(windowShowMessage());
 
     auto* thread = new QThread;
     auto* worker = new MigrationWorker;
@@ -53,16 +47,16 @@ int runMigrationGui(const MigratorOptions& options)
     QObject::connect(thread, &QThread::started, worker, [=] {
         worker->runMigration(source, targetRoot, account, logFilePath, false);
     });
-    QObject::connect(worker, &MigrationWorker::progressUpdated, window.data(),
-                     &MigrationProgressWindow::updateProgress, Qt::QueuedConnection);
+    QObject::connect(
+        worker, &MigrationWorker::progressUpdated, qApp,
+        [&window](qint64 copiedBytes, qint64 totalBytes, const QString&) {
+            window.send(windowProgressMessage(copiedBytes, totalBytes));
+        },
+        Qt::QueuedConnection);
     QObject::connect(
         worker, &MigrationWorker::finished, qApp,
-        [thread, window](bool success, int) {
+        [thread](bool success, int) {
             thread->quit();
-            if (window) {
-                window->setMigrationRunning(false);
-                window->close();
-            }
             QCoreApplication::exit(success ? 0 : 1);
         },
         Qt::QueuedConnection);
@@ -76,8 +70,8 @@ int runMigrationGui(const MigratorOptions& options)
     thread->wait();
     delete worker;
     delete thread;
-    delete window.data();
-    QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
+    // The window closes once its channel ends.
+    window.close();
     return code;
 }
 

@@ -52,6 +52,12 @@ QString wayRefusal(const HeldFolder& folder, const QString& name, bool isRoot, i
     return QStringLiteral("%1 cannot be opened: %2").arg(path, platform::systemErrorText(error));
 }
 
+QString ownerRefusal(unsigned int owner, const AskingAccount& asking)
+{
+    return QStringLiteral("it belongs to the account %1, not to %2 that asked for the migration")
+        .arg(platform::accountName(owner), asking.name);
+}
+
 }  // namespace
 
 AskingAccount askingAccount()
@@ -134,6 +140,11 @@ HeldFolder openTargetRoot(const QString& targetRoot, bool makeMissing, QString* 
         if (!next.isOpen() && error == ENOENT) {
             if (!makeMissing)
                 return refuse(QStringLiteral("%1 does not exist").arg(folder.entryPath(name)));
+            // What would be made here would belong to that folder's owner,
+            // and so would the root: a root refused for its owner gets no
+            // folder made on its way either.
+            if (asking.present && maker.user != asking.owner.user)
+                return refuse(ownerRefusal(maker.user, asking));
             next = folder.makeFolder(name, 0777, &error);
             if (!next.isOpen() && error == EEXIST)
                 next = folder.openFolder(name, &error);
@@ -151,10 +162,8 @@ HeldFolder openTargetRoot(const QString& targetRoot, bool makeMissing, QString* 
     }
     if (asking.present) {
         const platform::FileOwner owner = folder.status().owner;
-        if (owner.user != asking.owner.user) {
-            return refuse(QStringLiteral("it belongs to the account %1, not to %2 that asked for the migration")
-                              .arg(platform::accountName(owner.user), asking.name));
-        }
+        if (owner.user != asking.owner.user)
+            return refuse(ownerRefusal(owner.user, asking));
     }
     return folder;
 }

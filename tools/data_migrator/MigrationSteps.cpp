@@ -123,6 +123,12 @@ void noteLink(const HeldFolder& source, const QString& name, CopyRun& run)
         run.report->skippedLinks.append({source.entryPath(name), source.readLink(name)});
 }
 
+void noteHardLink(const HeldFolder& source, const QString& name, quint64 links, CopyRun& run)
+{
+    if (run.report)
+        run.report->skippedHardLinks << QStringLiteral("%1 (%2 links)").arg(source.entryPath(name)).arg(links);
+}
+
 bool isNowLink(const HeldFolder& folder, const QString& name, int error)
 {
     return (error == ELOOP || error == ENOTDIR || error == EINVAL) &&
@@ -136,7 +142,7 @@ HeldFolder destinationFolder(const HeldFolder& destination, const QString& name,
     int error = 0;
     HeldFolder folder = destination.openFolder(name, &error);
     if (!folder.isOpen() && error == ENOENT) {
-        folder = destination.makeFolder(name, 0777, &error);
+        folder = destination.makeFolder(name, 0700, &error);
         if (folder.isOpen() && run.owner.valid && !folder.setOwner(run.owner, &error)) {
             noteFailure(run.report, QStringLiteral("Cannot give %1 to the owner of the target folder: %2")
                                         .arg(folder.path(), systemErrorText(error)));
@@ -151,8 +157,9 @@ HeldFolder destinationFolder(const HeldFolder& destination, const QString& name,
 }
 
 // Streams one file into a new file (never through something already
-// there) that belongs to the owner from the start, with the source's
-// permissions.
+// there) that belongs to the owner from the start, for the owner alone: the
+// source's account may have opened its file to others, the copy is the
+// owner's patient data.
 bool copyFile(HeldFile& in, const QString& from, const HeldFolder& destination, const QString& name, CopyRun& run)
 {
     const QString to = destination.entryPath(name);
@@ -179,7 +186,7 @@ bool copyFile(HeldFile& in, const QString& from, const HeldFolder& destination, 
             return noteFailure(run.report, QStringLiteral("Cannot write %1: %2").arg(to, systemErrorText(error)));
         copied += read;
     }
-    if (!out.setPermissions(in.status().permissions, &error) || !out.close(&error))
+    if (!out.setPermissions(0600, &error) || !out.close(&error))
         return noteFailure(run.report, QStringLiteral("Cannot write %1: %2").arg(to, systemErrorText(error)));
     ++run.filesCopied;
     run.bytesCopied += copied;
@@ -206,6 +213,10 @@ bool copyFolder(const HeldFolder& source, const HeldFolder& destination, CopyRun
         // nothing to copy.
         if (entry.kind != EntryStatus::Folder && entry.kind != EntryStatus::File)
             continue;
+        if (entry.kind == EntryStatus::File && entry.links > 1) {
+            noteHardLink(source, name, entry.links, run);
+            continue;
+        }
         reachStep(QStringLiteral("source entry"), source.entryPath(name));
         if (entry.kind == EntryStatus::Folder) {
             HeldFolder from = source.openFolder(name, &error);
@@ -233,10 +244,14 @@ bool copyFolder(const HeldFolder& source, const HeldFolder& destination, CopyRun
                 return false;
             continue;
         }
-        HeldFile in = source.openFile(name, &error);
+        HeldFile in = source.openFile(name, &error, HeldFolder::Names::OnlyOne);
         if (!in.isOpen()) {
             if (isNowLink(source, name, error)) {
                 noteLink(source, name, run);
+                continue;
+            }
+            if (error == EMLINK) {
+                noteHardLink(source, name, source.entryStatus(name).links, run);
                 continue;
             }
             // No longer a file but a named pipe, say: left out as the
@@ -477,7 +492,7 @@ bool scanFolder(const HeldFolder& folder, ScanTotals& totals)
             const HeldFolder below = folder.openFolder(name);
             if (below.isOpen())
                 scanFolder(below, totals);
-        } else if (entry.kind == EntryStatus::File) {
+        } else if (entry.kind == EntryStatus::File && entry.links <= 1) {  // the copy leaves the others out
             totals.totalBytes += entry.size;
             ++totals.fileCount;
         }
@@ -551,6 +566,12 @@ void logCopyResult(MigrationLog& log, bool copied, int filesCopied, const CopyRe
         appendMigrationLog(log, QStringLiteral("Skipped symbolic link: %1 -> %2").arg(link.path, link.linkText));
     if (!links.isEmpty())
         appendMigrationLog(log, QStringLiteral("Skipped %1 symbolic links.").arg(links.size()));
+    QStringList hardLinks = report.skippedHardLinks;
+    hardLinks.sort();
+    for (const QString& file : std::as_const(hardLinks))
+        appendMigrationLog(log, QStringLiteral("Skipped hard-linked file: %1").arg(file));
+    if (!hardLinks.isEmpty())
+        appendMigrationLog(log, QStringLiteral("Skipped %1 hard-linked files.").arg(hardLinks.size()));
 }
 
 void reportRefusedTarget(const QString& targetRoot, const QString& refusal)

@@ -81,6 +81,10 @@ struct CopyReport {
     // a copy that went through.
     QString failure;
     QList<SkippedLink> skippedLinks;
+    // Regular files of the source with more than one name (hard links),
+    // left out: another name of such a file may be anywhere on its file
+    // system, a file of root's, say. Each as "<path> (<n> links)".
+    QStringList skippedHardLinks;
     // Folders of the source that could not be read, each as "<path>
     // (<reason>)": their contents are not in the copy.
     QStringList unreadableFolders;
@@ -90,7 +94,9 @@ struct CopyReport {
 // exist there and leaving other destination files alone. Stops at the
 // first failure; what was copied until then stays. Symbolic links are left
 // out and, like the failure, noted in the report when one is given; so is
-// an entry that became a link while the copy went on. Every folder is
+// an entry that became a link while the copy went on, and a file with more
+// than one name. The copies are the destination's owner's alone: files
+// 0600, folders 0700, whatever the source's modes. Every folder is
 // entered by descriptor, never through a link, on both sides. An entry
 // whose path in the destination would be too long for the system to open
 // fails the copy.
@@ -113,8 +119,9 @@ bool copyIntoTargetRoot(const QString& source, const QString& targetRoot, int& f
 
 // Logs how a copy ended. After a failure: what stopped it, then "Migration
 // failed while copying files.". After a copy that went through: "Copied N
-// files.", then each symbolic link and unreadable folder left out, and
-// "Skipped N symbolic links." when there were any.
+// files.", then each symbolic link, hard-linked file and unreadable folder
+// left out, and "Skipped N symbolic links." and "Skipped N hard-linked
+// files." when there were any.
 void logCopyResult(MigrationLog& log, bool copied, int filesCopied, const CopyReport& report);
 
 // Says on standard error why the target root cannot be used: nothing may be

@@ -6,8 +6,8 @@
 #include "data_migrator/MigratorEnvironment.h"
 #include "data_migrator/MigratorOptions.h"
 #include "data_migrator/SilentMigration.h"
+#include "data_migrator/WindowProcess.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -31,10 +31,21 @@ int main(int argc, char** argv)
     if (options.target.isEmpty())
         return 1;
 
-    if (options.silent) {
+    // Whatever the run starts (the access tool, the window and what they
+    // start in turn) stays this process's to end, even once it has left
+    // its parent.
+    platform::adoptOrphanedDescendants();
+    platform::ForkedChild window;
+    // The window is another process's, started while this one runs a
+    // single thread; this one never opens a display.
+    if (!options.silent)
+        window = migrator::startWindowProcess(argc, argv);
+    int code = 0;
+    {
         QCoreApplication app(argc, argv);
-        return migrator::runMigrationSilent(options) ? 1 : 0;
+        code = options.silent ? (migrator::runMigrationSilent(options) ? 1 : 0)
+                              : migrator::runMigrationGui(options, window.channel);
     }
-    QApplication app(argc, argv);
-    return migrator::runMigrationGui(options);
+    migrator::endRunProcesses(window);
+    return code;
 }

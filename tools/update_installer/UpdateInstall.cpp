@@ -6,9 +6,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -182,6 +184,58 @@ HeldFolder openRootsFolder(const QString& path)
         folder = std::move(next);
     }
     return folder;
+}
+
+// Folders of this program's that a run which was killed left in the
+// staging folder: exactly "tessara-update-" and 12 hexadecimal digits,
+// root's, mode 0700, not changed for a day (a run still going keeps its
+// folder far younger). Each goes with what it holds, through the held
+// staging folder, following no link; anything else there is left alone.
+bool isRunFolderName(const QString& name)
+{
+    static const QString prefix = QStringLiteral("tessara-update-");
+    if (name.size() != prefix.size() + 12 || !name.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    }
+    return true;
+}
+
+bool isStaleRunFolder(const EntryStatus& entry, qint64 nowMs)
+{
+    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+    return entry.kind == EntryStatus::Folder && entry.owner.valid && entry.owner.user == 0 &&
+           entry.permissions == 0700 && !entry.sticky && nowMs - entry.modifiedMs > kDayMs;
+}
+
+void removeStaleRunFolders(const HeldFolder& parent)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    for (const QString& name : parent.entryNames()) {
+        if (!isRunFolderName(name) || !isStaleRunFolder(parent.entryStatus(name), nowMs))
+            continue;
+        const HeldFolder stale = parent.openFolder(name);
+        if (!stale.isOpen() || !parent.entryStatus(name).isSameEntry(stale.status()))
+            continue;
+        // What a run leaves there are its two copies; a folder in it is
+        // never one of this program's, and the whole folder is left alone.
+        const QStringList inside = stale.entryNames();
+        if (std::any_of(inside.cbegin(), inside.cend(), [&stale](const QString& entry) {
+                return stale.entryStatus(entry).kind == EntryStatus::Folder;
+            }))
+            continue;
+        for (const QString& entry : inside)
+            stale.removeEntry(entry, false);
+        int error = 0;
+        if (!parent.removeEntry(name, true, &error))
+            say(QStringLiteral("cannot remove the folder %1 an earlier run left: %2")
+                    .arg(parent.entryPath(name), platform::systemErrorText(error)));
+    }
 }
 
 // This run's folder in the staging folder, with the copies in it; removed
@@ -363,6 +417,7 @@ int installPackage(const QString& packagePath, const Settings& settings)
     const HeldFolder parent = openRootsFolder(settings.stagingParent);
     if (!parent.isOpen())
         return kStagingFailed;
+    removeStaleRunFolders(parent);
     const RunFolder run(parent);
     const HeldFolder& staged = run.folder();
     if (!staged.isOpen())
