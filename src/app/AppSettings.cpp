@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -31,8 +32,9 @@ const char kHistoryAccounts[] = "user_history_accounts";
 const char kLanguage[] = "user_language";
 const char kRestoreScreenTime[] = "user_restore_screen_time";
 const char kServerAddressList[] = "user_server_address_list";
-// Set once the data an older version left readable by others are narrowed.
-const char kPrivateDataNarrowed[] = "user_private_data_narrowed";
+// Made in the data location once what an older version left readable by
+// others is narrowed.
+const char kPrivateDataMark[] = ".private-data";
 
 // Any routable public address serves: the UDP connect only makes the system
 // pick the outgoing interface, nothing is sent.
@@ -112,7 +114,8 @@ bool AppSettings::makePrivateFolder(const QString& folder) const
 
 void AppSettings::narrowOlderDataOnce()
 {
-    if (value(kPrivateDataNarrowed).toBool())
+    const QString mark = appDataPath() + QLatin1Char('/') + QLatin1String(kPrivateDataMark);
+    if (QFileInfo::exists(mark))
         return;
     // An older version made its folders and files readable by every
     // account (the umask's 755 and 644): the cache of the clinic's patients
@@ -127,7 +130,9 @@ void AppSettings::narrowOlderDataOnce()
             qWarning().noquote().nospace() << "Entries of " << location << " left as they are (another account's, "
                                            << "or on a disk that keeps no modes): " << count.leftAsIs;
     }
-    setValue(kPrivateDataNarrowed, true);
+    QFile made(mark);
+    if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qWarning().noquote() << "Cannot mark the data as narrowed:" << made.errorString();
 }
 
 QString AppSettings::cacheLocation() const

@@ -114,9 +114,11 @@ void logUncountedProcess(const platform::ProcessEntry& entry)
     if (told.contains(entry.pid))
         return;
     told.append(entry.pid);
-    qInfo().noquote() << "A process of the account" << platform::accountName(unsigned(entry.account)) << "(pid"
-                      << entry.pid << ") names" << entry.launchPath
-                      << "as its program, but its program file cannot be read; it is not taken for the server";
+    qInfo().noquote() << QStringLiteral("A process of the account %1 (pid %2) names %3 as its program, but its "
+                                        "program file cannot be read; it is not taken for the server")
+                             .arg(platform::accountName(unsigned(entry.account)))
+                             .arg(entry.pid)
+                             .arg(entry.launchPath);
 }
 
 // The processes running this program's own server executable, by whose

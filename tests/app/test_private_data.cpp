@@ -123,7 +123,7 @@ private slots:
         QSettings settings(data + "/user_V2.ini", QSettings::IniFormat);
         settings.setValue("user_database_path", m_chosenDatabase);
         settings.sync();
-        QVERIFY(!settings.contains("user_private_data_narrowed"));
+        QVERIFY(!QFileInfo::exists(data + "/.private-data"));
 
         AppSettings::instance();  // the program's start
     }
@@ -142,8 +142,7 @@ private slots:
         QCOMPARE(octal(modeOf(m_outside)), QString("644"));
         QCOMPARE(octal(modeOf(tessara::test::profileRoot())), QString("755"));
         QCOMPARE(octal(modeOf(m_othersFile)), QString("644"));
-        QSettings settings(dataLocation() + "/user_V2.ini", QSettings::IniFormat);
-        QVERIFY(settings.value("user_private_data_narrowed").toBool());
+        QVERIFY(QFileInfo(dataLocation() + "/.private-data").isFile());
     }
 
     // The folders the start makes, a database folder the user chose
