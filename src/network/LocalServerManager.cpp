@@ -895,7 +895,10 @@ bool waitForLocalServerReady(int timeoutMs)
         if (holder.state != LocalServerPortHolder::Nobody && isLocalServerRunning()) {
             const qint64 remaining = timeoutMs - clock.elapsed();
             const int probeTimeout = int(qBound(qint64(200), remaining, qint64(1000)));
-            if (probeLocalServerHealth(localServerHealthUrl(), QString(), probeTimeout, true))
+            // Asked again after the answer: a program that took the port
+            // between the look and the probe holds it still.
+            if (probeLocalServerHealth(localServerHealthUrl(), QString(), probeTimeout, true) &&
+                localServerPortHolder().state != LocalServerPortHolder::OtherAccount)
                 return true;
         }
         QThread::msleep(ulong(qMax(0, options().pollIntervalMs)));
