@@ -3234,6 +3234,14 @@ Möchten Sie den Löschvorgang wirklich fortsetzen?</translation>
         <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
         <translation>Dieser Server-PC hat kein Serverkonto: Seine Installation nennt das Benutzerkonto nicht, unter dem der lokale Server der Praxis läuft, daher startet Tessara von diesem Konto aus keinen Server. Um dieses Konto festzulegen, führen Sie von ihm aus „sudo dpkg-reconfigure tessara“ (oder „pkexec dpkg-reconfigure tessara“) aus, oder führen Sie „dpkg-reconfigure tessara“ als root aus und geben Sie das Konto ein.</translation>
     </message>
+    <message>
+        <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
+        <translation>Ein Programm des Kontos „%1“ belegt den Port des lokalen Servers dieses PCs. Es ist nicht der Server der Praxis: Tessara startet dort keinen Server und sendet ihm nichts, auch keine Anmeldung. Bitten Sie den Administrator dieses PCs, dieses Programm zu beenden, und starten Sie Tessara dann erneut.</translation>
+    </message>
+    <message>
+        <source>The local server of the account &quot;%1&quot; is not running, so Tessara cannot reach the clinic&apos;s data from this account. To start it, sign in to this PC as &quot;%1&quot; and start Tessara there.</source>
+        <translation>Der lokale Server des Kontos „%1“ läuft nicht, daher erreicht Tessara die Daten der Praxis von diesem Konto aus nicht. Um ihn zu starten, melden Sie sich an diesem PC als „%1“ an und starten Sie Tessara dort.</translation>
+    </message>
 </context>
 <context>
     <name>LoginCoordinator</name>

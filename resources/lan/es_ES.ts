@@ -3234,6 +3234,14 @@ Make sure you want to continue deleting?</source>
         <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
         <translation>Este PC servidor no tiene cuenta de servidor: su instalación no indica la cuenta de usuario con la que se ejecuta el servidor local de la clínica, por lo que Tessara no inicia ningún servidor desde esta cuenta. Para indicar esa cuenta, ejecute «sudo dpkg-reconfigure tessara» (o «pkexec dpkg-reconfigure tessara») desde ella, o ejecute «dpkg-reconfigure tessara» como root e introduzca la cuenta.</translation>
     </message>
+    <message>
+        <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
+        <translation>Un programa de la cuenta «%1» ocupa el puerto del servidor local de este PC. No es el servidor de la clínica: Tessara no inicia ningún servidor allí ni le envía nada, tampoco un inicio de sesión. Pida al administrador de este PC que cierre ese programa y vuelva a iniciar Tessara.</translation>
+    </message>
+    <message>
+        <source>The local server of the account &quot;%1&quot; is not running, so Tessara cannot reach the clinic&apos;s data from this account. To start it, sign in to this PC as &quot;%1&quot; and start Tessara there.</source>
+        <translation>El servidor local de la cuenta «%1» no está en ejecución, por lo que Tessara no puede acceder a los datos de la clínica desde esta cuenta. Para iniciarlo, inicie sesión en este PC como «%1» e inicie Tessara allí.</translation>
+    </message>
 </context>
 <context>
     <name>LoginCoordinator</name>

@@ -3234,6 +3234,14 @@ Voulez-vous vraiment continuer&#x202f;?</translation>
         <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
         <translation>Ce PC serveur n&apos;a pas de compte serveur&#x202f;: son installation ne désigne pas le compte utilisateur sous lequel s&apos;exécute le serveur local de la clinique, Tessara ne démarre donc aucun serveur depuis ce compte. Pour désigner ce compte, exécutez «&#xa0;sudo dpkg-reconfigure tessara&#xa0;» (ou «&#xa0;pkexec dpkg-reconfigure tessara&#xa0;») depuis celui-ci, ou exécutez «&#xa0;dpkg-reconfigure tessara&#xa0;» en tant que root et saisissez le compte.</translation>
     </message>
+    <message>
+        <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
+        <translation>Un programme du compte «&#xa0;%1&#xa0;» occupe le port du serveur local de ce PC. Ce n’est pas le serveur de la clinique&#x202f;: Tessara n’y démarre aucun serveur et ne lui envoie rien, pas même une connexion. Demandez à l’administrateur de ce PC d’arrêter ce programme, puis redémarrez Tessara.</translation>
+    </message>
+    <message>
+        <source>The local server of the account &quot;%1&quot; is not running, so Tessara cannot reach the clinic&apos;s data from this account. To start it, sign in to this PC as &quot;%1&quot; and start Tessara there.</source>
+        <translation>Le serveur local du compte «&#xa0;%1&#xa0;» n’est pas en cours d’exécution&#x202f;: Tessara ne peut donc pas atteindre les données de la clinique depuis ce compte. Pour le démarrer, ouvrez une session sur ce PC en tant que «&#xa0;%1&#xa0;» et lancez Tessara depuis celle-ci.</translation>
+    </message>
 </context>
 <context>
     <name>LoginCoordinator</name>

@@ -3234,6 +3234,14 @@ Tem a certeza de que pretende continuar?</translation>
         <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
         <translation>Este PC servidor não tem conta de servidor: a sua instalação não indica a conta de utilizador com que é executado o servidor local da clínica, pelo que o Tessara não inicia nenhum servidor a partir desta conta. Para indicar essa conta, execute «sudo dpkg-reconfigure tessara» (ou «pkexec dpkg-reconfigure tessara») a partir dela, ou execute «dpkg-reconfigure tessara» como root e introduza a conta.</translation>
     </message>
+    <message>
+        <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
+        <translation>Um programa da conta «%1» ocupa a porta do servidor local deste PC. Não é o servidor da clínica: o Tessara não inicia ali nenhum servidor e não lhe envia nada, nem sequer um início de sessão. Peça ao administrador deste PC que termine esse programa e inicie o Tessara novamente.</translation>
+    </message>
+    <message>
+        <source>The local server of the account &quot;%1&quot; is not running, so Tessara cannot reach the clinic&apos;s data from this account. To start it, sign in to this PC as &quot;%1&quot; and start Tessara there.</source>
+        <translation>O servidor local da conta «%1» não está em execução, pelo que o Tessara não consegue aceder aos dados da clínica a partir desta conta. Para o iniciar, inicie sessão neste PC como «%1» e inicie o Tessara aí.</translation>
+    </message>
 </context>
 <context>
     <name>LoginCoordinator</name>

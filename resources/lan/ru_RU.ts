@@ -3234,6 +3234,14 @@ Make sure you want to continue deleting?</source>
         <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
         <translation>У этого ПК-сервера нет учётной записи сервера: в его установке не указана учётная запись, от имени которой работает локальный сервер клиники, поэтому Tessara не запускает сервер из этой учётной записи. Чтобы указать эту учётную запись, выполните из неё «sudo dpkg-reconfigure tessara» (или «pkexec dpkg-reconfigure tessara») либо выполните «dpkg-reconfigure tessara» от имени root и введите учётную запись.</translation>
     </message>
+    <message>
+        <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
+        <translation>Порт локального сервера этого ПК занят программой учётной записи «%1». Это не сервер клиники: Tessara не запускает там сервер и ничего ему не отправляет, в том числе данные для входа. Попросите администратора этого ПК завершить эту программу, затем снова запустите Tessara.</translation>
+    </message>
+    <message>
+        <source>The local server of the account &quot;%1&quot; is not running, so Tessara cannot reach the clinic&apos;s data from this account. To start it, sign in to this PC as &quot;%1&quot; and start Tessara there.</source>
+        <translation>Локальный сервер учётной записи «%1» не запущен, поэтому Tessara не может получить доступ к данным клиники из этой учётной записи. Чтобы запустить его, войдите в этот ПК как «%1» и запустите Tessara там.</translation>
+    </message>
 </context>
 <context>
     <name>LoginCoordinator</name>

@@ -3234,6 +3234,14 @@ Make sure you want to continue deleting?</source>
         <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
         <translation>此服务器电脑没有服务器账户：其安装未指定运行诊所本地服务器的账户，因此 Tessara 不会从此账户启动服务器。如需指定该账户，请从该账户运行“sudo dpkg-reconfigure tessara”（或“pkexec dpkg-reconfigure tessara”），或以 root 身份运行“dpkg-reconfigure tessara”并输入该账户。</translation>
     </message>
+    <message>
+        <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
+        <translation>本机本地服务器的端口被账户“%1”的一个程序占用。它不是诊所的服务器：Tessara 不会在该端口启动服务器，也不会向它发送任何内容，包括登录信息。请让本机管理员结束该程序，然后重新启动 Tessara。</translation>
+    </message>
+    <message>
+        <source>The local server of the account &quot;%1&quot; is not running, so Tessara cannot reach the clinic&apos;s data from this account. To start it, sign in to this PC as &quot;%1&quot; and start Tessara there.</source>
+        <translation>账户“%1”的本地服务器未在运行，因此 Tessara 无法从此账户访问诊所的数据。要启动它，请以“%1”身份登录本机并在那里启动 Tessara。</translation>
+    </message>
 </context>
 <context>
     <name>LoginCoordinator</name>

@@ -2,9 +2,12 @@
 
 #include "app/InstallRole.h"
 #include "app/utils/NetworkAdapterFilter.h"
+#include "platform/PrivateTree.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -29,6 +32,9 @@ const char kHistoryAccounts[] = "user_history_accounts";
 const char kLanguage[] = "user_language";
 const char kRestoreScreenTime[] = "user_restore_screen_time";
 const char kServerAddressList[] = "user_server_address_list";
+// Made in the data location once what an older version left readable by
+// others is narrowed.
+const char kPrivateDataMark[] = ".private-data";
 
 // Any routable public address serves: the UDP connect only makes the system
 // pick the outgoing interface, nothing is sent.
@@ -60,27 +66,78 @@ AppSettings& AppSettings::instance()
 AppSettings::AppSettings()
 {
     createFolders();
+    narrowOlderDataOnce();
 }
 
 void AppSettings::createFolders() const
 {
     const QString data = dataRootPath();
     const QString userDb = value(kDatabasePath).toString();
+    // The folders of the clinic's data are this account's alone, whatever
+    // the mode of the home folder and the umask; so is a database folder
+    // that Tessara makes where the user chose one (one that exists stays).
     const QStringList folders = {
+        appDataPath(),
         data + "/logs",
         data + "/user_logs",
-        appDataPath(),
         data + "/temp",
         data + "/report_assets/logo",
         data + "/caches",
         userDb.isEmpty() ? defaultDatabasePath() : userDb,
         data + "/database",
     };
-    for (const QString& folder : folders) {
-        QDir dir(folder);
-        if (!dir.exists())
-            dir.mkpath(".");
+    for (const QString& folder : folders)
+        makePrivateFolder(folder);
+}
+
+bool AppSettings::makePrivateFolder(const QString& folder) const
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    // Above the data and cache locations the folders are the desktop's
+    // ("~/.local/share"), made as usual; from those locations down, private.
+    for (const QString& location : {appDataPath(), cacheLocation()}) {
+        const QString cleaned = normalizedPathForCompare(folder);
+        const QString top = normalizedPathForCompare(location);
+        if (cleaned == top || cleaned.startsWith(top + QLatin1Char('/'))) {
+            QDir().mkpath(QFileInfo(top).absolutePath());
+            break;
+        }
     }
+    QString reason;
+    if (!platform::makePrivateFolders(folder, &reason)) {
+        qWarning().noquote() << "Cannot make the folder:" << reason;
+        return false;
+    }
+    return true;
+}
+
+void AppSettings::narrowOlderDataOnce()
+{
+    const QString mark = appDataPath() + QLatin1Char('/') + QLatin1String(kPrivateDataMark);
+    if (QFileInfo::exists(mark))
+        return;
+    // An older version made its folders and files readable by every
+    // account (the umask's 755 and 644): the cache of the clinic's patients
+    // and exams, its media and thumbnails, the logs. Narrowed once, by
+    // descriptor, links not followed; only the folders are named here.
+    for (const QString& location : {appDataPath(), cacheLocation()}) {
+        const platform::PrivateTreeCount count = platform::narrowPrivateTree(location);
+        if (count.narrowed > 0)
+            qInfo().noquote().nospace() << "Entries of " << location << " made private to this account: "
+                                        << count.narrowed;
+        if (count.leftAsIs > 0)
+            qWarning().noquote().nospace() << "Entries of " << location << " left as they are (another account's, "
+                                           << "or on a disk that keeps no modes): " << count.leftAsIs;
+    }
+    QFile made(mark);
+    if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qWarning().noquote() << "Cannot mark the data as narrowed:" << made.errorString();
+}
+
+QString AppSettings::cacheLocation() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
 QString AppSettings::appDataPath() const
@@ -160,10 +217,8 @@ QString AppSettings::archivePath() const
 
 QString AppSettings::ensureDirectory(const QString& path) const
 {
-    QDir dir(path);
-    if (!dir.exists())
-        dir.mkpath(".");
-    return dir.absolutePath();
+    makePrivateFolder(path);
+    return QDir(path).absolutePath();
 }
 
 QString AppSettings::machineId()

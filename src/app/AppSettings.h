@@ -42,7 +42,14 @@ public:
     // holds no configuration of this account's (an installed one is root's).
     QString serverConfigFolder() const;
     // Creates the folder when missing; answers its absolute path either way.
+    // Makes the folder where it is missing (from the data and cache
+    // locations down each folder made is private to the account, 0700) and
+    // returns its absolute path.
     QString ensureDirectory(const QString& path) const;
+    // The same, true when the folder is there afterwards.
+    bool makePrivateFolder(const QString& folder) const;
+    // The program's cache location (QStandardPaths::CacheLocation).
+    QString cacheLocation() const;
 
     // Named user settings.
     QString machineId();
@@ -83,6 +90,7 @@ private:
 
     QString appDataPath() const;
     void createFolders() const;
+    void narrowOlderDataOnce();
 };
 
 // Canonical server address: the key of the server-id aliases.

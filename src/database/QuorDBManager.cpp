@@ -1,8 +1,11 @@
 #include "database/QuorDBManager.h"
 
 #include "network/RequestSessionContext.h"
+#include "platform/PrivateTree.h"
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -142,7 +145,7 @@ bool QuorDBManager::initialize(const QString& fileName, const QString& directory
                                    ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                    : directory;
         QDir dir(folder);
-        if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) {
+        if (!dir.exists() && !platform::makePrivateFolders(folder)) {
             m_lastError = QStringLiteral("无法创建数据目录: ") + folder;
             qWarning().noquote() << m_lastError;
             return false;
@@ -153,6 +156,13 @@ bool QuorDBManager::initialize(const QString& fileName, const QString& directory
             m_connectionBaseName, QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId())));
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         m_database.setDatabaseName(m_databasePath);
+        // SQLite makes a new database with the umask's mode and gives its
+        // journal files the database's: made first, private, they all are.
+        if (!QFileInfo::exists(m_databasePath)) {
+            QFile made(m_databasePath);
+            if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                made.close();
+        }
 
         if (!m_database.open()) {
             const QString text = driverText(m_database.lastError());

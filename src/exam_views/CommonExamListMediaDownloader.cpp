@@ -6,6 +6,7 @@
 #include "platform/FileReplace.h"
 #include "platform/PathContainment.h"
 #include "services/MediaPaths.h"
+#include "platform/PrivateTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +37,7 @@ bool isInMediaFolders(const QString& path)
         if (!platform::isLexicallyInsideRoot(root, path))
             continue;
         // Our own folder; it must exist for the check on the disk.
-        QDir().mkpath(root);
+        platform::makePrivateFolders(root);
         return platform::isCanonicallyInsideRoot(root, QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     }
     return false;
@@ -150,7 +151,10 @@ void CommonExamListMediaDownloader::startNextDownload()
             emit downloadFailed(next.itemId, -1, outsideMessage());
             continue;
         }
-        QDir().mkpath(QFileInfo(next.finalPath).absolutePath());
+        if (!next.chosenTarget)
+            platform::makePrivateFolders(QFileInfo(next.finalPath).absolutePath());
+        else
+            QDir().mkpath(QFileInfo(next.finalPath).absolutePath());
         const QString temporaryPath = temporaryPathFor(next.finalPath);
         QFile::remove(temporaryPath);
         RestRequest* request = RestApi::downloadStorageFile(next.remotePath, temporaryPath);
@@ -180,6 +184,10 @@ void CommonExamListMediaDownloader::handleRequestFinished(const QString&)
     // The file this request was asked to write, whatever it reports.
     const QString saved = temporaryPathFor(finalPath);
     // One rename replaces the old file, so a failure leaves it as it was.
+    // The cache's copy of the clinic's media is this account's alone; a
+    // file saved where the user chose keeps the usual mode.
+    if (!chosenTarget)
+        QFile::setPermissions(saved, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (mayWrite(finalPath, chosenTarget) && platform::replaceFile(saved, finalPath)) {
         emit downloadFinished(itemId, finalPath);
         return;

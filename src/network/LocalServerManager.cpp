@@ -10,6 +10,7 @@
 #include "platform/DetachedStart.h"
 #include "platform/FileOwnership.h"
 #include "platform/InstallRegistry.h"
+#include "platform/PortListeners.h"
 #include "platform/ProcessTable.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -87,9 +89,43 @@ QString accountConfigPath()
     return AppSettings::instance().serverConfigFolder() + QStringLiteral("/app.yaml");
 }
 
+// The installation's key of the server PC, read afresh.
+std::unique_ptr<QSettings> installationKey()
+{
+    return platform::InstallRegistry::instance().openKey(QString::fromLatin1(kInstallRegistryKey));
+}
+
+// The account the installation names for the server PC; empty when none.
+QString namedServerAccount()
+{
+    return installationKey()->value(QString::fromLatin1(kServerAccountValue)).toString().trimmed();
+}
+
+bool isNamedServerAccount()
+{
+    const QString named = namedServerAccount();
+    return !named.isEmpty() && named == platform::accountName(platform::currentAccount());
+}
+
+// Said once per process, not at every look at the process list.
+void logUncountedProcess(const platform::ProcessEntry& entry)
+{
+    static QList<qint64> told;
+    if (told.contains(entry.pid))
+        return;
+    told.append(entry.pid);
+    qInfo().noquote() << QStringLiteral("A process of the account %1 (pid %2) names %3 as its program, but its "
+                                        "program file cannot be read; it is not taken for the server")
+                             .arg(platform::accountName(unsigned(entry.account)))
+                             .arg(entry.pid)
+                             .arg(entry.launchPath);
+}
+
 // The processes running this program's own server executable, by whose
 // they are. Another account's process is recognised by its command line
-// where its image cannot be read (only root reads it).
+// where its image cannot be read (only root reads it), except by the
+// account the installation names: any program can set its command line,
+// so there only the program file itself counts.
 struct ServerProcesses
 {
     QList<platform::ProcessEntry> current;   // this account's, running the program file there now
@@ -107,6 +143,7 @@ ServerProcesses serverProcesses()
         return result;
     const QString target = normalizeLocalPath(localServerExecutablePath());
     const qint64 self = qint64(platform::currentAccount());
+    const bool trustImageOnly = isNamedServerAccount();
     for (const platform::ProcessEntry& entry : std::as_const(all)) {
         const bool imageKnown = !entry.imagePath.isEmpty();
         const QString path = imageKnown ? entry.imagePath : entry.launchPath;
@@ -115,6 +152,10 @@ ServerProcesses serverProcesses()
         const QString image = normalizeLocalPath(path);
         if (image.isEmpty() || image.compare(target, kPathCase) != 0)
             continue;
+        if (!imageKnown && trustImageOnly) {
+            logUncountedProcess(entry);
+            continue;
+        }
         if (entry.account >= 0 && entry.account != self)
             result.others.append(entry);
         else if (!imageKnown)
@@ -254,12 +295,6 @@ QString prepareLocalServerLog()
 QStringList autoStartArguments()
 {
     return serverArguments() << QStringLiteral("--log") << QDir::toNativeSeparators(localServerLogPath());
-}
-
-// The installation's key of the server PC, read afresh.
-std::unique_ptr<QSettings> installationKey()
-{
-    return platform::InstallRegistry::instance().openKey(QString::fromLatin1(kInstallRegistryKey));
 }
 
 // Whether the installation made this PC the server PC (not a role a user
@@ -542,7 +577,7 @@ QString localServerOtherAccount()
     const ServerProcesses processes = serverProcesses();
     if (!processes.others.isEmpty())
         return platform::accountName(unsigned(processes.others.first().account));
-    const QString named = installationKey()->value(QString::fromLatin1(kServerAccountValue)).toString().trimmed();
+    const QString named = namedServerAccount();
     if (!named.isEmpty() && named != platform::accountName(platform::currentAccount()))
         return named;
     return QString();
@@ -560,9 +595,7 @@ QString localServerOtherAccountNotice(const QString& account)
 
 bool localServerAccountMissing()
 {
-    return installedAsServerPc() &&
-           installationKey()->value(QString::fromLatin1(kServerAccountValue)).toString().trimmed().isEmpty() &&
-           serverProcesses().others.isEmpty();
+    return installedAsServerPc() && namedServerAccount().isEmpty() && serverProcesses().others.isEmpty();
 }
 
 QString localServerNoAccountNotice()
@@ -581,6 +614,86 @@ QString localServerRefusalNotice()
     if (!account.isEmpty())
         return localServerOtherAccountNotice(account);
     return localServerAccountMissing() ? localServerNoAccountNotice() : QString();
+}
+
+QString localServerAccount()
+{
+    const QString named = namedServerAccount();
+    if (!named.isEmpty())
+        return named;
+    const QString other = localServerOtherAccount();
+    return other.isEmpty() ? platform::accountName(platform::currentAccount()) : other;
+}
+
+LocalServerPortHolder localServerPortHolder(quint16 port)
+{
+    LocalServerPortHolder holder;
+    QList<platform::PortListener> listeners;
+    if (!platform::loopbackListeners(port, &listeners)) {
+        qWarning().noquote() << "Cannot tell who listens on the local server's port" << port;
+        holder.state = LocalServerPortHolder::Unknown;
+        return holder;
+    }
+    if (listeners.isEmpty())
+        return holder;
+    const QString serverAccount = localServerAccount();
+    holder.state = LocalServerPortHolder::ServerAccount;
+    holder.account = serverAccount;
+    for (const platform::PortListener& listener : std::as_const(listeners)) {
+        const QString account = platform::accountName(listener.account);
+        if (account != serverAccount) {
+            holder.state = LocalServerPortHolder::OtherAccount;
+            holder.account = account;
+            break;
+        }
+    }
+    return holder;
+}
+
+LocalServerPortHolder localServerPortHolder()
+{
+    return localServerPortHolder(options().port);
+}
+
+QString localServerPortTakenNotice(const QString& account)
+{
+    return QCoreApplication::translate("LocalServerManager",
+                                       "A program of the account \"%1\" holds the port of this PC's local server. "
+                                       "It is not the clinic's server: Tessara starts no server there and sends "
+                                       "it nothing, no sign-in either. Ask the administrator of this PC to end "
+                                       "that program, then start Tessara again.")
+        .arg(account);
+}
+
+QString localServerNotRunningNotice(const QString& account)
+{
+    return QCoreApplication::translate("LocalServerManager",
+                                       "The local server of the account \"%1\" is not running, so Tessara cannot "
+                                       "reach the clinic's data from this account. To start it, sign in to this "
+                                       "PC as \"%1\" and start Tessara there.")
+        .arg(account);
+}
+
+QString localServerSignInRefusal(const QString& host, quint16 port)
+{
+    if (AppSettings::instance().computerRole() != QLatin1String("server"))
+        return QString();
+    const QString name = host.trimmed();
+    const QHostAddress address(name);
+    if (name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0 && !address.isLoopback())
+        return QString();
+    const LocalServerPortHolder holder = localServerPortHolder(port);
+    switch (holder.state) {
+    case LocalServerPortHolder::OtherAccount:
+        qWarning().noquote() << "Sign-in to this PC's port" << port << "refused: a program of the account"
+                             << holder.account << "listens there";
+        return localServerPortTakenNotice(holder.account);
+    case LocalServerPortHolder::Unknown:  // the kernel without its socket tables: logged above
+    case LocalServerPortHolder::Nobody:
+    case LocalServerPortHolder::ServerAccount:
+        break;
+    }
+    return QString();
 }
 
 bool prepareLocalServerConfig(const QString& databaseFolder)
@@ -673,6 +786,14 @@ bool startLocalServer(const QString& databaseFolder, bool enableAutoStart)
         qInfo().noquote() << "QuorServer is not started: this server PC names no server account";
         return false;
     }
+    // A program of another account on the port would get whatever is sent
+    // there, and a server started now could not listen.
+    const LocalServerPortHolder holder = localServerPortHolder();
+    if (holder.state == LocalServerPortHolder::OtherAccount) {
+        qWarning().noquote() << "QuorServer is not started: a program of the account" << holder.account
+                             << "holds the port" << options().port;
+        return false;
+    }
     const QString before = configuredServerPath();
     if (!prepareLocalServerConfig(databaseFolder))
         return false;
@@ -762,10 +883,22 @@ bool waitForLocalServerReady(int timeoutMs)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        if (isLocalServerRunning()) {
+        // Only the server account's own listener is asked: another
+        // account's program may take the port while the server just started
+        // still prepares its data, and answer in its place.
+        const LocalServerPortHolder holder = localServerPortHolder();
+        if (holder.state == LocalServerPortHolder::OtherAccount) {
+            qWarning().noquote() << "QuorServer is not waited for: a program of the account" << holder.account
+                                 << "holds the port" << options().port;
+            return false;
+        }
+        if (holder.state != LocalServerPortHolder::Nobody && isLocalServerRunning()) {
             const qint64 remaining = timeoutMs - clock.elapsed();
             const int probeTimeout = int(qBound(qint64(200), remaining, qint64(1000)));
-            if (probeLocalServerHealth(localServerHealthUrl(), QString(), probeTimeout, true))
+            // Asked again after the answer: a program that took the port
+            // between the look and the probe holds it still.
+            if (probeLocalServerHealth(localServerHealthUrl(), QString(), probeTimeout, true) &&
+                localServerPortHolder().state != LocalServerPortHolder::OtherAccount)
                 return true;
         }
         QThread::msleep(ulong(qMax(0, options().pollIntervalMs)));

@@ -130,6 +130,38 @@ QString localServerNoAccountNotice();
 // two notices above, or an empty text when the server is this account's.
 QString localServerRefusalNotice();
 
+// The account whose server is this PC's local server: the one the
+// installation names, else the account of another account's running server,
+// else this one.
+QString localServerAccount();
+// Who listens on the local server's port (any loopback or wildcard address,
+// IPv4 and IPv6), told by the owner of the listening socket, which no
+// program can fake, not by process names or command lines.
+struct LocalServerPortHolder
+{
+    enum State {
+        Nobody,         // no server runs there
+        ServerAccount,  // localServerAccount listens there
+        OtherAccount,   // a program of another account does (account names it)
+        Unknown,        // the socket tables cannot be read
+    };
+    State state = Nobody;
+    QString account;
+};
+LocalServerPortHolder localServerPortHolder(quint16 port);
+// The holder of the configured port (LocalServerOptions::port).
+LocalServerPortHolder localServerPortHolder();
+// The notice that a program of that account holds the port, so that nothing
+// is started or sent there.
+QString localServerPortTakenNotice(const QString& account);
+// The notice that the server account's server is not running.
+QString localServerNotRunningNotice(const QString& account);
+// Before a sign-in to host:port on a "server" PC: where the host is this
+// PC's loopback and a program of another account than the server's holds
+// that port, the notice that says so (and nothing is to be sent there);
+// otherwise an empty text.
+QString localServerSignInRefusal(const QString& host, quint16 port);
+
 // The first administrator of a new local server. Before the server program
 // is started on a database without any account, the prompt is asked for the
 // administrator's password (the program's user interface installs a dialog

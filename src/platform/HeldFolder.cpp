@@ -388,6 +388,11 @@ bool HeldFolder::setOwner(const FileOwner& owner, int* error) const
     return giveTo(m_fd, owner, error);
 }
 
+bool HeldFolder::setPermissions(unsigned int permissions, int* error) const
+{
+    return ::fchmod(m_fd, mode_t(permissions & 0777)) == 0 || fail(error, errno);
+}
+
 bool fitsPathLimit(const QString& path)
 {
     return QFile::encodeName(path).size() < PATH_MAX;

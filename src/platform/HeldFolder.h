@@ -126,6 +126,8 @@ public:
     // Removes a file or a link (`folder` false) or an empty folder.
     bool removeEntry(const QString& name, bool folder, int* error = nullptr) const;
     bool setOwner(const FileOwner& owner, int* error = nullptr) const;
+    // The read, write and run bits of the folder itself.
+    bool setPermissions(unsigned int permissions, int* error = nullptr) const;
 
 private:
     HeldFolder(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}

@@ -12,6 +12,7 @@
 #include "services/MediaPaths.h"
 #include "services/RecordedVideoCheck.h"
 #include "database/SyncRegistryStore.h"
+#include "platform/PrivateTree.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -100,7 +101,7 @@ bool CaptureService::importMediaFile(MediaCopyBatch& batch, const QString& sourc
     // any folder on the way is made, so that a link there cannot have
     // folders made outside the root.
     const QString root = batch.root();
-    if (!QDir().mkpath(root) || !platform::isInsideRoot(root, relativeTarget))
+    if (!platform::makePrivateFolders(root) || !platform::isInsideRoot(root, relativeTarget))
         return false;
     const QString destination = platform::resolveAgainstRoot(root, relativeTarget);
 
@@ -110,7 +111,7 @@ bool CaptureService::importMediaFile(MediaCopyBatch& batch, const QString& sourc
     const qint64 size = sourceInfo.size();
 
     const QString folder = QFileInfo(destination).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!platform::makePrivateFolders(folder))
         return false;
     // Again now that the folders exist, in case one was swapped for a link
     // meanwhile.
@@ -379,7 +380,7 @@ bool writeSessionNote(const QString& sessionId, const QString& note, const QStri
     if (sessionNote(sessionId, note) == id)
         return true;
     const QString folder = sessionFolderOf(sessionId);
-    if (!QDir().mkpath(folder))
+    if (!platform::makePrivateFolders(folder))
         return false;
     QSaveFile file(folder + QLatin1Char('/') + note);
     const QByteArray text = id.toUtf8();

@@ -162,13 +162,33 @@ void Application::runStartupTasks()
         return;
     const bool serverPc = AppSettings::instance().computerRole() == QLatin1String("server");
     const QString serverAccount = serverPc ? localServerOtherAccount() : QString();
-    if (!serverAccount.isEmpty()) {
+    const bool accountMissing = serverPc && serverAccount.isEmpty() && localServerAccountMissing();
+    // Who really listens on the server's port, which no process name or
+    // command line can fake.
+    const LocalServerPortHolder holder = serverPc ? localServerPortHolder() : LocalServerPortHolder();
+    if (!serverAccount.isEmpty() || accountMissing) {
+        // An automatic start this account still has (one written before
+        // the server became another's, or nobody's) would only end again at
+        // every log-in: it goes.
+        setLocalServerAutoStart(false);
+    }
+    if (holder.state == LocalServerPortHolder::OtherAccount && !accountMissing) {
+        // Neither the clinic's server nor one this account could start:
+        // nothing is started or sent there, and the user is told plainly.
+        qWarning().noquote() << "QuorServer auto-start skipped: a program of the account" << holder.account
+                             << "holds the local server's port";
+        m_startup->serverReady = true;
+        m_startup->serverNotice = localServerPortTakenNotice(holder.account);
+    } else if (!serverAccount.isEmpty()) {
         // The clinic's server is another account's: this account goes on
-        // with it as it runs, and is told why it does not start its own.
+        // with it as it runs, and is told why it does not start its own,
+        // or that it does not run yet.
         qInfo().noquote() << "QuorServer auto-start skipped: the local server belongs to the account" << serverAccount;
         m_startup->serverReady = true;
-        m_startup->serverNotice = localServerOtherAccountNotice(serverAccount);
-    } else if (serverPc && localServerAccountMissing()) {
+        m_startup->serverNotice = holder.state == LocalServerPortHolder::Nobody
+                                      ? localServerNotRunningNotice(serverAccount)
+                                      : localServerOtherAccountNotice(serverAccount);
+    } else if (accountMissing) {
         // Nobody's yet: a server of this account's own would hold a clinic
         // of its own. The login window follows, and the user is told how
         // the installation names the server's account.

@@ -16,6 +16,7 @@
 #include "sync/ServerCacheDir.h"
 #include "sync/SetAsideWork.h"
 #include "database/SyncRegistryStore.h"
+#include "platform/PrivateTree.h"
 
 #include <QDebug>
 #include <QDir>
@@ -366,7 +367,7 @@ bool QuorDBSyncManager::createQuarantineSnapshot(const QString& databasePath, QS
     QString folder = base.filePath(name);
     for (int n = 2; QFileInfo::exists(folder); ++n)
         folder = base.filePath(QStringLiteral("%1_%2").arg(name).arg(n));
-    if (!QDir().mkpath(folder))
+    if (!platform::makePrivateFolders(folder))
         return false;
 
     QJsonArray copied;

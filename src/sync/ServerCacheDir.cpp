@@ -1,6 +1,7 @@
 #include "sync/ServerCacheDir.h"
 
 #include "app/AppSettings.h"
+#include "platform/PrivateTree.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,9 +24,11 @@ bool holdsDatabase(const QString& folder)
     return file.exists() && file.isFile();
 }
 
+// The cache holds the clinic's patients and exams: every folder made for
+// it is this account's alone.
 bool makeFolder(const QString& path)
 {
-    return QDir().mkpath(path);
+    return platform::makePrivateFolders(path);
 }
 
 // One plain path segment out of an address-derived name.

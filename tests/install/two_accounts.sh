@@ -41,6 +41,8 @@ trap cleanup EXIT
 for name in "$first" "$second"; do
     make_account "$name" "$work/home-$name" || fail "no account $name"
 done
+# As on many PCs, the first account's home is open to the others (755).
+chmod 755 "$work/home-$first"
 
 # --- the installation ---------------------------------------------------------
 stage="$work/stage"
@@ -97,6 +99,29 @@ config=$(live_config "$first")
 grep -q "^  path: .*$work/home-$first/data/Tessara/QuorDatabase" "$config" || fail "server.path: $(cat "$config")"
 grep -q "dsn: $disk/clinic.db" "$config" || fail "the earlier configuration was not carried over: $(cat "$config")"
 [ "$(program_folder)" = "$before" ] || fail "preparing the server changed the program folder"
+# The home folder is 755 and the umask 022: the account's data are its own.
+for data in "$work/home-$first/data/Tessara" "$work/home-$first/data/Tessara/QuorClient/logs"; do
+    [ "$(stat -c %a "$data")" = 700 ] || fail "$data is open to other accounts: $(stat -c %a "$data")"
+done
+
+# A program of the second account that calls itself the server (any program
+# sets its own command line) is no server for the account the installation
+# names: that account prepares its server as before, and its log says what
+# it saw.
+as "$second" bash -c 'exec -a "$0" sleep 60' "$installed/server/QuorServer" > /dev/null 2>&1 &
+poser=$!
+pids+=($poser)
+for _ in $(seq 1 50); do
+    tr '\0' ' ' < "/proc/$poser/cmdline" 2>/dev/null | grep -q "^$installed/server/QuorServer " && break
+    sleep 0.1
+done
+tr '\0' ' ' < "/proc/$poser/cmdline" | grep -q "^$installed/server/QuorServer " || fail "no posing process"
+( cd / && as "$first" "$work/bin/tessara" --prepare-server-config ) > "$work/first-posed.log" 2>&1 \
+    || fail "a process of $second naming the server program stopped $first: $(cat "$work/first-posed.log")"
+grep -qF "names $installed/server/QuorServer as its program, but its program file cannot be read" \
+    "$work/first-posed.log" || fail "the log does not say what was seen: $(cat "$work/first-posed.log")"
+kill -KILL "$poser"
+wait "$poser" 2>/dev/null || true
 
 # The server refuses a configuration that another account may change: here
 # through a group the second account has.

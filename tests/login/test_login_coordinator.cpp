@@ -3,6 +3,7 @@
 // state, the renewal at start and its outcomes. The sync gateway is scripted
 // here, so each test decides when and how the cache step ends.
 #include "LoginTestSupport.h"
+#include "PortPoser.h"
 #include "ScriptedSyncGateway.h"
 
 #include "app/AppSettings.h"
@@ -12,10 +13,12 @@
 #include "modules/login/LoginServiceDataSource.h"
 #include "modules/login/LoginStore.h"
 #include "modules/login/ServiceLoginUseCases.h"
+#include "network/LocalServerManager.h"
 #include "network/RestBuilder.h"
 #include "network/ScriptedHttpServer.h"
 #include "quor_server/ServerClient.h"
 #include "support/QuorServerProcess.h"
+#include "platform/FileOwnership.h"
 #include "support/TestMain.h"
 
 #include <QSignalSpy>
@@ -355,6 +358,42 @@ private slots:
         QCOMPARE(!storedLoginCacheText().isEmpty(), sessionKept);
         QCOMPARE(!GlobalConfig::instance().refreshToken().isEmpty(), sessionKept);
         QVERIFY(m_log->entriesFor("Signed in").isEmpty());
+    }
+
+    // A server PC whose server port a program of another account holds:
+    // the sign-in says so in plain words and is logged as failed, and the
+    // renewal at start ends with the same words, keeps the stored session
+    // for the clinic's own server and opens no cache. Neither reaches it.
+    void programOfAnotherAccountOnTheServerPortGetsNoSignIn()
+    {
+        const LoginSessionPayload stored = storeSessionOf("doc-coord", "doctor-pass");
+        QVERIFY(!stored.refreshToken.isEmpty());
+        const quint16 port = quint16(closedLoopbackPort());
+        PortPoser poser(port);
+        QVERIFY2(poser.start(), "runs as root only");
+        AppSettings::instance().setComputerRole("server");
+        LoginParts parts;
+        parts.dataSource.setServerBaseUrl(QStringLiteral("localhost:%1").arg(port));
+        const QString notice = localServerPortTakenNotice(platform::accountName(PortPoser::kAccount));
+        QSignalSpy failed(&parts.coordinator, &LoginCoordinator::signInFailed);
+
+        parts.coordinator.signIn("doc-coord", "doctor-pass");
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(), notice);
+        QCOMPARE(parts.store.error(), notice);
+        QVERIFY(!parts.coordinator.isBusy());
+        QCOMPARE(m_log->entriesFor("Failed to sign in"), QStringList{"doc-coord Failed to sign in Failed"});
+
+        std::optional<bool> result;
+        parts.coordinator.restoreSession([&](bool ok) { result = ok; });
+        QTRY_VERIFY(result.has_value());
+        AppSettings::instance().removeValue("user_computer_role");
+        QCOMPARE(*result, false);
+        QCOMPARE(failed.size(), 2);
+        QCOMPARE(parts.store.error(), notice);
+        QCOMPARE(parts.gateway.fetches, 0);
+        QVERIFY(!storedLoginCacheText().isEmpty());
+        QCOMPARE(poser.requests(), QStringList());
     }
 
     void renewalWhoseCacheCannotOpenEndsWithAMessage()

@@ -4,15 +4,19 @@
 // at log-in is registered only once the tested role is saved.
 #include "LocalServerSandbox.h"
 #include "LoginTestSupport.h"
+#include "PortPoser.h"
 #include "app/AppSettings.h"
 #include "app/CommonMessageBox.h"
 #include "app/InstallRole.h"
 #include "modules/login/FirstAdministratorDialog.h"
 #include "modules/login/LoginModuleHost.h"
+#include "modules/login/LoginServiceDataSource.h"
 #include "modules/login/LoginWidget.h"
 #include "modules/login/ServerSettingWidget.h"
 #include "network/LocalServerManager.h"
+#include "network/RestBuilder.h"
 #include "platform/AutostartEntry.h"
+#include "platform/FileOwnership.h"
 #include "support/MessageBoxScript.h"
 #include "support/ModalWatch.h"
 #include "support/TestMain.h"
@@ -320,6 +324,49 @@ private slots:
         QVERIFY(!run.contains("Software.Microsoft.Windows.CurrentVersion.Run/QuorServer"));
         QCOMPARE(findLocalServerProcesses().size(), 1);  // left as it runs
         QVERIFY(stopLocalServerProcesses());
+    }
+
+    // On the server PC a program of another account holds the local
+    // server's port and answers like the server: neither the account and
+    // password of a sign-in nor the stored session's token of a renewal go
+    // to it, and the failure says why.
+    void noSignInGoesToAnotherAccountsProgramOnThePort_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("listens");
+        QTest::newRow("localhost, IPv4") << "localhost" << "127.0.0.1";
+        QTest::newRow("localhost, IPv6") << "localhost" << "::1";
+        QTest::newRow("127.0.0.1") << "127.0.0.1" << "127.0.0.1";
+    }
+    void noSignInGoesToAnotherAccountsProgramOnThePort()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, listens);
+        LocalServerSandbox sandbox;
+        {
+            QSettings installation(sandbox.installationFile(), QSettings::IniFormat);
+            installation.setValue("Software.Halvane.Tessara/InstallRole", "server");
+            installation.setValue("Software.Halvane.Tessara/ServerAccount",
+                                  platform::accountName(platform::currentAccount()));
+        }
+        AppSettings::instance().setComputerRole("server");
+        PortPoser poser(sandbox.port(), listens);
+        QVERIFY2(poser.start(), "runs as root only");
+        RestBuilder::instance().initialize(QString("http://%1:%2").arg(host).arg(sandbox.port()), QString());
+        const QString notice = localServerPortTakenNotice(platform::accountName(PortPoser::kAccount));
+
+        LoginServiceDataSource source;
+        QList<LoginSessionResult> results;
+        source.signIn("Admin", "the-password", [&](const LoginSessionResult& result) { results << result; });
+        source.refreshSession("the-refresh-token", [&](const LoginSessionResult& result) { results << result; });
+        QTest::qWait(300);
+        QCOMPARE(results.size(), 2);
+        for (const LoginSessionResult& result : std::as_const(results)) {
+            QVERIFY(!result.success);
+            QCOMPARE(result.errorCode, kLocalServerPortTakenCode);
+            QCOMPARE(result.errorMessage, notice);
+        }
+        QCOMPARE(poser.requests(), QStringList());
     }
 };
 

@@ -2,6 +2,7 @@
 // stand-in program copied into this test's own "server" folder, on a free
 // loopback port.
 #include "LocalServerSandbox.h"
+#include "PortPoser.h"
 
 #include "app/AppSettings.h"
 #include "app/InstallRole.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 using tessara::test::LocalServerSandbox;
+using tessara::test::PortPoser;
 
 namespace {
 // The real process list, with stops that always fail.
@@ -447,23 +449,33 @@ private slots:
 
     // Another account's process, whose image this account cannot read, is
     // told by the program its command line names: an absolute path of this
-    // PC's server program. It is never asked to stop.
+    // PC's server program. It is never asked to stop. The account the
+    // installation names trusts no command line, which any program can
+    // set: there such a process is no server.
     void anotherAccountsProcessIsToldByItsCommandLine_data()
     {
         QTest::addColumn<QString>("launch");  // "@" stands for the server program's path
+        QTest::addColumn<QString>("named");   // the installation's account; "@" for this one
         QTest::addColumn<bool>("counted");
-        QTest::newRow("this PC's server program") << "@" << true;
-        QTest::newRow("through another spelling") << "@/../QuorServer" << true;
-        QTest::newRow("relative name") << "QuorServer" << false;
-        QTest::newRow("another folder") << "/elsewhere/server/QuorServer" << false;
-        QTest::newRow("another program") << "@.sh" << false;
+        QTest::newRow("this PC's server program") << "@" << "" << true;
+        QTest::newRow("through another spelling") << "@/../QuorServer" << "" << true;
+        QTest::newRow("relative name") << "QuorServer" << "" << false;
+        QTest::newRow("another folder") << "/elsewhere/server/QuorServer" << "" << false;
+        QTest::newRow("another program") << "@.sh" << "" << false;
+        QTest::newRow("seen by a second account") << "@" << "clinic-server" << true;
+        QTest::newRow("seen by the named account") << "@" << "@" << false;
+        QTest::newRow("another spelling, named account") << "@/../QuorServer" << "@" << false;
     }
     void anotherAccountsProcessIsToldByItsCommandLine()
     {
         QFETCH(QString, launch);
+        QFETCH(QString, named);
         QFETCH(bool, counted);
         LocalServerSandbox sandbox;
         QVERIFY(sandbox.installStandIn());
+        const QString self = platform::accountName(platform::currentAccount());
+        if (!named.isEmpty())
+            nameServerAccount(sandbox, named == "@" ? self : named);
         const QString program = localServerExecutablePath();
         TableWithAnotherAccount table;
         table.pid = unusedPid();
@@ -473,9 +485,101 @@ private slots:
         const QString account = localServerOtherAccount();
         const bool stopped = stopLocalServerProcesses();
         platform::ProcessTable::setInstance(nullptr);
-        QCOMPARE(account, counted ? platform::accountName(4242) : QString());
+        const QString uncounted = named.isEmpty() || named == "@" ? QString() : named;
+        QCOMPARE(account, counted ? platform::accountName(4242) : uncounted);
         QVERIFY(stopped);
         QVERIFY(!table.stopped.contains(table.pid));
+    }
+
+    // A program of another account holds the server's port and answers as
+    // a healthy server would, whatever it calls itself: the named account
+    // starts no server of its own there, sends it nothing, registers no
+    // automatic start, and would sign in to it neither through "localhost"
+    // nor through a loopback address; its IPv6 and wildcard listeners
+    // count as well as the one on 127.0.0.1.
+    void programOfAnotherAccountOnThePortIsNoServer_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("127.0.0.1") << "127.0.0.1";
+        QTest::newRow("::1") << "::1";
+        QTest::newRow("any IPv4 address") << "0.0.0.0";
+        QTest::newRow("any IPv6 address") << "::";
+    }
+    void programOfAnotherAccountOnThePortIsNoServer()
+    {
+        QFETCH(QString, host);
+        LocalServerSandbox sandbox;
+        // A server program that never answers by itself: only the poser could.
+        QVERIFY(sandbox.installFixture());
+        LocalServerOptions options = localServerOptions();
+        options.readyTimeoutMs = 3000;
+        setLocalServerOptions(options);
+        const QString self = platform::accountName(platform::currentAccount());
+        nameServerAccount(sandbox, self);
+        AppSettings::instance().setComputerRole("server");
+        QCOMPARE(localServerPortHolder().state, LocalServerPortHolder::Nobody);
+        QCOMPARE(localServerSignInRefusal("localhost", sandbox.port()), QString());
+
+        PortPoser poser(sandbox.port(), host);
+        QVERIFY2(poser.start(), "runs as root only");
+        const LocalServerPortHolder holder = localServerPortHolder();
+        QCOMPARE(holder.state, LocalServerPortHolder::OtherAccount);
+        QCOMPARE(holder.account, platform::accountName(PortPoser::kAccount));
+
+        QVERIFY(!startLocalServer(sandbox.storageRoot(), true));
+        QCOMPARE(restartLocalServer(sandbox.storageRoot()), LocalServerRestartFailed);
+        QVERIFY(!isLocalServerRunning());
+        QVERIFY(!platform::AutostartEntry("QuorServer").exists());
+        QCOMPARE(poser.requests(), QStringList());
+        const QString notice = localServerPortTakenNotice(holder.account);
+        QVERIFY(notice.contains("\"" + holder.account + "\""));
+        for (const QString& name : {QStringLiteral("localhost"), QStringLiteral("LocalHost"), QStringLiteral("127.0.0.1"),
+                                    QStringLiteral("::1")})
+            QCOMPARE(localServerSignInRefusal(name, sandbox.port()), notice);
+        // Another PC's server, and another port of this one, are no concern here.
+        QCOMPARE(localServerSignInRefusal("192.0.2.7", sandbox.port()), QString());
+        QCOMPARE(localServerSignInRefusal("localhost", LocalServerSandbox::freePort()), QString());
+        // A client PC signs in wherever its user points it.
+        AppSettings::instance().setComputerRole("client");
+        QCOMPARE(localServerSignInRefusal("localhost", sandbox.port()), QString());
+    }
+
+    // The server just started still prepares its data when a program of
+    // another account takes the port and answers: the wait does not take
+    // that answer for the server's, and asks that program nothing.
+    void waitTakesNoOtherAccountsAnswerForTheServers()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installFixture());
+        nameServerAccount(sandbox, platform::accountName(platform::currentAccount()));
+        QProcess starting;
+        starting.setProgram(localServerExecutablePath());
+        starting.start();
+        QVERIFY(starting.waitForStarted(5000));
+        QTRY_VERIFY(isLocalServerRunning());
+        PortPoser poser(sandbox.port());
+        QVERIFY2(poser.start(), "runs as root only");
+
+        QVERIFY(!waitForLocalServerReady(2000));
+        QCOMPARE(poser.requests(), QStringList());
+        starting.kill();
+        starting.waitForFinished(5000);
+    }
+
+    // The server account's own listener is the server: it is waited for
+    // and used as before.
+    void serverAccountsOwnListenerIsTheServer()
+    {
+        LocalServerSandbox sandbox;
+        QVERIFY(sandbox.installStandIn());
+        nameServerAccount(sandbox, platform::accountName(platform::currentAccount()));
+        AppSettings::instance().setComputerRole("server");
+        QVERIFY(startLocalServer(sandbox.storageRoot(), false));
+        const LocalServerPortHolder holder = localServerPortHolder();
+        QCOMPARE(holder.state, LocalServerPortHolder::ServerAccount);
+        QCOMPARE(holder.account, platform::accountName(platform::currentAccount()));
+        QCOMPARE(localServerSignInRefusal("localhost", sandbox.port()), QString());
+        QVERIFY(stopLocalServerProcesses());
     }
 
     // Two profiles of one account: the installation names another account

@@ -20,6 +20,9 @@
 #include "network/LocalServerManager.h"
 #include "support/MessageBoxScript.h"
 #include "support/NamedServerAccount.h"
+#include "PortPoser.h"
+#include "platform/AutostartEntry.h"
+#include "platform/FileOwnership.h"
 #include "usbproxy/AdbManager.h"
 #include "usbproxy/UsbProxyService.h"
 
@@ -29,6 +32,8 @@
 #include <memory>
 #include <QPointer>
 #include <QTimer>
+#include <QTcpServer>
+#include <QHostAddress>
 
 using tessara::test::LogCapture;
 
@@ -114,6 +119,12 @@ ApplicationSetupView* setupDialog()
             return view;
     }
     return nullptr;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
 void deliverEvents()
@@ -311,26 +322,65 @@ private slots:
 
     // A "server" PC whose local server belongs to another account (here the
     // installation names it), or to nobody (the installation of the server
-    // PC names no account): this account is told whose server it is, or how
-    // to name the account, and goes on to the login window with the server
-    // as it runs; it neither prepares nor starts one of its own.
+    // PC names no account): this account is told whose server it is, that
+    // that server is not running (nobody listens on its port), or how to
+    // name the account, and goes on to the login window with the server as
+    // it runs; it neither prepares nor starts one of its own, and an
+    // automatic start it still has from before goes. Where a program of
+    // another account than the server's holds the port, whatever it is
+    // called, the user is told so plainly, the named account included, and
+    // nothing is started.
     void serverOfAnotherAccountOrNobodyIsLeftAlone_data()
     {
-        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("account");  // "@poser": the poser's account; "@self": this one
         QTest::addColumn<QString>("installRole");
+        QTest::addColumn<bool>("poser");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("another account") << "clinic-server" << ""
-                                         << "QuorServer auto-start skipped: the local server belongs to the account "
-                                            "clinic-server";
-        QTest::newRow("nobody") << "" << "server"
-                                << "QuorServer auto-start skipped: this server PC names no server account";
+        QTest::addColumn<QString>("notice");  // which: other, not running, taken, no account
+        QTest::addColumn<bool>("autostartGoes");
+        const QString other = "QuorServer auto-start skipped: the local server belongs to the account ";
+        const QString taken = "QuorServer auto-start skipped: a program of the account "
+                              + platform::accountName(tessara::test::PortPoser::kAccount)
+                              + " holds the local server's port";
+        QTest::newRow("another account, its server not running")
+            << "clinic-server" << "" << false << other + "clinic-server" << "not running" << true;
+        QTest::newRow("another account, its server running")
+            << "@poser" << "" << true << other + platform::accountName(tessara::test::PortPoser::kAccount) << "other"
+            << true;
+        QTest::newRow("a third account's program on the port")
+            << "clinic-server" << "" << true << taken << "taken" << true;
+        QTest::newRow("this account, another's program on the port") << "@self" << "server" << true << taken << "taken"
+                                                                      << false;
+        QTest::newRow("nobody") << "" << "server" << false
+                                << "QuorServer auto-start skipped: this server PC names no server account"
+                                << "no account" << true;
     }
     void serverOfAnotherAccountOrNobodyIsLeftAlone()
     {
         QFETCH(QString, account);
         QFETCH(QString, installRole);
+        QFETCH(bool, poser);
         QFETCH(QString, logged);
+        QFETCH(QString, notice);
+        QFETCH(bool, autostartGoes);
+        const QString poserAccount = platform::accountName(tessara::test::PortPoser::kAccount);
+        if (account == "@poser")
+            account = poserAccount;
+        else if (account == "@self")
+            account = platform::accountName(platform::currentAccount());
+        const LocalServerOptions saved = localServerOptions();
+        LocalServerOptions options = saved;
+        options.port = freePort();
+        setLocalServerOptions(options);
+        std::unique_ptr<tessara::test::PortPoser> listener;
+        if (poser) {
+            listener = std::make_unique<tessara::test::PortPoser>(options.port);
+            QVERIFY2(listener->start(), "runs as root only");
+        }
         auto named = std::make_unique<tessara::test::NamedServerAccount>(account, installRole);
+        // An automatic start from an earlier version, whose server now ends at once.
+        const platform::AutostartEntry entry(QStringLiteral("QuorServer"));
+        QVERIFY(entry.write("/opt/tessara/server/QuorServer", {"-config", "/nonexistent/app.yaml"}, "/"));
         AppSettings::instance().setComputerRole(QStringLiteral("server"));
         ScriptedLoginPort port;
         testApp()->setLoginPort(&port);
@@ -339,9 +389,14 @@ private slots:
         ShowRecorder shows;
         LogCapture log;
         const bool started = testApp()->start();
-        const QString notice =
-            account.isEmpty() ? localServerNoAccountNotice() : localServerOtherAccountNotice(account);
+        const QString expected = notice == "other"         ? localServerOtherAccountNotice(account)
+                                 : notice == "not running" ? localServerNotRunningNotice(account)
+                                 : notice == "taken"       ? localServerPortTakenNotice(poserAccount)
+                                                           : localServerNoAccountNotice();
         named.reset();
+        setLocalServerOptions(saved);
+        const bool autostartLeft = entry.exists();
+        entry.remove();
         QVERIFY(started);
         QCOMPARE(port.tries, 1);
         QCOMPARE(log.count("QuorServer not found:"), 0);
@@ -349,11 +404,14 @@ private slots:
         QCOMPARE(log.count(logged), 1);
         QCOMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes().first().title, QStringLiteral("Tessara"));
-        QCOMPARE(boxes.boxes().first().lines.join(' '), notice);
-        if (!account.isEmpty())
-            QVERIFY(boxes.boxes().first().lines.join(' ').contains("\"" + account + "\""));
+        QCOMPARE(boxes.boxes().first().lines.join(' '), expected);
+        if (notice != "no account")
+            QVERIFY(expected.contains("\"" + (notice == "taken" ? poserAccount : account) + "\""));
+        QCOMPARE(autostartLeft, !autostartGoes);
         QTRY_COMPARE(shows.names, QStringList{"EVENT_SHOW_LOGIN"});
         QVERIFY(!QFileInfo::exists(AppSettings::instance().serverConfigFolder() + "/app.yaml"));
+        if (listener)
+            QCOMPARE(listener->requests(), QStringList());
     }
 
     void clientPcNeverNeedsAServer()

@@ -4,6 +4,7 @@
 #include "media/MediaPlayer.h"
 #include "modules/capture/MediaImageDecode.h"
 #include "services/MediaPaths.h"
+#include "platform/PrivateTree.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ constexpr int kThumbnailQuality = 90;
 bool saveThumbnailFile(const QImage& image, const QString& path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     QImageWriter writer(&file, "JPEG");
     writer.setQuality(kThumbnailQuality);
@@ -145,7 +146,8 @@ void MediaThumbnailService::runThumbnailTask(const QString& mediaPath, int kind,
     }
     bool ok = !image.isNull() && !thumbnailPath.isEmpty();
     if (ok)
-        ok = QDir().mkpath(QFileInfo(thumbnailPath).absolutePath()) && saveThumbnailFile(image, thumbnailPath);
+        ok = platform::makePrivateFolders(QFileInfo(thumbnailPath).absolutePath()) &&
+             saveThumbnailFile(image, thumbnailPath);
     {
         QMutexLocker lock(&m_mutex);
         m_inFlight.remove(key);

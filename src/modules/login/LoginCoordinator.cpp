@@ -87,6 +87,11 @@ void LoginCoordinator::onSignInFinished(const LoginSessionResult& result, const 
 {
     m_busy = false;
     if (!result.success) {
+        if (result.errorCode == kLocalServerPortTakenCode) {
+            reportFailure(result.errorMessage);
+            writeUserLog(QStringLiteral("Failed to sign in"), true, account);
+            return;
+        }
         handleSignInFailure(result.errorCode, account);
         return;
     }
@@ -211,6 +216,12 @@ void LoginCoordinator::onSessionRestored(const LoginSessionResult& result, std::
                 self->finishRenewal(ok ? QString() : cacheUnavailableMessage(), done, ok);
             },
             false);
+        return;
+    }
+
+    if (result.errorCode == kLocalServerPortTakenCode) {
+        // Not sent: the stored session stays for the clinic's own server.
+        finishRenewal(result.errorMessage, done, false);
         return;
     }
 

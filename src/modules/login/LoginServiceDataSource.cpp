@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QUrl>
 
 #include <cmath>
 
@@ -71,6 +72,15 @@ RestRequest* startRefreshRequest(const QString& refreshToken)
     return request;
 }
 
+// Where the server is this PC's own and another account's program holds
+// its port, the account and password (or the session's token) must not go
+// there: the reason, else an empty text.
+QString refusalOfLocalPort()
+{
+    const QUrl base(RestBuilder::instance().baseUrl());
+    return base.isValid() ? localServerSignInRefusal(base.host(), quint16(base.port(80))) : QString();
+}
+
 }  // namespace
 
 LoginServiceDataSource::LoginServiceDataSource(QObject* parent)
@@ -86,6 +96,12 @@ void LoginServiceDataSource::signIn(const QString& account, const QString& passw
 {
     if (m_pending)
         return;
+    const QString refusal = refusalOfLocalPort();
+    if (!refusal.isEmpty()) {
+        if (callback)
+            callback(LoginSessionResult::fail(refusal, kLocalServerPortTakenCode));
+        return;
+    }
     RestRequest* request = RestApi::login(account, password);
     request->setParent(this);
     m_pending = request;
@@ -103,6 +119,12 @@ void LoginServiceDataSource::refreshSession(const QString& refreshToken, LoginSe
 {
     if (m_pending)
         return;
+    const QString refusal = refusalOfLocalPort();
+    if (!refusal.isEmpty()) {
+        if (callback)
+            callback(LoginSessionResult::fail(refusal, kLocalServerPortTakenCode));
+        return;
+    }
     RestRequest* request = startRefreshRequest(refreshToken);
     request->setParent(this);
     m_pending = request;

@@ -18,4 +18,7 @@ struct LoginSessionPayload
 };
 
 using LoginSessionResult = UseCaseResult<LoginSessionPayload>;
+// The code of a sign-in or renewal that was not sent: a program of another
+// account holds this PC's local server port. Its message says so.
+constexpr int kLocalServerPortTakenCode = -40001;
 using LoginSessionCallback = std::function<void(const LoginSessionResult& result)>;

@@ -1,5 +1,6 @@
 #include "modules/update/TutorialVideoDownloadTask.h"
 
+#include "app/AppSettings.h"
 #include "app/utils/SaveFileCommit.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ void TutorialVideoDownloadTask::start()
         fail(tr("The video address is invalid."));
         return;
     }
-    if (!QDir().mkpath(tutorialVideoCacheDir())) {
+    if (!AppSettings::instance().makePrivateFolder(tutorialVideoCacheDir())) {
         fail(tr("The video cache folder could not be created."));
         return;
     }
