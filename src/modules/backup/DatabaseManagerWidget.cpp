@@ -570,7 +570,10 @@ QWidget* DatabaseManagerWidget::buildArchivePage()
 
     auto* left = new QWidget(page);
     left->setObjectName(QStringLiteral("archiveLeftPanel"));
-    left->setFixedWidth(360);
+    // Wide enough for the age question beside the months box on one line in
+    // the languages whose question is short; a longer one wraps whole
+    // rather than leave a last word alone on a second line.
+    left->setFixedWidth(400);
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
