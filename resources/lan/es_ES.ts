@@ -1722,7 +1722,7 @@ proceso puede tardar varios minutos.</translation>
     </message>
     <message>
         <source>Archive examinations older than:</source>
-        <translation>Archivar exámenes de más de:</translation>
+        <translation>Exámenes de más de:</translation>
     </message>
     <message>
         <source>24 months</source>

@@ -1722,7 +1722,7 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Archive examinations older than:</source>
-        <translation>Archiver les examens de plus de&#x202f;:</translation>
+        <translation>Examens de plus de&#x202f;:</translation>
     </message>
     <message>
         <source>24 months</source>

@@ -347,15 +347,16 @@ private slots:
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 
-    // The archive page's question before the months box is on one line,
-    // so that no word of it is left alone on a second line beside the box;
-    // where a language's question is too long for that, it wraps whole
-    // inside its label.
+    // The archive page's question before the months box: short enough in
+    // French and Spanish (and Chinese) to stay on one line, with no word of
+    // it left alone on a second line beside the box; the longer questions
+    // of the other languages wrap whole inside their label.
     void archiveAgeQuestionFitsBesideTheBox_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("oneLine");
-        const QStringList wrapping = {QStringLiteral("de_DE"), QStringLiteral("ru_RU")};
+        const QStringList wrapping = {QStringLiteral("en_US"), QStringLiteral("de_DE"), QStringLiteral("pt_PT"),
+                                      QStringLiteral("ru_RU")};
         for (const QString& locale : shippedLocales())
             QTest::newRow(qPrintable(locale)) << locale << !wrapping.contains(locale);
     }

@@ -570,10 +570,7 @@ QWidget* DatabaseManagerWidget::buildArchivePage()
 
     auto* left = new QWidget(page);
     left->setObjectName(QStringLiteral("archiveLeftPanel"));
-    // Wide enough for the age question beside the months box on one line in
-    // the languages whose question is short; a longer one wraps whole
-    // rather than leave a last word alone on a second line.
-    left->setFixedWidth(400);
+    left->setFixedWidth(360);
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
