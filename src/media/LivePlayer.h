@@ -42,10 +42,11 @@ public:
     // empty.
     bool startRecord(const QString& path);
     // Returns with the file complete. A stream lost or closed while recording
-    // ends the file the same way, and one whose file cannot be begun or
-    // written ends at once (onRecordFailed). False when the recording left no playable
-    // file stored whole (no key frame came before the stop, a full disk, or
-    // the file could not be written): then no file of it is left.
+    // ends the file the same way, and a recording whose file cannot be begun
+    // or written ends at once (onRecordFailed). False when the recording left
+    // no playable file stored whole (no key frame came before the stop, a
+    // full disk, or the file could not be written): then no file of it is
+    // left.
     bool stopRecord();
     // Whether the last recording that left no file failed on the disk (its
     // file could not be made or written whole) rather than for want of a
