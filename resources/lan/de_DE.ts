@@ -601,12 +601,12 @@ Freigegebener Speicher: %5</translation>
         <translation>Die Verbindung zum Server ging verloren, während die Sicherung erstellt wurde. Sehen Sie in der Sicherungsliste nach: Sobald der Server die Sicherung erstellt hat, steht sie dort. Wurde der Server inzwischen beendet oder neu gestartet, steht die Sicherung dort als fehlgeschlagen.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
-        <translation>Der Sicherungsordner darf keiner der eigenen Ordner des Servers sein (sein Datenordner oder der Arbeitsordner einer Wiederherstellung) und nicht in einem davon liegen. Wählen Sie einen anderen Ordner.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
         <translation>Die Verbindung zum Server ging verloren, während das Archiv erstellt wurde. Sehen Sie im Archivverlauf nach: Sobald der Server das Archiv erstellt hat, kann es von dort heruntergeladen werden. Wurde der Server inzwischen beendet oder neu gestartet, wurde das Archiv nicht erstellt.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its media files folder, or the folders it keeps for uploads, archives and a restore&apos;s work) or lie inside one. Choose another folder.</source>
+        <translation>Der Sicherungsordner darf keiner der eigenen Ordner des Servers sein (sein Ordner der Mediendateien oder die Ordner, die er für Uploads, Archive und die Arbeit einer Wiederherstellung führt) und nicht in einem davon liegen. Wählen Sie einen anderen Ordner.</translation>
     </message>
 </context>
 <context>
@@ -1031,7 +1031,7 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
     </message>
     <message>
         <source>The camera picture was lost during the quick capture&apos;s recording started at %1. The recording was ended; the video up to then is stored.</source>
-        <translation>Das Kamerabild ist beim Video der Schnellaufnahme (begonnen um %1) ausgefallen. Die Aufnahme wurde beendet; das Video bis dahin ist gespeichert.</translation>
+        <translation>Das Kamerabild ist während der Videoaufzeichnung der Schnellaufnahme (begonnen um %1) ausgefallen. Die Aufnahme wurde beendet; das Video bis dahin ist gespeichert.</translation>
     </message>
     <message>
         <source>The still could not be stored on this PC&apos;s disk. Free some disk space and take it again.</source>
@@ -2384,7 +2384,7 @@ Bitte beachten Sie, dass dadurch alle vorhandenen Daten überschrieben werden. D
     </message>
     <message>
         <source>Examination date</source>
-        <translation>Untersuchungsdatum</translation>
+        <translation>Datum</translation>
     </message>
 </context>
 <context>
@@ -2507,6 +2507,10 @@ Fortfahren?</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The microphone&apos;s sound was interrupted, and the recording ended. What was recorded is not kept. Record the note again.</source>
+        <translation>Der Ton des Mikrofons wurde unterbrochen, und die Aufnahme wurde beendet. Das bis dahin Aufgenommene wird nicht gespeichert. Nehmen Sie die Notiz erneut auf.</translation>
     </message>
 </context>
 <context>
@@ -3231,8 +3235,8 @@ Möchten Sie den Löschvorgang wirklich fortsetzen?</translation>
         <translation>Der lokale Server dieses PCs gehört zum Benutzerkonto „%1“. Tessara nutzt den laufenden Server so, wie er ist; von diesem Konto aus wird er weder verschoben noch neu gestartet. Um ihn zu starten oder die Datenbank der Praxis zu verschieben, wiederherzustellen oder zu importieren, melden Sie sich an diesem PC als „%1“ an.</translation>
     </message>
     <message>
-        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
-        <translation>Dieser Server-PC hat kein Serverkonto: Seine Installation nennt das Benutzerkonto nicht, unter dem der lokale Server der Praxis läuft, daher startet Tessara von diesem Konto aus keinen Server. Um dieses Konto festzulegen, führen Sie von ihm aus „sudo dpkg-reconfigure tessara“ (oder „pkexec dpkg-reconfigure tessara“) aus, oder führen Sie „dpkg-reconfigure tessara“ als root aus und geben Sie das Konto ein.</translation>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. Ask the clinic&apos;s IT person to name that account: run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>Dieser Server-PC hat kein Serverkonto: Seine Installation nennt das Benutzerkonto nicht, unter dem der lokale Server der Praxis läuft, daher startet Tessara von diesem Konto aus keinen Server. Bitten Sie die IT-Betreuung der Praxis, dieses Konto festzulegen: von ihm aus „sudo dpkg-reconfigure tessara“ (oder „pkexec dpkg-reconfigure tessara“) ausführen, oder „dpkg-reconfigure tessara“ als root ausführen und das Konto eingeben.</translation>
     </message>
     <message>
         <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
@@ -3441,7 +3445,7 @@ Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
         <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
-        <translation>Die Aufnahme für %1, begonnen um %2, wurde beim Beenden des Programms abgebrochen. Sie war nicht abspielbar und wurde entfernt.</translation>
+        <translation>Die Aufnahme für %1, begonnen am %2, wurde beim Beenden des Programms abgebrochen. Sie war nicht abspielbar und wurde entfernt.</translation>
     </message>
     <message>
         <source>Record Video</source>
@@ -3449,7 +3453,7 @@ Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
         <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
-        <translation>Das Video der Schnellaufnahme, begonnen um %1, wurde beim Beenden des Programms abgebrochen. Es war nicht abspielbar und wurde entfernt.</translation>
+        <translation>Die Videoaufzeichnung der Schnellaufnahme, begonnen am %1, wurde beim Beenden des Programms abgebrochen. Sie war nicht abspielbar und wurde entfernt.</translation>
     </message>
 </context>
 <context>

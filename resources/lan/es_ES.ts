@@ -161,7 +161,7 @@
     </message>
     <message>
         <source>Please keep the archive file and password in a secure location. Archived data cannot be recovered if the archive file is lost, damaged, or deleted.</source>
-        <translation>Guarde el archivo del archivado y la contraseña en un lugar seguro. Los datos archivados no se pueden recuperar si el archivo del archivado se pierde, se daña o se elimina.</translation>
+        <translation>Guarde el archivo ZIP y la contraseña en un lugar seguro. Los datos archivados no se pueden recuperar si el archivo ZIP se pierde, se daña o se elimina.</translation>
     </message>
     <message>
         <source>Archiving Data...</source>
@@ -601,12 +601,12 @@ Espacio liberado: %5</translation>
         <translation>Se perdió la conexión con el servidor mientras se creaba la copia de seguridad. Consulte la lista de copias de seguridad: cuando el servidor haya creado la copia, aparecerá allí. Si el servidor se detuvo o se reinició entretanto, la copia aparecerá como fallida.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
-        <translation>La carpeta de copias de seguridad no puede ser una de las carpetas propias del servidor (la de sus datos o la carpeta de trabajo de una restauración) ni estar dentro de una de ellas. Elija otra carpeta.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
         <translation>Se perdió la conexión con el servidor mientras se creaba el archivado. Consulte el historial de archivados: cuando el servidor haya creado el archivado, podrá descargarlo desde allí. Si el servidor se detuvo o se reinició entretanto, el archivado no se creó.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its media files folder, or the folders it keeps for uploads, archives and a restore&apos;s work) or lie inside one. Choose another folder.</source>
+        <translation>La carpeta de copias de seguridad no puede ser una de las carpetas propias del servidor (la de sus archivos multimedia o las que mantiene para las subidas, los archivados y el trabajo de una restauración) ni estar dentro de una de ellas. Elija otra carpeta.</translation>
     </message>
 </context>
 <context>
@@ -645,7 +645,7 @@ Espacio liberado: %5</translation>
     </message>
     <message>
         <source>Unable to save archive file to the selected directory.</source>
-        <translation>No se puede guardar el archivo del archivado en la carpeta seleccionada.</translation>
+        <translation>No se puede guardar el archivo ZIP en la carpeta seleccionada.</translation>
     </message>
     <message>
         <source>The database backup could not be stored on this PC. %1</source>
@@ -1722,7 +1722,7 @@ proceso puede tardar varios minutos.</translation>
     </message>
     <message>
         <source>Archive examinations older than:</source>
-        <translation>Archivar exámenes de más de:</translation>
+        <translation>Exámenes de más de:</translation>
     </message>
     <message>
         <source>24 months</source>
@@ -2380,7 +2380,7 @@ Tenga en cuenta que se sobrescribirán todos los datos existentes. La restauraci
     <name>EducationCoverPage</name>
     <message>
         <source>Patient name</source>
-        <translation>Nombre del paciente</translation>
+        <translation>Paciente</translation>
     </message>
     <message>
         <source>Examination date</source>
@@ -2507,6 +2507,10 @@ Micrófono activo: %2
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>The microphone&apos;s sound was interrupted, and the recording ended. What was recorded is not kept. Record the note again.</source>
+        <translation>El sonido del micrófono se interrumpió y la grabación terminó. Lo grabado no se conserva. Vuelva a grabar la nota.</translation>
     </message>
 </context>
 <context>
@@ -3231,8 +3235,8 @@ Make sure you want to continue deleting?</source>
         <translation>El servidor local de este PC pertenece a la cuenta de usuario «%1». Tessara usa el servidor en ejecución tal como está y no lo mueve ni lo reinicia desde esta cuenta. Para iniciarlo, o para mover, restaurar o importar la base de datos de la clínica, inicie sesión en este PC como «%1».</translation>
     </message>
     <message>
-        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
-        <translation>Este PC servidor no tiene cuenta de servidor: su instalación no indica la cuenta de usuario con la que se ejecuta el servidor local de la clínica, por lo que Tessara no inicia ningún servidor desde esta cuenta. Para indicar esa cuenta, ejecute «sudo dpkg-reconfigure tessara» (o «pkexec dpkg-reconfigure tessara») desde ella, o ejecute «dpkg-reconfigure tessara» como root e introduzca la cuenta.</translation>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. Ask the clinic&apos;s IT person to name that account: run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>Este PC servidor no tiene cuenta de servidor: su instalación no indica la cuenta de usuario con la que se ejecuta el servidor local de la clínica, por lo que Tessara no inicia ningún servidor desde esta cuenta. Pida al responsable informático de la clínica que indique esa cuenta: ejecutar «sudo dpkg-reconfigure tessara» (o «pkexec dpkg-reconfigure tessara») desde ella, o ejecutar «dpkg-reconfigure tessara» como root e introducir la cuenta.</translation>
     </message>
     <message>
         <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
@@ -3441,7 +3445,7 @@ Inténtelo de nuevo.</translation>
     </message>
     <message>
         <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
-        <translation>La grabación de %1 iniciada a las %2 se interrumpió al cerrarse el programa. No se podía reproducir y se eliminó.</translation>
+        <translation>La grabación de %1 iniciada el %2 se interrumpió al cerrarse el programa. No se podía reproducir y se eliminó.</translation>
     </message>
     <message>
         <source>Record Video</source>
@@ -3449,7 +3453,7 @@ Inténtelo de nuevo.</translation>
     </message>
     <message>
         <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
-        <translation>La grabación de la captura rápida iniciada a las %1 se interrumpió al cerrarse el programa. No se podía reproducir y se eliminó.</translation>
+        <translation>La grabación de la captura rápida iniciada el %1 se interrumpió al cerrarse el programa. No se podía reproducir y se eliminó.</translation>
     </message>
 </context>
 <context>

@@ -601,12 +601,12 @@ Espace libéré&#x202f;: %5</translation>
         <translation>La connexion au serveur a été perdue pendant la création de la sauvegarde. Consultez la liste des sauvegardes&#x202f;: une fois la sauvegarde créée par le serveur, elle y figure. Si le serveur a été arrêté ou redémarré entre-temps, la sauvegarde y figure comme ayant échoué.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
-        <translation>Le dossier de sauvegarde ne peut pas être l&apos;un des dossiers propres au serveur (celui de ses données ou le dossier de travail d&apos;une restauration) ni se trouver à l&apos;intérieur de l&apos;un d&apos;eux. Choisissez un autre dossier.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
         <translation>La connexion au serveur a été perdue pendant la création de l&apos;archive. Consultez l&apos;historique des archivages&#x202f;: une fois l&apos;archive créée par le serveur, elle peut y être téléchargée. Si le serveur a été arrêté ou redémarré entre-temps, l&apos;archive n&apos;a pas été créée.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its media files folder, or the folders it keeps for uploads, archives and a restore&apos;s work) or lie inside one. Choose another folder.</source>
+        <translation>Le dossier de sauvegarde ne peut pas être l&apos;un des dossiers propres au serveur (celui de ses fichiers multimédias ou ceux qu&apos;il tient pour les envois, les archives et le travail d&apos;une restauration) ni se trouver à l&apos;intérieur de l&apos;un d&apos;eux. Choisissez un autre dossier.</translation>
     </message>
 </context>
 <context>
@@ -1722,7 +1722,7 @@ opération peut prendre plusieurs minutes.</translation>
     </message>
     <message>
         <source>Archive examinations older than:</source>
-        <translation>Archiver les examens de plus de&#x202f;:</translation>
+        <translation>Examens de plus de&#x202f;:</translation>
     </message>
     <message>
         <source>24 months</source>
@@ -2508,6 +2508,10 @@ Continuer&#x202f;?</translation>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>The microphone&apos;s sound was interrupted, and the recording ended. What was recorded is not kept. Record the note again.</source>
+        <translation>Le son du micro a été interrompu et l&apos;enregistrement s&apos;est arrêté. Ce qui a été enregistré n&apos;est pas conservé. Enregistrez la note à nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>ExamCoordinator</name>
@@ -3231,8 +3235,8 @@ Voulez-vous vraiment continuer&#x202f;?</translation>
         <translation>Le serveur local de ce PC appartient au compte utilisateur «&#xa0;%1&#xa0;». Tessara utilise le serveur en cours d&apos;exécution tel quel et ne le déplace ni ne le redémarre depuis ce compte. Pour le démarrer, ou pour déplacer, restaurer ou importer la base de données de la clinique, ouvrez une session sur ce PC en tant que «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
-        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
-        <translation>Ce PC serveur n&apos;a pas de compte serveur&#x202f;: son installation ne désigne pas le compte utilisateur sous lequel s&apos;exécute le serveur local de la clinique, Tessara ne démarre donc aucun serveur depuis ce compte. Pour désigner ce compte, exécutez «&#xa0;sudo dpkg-reconfigure tessara&#xa0;» (ou «&#xa0;pkexec dpkg-reconfigure tessara&#xa0;») depuis celui-ci, ou exécutez «&#xa0;dpkg-reconfigure tessara&#xa0;» en tant que root et saisissez le compte.</translation>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. Ask the clinic&apos;s IT person to name that account: run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>Ce PC serveur n&apos;a pas de compte serveur&#x202f;: son installation ne désigne pas le compte utilisateur sous lequel s&apos;exécute le serveur local de la clinique&#x202f;; Tessara ne démarre donc aucun serveur depuis ce compte. Demandez au responsable informatique de la clinique de désigner ce compte&#x202f;: exécuter «&#xa0;sudo dpkg-reconfigure tessara&#xa0;» (ou «&#xa0;pkexec dpkg-reconfigure tessara&#xa0;») depuis celui-ci, ou exécuter «&#xa0;dpkg-reconfigure tessara&#xa0;» en tant que root et saisir le compte.</translation>
     </message>
     <message>
         <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
@@ -3441,7 +3445,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
-        <translation>L’enregistrement pour %1 commencé à %2 a été interrompu à l’arrêt du programme. Il ne pouvait pas être lu et a été supprimé.</translation>
+        <translation>L’enregistrement pour %1 commencé le %2 a été interrompu à l’arrêt du programme. Il ne pouvait pas être lu et a été supprimé.</translation>
     </message>
     <message>
         <source>Record Video</source>
@@ -3449,7 +3453,7 @@ Puis réessayez.</translation>
     </message>
     <message>
         <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
-        <translation>L’enregistrement de la capture rapide commencé à %1 a été interrompu à l’arrêt du programme. Il ne pouvait pas être lu et a été supprimé.</translation>
+        <translation>L’enregistrement de la capture rapide commencé le %1 a été interrompu à l’arrêt du programme. Il ne pouvait pas être lu et a été supprimé.</translation>
     </message>
 </context>
 <context>

@@ -601,12 +601,12 @@ Espaço libertado: %5</translation>
         <translation>A ligação ao servidor perdeu-se enquanto a cópia de segurança era criada. Consulte a lista de cópias de segurança: quando o servidor tiver criado a cópia, ela aparece lá. Se o servidor foi parado ou reiniciado entretanto, a cópia aparece como falhada.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
-        <translation>A pasta de cópias de segurança não pode ser uma das pastas do próprio servidor (a dos seus dados ou a pasta de trabalho de um restauro) nem estar dentro de uma delas. Escolha outra pasta.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
         <translation>A ligação ao servidor perdeu-se enquanto o arquivo era criado. Consulte o histórico de arquivos: quando o servidor tiver criado o arquivo, pode transferi-lo a partir daí. Se o servidor foi parado ou reiniciado entretanto, o arquivo não foi criado.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its media files folder, or the folders it keeps for uploads, archives and a restore&apos;s work) or lie inside one. Choose another folder.</source>
+        <translation>A pasta de cópias de segurança não pode ser uma das pastas do próprio servidor (a dos seus ficheiros multimédia ou as que mantém para envios, arquivos e o trabalho de um restauro) nem estar dentro de uma delas. Escolha outra pasta.</translation>
     </message>
 </context>
 <context>
@@ -2508,6 +2508,10 @@ Continuar?</translation>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>The microphone&apos;s sound was interrupted, and the recording ended. What was recorded is not kept. Record the note again.</source>
+        <translation>O som do microfone foi interrompido e a gravação terminou. O que foi gravado não é guardado. Grave a nota novamente.</translation>
+    </message>
 </context>
 <context>
     <name>ExamCoordinator</name>
@@ -3231,8 +3235,8 @@ Tem a certeza de que pretende continuar?</translation>
         <translation>O servidor local deste PC pertence à conta de utilizador «%1». O Tessara utiliza o servidor em execução tal como está e não o move nem o reinicia a partir desta conta. Para o iniciar, ou para mover, restaurar ou importar a base de dados da clínica, inicie sessão neste PC como «%1».</translation>
     </message>
     <message>
-        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
-        <translation>Este PC servidor não tem conta de servidor: a sua instalação não indica a conta de utilizador com que é executado o servidor local da clínica, pelo que o Tessara não inicia nenhum servidor a partir desta conta. Para indicar essa conta, execute «sudo dpkg-reconfigure tessara» (ou «pkexec dpkg-reconfigure tessara») a partir dela, ou execute «dpkg-reconfigure tessara» como root e introduza a conta.</translation>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. Ask the clinic&apos;s IT person to name that account: run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>Este PC servidor não tem conta de servidor: a sua instalação não indica a conta de utilizador com que é executado o servidor local da clínica, pelo que o Tessara não inicia nenhum servidor a partir desta conta. Peça ao responsável informático da clínica que indique essa conta: executar «sudo dpkg-reconfigure tessara» (ou «pkexec dpkg-reconfigure tessara») a partir dela, ou executar «dpkg-reconfigure tessara» como root e introduzir a conta.</translation>
     </message>
     <message>
         <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>
@@ -3441,7 +3445,7 @@ Tente novamente.</translation>
     </message>
     <message>
         <source>The recording for %1 started at %2 was cut off when the program ended. It could not be played and was removed.</source>
-        <translation>A gravação de %1 iniciada às %2 foi interrompida quando o programa terminou. Não podia ser reproduzida e foi removida.</translation>
+        <translation>A gravação de %1 iniciada em %2 foi interrompida quando o programa terminou. Não podia ser reproduzida e foi removida.</translation>
     </message>
     <message>
         <source>Record Video</source>
@@ -3449,7 +3453,7 @@ Tente novamente.</translation>
     </message>
     <message>
         <source>The quick capture&apos;s recording started at %1 was cut off when the program ended. It could not be played and was removed.</source>
-        <translation>A gravação da captura rápida iniciada às %1 foi interrompida quando o programa terminou. Não podia ser reproduzida e foi removida.</translation>
+        <translation>A gravação da captura rápida iniciada em %1 foi interrompida quando o programa terminou. Não podia ser reproduzida e foi removida.</translation>
     </message>
 </context>
 <context>

@@ -601,12 +601,12 @@ Released Space: %5</source>
         <translation>Соединение с сервером потеряно во время создания резервной копии. Проверьте список резервных копий: когда сервер создаст копию, она появится там. Если сервер тем временем был остановлен или перезапущен, копия будет отмечена в списке как неудачная.</translation>
     </message>
     <message>
-        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
-        <translation>Папка резервных копий не может быть одной из собственных папок сервера (папкой его данных или рабочей папкой восстановления) или находиться внутри одной из них. Выберите другую папку.</translation>
-    </message>
-    <message>
         <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
         <translation>Соединение с сервером потеряно во время создания архива. Проверьте историю архивов: когда сервер создаст архив, его можно будет скачать оттуда. Если сервер тем временем был остановлен или перезапущен, архив не был создан.</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its media files folder, or the folders it keeps for uploads, archives and a restore&apos;s work) or lie inside one. Choose another folder.</source>
+        <translation>Папка резервных копий не может быть одной из собственных папок сервера (папкой его медиафайлов или папками, которые он ведёт для загрузок, архивов и работы восстановления) или находиться внутри одной из них. Выберите другую папку.</translation>
     </message>
 </context>
 <context>
@@ -2384,7 +2384,7 @@ Please note, this will overwrite any existing data. The restoration process may 
     </message>
     <message>
         <source>Examination date</source>
-        <translation>Дата обследования</translation>
+        <translation>Дата</translation>
     </message>
 </context>
 <context>
@@ -2507,6 +2507,10 @@ Continue?</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The microphone&apos;s sound was interrupted, and the recording ended. What was recorded is not kept. Record the note again.</source>
+        <translation>Звук с микрофона прервался, и запись остановлена. Записанное не сохраняется. Запишите заметку заново.</translation>
     </message>
 </context>
 <context>
@@ -3231,8 +3235,8 @@ Make sure you want to continue deleting?</source>
         <translation>Локальный сервер этого ПК принадлежит учётной записи «%1». Tessara использует работающий сервер как есть и не перемещает и не перезапускает его из этой учётной записи. Чтобы запустить его или переместить, восстановить либо импортировать базу данных клиники, войдите на этот ПК как «%1».</translation>
     </message>
     <message>
-        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
-        <translation>У этого ПК-сервера нет учётной записи сервера: в его установке не указана учётная запись, от имени которой работает локальный сервер клиники, поэтому Tessara не запускает сервер из этой учётной записи. Чтобы указать эту учётную запись, выполните из неё «sudo dpkg-reconfigure tessara» (или «pkexec dpkg-reconfigure tessara») либо выполните «dpkg-reconfigure tessara» от имени root и введите учётную запись.</translation>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. Ask the clinic&apos;s IT person to name that account: run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>У этого ПК-сервера нет учётной записи сервера: в его установке не указана учётная запись, от имени которой работает локальный сервер клиники, поэтому Tessara не запускает сервер из этой учётной записи. Попросите ИТ-специалиста клиники указать эту учётную запись: выполнить из неё «sudo dpkg-reconfigure tessara» (или «pkexec dpkg-reconfigure tessara») либо выполнить «dpkg-reconfigure tessara» от имени root и ввести учётную запись.</translation>
     </message>
     <message>
         <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>

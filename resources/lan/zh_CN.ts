@@ -598,15 +598,15 @@ Released Space: %5</source>
     </message>
     <message>
         <source>The connection to the server was lost while the backup was being made. Look in the backups list: once the server has made the backup, it is listed there. If the server was stopped or restarted meanwhile, the backup is listed as failed.</source>
-        <translation>创建备份期间与服务器的连接已断开。请查看备份列表：服务器完成备份后，它会列在那里。如果服务器在此期间被停止或重新启动，该备份会标为失败。</translation>
-    </message>
-    <message>
-        <source>The backup folder cannot be one of the server&apos;s own folders (its data or a restore&apos;s work folder) or lie inside one. Choose another folder.</source>
-        <translation>备份文件夹不能是服务器自身的文件夹（其数据文件夹或恢复操作的工作文件夹），也不能位于其中。请选择其他文件夹。</translation>
+        <translation>创建备份期间与服务器的连接已断开。请查看备份列表：服务器完成备份后，该备份会显示在列表中。如果服务器在此期间被停止或重新启动，该备份会标为失败。</translation>
     </message>
     <message>
         <source>The connection to the server was lost while the archive was being made. Look in the archive history: once the server has made the archive, it can be downloaded from there. If the server was stopped or restarted meanwhile, the archive was not made.</source>
         <translation>创建归档期间与服务器的连接已断开。请查看归档历史：服务器完成归档后，可从那里下载。如果服务器在此期间被停止或重新启动，则归档未创建。</translation>
+    </message>
+    <message>
+        <source>The backup folder cannot be one of the server&apos;s own folders (its media files folder, or the folders it keeps for uploads, archives and a restore&apos;s work) or lie inside one. Choose another folder.</source>
+        <translation>备份文件夹不能是服务器自身的文件夹（其媒体文件文件夹，或其用于上传、归档和恢复操作的工作文件夹），也不能位于其中。请选择其他文件夹。</translation>
     </message>
 </context>
 <context>
@@ -2508,6 +2508,10 @@ Continue?</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>The microphone&apos;s sound was interrupted, and the recording ended. What was recorded is not kept. Record the note again.</source>
+        <translation>麦克风的声音中断，录音已结束。已录制的内容不会保留。请重新录制该语音备注。</translation>
+    </message>
 </context>
 <context>
     <name>ExamCoordinator</name>
@@ -3231,8 +3235,8 @@ Make sure you want to continue deleting?</source>
         <translation>本机的本地服务器属于账户“%1”。Tessara 按原样使用正在运行的服务器，不会从此账户移动或重新启动它。如需启动它，或移动、恢复、导入诊所数据库，请以“%1”身份登录本机。</translation>
     </message>
     <message>
-        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. To name that account, run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
-        <translation>此服务器电脑没有服务器账户：其安装未指定运行诊所本地服务器的账户，因此 Tessara 不会从此账户启动服务器。如需指定该账户，请从该账户运行“sudo dpkg-reconfigure tessara”（或“pkexec dpkg-reconfigure tessara”），或以 root 身份运行“dpkg-reconfigure tessara”并输入该账户。</translation>
+        <source>This server PC has no server account: its installation does not name the account that runs the clinic&apos;s local server, so Tessara starts no server from this account. Ask the clinic&apos;s IT person to name that account: run &quot;sudo dpkg-reconfigure tessara&quot; (or &quot;pkexec dpkg-reconfigure tessara&quot;) from it, or run &quot;dpkg-reconfigure tessara&quot; as root and enter the account.</source>
+        <translation>此服务器电脑没有服务器账户：其安装未指定运行诊所本地服务器的账户，因此 Tessara 不会从此账户启动服务器。请诊所的 IT 人员指定该账户：从该账户运行“sudo dpkg-reconfigure tessara”（或“pkexec dpkg-reconfigure tessara”），或以 root 身份运行“dpkg-reconfigure tessara”并输入该账户。</translation>
     </message>
     <message>
         <source>A program of the account &quot;%1&quot; holds the port of this PC&apos;s local server. It is not the clinic&apos;s server: Tessara starts no server there and sends it nothing, no sign-in either. Ask the administrator of this PC to end that program, then start Tessara again.</source>

@@ -2,6 +2,7 @@
 
 #include "app/EventManager.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -351,7 +352,32 @@ int CommonMessageBox::showMessage(QWidget* /*parent*/, int kind, const QString& 
     if (const ShownHook& hook = shownHook()) {
         QTimer::singleShot(0, &box, [hook, &box]() { hook(&box); });
     }
+    qApp->installEventFilter(&box);
     return box.exec();
+}
+
+bool CommonMessageBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window the program shows while the box waits (a popup that was
+    // waiting for what the box tells of) comes on top of the windows shown
+    // before it, and would hide the box that holds the input. The box goes
+    // back above it once it is on screen. A modal window opened meanwhile
+    // is the newer question and stays on top; the box's own tool tips and
+    // menus are its own.
+    if (event->type() == QEvent::Show && isVisible() && QApplication::activeModalWidget() == this) {
+        auto* shown = qobject_cast<QWidget*>(watched);
+        bool own = false;
+        for (QWidget* up = shown; up && !own; up = up->parentWidget())
+            own = up == this;
+        if (shown && !own && shown->isWindow() && !shown->isModal() && shown->windowType() != Qt::ToolTip
+            && shown->windowType() != Qt::Popup) {
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    raise();
+            });
+        }
+    }
+    return CommonWidget<QDialog>::eventFilter(watched, event);
 }
 
 int CommonMessageBox::information(QWidget* parent, const QString& title, const QString& text,

@@ -15,7 +15,9 @@ class QPushButton;
 // ended it: 4 accept ("OK"/"Yes"), 8 reject ("No"), 16 discard ("Discard");
 // 0 after Escape or a close request; 8 when "EVENT_BACKTO_MAIN" arrives
 // while it is open. The parent argument is accepted and not used: the box is
-// always an application-modal top-level window. Return and Enter do nothing.
+// always an application-modal top-level window, and stays above a window of
+// the program that is shown while it waits for its answer. Return and Enter
+// do nothing.
 class CommonMessageBox : public CommonWidget<QDialog>
 {
     Q_OBJECT
@@ -64,6 +66,11 @@ public:
     void setKindIcon(int kind);
     void applyButtonMask();
     void adjustLayout();
+
+protected:
+    // Keeps the open box above the program's windows that open behind its
+    // back (a popup that waited for what the box tells of).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onBackToMain(const QString& eventName, const QVariant& data);

@@ -87,6 +87,7 @@ void MicphoneRecoderImpl::recordingLoop(const QString& path)
     const PcmFormat output{44100, 1, int(SampleFormat::F32)};
     bool writeError = false;
     QString error;
+    int errorCode = 0;
     try {
         if (!writer.create(path, 44100, 1))
             throw RecordingFailure{tr("Cannot create recording file (existing files are never overwritten)")};
@@ -139,10 +140,12 @@ void MicphoneRecoderImpl::recordingLoop(const QString& path)
         }
         const QString subscriptionError = m_subscription->errorText();
         if (!subscriptionError.isEmpty()) {
-            if (m_subscription->errorCode() == 1)
+            if (m_subscription->errorCode() == 1) {
                 m_interruptionText = subscriptionError;
-            else
+            } else {
+                errorCode = m_subscription->errorCode();
                 throw RecordingFailure{subscriptionError};
+            }
         }
         if (m_interruptionText != tr("Recording reached WAV size limit"))
             write(converter.flush());
@@ -155,13 +158,17 @@ void MicphoneRecoderImpl::recordingLoop(const QString& path)
         if (!writer.finish()) {
             writeError = true;
             error = tr("Cannot write or finalize WAV file");
+            errorCode = 0;
         }
-        if (!writer.close())
+        if (!writer.close()) {
             error = tr("Cannot flush recording file");
+            errorCode = 0;
+        }
     }
     if (writeError && error.isEmpty())
         error = tr("Cannot write or finalize WAV file");
     m_errorText = error;
+    m_errorCode = errorCode;
     // The service is left from the GUI thread, which alone may see it go.
     m_finished = true;
 }
@@ -224,6 +231,11 @@ bool MicphoneRecoder::isRecording() const
 qint64 MicphoneRecoder::durationMs() const
 {
     return m_impl->durationMs();
+}
+
+int MicphoneRecoder::errorCode() const
+{
+    return m_impl->errorCode();
 }
 
 void MicphoneRecoder::finishNow()

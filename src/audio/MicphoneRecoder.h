@@ -30,6 +30,8 @@ public:
     void finishNow();
     bool isRecording() const { return m_started && !m_finished; }
     qint64 durationMs() const { return m_framesWritten.load() * 1000 / 44100; }
+    // Read after the outcome only, as the error text.
+    int errorCode() const { return m_errorCode; }
 
     // Lowers the size limit, so that a test reaches it in seconds.
     void setDataLimitBytes(qint64 bytes) { m_dataLimit = bytes; }
@@ -56,6 +58,7 @@ private:
     bool m_finalHandled = false;
     std::atomic<qint64> m_framesWritten{0};
     QString m_errorText;
+    int m_errorCode = 0;
     QString m_interruptionText;
 };
 
@@ -74,6 +77,11 @@ public:
     void stop();
     bool isRecording() const;
     qint64 durationMs() const;
+    // Behind the last recordingError: the microphone service's failure code
+    // (2: sound lost on its way while the microphone stayed listed; 3: a
+    // device call that hangs), 0 for anything else (a refused start, the
+    // file, the format).
+    int errorCode() const;
     // For aboutToQuit: ends the recording and reports before returning.
     void finishNow();
 

@@ -255,7 +255,7 @@ void ExamAudioDescription::startRecording()
     if (m_recorder)
         return;
 
-    auto* recorder = new MicphoneRecoder(QCoreApplication::instance());
+    auto* recorder = new MicphoneRecoder(QCoreApplication::instance(), m_captureService.data());
     connect(recorder, &MicphoneRecoder::recordingStopped, recorder, &QObject::deleteLater);
     connect(recorder, &MicphoneRecoder::recordingError, recorder, &QObject::deleteLater);
     connect(recorder, &MicphoneRecoder::recordingCancelled, recorder, &QObject::deleteLater);
@@ -277,7 +277,8 @@ void ExamAudioDescription::startRecording()
     m_recorder = recorder;
 
     connect(recorder, &MicphoneRecoder::recordingStopped, this, &ExamAudioDescription::onRecordingStopped);
-    connect(recorder, &MicphoneRecoder::recordingError, this, &ExamAudioDescription::onRecordingError);
+    connect(recorder, &MicphoneRecoder::recordingError, this,
+            [this, recorder](const QString& message) { onRecordingError(message, recorder->errorCode()); });
     connect(recorder, &MicphoneRecoder::recordingStarted, this, &ExamAudioDescription::onRecordingStarted);
     connect(recorder, &MicphoneRecoder::durationChanged, this, &ExamAudioDescription::onRecordingDurationChanged);
 
@@ -323,13 +324,19 @@ void ExamAudioDescription::onRecordingStopped()
         emit audioRecorded(path);
 }
 
-void ExamAudioDescription::onRecordingError(const QString& message)
+void ExamAudioDescription::onRecordingError(const QString& message, int code)
 {
     qWarning() << "Audio recording error:" << message;
     forgetRecorder();
     m_micButton->setChecked(false);
     updateRecordUi();
-    CommonMessageBox::warning(nullptr, tr("Recording Error"), tr("Audio recording failed: %1").arg(message));
+    // Sound lost on its way while the microphone stayed: the service's own
+    // words mean nothing to the examiner, who is told what became of the
+    // note instead. The recorder hands no note over after an error.
+    const QString text = code == 2 ? tr("The microphone's sound was interrupted, and the recording ended. What "
+                                        "was recorded is not kept. Record the note again.")
+                                   : tr("Audio recording failed: %1").arg(message);
+    CommonMessageBox::warning(nullptr, tr("Recording Error"), text);
 }
 
 void ExamAudioDescription::showRecordingInterrupted(const QString& message)

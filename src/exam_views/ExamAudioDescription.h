@@ -37,6 +37,9 @@ public:
     // An explicit folder for new recordings; empty records below the ids.
     void setAudioFolder(const QString& folder);
     QString audioFolder() const { return m_audioFolder; }
+    // The microphone service new recordings take their sound from; null (the
+    // default) is the shared one. Tests give one over a scripted device.
+    void setCaptureService(MicrophoneCaptureService* service) { m_captureService = service; }
 
     QWidget* rootView() const { return m_rootView; }
     QWidget* titleWidget() const { return m_titleWidget; }
@@ -62,7 +65,8 @@ public slots:
     void onPlaybackPositionChanged(qint64 position);
     void onPlaybackDurationChanged(qint64 duration);
     void onRecordingStopped();
-    void onRecordingError(const QString& message);
+    // code: the recorder's errorCode() behind the message.
+    void onRecordingError(const QString& message, int code = 0);
     void onRecordingStarted();
     void onRecordingDurationChanged(qint64 ms);
 
@@ -105,6 +109,7 @@ private:
     QAudioOutput* m_output = nullptr;
     QPointer<ExamAudioWidget> m_currentRow;
     QPointer<MicphoneRecoder> m_recorder;
+    QPointer<MicrophoneCaptureService> m_captureService;
     QString m_recordingPath;
     QLabel* m_titleLabel = nullptr;
     bool m_recordingEnabled = true;

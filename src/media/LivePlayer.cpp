@@ -240,6 +240,17 @@ LivePlayer::LivePlayer(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
+    // Called on a reader thread, which the destructor joins before the
+    // widget goes; a call still queued then is dropped with the widget.
+    m_recorder->setGaveUpHandler([this](int run) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, run] {
+                if (run == m_recordRun)
+                    emit onRecordFailed();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 LivePlayer::~LivePlayer()
@@ -314,11 +325,16 @@ void LivePlayer::reapThreads(bool all)
 
 bool LivePlayer::startRecord(const QString& path)
 {
-    return m_recorder->start(path);
+    if (!m_recorder->start(path))
+        return false;
+    m_recordRun = m_recorder->run();
+    return true;
 }
 
 bool LivePlayer::stopRecord()
 {
+    // What is still queued of this recording says nothing any more.
+    m_recordRun = 0;
     return m_recorder->stop();
 }
 

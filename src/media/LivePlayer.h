@@ -42,9 +42,11 @@ public:
     // empty.
     bool startRecord(const QString& path);
     // Returns with the file complete. A stream lost or closed while recording
-    // ends the file the same way. False when the recording left no playable
-    // file stored whole (no key frame came before the stop, a full disk, or
-    // the file could not be written): then no file of it is left.
+    // ends the file the same way, and a recording whose file cannot be begun
+    // or written ends at once (onRecordFailed). False when the recording left
+    // no playable file stored whole (no key frame came before the stop, a
+    // full disk, or the file could not be written): then no file of it is
+    // left.
     bool stopRecord();
     // Whether the last recording that left no file failed on the disk (its
     // file could not be made or written whole) rather than for want of a
@@ -58,6 +60,10 @@ signals:
     void onOpenSuccess();
     void onOpenFailed();
     void onDisconnected();
+    // The recording begun by the last startRecord() ended by itself: its
+    // file could not be begun or written (lastRecordNotStored() tells
+    // which). Not sent for a recording that a stop or a closed stream ended.
+    void onRecordFailed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,6 +81,8 @@ private:
     };
     std::vector<Retired> m_retired;
     std::thread m_thread;
+    // The recorder's number of the recording begun by the last startRecord().
+    int m_recordRun = 0;
     QImage m_frame;
     QImage m_overlay;
     bool m_stretch = false;

@@ -73,6 +73,7 @@ bool LiveRecorder::start(const QString& path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     m_path = path;
     m_active = true;
+    ++m_run;
     m_writeFailed = false;
     m_lastComplete = false;
     m_lastNotStored = false;
@@ -88,6 +89,18 @@ bool LiveRecorder::stop()
     std::lock_guard lock(m_mutex);
     finish();
     return m_lastComplete;
+}
+
+int LiveRecorder::run() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_run;
+}
+
+void LiveRecorder::setGaveUpHandler(std::function<void(int)> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_gaveUp = std::move(handler);
 }
 
 bool LiveRecorder::isActive() const
@@ -179,9 +192,23 @@ bool LiveRecorder::openOutput(const AVPacket* keyPacket, bool* onDisk)
 
 void LiveRecorder::write(int source, const AVPacket* packet)
 {
-    std::lock_guard lock(m_mutex);
+    std::function<void(int)> gaveUp;
+    int run = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!take(source, packet) || !m_gaveUp)
+            return;
+        gaveUp = m_gaveUp;
+        run = m_run;
+    }
+    // Outside the lock: the handler may ask the recorder again.
+    gaveUp(run);
+}
+
+bool LiveRecorder::take(int source, const AVPacket* packet)
+{
     if (source != m_sourceToken)
-        return;
+        return false;
     const auto now = std::chrono::steady_clock::now();
     if (packet->flags & AV_PKT_FLAG_KEY) {
         if (!m_group.empty())
@@ -199,7 +226,7 @@ void LiveRecorder::write(int source, const AVPacket* packet)
         }
     }
     if (!m_active)
-        return;
+        return false;
     if (!m_out) {
         // Begin at the key frame nearest to now: the one just received, the
         // buffered one when it is less than half a key interval old, else
@@ -208,11 +235,11 @@ void LiveRecorder::write(int source, const AVPacket* packet)
         const bool useGroup = !isKey && !m_group.empty() && m_keyInterval.count() > 0
             && now - m_groupStart <= m_keyInterval / 2;
         if (!isKey && !useGroup)
-            return;
+            return false;
         const AVPacket* first = useGroup ? m_group.front() : packet;
         const int64_t ts = first->dts != AV_NOPTS_VALUE ? first->dts : first->pts;
         if (ts == AV_NOPTS_VALUE)
-            return;
+            return false;
         bool onDisk = false;
         if (!openOutput(first, &onDisk)) {
             MediaLog::warning(QStringLiteral("recording could not start: %1").arg(m_path));
@@ -227,17 +254,28 @@ void LiveRecorder::write(int source, const AVPacket* packet)
             m_active = false;
             // A header begun on a full disk is no video.
             QFile::remove(m_path);
-            return;
+            return true;
         }
         m_firstTs = ts;
         if (useGroup) {
             // The group ends with this packet.
             for (const AVPacket* buffered : m_group)
                 writeOut(buffered);
-            return;
+            return endIfRefused();
         }
     }
     writeOut(packet);
+    return endIfRefused();
+}
+
+bool LiveRecorder::endIfRefused()
+{
+    // A file with a packet missing plays no further than the gap, if at
+    // all: the recording ends at once rather than film on for nothing.
+    if (!m_writeFailed)
+        return false;
+    finish();
+    return true;
 }
 
 void LiveRecorder::writeOut(const AVPacket* packet)

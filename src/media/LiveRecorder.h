@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 extern "C" {
@@ -30,6 +31,12 @@ public:
     LiveRecorder& operator=(const LiveRecorder&) = delete;
 
     bool start(const QString& path);
+    // The number of the last start(), to tell its recording from later ones.
+    int run() const;
+    // Called on the reader thread, with the run's number, when a recording
+    // ends by itself because its file could not be begun or written (a full
+    // disk): it is over at that packet, not at the next stop().
+    void setGaveUpHandler(std::function<void(int run)> handler);
     // Ends the recording; true when the recording begun by the last start()
     // left a complete file with at least one picture (it may have ended
     // before, with its stream).
@@ -53,6 +60,10 @@ private:
     // False when the file cannot be begun; *onDisk tells whether the disk
     // refused it (the file could not be made or its header written).
     bool openOutput(const AVPacket* keyPacket, bool* onDisk);
+    // Takes one packet under the lock; true when the recording ended at it
+    // because its file could not be begun or written.
+    bool take(int source, const AVPacket* packet);
+    bool endIfRefused();
     void writeOut(const AVPacket* packet);
     void finish();
     void clearPictureGroup();
@@ -64,6 +75,8 @@ private:
     bool m_writeFailed = false;
     bool m_lastComplete = false;
     bool m_lastNotStored = false;
+    int m_run = 0;
+    std::function<void(int)> m_gaveUp;
     AVCodecParameters* m_source = nullptr;
     AVRational m_sourceTimeBase{1, 90000};
     int m_width = 0;

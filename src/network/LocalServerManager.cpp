@@ -603,9 +603,9 @@ QString localServerNoAccountNotice()
     return QCoreApplication::translate(
         "LocalServerManager",
         "This server PC has no server account: its installation does not name the account that runs the "
-        "clinic's local server, so Tessara starts no server from this account. To name that account, run "
-        "\"sudo dpkg-reconfigure tessara\" (or \"pkexec dpkg-reconfigure tessara\") from it, or run "
-        "\"dpkg-reconfigure tessara\" as root and enter the account.");
+        "clinic's local server, so Tessara starts no server from this account. Ask the clinic's IT person to "
+        "name that account: run \"sudo dpkg-reconfigure tessara\" (or \"pkexec dpkg-reconfigure tessara\") "
+        "from it, or run \"dpkg-reconfigure tessara\" as root and enter the account.");
 }
 
 QString localServerRefusalNotice()

@@ -6,6 +6,7 @@
 #include "modules/backup/BackupCoordinator.h"
 #include "modules/backup/BackupStore.h"
 #include "modules/backup/BackupUseCases.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 
 #include "BackupTestSupport.h"
@@ -726,6 +727,34 @@ private slots:
         value.adjustedRows = adjusted;
         value.targetCleared = cleared;
         QCOMPARE(BackupCoordinator::importPhaseText(value), expected);
+    }
+
+    // A restore's progress reads its percentage as the shown language
+    // writes one (the sign after a space where its typography puts one).
+    void importPercentInTheShownLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("percent");
+        const QHash<QString, QString> forty = {
+            {"en_US", "40%"},           {"de_DE", "40\u00a0%"}, {"es_ES", "40\u00a0%"}, {"fr_FR", "40\u202f%"},
+            {"pt_PT", "40%"},           {"ru_RU", "40\u00a0%"}, {"zh_CN", "40%"},
+        };
+        for (const QString& locale : tessara::test::shippedLocales()) {
+            QVERIFY2(forty.contains(locale), qPrintable(locale));
+            QTest::newRow(qPrintable(locale)) << locale << forty.value(locale);
+        }
+    }
+    void importPercentInTheShownLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, percent);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        BackupTaskProgress value = progressOf("running", 40);
+        value.messageCode = "import.media";
+        value.phase = "importing";
+        const QString phase = QCoreApplication::translate("BackupCoordinator", "Restoring media files");
+        QVERIFY(locale == QLatin1String("en_US") || phase != QLatin1String("Restoring media files"));
+        QCOMPARE(BackupCoordinator::importPhaseText(value), phase + QStringLiteral(" (") + percent + QLatin1Char(')'));
     }
 
     void importEmptyPathEndsAtOnce()

@@ -564,8 +564,9 @@ private slots:
     {
         QTest::addColumn<QString>("folder");  // FOLDER: the server's folder
         QTest::addColumn<QString>("shown");
-        const QString own = "The backup folder cannot be one of the server's own folders (its data or a restore's "
-                            "work folder) or lie inside one. Choose another folder.";
+        const QString own = "The backup folder cannot be one of the server's own folders (its media files folder, "
+                            "or the folders it keeps for uploads, archives and a restore's work) or lie inside one. "
+                            "Choose another folder.";
         QTest::newRow("inside the server's files") << "FOLDER/data/storage/files/bk" << own;
         QTest::newRow("where a restore's media wait") << "FOLDER/data/storage/files.incoming" << own;
         QTest::newRow("a file") << "FOLDER/refused-file"

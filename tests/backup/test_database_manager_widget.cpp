@@ -347,6 +347,45 @@ private slots:
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 
+    // The archive page's question before the months box: short enough in
+    // French and Spanish (and Chinese) to stay on one line, with no word of
+    // it left alone on a second line beside the box; the longer questions
+    // of the other languages wrap whole inside their label.
+    void archiveAgeQuestionFitsBesideTheBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("oneLine");
+        const QStringList wrapping = {QStringLiteral("en_US"), QStringLiteral("de_DE"), QStringLiteral("pt_PT"),
+                                      QStringLiteral("ru_RU")};
+        for (const QString& locale : shippedLocales())
+            QTest::newRow(qPrintable(locale)) << locale << !wrapping.contains(locale);
+    }
+    void archiveAgeQuestionFitsBesideTheBox()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, oneLine);
+        TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+        DatabaseManagerWidget shown;
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        QTest::mouseClick(child<QPushButton>(&shown, "btnTab4"), Qt::LeftButton);
+        auto* label = child<QLabel>(&shown, "labelArchiveOlderThan");
+        QVERIFY(label && label->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(label->text(),
+                 QCoreApplication::translate("DatabaseManagerWidget", "Archive examinations older than:"));
+        const QRect room = label->contentsRect();
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        const QString sizes = QStringLiteral("%1: %2 px needed, %3 px shown").arg(label->text()).arg(needed)
+                                  .arg(room.width());
+        if (oneLine) {
+            QVERIFY2(needed <= room.width(), qPrintable(sizes));
+        } else {
+            const QRect wrapped = label->fontMetrics().boundingRect(room, Qt::TextWordWrap, label->text());
+            QVERIFY2(wrapped.width() <= room.width() && wrapped.height() <= room.height(), qPrintable(sizes));
+        }
+    }
+
     // The longest outcomes of an export and an import (what happened when
     // the server's answer was lost, a refusal on a second line) are shown
     // whole in every shipped language: wrapped within the transfer page.

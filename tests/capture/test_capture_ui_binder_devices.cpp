@@ -42,6 +42,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -345,18 +346,21 @@ private slots:
                 QFile blocker(videos);
                 QVERIFY(blocker.open(QIODevice::WriteOnly));
                 blocker.close();
+                // The file cannot be begun at the first key frame: the
+                // recording ends there, without a stop.
                 m_tools->requestRecordVideo(true);
-                QTest::qWait(2500);
+                QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), 1, 5000);
+                QVERIFY(!m_tools->isRecording());
+                m_tools->requestRecordVideo(false);
             } else {
                 QVERIFY(m_camera->command(QJsonObject{{"cmd", "pauseStream"}}).value("ok").toBool());
                 QTest::qWait(100);
                 m_tools->requestRecordVideo(true);
                 QTest::qWait(200);
-            }
-            QVERIFY(m_tools->isRecording());
-            m_tools->requestRecordVideo(false);
-            if (cause == QLatin1String("no key frame"))
+                QVERIFY(m_tools->isRecording());
+                m_tools->requestRecordVideo(false);
                 QVERIFY(m_camera->command(QJsonObject{{"cmd", "resumeStream"}}).value("ok").toBool());
+            }
         }
         QTRY_COMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Record Video"));
@@ -387,17 +391,23 @@ private slots:
     // the 16 kB that a file buffers before its first write) or a recording
     // is told as a full disk, not as a camera fault, and nothing is listed
     // or left behind; once there is room again, the next still is stored.
+    // A recording the disk refuses, at its start or once the room left is
+    // used up, ends there: the tool bar's clock stops and the examiner is
+    // told before pressing stop, and once only.
     void fullDiskIsToldAndStoresNothing_data()
     {
         QTest::addColumn<bool>("recording");
+        QTest::addColumn<qint64>("room");  // bytes left free on the disk
         QTest::addColumn<QString>("title");
-        QTest::newRow("still") << false << "Capture Image";
-        QTest::newRow("recording") << true << "Record Video";
+        QTest::newRow("still") << false << qint64(0) << "Capture Image";
+        QTest::newRow("recording") << true << qint64(0) << "Record Video";
+        QTest::newRow("recording, the disk fills while it runs") << true << qint64(256 * 1024) << "Record Video";
     }
 
     void fullDiskIsToldAndStoresNothing()
     {
         QFETCH(bool, recording);
+        QFETCH(qint64, room);
         QFETCH(QString, title);
         tessara::test::MessageBoxScript boxes;
         boxes.answer(CommonMessageBox::AcceptButton);
@@ -406,14 +416,27 @@ private slots:
         QCOMPARE(panel->currentView(), CaptureLiveViewLive);
         tessara::test::SmallDisk disk(4 * 1024 * 1024, panel->sessionFolder());
         QVERIFY2(disk.isMounted(), qPrintable(disk.errorString()));
-        QVERIFY(disk.fill(0));
-        QCOMPARE(disk.freeBytes(), qint64(0));
+        QVERIFY(disk.fill(room));
+        QVERIFY(disk.freeBytes() <= room);
 
+        QSignalSpy recorded(m_page.get(), &CapturePageWidget::videoRecorded);
         if (recording) {
+            auto* clock = m_tools->findChild<QTimer*>(QStringLiteral("recordClock"));
+            QVERIFY(clock);
             m_tools->requestRecordVideo(true);
             QVERIFY(panel->isRecording());
-            QTest::qWait(2500);
+            QVERIFY(clock->isActive());
+            // Told with no stop pressed, the clock stopped and the recording
+            // over everywhere.
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), 1, 10000);
+            QVERIFY(!clock->isActive());
+            QVERIFY(!m_tools->isRecording());
+            QVERIFY(!panel->isRecording());
+            QVERIFY(!m_store->recordingActive());
+            // A stop afterwards, from the tool bar or the page, tells nothing
+            // more and hands over no video.
             m_tools->requestRecordVideo(false);
+            m_page->stopRecording();
         } else {
             m_tools->requestCaptureImage();
         }
@@ -440,6 +463,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_store->pendingCaptures().size(), 1, 10000);
         QVERIFY(QFileInfo(resolveCaptureMediaPath(m_store->pendingCaptures().at(0).filePath())).size() > 0);
         QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(recorded.count(), 0);
         QCOMPARE(boxes.unexpected(), 0);
     }
 

@@ -10,6 +10,7 @@
 #include "modules/education/EducationViewerWidget.h"
 
 #include "support/OffscreenScreens.h"
+#include "support/ShippedTranslations.h"
 #include "support/TestMain.h"
 
 #include "EducationPhotoFixtures.h"
@@ -106,6 +107,8 @@ private slots:
     void coverOnASquarePageIsStretched();
     void coverWithoutLogoStillFillsItsCorner();
     void longNamesShrinkThenElide();
+    void coverLabelsFitInEveryLanguage_data();
+    void coverLabelsFitInEveryLanguage();
     void emptyNameAndDate();
     void continueBarSitsCentredAboveTheBottom();
 
@@ -187,6 +190,31 @@ void TestEducationViewer::longNamesShrinkThenElide()
     QVERIFY2(shrunk.right() <= 220 && shrunk.width() > 170, qPrintable(text(shrunk)));
     const QRect elided = drawn(name.repeated(4));
     QVERIFY2(elided.right() <= 220 && elided.width() > 150, qPrintable(text(elided)));
+}
+
+void TestEducationViewer::coverLabelsFitInEveryLanguage_data()
+{
+    addLocaleRows();
+}
+
+// The cover's two labels sit in boxes 105 units wide: in every language
+// each is drawn whole at the smallest size the box shrinks it to (10 px
+// bold), never cut off with an ellipsis.
+void TestEducationViewer::coverLabelsFitInEveryLanguage()
+{
+    QFETCH(QString, locale);
+    TESSARA_INSTALL_ROW_TRANSLATION(translation, locale);
+    QFont font(QStringLiteral("Arial"));
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font);
+    for (const char* source : {"Patient name", "Examination date"}) {
+        const QString label = QCoreApplication::translate("EducationCoverPage", source);
+        QVERIFY(!label.isEmpty());
+        QVERIFY2(locale == QLatin1String("en_US") || label != QLatin1String(source), qPrintable(label));
+        QVERIFY2(metrics.horizontalAdvance(label) <= 105,
+                 qPrintable(QStringLiteral("%1: %2 px").arg(label).arg(metrics.horizontalAdvance(label))));
+    }
 }
 
 void TestEducationViewer::emptyNameAndDate()

@@ -3,6 +3,7 @@
 // as microphone, a null sink as speaker), playback through Qt Multimedia,
 // and notes missing on this PC fetched from the local server.
 
+#include "../audio/FakeCaptureBackend.h"
 #include "../audio/PulseAudioFixture.h"
 
 #include "app/AppSettings.h"
@@ -116,6 +117,8 @@ private slots:
     void hidingStopsRecordingAndPlayback();
     void withoutFolderOrIdsNothingRecords();
     void refusedStartShowsTheError();
+    void soundLostMidNoteIsToldInTheExaminersWords_data();
+    void soundLostMidNoteIsToldInTheExaminersWords();
     void deleteAsksFirst();
     void recordingDisabledStillPlays();
     // Last: it leaves the shared microphone on a missing choice.
@@ -457,6 +460,72 @@ void TestExamAudioDescription::refusedStartShowsTheError()
                             "settings."));
     QVERIFY(!m_panel->recorder());
     QVERIFY(!m_panel->micButton()->isChecked());
+}
+
+// A note whose sound stops on its way: a block lost while the microphone
+// stays listed ends it with an error told in the examiner's words, and no
+// note is handed over; the microphone unplugged ends it as interrupted, and
+// the note up to then is kept.
+void TestExamAudioDescription::soundLostMidNoteIsToldInTheExaminersWords_data()
+{
+    QTest::addColumn<bool>("unplugged");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("notes");
+    QTest::newRow("block lost, the microphone stays")
+        << false << "Recording Error"
+        << "The microphone's sound was interrupted, and the recording ended. What was recorded is not kept. "
+           "Record the note again."
+        << 0;
+    QTest::newRow("microphone unplugged") << true << "Recording interrupted" << "Microphone disconnected" << 1;
+}
+
+void TestExamAudioDescription::soundLostMidNoteIsToldInTheExaminersWords()
+{
+    QFETCH(bool, unplugged);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, notes);
+    SteadyTestClock clock;
+    auto device = std::make_shared<FakeCaptureBackend::Shared>();
+    device->microphones = {microphone("mic:a", "Desk microphone", true), microphone("mic:b", "Headset", false)};
+    MicrophoneCaptureService service(std::make_unique<FakeCaptureBackend>(device), clock.source());
+    QVERIFY(QTest::qWaitFor([&] { return !service.devices(true).isEmpty(); }, 5000));
+    m_panel->setCaptureService(&service);
+    MessageBoxScript boxes;
+    boxes.answer(CommonMessageBox::AcceptButton);
+    m_panel->setPatientId(QStringLiteral("p1"));
+    m_panel->setExamId(QStringLiteral("e1"));
+    QSignalSpy recorded(m_panel, &ExamAudioDescription::audioRecorded);
+    m_panel->micButton()->click();
+    QVERIFY(QTest::qWaitFor([&] { return device->open.load(); }, 5000));
+    // Two blocks of two seconds, each two seconds after the last.
+    for (int i = 0; i < 2; ++i) {
+        clock.advance(2000);
+        device->push(floatFrames(96000, 0.1f * float(i + 1)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->recorder() && m_panel->recorder()->durationMs() >= (i + 1) * 2000 - 10,
+                                 5000);
+    }
+    if (unplugged) {
+        device->setMicrophones({microphone("mic:b", "Headset", true)});
+        service.requestRefresh();
+    } else {
+        // Three seconds at once, more than the capture takes in one go, and
+        // then the microphone delivers again.
+        clock.advance(100);
+        device->push(floatFrames(144000, 0.7f));
+        QTest::qWait(100);
+        clock.advance(1000);
+        device->push(floatFrames(960, 0.3f));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes().size(), 1, 10000);
+    QCOMPARE(boxes.boxes().at(0).title, title);
+    QCOMPARE(boxes.boxes().at(0).lines.join(QLatin1Char(' ')), text);
+    QTRY_VERIFY(!m_panel->recorder());
+    QVERIFY(!m_panel->micButton()->isChecked());
+    QTest::qWait(100);
+    QCOMPARE(recorded.size(), notes);
+    QCOMPARE(boxes.unexpected(), 0);
 }
 
 void TestExamAudioDescription::deleteAsksFirst()

@@ -497,10 +497,28 @@ private slots:
             << "ru_RU" << "" << "" << ""
             << "Запись быстрой съёмки, начатая в 2026-03-04 10:11:12, была прервана при завершении программы. "
                "Её нельзя было воспроизвести, и она удалена.";
+        // A date with its time: the languages that tell a clock time apart
+        // from a day say "on" here.
         QTest::newRow("quick capture, German")
             << "de_DE" << "" << "" << ""
-            << "Das Video der Schnellaufnahme, begonnen um 2026-03-04 10:11:12, wurde beim Beenden des Programms "
-               "abgebrochen. Es war nicht abspielbar und wurde entfernt.";
+            << "Die Videoaufzeichnung der Schnellaufnahme, begonnen am 2026-03-04 10:11:12, wurde beim Beenden des "
+               "Programms abgebrochen. Sie war nicht abspielbar und wurde entfernt.";
+        QTest::newRow("named patient, German")
+            << "de_DE" << "p1" << "Ann Lee" << "P-7"
+            << "Die Aufnahme für Ann Lee (P-7), begonnen am 2026-03-04 10:11:12, wurde beim Beenden des Programms "
+               "abgebrochen. Sie war nicht abspielbar und wurde entfernt.";
+        QTest::newRow("named patient, Spanish")
+            << "es_ES" << "p1" << "Ann Lee" << "P-7"
+            << "La grabación de Ann Lee (P-7) iniciada el 2026-03-04 10:11:12 se interrumpió al cerrarse el programa. "
+               "No se podía reproducir y se eliminó.";
+        QTest::newRow("quick capture, Portuguese")
+            << "pt_PT" << "" << "" << ""
+            << "A gravação da captura rápida iniciada em 2026-03-04 10:11:12 foi interrompida quando o programa "
+               "terminou. Não podia ser reproduzida e foi removida.";
+        QTest::newRow("named patient, French")
+            << "fr_FR" << "p1" << "Ann Lee" << "P-7"
+            << "L’enregistrement pour Ann Lee (P-7) commencé le 2026-03-04 10:11:12 a été interrompu à l’arrêt du "
+               "programme. Il ne pouvait pas être lu et a été supprimé.";
     }
 
     void cutOffRecordingsAreToldByWhoseTheyWere()

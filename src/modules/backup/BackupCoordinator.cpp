@@ -1,5 +1,6 @@
 #include "modules/backup/BackupCoordinator.h"
 
+#include "app/ShownNumbers.h"
 #include "app/utils/RandomPassword.h"
 #include "app/utils/UserLogManager.h"
 #include "modules/backup/BackupStore.h"
@@ -280,8 +281,9 @@ QString BackupCoordinator::settingsRefusalText(int refusal, const QString& serve
     case BackupSettingsRefusal::FolderNotAbsolute:
         return tr("The backup folder must be a full path, starting at the root of a drive.");
     case BackupSettingsRefusal::FolderServerOwn:
-        return tr("The backup folder cannot be one of the server's own folders (its data or a restore's work "
-                  "folder) or lie inside one. Choose another folder.");
+        return tr("The backup folder cannot be one of the server's own folders (its media files folder, or the "
+                  "folders it keeps for uploads, archives and a restore's work) or lie inside one. Choose another "
+                  "folder.");
     case BackupSettingsRefusal::FolderIsFile:
         return tr("The backup folder is a file, not a folder. Choose another folder.");
     case BackupSettingsRefusal::FolderNotCreated:
@@ -589,7 +591,7 @@ QString BackupCoordinator::importPhaseText(const BackupTaskProgress& progress)
         text += QLatin1Char(' ') + tr("Current business data was cleared; original data was not restored automatically.");
     if (progress.status == QLatin1String("running") && progress.phase != QLatin1String("validating")
         && progress.phase != QLatin1String("clearing"))
-        text = QStringLiteral("%1 (%2%)").arg(text).arg(progress.progress);
+        text = QStringLiteral("%1 (%2)").arg(text, ShownNumbers::percent(progress.progress));
     return text;
 }
 

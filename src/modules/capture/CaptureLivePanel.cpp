@@ -104,6 +104,9 @@ CaptureLivePanel::CaptureLivePanel(QWidget* parent)
     connect(m_livePlayer, &media::LivePlayer::onOpenFailed, this, &CaptureLivePanel::onOpenFailed);
     connect(m_livePlayer, &media::LivePlayer::onOpenSuccess, this, &CaptureLivePanel::onOpenSuccess);
     connect(m_livePlayer, &media::LivePlayer::onDisconnected, this, &CaptureLivePanel::onDisconnected);
+    // A recording whose file cannot be begun or written is over now, not at
+    // the examiner's stop: it ends here and is told as failed once.
+    connect(m_livePlayer, &media::LivePlayer::onRecordFailed, this, [this] { finishRecording(); });
 
     m_reconnectTimer = new QTimer(this);
     m_reconnectTimer->setInterval(reconnectIntervalMs);

@@ -133,7 +133,8 @@ signals:
     // this PC's disk.
     void captureImageFailed(bool notStored);
     void videoRecorded(const QString& filePath, const QString& oculus, const QString& eyelid);
-    // A recording ended without a playable file; nothing was recorded.
+    // A recording ended without a playable file; nothing was recorded. Sent
+    // at the stop, or as soon as its file could not be begun or written.
     // notStored: its file could not be written to this PC's disk (rather
     // than the camera giving no picture to record).
     void recordingFailed(bool notStored);
