@@ -294,6 +294,31 @@ private slots:
         QCOMPARE(client.get("storage/" + duringPath).status, 200);
         QCOMPARE(client.get("storage/" + recorded).status, 200);
     }
+
+    // Beside a table of files that holds no row (a new database, or another
+    // one put beside earlier media), the clean-up keeps every upload file,
+    // however old.
+    void cleanUpKeepsEverythingBesideAnEmptyTable()
+    {
+        QuorServerProcess server;
+        const QString files = server.folder() + "/data/storage/files";
+        const auto stop = qScopeGuard([&] { server.stop(); });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        server.stop();
+        QCOMPARE(fileRows(server), qint64(0));
+        QStringList earlier = {"2019/03/" + uuidName("jpg"), "2019/04/" + uuidName("mp4")};
+        earlier.sort();
+        for (const QString& file : std::as_const(earlier)) {
+            QVERIFY(writeFile(files + "/" + file, "an earlier medium"));
+            QVERIFY(makeOld(files + "/" + file));
+        }
+
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY2(waitForCleanUp(server), server.output().constData());
+        QCOMPARE(filesBelow(files), earlier);
+        QVERIFY2(server.output().contains("The files table is empty; the 2 upload files in the files folder are kept"),
+                 server.output().constData());
+    }
 };
 
 TESSARA_TEST_MAIN(TestQuorServerFiles)

@@ -216,6 +216,12 @@ FileStore::~FileStore()
     }
 }
 
+static bool namedByARow(ServerDatabase& db, const QString& relative)
+{
+    return db.run(QStringLiteral("SELECT 1 FROM files WHERE relative_path = :p"), {{QStringLiteral(":p"), relative}})
+        .next();
+}
+
 // The newest import task's id, or -1 while an import runs.
 static qint64 lastImportTask(ServerDatabase& db)
 {
@@ -280,9 +286,7 @@ void FileStore::checkUnnamedFiles(int from)
             return;
         }
         for (int i = from; i < to; ++i) {
-            QSqlQuery named = m_db.run(QStringLiteral("SELECT 1 FROM files WHERE relative_path = :p"),
-                                       {{QStringLiteral(":p"), candidates.at(i)}});
-            if (!named.next())
+            if (!namedByARow(m_db, candidates.at(i)))
                 m_sweep->unnamed.append(candidates.at(i));
         }
     } catch (const DatabaseError& e) {
@@ -316,9 +320,7 @@ void FileStore::removeCheckedFiles()
             const QString path = m_root + QLatin1Char('/') + relative;
             if (m_pending.contains(path))
                 continue;
-            QSqlQuery named = m_db.run(QStringLiteral("SELECT 1 FROM files WHERE relative_path = :p"),
-                                       {{QStringLiteral(":p"), relative}});
-            if (named.next())
+            if (namedByARow(m_db, relative))
                 continue;
             // The folders may have changed since they were listed: still no
             // link on the way, and still the file listed.
