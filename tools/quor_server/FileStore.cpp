@@ -13,6 +13,7 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QThread>
@@ -268,6 +269,7 @@ void FileStore::startRemovingUnnamedFiles()
     m_sweep->lister.reset(QThread::create([sweep, root, startMs] {
         reachPoint(QStringLiteral("uploads.listing"));
         sweep->candidates = uploadFilesBefore(root, startMs);
+        sweep->candidates.sort();
     }));
     QObject::connect(m_sweep->lister.get(), &QThread::finished, &m_sweep->context, [this] { checkUnnamedFiles(0); });
     m_sweep->lister->start();
@@ -285,8 +287,20 @@ void FileStore::checkUnnamedFiles(int from)
             m_sweep->candidates.clear();
             return;
         }
+        // One look at the rows of the turn's span of names, through the
+        // index on the path: the names are plain ASCII, so that the list's
+        // order is the table's.
+        QSet<QString> named;
+        if (from < to) {
+            QSqlQuery rows = m_db.run(QStringLiteral("SELECT relative_path FROM files"
+                                                     " WHERE relative_path BETWEEN :first AND :last"),
+                                      {{QStringLiteral(":first"), candidates.at(from)},
+                                       {QStringLiteral(":last"), candidates.at(to - 1)}});
+            while (rows.next())
+                named.insert(rows.value(0).toString());
+        }
         for (int i = from; i < to; ++i) {
-            if (!namedByARow(m_db, candidates.at(i)))
+            if (!named.contains(candidates.at(i)))
                 m_sweep->unnamed.append(candidates.at(i));
         }
     } catch (const DatabaseError& e) {
