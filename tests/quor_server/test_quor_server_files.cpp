@@ -21,6 +21,8 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
+
 using tessara::test::QuorServerProcess;
 
 namespace {
@@ -318,6 +320,33 @@ private slots:
         QCOMPARE(filesBelow(files), earlier);
         QVERIFY2(server.output().contains("The files table is empty; the 2 upload files in the files folder are kept"),
                  server.output().constData());
+    }
+
+    // A stop asked for while the clean-up lists the folders ends the server
+    // at once and in order: the listing is cut short, nothing is removed.
+    void stopDuringTheCleanUpEndsTheServer()
+    {
+        QuorServerProcess server;
+        const QString files = server.folder() + "/data/storage/files";
+        const auto stop = qScopeGuard([&] { server.stop(); });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        server.stop();
+        const QString leftOver = "2020/02/" + uuidName("jpg");
+        QVERIFY(writeFile(files + "/" + leftOver, "written by a run that ended before its row"));
+        QVERIFY(makeOld(files + "/" + leftOver));
+
+        server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+        server.setEnvironmentValue("QUORSERVER_TEST_HOLD_AT", "uploads.listing");
+        server.setEnvironmentValue("QUORSERVER_TEST_HOLD_UNTIL", server.folder() + "/never");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY2(QTest::qWaitFor([&] { return server.output().contains("test hold at uploads.listing"); }, 10000),
+                 server.output().constData());
+        QCOMPARE(::kill(pid_t(server.processId()), SIGTERM), 0);
+        QVERIFY2(QTest::qWaitFor([&] { return !server.isRunning(); }, 5000), "the server did not end");
+        server.stop();
+        QVERIFY2(server.output().contains("QuorServer stopped"), server.output().constData());
+        QVERIFY(!server.output().contains("checked against their rows"));
+        QCOMPARE(filesBelow(files), QStringList{leftOver});
     }
 };
 

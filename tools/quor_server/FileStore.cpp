@@ -209,6 +209,8 @@ struct FileStore::Sweep
     qint64 lastImport = 0;   // the newest import task at this start
 };
 
+// A stop while the folders are listed cuts the listing short and waits for
+// it: nothing of the store is freed under the lister.
 FileStore::~FileStore()
 {
     if (m_sweep && m_sweep->lister) {
