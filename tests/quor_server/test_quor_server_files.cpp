@@ -1,8 +1,9 @@
 // The files folder of the real QuorServer process on a disk that fills up,
 // and after a server that ended between writing an upload's file and
 // recording it: an upload the disk cannot take is refused and leaves neither
-// a file nor a row; the start removes the uploads that no row names and
-// nothing else.
+// a file nor a row; once the server answers, the start's clean-up removes
+// the uploads that no row names and nothing else, nor anything written
+// during this run.
 #include "ServerClient.h"
 #include "support/QuorServerProcess.h"
 #include "support/SmallDisk.h"
