@@ -10,11 +10,16 @@
 //                                 (SIGKILL at once) or "stop" (its event loop
 //                                 ends, as on the client's stop request, before
 //                                 any further step runs)
+//   QUORSERVER_TEST_HOLD_AT       a point reached off the server's thread
+//                                 ("uploads.listing") where that thread waits
+//                                 until the file QUORSERVER_TEST_HOLD_UNTIL
+//                                 exists, while the server goes on answering
 #include "quor_server/ServerHooks.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -56,6 +61,20 @@ struct HookedServerSetup
                     }
                 }
                 return space;
+            };
+        }
+        const QString holdAt = environmentValue("QUORSERVER_TEST_HOLD_AT");
+        const QString holdUntil = environmentValue("QUORSERVER_TEST_HOLD_UNTIL");
+        if (!holdAt.isEmpty() && !holdUntil.isEmpty()) {
+            ServerHooks::reached() = [holdAt, holdUntil](const QString& point) {
+                if (point != holdAt)
+                    return;
+                std::fprintf(stdout, "QuorServer test hold at %s\n", qPrintable(point));
+                std::fflush(stdout);
+                while (!QFile::exists(holdUntil) && !QThread::currentThread()->isInterruptionRequested())
+                    QThread::msleep(10);
+                std::fprintf(stdout, "QuorServer test release at %s\n", qPrintable(point));
+                std::fflush(stdout);
             };
         }
         const QString stopAt = environmentValue("QUORSERVER_TEST_STOP_AT");

@@ -1,8 +1,9 @@
 // The files folder of the real QuorServer process on a disk that fills up,
 // and after a server that ended between writing an upload's file and
 // recording it: an upload the disk cannot take is refused and leaves neither
-// a file nor a row; the start removes the uploads that no row names and
-// nothing else.
+// a file nor a row; once the server answers, the start's clean-up removes
+// the uploads that no row names and nothing else, nor anything written
+// during this run.
 #include "ServerClient.h"
 #include "support/QuorServerProcess.h"
 #include "support/SmallDisk.h"
@@ -10,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +21,8 @@
 #include <QUuid>
 
 #include <sqlite3.h>
+
+#include <csignal>
 
 using tessara::test::QuorServerProcess;
 
@@ -74,6 +78,22 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The start's clean-up of unrecorded uploads has ended, however it ended.
+bool waitForCleanUp(const QuorServerProcess& server)
+{
+    return QTest::qWaitFor([&] { return server.output().contains("Upload files checked against their rows")
+                                        || server.output().contains("Upload files not checked against their rows")
+                                        || server.output().contains("upload files in the files folder are kept"); },
+                           20000);
+}
+
+bool makeOld(const QString& path)
+{
+    QFile file(path);
+    const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(dayAgo, QFileDevice::FileModificationTime);
 }
 
 }  // namespace
@@ -208,6 +228,9 @@ private slots:
 
         server.setProgram(QString());
         QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY2(waitForCleanUp(server), server.output().constData());
+        QVERIFY2(server.output().contains("Upload files checked against their rows: 2 listed, 1 that no row names removed"),
+                 server.output().constData());
         QStringList expected = recorded + others;
         expected.sort();
         QStringList left = filesBelow(files);
@@ -219,6 +242,112 @@ private slots:
         ServerClient client(server.baseUrl());
         QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
         QCOMPARE(client.get("storage/" + recorded.at(0)).status, 200);
+    }
+
+    // The server answers before the clean-up of unrecorded uploads has
+    // looked at its folders: held there, it signs in and takes an upload.
+    // Once the clean-up goes on, it removes the upload file that a former
+    // run left without a row, and keeps what this run wrote: the upload made
+    // meanwhile and a file written after the start that no row names yet.
+    void cleanUpRunsAfterTheServerAnswers()
+    {
+        QuorServerProcess server;
+        const QString files = server.folder() + "/data/storage/files";
+        const auto stop = qScopeGuard([&] { server.stop(); });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QString recorded;
+        {
+            ServerClient client(server.baseUrl());
+            QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+            const HttpResult kept = client.upload("api/v1/files/upload", "kept.jpg", jpegLikeBytes(3000), "image/jpeg");
+            QCOMPARE(kept.status, 201);
+            recorded = kept.data().value("storagePath").toString().mid(QStringLiteral("/storage/files/").size());
+        }
+        server.stop();
+        const QString month = QDate::currentDate().toString(QStringLiteral("yyyy/MM"));
+        const QString leftOver = month + "/" + uuidName("jpg");
+        QVERIFY(writeFile(files + "/" + leftOver, "written by a run that ended before its row"));
+        QVERIFY(makeOld(files + "/" + leftOver));
+        QVERIFY(makeOld(files + "/" + recorded));
+
+        const QString release = server.folder() + "/release";
+        server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+        server.setEnvironmentValue("QUORSERVER_TEST_HOLD_AT", "uploads.listing");
+        server.setEnvironmentValue("QUORSERVER_TEST_HOLD_UNTIL", release);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY2(QTest::qWaitFor([&] { return server.output().contains("test hold at uploads.listing"); }, 10000),
+                 server.output().constData());
+        ServerClient client(server.baseUrl());
+        QCOMPARE(client.signIn(server.adminAccount(), server.adminPassword()).code(), 200);
+        const HttpResult during = client.upload("api/v1/files/upload", "during.jpg", jpegLikeBytes(5000), "image/jpeg");
+        QCOMPARE(during.status, 201);
+        const QString duringPath = during.data().value("storagePath").toString().mid(QStringLiteral("/storage/files/").size());
+        const QString fresh = month + "/" + uuidName("png");
+        QVERIFY(writeFile(files + "/" + fresh, "written during this run"));
+        QVERIFY(QFileInfo::exists(files + "/" + leftOver));
+        QVERIFY(!server.output().contains("Upload files checked against their rows"));
+
+        QVERIFY(writeFile(release, "go on"));
+        QVERIFY2(waitForCleanUp(server), server.output().constData());
+        QVERIFY2(server.output().contains("Upload files checked against their rows: 2 listed, 1 that no row names removed"),
+                 server.output().constData());
+        QStringList expected = {recorded, duringPath, fresh};
+        expected.sort();
+        QCOMPARE(filesBelow(files), expected);
+        QCOMPARE(client.get("storage/" + duringPath).status, 200);
+        QCOMPARE(client.get("storage/" + recorded).status, 200);
+    }
+
+    // Beside a table of files that holds no row (a new database, or another
+    // one put beside earlier media), the clean-up keeps every upload file,
+    // however old.
+    void cleanUpKeepsEverythingBesideAnEmptyTable()
+    {
+        QuorServerProcess server;
+        const QString files = server.folder() + "/data/storage/files";
+        const auto stop = qScopeGuard([&] { server.stop(); });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        server.stop();
+        QCOMPARE(fileRows(server), qint64(0));
+        QStringList earlier = {"2019/03/" + uuidName("jpg"), "2019/04/" + uuidName("mp4")};
+        earlier.sort();
+        for (const QString& file : std::as_const(earlier)) {
+            QVERIFY(writeFile(files + "/" + file, "an earlier medium"));
+            QVERIFY(makeOld(files + "/" + file));
+        }
+
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY2(waitForCleanUp(server), server.output().constData());
+        QCOMPARE(filesBelow(files), earlier);
+        QVERIFY2(server.output().contains("The files table is empty; the 2 upload files in the files folder are kept"),
+                 server.output().constData());
+    }
+
+    // A stop asked for while the clean-up lists the folders ends the server
+    // at once and in order: the listing is cut short, nothing is removed.
+    void stopDuringTheCleanUpEndsTheServer()
+    {
+        QuorServerProcess server;
+        const QString files = server.folder() + "/data/storage/files";
+        const auto stop = qScopeGuard([&] { server.stop(); });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        server.stop();
+        const QString leftOver = "2020/02/" + uuidName("jpg");
+        QVERIFY(writeFile(files + "/" + leftOver, "written by a run that ended before its row"));
+        QVERIFY(makeOld(files + "/" + leftOver));
+
+        server.setProgram(QStringLiteral(QUOR_SERVER_HOOKED));
+        server.setEnvironmentValue("QUORSERVER_TEST_HOLD_AT", "uploads.listing");
+        server.setEnvironmentValue("QUORSERVER_TEST_HOLD_UNTIL", server.folder() + "/never");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY2(QTest::qWaitFor([&] { return server.output().contains("test hold at uploads.listing"); }, 10000),
+                 server.output().constData());
+        QCOMPARE(::kill(pid_t(server.processId()), SIGTERM), 0);
+        QVERIFY2(QTest::qWaitFor([&] { return !server.isRunning(); }, 5000), "the server did not end");
+        server.stop();
+        QVERIFY2(server.output().contains("QuorServer stopped"), server.output().constData());
+        QVERIFY(!server.output().contains("checked against their rows"));
+        QCOMPARE(filesBelow(files), QStringList{leftOver});
     }
 };
 

@@ -13,7 +13,14 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
+
+#include <utility>
 
 namespace quorserver {
 
@@ -151,7 +158,20 @@ void FileStore::discardPending()
     m_pending.clear();
 }
 
-int FileStore::removeUnnamedFiles()
+namespace {
+// How many listed files one turn of the server's loop looks up, so that the
+// requests that come meanwhile wait a few milliseconds at most.
+const int kChecksPerTurn = 1000;
+
+qint64 modifiedMs(const QFileInfo& info)
+{
+    return info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+}
+
+// The upload files below the files folder, relative to it, last written
+// before `beforeMs` (the files folder's own clock, in ms since the epoch).
+// The filesystem only: it runs off the server's thread.
+QStringList uploadFilesBefore(const QString& root, qint64 beforeMs)
 {
     static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
     static const QRegularExpression month(QStringLiteral("^(0[1-9]|1[0-2])$"));
@@ -161,47 +181,182 @@ int FileStore::removeUnnamedFiles()
     // links out at every level below the files folder.
     const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
     QStringList candidates;
-    for (const QFileInfo& y : QDir(m_root).entryInfoList(folders)) {
+    for (const QFileInfo& y : QDir(root).entryInfoList(folders)) {
         if (!year.match(y.fileName()).hasMatch())
             continue;
         for (const QFileInfo& m : QDir(y.filePath()).entryInfoList(folders)) {
+            if (QThread::currentThread()->isInterruptionRequested())
+                return {};
             if (!month.match(m.fileName()).hasMatch())
                 continue;
             for (const QFileInfo& f : QDir(m.filePath()).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
-                if (upload.match(f.fileName()).hasMatch())
+                if (upload.match(f.fileName()).hasMatch() && modifiedMs(f) < beforeMs)
                     candidates.append(y.fileName() + QLatin1Char('/') + m.fileName() + QLatin1Char('/') + f.fileName());
             }
         }
     }
-    if (candidates.isEmpty())
-        return 0;
+    return candidates;
+}
+}  // namespace
+
+struct FileStore::Sweep
+{
+    QObject context;  // brings the listing's end to the server's thread
+    std::unique_ptr<QThread> lister;
+    QStringList candidates;  // written by the lister, read once it ended
     QStringList unnamed;
+    qint64 startMs = 0;      // this start on the files folder's clock
+    qint64 lastImport = 0;   // the newest import task at this start
+};
+
+// A stop while the folders are listed cuts the listing short and waits for
+// it: nothing of the store is freed under the lister.
+FileStore::~FileStore()
+{
+    if (m_sweep && m_sweep->lister) {
+        m_sweep->lister->requestInterruption();
+        m_sweep->lister->wait();
+    }
+}
+
+static bool namedByARow(ServerDatabase& db, const QString& relative)
+{
+    return db.run(QStringLiteral("SELECT 1 FROM files WHERE relative_path = :p"), {{QStringLiteral(":p"), relative}})
+        .next();
+}
+
+// The newest import task's id, or -1 while an import runs.
+static qint64 lastImportTask(ServerDatabase& db)
+{
+    QSqlQuery query = db.run(QStringLiteral("SELECT COALESCE(MAX(id), 0), COALESCE(SUM(status = 'running'), 0)"
+                                            " FROM server_tasks WHERE kind = 'import'"));
+    if (!query.next())
+        return 0;
+    return query.value(1).toLongLong() > 0 ? -1 : query.value(0).toLongLong();
+}
+
+void FileStore::startRemovingUnnamedFiles()
+{
+    if (m_sweep)
+        return;
+    qint64 lastImport = 0;
     try {
-        if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM files")).toLongLong() == 0) {
+        lastImport = lastImportTask(m_db);
+    } catch (const DatabaseError& e) {
+        qCWarning(lcFiles).noquote() << "Upload files not checked against their rows:" << e.what();
+        return;
+    }
+    // A committed import whose media are being put in place: the files
+    // folder is on its way to the imported one, which it brings whole.
+    if (lastImport < 0) {
+        qCInfo(lcFiles) << "Upload files not checked against their rows: an import is running";
+        return;
+    }
+    // This start on the clock that stamps the files: every file written
+    // from now on is at least as new, whatever the system clock says.
+    qint64 startMs = 0;
+    {
+        QTemporaryFile mark(m_root + QStringLiteral("/.start-XXXXXX"));
+        if (!mark.open()) {
+            qCWarning(lcFiles).noquote() << "Upload files not checked against their rows: cannot write in" << m_root;
+            return;
+        }
+        startMs = modifiedMs(QFileInfo(mark.fileName()));
+    }
+    m_sweep = std::make_unique<Sweep>();
+    m_sweep->startMs = startMs;
+    m_sweep->lastImport = lastImport;
+    Sweep* sweep = m_sweep.get();
+    const QString root = m_root;
+    m_sweep->lister.reset(QThread::create([sweep, root, startMs] {
+        reachPoint(QStringLiteral("uploads.listing"));
+        sweep->candidates = uploadFilesBefore(root, startMs);
+        sweep->candidates.sort();
+    }));
+    QObject::connect(m_sweep->lister.get(), &QThread::finished, &m_sweep->context, [this] { checkUnnamedFiles(0); });
+    m_sweep->lister->start();
+}
+
+void FileStore::checkUnnamedFiles(int from)
+{
+    const QStringList& candidates = m_sweep->candidates;
+    const int to = qMin<int>(from + kChecksPerTurn, candidates.size());
+    try {
+        if (from == 0 && !candidates.isEmpty() &&
+            m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM files")).toLongLong() == 0) {
             qCWarning(lcFiles).noquote() << "The files table is empty; the" << candidates.size()
                                          << "upload files in the files folder are kept";
-            return 0;
+            m_sweep->candidates.clear();
+            return;
         }
-        for (const QString& relative : std::as_const(candidates)) {
-            QSqlQuery named = m_db.run(QStringLiteral("SELECT 1 FROM files WHERE relative_path = :p"),
-                                       {{QStringLiteral(":p"), relative}});
-            if (!named.next())
-                unnamed.append(relative);
+        // One look at the rows of the turn's span of names, through the
+        // index on the path: the names are plain ASCII, so that the list's
+        // order is the table's.
+        QSet<QString> named;
+        if (from < to) {
+            QSqlQuery rows = m_db.run(QStringLiteral("SELECT relative_path FROM files"
+                                                     " WHERE relative_path BETWEEN :first AND :last"),
+                                      {{QStringLiteral(":first"), candidates.at(from)},
+                                       {QStringLiteral(":last"), candidates.at(to - 1)}});
+            while (rows.next())
+                named.insert(rows.value(0).toString());
+        }
+        for (int i = from; i < to; ++i) {
+            if (!named.contains(candidates.at(i)))
+                m_sweep->unnamed.append(candidates.at(i));
         }
     } catch (const DatabaseError& e) {
         qCWarning(lcFiles).noquote() << "Upload files not checked against their rows:" << e.what();
-        return 0;
+        m_sweep->candidates.clear();
+        return;
     }
+    if (to < candidates.size())
+        QTimer::singleShot(0, &m_sweep->context, [this, to] { checkUnnamedFiles(to); });
+    else
+        removeCheckedFiles();
+}
+
+void FileStore::removeCheckedFiles()
+{
+    const QStringList unnamed = std::exchange(m_sweep->unnamed, {});
+    const qsizetype checked = std::exchange(m_sweep->candidates, {}).size();
     int removed = 0;
-    for (const QString& relative : std::as_const(unnamed)) {
-        if (QFile::remove(m_root + QLatin1Char('/') + relative))
-            ++removed;
-        else
-            qCWarning(lcFiles).noquote() << "Cannot remove the unrecorded upload" << relative;
+    try {
+        // Between the listing and now, only an import could have given the
+        // files folder other entries or the table other rows.
+        if (lastImportTask(m_db) != m_sweep->lastImport) {
+            qCInfo(lcFiles) << "Upload files not checked against their rows: an import started meanwhile";
+            return;
+        }
+        if (!unnamed.isEmpty() && m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM files")).toLongLong() == 0) {
+            qCWarning(lcFiles).noquote() << "The files table is empty; the upload files in the files folder are kept";
+            return;
+        }
+        for (const QString& relative : unnamed) {
+            const QString path = m_root + QLatin1Char('/') + relative;
+            if (m_pending.contains(path))
+                continue;
+            if (namedByARow(m_db, relative))
+                continue;
+            // The folders may have changed since they were listed: still no
+            // link on the way, and still the file listed.
+            const QFileInfo monthFolder(QFileInfo(path).path());
+            const QFileInfo yearFolder(monthFolder.path());
+            const QFileInfo file(path);
+            if (yearFolder.isSymLink() || !yearFolder.isDir() || monthFolder.isSymLink() || !monthFolder.isDir() ||
+                file.isSymLink() || !file.isFile() || modifiedMs(file) >= m_sweep->startMs)
+                continue;
+            if (QFile::remove(path))
+                ++removed;
+            else
+                qCWarning(lcFiles).noquote() << "Cannot remove the unrecorded upload" << relative;
+        }
+    } catch (const DatabaseError& e) {
+        qCWarning(lcFiles).noquote() << "Upload files not checked against their rows:" << e.what();
+        return;
     }
-    if (removed > 0)
-        qCInfo(lcFiles).noquote() << "Removed" << removed << "upload files that no row names";
-    return removed;
+    qCInfo(lcFiles).noquote() << "Upload files checked against their rows:" << checked << "listed," << removed
+                              << "that no row names removed";
 }
 
 std::optional<FileStore::StoredFile> FileStore::findWhere(const QString& condition, const QVariant& value)

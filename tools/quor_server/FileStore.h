@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace quorserver {
@@ -37,6 +38,7 @@ public:
     };
 
     FileStore(ServerDatabase& db, const QString& filesRoot);
+    ~FileStore();
 
     bool ensureRoot(QString* error) const;
 
@@ -48,14 +50,21 @@ public:
     void commitPending();
     void discardPending();
 
-    // At start, before any request: removes the uploads whose file was
-    // written but whose row never committed (the server ended in between).
-    // Only this store's own names count, "yyyy/MM/<uuid>.<ext>" below the
-    // files folder as real folders and files (no link is followed); hidden
-    // entries (a restore's folders) and everything else stay. Nothing goes
-    // when the table cannot be read, or holds no file at all (a new or
-    // another database beside earlier media). Answers how many went.
-    int removeUnnamedFiles();
+    // Started once the server listens: removes the uploads whose file was
+    // written but whose row never committed (a server that ended in
+    // between). Only this store's own names count, "yyyy/MM/<uuid>.<ext>"
+    // below the files folder as real folders and files (no link is
+    // followed), and only files older than this start: nothing written
+    // during this run. Hidden entries (a restore's folders) and everything
+    // else stay. The folders are listed on a thread of their own, so that a
+    // large store never holds up the first answer; the rows are looked at
+    // and the files removed on the server's thread between requests. Nothing
+    // goes when the table cannot be read or holds no file at all (a new or
+    // another database beside earlier media), nor when an import runs at the
+    // start or starts before the clean-up is over (it swaps the files
+    // folder: the listing may not belong to the rows any more). The log says
+    // how it ended.
+    void startRemovingUnnamedFiles();
 
     std::optional<StoredFile> findById(qint64 id);
     std::optional<StoredFile> findByRelativePath(const QString& relativePath);
@@ -69,9 +78,15 @@ public:
 private:
     std::optional<StoredFile> findWhere(const QString& condition, const QVariant& value);
 
+    struct Sweep;
+    void checkUnnamedFiles(int from);
+    void removeCheckedFiles();
+    bool importStartedSince(qint64 lastImport, QString* why);
+
     ServerDatabase& m_db;
     QString m_root;
     QStringList m_pending;
+    std::unique_ptr<Sweep> m_sweep;
 };
 
 }  // namespace quorserver

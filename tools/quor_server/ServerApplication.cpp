@@ -70,9 +70,6 @@ bool ServerApplication::start(QString* error)
         bootstrapAdministrator();
         m_sessions->purgeExpired();
         m_pipeline->purgeOperations(kOperationIdLifetimeMs);
-        // After a restore's recovery (in the backup routes), which may still
-        // put media in place.
-        m_files->removeUnnamedFiles();
     } catch (const DatabaseError& e) {
         *error = QString::fromStdString(e.what());
         return false;
@@ -84,6 +81,9 @@ bool ServerApplication::start(QString* error)
         *error = QStringLiteral("Cannot listen on %1:%2").arg(m_config.host.toString()).arg(m_config.port);
         return false;
     }
+    // Once the server listens, however many files its folder holds; after a
+    // restore's recovery (in the backup routes), which it stays out of.
+    m_files->startRemovingUnnamedFiles();
     return true;
 }
 
