@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -51,6 +52,12 @@ public:
     // kept where another one was stored meanwhile; so is a question still
     // to come or open, which ends.
     void closeWithWorkspace();
+    // A leave that asks its own question first (sign-out, exit) has the
+    // examiner close the panel before it: `then` runs with true once what
+    // is typed is committed, or once the question about another text has
+    // been answered; with false where that question ended deciding nothing
+    // (the panel opens again) or the workspace closed it meanwhile.
+    void closeAsExaminer(std::function<void(bool settled)> then);
     QWidget* rootView() const { return m_rootView; }
     QWidget* titleWidget() const { return m_titleWidget; }
     QTextEdit* editor() const { return m_edit; }
@@ -92,8 +99,11 @@ private:
     // meanwhile it asks (later) when `mayAsk`, else keeps both.
     void commitTyped(bool mayAsk);
     void askAboutStoredText();
-    // A question still to come or open ends, both texts kept.
+    // A question still to come or open ends, both texts kept: the newest
+    // stored one and the typing.
     void settleQuestion();
+    // Tells a leave waiting for the question how it ended.
+    void endWaitForQuestion(bool settled);
     bool hasUnsavedTyping() const;
 
     QWidget* m_rootView = nullptr;
@@ -111,6 +121,8 @@ private:
     // from the one the typing started from.
     std::optional<QString> m_storedElsewhere;
     std::optional<Question> m_question;
+    // A leave waiting until the question is answered.
+    std::function<void(bool settled)> m_afterQuestion;
     quint64 m_questionSerial = 0;
     bool m_closingWithWorkspace = false;
     // The editor holds a text the host could not store: a fill for the same

@@ -26,6 +26,8 @@
 #include "modules/main/MainTitleWidget.h"
 #include "modules/main/MainTypes.h"
 #include "modules/main/MainView.h"
+#include "modules/patient/LayeredPatientProfileDialog.h"
+#include "modules/patient/PatientModuleHost.h"
 #include "network/RestApi.h"
 #include "network/RestBuilder.h"
 #include "services/PatientService.h"
@@ -42,6 +44,7 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +73,7 @@ enum class Way {
 const QString kStored = QStringLiteral("MGD grade 1");
 const QString kTyped = QStringLiteral(" mine");
 const QString kTheirs = QStringLiteral("MGD grade 2 from the other workstation");
+const QString kNewer = kTheirs + QStringLiteral(", tear film break-up 4 s");
 
 QString uniqueId(const char* prefix)
 {
@@ -90,6 +94,26 @@ int shownQuestions()
             ++shown;
     }
     return shown;
+}
+
+// The other workstation's text as a question shows it.
+QString theirsShown(const EditConflictDialog* dialog)
+{
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->property("side").toString() == QLatin1String("theirs"))
+            return label->text();
+    }
+    return QString();
+}
+
+// Chooses one answer for every value the question asks about, and saves.
+void answerWith(EditConflictDialog* dialog, const QString& choice)
+{
+    const QList<QRadioButton*> buttons = dialog->findChildren<QRadioButton*>(choice);
+    for (QRadioButton* button : buttons)
+        button->click();
+    dialog->saveButton()->click();
 }
 
 }  // namespace
@@ -176,7 +200,6 @@ class TestConclusionAtSessionEnd : public QObject
     // and the open panel while the examiner's typing stays.
     bool typeWhileChangedElsewhere(const Workspace& workspace)
     {
-        const ClinicWorkspaceParts& parts = workspace.clinic->workspaceParts();
         QPushButton* button = workspace.clinic->form().btnNavTextDiagnosis;
         if (!QTest::qWaitFor([&] { return button->isEnabled(); }, 10000))
             return false;
@@ -193,13 +216,21 @@ class TestConclusionAtSessionEnd : public QObject
         QTest::keyClicks(workspace.panel->editor(), kTyped);
         if (workspace.panel->editor()->toPlainText() != kStored + kTyped)
             return false;
-        if (tessara::test::dataOf(tessara::test::call(RestApi::updateExam(workspace.remoteExamId, QStringLiteral("Nimbrel"),
-                                                                          kTheirs, workspace.exam.examDate())))
-                .isEmpty())
-            return false;
-        if (!QTest::qWaitFor([&] { return parts.examStore->currentExamDescription() == kTheirs; }, 30000))
+        if (!savedElsewhere(workspace, kTheirs))
             return false;
         return workspace.panel->isVisible() && workspace.panel->editor()->toPlainText() == kStored + kTyped;
+    }
+
+    // Another workstation saves the exam's conclusion; the pull brings it
+    // into this workstation's cache.
+    bool savedElsewhere(const Workspace& workspace, const QString& text)
+    {
+        const ClinicWorkspaceParts& parts = workspace.clinic->workspaceParts();
+        if (tessara::test::dataOf(tessara::test::call(RestApi::updateExam(workspace.remoteExamId, QStringLiteral("Nimbrel"),
+                                                                          text, workspace.exam.examDate())))
+                .isEmpty())
+            return false;
+        return QTest::qWaitFor([&] { return parts.examStore->currentExamDescription() == text; }, 30000);
     }
 
     // The other device signs in with the same account; the server answers
@@ -252,8 +283,8 @@ private slots:
         QTest::newRow("question open: quit event") << true << Way::QuitEvent;
         QTest::newRow("panel open: take-over by another device") << false << Way::TakeOver;
         QTest::newRow("panel open: idle return home") << false << Way::IdleHome;
-        QTest::newRow("panel open: sign-out button, Yes") << false << Way::SignOut;
-        QTest::newRow("panel open: exit button, Yes") << false << Way::ExitButton;
+        QTest::newRow("panel open: sign-out button, its question's Keep both, Yes") << false << Way::SignOut;
+        QTest::newRow("panel open: exit button, its question's Keep both, Yes") << false << Way::ExitButton;
         QTest::newRow("panel open: quit event") << false << Way::QuitEvent;
     }
 
@@ -274,6 +305,25 @@ private slots:
         // runs nothing later, and a sign-out closes the cache.
         QString cachedAtEnd;
         tessara::test::EventRecorder ends(QStringList{QStringLiteral("EVENT_QUIT_APP")});
+        // A question that comes anyway (over the home page, the login
+        // window) is ended, so that the row fails instead of waiting.
+        bool askedAfter = false;
+        const auto endLateQuestion = [&askedAfter](EditConflictDialog* dialog) {
+            askedAfter = true;
+            dialog->done(QDialog::Rejected);
+        };
+        // The sign-out and the exit button: the panel closes as the
+        // examiner's close, and its question comes before their box.
+        bool askedBeforeBox = false;
+        const auto pressTitleButton = [&](const char* name) {
+            whenModal<EditConflictDialog>([&](EditConflictDialog* dialog) {
+                askedBeforeBox = boxes.boxes().isEmpty();
+                answerWith(dialog, QStringLiteral("keepBoth"));
+                whenModal<EditConflictDialog>(endLateQuestion);
+            });
+            boxes.answer(CommonMessageBox::AcceptButton);
+            QTest::mouseClick(child<QPushButton>(view->titleBar(), name), Qt::LeftButton);
+        };
 
         const auto leave = [&] {
             switch (way) {
@@ -286,13 +336,11 @@ private slots:
                 EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
                 break;
             case Way::SignOut:
-                boxes.answer(CommonMessageBox::AcceptButton);
-                child<QPushButton>(view->titleBar(), "btnQuitLogin")->click();
+                pressTitleButton("btnQuitLogin");
                 break;
             case Way::ExitButton:
                 view->setCloseAllowed(false);
-                boxes.answer(CommonMessageBox::AcceptButton);
-                child<QPushButton>(view->titleBar(), "btnClose")->click();
+                pressTitleButton("btnClose");
                 break;
             case Way::QuitEvent:
                 // What the program does on "EVENT_QUIT_APP" before it ends
@@ -322,14 +370,8 @@ private slots:
         } else {
             leave();
         }
-        // A question that comes anyway (over the home page, the login
-        // window) is ended, so that the row fails instead of waiting.
-        bool askedAfter = false;
-        const auto endLateQuestion = [&askedAfter](EditConflictDialog* dialog) {
-            askedAfter = true;
-            dialog->done(QDialog::Rejected);
-        };
-        if (!questionOpen)
+        const bool asksFirst = way == Way::SignOut || way == Way::ExitButton;
+        if (!questionOpen && !asksFirst)
             whenModal<EditConflictDialog>(endLateQuestion);
 
         switch (way) {
@@ -362,6 +404,8 @@ private slots:
         }
         if (way == Way::ExitButton || way == Way::QuitEvent)
             QCOMPARE(cachedAtEnd, kept);
+        if (asksFirst)
+            QVERIFY(askedBeforeBox);
         // Nothing is asked later either, over whatever shows now.
         QTest::qWait(300);
         QCOMPARE(shownQuestions(), 0);
@@ -369,6 +413,160 @@ private slots:
         QVERIFY(!leftOpen);
         QCOMPARE(ExamDao::instance().findById(examId).diagnosis(), kept);
         QTRY_COMPARE_WITH_TIMEOUT(serverDiagnosis(workspace.remoteExamId), kept, 15000);
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // While the question is open the other workstation saves again. An
+    // answer about the text it showed is not applied over the newer one:
+    // the question comes again with it, the typing kept; the workspace's
+    // end keeps the newest and the typing.
+    void answerIsNotAppliedOverATextStoredWhileAsked_data()
+    {
+        const QString mine = kStored + kTyped;
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("keep both: asked again, the newest and mine kept")
+            << QStringLiteral("keepBoth") << true << EditConflictDialog::keptBoth(kNewer, mine);
+        QTest::newRow("keep mine: asked again, mine kept") << QStringLiteral("keepMine") << true << mine;
+        QTest::newRow("take theirs: the newest kept") << QStringLiteral("takeTheirs") << false << kNewer;
+        QTest::newRow("unanswered at the idle return home: the newest and mine kept")
+            << QString() << false << EditConflictDialog::keptBoth(kNewer, mine);
+    }
+
+    void answerIsNotAppliedOverATextStoredWhileAsked()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, askedAgain);
+        QFETCH(QString, expected);
+        MessageBoxScript boxes;
+        Workspace workspace;
+        QVERIFY(openExam(workspace));
+        QVERIFY(typeWhileChangedElsewhere(workspace));
+        const QString examId = workspace.exam.id();
+        QPointer<ClinicView> clinic = workspace.clinic;
+        auto* view = qobject_cast<MainView*>(clinic->window());
+        QVERIFY(view);
+        QStringList shown;
+        bool storedWhileAsked = false;
+        QString cachedWhenAskedAgain;
+        std::function<void(EditConflictDialog*)> answer = [&](EditConflictDialog* dialog) {
+            shown << theirsShown(dialog);
+            if (shown.size() == 1) {
+                storedWhileAsked = savedElsewhere(workspace, kNewer);
+                if (choice.isEmpty()) {
+                    // What the idle time-out posts.
+                    EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
+                    return;
+                }
+                whenModal<EditConflictDialog>(answer);
+            } else {
+                cachedWhenAskedAgain = ExamDao::instance().findById(examId).diagnosis();
+            }
+            answerWith(dialog, choice);
+        };
+        whenModal<EditConflictDialog>(answer);
+        workspace.clinic->form().btnNavTextDiagnosis->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 5000);
+        QVERIFY(storedWhileAsked);
+        QTRY_COMPARE_WITH_TIMEOUT(ExamDao::instance().findById(examId).diagnosis(), expected, 10000);
+        QTest::qWait(300);
+        QCOMPARE(shown.size(), askedAgain ? 2 : 1);
+        QCOMPARE(shown.first(), kTheirs);
+        if (askedAgain) {
+            QCOMPARE(shown.at(1), kNewer);
+            // Nothing was stored on the first answer.
+            QCOMPARE(cachedWhenAskedAgain, kNewer);
+        }
+        QCOMPARE(shownQuestions(), 0);
+        if (choice.isEmpty()) {
+            QTRY_VERIFY(!clinic);
+            QCOMPARE(view->currentPage(), int(MainShellPage::MainDashboard));
+        } else {
+            QVERIFY(!workspace.panel->isVisible());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(serverDiagnosis(workspace.remoteExamId), expected, 15000);
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // The sign-out and the exit button, pressed with the mouse while the
+    // panel is open over another workstation's text: the panel's own
+    // question comes first, with nothing stored; its close request decides
+    // nothing and ends the leave; its answer is stored before the box, and
+    // the box's Cancel keeps the examiner on the exam.
+    void titleButtonAsksAboutTheTextBeforeItsBox_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("sign-out: keep mine, Cancel") << Way::SignOut << QStringLiteral("keepMine");
+        QTest::newRow("exit: keep mine, Cancel") << Way::ExitButton << QStringLiteral("keepMine");
+        QTest::newRow("sign-out: close request on the question") << Way::SignOut << QString();
+        QTest::newRow("exit: close request on the question") << Way::ExitButton << QString();
+    }
+
+    void titleButtonAsksAboutTheTextBeforeItsBox()
+    {
+        QFETCH(Way, way);
+        QFETCH(QString, choice);
+        const QString mine = kStored + kTyped;
+        MessageBoxScript boxes;
+        Workspace workspace;
+        QVERIFY(openExam(workspace));
+        QVERIFY(typeWhileChangedElsewhere(workspace));
+        const QString examId = workspace.exam.id();
+        QPointer<ClinicView> clinic = workspace.clinic;
+        auto* view = qobject_cast<MainView*>(clinic->window());
+        QVERIFY(view);
+        view->setCloseAllowed(false);
+        tessara::test::EventRecorder ends(QStringList{QStringLiteral("EVENT_QUIT_APP")});
+        int questions = 0;
+        qsizetype boxesWhenAsked = -1;
+        QString cachedWhenAsked;
+        whenModal<EditConflictDialog>([&](EditConflictDialog* dialog) {
+            ++questions;
+            boxesWhenAsked = boxes.boxes().size();
+            cachedWhenAsked = ExamDao::instance().findById(examId).diagnosis();
+            if (choice.isEmpty())
+                dialog->close();
+            else
+                answerWith(dialog, choice);
+        });
+        QString cachedAtBox;
+        if (!choice.isEmpty()) {
+            boxes.leaveOpen([&](CommonMessageBox* box) {
+                cachedAtBox = ExamDao::instance().findById(examId).diagnosis();
+                child<QPushButton>(box, "btnCancel")->click();
+            });
+        }
+        QTest::mouseClick(child<QPushButton>(view->titleBar(), way == Way::SignOut ? "btnQuitLogin" : "btnClose"),
+                          Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(questions, 1, 5000);
+        QCOMPARE(boxesWhenAsked, 0);
+        QCOMPARE(cachedWhenAsked, kTheirs);
+        if (choice.isEmpty()) {
+            // The panel is open again with the typing; no box came.
+            QTRY_VERIFY(workspace.panel->isVisible());
+            QCOMPARE(workspace.panel->editor()->toPlainText(), mine);
+            QTest::qWait(300);
+            QVERIFY(boxes.boxes().isEmpty());
+            QCOMPARE(ExamDao::instance().findById(examId).diagnosis(), kTheirs);
+        } else {
+            QTRY_COMPARE(boxes.boxes().size(), 1);
+            QCOMPARE(boxes.boxes().at(0).title,
+                     way == Way::SignOut ? QStringLiteral("Logout") : QStringLiteral("Exit"));
+            QCOMPARE(cachedAtBox, mine);
+            QTest::qWait(300);
+            QVERIFY(!workspace.panel->isVisible());
+            QCOMPARE(ExamDao::instance().findById(examId).diagnosis(), mine);
+            QTRY_COMPARE_WITH_TIMEOUT(serverDiagnosis(workspace.remoteExamId), mine, 15000);
+        }
+        // The examiner stays on the exam.
+        QVERIFY(clinic);
+        QVERIFY(view->isVisible());
+        QCOMPARE(ends.count(), 0);
+        QVERIFY(!login()->loginWindow() || !login()->loginWindow()->isVisible());
+        QCOMPARE(questions, 1);
+        QCOMPARE(shownQuestions(), 0);
         QCOMPARE(boxes.unexpected(), 0);
     }
 
