@@ -13,12 +13,14 @@
 #include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/MainHostPort.h"
+#include "app/utils/UserLogManager.h"
 #include "database/ExamDao.h"
 #include "database/PatientDao.h"
 #include "exam_views/ExamDescription.h"
 #include "modules/clinic/ClinicRouteGuard.h"
 #include "modules/clinic/ClinicView.h"
 #include "modules/clinic/ExamStore.h"
+#include "modules/exam/ExamCoordinator.h"
 #include "modules/login/LoginCoordinator.h"
 #include "modules/login/LoginModuleHost.h"
 #include "modules/login/LoginWidget.h"
@@ -44,7 +46,9 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -248,6 +252,7 @@ private slots:
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         QVERIFY(tessara::test::signInAndOpenCache(m_server));
+        QVERIFY(utils::UserLogManager::instance().initialize(QDir::home().filePath(QStringLiteral("logs")), 512000, 7));
         m_root = std::make_unique<ModuleRoot>();
         m_root->initialize();
         QVERIFY(!tessara::test::signInAsAdmin(m_server).isEmpty());
@@ -567,6 +572,235 @@ private slots:
         QVERIFY(!login()->loginWindow() || !login()->loginWindow()->isVisible());
         QCOMPARE(questions, 1);
         QCOMPARE(shownQuestions(), 0);
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // "Edit patient" open with a typed note while another workstation saved
+    // the same patient's note; with the form's question open after Save, or
+    // with Save not pressed, the session ends. The form and its question
+    // are gone before the login window or the home page shows; a pressed
+    // Save is completed with both notes and reaches the server, an unpressed
+    // one stores nothing.
+    void patientFormEndsWithTheSession_data()
+    {
+        QTest::addColumn<bool>("savePressed");
+        QTest::addColumn<Way>("way");
+        QTest::newRow("Save pressed, question open: take-over by another device") << true << Way::TakeOver;
+        QTest::newRow("Save pressed, question open: idle return home") << true << Way::IdleHome;
+        QTest::newRow("Save not pressed: take-over by another device") << false << Way::TakeOver;
+        QTest::newRow("Save not pressed: idle return home") << false << Way::IdleHome;
+    }
+
+    void patientFormEndsWithTheSession()
+    {
+        QFETCH(bool, savePressed);
+        QFETCH(Way, way);
+        const QString kNote = QStringLiteral("Contact lenses since 2019");
+        const QString kTheirNote = kNote + QStringLiteral(", stopped in March");
+        const QString kMine = kNote + QStringLiteral(", punctal plugs");
+        MessageBoxScript boxes;
+        QSignalSpy userLog(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        auto* patients = dynamic_cast<PatientModuleHost*>(m_root->patientHostPort());
+        QVERIFY(patients);
+        PatientEntity person;
+        person.setExternalId(uniqueId("PAT"));
+        person.setFirstName(QStringLiteral("Pia"));
+        person.setLastName(QStringLiteral("Form"));
+        person.setGender(QStringLiteral("female"));
+        person.setBirthDate(QStringLiteral("1984-06-12"));
+        person.setNotes(kNote);
+        person = tessara::test::storedPatient(person);
+        QVERIFY(!person.id().isEmpty());
+        qint64 remoteId = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                remoteId = quordb::SyncIdentityResolver::instance().remoteIdForLocalId(QStringLiteral("patients"),
+                                                                                      person.id());
+                return remoteId > 0;
+            },
+            15000));
+        const auto serverNote = [&] {
+            return tessara::test::dataOf(tessara::test::call(RestApi::getPatient(remoteId)))
+                .value(QStringLiteral("notes"))
+                .toString();
+        };
+        const auto formsShown = [] {
+            int shown = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                shown += qobject_cast<LayeredPatientProfileDialog*>(widget) && widget->isVisible() ? 1 : 0;
+            return shown;
+        };
+
+        // Whether the form or a question was still shown when the login
+        // window's "Signed out" came.
+        int shownAtSignedOut = -1;
+        if (way == Way::TakeOver) {
+            boxes.leaveOpen([&](CommonMessageBox* box) {
+                shownAtSignedOut = formsShown() + shownQuestions();
+                child<QPushButton>(box, "btnOk")->click();
+            });
+        }
+        const auto leave = [&] {
+            if (way == Way::TakeOver)
+                takeOver();
+            else
+                EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
+        };
+        bool formShown = false;
+        bool storedElsewhere = false;
+        bool asked = false;
+        bool formLeftOpen = false;
+        bool questionLeftOpen = false;
+        whenModal<LayeredPatientProfileDialog>([&](LayeredPatientProfileDialog* form) {
+            formShown = true;
+            // A form still open well after the session ended is closed, so
+            // that the row fails instead of waiting.
+            QTimer::singleShot(20000, form, [form, &formLeftOpen] {
+                formLeftOpen = true;
+                form->closeDialog();
+            });
+            auto* note = form->findChild<QTextEdit*>(QStringLiteral("commentTextEdit"));
+            note->setFocus();
+            note->moveCursor(QTextCursor::End);
+            QTest::keyClicks(note, QStringLiteral(", punctal plugs"));
+            storedElsewhere =
+                !tessara::test::dataOf(tessara::test::call(RestApi::updatePatient(
+                                           remoteId, person.externalId(), person.firstName(), person.lastName(),
+                                           person.gender(), person.birthDate(), kTheirNote, person.isShared())))
+                     .isEmpty()
+                && [&] {
+                       // This cache's pull of it.
+                       bool pulled = false;
+                       PatientService::instance().searchRemote(0, 10, person.externalId(),
+                                                               [&pulled](bool ok) { pulled = ok; });
+                       return QTest::qWaitFor([&] { return pulled; }, 15000);
+                   }()
+                && PatientDao::instance().findById(person.id()).notes() == kTheirNote;
+            if (!savePressed) {
+                leave();
+                return;
+            }
+            whenModal<EditConflictDialog>([&](EditConflictDialog* question) {
+                asked = true;
+                QTimer::singleShot(15000, question, [question, &questionLeftOpen] {
+                    questionLeftOpen = true;
+                    question->done(QDialog::Rejected);
+                });
+                leave();
+            });
+            form->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+        });
+        patients->editPatient(person.id());
+        QTRY_VERIFY_WITH_TIMEOUT(formShown, 10000);
+        if (way == Way::TakeOver) {
+            QTRY_VERIFY_WITH_TIMEOUT(login()->loginWindow() && login()->loginWindow()->isVisible(), 30000);
+            login()->setSessionPollInterval(60000);
+            QTRY_VERIFY(shownAtSignedOut >= 0);
+            QCOMPARE(shownAtSignedOut, 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!patients->profileDialog(), 30000);
+        QCOMPARE(formsShown(), 0);
+        QCOMPARE(shownQuestions(), 0);
+        QVERIFY(storedElsewhere);
+        QCOMPARE(asked, savePressed);
+        QVERIFY(!formLeftOpen);
+        QVERIFY(!questionLeftOpen);
+        if (way == Way::TakeOver)
+            QVERIFY(signInAgain());
+        else
+            QCOMPARE(qobject_cast<MainView*>(main()->clinicView() ? main()->clinicView()->window() : nullptr), nullptr);
+        const QString expected = savePressed ? EditConflictDialog::keptBoth(kTheirNote, kMine) : kTheirNote;
+        QTRY_COMPARE_WITH_TIMEOUT(serverNote(), expected, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(PatientDao::instance().findById(person.id()).notes(), expected, 15000);
+        QTest::qWait(300);
+        QCOMPARE(formsShown(), 0);
+        QCOMPARE(boxes.boxes().size(), way == Way::TakeOver ? 1 : 0);
+        QCOMPARE(boxes.unexpected(), 0);
+        QStringList updates;
+        for (const QList<QVariant>& line : std::as_const(userLog)) {
+            if (line.at(1).toString().contains(QStringLiteral("patient information")))
+                updates << line.at(1).toString();
+        }
+        QCOMPARE(updates.size(), savePressed ? 1 : 0);
+        if (savePressed)
+            QVERIFY2(updates.first().endsWith(QStringLiteral("Updated patient information \u2014 Success")),
+                     qPrintable(updates.first()));
+    }
+
+    // The exam is deleted on another workstation while its conclusion is
+    // typed here: when the pull takes it from the workspace, the text has
+    // nowhere to go. It is logged and the examiner is told over the
+    // workspace, never over the home page or the login window where the
+    // session ends before the notice.
+    void textForADeletedExamIsToldNotDropped_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("the examiner stays on the exam") << Way::QuitEvent << true;
+        QTest::newRow("the return home before the notice") << Way::IdleHome << false;
+        QTest::newRow("a sign-out before the notice") << Way::SignOut << false;
+    }
+
+    void textForADeletedExamIsToldNotDropped()
+    {
+        QFETCH(Way, way);
+        QFETCH(bool, told);
+        MessageBoxScript boxes;
+        QSignalSpy userLog(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
+        Workspace workspace;
+        QVERIFY(openExam(workspace));
+        const QString examId = workspace.exam.id();
+        const ClinicWorkspaceParts& parts = workspace.clinic->workspaceParts();
+        QPushButton* button = workspace.clinic->form().btnNavTextDiagnosis;
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 10000);
+        button->click();
+        QTRY_VERIFY(workspace.panel->isVisible());
+        workspace.panel->editor()->setFocus();
+        workspace.panel->editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(workspace.panel->editor(), kTyped);
+        QVERIFY(!tessara::test::dataOf(tessara::test::call(RestApi::deleteExam(workspace.remoteExamId))).isEmpty());
+        // Right after the text went to the exam, the session ends by the
+        // row's way.
+        bool committed = false;
+        QObject::connect(workspace.panel, &ExamDescription::descriptionCommitted, workspace.panel,
+                         [&](const QString&, const QString&) {
+                             if (committed)
+                                 return;
+                             committed = true;
+                             if (way == Way::IdleHome) {
+                                 main()->goHome();
+                             } else if (way == Way::SignOut) {
+                                 main()->hideMainWindow();
+                                 m_root->loginHostPort()->signOut();
+                             }
+                         });
+        // What this workstation's pull of the deletion leaves in its cache,
+        // and the workspace following it.
+        QVERIFY(ExamDao::instance().remove(examId));
+        parts.examCoordinator->reloadCurrentPatientFromRemote(GlobalConfig::instance().currentPatientInfo());
+        QTRY_VERIFY_WITH_TIMEOUT(committed, 15000);
+        if (told)
+            boxes.answer(CommonMessageBox::AcceptButton);
+        QTest::qWait(500);
+        QStringList shown;
+        for (const MessageBoxScript::Box& box : boxes.boxes())
+            shown << box.lines.join(QLatin1Char(' '));
+        QCOMPARE(shown,
+                 told ? QStringList{QStringLiteral(
+                            "This exam no longer exists. The text conclusion typed for it was not kept.")}
+                      : QStringList());
+        if (way == Way::SignOut) {
+            QTRY_VERIFY(login()->loginWindow() && login()->loginWindow()->isVisible());
+            QVERIFY(signInAgain());
+        }
+        QStringList failures;
+        for (const QList<QVariant>& line : std::as_const(userLog)) {
+            if (line.at(1).toString().contains(QStringLiteral("text conclusion")))
+                failures << line.at(1).toString();
+        }
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().endsWith(QStringLiteral("Failed to save text conclusion \u2014 Failed")),
+                 qPrintable(failures.first()));
         QCOMPARE(boxes.unexpected(), 0);
     }
 
