@@ -2,6 +2,7 @@
 
 #include "exam_views/ExamPopupForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -261,8 +262,17 @@ void ExamDescription::askAboutStoredText()
     // The panel may go while the question runs (the workspace closing under
     // it); the dialog goes with it and nothing of the panel is touched.
     const QPointer<ExamDescription> self(this);
+    // Asked over a window that runs modally meanwhile (the education
+    // catalogue opened by the click that closed the panel), or it would
+    // come partly under it; else over the panel.
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over || over == this || isAncestorOf(over))
+        over = this;
+    m_questionOwner = over;
     EditConflictDialog::Ending ending = EditConflictDialog::NobodyLeft;
-    const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(this, {conflict}, &ending);
+    const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(over, {conflict}, &ending);
+    if (self)
+        m_questionOwner.clear();
     // Settled meanwhile (the workspace closed the panel): both are kept.
     if (!self || !m_question || m_question->serial != question.serial)
         return;
@@ -325,8 +335,10 @@ void ExamDescription::settleQuestion()
     const QString theirs = std::exchange(m_storedElsewhere, std::nullopt).value_or(question.theirs);
     // A question that runs ends with nobody to answer; its ask() returns
     // once this dispatch is over and finds nothing left to do.
-    for (EditConflictDialog* dialog : findChildren<EditConflictDialog*>(Qt::FindDirectChildrenOnly))
-        dialog->done(QDialog::Rejected);
+    if (QWidget* owner = m_questionOwner ? m_questionOwner.data() : this) {
+        for (EditConflictDialog* dialog : owner->findChildren<EditConflictDialog*>(Qt::FindDirectChildrenOnly))
+            dialog->done(QDialog::Rejected);
+    }
     commit(EditConflictDialog::keptBoth(theirs, question.mine), question.target);
     // The workspace closed the panel: a leave that waited goes no further.
     m_afterQuestion = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -121,6 +122,8 @@ private:
     // from the one the typing started from.
     std::optional<QString> m_storedElsewhere;
     std::optional<Question> m_question;
+    // What the open question was shown over.
+    QPointer<QWidget> m_questionOwner;
     // A leave waiting until the question is answered.
     std::function<void(bool settled)> m_afterQuestion;
     quint64 m_questionSerial = 0;

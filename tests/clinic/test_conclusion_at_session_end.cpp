@@ -28,6 +28,7 @@
 #include "modules/main/MainTitleWidget.h"
 #include "modules/main/MainTypes.h"
 #include "modules/main/MainView.h"
+#include "modules/education/EducationCatalogDialog.h"
 #include "modules/patient/LayeredPatientProfileDialog.h"
 #include "modules/patient/PatientModuleHost.h"
 #include "network/RestApi.h"
@@ -36,6 +37,7 @@
 #include "sync/QuorDBSyncManager.h"
 #include "sync/SyncIdentityResolver.h"
 
+#include "EducationStandIns.h"
 #include "ProgramSession.h"
 
 #include "support/EventRecorder.h"
@@ -129,6 +131,7 @@ class TestConclusionAtSessionEnd : public QObject
     Q_OBJECT
 
     QuorServerProcess m_server;
+    tessara::test::CloudServerProcess m_cloud;
     std::unique_ptr<ModuleRoot> m_root;
 
     MainHostPort* main() const { return m_root->mainHostPort(); }
@@ -250,6 +253,17 @@ class TestConclusionAtSessionEnd : public QObject
 private slots:
     void initTestCase()
     {
+        // The education catalogue of the cloud stand-in, one material.
+        QVERIFY(tessara::test::CloudServerProcess::trustCertificate());
+        m_cloud.addMaterial(QJsonObject{{QStringLiteral("materialId"), QStringLiteral("m1")},
+                                        {QStringLiteral("name"), QStringLiteral("Dry Eye Basics")},
+                                        {QStringLiteral("contentType"), QStringLiteral("pdf")},
+                                        {QStringLiteral("createTime"), QStringLiteral("2026-01-02")},
+                                        {QStringLiteral("updateTime"), QStringLiteral("2026-02-01")}},
+                            QString(), QByteArray(), QStringLiteral("deck1.pdf"), QByteArrayLiteral("%PDF-1.4\n"));
+        QVERIFY2(m_cloud.start(), qPrintable(m_cloud.errorString()));
+        QVERIFY(tessara::test::setEducationCloudUrl(m_cloud.origin()));
+        tessara::test::configureEducation(m_server, m_cloud);
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         QVERIFY(tessara::test::signInAndOpenCache(m_server));
         QVERIFY(utils::UserLogManager::instance().initialize(QDir::home().filePath(QStringLiteral("logs")), 512000, 7));
@@ -269,6 +283,7 @@ private slots:
         m_root.reset();
         QuorDBSyncManager::instance().stop();
         m_server.stop();
+        m_cloud.stop();
     }
 
     void cleanup()
@@ -801,6 +816,51 @@ private slots:
         QCOMPARE(failures.size(), 1);
         QVERIFY2(failures.first().endsWith(QStringLiteral("Failed to save text conclusion \u2014 Failed")),
                  qPrintable(failures.first()));
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+
+    // "Patient Education" opened from the patient header while the panel
+    // is open: the click closes the panel as the examiner's close, inside
+    // the catalogue's loop, and the question comes over the catalogue.
+    void questionComesOverTheEducationWindow()
+    {
+        MessageBoxScript boxes;
+        Workspace workspace;
+        QVERIFY(openExam(workspace));
+        QPushButton* education = workspace.clinic->form().btnEducation;
+        QTRY_VERIFY(education->isVisible() && education->isEnabled());
+        // Opened once before: the catalogue is at hand, and the next click
+        // shows it at once.
+        bool listed = false;
+        whenModal<EducationCatalogDialog>([&](EducationCatalogDialog* catalog) {
+            listed = true;
+            catalog->reject();
+        });
+        QTest::mouseClick(education, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(listed, 15000);
+        QTest::qWait(200);
+        QVERIFY(typeWhileChangedElsewhere(workspace));
+
+        bool asked = false;
+        bool overCatalog = false;
+        whenModal<EditConflictDialog>([&](EditConflictDialog* question) {
+            asked = true;
+            QPointer<EducationCatalogDialog> shown;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* catalog = qobject_cast<EducationCatalogDialog*>(widget); catalog && catalog->isVisible())
+                    shown = catalog;
+            }
+            overCatalog = shown && question->parentWidget() == shown.data();
+            answerWith(question, QStringLiteral("keepBoth"));
+            if (shown)
+                QTimer::singleShot(0, shown, [shown] { shown->reject(); });
+        });
+        QTest::mouseClick(education, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 15000);
+        QVERIFY(overCatalog);
+        QTRY_COMPARE(ExamDao::instance().findById(workspace.exam.id()).diagnosis(),
+                     EditConflictDialog::keptBoth(kTheirs, kStored + kTyped));
+        QTRY_COMPARE(shownQuestions(), 0);
         QCOMPARE(boxes.unexpected(), 0);
     }
 
