@@ -137,7 +137,7 @@ class TestConclusionAtSessionEnd : public QObject
     MainHostPort* main() const { return m_root->mainHostPort(); }
     LoginModuleHost* login() const { return dynamic_cast<LoginModuleHost*>(m_root->loginHostPort()); }
 
-    PatientEntity storedPatient()
+    PatientEntity storedPatient(const QString& notes = QString())
     {
         PatientEntity patient;
         patient.setExternalId(uniqueId("TXT"));
@@ -145,6 +145,7 @@ class TestConclusionAtSessionEnd : public QObject
         patient.setLastName(QStringLiteral("Conclusion"));
         patient.setGender(QStringLiteral("female"));
         patient.setBirthDate(QStringLiteral("1979-03-02"));
+        patient.setNotes(notes);
         return tessara::test::storedPatient(patient);
     }
 
@@ -617,14 +618,7 @@ private slots:
         QSignalSpy userLog(&utils::UserLogManager::instance(), &utils::UserLogManager::userLogWritten);
         auto* patients = dynamic_cast<PatientModuleHost*>(m_root->patientHostPort());
         QVERIFY(patients);
-        PatientEntity person;
-        person.setExternalId(uniqueId("PAT"));
-        person.setFirstName(QStringLiteral("Pia"));
-        person.setLastName(QStringLiteral("Form"));
-        person.setGender(QStringLiteral("female"));
-        person.setBirthDate(QStringLiteral("1984-06-12"));
-        person.setNotes(kNote);
-        person = tessara::test::storedPatient(person);
+        const PatientEntity person = storedPatient(kNote);
         QVERIFY(!person.id().isEmpty());
         qint64 remoteId = 0;
         QVERIFY(QTest::qWaitFor(
