@@ -75,6 +75,15 @@ ExamDescription::ExamDescription(QWidget* parent)
     });
 }
 
+ExamDescription::~ExamDescription()
+{
+    // A question shown over another window does not outlive the panel.
+    if (m_questionOwner && m_questionOwner != this) {
+        for (EditConflictDialog* dialog : m_questionOwner->findChildren<EditConflictDialog*>(Qt::FindDirectChildrenOnly))
+            dialog->done(QDialog::Rejected);
+    }
+}
+
 void ExamDescription::retranslateUi()
 {
     setWindowTitle(tr("Form"));
@@ -260,7 +269,8 @@ void ExamDescription::askAboutStoredText()
     conflict.mine = question.mine;
     conflict.canKeepBoth = true;
     // The panel may go while the question runs (the workspace closing under
-    // it); the dialog goes with it and nothing of the panel is touched.
+    // it); the dialog goes with it (or is ended when the panel goes) and
+    // nothing of the panel is touched.
     const QPointer<ExamDescription> self(this);
     // Asked over a window that runs modally meanwhile (the education
     // catalogue opened by the click that closed the panel), or it would

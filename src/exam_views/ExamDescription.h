@@ -31,6 +31,7 @@ class ExamDescription : public QWidget
     Q_OBJECT
 public:
     explicit ExamDescription(QWidget* parent = nullptr);
+    ~ExamDescription() override;
 
     // Fills the editor with the stored text of `target` (an opaque name the
     // host gives to an exam or a capture). While the panel is open on the
