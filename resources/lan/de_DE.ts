@@ -1412,6 +1412,14 @@ Gerätezuordnung öffnen, um sie zuzuordnen?</translation>
         <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
         <translation>Die Daten des Servers wurden ersetzt, und der geöffnete Patient ist darin nicht enthalten. Der Patient wurde geschlossen.</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>This exam no longer exists. The text conclusion typed for it was not kept.</source>
+        <translation>Diese Untersuchung gibt es nicht mehr. Der dafür eingegebene Textbefund wurde nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -4566,6 +4574,10 @@ Bitte warten...
     <message>
         <source>Failed to update patient sharing</source>
         <translation>Patientenfreigabe konnte nicht aktualisiert werden</translation>
+    </message>
+    <message>
+        <source>Failed to save patient locally</source>
+        <translation>Patient konnte nicht lokal gespeichert werden</translation>
     </message>
 </context>
 <context>

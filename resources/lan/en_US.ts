@@ -1412,6 +1412,14 @@ Open Device Binding to bind it?</translation>
         <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
         <translation>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>This exam no longer exists. The text conclusion typed for it was not kept.</source>
+        <translation>This exam no longer exists. The text conclusion typed for it was not kept.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -4566,6 +4574,10 @@ Please wait...
     <message>
         <source>Failed to update patient sharing</source>
         <translation>Failed to update patient sharing</translation>
+    </message>
+    <message>
+        <source>Failed to save patient locally</source>
+        <translation>Failed to save patient locally</translation>
     </message>
 </context>
 <context>

@@ -1412,6 +1412,14 @@ Open Device Binding to bind it?</source>
         <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
         <translation>Los datos del servidor se han sustituido y el paciente abierto no figura en ellos. Se ha cerrado el paciente.</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>This exam no longer exists. The text conclusion typed for it was not kept.</source>
+        <translation>Este examen ya no existe. La conclusión escrita para él no se ha guardado.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -4566,6 +4574,10 @@ Espere...
     <message>
         <source>Failed to update patient sharing</source>
         <translation>No se pudo actualizar el uso compartido del paciente</translation>
+    </message>
+    <message>
+        <source>Failed to save patient locally</source>
+        <translation>No se pudo guardar el paciente localmente</translation>
     </message>
 </context>
 <context>

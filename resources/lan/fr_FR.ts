@@ -1412,6 +1412,14 @@ Ouvrir l&apos;association des appareils pour l&apos;associer&#x202f;?</translati
         <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
         <translation>Les données du serveur ont été remplacées et le patient ouvert n&apos;y figure pas. Le patient a été fermé.</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>This exam no longer exists. The text conclusion typed for it was not kept.</source>
+        <translation>Cet examen n&apos;existe plus. La conclusion écrite saisie pour lui n&apos;a pas été conservée.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -4566,6 +4574,10 @@ Patientez...
     <message>
         <source>Failed to update patient sharing</source>
         <translation>Impossible de mettre à jour le partage du patient</translation>
+    </message>
+    <message>
+        <source>Failed to save patient locally</source>
+        <translation>Impossible d&apos;enregistrer le patient localement</translation>
     </message>
 </context>
 <context>

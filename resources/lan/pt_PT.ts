@@ -1412,6 +1412,14 @@ Abrir a Associação de dispositivos para a associar?</translation>
         <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
         <translation>Os dados do servidor foram substituídos e o paciente aberto não consta deles. O paciente foi fechado.</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>This exam no longer exists. The text conclusion typed for it was not kept.</source>
+        <translation>Este exame já não existe. A conclusão em texto escrita para ele não foi guardada.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -4566,6 +4574,10 @@ Aguarde...
     <message>
         <source>Failed to update patient sharing</source>
         <translation>Falha ao atualizar a partilha do paciente</translation>
+    </message>
+    <message>
+        <source>Failed to save patient locally</source>
+        <translation>Falha ao guardar o paciente localmente</translation>
     </message>
 </context>
 <context>

@@ -1412,6 +1412,14 @@ Open Device Binding to bind it?</source>
         <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
         <translation>Данные сервера были заменены, и открытого пациента в них нет. Пациент закрыт.</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>This exam no longer exists. The text conclusion typed for it was not kept.</source>
+        <translation>Это обследование больше не существует. Введённое для него текстовое заключение не сохранено.</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -4566,6 +4574,10 @@ Please wait...
     <message>
         <source>Failed to update patient sharing</source>
         <translation>Не удалось обновить общий доступ к пациенту</translation>
+    </message>
+    <message>
+        <source>Failed to save patient locally</source>
+        <translation>Не удалось сохранить пациента локально</translation>
     </message>
 </context>
 <context>

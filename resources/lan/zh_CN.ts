@@ -1412,6 +1412,14 @@ Open Device Binding to bind it?</source>
         <source>The server&apos;s data were replaced, and the patient that was open is not in them. The patient has been closed.</source>
         <translation>服务器的数据已被替换，其中没有当前打开的患者。该患者已关闭。</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>This exam no longer exists. The text conclusion typed for it was not kept.</source>
+        <translation>该检查已不存在，为其输入的文字结论未被保存。</translation>
+    </message>
 </context>
 <context>
     <name>CommonAudioManager</name>
@@ -4566,6 +4574,10 @@ Please wait...
     <message>
         <source>Failed to update patient sharing</source>
         <translation>更新患者共享失败</translation>
+    </message>
+    <message>
+        <source>Failed to save patient locally</source>
+        <translation>无法在本地保存患者</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "exam_views/ExamPopupForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -72,6 +73,15 @@ ExamDescription::ExamDescription(QWidget* parent)
         if (!text.isEmpty())
             emit addTemplateRequested(text);
     });
+}
+
+ExamDescription::~ExamDescription()
+{
+    // A question shown over another window does not outlive the panel.
+    if (m_questionOwner && m_questionOwner != this) {
+        for (EditConflictDialog* dialog : m_questionOwner->findChildren<EditConflictDialog*>(Qt::FindDirectChildrenOnly))
+            dialog->done(QDialog::Rejected);
+    }
 }
 
 void ExamDescription::retranslateUi()
@@ -259,44 +269,72 @@ void ExamDescription::askAboutStoredText()
     conflict.mine = question.mine;
     conflict.canKeepBoth = true;
     // The panel may go while the question runs (the workspace closing under
-    // it); the dialog goes with it and nothing of the panel is touched.
+    // it); the dialog goes with it (or is ended when the panel goes) and
+    // nothing of the panel is touched.
     const QPointer<ExamDescription> self(this);
+    // Asked over a window that runs modally meanwhile (the education
+    // catalogue opened by the click that closed the panel), or it would
+    // come partly under it; else over the panel.
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over || over == this || isAncestorOf(over))
+        over = this;
+    m_questionOwner = over;
     EditConflictDialog::Ending ending = EditConflictDialog::NobodyLeft;
-    const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(this, {conflict}, &ending);
+    const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(over, {conflict}, &ending);
+    if (self)
+        m_questionOwner.clear();
     // Settled meanwhile (the workspace closed the panel): both are kept.
     if (!self || !m_question || m_question->serial != question.serial)
         return;
     m_question.reset();
-    // A text stored while the question ran is the newest.
+    // A text stored while the question ran is the newest: an answer given
+    // about the one shown is not applied over it unseen.
     const QString theirs = std::exchange(m_storedElsewhere, std::nullopt).value_or(question.theirs);
+    const bool storedMeanwhile = theirs != question.theirs;
     if (!answer || answer->isEmpty()) {
         if (ending == EditConflictDialog::CloseRequested && question.target == m_target) {
             // The examiner's close request decides nothing: the panel opens
             // again with the typed text, and the next close asks again.
             m_storedElsewhere = theirs;
+            endWaitForQuestion(false);
+            if (!self)
+                return;
             emit reopenRequested();
             if (!self || isVisible())
                 return;
             m_storedElsewhere.reset();
+        } else {
+            endWaitForQuestion(false);
+            if (!self)
+                return;
         }
         // Nobody is left to answer (the return home), or nobody opened the
         // panel again: nothing is lost.
-        commit(EditConflictDialog::keptBoth(question.theirs, question.mine), question.target);
+        commit(EditConflictDialog::keptBoth(theirs, question.mine), question.target);
         return;
     }
-    switch (answer->first()) {
+    const EditConflictDialog::Choice choice = answer->first();
+    if (storedMeanwhile && choice != EditConflictDialog::TakeTheirs) {
+        // Asked again with the newest text, the typing kept.
+        m_question = Question{++m_questionSerial, question.target, theirs, question.mine, false};
+        QTimer::singleShot(0, this, &ExamDescription::askAboutStoredText);
+        return;
+    }
+    switch (choice) {
     case EditConflictDialog::TakeTheirs:
         // Already stored: nothing to save.
         if (question.target == m_target)
             fill(theirs);
-        return;
+        break;
     case EditConflictDialog::KeepBoth:
         commit(EditConflictDialog::keptBoth(question.theirs, question.mine), question.target);
-        return;
+        break;
     case EditConflictDialog::KeepMine:
         commit(question.mine, question.target);
-        return;
+        break;
     }
+    if (self)
+        endWaitForQuestion(true);
 }
 
 void ExamDescription::settleQuestion()
@@ -304,12 +342,39 @@ void ExamDescription::settleQuestion()
     if (!m_question)
         return;
     const Question question = *std::exchange(m_question, std::nullopt);
-    m_storedElsewhere.reset();
+    const QString theirs = std::exchange(m_storedElsewhere, std::nullopt).value_or(question.theirs);
     // A question that runs ends with nobody to answer; its ask() returns
     // once this dispatch is over and finds nothing left to do.
-    for (EditConflictDialog* dialog : findChildren<EditConflictDialog*>(Qt::FindDirectChildrenOnly))
-        dialog->done(QDialog::Rejected);
-    commit(EditConflictDialog::keptBoth(question.theirs, question.mine), question.target);
+    if (QWidget* owner = m_questionOwner ? m_questionOwner.data() : this) {
+        for (EditConflictDialog* dialog : owner->findChildren<EditConflictDialog*>(Qt::FindDirectChildrenOnly))
+            dialog->done(QDialog::Rejected);
+    }
+    commit(EditConflictDialog::keptBoth(theirs, question.mine), question.target);
+    // The workspace closed the panel: a leave that waited goes no further.
+    m_afterQuestion = nullptr;
+}
+
+void ExamDescription::closeAsExaminer(std::function<void(bool settled)> then)
+{
+    // A leave that waited before is over: this one takes its place.
+    endWaitForQuestion(false);
+    const QPointer<ExamDescription> self(this);
+    if (isVisible())
+        hide();
+    if (!self)
+        return;
+    if (!m_question) {
+        if (then)
+            then(true);
+        return;
+    }
+    m_afterQuestion = std::move(then);
+}
+
+void ExamDescription::endWaitForQuestion(bool settled)
+{
+    if (const std::function<void(bool)> then = std::exchange(m_afterQuestion, nullptr))
+        then(settled);
 }
 
 void ExamDescription::refreshAddButton()

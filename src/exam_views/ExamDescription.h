@@ -5,8 +5,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -29,6 +31,7 @@ class ExamDescription : public QWidget
     Q_OBJECT
 public:
     explicit ExamDescription(QWidget* parent = nullptr);
+    ~ExamDescription() override;
 
     // Fills the editor with the stored text of `target` (an opaque name the
     // host gives to an exam or a capture). While the panel is open on the
@@ -51,6 +54,12 @@ public:
     // kept where another one was stored meanwhile; so is a question still
     // to come or open, which ends.
     void closeWithWorkspace();
+    // A leave that asks its own question first (sign-out, exit) has the
+    // examiner close the panel before it: `then` runs with true once what
+    // is typed is committed, or once the question about another text has
+    // been answered; with false where that question ended deciding nothing
+    // (the panel opens again) or the workspace closed it meanwhile.
+    void closeAsExaminer(std::function<void(bool settled)> then);
     QWidget* rootView() const { return m_rootView; }
     QWidget* titleWidget() const { return m_titleWidget; }
     QTextEdit* editor() const { return m_edit; }
@@ -92,8 +101,11 @@ private:
     // meanwhile it asks (later) when `mayAsk`, else keeps both.
     void commitTyped(bool mayAsk);
     void askAboutStoredText();
-    // A question still to come or open ends, both texts kept.
+    // A question still to come or open ends, both texts kept: the newest
+    // stored one and the typing.
     void settleQuestion();
+    // Tells a leave waiting for the question how it ended.
+    void endWaitForQuestion(bool settled);
     bool hasUnsavedTyping() const;
 
     QWidget* m_rootView = nullptr;
@@ -111,6 +123,10 @@ private:
     // from the one the typing started from.
     std::optional<QString> m_storedElsewhere;
     std::optional<Question> m_question;
+    // What the open question was shown over.
+    QPointer<QWidget> m_questionOwner;
+    // A leave waiting until the question is answered.
+    std::function<void(bool settled)> m_afterQuestion;
     quint64 m_questionSerial = 0;
     bool m_closingWithWorkspace = false;
     // The editor holds a text the host could not store: a fill for the same

@@ -370,7 +370,7 @@ private slots:
         QTest::newRow("view record") << int(CommonMessageBox::RejectButton) << false;
         QTest::newRow("create new patient") << int(CommonMessageBox::AcceptButton) << false;
         QTest::newRow("closed") << 0 << false;
-        QTest::newRow("back to the home screen") << MessageBoxScript::kLeaveOpen << true;
+        QTest::newRow("back to the home screen: the form goes") << MessageBoxScript::kLeaveOpen << true;
     }
 
     void duplicateQuestion()
@@ -420,6 +420,12 @@ private slots:
         } else if (answer == CommonMessageBox::AcceptButton) {
             QTRY_VERIFY_WITH_TIMEOUT(!host()->profileDialog(), 15000);
             QCOMPARE(PatientService::instance().findByExternalId(secondId).externalId(), secondId);
+        } else if (backToMain) {
+            // The return home ends the session's screen: the form goes with
+            // the question, and nothing is written.
+            QTRY_VERIFY(!host()->profileDialog());
+            QVERIFY(!host()->listDialog());
+            QVERIFY(PatientService::instance().findByExternalId(secondId).id().isEmpty());
         } else {
             // Declined: nothing is written, the form stays for another try.
             QTest::qWait(100);
@@ -428,6 +434,26 @@ private slots:
             QVERIFY(!host()->listDialog());
             QVERIFY(PatientService::instance().findByExternalId(secondId).id().isEmpty());
         }
+    }
+
+    // The idle return home ends the session's screen: the list and a form
+    // whose Save was not pressed close, storing nothing.
+    void dialogsCloseAtTheReturnHome()
+    {
+        MessageBoxScript boxes;
+        const PatientEntity listed = storedPatient(uniqueId("END"), "Enda", "Listed");
+        QPointer<LayeredPatientListDialog> list = openList(listed.externalId());
+        QVERIFY(list);
+        host()->editPatient(listed.id());
+        QTRY_VERIFY(host()->profileDialog());
+        QPointer<LayeredPatientProfileDialog> form = host()->profileDialog();
+        part<QTextEdit>(form, "commentTextEdit")->setPlainText(QStringLiteral("not saved"));
+        EventManager::instance().postEvent(QStringLiteral("EVENT_BACKTO_MAIN"));
+        QTRY_VERIFY(!host()->profileDialog() && !host()->listDialog());
+        QTRY_VERIFY(!form || !form->isVisible());
+        QTRY_VERIFY(!list || !list->isVisible());
+        QCOMPARE(PatientDao::instance().findById(listed.id()).notes(), listed.notes());
+        QCOMPARE(boxes.unexpected(), 0);
     }
 
     void editPatientOpensTheForm()

@@ -136,6 +136,14 @@ void ClinicPopupOrchestrator::closeAllPopups()
         m_deps.popupController->closeCurrentPopup();
 }
 
+void ClinicPopupOrchestrator::closeDescriptionAsExaminer(std::function<void(bool settled)> then)
+{
+    if (ExamDescription* description = m_deps.descriptionPopup)
+        description->closeAsExaminer(std::move(then));
+    else if (then)
+        then(true);
+}
+
 bool ClinicPopupOrchestrator::togglePopup(ClinicPopup popup)
 {
     ClinicPopupController* controller = m_deps.popupController;

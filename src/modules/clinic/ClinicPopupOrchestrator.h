@@ -102,6 +102,7 @@ public:
     bool isWired() const { return m_wired; }
 
     void closeAllPopups() override;
+    void closeDescriptionAsExaminer(std::function<void(bool settled)> then) override;
     // A second click on a popup's button closes it: true when it is now open.
     bool togglePopup(ClinicPopup popup);
     bool canEditCurrentPatient() const;

@@ -48,7 +48,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -218,6 +220,8 @@ ClinicView::ClinicView(QWidget* parent)
         connect(parts.capturePage, &CapturePageWidget::selectionChanged, educationCoordinator,
                 &EducationCoordinator::sessionPhotosChanged);
     connect(ui->btnEducation, &QPushButton::clicked, this, &ClinicView::onEducationClicked);
+    if (parts.examCoordinator)
+        connect(parts.examCoordinator, &ExamCoordinator::descriptionDropped, this, &ClinicView::tellDescriptionDropped);
     connect(educationCoordinator, &EducationCoordinator::presentationActiveChanged, this,
             &ClinicView::onEducationPresentationActiveChanged);
     const QPointer<EducationCoordinator> education = educationCoordinator;
@@ -430,8 +434,7 @@ void ClinicView::activateWorkspace()
 void ClinicView::deactivateWorkspace()
 {
     PerfTraceScope scope(QStringLiteral("ClinicView::deactivateWorkspace"));
-    if (parts.popupOrchestrator)
-        parts.popupOrchestrator->closeAllPopups();
+    closePopups();
     if (parts.compareController)
         parts.compareController->exitOnMediaActivated();
     if (parts.captureUiBinder)
@@ -694,6 +697,7 @@ void ClinicView::finishRecording()
 
 void ClinicView::closePopups()
 {
+    const QScopedValueRollback<bool> ending(closingForEnd, true);
     if (parts.popupOrchestrator)
         parts.popupOrchestrator->closeAllPopups();
 }
@@ -819,7 +823,22 @@ void ClinicView::requestLeave(Continuation action)
 
 void ClinicView::requestLeaveBeforeQuestion(Continuation ask)
 {
-    leave(std::move(ask), false);
+    // Nothing is decided for the examiner before the question's yes: the
+    // text conclusion closes as the examiner's own close, and its question
+    // about another workstation's text is answered before the leave goes on
+    // (ends a capture session, closes the popups). One that ends deciding
+    // nothing ends this leave too, as a cancelled question would.
+    if (saveWaitRunning())
+        return;
+    if (!parts.popupOrchestrator) {
+        leave(std::move(ask), false);
+        return;
+    }
+    const QPointer<ClinicView> self(this);
+    parts.popupOrchestrator->closeDescriptionAsExaminer([self, ask](bool settled) {
+        if (self && settled)
+            self->leave(ask, false);
+    });
 }
 
 void ClinicView::leave(Continuation action, bool endsRecording)
@@ -1173,6 +1192,26 @@ void ClinicView::showPatientScreenSettings()
     });
     dialog->exec();
     delete dialog.data();
+}
+
+void ClinicView::tellDescriptionDropped()
+{
+    // The workspace ends: the user log has it, and no box comes over the
+    // home page or the login window.
+    if (closingForEnd)
+        return;
+    // Told once the commit is over: it may come from the panel's hide,
+    // where no box's event loop may run. By then the workspace may have
+    // gone, or the session ended.
+    const QPointer<ClinicView> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->workspaceActive || !self->isVisible()
+            || GlobalConfig::instance().currentUserAccount().account.isEmpty())
+            return;
+        CommonMessageBox::information(nullptr, tr("Save"),
+                                      tr("This exam no longer exists. The text conclusion typed for it was not kept."),
+                                      QString(), CommonMessageBox::AcceptButton);
+    });
 }
 
 void ClinicView::onEducationClicked()

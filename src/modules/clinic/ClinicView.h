@@ -118,8 +118,10 @@ public:
     // is finished and handed to its session first.
     void requestLeave(Continuation action);
     // Before a question whether to sign out or exit: as requestLeave, but a
-    // running recording keeps running, as the examiner may still say no;
-    // the question's yes goes through requestLeave.
+    // running recording keeps running, as the examiner may still say no,
+    // and the text conclusion closes as the examiner closes it (its own
+    // question answered first); the question's yes goes through
+    // requestLeave.
     void requestLeaveBeforeQuestion(Continuation ask);
     bool hasUnsavedWork() const;
     // A recording still running on the capture page ends now and its video
@@ -196,6 +198,9 @@ private:
     void onPatientScreenButtonClicked();
     void showPatientScreenSettings();
     void onEducationClicked();
+    // A text conclusion for an exam that is gone was not kept: told once
+    // the commit is over, over the workspace only.
+    void tellDescriptionDropped();
     void onEducationPresentationActiveChanged(bool active);
 
     std::unique_ptr<ClinicViewUi> ui;
@@ -213,6 +218,10 @@ private:
     bool previewFailureHandled = false;
     bool workspaceActive = true;
     bool leaveBlocked = false;
+    // The workspace's popups close because the workspace ends (the return
+    // home, a sign-out, exit, a take-over): what they report is not told
+    // over what comes next.
+    bool closingForEnd = false;
     QPointer<CaptureSaveProgressDialog> saveProgressDialog;
     int patientScreenState = 0;
     // Each open of a patient or an exam takes a new number; a waiting exam

@@ -57,6 +57,14 @@ public:
     using QObject::QObject;
     virtual void closeAllPopups() = 0;
     virtual void syncExamnationList() = 0;
+    // The text conclusion closes as the examiner closes it; `then` runs with
+    // true once its typing is committed or its question answered, with false
+    // where nothing was decided (see ExamDescription::closeAsExaminer).
+    virtual void closeDescriptionAsExaminer(std::function<void(bool settled)> then)
+    {
+        if (then)
+            then(true);
+    }
 };
 
 // The capture made without a patient: its save choice (new patient,

@@ -65,6 +65,9 @@ signals:
     // The text conclusion of the exam was not stored; the typed text is
     // handed back so the editor can keep it for another try.
     void descriptionSaveFailed(const QString& examId, const QString& text);
+    // A text conclusion came for an exam that no longer exists (deleted
+    // elsewhere meanwhile): it was not kept.
+    void descriptionDropped(const QString& examId);
 
 public slots:
     void openPatientExams(const PatientEntity& patient);

@@ -13,6 +13,7 @@
 #include "modules/exam/ExamUseCases.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -94,8 +95,14 @@ void ExamCoordinator::updateExamDescription(const QString& examId, const QString
     // Another exam than the current one must be among the current patient's
     // listed exams: the permission above is that patient's.
     const std::optional<QString> listed = listedDiagnosis(*m_store, examId);
-    if (!listed && examId != m_store->currentExamId())
+    if (!listed && examId != m_store->currentExamId()) {
+        // The exam went (another workstation deleted it) while the text was
+        // typed: there is nothing to store it on, and the examiner is told.
+        qWarning().noquote() << "Text conclusion not kept: exam" << examId << "no longer exists";
+        writeLog(QStringLiteral("Failed to save text conclusion"), true);
+        emit descriptionDropped(examId);
         return;
+    }
     const QString previous = listed.value_or(QString());
     if (previous == text)
         return;

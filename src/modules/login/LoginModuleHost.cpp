@@ -4,6 +4,7 @@
 #include "app/EventManager.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/MainHostPort.h"
+#include "app/ports/PatientHostPort.h"
 #include "app/UiBinderBase.h"
 #include "modules/login/DefaultLoginSyncGateway.h"
 #include "modules/login/LoginCoordinator.h"
@@ -214,6 +215,7 @@ void LoginModuleHost::onSessionReplaced(const QString&)
     // running goes to its capture session, and a typed conclusion to its
     // exam, while the main window and the cache (closed by the sign-out) are
     // there to take them.
+    closeSessionDialogs();
     if (ModuleRoot* root = ModuleRoot::instance()) {
         if (MainHostPort* main = root->mainHostPort()) {
             main->closeWorkspacePopups();
@@ -226,6 +228,16 @@ void LoginModuleHost::onSessionReplaced(const QString&)
     CommonMessageBox::warning(nullptr, tr("Signed out"),
                               tr("This account has signed in on another device of the same type."), QString(),
                               CommonMessageBox::AcceptButton);
+}
+
+void LoginModuleHost::closeSessionDialogs()
+{
+    // The patient module's list and form end with the session, while the
+    // session and the cache can still take a save already asked for.
+    if (ModuleRoot* root = ModuleRoot::instance()) {
+        if (PatientHostPort* patient = root->patientHostPort())
+            patient->closeDialogs();
+    }
 }
 
 void LoginModuleHost::onSignInFailed(const QString& message)
@@ -241,6 +253,7 @@ void LoginModuleHost::signOut()
 {
     m_signedIn = false;
     stopSessionWatch();
+    closeSessionDialogs();
     m_coordinator->signOut(true);
     showLoginWindow();
 }

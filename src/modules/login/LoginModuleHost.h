@@ -73,6 +73,8 @@ private:
     void stopSessionWatch();
     LoginWidget* ensureLoginWidget();
     void onSessionEstablished();
+    // The patient module's dialogs close before the session ends.
+    void closeSessionDialogs();
     void onSignInFailed(const QString& message);
     void onSessionReplaced(const QString& message);
     void onLoginWindowClosed();

@@ -172,6 +172,16 @@ void PatientCoordinator::createPatient(const PatientEntity& input, bool force)
 
 void PatientCoordinator::updatePatient(const PatientEntity& input)
 {
+    submitUpdate(input, false);
+}
+
+void PatientCoordinator::updatePatientForPush(const PatientEntity& input)
+{
+    submitUpdate(input, true);
+}
+
+void PatientCoordinator::submitUpdate(const PatientEntity& input, bool forPush)
+{
     const QString failure = QStringLiteral("Failed to update patient information");
     const PatientEntity patient = withTrimmedExternalId(input);
     if (!m_store || !m_useCases || !m_validator || !isPatientModifiable(patient)) {
@@ -187,7 +197,7 @@ void PatientCoordinator::updatePatient(const PatientEntity& input)
         return;
     }
     QPointer<PatientCoordinator> self(this);
-    m_useCases->updatePatient(patient, [self, failure](const UseCaseResult<PatientEntity>& result) {
+    auto done = [self, failure](const UseCaseResult<PatientEntity>& result) {
         if (!self)
             return;
         if (!result.success) {
@@ -199,7 +209,11 @@ void PatientCoordinator::updatePatient(const PatientEntity& input)
             self->loadPatients(0, self->m_store->pageSize(), self->m_store->keyword(), false);
         writeUserLog(QStringLiteral("Updated patient information"), false);
         emit self->patientUpdated(result.value);
-    });
+    };
+    if (forPush)
+        m_useCases->updatePatientForPush(patient, std::move(done));
+    else
+        m_useCases->updatePatient(patient, std::move(done));
 }
 
 void PatientCoordinator::withPatient(const QString& id, PatientReader then)

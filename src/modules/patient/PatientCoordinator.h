@@ -39,6 +39,9 @@ public slots:
     void createPatient(const PatientEntity& patient, bool force);
     void createPatient(const PatientEntity& patient) { createPatient(patient, false); }
     void updatePatient(const PatientEntity& patient);
+    // As updatePatient, but stored in the cache at once and sent by the
+    // sync's push later: for a save completed as the session ends.
+    void updatePatientForPush(const PatientEntity& patient);
     void deletePatient(const QString& id);
     void toggleShare(const QString& id);
     void selectPatient(const QString& id);
@@ -52,6 +55,7 @@ signals:
     void duplicatePatientsDetected(const QList<PatientEntity>& duplicates, const PatientEntity& patient);
 
 private:
+    void submitUpdate(const PatientEntity& patient, bool forPush);
     void refreshCurrentPage(const std::function<void(bool)>& completion);
     // Reads a patient for a permission check: the listed copy, else the
     // stored one.

@@ -37,6 +37,9 @@ public:
     virtual void getPatient(const QString& id, PatientCallback callback) = 0;
     virtual void createPatient(const PatientEntity& patient, PatientCallback callback) = 0;
     virtual void updatePatient(const PatientEntity& patient, PatientCallback callback) = 0;
+    // Stored in the cache at once, the sync's push sends it later: for a
+    // save that must be in before the session ends.
+    virtual void updatePatientForPush(const PatientEntity& patient, PatientCallback callback) = 0;
     virtual void deletePatient(const QString& id, VoidCallback callback) = 0;
     virtual void toggleShare(const QString& id, PatientCallback callback) = 0;
     // Deleted patients included; an empty patient when none.

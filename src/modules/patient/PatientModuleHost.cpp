@@ -3,6 +3,7 @@
 #include "app/AppDialog.h"
 #include "app/CommonMessageBox.h"
 #include "app/EditConflictDialog.h"
+#include "app/EventManager.h"
 #include "app/GlobalConfig.h"
 #include "app/ModuleRoot.h"
 #include "app/ports/MainHostPort.h"
@@ -18,6 +19,11 @@
 #include "modules/patient/PatientValidator.h"
 #include "modules/capture/ServiceCaptureUseCases.h"
 #include "modules/patient/ServicePatientUseCases.h"
+
+namespace {
+const QString kHideMainEvent = QStringLiteral("EVENT_HIDE_MAIN");
+const QString kBackToMainEvent = QStringLiteral("EVENT_BACKTO_MAIN");
+}  // namespace
 
 PatientModuleHost::PatientModuleHost(QObject* parent)
     : QObject(parent)
@@ -35,10 +41,15 @@ PatientModuleHost::PatientModuleHost(QObject* parent)
             &PatientModuleHost::onPatientOperationFailed);
     connect(m_coordinator, &PatientCoordinator::duplicatePatientsDetected, this,
             &PatientModuleHost::onDuplicatePatientsDetected);
+    subscribeEvent(kHideMainEvent, this, &PatientModuleHost::onSessionScreenLeft);
+    subscribeEvent(kBackToMainEvent, this, &PatientModuleHost::onSessionScreenLeft);
 }
 
 PatientModuleHost::~PatientModuleHost()
 {
+    unsubscribeEvent(kHideMainEvent, this, &PatientModuleHost::onSessionScreenLeft);
+    unsubscribeEvent(kBackToMainEvent, this, &PatientModuleHost::onSessionScreenLeft);
+    m_openQuestion.reset();
     m_captureContext.clear();
     m_pendingEditId.clear();
     // Open dialogs are forgotten, not closed: nothing of the host reaches
@@ -270,9 +281,16 @@ void PatientModuleHost::submitEdit(const PatientEntity& edited)
         if (!conflicts.isEmpty()) {
             if (!dialog)
                 return;
+            // Kept while the question is open: the session's end completes
+            // the Save without it (closeDialogs).
+            self->m_openQuestion = OpenQuestion{dialog, stored.value, edited, conflicts};
             const std::optional<QList<EditConflictDialog::Choice>> answer = EditConflictDialog::ask(dialog, conflicts);
-            // The form (and the question with it) may have gone meanwhile.
-            if (!self || !dialog || self->m_profileDialog != dialog)
+            // The form (and the question with it) may have gone meanwhile,
+            // or the session's end has completed the Save.
+            if (!self || !self->m_openQuestion || self->m_openQuestion->dialog != dialog)
+                return;
+            self->m_openQuestion.reset();
+            if (!dialog || self->m_profileDialog != dialog)
                 return;
             if (!answer) {
                 self->endSubmit();
@@ -287,6 +305,43 @@ void PatientModuleHost::submitEdit(const PatientEntity& edited)
             dialog->rebase(stored.value, resolved);
         self->m_coordinator->updatePatient(resolved);
     });
+}
+
+void PatientModuleHost::closeDialogs()
+{
+    if (std::optional<OpenQuestion> question = std::exchange(m_openQuestion, std::nullopt)) {
+        // Nobody is left to answer: the question ends (its ask() returns
+        // once this dispatch is over and finds nothing left to do), and the
+        // Save the examiner pressed is completed while the cache is there.
+        if (question->dialog) {
+            for (EditConflictDialog* open : question->dialog->findChildren<EditConflictDialog*>())
+                open->done(QDialog::Rejected);
+        }
+        completeUnansweredSave(*question);
+    }
+    // A form whose Save was not pressed closes as its close button does.
+    closeProfile();
+    closeList();
+}
+
+void PatientModuleHost::completeUnansweredSave(const OpenQuestion& question)
+{
+    // Free texts keep both (the other workstation's, then the examiner's);
+    // a value that cannot hold both keeps what the other workstation
+    // stored, as nobody saw it replaced.
+    QList<EditConflictDialog::Choice> choices;
+    for (const EditConflict& conflict : question.conflicts)
+        choices.append(conflict.canKeepBoth ? EditConflictDialog::KeepBoth : EditConflictDialog::TakeTheirs);
+    const PatientEntity resolved =
+        LayeredPatientProfileDialog::resolveEdit(question.stored, question.edited, question.conflicts, choices);
+    // In the cache before it closes; the sync's push takes it to the server.
+    ++m_unattendedSaves;
+    m_coordinator->updatePatientForPush(resolved);
+}
+
+void PatientModuleHost::onSessionScreenLeft(const QString&, const QVariant&)
+{
+    closeDialogs();
 }
 
 void PatientModuleHost::endSubmit()
@@ -361,6 +416,12 @@ void PatientModuleHost::onPatientCreated(const PatientEntity& patient)
 void PatientModuleHost::onPatientUpdated(const PatientEntity& patient)
 {
     syncSessionPatient(patient);
+    // A save completed at the session's end has no form any more; a form
+    // opened since is not its.
+    if (m_unattendedSaves > 0) {
+        --m_unattendedSaves;
+        return;
+    }
     closeProfile();
 }
 
@@ -378,6 +439,13 @@ void PatientModuleHost::onPatientPicked(const PatientEntity& patient)
 
 void PatientModuleHost::onPatientOperationFailed(const QString& message)
 {
+    // Nobody is at the form whose save ended with the session: the user log
+    // has the failure, and no box comes over the login window or the home
+    // page.
+    if (m_unattendedSaves > 0) {
+        --m_unattendedSaves;
+        return;
+    }
     CommonMessageBox::information(nullptr, tr("Error"), message.isEmpty() ? tr("Failed to update patient.") : message,
                                   QString(), CommonMessageBox::AcceptButton);
     // The form stays open for a correction and can be saved again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EditConflictDialog.h"
 #include "app/ports/PatientHostPort.h"
 #include "database/entities/PatientEntity.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppDialog;
 class LayeredPatientListDialog;
@@ -45,6 +47,7 @@ public:
     void toggleShare(const QString& patientId) override;
     void showAddPatientForCapture(const QVariantMap& captureContext) override;
     void showPatientListForCapture(const QVariantMap& captureContext) override;
+    void closeDialogs() override;
 
     PatientStore* store() const { return m_store; }
     PatientCoordinator* coordinator() const { return m_coordinator; }
@@ -63,6 +66,16 @@ public:
     void setModalRunner(ModalRunner runner);
 
 private:
+    // A pressed Save whose question about another workstation's values is
+    // open.
+    struct OpenQuestion
+    {
+        QPointer<LayeredPatientProfileDialog> dialog;
+        PatientEntity stored;
+        PatientEntity edited;
+        QList<EditConflict> conflicts;
+    };
+
     LayeredPatientListDialog* ensureListDialog();
     void showList(const QString& keyword, PatientListMode mode, bool refresh);
     void presentList();
@@ -75,6 +88,9 @@ private:
     void submitEdit(const PatientEntity& edited);
     void openPendingEdit();
     void endSubmit();
+    // Completes the Save of an open question nobody is left to answer.
+    void completeUnansweredSave(const OpenQuestion& question);
+    void onSessionScreenLeft(const QString& eventName, const QVariant& data);
 
     void onDuplicatePatientsDetected(const QList<PatientEntity>& duplicates, const PatientEntity& patient);
     void onPatientCreated(const PatientEntity& patient);
@@ -99,4 +115,8 @@ private:
     QString m_pendingEditId;
     QVariantMap m_captureContext;
     ModalRunner m_modalRunner;
+    std::optional<OpenQuestion> m_openQuestion;
+    // Saves completed at the session's end whose outcome is still to come:
+    // told in the user log only, never in a box over what shows next.
+    int m_unattendedSaves = 0;
 };

@@ -152,6 +152,14 @@ void PatientServiceDataSource::updatePatient(const PatientEntity& patient, Patie
                                              });
 }
 
+void PatientServiceDataSource::updatePatientForPush(const PatientEntity& patient, PatientCallback callback)
+{
+    PatientEntity local = patient;
+    const bool stored = !local.id().isEmpty() && PatientService::instance().updateLocal(local);
+    if (callback)
+        callback(stored, stored ? QString() : tr("Failed to save patient locally"), stored ? local : PatientEntity());
+}
+
 void PatientServiceDataSource::deletePatient(const QString& id, VoidCallback callback)
 {
     const bool ok = !id.isEmpty() && PatientService::instance().deletePatient(id);

@@ -40,6 +40,8 @@ public:
     virtual void getPatient(const QString& id, PatientCallback callback) = 0;
     virtual void createPatient(const PatientEntity& patient, PatientCallback callback) = 0;
     virtual void updatePatient(const PatientEntity& patient, PatientCallback callback) = 0;
+    // Stored in the cache at once, the sync's push sends it later.
+    virtual void updatePatientForPush(const PatientEntity& patient, PatientCallback callback) = 0;
     virtual void deletePatient(const QString& id, VoidCallback callback) = 0;
     virtual void toggleShare(const QString& id, PatientCallback callback) = 0;
     virtual PatientEntity findByExternalId(const QString& externalId) = 0;

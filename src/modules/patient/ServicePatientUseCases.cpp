@@ -99,6 +99,13 @@ void ServicePatientUseCases::updatePatient(const PatientEntity& patient, Patient
     m_dataSource->updatePatient(patient, forward(callback));
 }
 
+void ServicePatientUseCases::updatePatientForPush(const PatientEntity& patient, PatientCallback callback)
+{
+    if (failWithoutSource<UseCaseResult<PatientEntity>>(m_dataSource, callback))
+        return;
+    m_dataSource->updatePatientForPush(patient, forward(callback));
+}
+
 void ServicePatientUseCases::deletePatient(const QString& id, VoidCallback callback)
 {
     if (failWithoutSource<UseCaseVoidResult>(m_dataSource, callback))

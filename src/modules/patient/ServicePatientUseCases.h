@@ -18,6 +18,7 @@ public:
     void getPatient(const QString& id, PatientCallback callback) override;
     void createPatient(const PatientEntity& patient, PatientCallback callback) override;
     void updatePatient(const PatientEntity& patient, PatientCallback callback) override;
+    void updatePatientForPush(const PatientEntity& patient, PatientCallback callback) override;
     void deletePatient(const QString& id, VoidCallback callback) override;
     void toggleShare(const QString& id, PatientCallback callback) override;
     PatientEntity findByExternalId(const QString& externalId) override;
