@@ -431,6 +431,8 @@ private slots:
         MessageBoxScript boxes;
         boxes.answer(CommonMessageBox::AcceptButton);  // "Signed out"
         QPointer<LayeredPatientProfileDialog> form;
+        bool formOutlivedTheWindow = false;
+        QObject scope;  // ends the polls below with this test
         when(
             this,
             [&]() {
@@ -442,13 +444,21 @@ private slots:
             },
             [&]() {
                 takeOver();
-                // The user gives up the new patient once the main window has gone.
-                when(this, [&]() { return view.isNull(); }, [&]() { form->closeDialog(); });
+                // The take-over closes the form itself; one still open once
+                // the main window has gone is closed here so that the press
+                // returns, and the test fails.
+                when(&scope, [&]() { return view.isNull(); }, [&]() {
+                    if (form && form->isVisible()) {
+                        formOutlivedTheWindow = true;
+                        form->closeDialog();
+                    }
+                });
             });
         // The press opens the patient form, modally, from inside the tile's
         // own mouse event.
         QTest::mousePress(tile, Qt::LeftButton);
-        QVERIFY(!view);
+        QTRY_VERIFY(!view);
+        QVERIFY(!formOutlivedTheWindow);
         QVERIFY(!form || !form->isVisible());
         QCOMPARE(boxes.unexpected(), 0);
     }
