@@ -4,13 +4,12 @@
 #include "quor_server/ServerDatabase.h"
 #include "quor_server/StoragePaths.h"
 
-#include "platform/PrivateTree.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,8 +24,23 @@ constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
 // The folders whose modes were last narrowed, one a line (see
 // keepFoldersPrivate).
 constexpr char kPrivateFoldersKey[] = "private_folders";
+// Deeper than the server ever makes its folders; what lies further down is
+// counted as not narrowed.
+constexpr int kMaxDepth = 32;
 
 enum class Narrowed { Already, Now, Failed };
+
+struct Tally
+{
+    int narrowed = 0;
+    int failed = 0;
+
+    void add(Narrowed result)
+    {
+        narrowed += result == Narrowed::Now;
+        failed += result == Narrowed::Failed;
+    }
+};
 
 // An open descriptor, closed with its scope.
 struct Descriptor
@@ -71,19 +85,70 @@ Narrowed narrowAt(int dirfd, const char* name, struct stat* info, QString* why =
     return Narrowed::Now;
 }
 
-// A folder of the server's own and what it holds, walked by descriptor with
-// no link followed. Only the folder is named in the log: the names below it
-// may be a patient's.
+// Everything below the held folder, one descriptor per level, links not
+// followed.
+void narrowBelow(int folderfd, int depth, Tally* tally)
+{
+    if (depth >= kMaxDepth) {
+        ++tally->failed;
+        return;
+    }
+    const int listfd = ::dup(folderfd);
+    DIR* listing = listfd >= 0 ? ::fdopendir(listfd) : nullptr;
+    if (!listing) {
+        if (listfd >= 0)
+            ::close(listfd);
+        ++tally->failed;
+        return;
+    }
+    while (const struct dirent* item = ::readdir(listing)) {
+        if (qstrcmp(item->d_name, ".") == 0 || qstrcmp(item->d_name, "..") == 0)
+            continue;
+        struct stat info{};
+        tally->add(narrowAt(folderfd, item->d_name, &info));
+        if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        const Descriptor sub(::openat(folderfd, item->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat opened{};
+        // Still the folder that was checked.
+        if (sub.fd >= 0 && ::fstat(sub.fd, &opened) == 0 && opened.st_ino == info.st_ino &&
+            opened.st_dev == info.st_dev)
+            narrowBelow(sub.fd, depth + 1, tally);
+    }
+    ::closedir(listing);
+}
+
+// A folder of the server's own and what it holds. Only the folder is named
+// in the log: the names below it may be a patient's.
 void narrowTree(const QString& folder)
 {
-    const platform::PrivateTreeCount count = platform::narrowPrivateTree(folder);
-    if (count.narrowed > 0)
+    const QFileInfo place(folder);
+    const Descriptor parent(
+        ::open(QFile::encodeName(place.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parent.fd < 0)
+        return;
+    const QByteArray name = QFile::encodeName(place.fileName());
+    struct stat info{};
+    QString why;
+    Tally tally;
+    const Narrowed top = narrowAt(parent.fd, name.constData(), &info, &why);
+    if (top == Narrowed::Failed) {
+        qCWarning(lcPrivate).noquote() << "Left" << folder << "as it is:" << why;
+        return;
+    }
+    if (!S_ISDIR(info.st_mode))
+        return;  // missing, or a link: the user's doing
+    tally.add(top);
+    const Descriptor held(::openat(parent.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (held.fd >= 0)
+        narrowBelow(held.fd, 0, &tally);
+    if (tally.narrowed > 0)
         qCInfo(lcPrivate).noquote().nospace() << "Entries of " << folder << " made private to this account: "
-                                              << count.narrowed;
-    if (count.leftAsIs > 0)
+                                              << tally.narrowed;
+    if (tally.failed > 0)
         qCWarning(lcPrivate).noquote().nospace()
             << "Entries of " << folder << " that stay readable by other accounts (another account's, or on a "
-            << "disk that keeps no modes): " << count.leftAsIs;
+            << "disk that keeps no modes): " << tally.failed;
 }
 
 // One file the server keeps (the database and its journal files).
