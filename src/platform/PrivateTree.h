@@ -23,6 +23,9 @@ struct PrivateTreeCount
 // to the next: no symbolic link is followed or changed, and an entry
 // swapped in meanwhile is not the one changed. Only this account's entries
 // are changed; the others are counted as left.
+// Each file is opened to be changed: run it only over files this process
+// holds no other descriptor of, such as a SQLite database it has open
+// (closing any descriptor of a file drops the process's locks on it).
 PrivateTreeCount narrowPrivateTree(const QString& folder);
 
 }  // namespace platform
